@@ -1,0 +1,4 @@
+// Process entry of the application.
+int main() {
+    return 0;
+}
