@@ -132,8 +132,10 @@ void CString::ConcatCopy(int nSrc1Len, const char* pszSrc1Data, int nSrc2Len, co
     if (nNewLen == 0)
         return;
     AllocBuffer(nNewLen);
-    std::memcpy(m_pchData, pszSrc1Data, static_cast<size_t>(nSrc1Len));
-    std::memcpy(m_pchData + nSrc1Len, pszSrc2Data, static_cast<size_t>(nSrc2Len));
+    if (nSrc1Len > 0)
+        std::memcpy(m_pchData, pszSrc1Data, static_cast<size_t>(nSrc1Len));
+    if (nSrc2Len > 0)
+        std::memcpy(m_pchData + nSrc1Len, pszSrc2Data, static_cast<size_t>(nSrc2Len));
 }
 
 void CString::ConcatInPlace(int nSrcLen, const char* pszSrcData) {

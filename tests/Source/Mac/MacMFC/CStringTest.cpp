@@ -385,7 +385,7 @@ TEST(CStringFormat, LongAndUnestimatedConversionsFit) {
 TEST(CStringFormat, NumbersIgnoreTheUserLocale) {
     // A German locale writes 1,5; the framework's texts (file names, setting keys, logs) need the dot
     // whatever locale the user runs under.
-    GermanLocale german;
+    nvtest::GermanLocale german;
     if (!german.Active())
         GTEST_SKIP() << "no German locale could be built on this machine";
     char buf[32];
