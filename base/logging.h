@@ -275,7 +275,6 @@ public:
 
 #define DCHECK(condition) CHECK(condition)
 #define DCHECK_OP(name, op, val1, val2) CHECK_OP(name, op, val1, val2)
-#define NOTREACHED() DCHECK(false)
 
 #else
 
@@ -285,12 +284,14 @@ public:
 #define DCHECK_OP(name, op, val1, val2)                                                                                \
     LAZY_STREAM(::logging::LogMessage(__FILE__, __LINE__, ::logging::LOGGING_FATAL).stream(),                          \
                 (static_cast<void>(sizeof(val1)), static_cast<void>(sizeof(val2)), false))
+#endif
+
+// A path that should never run is reported, in every build, but does not stop the program: a damaged
+// file or an unexpected state must not take the user's unsaved work with it.
 #define NOTREACHED()                                                                                                   \
     true ? ::logging::LogErrorNotReached(__FILE__, __LINE__)                                                           \
          : ::logging::LogMessageVoidify() &                                                                            \
                ::logging::LogMessage(__FILE__, __LINE__, ::logging::LOGGING_ERROR).stream()
-
-#endif
 
 #define DCHECK_EQ(val1, val2) DCHECK_OP(EQ, ==, val1, val2)
 #define DCHECK_NE(val1, val2) DCHECK_OP(NE, !=, val1, val2)

@@ -325,14 +325,14 @@ TEST_F(LoggingCheckTest, DebugChecksAndNotReached) {
     ASSERT_EQ(4u, capture.Lines().size());
     EXPECT_EQ("Check failed: Evaluate() == 0. ", capture.Message(0));
     EXPECT_EQ("Check failed: Evaluate() == 0 (7 vs. 0)", capture.Message(1));
-    EXPECT_EQ("Check failed: false. tail", capture.Message(3));
     const size_t not_reached = 2;
 #else
     EXPECT_EQ(0, g_evaluations); // compiled, never evaluated
     ASSERT_EQ(2u, capture.Lines().size());
-    EXPECT_EQ("NOTREACHED() hit.", capture.Message(1)); // the streamed text is not evaluated
     const size_t not_reached = 0;
 #endif
+    // NOTREACHED() is the same ERROR line in every build; the streamed text is not evaluated.
+    EXPECT_EQ("NOTREACHED() hit.", capture.Message(not_reached + 1));
     EXPECT_EQ("NOTREACHED() hit.", capture.Message(not_reached));
     EXPECT_EQ(logging::LOGGING_ERROR, capture.Lines()[not_reached].severity);
     EXPECT_EQ(9, capture.Lines()[not_reached].line);
