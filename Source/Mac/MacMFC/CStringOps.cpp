@@ -379,21 +379,27 @@ void CString::FormatV(const char* pszFormat, va_list argList) {
         Empty();
         return;
     }
-    // The output is measured first, so no conversion can outgrow the buffer; it is then printed into a
-    // separate buffer because the arguments may point into this very string.
+    // The output is printed into a separate buffer, because the arguments may point into this very
+    // string; it is measured by the first print, so no conversion can outgrow the buffer.
     CNumericCLocale cLocale;
-    va_list measure;
-    va_copy(measure, argList);
-    int nNeeded = std::vsnprintf(nullptr, 0, pszFormat, measure);
-    va_end(measure);
+    char stackBuf[512];
+    std::vector<char> heapBuf;
+    const char* out = stackBuf;
+    va_list first;
+    va_copy(first, argList);
+    int nNeeded = std::vsnprintf(stackBuf, sizeof stackBuf, pszFormat, first);
+    va_end(first);
     if (nNeeded < 0) {
         Empty();
         return;
     }
-    std::vector<char> out(static_cast<size_t>(nNeeded) + 1);
-    std::vsnprintf(out.data(), out.size(), pszFormat, argList);
+    if (static_cast<size_t>(nNeeded) >= sizeof stackBuf) {
+        heapBuf.resize(static_cast<size_t>(nNeeded) + 1);
+        std::vsnprintf(heapBuf.data(), heapBuf.size(), pszFormat, argList);
+        out = heapBuf.data();
+    }
 
-    int nLen = static_cast<int>(std::strlen(out.data()));
+    int nLen = static_cast<int>(std::strlen(out));
     CStringData* pOld = GetData();
     if (IsSharedBlock(pOld) || pOld->nAllocLength < nNeeded) {
         AllocBuffer(std::max(nNeeded, pOld->nDataLength));
@@ -402,7 +408,7 @@ void CString::FormatV(const char* pszFormat, va_list argList) {
     CStringData* pData = GetData();
     if (pData->nAllocLength == 0)
         return; // empty result on the shared empty block
-    std::memcpy(m_pchData, out.data(), static_cast<size_t>(nLen) + 1);
+    std::memcpy(m_pchData, out, static_cast<size_t>(nLen) + 1);
     pData->nDataLength = nLen;
 }
 
