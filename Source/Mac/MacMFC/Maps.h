@@ -1,0 +1,137 @@
+// Hashed maps of the framework: CMapPtrToPtr (pointer keys) and CMapStringToPtr (text keys), both to pointer
+// values. Associations come from a block pool (CPlex) and are chained per bucket; the bucket table is allocated
+// on first insertion, and a map that becomes empty releases the table and all of its blocks at once.
+//
+// Iteration starts at GetStartPosition() and visits the buckets in index order, each from its most recently
+// inserted association. GetNextAssoc moves the position on before it returns, so the key just returned may be
+// removed during the walk.
+#pragma once
+
+#include "Source/Mac/MacMFC/CObject.h"
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/Plex.h"
+
+#include <cstdint>
+
+namespace nv {
+
+// The text hash of every map with text keys: hash * 33 + byte over the zero-terminated text, in unsigned 32-bit
+// arithmetic, each byte taken as a signed value.
+unsigned HashKey(const char* key);
+
+class CMapPtrToPtr : public CObject {
+    DECLARE_DYNAMIC(CMapPtrToPtr)
+public:
+    struct CAssoc {
+        CAssoc* pNext;
+        void* key;
+        void* value;
+    };
+
+    // nBlockSize: associations per block; 0 or less selects 10.
+    explicit CMapPtrToPtr(int nBlockSize = 10);
+    ~CMapPtrToPtr() override;
+    CMapPtrToPtr(const CMapPtrToPtr&) = delete;
+    CMapPtrToPtr& operator=(const CMapPtrToPtr&) = delete;
+
+    int GetCount() const { return m_nCount; }
+    int GetSize() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+    unsigned GetHashTableSize() const { return m_nHashTableSize; }
+
+    // The key's address shifted right by 4 bits, truncated to 32 bits.
+    static unsigned HashKey(void* key) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(key) >> 4); }
+
+    // 1 and the value when the key is present, else 0.
+    int Lookup(void* key, void*& rValue) const;
+    // The key's value, or null when the key is absent.
+    void* GetValueAt(void* key) const;
+    // Reference to the key's value; a missing key is added with the value null.
+    void*& operator[](void* key);
+    void SetAt(void* key, void* newValue) { (*this)[key] = newValue; }
+    // 1 when the key was present and is now removed, else 0.
+    int RemoveKey(void* key);
+    // Frees the table and every block; the table size stays.
+    void RemoveAll();
+
+    // Sets the number of buckets (0 selects 17) and, when bAllocNow is non-zero, allocates an empty table of
+    // that size. Call it while the map is empty: the associations are not moved to the new table.
+    void InitHashTable(unsigned hashSize, int bAllocNow = 1);
+
+    // BEFORE_START_POSITION when the map has associations, else null.
+    POSITION GetStartPosition() const { return m_nCount == 0 ? nullptr : BEFORE_START_POSITION; }
+    // The key and value at rNextPosition; rNextPosition moves to the next association, or null after the last.
+    // Nothing happens for a null position.
+    void GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rValue) const;
+
+    // Sets the key's hash and bucket and returns its association, or null when the key is absent.
+    CAssoc* GetAssocAt(void* key, unsigned& nHashBucket, unsigned& nHashValue) const;
+
+protected:
+    CAssoc* NewAssoc();
+    void FreeAssoc(CAssoc* pAssoc);
+
+    CAssoc** m_pHashTable = nullptr;
+    unsigned m_nHashTableSize = 17;
+    int m_nCount = 0;
+    CAssoc* m_pFreeList = nullptr;
+    CPlex* m_pBlocks = nullptr;
+    int m_nBlockSize;
+};
+
+class CMapStringToPtr : public CObject {
+    DECLARE_DYNAMIC(CMapStringToPtr)
+public:
+    struct CAssoc {
+        CAssoc* pNext;
+        unsigned nHashValue;
+        CString key;
+        void* value;
+    };
+
+    // nBlockSize: associations per block; 0 or less selects 10.
+    explicit CMapStringToPtr(int nBlockSize = 10);
+    ~CMapStringToPtr() override;
+    CMapStringToPtr(const CMapStringToPtr&) = delete;
+    CMapStringToPtr& operator=(const CMapStringToPtr&) = delete;
+
+    int GetCount() const { return m_nCount; }
+    int GetSize() const { return m_nCount; }
+    bool IsEmpty() const { return m_nCount == 0; }
+    unsigned GetHashTableSize() const { return m_nHashTableSize; }
+
+    // 1 and the value when the key is present, else 0.
+    int Lookup(const char* key, void*& rValue) const;
+    // 1 when the key is present, else 0; the second argument is not used.
+    int LookupKey(const char* key, const char* unused) const;
+    // Reference to the key's value; a missing key is added with the value null.
+    void*& operator[](const char* key);
+    // Stores the value under the key, adding the key when absent.
+    void SetAt(const char* key, void* newValue);
+    // 1 when the key was present and is now removed, else 0.
+    int RemoveKey(const char* key);
+    // Releases every key, frees the table and every block; the table size stays.
+    void RemoveAll();
+
+    // As CMapPtrToPtr::InitHashTable.
+    void InitHashTable(unsigned hashSize, int bAllocNow = 1);
+
+    POSITION GetStartPosition() const { return m_nCount == 0 ? nullptr : BEFORE_START_POSITION; }
+    void GetNextAssoc(POSITION& rNextPosition, CString& rKey, void*& rValue) const;
+
+    // Sets the key's hash and bucket and returns its association, or null when the key is absent.
+    CAssoc* GetAssocAt(const char* key, unsigned& nHashBucket, unsigned& nHashValue) const;
+
+protected:
+    CAssoc* NewAssoc();
+    void FreeAssoc(CAssoc* pAssoc);
+
+    CAssoc** m_pHashTable = nullptr;
+    unsigned m_nHashTableSize = 17;
+    int m_nCount = 0;
+    CAssoc* m_pFreeList = nullptr;
+    CPlex* m_pBlocks = nullptr;
+    int m_nBlockSize;
+};
+
+} // namespace nv
