@@ -19,8 +19,9 @@ int GrownCapacity(int nSize, int nMaxSize, int nGrowBy, int nNewSize) {
     return static_cast<int>(std::min<std::int64_t>(nNewMax, INT_MAX));
 }
 
+// nCount is never negative here: sizes are checked before any allocation.
 template <class T> T* AllocElements(int nCount) {
-    return static_cast<T*>(::operator new(static_cast<std::size_t>(nCount) * sizeof(T)));
+    return static_cast<T*>(::operator new(static_cast<std::size_t>(static_cast<unsigned>(nCount)) * sizeof(T)));
 }
 
 void FreeElements(void* p) {

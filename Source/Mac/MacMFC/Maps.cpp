@@ -88,33 +88,6 @@ void CMapPtrToPtr::FreeAssoc(CAssoc* pAssoc) {
         RemoveAll();
 }
 
-CMapPtrToPtr::CAssoc* CMapPtrToPtr::GetAssocAt(void* key, unsigned& nHashBucket, unsigned& nHashValue) const {
-    nHashValue = HashKey(key);
-    nHashBucket = nHashValue % m_nHashTableSize;
-    if (!m_pHashTable)
-        return nullptr;
-    for (CAssoc* pAssoc = m_pHashTable[nHashBucket]; pAssoc; pAssoc = pAssoc->pNext) {
-        if (pAssoc->key == key)
-            return pAssoc;
-    }
-    return nullptr;
-}
-
-int CMapPtrToPtr::Lookup(void* key, void*& rValue) const {
-    unsigned nHashBucket, nHashValue;
-    CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);
-    if (!pAssoc)
-        return 0;
-    rValue = pAssoc->value;
-    return 1;
-}
-
-void* CMapPtrToPtr::GetValueAt(void* key) const {
-    unsigned nHashBucket, nHashValue;
-    CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);
-    return pAssoc ? pAssoc->value : nullptr;
-}
-
 void*& CMapPtrToPtr::operator[](void* key) {
     unsigned nHashBucket, nHashValue;
     CAssoc* pAssoc = GetAssocAt(key, nHashBucket, nHashValue);

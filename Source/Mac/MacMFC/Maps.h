@@ -43,9 +43,18 @@ public:
     static unsigned HashKey(void* key) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(key) >> 4); }
 
     // 1 and the value when the key is present, else 0.
-    int Lookup(void* key, void*& rValue) const;
+    int Lookup(void* key, void*& rValue) const {
+        const CAssoc* pAssoc = FindAssoc(key);
+        if (!pAssoc)
+            return 0;
+        rValue = pAssoc->value;
+        return 1;
+    }
     // The key's value, or null when the key is absent.
-    void* GetValueAt(void* key) const;
+    void* GetValueAt(void* key) const {
+        const CAssoc* pAssoc = FindAssoc(key);
+        return pAssoc ? pAssoc->value : nullptr;
+    }
     // Reference to the key's value; a missing key is added with the value null.
     void*& operator[](void* key);
     void SetAt(void* key, void* newValue) { (*this)[key] = newValue; }
@@ -65,11 +74,28 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rValue) const;
 
     // Sets the key's hash and bucket and returns its association, or null when the key is absent.
-    CAssoc* GetAssocAt(void* key, unsigned& nHashBucket, unsigned& nHashValue) const;
+    CAssoc* GetAssocAt(void* key, unsigned& nHashBucket, unsigned& nHashValue) const {
+        nHashValue = HashKey(key);
+        nHashBucket = nHashValue % m_nHashTableSize;
+        return m_pHashTable ? FindInBucket(m_pHashTable[nHashBucket], key) : nullptr;
+    }
 
 protected:
     CAssoc* NewAssoc();
     void FreeAssoc(CAssoc* pAssoc);
+
+    // Lookups are inline: callers look up keys in tight loops (the archive's object table, the handle maps),
+    // where a call per lookup costs as much as the lookup itself.
+    CAssoc* FindAssoc(void* key) const {
+        return m_pHashTable ? FindInBucket(m_pHashTable[HashKey(key) % m_nHashTableSize], key) : nullptr;
+    }
+    static CAssoc* FindInBucket(CAssoc* pAssoc, void* key) {
+        for (; pAssoc; pAssoc = pAssoc->pNext) {
+            if (pAssoc->key == key)
+                return pAssoc;
+        }
+        return nullptr;
+    }
 
     CAssoc** m_pHashTable = nullptr;
     unsigned m_nHashTableSize = 17;
