@@ -1,0 +1,97 @@
+// The ENF stream reader: holds a whole ENF stream in memory and hands out its primitive values in order, in the
+// encodings CENFSaver writes. It knows nothing of records; the record factory and each object's Load walk it.
+//
+// A file is untrusted. No read goes past the end of the data: a primitive that runs out reads zeros for what
+// is missing (strings and ID lists come back empty), leaves the position at the end and sets a sticky error
+// flag (HasError) that the readers of records and scores turn into "File corrupted".
+#pragma once
+
+#include "Source/IO/EncodingConversion.h"
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+class CDocument;
+class CENFSaver;
+
+class CENFLoader {
+public:
+    static constexpr unsigned kMagicENF = 0x454E4620; // "ENF "
+    static constexpr unsigned short kFirstTaggedStringVersion = 583;
+
+    // A reader for a disk file or, when the path begins with ':', an embedded resource; LoadFromDisk reads it.
+    CENFLoader(const CString& path, CDocument* doc);
+    // A reader over a private copy of what the saver holds, as a stream of the current version. A saver in
+    // the error state holds a damaged stream, so the reader starts in the error state too.
+    CENFLoader(CENFSaver* saver, CDocument* doc);
+    ~CENFLoader();
+    CENFLoader(const CENFLoader&) = delete;
+    CENFLoader& operator=(const CENFLoader&) = delete;
+
+    // Reads the whole file into memory. False when a disk file can't be opened or an embedded resource
+    // doesn't exist; the reader then holds no data, so the header check fails.
+    bool LoadFromDisk();
+
+    // The 4-byte magic and the 2-byte version, judged by the caller.
+    void LoadHeader();
+
+    // n (1 to 4) bytes, most significant first, into the n bytes at out in host order.
+    void GetNumber(char* out, int n);
+    void GetNumberFromPos(char* out, int pos, int n);
+    // n bytes in stored order (little-endian values of old files).
+    void GetInvNumber(char* out, int n);
+    void GetInvNumberFromPos(char* out, int pos, int n);
+
+    // A 2-byte count and that many 4-byte IDs; ids is resized to exactly the count (empty on a damaged list).
+    void LoadIDList(std::vector<unsigned>& ids);
+
+    // A string in the requested encoding, ending at its first zero byte.
+    CString GetStringMFC(CEncodingConversion::Encoding to);
+    std::string GetString(CEncodingConversion::Encoding to);
+    // A string into a fixed field of size bytes: at most size bytes are kept and the whole string is consumed.
+    // The field is always zero-terminated within its size: after a shorter string, and in its last byte when
+    // the string fills it.
+    void GetString(char* buffer, int size, CEncodingConversion::Encoding to);
+
+    // A 2-byte count and the bytes: at most size of them are copied to out, the rest is skipped. Returns the
+    // count stored in the stream.
+    int GetBuffer(void* out, int size);
+    std::vector<unsigned char> GetBuffer();
+    // n raw bytes without a count.
+    void LoadBuffer(char* out, int n);
+
+    unsigned GetMagic() const { return m_nMagic; }
+    unsigned short GetVersion() const { return m_nVersion; }
+    CDocument* GetDocument() const { return m_pDocument; }
+    int64_t GetLength() const { return m_nLength; }
+    int64_t GetPosition() const { return m_nPosition; }
+    // Moves the read position; a position outside the data is clamped to it and sets the error flag.
+    void SetPosition(int64_t position);
+
+    // Set by the first read that ran out of data (or a reader over a damaged saver); never cleared.
+    bool HasError() const { return m_bError; }
+
+private:
+    int64_t Remaining() const { return m_nLength - m_nPosition; }
+    // Copies count bytes at the position (zeros past the end), in stored or reversed order, and advances.
+    void ReadBytes(char* out, int count, bool reversed);
+    // Reads the tag and the count of a string; false when its bytes are not all there (the string is then
+    // consumed to the end of the data).
+    bool ReadStringHeader(CEncodingConversion::Encoding& tag, int& count);
+
+    std::unique_ptr<char[]> m_pData;
+    CString m_strPath;
+    int64_t m_nLength = 0;
+    int64_t m_nPosition = 0;
+    CDocument* m_pDocument = nullptr;
+    unsigned m_nMagic = 0;
+    unsigned short m_nVersion = 0;
+    bool m_bError = false;
+};
+
+} // namespace nv

@@ -1,0 +1,202 @@
+#include "Source/IO/ENFSaver.h"
+
+#include "base/logging.h"
+
+#include <QtCore/QSaveFile>
+#include <QtCore/QString>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace nv {
+
+// Numbers arrive as the bytes of a host integer, least significant first.
+static_assert(std::endian::native == std::endian::little);
+
+CENFSaver::CENFSaver(const CString& path)
+    : m_pBuffer(std::make_unique_for_overwrite<char[]>(kInitialCapacity)), m_strPath(path) {}
+
+CENFSaver::~CENFSaver() = default;
+
+void CENFSaver::Fail(const char* why) {
+    m_bError = true;
+    LOG(WARNING) << "ENF stream can't be saved: " << why;
+}
+
+bool CENFSaver::Grow(int n) {
+    if (n < 0) {
+        Fail("negative size");
+        return false;
+    }
+    const int64_t needed = static_cast<int64_t>(m_nLength) + n;
+    if (needed >= INT_MAX) {
+        Fail("stream longer than 2 GB");
+        return false;
+    }
+    // One doubling is enough for every field the writers produce (at most 65,537 bytes against a capacity of
+    // at least 100 KB); the loop only matters after a Realloc to a small size.
+    int64_t capacity = std::max(m_nCapacity, 1);
+    while (needed >= capacity)
+        capacity *= 2;
+    Realloc(static_cast<int>(std::min<int64_t>(capacity, INT_MAX)));
+    return true;
+}
+
+void CENFSaver::Realloc(int size) {
+    if (size < 0) {
+        Fail("negative buffer size");
+        return;
+    }
+    auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+    const int keep = std::min(m_nLength, size);
+    if (keep > 0)
+        std::memcpy(buffer.get(), m_pBuffer.get(), static_cast<size_t>(keep));
+    m_pBuffer = std::move(buffer);
+    m_nCapacity = size;
+    m_nLength = keep;
+}
+
+void CENFSaver::PutBytes(const void* bytes, int count) {
+    if (count > 0) {
+        std::memcpy(m_pBuffer.get() + m_nLength, bytes, static_cast<size_t>(count));
+        m_nLength += count;
+    }
+}
+
+void CENFSaver::PutBigEndian(unsigned value, int n) {
+    if (!Reserve(n))
+        return;
+    char* out = m_pBuffer.get() + m_nLength;
+    for (int i = n - 1; i >= 0; --i) {
+        out[i] = static_cast<char>(value & 0xFF);
+        value >>= 8;
+    }
+    m_nLength += n;
+}
+
+void CENFSaver::StartScore() {
+    PutBigEndian(0x454E4620u, 4); // "ENF "
+    PutBigEndian(kVersion, 2);
+}
+
+void CENFSaver::StartObject(unsigned tag, unsigned id) {
+    // The previous record would keep its zero length placeholder, which readers take as the end of a
+    // damaged stream.
+    if (m_nRecordStart != -1)
+        Fail("a record was opened before the previous one was finished");
+    m_nRecordStart = m_nLength;
+    PutBigEndian(tag, 4);
+    PutBigEndian(0, 2);
+    PutBigEndian(id, 4);
+}
+
+void CENFSaver::FinishObject() {
+    if (m_nRecordStart < 0 || m_nRecordStart + 6 > m_nLength) {
+        Fail("a record was finished that was not open");
+        m_nRecordStart = -1;
+        return;
+    }
+    const int length = m_nLength - m_nRecordStart;
+    if (length > kMaxFieldLength) {
+        // The placeholder stays zero: a reader takes it as the end of a damaged stream, never as a wrong length.
+        Fail("a record is longer than 65,535 bytes");
+    } else {
+        const unsigned value = static_cast<unsigned>(length);
+        AddNumberAtPos(reinterpret_cast<const char*>(&value), m_nRecordStart + 4, 2);
+    }
+    m_nRecordStart = -1;
+}
+
+void CENFSaver::AddNumber(const char* value, int n) {
+    if (n < 1 || n > 4 || !value) {
+        Fail("a number of 1 to 4 bytes was expected");
+        return;
+    }
+    if (!Reserve(n))
+        return;
+    char* out = m_pBuffer.get() + m_nLength;
+    for (int i = 0; i < n; ++i)
+        out[i] = value[n - 1 - i];
+    m_nLength += n;
+}
+
+void CENFSaver::AddNumberAtPos(const char* value, int pos, int n) {
+    if (n < 1 || n > 4 || !value || pos < 0 || pos > m_nLength - n) {
+        Fail("a number was placed outside the stream");
+        return;
+    }
+    char* out = m_pBuffer.get() + pos;
+    for (int i = 0; i < n; ++i)
+        out[i] = value[n - 1 - i];
+}
+
+void CENFSaver::AddString(const char* bytes, int count, CEncodingConversion::Encoding tag) {
+    if (count > kMaxFieldLength) {
+        Fail("a string is longer than 65,535 bytes");
+        return;
+    }
+    if (count < 0 || (!bytes && count > 0)) {
+        Fail("a string without bytes");
+        return;
+    }
+    PutBigEndian(tag, 1);
+    PutBigEndian(static_cast<unsigned>(count), 2);
+    if (Reserve(count))
+        PutBytes(bytes, count);
+}
+
+void CENFSaver::AddString(const std::string& text, CEncodingConversion::Encoding from) {
+    if (from == CEncodingConversion::UTF8) {
+        AddString(text.data(), static_cast<int>(std::min<size_t>(text.size(), INT_MAX)), CEncodingConversion::UTF8);
+        return;
+    }
+    std::string utf8;
+    CEncodingConversion::ConvertToUtf8(text, from, utf8);
+    AddString(utf8.data(), static_cast<int>(std::min<size_t>(utf8.size(), INT_MAX)), CEncodingConversion::UTF8);
+}
+
+void CENFSaver::AddStringMFC(const CString& text, CEncodingConversion::Encoding from) {
+    if (from == CEncodingConversion::UTF8) {
+        AddString(text.GetString(), text.GetLength(), CEncodingConversion::UTF8);
+        return;
+    }
+    CString utf8;
+    CEncodingConversion::ConvertToUtf8(text, from, utf8);
+    AddString(utf8.GetString(), utf8.GetLength(), CEncodingConversion::UTF8);
+}
+
+void CENFSaver::AddBuffer(const void* bytes, unsigned short count) {
+    if (!bytes && count > 0) {
+        Fail("a byte block without bytes");
+        return;
+    }
+    PutBigEndian(count, 2);
+    if (Reserve(count))
+        PutBytes(bytes, count);
+}
+
+int CENFSaver::CopyBuffer(char*& out) const {
+    out = new char[static_cast<size_t>(m_nLength)];
+    if (m_nLength > 0)
+        std::memcpy(out, m_pBuffer.get(), static_cast<size_t>(m_nLength));
+    return m_nLength;
+}
+
+bool CENFSaver::SaveToDisk() {
+    if (m_bError || m_nRecordStart != -1 || m_strPath.IsEmpty())
+        return false;
+    // The temporary file replaces the target only at commit, so a failed write leaves the old file whole.
+    QSaveFile file(static_cast<QString>(m_strPath));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(m_pBuffer.get(), m_nLength) != m_nLength) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace nv

@@ -1,0 +1,83 @@
+// The ENF stream writer: builds a big-endian ENF byte stream in memory and writes it to a file in one piece.
+// The same object serves as an in-memory pipe: a CENFLoader built over a saver reads back what was written.
+//
+// Lengths in the stream are 16-bit, so a record (header included), a string or a byte block holds at most
+// 65,535 bytes. A writer asked for more refuses: the field is not written and the saver enters a sticky error
+// state (HasError) in which SaveToDisk fails; callers check HasError and tell the user why nothing was saved.
+#pragma once
+
+#include "Source/IO/EncodingConversion.h"
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <memory>
+#include <string>
+
+namespace nv {
+
+class CENFSaver {
+public:
+    static constexpr int kInitialCapacity = 102400;
+    static constexpr int kMaxFieldLength = 0xFFFF; // what a 16-bit length can count
+    static constexpr unsigned short kVersion = 586;
+
+    explicit CENFSaver(const CString& path);
+    ~CENFSaver();
+    CENFSaver(const CENFSaver&) = delete;
+    CENFSaver& operator=(const CENFSaver&) = delete;
+
+    // The file header: "ENF " and the 16-bit version.
+    void StartScore();
+    // Opens a record: 4-byte tag (first character first), 2-byte length placeholder, 4-byte object ID.
+    // Records do not nest: opening one while another is open puts the saver in the error state.
+    void StartObject(unsigned tag, unsigned id);
+    // Stores the open record's length (header included) and closes it.
+    void FinishObject();
+
+    // The n (1 to 4) low-order bytes of the integer at value, most significant first.
+    void AddNumber(const char* value, int n);
+    // The same bytes written over the stream at pos, which must lie inside what was written.
+    void AddNumberAtPos(const char* value, int pos, int n);
+    // Tag byte, 2-byte count and the bytes unchanged.
+    void AddString(const char* bytes, int count, CEncodingConversion::Encoding tag);
+    // The text converted from `from` to UTF-8 and written with tag UTF8.
+    void AddString(const std::string& text, CEncodingConversion::Encoding from);
+    void AddStringMFC(const CString& text, CEncodingConversion::Encoding from);
+    // 2-byte count and the bytes.
+    void AddBuffer(const void* bytes, unsigned short count);
+
+    // Makes room for n more bytes, doubling the capacity when the stream would fill it.
+    void CheckSize(int n) { Reserve(n); }
+    // Replaces the buffer by one of exactly size bytes, keeping min(length, size) of them.
+    void Realloc(int size);
+
+    // A new array (the caller owns it, delete[]) holding exactly the written bytes; returns their count.
+    int CopyBuffer(char*& out) const;
+
+    // Writes the stream to the target path through a temporary file in the same folder that replaces the
+    // target only when every byte is on disk. False when the saver is in the error state or a record is
+    // still open (the stream would be damaged), or the file can't be written; the previous file then stays
+    // as it was, and the stream stays intact.
+    bool SaveToDisk();
+
+    // Set by a refused or misplaced write; never cleared.
+    bool HasError() const { return m_bError; }
+
+private:
+    // False (and the error state) when the stream can't grow by n bytes; the caller then writes nothing.
+    bool Reserve(int n) { return n >= 0 && n < m_nCapacity - m_nLength ? true : Grow(n); }
+    bool Grow(int n);
+    void PutBytes(const void* bytes, int count);
+    void PutBigEndian(unsigned value, int n);
+    void Fail(const char* why);
+
+    std::unique_ptr<char[]> m_pBuffer;
+    int m_nCapacity = kInitialCapacity;
+    int m_nLength = 0;
+    int m_nRecordStart = -1; // -1: no record open
+    CString m_strPath;
+    bool m_bError = false;
+
+    friend class CENFSaverTestAccess;
+};
+
+} // namespace nv
