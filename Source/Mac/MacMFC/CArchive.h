@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 namespace nv {
@@ -143,6 +144,8 @@ protected:
     int m_nHashSize;
 
 private:
+    // The buffer when the archive allocated it (m_bUserBuf 0).
+    std::unique_ptr<unsigned char[]> m_ownBuffer;
     // Load-array indexes that hold class records rather than objects, so that a damaged stream can never
     // make the archive take an object for a class or the reverse.
     std::unordered_set<unsigned> m_classIndexes;

@@ -13,7 +13,7 @@ namespace nv {
 // The framework's system-time record.
 struct _SYSTEMTIME {
     unsigned short wYear;
-    unsigned short wMonth; // 1 to 12
+    unsigned short wMonth;     // 1 to 12
     unsigned short wDayOfWeek; // 0 = Sunday
     unsigned short wDay;
     unsigned short wHour;

@@ -1,0 +1,164 @@
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+
+#include "Source/Mac/MacMFC/AfxState.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace nv {
+namespace {
+
+TEST(AfxGlobalsTest, FormatStrings) {
+    const char* const kAB[] = {"a", "b"};
+    const char* const kNullFirst[] = {nullptr, "b"};
+    const char* kMany[35];
+    std::string names[35];
+    for (int i = 0; i < 35; ++i) {
+        names[i] = "<" + std::to_string(i) + ">";
+        kMany[i] = names[i].c_str();
+    }
+    const struct {
+        const char* format;
+        const char* const* args;
+        int count;
+        const char* expected;
+    } kCases[] = {
+        {"%1 and %2", kAB, 2, "a and b"},
+        {"%1 and %2", kAB, 1, "a and ?"},
+        {"%1 and %2", kNullFirst, 1, " and ?"},
+        {"%2%1%2", kAB, 2, "bab"},
+        {"%1 and %2", nullptr, 2, "? and ?"},
+        {"100%", kAB, 2, "100%"},
+        {"%a%0%z%!", kAB, 2, "%a%0%z%!"},
+        {"%%1", kAB, 2, "%a"},
+        {"%A%Z%9", kMany, 35, "<9><34><8>"},
+        {"%A%Z", kMany, 9, "??"},
+        {"", kAB, 2, ""},
+        {nullptr, kAB, 2, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.format ? c.format : "(null)");
+        CString out("old");
+        AfxFormatStrings(out, c.format, c.args, c.count);
+        EXPECT_STREQ(out, c.expected);
+    }
+}
+
+TEST(AfxGlobalsTest, FormatResourceStrings) {
+    CString out;
+    AfxFormatString1(out, 61697, "score.enf");
+    EXPECT_STREQ(out, "score.enf was not found.");
+    AfxFormatString2(out, 61699, "song.enf", "unused");
+    EXPECT_STREQ(out, "Save changes to song.enf?");
+    const char* const args[] = {"x"};
+    AfxFormatStrings(out, 61699u, args, 0);
+    EXPECT_STREQ(out, "Save changes to ??");
+
+    // An id that does not load leaves the output as it was; an id without a text loads as an empty one.
+    out = "kept";
+    AfxFormatString1(out, 500, "x");
+    EXPECT_STREQ(out, "kept");
+    AfxFormatString1(out, 61441, "x");
+    EXPECT_STREQ(out, "");
+}
+
+TEST(AfxGlobalsTest, ExtractSubString) {
+    const char* kFull = "a\nb\n\nc";
+    const struct {
+        int index;
+        bool found;
+        const char* expected;
+    } kCases[] = {{0, true, "a"}, {1, true, "b"}, {2, true, ""}, {3, true, "c"}, {4, false, ""}, {40, false, ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.index);
+        CString out("old");
+        EXPECT_EQ(AfxExtractSubString(out, kFull, c.index), c.found);
+        EXPECT_STREQ(out, c.expected);
+    }
+    CString out("old");
+    EXPECT_FALSE(AfxExtractSubString(out, nullptr, 0));
+    EXPECT_STREQ(out, "old");
+    EXPECT_TRUE(AfxExtractSubString(out, "x;y;z", 2, ';'));
+    EXPECT_STREQ(out, "z");
+    EXPECT_TRUE(AfxExtractSubString(out, "", 0));
+    EXPECT_STREQ(out, "");
+}
+
+TEST(AfxGlobalsTest, FullPath) {
+    char out[kAfxMaxPath];
+    ASSERT_TRUE(AfxFullPath(out, "/usr/share/../lib/x.enf"));
+    EXPECT_STREQ(out, "/usr/share/../lib/x.enf"); // absolute paths come back unchanged
+
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_TRUE(AfxFullPath(out, "sub/../file.txt"));
+    EXPECT_EQ(std::string(out), std::string(cwd) + "/sub/../file.txt");
+
+    const std::string longest = "/" + std::string(258, 'a'); // 259 characters fit with the terminator
+    ASSERT_TRUE(AfxFullPath(out, longest.c_str()));
+    EXPECT_EQ(std::string(out), longest);
+
+    // A path that would have to be cut fails and leaves the buffer alone: a cut path names another file.
+    std::strcpy(out, "untouched");
+    const std::string tooLong = "/" + std::string(259, 'a');
+    EXPECT_FALSE(AfxFullPath(out, tooLong.c_str()));
+    EXPECT_STREQ(out, "untouched");
+    const std::string relative(kAfxMaxPath - 1, 'r'); // fits alone, no longer once the folder is joined
+    EXPECT_FALSE(AfxFullPath(out, relative.c_str()));
+    EXPECT_STREQ(out, "untouched");
+    EXPECT_FALSE(AfxFullPath(out, nullptr));
+    EXPECT_FALSE(AfxFullPath(out, ""));
+    EXPECT_STREQ(out, "untouched");
+}
+
+TEST(AfxGlobalsTest, GetFileTitle) {
+    const struct {
+        const char* path;
+        const char* title;
+    } kCases[] = {
+        {"/scores/old.versions/prelude", "old"}, // the dot of the folder cuts the text
+        {"/scores/prelude.enf", "prelude"},
+        {"prelude.tar.gz", "prelude.tar"},
+        {"/scores/", ""},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        char out[260];
+        EXPECT_EQ(AfxGetFileTitle(c.path, out, sizeof(out)), 0u);
+        EXPECT_STREQ(out, c.title);
+    }
+}
+
+TEST(AfxGlobalsTest, GetFileTitleNeverWritesPastTheBuffer) {
+    char out[8];
+    std::memset(out, 'x', sizeof(out));
+    EXPECT_EQ(AfxGetFileTitle("/a/abcdefghij.txt", out, 4), 11u); // the size needed, terminator included
+    EXPECT_STREQ(out, "abc");
+    EXPECT_EQ(out[4], 'x');
+    EXPECT_EQ(AfxGetFileTitle("/a/abcdefg.txt", out, 8), 0u); // exactly fits
+    EXPECT_STREQ(out, "abcdefg");
+    std::memset(out, 'x', sizeof(out));
+    EXPECT_EQ(AfxGetFileTitle("/a/abc", out, 0), 4u);
+    EXPECT_EQ(out[0], 'x');
+    EXPECT_EQ(AfxGetFileTitle("/a/abc", nullptr, 8), 4u);
+}
+
+TEST(AfxGlobalsTest, ThreadStateBelongsToEachThread) {
+    _AFX_THREAD_STATE* mine = AfxGetThreadState();
+    EXPECT_EQ(AfxGetThreadState(), mine);
+    EXPECT_EQ(AfxGetExceptionContext(), &mine->m_pExceptionContext);
+    _AFX_THREAD_STATE* other = nullptr;
+    std::thread([&other] { other = AfxGetThreadState(); }).join();
+    EXPECT_NE(other, mine);
+}
+
+} // namespace
+} // namespace nv
