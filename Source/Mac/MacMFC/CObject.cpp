@@ -1,7 +1,12 @@
 #include "Source/Mac/MacMFC/CObject.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/CArchive.h"
 #include "Source/Mac/MacMFC/CException.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace nv {
 
@@ -34,13 +39,17 @@ int CSimpleList::Remove(void* p) {
 CObject* CRuntimeClass::CreateObject() {
     if (!m_pfnCreateObject)
         return nullptr;
+    // Callers (templates, frames, splitters) only learn that creation failed: a framework exception is recorded
+    // in the frame, and closing the frame deletes it. Other exceptions leave through the frame's destructor.
+    AFX_EXCEPTION_LINK link;
+    CObject* pObject = nullptr;
     try {
-        return m_pfnCreateObject();
+        pObject = m_pfnCreateObject();
     } catch (CException* e) {
-        // Callers (templates, frames, splitters) only learn that creation failed.
-        e->Delete();
-        return nullptr;
+        link.m_pException = e;
     }
+    AfxTryCleanup();
+    return pObject;
 }
 
 int CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
@@ -63,6 +72,28 @@ CObject* CRuntimeClass::CreateObject(const char*) {
     return nullptr;
 }
 CObject* CRuntimeClass::CreateObject(const wchar_t*) {
+    return nullptr;
+}
+
+void CRuntimeClass::Store(CArchive& ar) const {
+    const size_t nLen = std::min<size_t>(std::strlen(m_lpszClassName), 0xFFFF);
+    ar << static_cast<unsigned short>(m_wSchema);
+    ar << static_cast<unsigned short>(nLen);
+    ar.Write(m_lpszClassName, static_cast<unsigned>(nLen));
+}
+
+CRuntimeClass* CRuntimeClass::Load(CArchive& ar, unsigned* pwSchemaNum) {
+    if (!pwSchemaNum)
+        return nullptr;
+    unsigned short wSchema;
+    unsigned short nLen;
+    ar >> wSchema;
+    *pwSchemaNum = wSchema;
+    ar >> nLen;
+    if (nLen <= 63) {
+        char szClassName[64];
+        ar.Read(szClassName, nLen);
+    }
     return nullptr;
 }
 

@@ -48,6 +48,13 @@ struct CRuntimeClass {
     static CRuntimeClass* FromName(const wchar_t* lpszClassName);
     static CObject* CreateObject(const char* lpszClassName);
     static CObject* CreateObject(const wchar_t* lpszClassName);
+
+    // The class part of the archive stream: 16-bit schema (its low 16 bits), 16-bit name length, the name bytes.
+    // Storing into a loading archive throws its read-only cause.
+    void Store(CArchive& ar) const;
+    // Reads the class part (the schema into *pwSchemaNum; a name longer than 63 bytes is left unread) and returns
+    // null, since no class is looked up by name. With pwSchemaNum null nothing is read.
+    static CRuntimeClass* Load(CArchive& ar, unsigned* pwSchemaNum);
 };
 
 // Adds the record at the head of the module state's class list.
