@@ -144,8 +144,7 @@ CRect CSize::operator-(const tagRECT* rect) const {
 // ---------------------------------------------------------------------------------------------------------------
 // CRect
 
-CRect::CRect(const tagPOINT& pt, const tagSIZE& size)
-    : tagRECT{pt.x, pt.y, Add(pt.x, size.cx), Add(pt.y, size.cy)} {}
+CRect::CRect(const tagPOINT& pt, const tagSIZE& size) : tagRECT{pt.x, pt.y, Add(pt.x, size.cx), Add(pt.y, size.cy)} {}
 
 CRect::CRect(const QRect& rect) : tagRECT{rect.left(), rect.top(), Add(rect.right(), 1), Add(rect.bottom(), 1)} {}
 

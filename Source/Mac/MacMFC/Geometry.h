@@ -140,9 +140,7 @@ public:
 
     int IsRectEmpty() const { return left >= right || top >= bottom; }
     int IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    int PtInRect(const tagPOINT& pt) const {
-        return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom;
-    }
+    int PtInRect(const tagPOINT& pt) const { return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom; }
 
     void SetRect(int l, int t, int r, int b) {
         left = l;

@@ -32,9 +32,7 @@ void CMacThread::Dispose() {
 
 void CMacThread::TaskProc(void* object) {
     auto* self = static_cast<CMacThread*>(object);
-    {
-        std::lock_guard<std::mutex> wait(self->m_startLock);
-    }
+    { std::lock_guard<std::mutex> wait(self->m_startLock); }
     self->ThreadProc();
 }
 

@@ -28,10 +28,9 @@ unsigned GetFileSize(void* stream, unsigned* high);
 // Answers 1 also for a missing file, whose times are then invalid.
 int GetFileTime(const char* path, QDateTime* creation, QDateTime* lastAccess, QDateTime* lastWrite);
 // Not available here: change nothing and answer 0.
-int SetFileTime(const char* path, const QDateTime* creation, const QDateTime* lastAccess,
-                const QDateTime* lastWrite);
-int ReplaceFileA(const char* replaced, const char* replacement, const char* backup, unsigned flags,
-                 void* exclude, void* reserved);
+int SetFileTime(const char* path, const QDateTime* creation, const QDateTime* lastAccess, const QDateTime* lastWrite);
+int ReplaceFileA(const char* replaced, const char* replacement, const char* backup, unsigned flags, void* exclude,
+                 void* reserved);
 unsigned GetFullPathNameA(const char* name, unsigned size, char* buffer, char** filePart);
 
 // Conversion to local time or to UTC; 0 when either argument is null.

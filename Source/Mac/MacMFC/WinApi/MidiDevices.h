@@ -37,8 +37,8 @@ public:
     virtual unsigned OutGetDevCaps(unsigned port, tagMIDIOUTCAPSA* caps, unsigned size) = 0;
     virtual unsigned OutGetVolume(RtMidiOut* out, unsigned* volume) = 0;
     virtual unsigned OutSetVolume(RtMidiOut* out, unsigned volume) = 0;
-    virtual unsigned OutOpen(RtMidiOut** out, unsigned port, unsigned long long callback,
-                             unsigned long long instance, unsigned flags) = 0;
+    virtual unsigned OutOpen(RtMidiOut** out, unsigned port, unsigned long long callback, unsigned long long instance,
+                             unsigned flags) = 0;
     virtual unsigned OutClose(RtMidiOut* out) = 0;
     virtual unsigned OutShortMsg(RtMidiOut* out, unsigned message) = 0;
     virtual unsigned OutReset(RtMidiOut* out) = 0;

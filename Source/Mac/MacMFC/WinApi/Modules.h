@@ -22,8 +22,7 @@ int SHGetPathFromIDListA(const char* idList, char* path);
 int SHGetSpecialFolderPathA(void* owner, char* path, int folder, int create);
 void* SHBrowseForFolderA(void* browseInfo);
 int SHCreateDirectory(void* owner, const wchar_t* path);
-int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* text, int length, wchar_t* wide,
-                        int wideLength);
+int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* text, int length, wchar_t* wide, int wideLength);
 
 int CoInitialize(void* reserved);
 void CoUninitialize();

@@ -53,8 +53,7 @@ public:
 
     // Starts a periodic timer (type TIME_PERIODIC only) with the delay as its period; the resolution is ignored.
     // False for another type or when the thread cannot start.
-    bool SetEvent(unsigned delay, unsigned resolution, LPTIMECALLBACK callback, unsigned long long user,
-                  unsigned type);
+    bool SetEvent(unsigned delay, unsigned resolution, LPTIMECALLBACK callback, unsigned long long user, unsigned type);
     // On the timer's thread: runs the loop with the period as delay and period; nothing without a thread.
     void StartTimer();
 

@@ -121,8 +121,7 @@ int GetTempFileNameA(const char* folder, const char* prefix, unsigned unique, ch
     return WriteName(MakeName(folder, prefix, unique, nullptr, g_countA, kMaxPath - 1), buffer);
 }
 
-int GetTempFileNameExt(const char* folder, const char* prefix, unsigned unique, const char* extension,
-                       char* buffer) {
+int GetTempFileNameExt(const char* folder, const char* prefix, unsigned unique, const char* extension, char* buffer) {
     if (!folder || !buffer || !extension)
         return 0;
     return WriteName(MakeName(folder, prefix, unique, extension, g_countExt, kMaxPath - 1), buffer);

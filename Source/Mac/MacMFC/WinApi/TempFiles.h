@@ -24,8 +24,7 @@ unsigned GetTempPath(unsigned size, char* buffer);
 // name does not fit kMaxPath, or the file cannot be created (the buffer is then untouched).
 int GetTempFileNameA(const char* folder, const char* prefix, unsigned unique, char* buffer);
 // The same with ".<extension>" after the name and a count of its own.
-int GetTempFileNameExt(const char* folder, const char* prefix, unsigned unique, const char* extension,
-                       char* buffer);
+int GetTempFileNameExt(const char* folder, const char* prefix, unsigned unique, const char* extension, char* buffer);
 
 // Creates "<folder>/<prefix><n>_<r>.<extension>" exclusively, with the count of GetTempFileNameA, and answers
 // its path (no length limit); empty when it cannot be created.

@@ -34,18 +34,22 @@ bool EnsurePrivateFolder(const std::string& path) {
     return ok;
 }
 
-// A fresh private folder made once per process, for when the usual name cannot be used.
+// A fresh private folder made once per process (per temporary location), for when the usual name cannot be
+// used.
 QString ProcessTempDir(const QString& base, const QString& name) {
     static std::mutex lock;
+    static QString madeIn;
     static QString made;
     std::lock_guard<std::mutex> guard(lock);
-    if (!made.isEmpty() && QFileInfo(made).isDir())
+    if (!made.isEmpty() && madeIn == base && QFileInfo(made).isDir())
         return made;
-    std::string templ = (base + "/" + (name.isEmpty() ? QStringLiteral("nv") : name) + "-XXXXXX").toStdString();
+    const QString stem = name.isEmpty() ? QStringLiteral("nv") : name;
+    const std::string templ = (base + "/" + stem + "-XXXXXX").toStdString();
     std::vector<char> buffer(templ.begin(), templ.end());
     buffer.push_back('\0');
     if (!::mkdtemp(buffer.data()))
         return QString();
+    madeIn = base;
     made = QString::fromUtf8(buffer.data());
     return made;
 }
