@@ -45,8 +45,7 @@ void LogAndDelete(const char* what, CException* e) {
         nCause = pFile->m_cause;
     char szMessage[256];
     e->GetErrorMessage(szMessage, sizeof(szMessage));
-    LOG(ERROR) << what << ": " << e->GetRuntimeClass()->m_lpszClassName << " cause " << nCause << " "
-               << szMessage;
+    LOG(ERROR) << what << ": " << e->GetRuntimeClass()->m_lpszClassName << " cause " << nCause << " " << szMessage;
     e->Delete();
 }
 

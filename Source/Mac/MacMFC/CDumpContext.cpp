@@ -9,7 +9,20 @@
 namespace nv {
 
 namespace {
+
 constexpr const char kCannotDump[] = "Unable to dump object in static release builds";
+
+// Numbers and pointers are formatted into a 32-character buffer; without a file the text goes nowhere.
+template <typename T> CDumpContext& Formatted(CDumpContext& dc, const char* format, T value) {
+    char szBuffer[32];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(szBuffer, sizeof(szBuffer), format, value);
+#pragma GCC diagnostic pop
+    dc.OutputString(szBuffer);
+    return dc;
+}
+
 } // namespace
 
 void CDumpContext::Flush() {
@@ -34,39 +47,75 @@ CDumpContext& CDumpContext::operator<<(const wchar_t*) {
     return *this;
 }
 
-#define NV_DUMP_FORMATTED(format, value)                                                                               \
-    do {                                                                                                               \
-        if (m_pFile) {                                                                                                 \
-            char szBuffer[32];                                                                                         \
-            std::snprintf(szBuffer, sizeof(szBuffer), format, value);                                                  \
-            OutputString(szBuffer);                                                                                    \
-        }                                                                                                              \
-        return *this;                                                                                                  \
-    } while (0)
-
 // 64-bit values are shown with the 32-bit patterns: only their low 32 bits appear.
-CDumpContext& CDumpContext::operator<<(const void* lp) { NV_DUMP_FORMATTED("$%p", lp); }
-CDumpContext& CDumpContext::operator<<(unsigned char by) { NV_DUMP_FORMATTED("%d", static_cast<int>(by)); }
-CDumpContext& CDumpContext::operator<<(unsigned short w) { NV_DUMP_FORMATTED("%u", static_cast<unsigned>(w)); }
-CDumpContext& CDumpContext::operator<<(int n) { NV_DUMP_FORMATTED("%d", n); }
-CDumpContext& CDumpContext::operator<<(unsigned u) { NV_DUMP_FORMATTED("%u", u); }
-CDumpContext& CDumpContext::operator<<(long l) { NV_DUMP_FORMATTED("%d", static_cast<int>(l)); }
-CDumpContext& CDumpContext::operator<<(unsigned long ul) { NV_DUMP_FORMATTED("%u", static_cast<unsigned>(ul)); }
-CDumpContext& CDumpContext::operator<<(long long n) { NV_DUMP_FORMATTED("%d", static_cast<int>(n)); }
-CDumpContext& CDumpContext::operator<<(unsigned long long n) { NV_DUMP_FORMATTED("%u", static_cast<unsigned>(n)); }
 
-CDumpContext& CDumpContext::DumpAsHex(unsigned char b) { NV_DUMP_FORMATTED("0x%02x", static_cast<unsigned>(b)); }
-CDumpContext& CDumpContext::DumpAsHex(unsigned short w) { NV_DUMP_FORMATTED("0x%04x", static_cast<unsigned>(w)); }
-CDumpContext& CDumpContext::DumpAsHex(int n) { NV_DUMP_FORMATTED("0x%08x", static_cast<unsigned>(n)); }
-CDumpContext& CDumpContext::DumpAsHex(unsigned u) { NV_DUMP_FORMATTED("0x%08x", u); }
-CDumpContext& CDumpContext::DumpAsHex(long l) { NV_DUMP_FORMATTED("0x%08x", static_cast<unsigned>(l)); }
-CDumpContext& CDumpContext::DumpAsHex(unsigned long ul) { NV_DUMP_FORMATTED("0x%08x", static_cast<unsigned>(ul)); }
-CDumpContext& CDumpContext::DumpAsHex(long long n) { NV_DUMP_FORMATTED("0x%08x", static_cast<unsigned>(n)); }
-CDumpContext& CDumpContext::DumpAsHex(unsigned long long n) {
-    NV_DUMP_FORMATTED("0x%08x", static_cast<unsigned>(n));
+CDumpContext& CDumpContext::operator<<(const void* lp) {
+    return Formatted(*this, "$%p", lp);
 }
 
-#undef NV_DUMP_FORMATTED
+CDumpContext& CDumpContext::operator<<(unsigned char by) {
+    return Formatted(*this, "%d", static_cast<int>(by));
+}
+
+CDumpContext& CDumpContext::operator<<(unsigned short w) {
+    return Formatted(*this, "%u", static_cast<unsigned>(w));
+}
+
+CDumpContext& CDumpContext::operator<<(int n) {
+    return Formatted(*this, "%d", n);
+}
+
+CDumpContext& CDumpContext::operator<<(unsigned u) {
+    return Formatted(*this, "%u", u);
+}
+
+CDumpContext& CDumpContext::operator<<(long l) {
+    return Formatted(*this, "%d", static_cast<int>(l));
+}
+
+CDumpContext& CDumpContext::operator<<(unsigned long ul) {
+    return Formatted(*this, "%u", static_cast<unsigned>(ul));
+}
+
+CDumpContext& CDumpContext::operator<<(long long n) {
+    return Formatted(*this, "%d", static_cast<int>(n));
+}
+
+CDumpContext& CDumpContext::operator<<(unsigned long long n) {
+    return Formatted(*this, "%u", static_cast<unsigned>(n));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(unsigned char b) {
+    return Formatted(*this, "0x%02x", static_cast<unsigned>(b));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(unsigned short w) {
+    return Formatted(*this, "0x%04x", static_cast<unsigned>(w));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(int n) {
+    return Formatted(*this, "0x%08x", static_cast<unsigned>(n));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(unsigned u) {
+    return Formatted(*this, "0x%08x", u);
+}
+
+CDumpContext& CDumpContext::DumpAsHex(long l) {
+    return Formatted(*this, "0x%08x", static_cast<unsigned>(l));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(unsigned long ul) {
+    return Formatted(*this, "0x%08x", static_cast<unsigned>(ul));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(long long n) {
+    return Formatted(*this, "0x%08x", static_cast<unsigned>(n));
+}
+
+CDumpContext& CDumpContext::DumpAsHex(unsigned long long n) {
+    return Formatted(*this, "0x%08x", static_cast<unsigned>(n));
+}
 
 CDumpContext& CDumpContext::operator<<(const CObject* pOb) {
     OutputString(pOb ? kCannotDump : "NULL");

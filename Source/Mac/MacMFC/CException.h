@@ -102,7 +102,7 @@ public:
     enum {
         none = 0,
         genericException = 1,
-        readOnly = 2,  // a store operation on a loading archive
+        readOnly = 2, // a store operation on a loading archive
         endOfFile = 3,
         writeOnly = 4, // a load operation on a storing archive
         badIndex = 5,

@@ -70,8 +70,9 @@ public:
     }
 
     unsigned long long Seek(long long lOff, unsigned nFrom) override {
-        long long base = nFrom == begin ? 0 : nFrom == current ? static_cast<long long>(m_nPos)
-                                                                : static_cast<long long>(m_nSize);
+        long long base = nFrom == begin     ? 0
+                         : nFrom == current ? static_cast<long long>(m_nPos)
+                                            : static_cast<long long>(m_nSize);
         m_nPos = static_cast<size_t>(std::max(0LL, base + lOff));
         return static_cast<unsigned long long>(lOff);
     }
@@ -185,11 +186,12 @@ TEST(CArchiveTest, Counts) {
 
 TEST(CArchiveTest, FixedSizeValuesInHostOrder) {
     const Bytes bytes = Stored([](CArchive& ar) {
-        ar << static_cast<unsigned char>(0xAB) << static_cast<short>(-2) << 0x01020304 << 0x1122334455667788LL
-           << 1.5f << -0.25 << 'z' << static_cast<unsigned long>(7);
+        ar << static_cast<unsigned char>(0xAB) << static_cast<short>(-2) << 0x01020304 << 0x1122334455667788LL << 1.5f
+           << -0.25 << 'z' << static_cast<unsigned long>(7);
     });
-    const Bytes expected = B({0xAB, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22,
-                              0x11, 0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0xD0, 0xBF, 'z', 7, 0, 0, 0, 0, 0, 0, 0});
+    const Bytes expected =
+        B({0xAB, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x00, 0x00, 0xC0,
+           0x3F, 0,    0,    0,    0,    0,    0,    0xD0, 0xBF, 'z',  7,    0,    0,    0,    0,    0,    0,    0});
     EXPECT_EQ(bytes, expected);
 
     // Values straddling buffer refills, from a file that delivers three bytes per read.
@@ -263,11 +265,23 @@ TEST(CArchiveTest, ShortFiles) {
         Bytes bytes;
         std::function<void(CArchive&)> read;
     } kCases[] = {
-        {"int", B({1, 2}), [](CArchive& ar) { int v; ar >> v; }},
-        {"double", B({1, 2, 3, 4, 5, 6, 7}), [](CArchive& ar) { double v; ar >> v; }},
+        {"int", B({1, 2}),
+         [](CArchive& ar) {
+             int v;
+             ar >> v;
+         }},
+        {"double", B({1, 2, 3, 4, 5, 6, 7}),
+         [](CArchive& ar) {
+             double v;
+             ar >> v;
+         }},
         {"count", B({0xFF, 0xFF, 0x70, 0x11}), [](CArchive& ar) { ar.ReadCount(); }},
         {"count", B({0x05}), [](CArchive& ar) { ar.ReadCount(); }},
-        {"empty", Bytes{}, [](CArchive& ar) { unsigned char v; ar >> v; }},
+        {"empty", Bytes{},
+         [](CArchive& ar) {
+             unsigned char v;
+             ar >> v;
+         }},
         {"class", B({0xFF, 0xFF, 0x00, 0x00, 0x07}), [](CArchive& ar) { ar.ReadObject(nullptr); }},
         {"tag", B({0xFF, 0x7F, 0x01, 0x00}), [](CArchive& ar) { ar.ReadObject(nullptr); }},
     };
@@ -300,7 +314,12 @@ TEST(CArchiveTest, WrongModeRaisesWithTheFileName) {
         {"WriteCount on load", [&] { load.WriteCount(3); }, CArchiveException::readOnly},
         {"WriteObject on load", [&] { load.WriteObject(&item); }, CArchiveException::readOnly},
         {"Store on load", [&] { RUNTIME_CLASS(CObList)->Store(load); }, CArchiveException::readOnly},
-        {">> on store", [&] { int v; store >> v; }, CArchiveException::writeOnly},
+        {">> on store",
+         [&] {
+             int v;
+             store >> v;
+         },
+         CArchiveException::writeOnly},
         {"Read on store", [&] { store.Read(buffer, 4); }, CArchiveException::writeOnly},
         {"ReadCount on store", [&] { store.ReadCount(); }, CArchiveException::writeOnly},
         {"FillBuffer on store", [&] { store.FillBuffer(1); }, CArchiveException::writeOnly},
@@ -331,8 +350,7 @@ TEST(CArchiveTest, WrongModeRaisesWithTheFileName) {
 TEST(CArchiveTest, ClassRecords) {
     EXPECT_EQ(Stored([](CArchive& ar) { RUNTIME_CLASS(CObList)->Store(ar); }),
               B({0x00, 0x00, 0x07, 0x00}) + B("CObList"));
-    EXPECT_EQ(Stored([](CArchive& ar) { RUNTIME_CLASS(CItem)->Store(ar); }),
-              B({0xFF, 0xFF, 0x05, 0x00}) + B("CItem"));
+    EXPECT_EQ(Stored([](CArchive& ar) { RUNTIME_CLASS(CItem)->Store(ar); }), B({0xFF, 0xFF, 0x05, 0x00}) + B("CItem"));
 
     // Loading reads the record and finds no class: classes are never looked up by name.
     CMemoryFile file(B({0x02, 0x00, 0x07, 0x00}) + B("CObList") + B({0x2A}));

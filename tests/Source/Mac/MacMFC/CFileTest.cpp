@@ -327,6 +327,9 @@ TEST_F(CFileTest, RenameAndRemove) {
     EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
     EXPECT_EQ(e->m_lOsError, 2);
     EXPECT_STREQ(e->m_strFileName, to.c_str());
+    char message[64];
+    EXPECT_EQ(e->GetErrorMessage(message, sizeof(message)), 1);
+    EXPECT_STREQ(message, "File was not found");
 
     e = CatchFileException([&] { CFile::Rename(from.c_str(), to.c_str()); });
     ASSERT_NE(e, nullptr);
