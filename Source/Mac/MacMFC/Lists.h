@@ -268,6 +268,10 @@ class CObList : public CPlexList<CObject*> {
     DECLARE_SERIAL(CObList)
 public:
     explicit CObList(int nBlockSize = 10) : CPlexList(nBlockSize) {}
+
+    // Storing writes the count and then each object from head to tail; loading reads the count and appends
+    // that many objects at the tail, without clearing the list first.
+    void Serialize(CArchive& ar) override;
 };
 
 // List of untyped pointers.

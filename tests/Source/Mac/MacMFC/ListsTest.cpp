@@ -1,11 +1,17 @@
 #include "Source/Mac/MacMFC/Lists.h"
 
 #include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/CArchive.h"
+#include "Source/Mac/MacMFC/CException.h"
+#include "Source/Mac/MacMFC/CFile.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -270,6 +276,92 @@ TEST(ListsTest, ObjectListHoldsObjectPointers) {
     EXPECT_EQ(list.GetTail(), &a);
     EXPECT_EQ(list.Find(&a), list.FindIndex(1));
     EXPECT_EQ(static_cast<CItem*>(list.RemoveHead())->m_n, 2);
+}
+
+// An object that stores one 32-bit value.
+class CStored : public CObject {
+public:
+    explicit CStored(std::int32_t value) : m_value(value) {}
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring())
+            ar << m_value;
+    }
+    std::int32_t m_value;
+};
+
+class ObListArchiveTest : public ::testing::Test {
+protected:
+    std::string Path() const { return m_dir.filePath("list.bin").toStdString(); }
+
+    std::vector<unsigned char> Store(CObList& list) {
+        CFile file(Path().c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        list.Serialize(ar);
+        ar.Close();
+        file.Close();
+        std::ifstream in(Path(), std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void Load(CObList& list, const std::vector<unsigned char>& bytes) {
+        {
+            std::ofstream out(Path(), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        CFile file(Path().c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        list.Serialize(ar);
+        ar.Close();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ObListArchiveTest, StoringWritesTheCountAndEachObject) {
+    using Bytes = std::vector<unsigned char>;
+    CObList empty;
+    EXPECT_EQ(Store(empty), Bytes({0x00, 0x00}));
+
+    CObList nulls;
+    nulls.AddTail(static_cast<CObject*>(nullptr));
+    nulls.AddTail(static_cast<CObject*>(nullptr));
+    EXPECT_EQ(Store(nulls), Bytes({0x02, 0x00, 0x00, 0x00, 0x00, 0x00}));
+
+    // Head to tail; an object met again is written as its index (1, the first object stored).
+    CStored a(0x11), b(0x22);
+    CObList objects;
+    objects.AddTail(&a);
+    objects.AddTail(&b);
+    objects.AddTail(&a);
+    EXPECT_EQ(Store(objects), Bytes({0x03, 0x00, 0x11, 0x00, 0x00, 0x00, 0x22, 0x00, 0x00, 0x00, 0x01, 0x00}));
+}
+
+TEST_F(ObListArchiveTest, LoadingAppendsWithoutClearing) {
+    CStored kept(1);
+    CObList list;
+    list.AddTail(&kept);
+    Load(list, {0x00, 0x00}); // a count of 0 leaves the list as it was
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetHead(), &kept);
+
+    Load(list, {0x02, 0x00, 0x00, 0x00, 0x00, 0x00}); // two null objects, appended at the tail
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetHead(), &kept);
+    EXPECT_EQ(list.GetAt(list.FindIndex(1)), nullptr);
+    EXPECT_EQ(list.GetTail(), nullptr);
+}
+
+TEST_F(ObListArchiveTest, ACountBeyondTheDataFails) {
+    // 0xFFFF announces a 32-bit count: a huge count with two objects behind it ends at the end of the data.
+    CObList list;
+    try {
+        Load(list, {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00});
+        FAIL() << "no exception";
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        e->Delete();
+    }
+    EXPECT_EQ(list.GetCount(), 2);
 }
 
 TEST(ListsTest, RunTimeClassRecords) {
