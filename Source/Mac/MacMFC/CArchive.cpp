@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace nv {
 
@@ -82,9 +83,11 @@ CArchive::~CArchive() {
         try {
             Flush();
         } catch (CException* e) {
-            LogAndDelete("archive flush on destruction failed", e);
+            const std::string what =
+                std::string("flushing the archive of ") + m_strFileName.GetString() + " on destruction failed";
+            LogAndDelete(what.c_str(), e);
         } catch (...) {
-            LOG(ERROR) << "archive flush on destruction failed";
+            LOG(ERROR) << "flushing the archive of " << m_strFileName.GetString() << " on destruction failed";
         }
     }
     m_pFile = nullptr;

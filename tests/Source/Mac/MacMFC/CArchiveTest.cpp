@@ -552,6 +552,7 @@ TEST(CArchiveTest, FailuresWhileFlushing) {
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("CFileException"), std::string::npos) << log;
+    EXPECT_NE(log.find("mem.bin"), std::string::npos) << log;
 
     // Asked not to flush on deletion, it does not.
     CMemoryFile quiet;
