@@ -1,0 +1,205 @@
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/Mac/MacOthers/System/ProfileStore.h"
+#include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
+
+#include "support/SettingsSandbox.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using nv::CMacPreferences;
+using nv::CProfileStore;
+using nv::CString;
+
+namespace {
+
+CMacPreferences Store(const char* application = "Notavia Reader") {
+    return CMacPreferences("Velmora", application, CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+}
+
+// The store file's content as it is on disk now.
+QSettings::SettingsMap OnDisk(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSettings::SettingsMap map;
+    nv::CSettingsFileFormat::Decode(file.readAll(), map);
+    return map;
+}
+
+TEST(MacPreferences, EachKindReadsBackOnlyAsItsKindAllows) {
+    nvtest::CSettingsSandbox sandbox;
+    ASSERT_EQ(Store().SetInt("S", "int", 42), 1);
+    ASSERT_EQ(Store().SetInt64("S", "int64", 1LL << 40), 1);
+    ASSERT_EQ(Store().SetString("S", "text", "42"), 1);
+    ASSERT_EQ(Store().SetString("S", "word", "abc"), 1);
+    unsigned char bytes[] = {1, 2, 3};
+    ASSERT_EQ(Store().SetBinary("S", "bytes", bytes, 3), 1);
+
+    EXPECT_EQ(Store().GetInt("S", "int", -1), 42);
+    EXPECT_EQ(Store().GetString("S", "int", "dflt"), CString("dflt")) << "an integer is no text";
+    EXPECT_EQ(Store().GetInt64("S", "int", -1), 42);
+    EXPECT_EQ(Store().GetInt64("S", "int64", -1), 1LL << 40);
+    EXPECT_EQ(Store().GetInt("S", "text", -1), 42) << "text holding digits converts";
+    EXPECT_EQ(Store().GetInt("S", "word", -1), -1) << "text without digits does not";
+    EXPECT_EQ(Store().GetString("S", "text", "dflt"), CString("42"));
+
+    unsigned char* data = nullptr;
+    unsigned size = 0;
+    EXPECT_EQ(Store().GetBinary("S", "text", &data, &size), 0) << "text is no byte block";
+    ASSERT_EQ(Store().GetBinary("S", "bytes", &data, &size), 1);
+    std::unique_ptr<unsigned char[]> owned(data);
+    ASSERT_EQ(size, 3u);
+    EXPECT_EQ(owned[2], 3);
+}
+
+TEST(MacPreferences, TheFileHoldsTheValueWithItsKindAsSoonAsTheWriteReturns) {
+    nvtest::CSettingsSandbox sandbox;
+    ASSERT_EQ(Store().SetInt("Settings", "92", 3), 1);
+    QSettings::SettingsMap disk = OnDisk(sandbox.ApplicationStoreFile());
+    EXPECT_EQ(disk.value("Settings/92").typeId(), QMetaType::Int);
+    EXPECT_EQ(disk.value("Settings/92").toInt(), 3);
+    EXPECT_EQ(QFileInfo(sandbox.ApplicationStoreFile()).fileName(), "Notavia Reader.nvconf");
+    EXPECT_EQ(QFileInfo(sandbox.ApplicationStoreFile()).dir().dirName(), "Velmora");
+}
+
+TEST(MacPreferences, ValuesSurviveARestart) {
+    nvtest::CSettingsSandbox sandbox;
+    {
+        CMacPreferences first = Store();
+        ASSERT_EQ(first.SetInt("Settings", "20ae", 8366), 1);
+        ASSERT_EQ(first.SetString("Language", "Language", "Deutsch"), 1);
+    }
+    CMacPreferences second = Store();
+    EXPECT_EQ(second.GetInt("Settings", "20ae", 0), 8366);
+    EXPECT_EQ(second.GetString("Language", "Language", ""), CString("Deutsch"));
+}
+
+TEST(MacPreferences, AnEmptyBlockReadsAsPresentButEmpty) {
+    nvtest::CSettingsSandbox sandbox;
+    CMacPreferences store = Store();
+    ASSERT_TRUE(store.FindDictionary("S"));
+    ASSERT_EQ(store.SetObject("empty", QVariant(QByteArray())), 1);
+    ASSERT_TRUE(store.ApplyChanges("S"));
+    store.Release();
+
+    unsigned char* data = reinterpret_cast<unsigned char*>(&store); // must be overwritten
+    unsigned size = 99;
+    EXPECT_EQ(Store().GetBinary("S", "empty", &data, &size), 1);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
+TEST(MacPreferences, RefusedCallsAnswerTheirDefaultOrZero) {
+    nvtest::CSettingsSandbox sandbox;
+    unsigned char byte = 1;
+    unsigned char* data = nullptr;
+    unsigned size = 0;
+
+    CMacPreferences noApp = Store("");
+    EXPECT_EQ(noApp.SetInt("S", "k", 1), 0);
+    EXPECT_EQ(noApp.SetString("S", "k", "v"), 0);
+    EXPECT_EQ(noApp.GetInt("S", "k", 7), 7);
+    EXPECT_FALSE(noApp.FindDictionary("S"));
+    EXPECT_FALSE(noApp.RemoveDictionary("S"));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.Folder() + "/Velmora.nvconf"));
+
+    CMacPreferences noOrganisation(nullptr, "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+    EXPECT_EQ(noOrganisation.SetInt("S", "k", 1), 0);
+    EXPECT_EQ(noOrganisation.GetInt("S", "k", 7), 7);
+    EXPECT_TRUE(QDir(sandbox.Folder()).isEmpty());
+
+    CMacPreferences store = Store();
+    EXPECT_EQ(store.SetInt("S", nullptr, 1), 0);
+    EXPECT_EQ(store.SetInt("S", "", 1), 0);
+    EXPECT_EQ(store.SetInt(nullptr, "k", 1), 0);
+    EXPECT_EQ(store.SetString("S", "k", nullptr), 0);
+    EXPECT_EQ(store.SetBinary("S", "k", nullptr, 1), 0);
+    EXPECT_EQ(store.SetBinary("S", "k", &byte, 0), 0);
+    EXPECT_EQ(store.GetBinary("S", "k", nullptr, &size), 0);
+    EXPECT_EQ(store.GetBinary("S", "k", &data, nullptr), 0);
+    EXPECT_EQ(store.GetInt(nullptr, "k", 9), 9);
+    EXPECT_EQ(store.GetString("S", nullptr, "d"), CString("d"));
+    EXPECT_EQ(store.RemoveKey("S", nullptr), 0);
+    EXPECT_FALSE(store.GetObject("k").isValid()) << "nothing is open";
+    EXPECT_EQ(store.SetObject("k", QVariant(1)), 0);
+    EXPECT_FALSE(store.ApplyChanges("S"));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.ApplicationStoreFile()));
+}
+
+TEST(MacPreferences, RemovingKeysSectionsAndEverything) {
+    nvtest::CSettingsSandbox sandbox;
+    CMacPreferences store = Store();
+    store.SetInt("A", "1", 1);
+    store.SetInt("A", "2", 2);
+    store.SetInt("B", "1", 3);
+
+    EXPECT_EQ(store.RemoveKey("A", "1"), 1);
+    EXPECT_EQ(store.GetInt("A", "1", -1), -1);
+    EXPECT_EQ(store.GetInt("A", "2", -1), 2);
+
+    EXPECT_TRUE(store.RemoveDictionary("A"));
+    EXPECT_EQ(Store().GetInt("A", "2", -1), -1) << "removed on disk, seen by another store object";
+    EXPECT_EQ(Store().GetInt("B", "1", -1), 3);
+    EXPECT_TRUE(store.RemoveDictionary(nullptr));
+    EXPECT_EQ(Store().GetInt("B", "1", -1), 3);
+
+    store.Clear();
+    EXPECT_TRUE(OnDisk(sandbox.ApplicationStoreFile()).isEmpty());
+}
+
+TEST(MacPreferences, ObjectsWorkOnTheSettingsObjectLeftOpen) {
+    nvtest::CSettingsSandbox sandbox;
+    CMacPreferences store = Store();
+    ASSERT_TRUE(store.FindDictionary("S"));
+    EXPECT_EQ(store.SetObject("k", QVariant(5)), 1);
+    EXPECT_EQ(store.SetObject("k2", QVariant()), 0);
+    EXPECT_EQ(store.GetObject("k").toInt(), 5);
+    EXPECT_FALSE(store.ApplyChanges(nullptr));
+    EXPECT_TRUE(store.ApplyChanges("S"));
+    EXPECT_EQ(Store().GetInt("S", "k", -1), 5);
+}
+
+TEST(MacPreferences, AWriteThatCannotReachTheDiskFails) {
+    nvtest::CSettingsSandbox sandbox;
+    // A folder where the store file belongs: nothing can be renamed over it, whatever the permissions.
+    ASSERT_TRUE(QDir().mkpath(sandbox.ApplicationStoreFile()));
+    EXPECT_EQ(Store().SetInt("S", "k", 1), 0);
+    EXPECT_EQ(Store().GetInt("S", "k", -1), -1);
+}
+
+TEST(ProfileStore, WriteProfileStringRemovesAnEntryOrASection) {
+    nvtest::CSettingsSandbox sandbox;
+    const CProfileStore& profile = CProfileStore::GetApplicationProfile();
+    ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", "/a.enf"));
+    ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/b.enf"));
+    ASSERT_TRUE(profile.WriteProfileString("Settings", "PreviewPages", "x"));
+
+    EXPECT_TRUE(profile.WriteProfileString("Recent File List", "File2", nullptr));
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File2", "none"), CString("none"));
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), CString("/a.enf"));
+
+    EXPECT_TRUE(profile.WriteProfileString("Recent File List", nullptr, nullptr));
+    EXPECT_EQ(profile.GetProfileString("Recent File List", "File1"), CString(""));
+    EXPECT_EQ(profile.GetProfileString("Settings", "PreviewPages"), CString("x"));
+}
+
+TEST(ProfileStore, MissingNamesAnswerDefaultsAndTouchNothing) {
+    nvtest::CSettingsSandbox sandbox;
+    const CProfileStore noKey(nullptr, "Notavia Reader");
+    unsigned char* data = nullptr;
+    unsigned size = 0;
+    EXPECT_EQ(noKey.GetProfileInt("S", "k", 4), 4);
+    EXPECT_EQ(noKey.GetProfileInt64("S", "k", 5), 5);
+    EXPECT_FALSE(noKey.GetProfileBinary("S", "k", &data, &size));
+    EXPECT_FALSE(noKey.WriteProfileInt("S", "k", 1));
+    EXPECT_FALSE(noKey.WriteProfileInt64("S", "k", 1));
+    EXPECT_FALSE(QFileInfo::exists(sandbox.ApplicationStoreFile()));
+}
+
+} // namespace
