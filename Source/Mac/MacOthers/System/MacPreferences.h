@@ -35,7 +35,7 @@ public:
     // is null or a name is empty.
     bool FindDictionary(const char* section);
 
-    // The stored value converted, or the default when the store cannot be opened, the key is null or missing,
+    // The stored value converted, or the default when the store cannot be opened, the key is null, empty or missing,
     // or the value does not convert to the asked kind.
     int GetInt(const char* section, const char* key, int nDefault);
     long long GetInt64(const char* section, const char* key, long long nDefault);
