@@ -1,0 +1,54 @@
+// The framework's thread object. There is exactly one: the user-interface thread, as the thread part of the
+// application object. Its Run is the Qt event loop; there is no idle loop, so OnIdle runs only when called.
+// Worker threads are made with CMacThread, never with this class.
+#pragma once
+
+#include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
+
+namespace nv {
+
+class CException;
+class CWnd;
+
+class CWinThread : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinThread)
+public:
+    CWinThread() = default;
+    ~CWinThread() override;
+
+    virtual bool InitInstance() { return false; }
+    // Runs the Qt event loop (the application object must exist) and answers 1 when it ends.
+    virtual int Run();
+    // The framework's internal message functions; nothing is pumped or idle here.
+    virtual bool PumpMessage();
+    // Refreshes the command states: for a count of 0 or below the idle command-update message goes to the main
+    // window and its descendants, then to every other frame and its descendants. Answers whether the count is
+    // below 0; a count above 0 does nothing.
+    virtual bool OnIdle(int lCount);
+    virtual bool IsIdleMessage(tagMSG* pMsg);
+    virtual int ExitInstance() { return 0; }
+    virtual LRESULT ProcessWndProcException(CException* e, const tagMSG* pMsg);
+    virtual bool ProcessMessageFilter(int code, tagMSG* pMsg);
+    // The active window when set, else the main window when set, else the window of Qt's active window.
+    virtual CWnd* GetMainWnd();
+    // Deletes the object when m_bAutoDelete is set.
+    virtual void Delete();
+
+    // No idle timer exists; prints the not-implemented warning and answers true.
+    bool InstallIdleTimer();
+
+    // Looks the message up in this thread's message maps, derived class first: a registered message (0xC000 or
+    // above) matches a registered-message entry holding its number, any other message an entry of that message
+    // (code 0, id 0). Calls the handler with wParam and lParam; answers whether one was found.
+    bool DispatchThreadMessageEx(tagMSG* pMsg);
+    bool DispatchThreadMessage(tagMSG* pMsg) { return DispatchThreadMessageEx(pMsg); }
+
+    // The application's main window; null until its main frame exists.
+    CWnd* m_pMainWnd = nullptr;
+    // When set, GetMainWnd answers it first.
+    CWnd* m_pActiveWnd = nullptr;
+    bool m_bAutoDelete = true;
+};
+
+} // namespace nv
