@@ -1,54 +1,37 @@
-// Process entry of the application.
-//
-// The application object and its window come with the framework's application shell; until then the entry
-// prepares the process (environment, names, user folder) and initialises logging from the command line.
-#include "base/command_line.h"
+// Process entry: prepares what the Qt application and the framework need, turns on logging from the command line,
+// records the main thread, then makes the one application object and runs it.
+#include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/UI/Notavia4App.h"
 #include "base/logging.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
-
-#include <string>
-
-namespace {
-
-std::string DefaultUserDir() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-}
-
-void InitLogging(int argc, char** argv) {
-    base::CommandLine::Init(argc, argv);
-    logging::LoggingSettings settings;
-    settings.logging_dest = logging::LOG_TO_SYSTEM_DEBUG_LOG | logging::LOG_TO_STDERR;
-    settings.lock_log = logging::LOCK_LOG_FILE;
-    settings.delete_old = logging::APPEND_TO_OLD_LOG_FILE;
-
-    std::string path;
-    const base::CommandLine* cmd = base::CommandLine::ForCurrentProcess();
-    if (cmd->HasSwitch("log-file")) {
-        path = cmd->GetSwitchValueNative("log-file");
-        if (path.empty())
-            path = DefaultUserDir() + "/Notavia.log";
-        if (!path.empty()) {
-            settings.logging_dest = logging::LOG_TO_ALL;
-            settings.log_file = path.c_str();
-            settings.delete_old = logging::DELETE_OLD_LOG_FILE;
-        }
-    }
-    logging::BaseInitLoggingImpl_built_with_NDEBUG(settings);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
+    // Before any Qt object exists, so that every text codec sees it.
     qputenv("UNICODEMAP_JP", "open-19970715-ms");
+    // High-DPI scaling (attribute 20) is always on in Qt 6; the request stays harmless.
+    QCoreApplication::setAttribute(static_cast<Qt::ApplicationAttribute>(20));
+    // These names select the settings store and the application-data folder.
     QCoreApplication::setOrganizationName("Velmora");
     QCoreApplication::setOrganizationDomain("velmora.example");
     QCoreApplication::setApplicationName("Notavia Reader");
-    QDir().mkpath(QString::fromStdString(DefaultUserDir()));
 
-    InitLogging(argc, argv);
+    // The user's data folder holds the log and the user's own files. Its parent folders may be missing on a
+    // fresh account, so they are made too; a folder that cannot be made does not stop the start.
+    const nv::CString userDir = nv::GetDefaultUserDir(nv::CString());
+    if (!userDir.IsEmpty())
+        nv::CreateDirectoryRecursively(userDir);
+
+    nv::InitLogging(argc, argv);
+    nv::InitThreading();
     VLOG(1) << "Notavia Reader started";
+
+    nv::CNotavia4App app(argc, argv);
+    if (app.nv::CWinApp::InitApplication()) {
+        app.InitInstance();
+        app.nv::CWinApp::Run();
+    }
     return 0;
 }
