@@ -1,0 +1,581 @@
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CArchive.h"
+#include "Source/Mac/MacMFC/CException.h"
+#include "Source/Mac/MacMFC/CFile.h"
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/Document/CDocManager.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Mac/MacMFC/WinApi/FileSystem.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace nv {
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+namespace {
+
+constexpr unsigned kIdsUntitled = 61443;
+constexpr unsigned kIdsSaveFileAs = 61441;
+constexpr unsigned kIdsSaveFileCopy = 61444;
+constexpr unsigned kIdpFailedToOpenDoc = 61697;
+constexpr unsigned kIdpAskToSave = 61699;
+constexpr unsigned kIdpFailedInvalidFormat = 61728;
+constexpr unsigned kIdpFailedInvalidPath = 61729;
+constexpr unsigned kIdpFailedDiskFull = 61730;
+constexpr unsigned kIdpFailedAccessRead = 61731;
+constexpr unsigned kIdpFailedAccessWrite = 61732;
+
+// Open flags of the framework's default load: read, deny others writing.
+constexpr unsigned kOpenForLoad = CFile::modeRead | CFile::shareDenyWrite;
+// Read-only bit of the file attributes (also set for a file that is missing or cannot be written).
+constexpr unsigned kFileAttributeReadOnly = 0x1;
+// Flags the save dialog is asked with: hide the read-only check box, ask before overwriting.
+constexpr unsigned kSaveDialogFlags = 0x804;
+
+bool IsWindowVisible(CWnd* pWnd) {
+    QWidget* pWidget = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    return pWidget && pWidget->isVisible();
+}
+
+CString FileTitleOf(const char* lpszPathName) {
+    char szTitle[kAfxMaxPath] = {};
+    AfxGetFileTitle(lpszPathName ? lpszPathName : "", szTitle, kAfxMaxPath);
+    return CString(szTitle);
+}
+
+// Shows the busy cursor while it lives.
+class CWaitCursorScope {
+public:
+    explicit CWaitCursorScope(CCmdTarget* pTarget) : m_pTarget(pTarget) { m_pTarget->BeginWaitCursor(); }
+    ~CWaitCursorScope() { m_pTarget->EndWaitCursor(); }
+    CWaitCursorScope(const CWaitCursorScope&) = delete;
+    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+private:
+    CCmdTarget* m_pTarget;
+};
+
+// The save dialog of the application; without an application object (tools, tests) the same dialog is asked
+// of a manager that knows only this document's template.
+bool PromptFileName(CString& fileName, unsigned nIDSTitle, CDocTemplate* pTemplate) {
+    if (CWinApp* pApp = AfxGetApp())
+        return pApp->DoPromptFileName(fileName, nIDSTitle, kSaveDialogFlags, false, pTemplate);
+    CDocManager manager;
+    return manager.DoPromptFileName(fileName, nIDSTitle, kSaveDialogFlags, false, pTemplate);
+}
+
+// Creates an empty file with a name no one else uses in folder, keeping the target's extension so that the
+// writer sees the file type it expects. The file is made exclusively with the permissions a new file gets
+// (0666 less the umask). Empty on failure, with errno set.
+QString CreateFileBeside(const QString& folder, const QString& targetName) {
+    const int nDot = targetName.lastIndexOf(QLatin1Char('.'));
+    QString strBase = nDot > 0 ? targetName.left(nDot) : targetName;
+    QString strExt = nDot > 0 ? targetName.mid(nDot) : QString();
+    // Keep the name well within the limits of a file name.
+    strBase.truncate(40);
+    if (strExt.size() > 16)
+        strExt.clear();
+
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int nAttempt = 0; nAttempt < 100; ++nAttempt) {
+        QString strSuffix;
+        for (int i = 0; i < 6; ++i)
+            strSuffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
+        const QString strCandidate = folder + QLatin1String("/.") + strBase + QLatin1Char('.') + strSuffix + strExt;
+        const QByteArray encoded = QFile::encodeName(strCandidate);
+        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return strCandidate;
+        }
+        if (errno != EEXIST)
+            return QString();
+    }
+    errno = EEXIST;
+    return QString();
+}
+
+// Flushes the file's data to the disk, so that the rename never puts an empty file in place of the old one
+// after a crash. errno is set on failure.
+bool SyncFile(const QByteArray& encodedPath) {
+    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bSynced = ::fsync(fd) == 0;
+    const int nErrno = errno;
+    ::close(fd);
+    errno = nErrno;
+    return bSynced;
+}
+
+} // namespace
+
+// ---- Construction
+
+CDocument::CDocument() : m_viewList(10) {}
+
+CDocument::~CDocument() {
+    DisconnectViews();
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
+// ---- Views
+
+void CDocument::AddView(CView* pView) {
+    m_viewList.AddTail(pView);
+    pView->m_pDocument = this;
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CView* pView) {
+    if (POSITION pos = m_viewList.Find(pView))
+        m_viewList.RemoveAt(pos);
+    pView->m_pDocument = nullptr;
+    OnChangedViewList();
+}
+
+POSITION CDocument::GetFirstViewPosition() const {
+    return m_viewList.GetHeadPosition();
+}
+
+CView* CDocument::GetNextView(POSITION& pos) const {
+    if (!pos)
+        return nullptr;
+    return static_cast<CView*>(m_viewList.GetNext(pos));
+}
+
+void CDocument::OnChangedViewList() {
+    if (m_viewList.IsEmpty() && m_bAutoDelete) {
+        OnCloseDocument();
+        return;
+    }
+    UpdateFrameCounts();
+}
+
+void CDocument::UpdateAllViews(CView* pSender, long long lHint, CObject* pHint) {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* pView = GetNextView(pos);
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint, pHint);
+    }
+}
+
+void CDocument::SendInitialUpdate() {
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        GetNextView(pos)->OnInitialUpdate();
+}
+
+void CDocument::DisconnectViews() {
+    while (!m_viewList.IsEmpty())
+        static_cast<CView*>(m_viewList.RemoveHead())->m_pDocument = nullptr;
+}
+
+void CDocument::UpdateFrameCounts() {
+    // Every frame showing a visible view starts uncounted.
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* pView = GetNextView(pos);
+        if (IsWindowVisible(pView)) {
+            if (CFrameWnd* pFrame = pView->GetParentFrame())
+                pFrame->m_nWindow = -1;
+        }
+    }
+
+    // Number the distinct frames 1, 2, ...
+    int nFrames = 0;
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* pView = GetNextView(pos);
+        if (IsWindowVisible(pView)) {
+            CFrameWnd* pFrame = pView->GetParentFrame();
+            if (pFrame && pFrame->m_nWindow == -1)
+                pFrame->m_nWindow = ++nFrames;
+        }
+    }
+
+    // A single frame carries no number; every frame gets its new title once.
+    int iFrame = 1;
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* pView = GetNextView(pos);
+        if (IsWindowVisible(pView)) {
+            CFrameWnd* pFrame = pView->GetParentFrame();
+            if (pFrame && pFrame->m_nWindow == iFrame) {
+                if (nFrames == 1)
+                    pFrame->m_nWindow = 0;
+                pFrame->OnUpdateFrameTitle(true);
+                ++iFrame;
+            }
+        }
+    }
+}
+
+// ---- Title and path
+
+void CDocument::SetTitle(const char* lpszTitle) {
+    m_strTitle = lpszTitle;
+    UpdateFrameCounts();
+}
+
+void CDocument::SetPathName(const char* lpszPathName, bool bAddToMRU) {
+    // The writer of a save in progress may name the document after the file it writes, which is only the
+    // temporary one; the save names the document itself once the file is in place.
+    if (!m_strSavingThrough.IsEmpty() && lpszPathName && m_strSavingThrough == lpszPathName)
+        return;
+
+    char szFullPath[kAfxMaxPath];
+    if (!lpszPathName || std::strlen(lpszPathName) >= kAfxMaxPath || !AfxFullPath(szFullPath, lpszPathName))
+        throw new CFileException(CFileException::badPath, -1, nullptr);
+
+    m_strPathName = szFullPath;
+    m_bEmbedded = 0;
+
+    char szTitle[kAfxMaxPath];
+    if (AfxGetFileTitle(m_strPathName, szTitle, kAfxMaxPath) == 0)
+        SetTitle(szTitle);
+
+    if (bAddToMRU) {
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->AddToRecentFileList(m_strPathName);
+    }
+}
+
+// ---- Life cycle
+
+void CDocument::DeleteContents() {}
+
+bool CDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument() {
+    // Destroying the frames removes their views; the document must not delete itself meanwhile.
+    const int bAutoDelete = m_bAutoDelete;
+    m_bAutoDelete = 0;
+    while (!m_viewList.IsEmpty()) {
+        auto* pView = static_cast<CView*>(m_viewList.GetHead());
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        if (pFrame) {
+            PreCloseFrame(pFrame);
+            pFrame->DestroyWindow();
+        }
+        // A view outside any frame, or one its frame did not take down, is let go here so the loop ends.
+        if (!m_viewList.IsEmpty() && m_viewList.GetHead() == pView)
+            RemoveView(pView);
+    }
+    m_bAutoDelete = bAutoDelete;
+
+    DeleteContents();
+    if (m_bAutoDelete)
+        delete this;
+}
+
+void CDocument::OnFinalRelease() {
+    OnCloseDocument();
+}
+
+void CDocument::PreCloseFrame(CFrameWnd*) {}
+
+void CDocument::OnIdle() {}
+
+void* CDocument::GetDefaultMenu() {
+    return nullptr;
+}
+
+void* CDocument::GetDefaultAccelerator() {
+    return nullptr;
+}
+
+bool CDocument::CanCloseFrame(CFrameWnd*) {
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        CView* pView = GetNextView(pos);
+        CFrameWnd* pFrame = pView->GetParentFrame();
+        // Another frame still shows the document.
+        if (pFrame && pFrame->m_nWindow > 0)
+            return true;
+    }
+    return SaveModified();
+}
+
+bool CDocument::OnCmdMsg(unsigned nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return true;
+    return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---- Files
+
+CFile* CDocument::GetFile(const char* lpszFileName, unsigned nOpenFlags, CFileException* pError) {
+    auto* pFile = new CFile;
+    if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
+        delete pFile;
+        return nullptr;
+    }
+    return pFile;
+}
+
+void CDocument::ReleaseFile(CFile* pFile, bool bAbort) {
+    if (bAbort)
+        pFile->Abort();
+    else
+        pFile->Close();
+    delete pFile;
+}
+
+bool CDocument::OnOpenDocument(const char* lpszPathName) {
+    CFileException fe(CFileException::none, -1, nullptr);
+    CFile* pFile = GetFile(lpszPathName, kOpenForLoad, &fe);
+    if (!pFile) {
+        ReportSaveLoadException(lpszPathName, &fe, false, kIdpFailedToOpenDoc);
+        return false;
+    }
+
+    DeleteContents();
+    // The document counts as changed while it loads: a failure leaves it so.
+    SetModifiedFlag(true);
+
+    try {
+        CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
+        loadArchive.m_pDocument = this;
+        loadArchive.m_bForceFlat = 0;
+        CWaitCursorScope waitCursor(this);
+        if (pFile->GetLength() != 0)
+            Serialize(loadArchive);
+        loadArchive.Close();
+    } catch (CException* e) {
+        ReleaseFile(pFile, true);
+        DeleteContents();
+        try {
+            ReportSaveLoadException(lpszPathName, e, false, kIdpFailedToOpenDoc);
+        } catch (CException* eReport) {
+            eReport->Delete();
+        }
+        e->Delete();
+        return false;
+    }
+    ReleaseFile(pFile, false);
+
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const char*) {
+    return false;
+}
+
+void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, bool bSaving,
+                                        unsigned nIDPDefault) {
+    if (e && e->IsKindOf(RUNTIME_CLASS(CUserException)))
+        return; // the user knows already
+
+    CString prompt;
+    unsigned nIDP = nIDPDefault;
+    if (e && e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
+        switch (static_cast<CArchiveException*>(e)->m_cause) {
+        case CArchiveException::endOfFile:
+        case CArchiveException::badIndex:
+        case CArchiveException::badClass:
+        case CArchiveException::badSchema:
+            nIDP = kIdpFailedInvalidFormat;
+            break;
+        default:
+            break;
+        }
+    } else if (e && e->IsKindOf(RUNTIME_CLASS(CFileException))) {
+        auto* pFileException = static_cast<CFileException*>(e);
+        if (pFileException->m_strFileName.IsEmpty())
+            pFileException->m_strFileName = lpszPathName;
+
+        char szMessage[512] = {};
+        if (pFileException->GetErrorMessage(szMessage, sizeof(szMessage)) && szMessage[0]) {
+            prompt = szMessage;
+        } else {
+            switch (pFileException->m_cause) {
+            case CFileException::fileNotFound:
+            case CFileException::badPath:
+                nIDP = kIdpFailedInvalidPath;
+                break;
+            case CFileException::accessDenied:
+                nIDP = bSaving ? kIdpFailedAccessWrite : kIdpFailedAccessRead;
+                break;
+            case CFileException::diskFull:
+                nIDP = kIdpFailedDiskFull;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    if (prompt.IsEmpty())
+        AfxFormatString1(prompt, nIDP, FileTitleOf(lpszPathName));
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, nIDP);
+}
+
+// ---- Save prompt and saving
+
+bool CDocument::SaveModified() {
+    if (!IsModified())
+        return true;
+
+    CString name;
+    if (!m_strPathName.IsEmpty())
+        name = FileTitleOf(m_strPathName);
+    else if (!m_strTitle.IsEmpty())
+        name = m_strTitle;
+    else
+        name.LoadString(kIdsUntitled);
+
+    CString prompt;
+    AfxFormatString1(prompt, kIdpAskToSave, name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL, kIdpAskToSave)) {
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return true;
+    }
+}
+
+bool CDocument::DoFileSave() {
+    const unsigned dwAttrib = GetFileAttributesA(m_strPathName);
+    if (dwAttrib & kFileAttributeReadOnly) {
+        // The file is gone or may not be written: the dialog proposes its bare name. The document keeps its
+        // path until a save succeeds.
+        CString name = m_strPathName;
+        const int iSlash = name.ReverseFind('/');
+        if (iSlash != -1)
+            name = name.Mid(iSlash + 1);
+        return DoSaveWithPrompt(name, true);
+    }
+    return DoSave(m_strPathName, true);
+}
+
+bool CDocument::DoSave(const char* lpszPathName, bool bReplace) {
+    if (!lpszPathName || !*lpszPathName)
+        return DoSaveWithPrompt(m_strPathName, bReplace);
+
+    const CString newName = lpszPathName;
+    CWaitCursorScope waitCursor(this);
+    if (!SaveThroughTemporaryFile(newName))
+        return false;
+    if (bReplace)
+        SetPathName(newName, true);
+    return true;
+}
+
+bool CDocument::DoSaveWithPrompt(CString name, bool bReplace) {
+    if (bReplace && name.IsEmpty()) {
+        // An untitled document proposes its title, cut before anything that would make it a path, with the
+        // first extension of its type.
+        name = m_strTitle;
+        const int iBad = name.FindOneOf(":/\\");
+        if (iBad != -1)
+            name = name.Left(iBad);
+        CString strExt;
+        if (m_pDocTemplate && m_pDocTemplate->GetDocString(strExt, CDocTemplate::filterExt) && !strExt.IsEmpty()) {
+            const int iSemi = strExt.Find(';');
+            if (iSemi != -1)
+                strExt = strExt.Left(iSemi);
+            name += strExt;
+        }
+    }
+    if (!PromptFileName(name, bReplace ? kIdsSaveFileAs : kIdsSaveFileCopy, m_pDocTemplate))
+        return false;
+    return DoSave(name, bReplace);
+}
+
+bool CDocument::SaveThroughTemporaryFile(const CString& target) {
+    QFileInfo targetInfo{QString(target)};
+    // Saving over a link writes the file it points to and keeps the link.
+    if (targetInfo.isSymLink()) {
+        const QString strResolved = targetInfo.canonicalFilePath();
+        if (!strResolved.isEmpty())
+            targetInfo = QFileInfo(strResolved);
+    }
+    const QString strTarget = targetInfo.absoluteFilePath();
+
+    auto report = [&](int nCause) {
+        CFileException fe(nCause, -1, target);
+        ReportSaveLoadException(target, &fe, true, kIdpFailedAccessWrite);
+    };
+
+    const QString strTemp = CreateFileBeside(targetInfo.absolutePath(), targetInfo.fileName());
+    if (strTemp.isEmpty()) {
+        report(CFileException::ErrnoToException(errno));
+        return false;
+    }
+    const QByteArray encodedTemp = QFile::encodeName(strTemp);
+    const QByteArray encodedTarget = QFile::encodeName(strTarget);
+
+    m_strSavingThrough = CString(strTemp);
+    bool bWritten = false;
+    try {
+        bWritten = OnSaveDocument(m_strSavingThrough);
+    } catch (CException* e) {
+        m_strSavingThrough.Empty();
+        ::unlink(encodedTemp.constData());
+        ReportSaveLoadException(target, e, true, kIdpFailedAccessWrite);
+        e->Delete();
+        return false;
+    } catch (...) {
+        m_strSavingThrough.Empty();
+        ::unlink(encodedTemp.constData());
+        throw;
+    }
+    m_strSavingThrough.Empty();
+    if (!bWritten) {
+        ::unlink(encodedTemp.constData());
+        report(CFileException::genericException);
+        return false;
+    }
+
+    // The new file keeps the permissions of the one it replaces.
+    struct stat targetStat {};
+    if (::stat(encodedTarget.constData(), &targetStat) == 0 && S_ISREG(targetStat.st_mode))
+        ::chmod(encodedTemp.constData(), targetStat.st_mode & 07777);
+
+    if (!SyncFile(encodedTemp) || ::rename(encodedTemp.constData(), encodedTarget.constData()) != 0) {
+        const int nErrno = errno;
+        ::unlink(encodedTemp.constData());
+        report(CFileException::ErrnoToException(nErrno));
+        return false;
+    }
+    return true;
+}
+
+// ---- Commands
+
+void CDocument::OnFileClose() {
+    if (!SaveModified())
+        return;
+    OnCloseDocument();
+}
+
+void CDocument::OnFileSave() {
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs() {
+    DoSave(nullptr, true);
+}
+
+} // namespace nv
