@@ -32,8 +32,8 @@ public:
     // What was seen of one modal window.
     struct Box {
         bool isMessageBox = false;
-        QString text;     // message box text
-        QString caption;  // window title
+        QString text;    // message box text
+        QString caption; // window title
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         Qt::TextFormat textFormat = Qt::AutoText;

@@ -2,6 +2,14 @@
 
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CException.h"
+#include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Mac/MacMFC/WinApi/Modules.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +32,65 @@ int PlaceholderIndex(char ch) {
 }
 
 } // namespace
+
+// ---- Application, thread and main window
+
+CWinApp* AfxGetApp() {
+    return AfxGetModuleState()->m_pCurrentWinApp;
+}
+
+CWinThread* AfxGetThread() {
+    return AfxGetApp();
+}
+
+CWnd* AfxGetMainWnd() {
+    return AfxGetModuleState()->m_pMainWnd;
+}
+
+// ---- Message boxes
+
+int _AfxDoMessageBox(const char* lpszCaption, const char* lpszPrompt, unsigned nType) {
+    QWidget* pParent = QApplication::activeWindow();
+    if (!pParent) {
+        if (CWnd* pMainWnd = AfxGetMainWnd())
+            pParent = pMainWnd->GetSafeHwnd();
+    }
+    // A question without an icon of its own is a warning.
+    if ((nType & MB_ICONMASK) == 0) {
+        switch (nType & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case MB_YESNO:
+            nType |= MB_ICONEXCLAMATION;
+            break;
+        default:
+            break;
+        }
+    }
+    return MessageBoxA(pParent, lpszPrompt, lpszCaption, nType);
+}
+
+int AfxMessageBox(const char* lpszText, unsigned nType, unsigned nIDHelp) {
+    if (CWinApp* pApp = AfxGetApp())
+        return pApp->DoMessageBox(lpszText, nType, nIDHelp);
+    char szCaption[kAfxMaxPath] = {};
+    GetModuleFileName(nullptr, szCaption, kAfxMaxPath);
+    return _AfxDoMessageBox(szCaption, lpszText, nType);
+}
+
+int AfxMessageBox(unsigned nIDPrompt, unsigned nType, unsigned nIDHelp) {
+    CString string;
+    string.LoadStringA(nIDPrompt);
+    if (nIDHelp == static_cast<unsigned>(-1))
+        nIDHelp = nIDPrompt;
+    return AfxMessageBox(string.GetString(), nType, nIDHelp);
+}
+
+void AfxSetWindowText(QWidget* hWndCtrl, const char* lpszNew) {
+    if (hWndCtrl)
+        hWndCtrl->setWindowTitle(QString::fromUtf8(lpszNew ? lpszNew : ""));
+}
 
 // ---- Placeholder formatting
 
@@ -128,6 +195,18 @@ unsigned AfxGetFileTitle(const char* lpszPathName, char* lpszTitle, unsigned nMa
     return lpszTitle && nNeeded <= nMax ? 0 : static_cast<unsigned>(nNeeded);
 }
 
+bool AfxComparePath(const char* lpszPath1, const char* lpszPath2) {
+    return CString::CompareIgnoringCase(lpszPath1, lpszPath2) == 0;
+}
+
+const char* PathFindExtension(const char* lpszPath) {
+    static constexpr char kEmpty[] = "";
+    if (!lpszPath)
+        return kEmpty;
+    const char* pDot = std::strrchr(lpszPath, '.');
+    return pDot ? pDot : kEmpty;
+}
+
 // ---- Try frames
 
 void AfxTryCleanup() {
@@ -141,5 +220,77 @@ void AfxTryCleanup() {
     }
     *ppContext = pLink->m_pLinkPrev;
 }
+
+// ---- Entry points kept with fixed answers
+
+bool AfxEnableMemoryTracking(bool) {
+    return false;
+}
+
+int AfxCriticalNewHandler(std::size_t) {
+    return 0;
+}
+
+std::uintptr_t _AfxCommDlgProc(QWidget*, unsigned, WPARAM, LPARAM) {
+    return 0;
+}
+
+bool AfxInternalIsIdleMessage(tagMSG*) {
+    return false;
+}
+
+bool AfxInternalPumpMessage() {
+    return false;
+}
+
+LRESULT AfxInternalProcessWndProcException(CException*, const tagMSG*) {
+    return 0;
+}
+
+_PNH AfxSetNewHandler(_PNH) {
+    return nullptr;
+}
+
+bool AfxUnhookWindowCreate() {
+    return false;
+}
+
+void* AfxCreateDC(void*, void*) {
+    return nullptr;
+}
+
+void* AfxFindResourceHandle(const char*, const char*) {
+    return nullptr;
+}
+
+bool AfxHelpEnabled() {
+    return false;
+}
+
+bool _AfxCheckDialogTemplate(const char*, bool) {
+    return true;
+}
+
+bool AfxEndDeferRegisterClass(int) {
+    return true;
+}
+
+const char* AfxRegisterWndClass(unsigned, void*, void*, void*) {
+    return "";
+}
+
+void AfxThrowLastCleanup() {}
+
+void AfxHookWindowCreate(CWnd*) {}
+
+void AfxRepositionWindow(AFX_SIZEPARENTPARAMS*, QWidget*, const tagRECT*) {}
+
+void AfxLockGlobals(int) {}
+
+void AfxUnlockGlobals(int) {}
+
+void AfxGetRoot(const char*, CString&) {}
+
+void AfxTimeToFileTime(const CTime&, QDateTime*) {}
 
 } // namespace nv

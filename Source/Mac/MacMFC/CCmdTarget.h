@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/CObject.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 
+#include <bit>
 #include <cstdint>
 #include <deque>
 
@@ -26,25 +27,36 @@ class CWnd;
 // dispatcher; the command dispatcher serves 16 and 53 to 64. 0 ends a table.
 enum AfxSig : std::uintptr_t {
     AfxSig_end = 0,
-    AfxSig_vv = 16,         // void()
-    AfxSig_vwl = 18,        // void(WPARAM, LPARAM): thread messages
-    AfxSigCmd_v = 53,       // void()
-    AfxSigCmd_b = 54,       // bool()
-    AfxSigCmd_RANGE = 55,   // void(unsigned id)
-    AfxSigCmd_EX = 56,      // bool(unsigned id)
-    AfxSigNotify_v = 57,    // void(NMHDR*, LRESULT*)
-    AfxSigNotify_b = 58,    // bool(NMHDR*, LRESULT*)
+    AfxSig_vv = 16,          // void()
+    AfxSig_vwl = 18,         // void(WPARAM, LPARAM): thread messages
+    AfxSigCmd_v = 53,        // void()
+    AfxSigCmd_b = 54,        // bool()
+    AfxSigCmd_RANGE = 55,    // void(unsigned id)
+    AfxSigCmd_EX = 56,       // bool(unsigned id)
+    AfxSigNotify_v = 57,     // void(NMHDR*, LRESULT*)
+    AfxSigNotify_b = 58,     // bool(NMHDR*, LRESULT*)
     AfxSigNotify_RANGE = 59, // void(unsigned id, NMHDR*, LRESULT*)
-    AfxSigNotify_EX = 60,   // bool(unsigned id, NMHDR*, LRESULT*)
-    AfxSigCmdUI = 61,       // void(CCmdUI*)
-    AfxSigCmdUI_RANGE = 62, // void(CCmdUI*, unsigned id)
-    AfxSigCmd_v_pv = 63,    // void(void* extra)
-    AfxSigCmd_b_pv = 64,    // bool(void* extra)
+    AfxSigNotify_EX = 60,    // bool(unsigned id, NMHDR*, LRESULT*)
+    AfxSigCmdUI = 61,        // void(CCmdUI*)
+    AfxSigCmdUI_RANGE = 62,  // void(CCmdUI*, unsigned id)
+    AfxSigCmd_v_pv = 63,     // void(void* extra)
+    AfxSigCmd_b_pv = 64,     // bool(void* extra)
 };
 
 // A handler as stored in a table. Each entry's handler is converted from its real member-function type and is
 // converted back to exactly that type (chosen by the signature) before it is called.
 using AFX_PMSG = void (CCmdTarget::*)();
+
+// The stored form of a handler of CCmdTarget member type Pmf, and the handler back from it. Every member
+// function pointer of one class has the same representation, so the round trip keeps the pointer intact.
+template <typename Pmf> AFX_PMSG AfxToPMSG(Pmf pmf) {
+    static_assert(sizeof(Pmf) == sizeof(AFX_PMSG));
+    return std::bit_cast<AFX_PMSG>(pmf);
+}
+template <typename Pmf> Pmf AfxFromPMSG(AFX_PMSG pfn) {
+    static_assert(sizeof(Pmf) == sizeof(AFX_PMSG));
+    return std::bit_cast<Pmf>(pfn);
+}
 
 struct AFX_MSGMAP_ENTRY {
     unsigned nMessage; // WM_COMMAND for commands and control notifications
@@ -171,8 +183,8 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry, uns
 
 // Calls pfn on pTarget by the command signature nSig (see OnCmdMsg); false for a signature the command
 // dispatcher does not know.
-bool _AfxDispatchCmdMsg(CCmdTarget* pTarget, unsigned nID, int nCode, AFX_PMSG pfn, void* pExtra,
-                        std::uintptr_t nSig, AFX_CMDHANDLERINFO* pHandlerInfo);
+bool _AfxDispatchCmdMsg(CCmdTarget* pTarget, unsigned nID, int nCode, AFX_PMSG pfn, void* pExtra, std::uintptr_t nSig,
+                        AFX_CMDHANDLERINFO* pHandlerInfo);
 
 } // namespace nv
 
@@ -195,13 +207,13 @@ public:                                                                         
     const ::nv::AFX_MSGMAP_ENTRY theClass::_messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                                                              \
-    {0, 0, 0, 0, ::nv::AfxSig_end, nullptr}                                                                            \
+    { 0, 0, 0, 0, ::nv::AfxSig_end, nullptr }                                                                          \
     }                                                                                                                  \
     ;
 
 // Converts a handler of exactly the given member-function type (of a class derived from CCmdTarget) to the
 // stored form; a handler of another type does not compile.
-#define NV_MSG_HANDLER(type, memberFxn) reinterpret_cast<::nv::AFX_PMSG>(static_cast<type>(memberFxn))
+#define NV_MSG_HANDLER(type, memberFxn) ::nv::AfxToPMSG<type>(static_cast<type>(memberFxn))
 
 #define NV_PMF_v void (::nv::CCmdTarget::*)()
 #define NV_PMF_b bool (::nv::CCmdTarget::*)()
@@ -246,5 +258,9 @@ public:                                                                         
     {(message), 0, 0, 0, ::nv::AfxSig_vwl, NV_MSG_HANDLER(NV_PMF_vwl, memberFxn)},
 // nMessageVariable is an unsigned variable that holds the registered message number.
 #define ON_REGISTERED_THREAD_MESSAGE(nMessageVariable, memberFxn)                                                      \
-    {::nv::WM_REGISTERED_FIRST, 0, 0, 0, reinterpret_cast<std::uintptr_t>(&(nMessageVariable)),                      \
+    {::nv::WM_REGISTERED_FIRST,                                                                                        \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     reinterpret_cast<std::uintptr_t>(&(nMessageVariable)),                                                            \
      NV_MSG_HANDLER(NV_PMF_vwl, memberFxn)},

@@ -1,0 +1,98 @@
+#include "support/ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace nvtest {
+
+ModalAnswerer::ModalAnswerer(int pollMs) {
+    m_timer = new QTimer(this);
+    m_timer->setInterval(std::max(1, pollMs));
+    QObject::connect(m_timer, &QTimer::timeout, this, [this] { Poll(); });
+    m_timer->start();
+}
+
+ModalAnswerer::~ModalAnswerer() {
+    m_timer->stop();
+}
+
+ModalAnswerer& ModalAnswerer::Answer(QMessageBox::StandardButton button) {
+    Step step;
+    step.button = button;
+    m_queue.push_back(std::move(step));
+    return *this;
+}
+
+ModalAnswerer& ModalAnswerer::Handle(std::function<void(QWidget*)> handler) {
+    Step step;
+    step.handler = std::move(handler);
+    m_queue.push_back(std::move(step));
+    return *this;
+}
+
+int ModalAnswerer::UnexpectedCount() const {
+    return static_cast<int>(std::count_if(m_seen.begin(), m_seen.end(), [](const Box& b) { return !b.expected; }));
+}
+
+void ModalAnswerer::Poll() {
+    // A handled window can stay on the modal stack until its own loop has run; never answer it twice. Once it
+    // is hidden it may be shown again as a new question.
+    if (m_lastHandled && !m_lastHandled->isVisible())
+        m_lastHandled = nullptr;
+    QWidget* widget = QApplication::activeModalWidget();
+    if (!widget || widget == m_lastHandled || !widget->isVisible())
+        return;
+    m_lastHandled = widget;
+
+    Box seen;
+    seen.className = QString::fromLatin1(widget->metaObject()->className());
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box) {
+        seen.isMessageBox = true;
+        seen.text = box->text();
+        seen.caption = box->windowTitle();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.textFormat = box->textFormat();
+    } else {
+        seen.caption = widget->windowTitle();
+    }
+
+    std::optional<Step> step;
+    if (!m_queue.empty()) {
+        step = std::move(m_queue.front());
+        m_queue.pop_front();
+    }
+    seen.expected = step.has_value();
+    const size_t index = m_seen.size();
+    m_seen.push_back(seen);
+
+    if (step && step->handler) {
+        step->handler(widget);
+        return;
+    }
+    if (box) {
+        QAbstractButton* button = step ? box->button(step->button) : nullptr;
+        if (button) {
+            m_seen[index].pressed = step->button;
+            button->click();
+        } else if (QAbstractButton* escape = box->escapeButton()) {
+            escape->click();
+        } else {
+            box->reject();
+        }
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(widget))
+        dialog->reject();
+    else
+        widget->close();
+}
+
+} // namespace nvtest
