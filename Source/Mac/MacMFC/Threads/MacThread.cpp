@@ -1,5 +1,7 @@
 #include "Source/Mac/MacMFC/Threads/MacThread.h"
 
+#include <QThread>
+
 #include <exception>
 #include <system_error>
 
@@ -34,6 +36,14 @@ void CMacThread::TaskProc(void* object) {
     auto* self = static_cast<CMacThread*>(object);
     { std::lock_guard<std::mutex> wait(self->m_startLock); }
     self->ThreadProc();
+}
+
+bool CMacThread::Create(bool, unsigned) {
+    return Run();
+}
+
+int CMacThread::GetNProcessors() {
+    return QThread::idealThreadCount();
 }
 
 } // namespace nv

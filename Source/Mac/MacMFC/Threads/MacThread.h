@@ -29,6 +29,12 @@ public:
     // The thread's entry: calls ThreadProc of the object.
     static void TaskProc(void* object);
 
+    // Run under the framework's older name; the arguments are not used.
+    bool Create(bool suspended = false, unsigned stackSize = 0);
+
+    // The number of threads the machine runs at once (at least 1).
+    static int GetNProcessors();
+
 protected:
     virtual void ThreadProc() = 0;
 
@@ -37,5 +43,8 @@ private:
     // Held by Run until the thread object is stored, so the body never sees a half-made m_thread.
     std::mutex m_startLock;
 };
+
+// The framework's older name of the task-thread base.
+using CThread = CMacThread;
 
 } // namespace nv

@@ -94,3 +94,18 @@ TEST(MacThreadDeathTest, RunningAgainWhileTheThreadIsAttachedTerminates) {
 
 } // namespace
 } // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(MacThread, CreateRunsTheThreadUnderTheOlderName) {
+    CRecordingThread thread;
+    CThread& base = thread;
+    EXPECT_TRUE(base.Create(false, 0));
+    thread.Dispose();
+    EXPECT_EQ(thread.runs, 1);
+    EXPECT_GE(CThread::GetNProcessors(), 1);
+}
+
+} // namespace
+} // namespace nv
