@@ -9,6 +9,13 @@
 #include <optional>
 #include <utility>
 
+// Showing a message box loads the system's fonts, and fontconfig keeps part of its configuration until the
+// process ends without freeing it. The leak checker would blame that on whichever test showed the first box;
+// every test binary that answers boxes links this file, so the exemption is made here.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace nvtest {
 
 ModalAnswerer::ModalAnswerer(int pollMs) {
@@ -82,11 +89,18 @@ void ModalAnswerer::Poll() {
         if (button) {
             m_seen[index].pressed = step->button;
             button->click();
-        } else if (QAbstractButton* escape = box->escapeButton()) {
-            escape->click();
-        } else {
-            box->reject();
+            return;
         }
+        // Nothing fitting was queued: leave the way a user who declines would.
+        QAbstractButton* escape = box->escapeButton();
+        for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+            if (!escape)
+                escape = box->button(b);
+        }
+        if (escape)
+            escape->click();
+        else
+            box->reject();
         return;
     }
     if (auto* dialog = qobject_cast<QDialog*>(widget))

@@ -2,8 +2,8 @@
 // application's active modal widget. Each message box that appears is recorded (text, caption, icon, buttons,
 // text format) and answered with the next queued button; each other modal widget (a file dialog, a progress
 // window) is handed to the next queued handler. A modal window for which nothing is queued is recorded as
-// unexpected and closed (a message box with its escape button, anything else rejected), so a test that meets
-// a surprise box fails instead of hanging.
+// unexpected and closed (a message box with its escape button, else Cancel, No or OK; anything else rejected), so a
+// test that meets a surprise box fails instead of hanging.
 //
 //     nvtest::ModalAnswerer answerer;
 //     answerer.Answer(QMessageBox::No);
@@ -49,7 +49,7 @@ public:
     ModalAnswerer& operator=(const ModalAnswerer&) = delete;
 
     // Queues the button to press on the next message box. A box without that button is closed with its
-    // escape button and recorded with pressed NoButton.
+    // escape button (else Cancel, No or OK) and recorded with pressed NoButton.
     ModalAnswerer& Answer(QMessageBox::StandardButton button);
     // Queues a handler for the next modal widget of any kind; it must close the widget (accept, reject, click).
     // A handler is taken in queue order like an answer, and also serves a message box.

@@ -78,9 +78,8 @@ int MessageBoxA(QWidget* hWndParent, const char* lpszText, const char* lpszCapti
     }
 
     QMessageBox box(hWndParent);
-    // Window-modal first, then modal: the box blocks the whole application, as the callers expect.
-    box.setWindowModality(Qt::WindowModal);
-    box.setModal(true);
+    // The box blocks the whole application, as the callers expect, not only its parent window.
+    box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(QString::fromUtf8(lpszCaption ? lpszCaption : ""));
     // Texts carry file names and user input: never let them be read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -1,12 +1,22 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 
 #include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "support/ModalAnswerer.h"
+#include "support/QtApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -158,6 +168,148 @@ TEST(AfxGlobalsTest, ThreadStateBelongsToEachThread) {
     _AFX_THREAD_STATE* other = nullptr;
     std::thread([&other] { other = AfxGetThreadState(); }).join();
     EXPECT_NE(other, mine);
+}
+
+TEST(AfxGlobalsTest, NoApplicationObjectOrMainWindowBeforeTheyExist) {
+    EXPECT_EQ(AfxGetApp(), nullptr);
+    EXPECT_EQ(AfxGetThread(), nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    nvtest::EnsureApplication();
+    QWidget widget;
+    CWnd mainWnd(&widget);
+    AfxGetModuleState()->m_pMainWnd = &mainWnd;
+    EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
+    AfxGetModuleState()->m_pMainWnd = nullptr;
+}
+
+// Without an application object the framework's message box still shows, with the same icon rule.
+class AfxMessageBoxTest : public testing::Test {
+protected:
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        ASSERT_EQ(AfxGetApp(), nullptr);
+        // The caption comes from the executable's path, which the emulation does not know; keep the log quiet.
+        const char* old = std::getenv("NV_NOT_IMPLEMENTED");
+        m_hadValue = old != nullptr;
+        if (old)
+            m_oldValue = old;
+        setenv("NV_NOT_IMPLEMENTED", "ignore", 1);
+    }
+    void TearDown() override {
+        if (m_hadValue)
+            setenv("NV_NOT_IMPLEMENTED", m_oldValue.c_str(), 1);
+        else
+            unsetenv("NV_NOT_IMPLEMENTED");
+    }
+
+private:
+    bool m_hadValue = false;
+    std::string m_oldValue;
+};
+
+TEST_F(AfxMessageBoxTest, ExclamationIsAddedOnlyToQuestionsWithoutIcon) {
+    using B = QMessageBox;
+    const struct {
+        unsigned type;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton press;
+        int answer;
+    } kCases[] = {
+        {MB_OK, B::Warning, B::Ok, IDOK},
+        {MB_OKCANCEL, B::Warning, B::Cancel, IDCANCEL},
+        {MB_YESNOCANCEL, B::Warning, B::Cancel, IDCANCEL},
+        {MB_YESNO, B::Warning, B::Yes, IDYES},
+        // Abort-retry-ignore and retry-cancel boxes stay without icon.
+        {MB_ABORTRETRYIGNORE, B::NoIcon, B::Ignore, IDIGNORE},
+        {MB_RETRYCANCEL, B::NoIcon, B::Retry, IDRETRY},
+        // An icon of the caller's own is kept.
+        {MB_YESNO | MB_ICONQUESTION, B::Question, B::No, IDNO},
+        {MB_OK | MB_ICONSTOP, B::Critical, B::Ok, IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, B::Information, B::Ok, IDOK},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.type);
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(c.press);
+        EXPECT_EQ(AfxMessageBox("Question?", c.type), c.answer);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].icon, c.icon);
+        EXPECT_EQ(answerer.Seen()[0].text, "Question?");
+    }
+}
+
+TEST_F(AfxMessageBoxTest, TextByStringIdIsPlainText) {
+    nvtest::ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Yes);
+    EXPECT_EQ(AfxMessageBox(61699u, MB_YESNOCANCEL, static_cast<unsigned>(-1)), IDYES);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, "Save changes to %1?");
+    EXPECT_EQ(answerer.Seen()[0].textFormat, Qt::PlainText);
+    EXPECT_EQ(answerer.Seen()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+
+    // A text that looks like markup reaches the user as it stands.
+    answerer.Answer(QMessageBox::Ok);
+    AfxMessageBox("<a href='x'>link</a> &amp;", MB_OK);
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[1].text, "<a href='x'>link</a> &amp;");
+    EXPECT_EQ(answerer.Seen()[1].textFormat, Qt::PlainText);
+}
+
+TEST_F(AfxMessageBoxTest, ParentIsTheMainWindowWhenNoWindowIsActive) {
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget widget;
+    CWnd mainWnd(&widget);
+    AfxGetModuleState()->m_pMainWnd = &mainWnd;
+    nvtest::ModalAnswerer answerer;
+    QWidget* parent = nullptr;
+    answerer.Handle([&](QWidget* w) {
+        parent = w->parentWidget();
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(_AfxDoMessageBox("Caption", "Text", MB_OK), IDOK);
+    AfxGetModuleState()->m_pMainWnd = nullptr;
+    EXPECT_EQ(parent, &widget);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].caption, "Caption");
+}
+
+TEST(AfxGlobalsTest, PathExtensionAndComparison) {
+    const char* path = "/scores/op.12/etude";
+    EXPECT_EQ(PathFindExtension(path), path + 10);
+    const char* file = "/scores/etude.enf";
+    EXPECT_STREQ(PathFindExtension(file), ".enf");
+    const char* bare = "/scores/etude";
+    // No dot: a constant empty text, not the end of the path.
+    EXPECT_STREQ(PathFindExtension(bare), "");
+    EXPECT_NE(PathFindExtension(bare), bare + std::strlen(bare));
+    EXPECT_STREQ(PathFindExtension(nullptr), "");
+
+    EXPECT_TRUE(AfxComparePath("/Scores/Etude.ENF", "/scores/etude.enf"));
+    EXPECT_FALSE(AfxComparePath("/scores/etude.enf", "/scores/etude.enf2"));
+    EXPECT_TRUE(AfxComparePath(nullptr, ""));
+}
+
+TEST(AfxGlobalsTest, SetWindowTextFromUtf8) {
+    nvtest::EnsureApplication();
+    QWidget widget;
+    AfxSetWindowText(&widget, "\xC3\x9C"
+                              "bung");
+    EXPECT_EQ(widget.windowTitle(), QString::fromUtf8("\xC3\x9C"
+                                                      "bung"));
+    AfxSetWindowText(&widget, nullptr);
+    EXPECT_TRUE(widget.windowTitle().isEmpty());
+    AfxSetWindowText(nullptr, "ignored");
+}
+
+TEST(AfxGlobalsTest, EntryPointsWithFixedAnswers) {
+    EXPECT_FALSE(AfxHelpEnabled());
+    EXPECT_EQ(AfxCreateDC(nullptr, nullptr), nullptr);
+    EXPECT_EQ(AfxSetNewHandler(nullptr), nullptr);
+    EXPECT_TRUE(AfxEndDeferRegisterClass(0x10));
+    EXPECT_TRUE(_AfxCheckDialogTemplate("x", false));
+    EXPECT_STREQ(AfxRegisterWndClass(0), "");
+    EXPECT_FALSE(AfxInternalPumpMessage());
+    EXPECT_FALSE(AfxUnhookWindowCreate());
 }
 
 } // namespace
