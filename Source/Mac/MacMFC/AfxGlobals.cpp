@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/WinApi/Modules.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 
@@ -219,6 +220,16 @@ void AfxTryCleanup() {
         e->Delete();
     }
     *ppContext = pLink->m_pLinkPrev;
+}
+
+// ---- Window helpers
+
+bool _AfxIsComboBoxControl(QWidget* hWnd, unsigned) {
+    return qobject_cast<QComboBox*>(hWnd) != nullptr;
+}
+
+bool _AfxCompareClassName(QWidget*, const char* lpszClassName) {
+    return CString::CompareIgnoringCase("", lpszClassName) == 0;
 }
 
 // ---- Entry points kept with fixed answers

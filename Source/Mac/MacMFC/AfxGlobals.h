@@ -82,6 +82,13 @@ const char* PathFindExtension(const char* lpszPath);
 // the previous frame the innermost one.
 void AfxTryCleanup();
 
+// ---- Window helpers
+
+// True when the widget is a Qt combo box; the style is not looked at.
+bool _AfxIsComboBoxControl(QWidget* hWnd, unsigned nStyle);
+// Window classes carry no names here, so only an empty (or null) name compares equal.
+bool _AfxCompareClassName(QWidget* hWnd, const char* lpszClassName);
+
 // ---- Entry points kept with fixed answers
 
 using _PNH = int (*)(std::size_t);

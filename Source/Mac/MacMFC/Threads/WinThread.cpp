@@ -1,11 +1,14 @@
 #include "Source/Mac/MacMFC/Threads/WinThread.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 
 namespace nv {
 
@@ -22,6 +25,16 @@ void SendIdleUpdate(CWnd* pWnd) {
     pWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, true, true);
 }
 } // namespace
+
+CWinThread::CWinThread() {
+    _AFX_THREAD_STATE* pState = AfxGetThreadState();
+    pState->m_nMsgLast = 0;
+    // The cursor can only be asked for once the Qt application exists.
+    if (QGuiApplication::instance()) {
+        const QPoint pos = QCursor::pos();
+        pState->m_ptCursorLast = CPoint(pos.x(), pos.y());
+    }
+}
 
 CWinThread::~CWinThread() = default;
 

@@ -14,7 +14,8 @@ class CWnd;
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
-    CWinThread() = default;
+    // Clears the calling thread's last message and records the cursor position in its state.
+    CWinThread();
     ~CWinThread() override;
 
     virtual bool InitInstance() { return false; }

@@ -1,6 +1,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 
 #include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "support/ModalAnswerer.h"
@@ -10,12 +11,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QWidget>
 
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -310,6 +313,64 @@ TEST(AfxGlobalsTest, EntryPointsWithFixedAnswers) {
     EXPECT_STREQ(AfxRegisterWndClass(0), "");
     EXPECT_FALSE(AfxInternalPumpMessage());
     EXPECT_FALSE(AfxUnhookWindowCreate());
+}
+
+TEST(AfxGlobalsTest, WindowHelpers) {
+    nvtest::EnsureApplication();
+    QComboBox combo;
+    QWidget plain;
+    EXPECT_TRUE(_AfxIsComboBoxControl(&combo, 0));
+    EXPECT_FALSE(_AfxIsComboBoxControl(&plain, 0x200));
+    EXPECT_FALSE(_AfxIsComboBoxControl(nullptr, 0));
+    EXPECT_TRUE(_AfxCompareClassName(&combo, ""));
+    EXPECT_TRUE(_AfxCompareClassName(&combo, nullptr));
+    EXPECT_FALSE(_AfxCompareClassName(&combo, "ComboBox"));
+}
+
+// An application whose message box only records what it was asked.
+class CRecordingApp : public CWinApp {
+public:
+    CRecordingApp(int& argc, char** argv) : CWinApp("Recorder", argc, argv) {}
+    int DoMessageBox(const char* lpszPrompt, unsigned nType, unsigned nIDPrompt) override {
+        prompt = lpszPrompt ? lpszPrompt : "(null)";
+        type = nType;
+        helpId = nIDPrompt;
+        return IDRETRY;
+    }
+    std::string prompt;
+    unsigned type = 0;
+    unsigned helpId = 0;
+};
+
+// Runs in a process of its own, since a process has one Qt application. Exits 0 when every check holds, else
+// with the number of the first one that failed.
+[[noreturn]] void CheckMessageBoxWithApplicationAndExit() {
+    static int argc = 1;
+    static char name[] = "nv_tests";
+    static char* argv[] = {name, nullptr};
+    auto* app = new CRecordingApp(argc, argv);
+    int failed = 0;
+    if (AfxGetApp() != app)
+        failed = 1;
+    else if (AfxGetThread() != static_cast<CWinThread*>(app))
+        failed = 2;
+    else if (AfxMessageBox("Text", MB_YESNO, 17) != IDRETRY || app->prompt != "Text" || app->type != MB_YESNO ||
+             app->helpId != 17)
+        failed = 3;
+    else if (AfxMessageBox(61699u, MB_OKCANCEL, static_cast<unsigned>(-1)) != IDRETRY ||
+             app->prompt != "Save changes to %1?" || app->helpId != 61699)
+        failed = 4;
+    else if (AfxMessageBox(61699u, MB_OK, 5) != IDRETRY || app->helpId != 5)
+        failed = 5;
+    delete app;
+    if (!failed && AfxGetApp() != nullptr)
+        failed = 6;
+    std::fprintf(stderr, "checks done\n");
+    std::_Exit(failed);
+}
+
+TEST(AfxGlobalsDeathTest, MessageBoxGoesToTheApplicationsDoMessageBox) {
+    EXPECT_EXIT(CheckMessageBoxWithApplicationAndExit(), testing::ExitedWithCode(0), "checks done");
 }
 
 } // namespace
