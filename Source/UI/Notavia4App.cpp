@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/UI/Dialogs/ProgressDlg.h"
 #include "base/command_line.h"
 
 #include <QFileOpenEvent>
@@ -64,6 +65,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
 
     m_pGlobalEventFilter = new GlobalEventFilter();
     installEventFilter(m_pGlobalEventFilter);
+    InstallProgressWindow();
 }
 
 CNotavia4App::~CNotavia4App() {
