@@ -7,8 +7,8 @@ namespace nv {
 
 IMPLEMENT_DYNAMIC(CMultiExtDocTemplate, CMultiDocTemplate)
 
-CMultiExtDocTemplate::CMultiExtDocTemplate(unsigned nIDResource, CRuntimeClass* pDocClass,
-                                           CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
+CMultiExtDocTemplate::CMultiExtDocTemplate(unsigned nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                           CRuntimeClass* pViewClass)
     : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass) {}
 
 CMultiExtDocTemplate::~CMultiExtDocTemplate() = default;

@@ -28,8 +28,8 @@ class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
     // Frame styles.
-    static constexpr unsigned FWS_ADDTOTITLE = 0x8000;   // the document title is part of the frame title
-    static constexpr unsigned FWS_PREFIXTITLE = 0x4000;  // the document title comes first
+    static constexpr unsigned FWS_ADDTOTITLE = 0x8000;  // the document title is part of the frame title
+    static constexpr unsigned FWS_PREFIXTITLE = 0x4000; // the document title comes first
     // Control id of a frame's first view.
     static constexpr unsigned AFX_IDW_PANE_FIRST = 0xE900;
 
@@ -41,8 +41,7 @@ public:
 
     // Takes the frame title from the first field of string nIDResource, places the widget at rectDefault and
     // makes the view the context names. False when the frame has no widget or the view cannot be made.
-    virtual bool LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd* pParentWnd,
-                           CCreateContext* pContext);
+    virtual bool LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext);
     // The active view's document, or null.
     virtual CDocument* GetActiveDocument();
     // The frame itself; MDI frames answer their active child.

@@ -54,8 +54,8 @@ void CDocTemplate::LoadTemplate() {
         m_strDocStrings.LoadString(m_nIDResource);
 }
 
-void CDocTemplate::SetServerInfo(unsigned nIDOleEmbedding, unsigned nIDOleInPlaceServer,
-                                 CRuntimeClass* pOleFrameClass, CRuntimeClass* pOleViewClass) {
+void CDocTemplate::SetServerInfo(unsigned nIDOleEmbedding, unsigned nIDOleInPlaceServer, CRuntimeClass* pOleFrameClass,
+                                 CRuntimeClass* pOleViewClass) {
     m_nIDEmbeddingResource = nIDOleEmbedding;
     m_nIDServerResource = nIDOleInPlaceServer;
     m_pOleFrameClass = pOleFrameClass;

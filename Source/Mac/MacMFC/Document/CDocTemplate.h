@@ -39,8 +39,7 @@ public:
 protected:
     // While CDocManager::bStaticInit is set the template waits in the static list and belongs to its maker;
     // otherwise the document manager deletes it and its strings are loaded at once.
-    CDocTemplate(unsigned nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                 CRuntimeClass* pViewClass);
+    CDocTemplate(unsigned nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);
 
 public:
     ~CDocTemplate() override;
@@ -73,8 +72,8 @@ public:
     bool OnCmdMsg(unsigned nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // Stores the in-place classes and the embedding and server ids.
-    void SetServerInfo(unsigned nIDOleEmbedding, unsigned nIDOleInPlaceServer,
-                       CRuntimeClass* pOleFrameClass = nullptr, CRuntimeClass* pOleViewClass = nullptr);
+    void SetServerInfo(unsigned nIDOleEmbedding, unsigned nIDOleInPlaceServer, CRuntimeClass* pOleFrameClass = nullptr,
+                       CRuntimeClass* pOleViewClass = nullptr);
     void SetContainerInfo(unsigned nIDOleInPlaceContainer);
     // Like CreateNewFrame with the in-place classes; nothing in the application embeds documents.
     CFrameWnd* CreateOleFrame(CWnd* pParentWnd, CDocument* pDoc, bool bCreateView);
@@ -103,8 +102,8 @@ protected:
     CString m_strDocStrings;
 
 private:
-    CFrameWnd* CreateFrame(CDocument* pDoc, CFrameWnd* pOther, CRuntimeClass* pFrameClass,
-                           CRuntimeClass* pViewClass, unsigned nIDResource, unsigned dwStyle);
+    CFrameWnd* CreateFrame(CDocument* pDoc, CFrameWnd* pOther, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass,
+                           unsigned nIDResource, unsigned dwStyle);
 };
 
 } // namespace nv

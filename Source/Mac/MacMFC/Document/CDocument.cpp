@@ -380,8 +380,7 @@ bool CDocument::OnSaveDocument(const char*) {
     return false;
 }
 
-void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, bool bSaving,
-                                        unsigned nIDPDefault) {
+void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e, bool bSaving, unsigned nIDPDefault) {
     if (e && e->IsKindOf(RUNTIME_CLASS(CUserException)))
         return; // the user knows already
 

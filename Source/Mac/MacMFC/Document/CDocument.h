@@ -67,8 +67,7 @@ public:
     // Closes every frame showing the document, empties it and deletes it when it deletes itself.
     virtual void OnCloseDocument();
     // Shows the failure of a load or save in a message box (nothing for a CUserException).
-    virtual void ReportSaveLoadException(const char* lpszPathName, CException* e, bool bSaving,
-                                         unsigned nIDPDefault);
+    virtual void ReportSaveLoadException(const char* lpszPathName, CException* e, bool bSaving, unsigned nIDPDefault);
     // The file opened with the flags, or null (pError then says why).
     virtual CFile* GetFile(const char* lpszFileName, unsigned nOpenFlags, CFileException* pError);
     virtual void ReleaseFile(CFile* pFile, bool bAbort);

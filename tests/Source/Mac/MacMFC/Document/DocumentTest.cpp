@@ -1,0 +1,388 @@
+#include "Source/Mac/MacMFC/CException.h"
+#include "Source/Mac/MacMFC/Document/CDocManager.h"
+#include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
+#include "support/DocumentFakes.h"
+#include "support/FileDialogAnswer.h"
+#include "support/ModalAnswerer.h"
+#include "support/QtApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace nv {
+namespace {
+
+using nvtest::CFakeDocument;
+using nvtest::CFakeFrame;
+using nvtest::CFakeView;
+using nvtest::CFrameWithoutWidget;
+
+constexpr unsigned kScoreTemplateId = 129;
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        CDocManager::bStaticInit = 0;
+        nvtest::ResetDocumentFakes();
+        m_pTemplate = new CMultiDocTemplate(kScoreTemplateId, RUNTIME_CLASS(CFakeDocument), RUNTIME_CLASS(CFakeFrame),
+                                            RUNTIME_CLASS(CFakeView));
+        m_manager.AddDocTemplate(m_pTemplate);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override {
+        m_manager.CloseAllDocuments(false);
+        EXPECT_EQ(CFakeDocument::s_live, 0);
+        EXPECT_EQ(CFakeView::s_live, 0);
+        EXPECT_EQ(CFakeFrame::s_live, 0);
+    }
+
+    CDocument* NewDocument() {
+        CDocument* pDoc = m_pTemplate->OpenDocumentFile(nullptr);
+        EXPECT_NE(pDoc, nullptr);
+        return pDoc;
+    }
+    // The files of the test folder, to see that no temporary file stays behind.
+    QStringList Files() const {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    CDocManager m_manager;
+    CMultiDocTemplate* m_pTemplate = nullptr;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DocumentTest, KeepsViewsTitlePathAndModifiedFlag) {
+    auto doc = std::make_unique<CFakeDocument>();
+    doc->m_bAutoDelete = 0;
+    CFakeView first;
+    CFakeView second;
+    doc->AddView(&first);
+    doc->AddView(&second);
+    EXPECT_EQ(first.GetDocument(), doc.get());
+
+    POSITION pos = doc->GetFirstViewPosition();
+    EXPECT_EQ(doc->GetNextView(pos), &first);
+    EXPECT_EQ(doc->GetNextView(pos), &second);
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_EQ(doc->GetNextView(pos), nullptr);
+
+    doc->RemoveView(&first);
+    EXPECT_EQ(first.GetDocument(), nullptr);
+    pos = doc->GetFirstViewPosition();
+    EXPECT_EQ(doc->GetNextView(pos), &second);
+
+    doc->SetTitle("Draft");
+    EXPECT_EQ(doc->GetTitle(), "Draft");
+    EXPECT_FALSE(doc->IsModified());
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(doc->GetModifiedState());
+
+    // A relative path is stored in full and names the document.
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    doc->m_bEmbedded = 1;
+    doc->SetPathName("Song.enf", false);
+    QDir::setCurrent(oldCurrent);
+    EXPECT_EQ(QString(doc->GetPathName()), QDir(m_dir.path()).absoluteFilePath("Song.enf"));
+    EXPECT_EQ(doc->GetTitle(), "Song");
+    EXPECT_EQ(doc->m_bEmbedded, 0);
+
+    // A path the framework cannot hold is refused; the document keeps its own.
+    const std::string longPath = "/" + std::string(300, 'a') + ".enf";
+    try {
+        doc->SetPathName(longPath.c_str(), false);
+        ADD_FAILURE() << "no exception";
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::badPath);
+        e->Delete();
+    }
+    EXPECT_EQ(doc->GetTitle(), "Song");
+
+    // Deleting the document releases the view still attached.
+    doc.reset();
+    EXPECT_EQ(second.GetDocument(), nullptr);
+}
+
+TEST_F(DocumentTest, UpdateAllViewsReachesEveryViewButTheSender) {
+    auto doc = std::make_unique<CFakeDocument>();
+    doc->m_bAutoDelete = 0;
+    CFakeView views[3];
+    for (CFakeView& view : views)
+        doc->AddView(&view);
+    CFakeDocument hintObject;
+
+    doc->UpdateAllViews(&views[1], 13, &hintObject);
+    EXPECT_TRUE(views[1].m_updates.empty());
+    for (int i : {0, 2}) {
+        ASSERT_EQ(views[i].m_updates.size(), 1u);
+        EXPECT_EQ(views[i].m_updates[0].sender, &views[1]);
+        EXPECT_EQ(views[i].m_updates[0].hint, 13);
+        EXPECT_EQ(views[i].m_updates[0].object, &hintObject);
+    }
+
+    doc->UpdateAllViews(nullptr);
+    for (CFakeView& view : views) {
+        ASSERT_FALSE(view.m_updates.empty());
+        EXPECT_EQ(view.m_updates.back().sender, nullptr);
+        EXPECT_EQ(view.m_updates.back().hint, 0);
+        EXPECT_EQ(view.m_updates.back().object, nullptr);
+    }
+    doc->DisconnectViews();
+    EXPECT_EQ(views[0].GetDocument(), nullptr);
+}
+
+TEST_F(DocumentTest, SavePromptAsksOnlyForModifiedDocuments) {
+    CDocument* pDoc = NewDocument();
+    nvtest::ModalAnswerer answerer;
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_TRUE(answerer.Seen().empty());
+
+    pDoc->SetModifiedFlag(true);
+    answerer.Answer(QMessageBox::Cancel).Answer(QMessageBox::No);
+    EXPECT_FALSE(pDoc->SaveModified());
+    EXPECT_TRUE(pDoc->SaveModified());
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    const nvtest::ModalAnswerer::Box& box = answerer.Seen()[0];
+    EXPECT_TRUE(box.isMessageBox);
+    EXPECT_EQ(box.text, "Save changes to ENF1?");
+    EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.textFormat, Qt::PlainText);
+    EXPECT_TRUE(pDoc->IsModified()) << "answering No saves nothing";
+
+    // A document with a file is named by the file's title.
+    pDoc->SetPathName(m_dir.filePath("Nocturne.enf").toUtf8().constData(), false);
+    answerer.Answer(QMessageBox::No);
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_EQ(answerer.Seen().back().text, "Save changes to Nocturne?");
+}
+
+TEST_F(DocumentTest, AnsweringYesSavesUnderTheChosenName) {
+    CDocument* pDoc = NewDocument();
+    pDoc->SetModifiedFlag(true);
+    const QString target = m_dir.filePath("Chosen.enf");
+
+    nvtest::ModalAnswerer answerer;
+    nvtest::FileDialogSeen seen;
+    answerer.Answer(QMessageBox::Yes).Handle(nvtest::AcceptFileDialog(target, &seen));
+    EXPECT_TRUE(pDoc->SaveModified());
+    EXPECT_EQ(seen.proposedName, "ENF1.enf");
+    EXPECT_EQ(ReadAll(target), "new content");
+    EXPECT_EQ(QString(pDoc->GetPathName()), target);
+    EXPECT_EQ(pDoc->GetTitle(), "Chosen");
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(Files(), QStringList{"Chosen.enf"});
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+TEST_F(DocumentTest, SavingWritesBesideTheTargetAndReplacesItWhole) {
+    const QString target = m_dir.filePath("Song.enf");
+    WriteAll(target, "old content");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    CDocument* pDoc = NewDocument();
+
+    EXPECT_TRUE(pDoc->DoSave(target.toUtf8().constData(), true));
+    EXPECT_EQ(ReadAll(target), "new content");
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(target) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // The document wrote another file in the same folder, and takes only the target's name.
+    ASSERT_EQ(CFakeDocument::s_savedPaths.size(), 1u);
+    EXPECT_NE(CFakeDocument::s_savedPaths[0], target);
+    EXPECT_EQ(QFileInfo(CFakeDocument::s_savedPaths[0]).absolutePath(), m_dir.path());
+    EXPECT_EQ(QString(pDoc->GetPathName()), target);
+    EXPECT_EQ(pDoc->GetTitle(), "Song");
+    EXPECT_EQ(Files(), QStringList{"Song.enf"});
+
+    // Saving a copy leaves the document's name alone.
+    const QString copy = m_dir.filePath("Copy.enf");
+    EXPECT_TRUE(pDoc->DoSave(copy.toUtf8().constData(), false));
+    EXPECT_EQ(ReadAll(copy), "new content");
+    EXPECT_EQ(QString(pDoc->GetPathName()), target);
+}
+
+TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileIntactAndTellsTheUser) {
+    const QString target = m_dir.filePath("Song.enf");
+    WriteAll(target, "old content");
+    CDocument* pDoc = NewDocument();
+    pDoc->SetModifiedFlag(true);
+
+    nvtest::ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    CFakeDocument::s_failSave = true;
+    EXPECT_FALSE(pDoc->DoSave(target.toUtf8().constData(), true));
+    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_EQ(Files(), QStringList{"Song.enf"}) << "the partly written file is removed";
+    EXPECT_EQ(pDoc->GetTitle(), "ENF1");
+    EXPECT_TRUE(pDoc->IsModified());
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, "Generic error occured");
+    EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+
+    // The same through the save dialog: the chosen file that exists stays as it was.
+    answerer.Handle(nvtest::AcceptFileDialog(target)).Answer(QMessageBox::Ok);
+    EXPECT_FALSE(pDoc->DoSave(nullptr, true));
+    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_EQ(Files(), QStringList{"Song.enf"});
+
+    // A target that cannot be replaced (here a folder) is kept too, and the user is told why.
+    CFakeDocument::s_failSave = false;
+    const QString folder = m_dir.filePath("Folder.enf");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Folder.enf"));
+    answerer.Answer(QMessageBox::Ok);
+    EXPECT_FALSE(pDoc->DoSave(folder.toUtf8().constData(), true));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(Files(), QStringList{"Song.enf"});
+    // Three reports and the save dialog.
+    EXPECT_EQ(answerer.Seen().size(), 4u);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+TEST_F(DocumentTest, SaveOfAVanishedFileProposesItsNameAndKeepsThePathWhenCancelled) {
+    const QString path = m_dir.filePath("Gone.enf");
+    WriteAll(path, "old content");
+    CDocument* pDoc = NewDocument();
+    pDoc->SetPathName(path.toUtf8().constData(), false);
+    ASSERT_TRUE(QFile::remove(path));
+
+    nvtest::ModalAnswerer answerer;
+    nvtest::FileDialogSeen seen;
+    answerer.Handle(nvtest::RejectFileDialog(&seen));
+    EXPECT_FALSE(pDoc->DoFileSave());
+    EXPECT_EQ(seen.proposedName, "Gone.enf");
+    EXPECT_EQ(QString(pDoc->GetPathName()), path);
+    EXPECT_TRUE(CFakeDocument::s_savedPaths.empty());
+
+    // A file that is still there is saved without asking.
+    WriteAll(path, "old content");
+    EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(ReadAll(path), "new content");
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+}
+
+TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheTemplatesExtension) {
+    CDocument* pDoc = NewDocument();
+    const struct {
+        const char* title;
+        const char* proposed;
+    } cases[] = {{"ENF1", "ENF1.enf"}, {"Act/Scene", "Act.enf"}, {"C:Piece", "C.enf"}};
+    nvtest::ModalAnswerer answerer;
+    for (const auto& c : cases) {
+        pDoc->SetTitle(c.title);
+        nvtest::FileDialogSeen seen;
+        answerer.Handle(nvtest::RejectFileDialog(&seen));
+        EXPECT_FALSE(pDoc->DoSave(nullptr, true));
+        EXPECT_EQ(seen.proposedName, c.proposed) << c.title;
+    }
+}
+
+TEST_F(DocumentTest, FramesOfOneDocumentAreNumberedWhileThereAreSeveral) {
+    CDocument* pDoc = NewDocument();
+    POSITION pos = pDoc->GetFirstViewPosition();
+    CFrameWnd* pFirst = pDoc->GetNextView(pos)->GetParentFrame();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_nWindow, 0);
+    EXPECT_EQ(pFirst->GetSafeHwnd()->windowTitle(), " - ENF1");
+
+    CFrameWnd* pSecond = m_pTemplate->CreateNewFrame(pDoc, pFirst);
+    ASSERT_NE(pSecond, nullptr);
+    m_pTemplate->InitialUpdateFrame(pSecond, pDoc, true);
+    EXPECT_EQ(pFirst->m_nWindow, 1);
+    EXPECT_EQ(pSecond->m_nWindow, 2);
+    EXPECT_EQ(pSecond->GetSafeHwnd()->windowTitle(), " - ENF1:2");
+
+    // Another frame still shows the document: closing this one asks nothing.
+    pDoc->SetModifiedFlag(true);
+    nvtest::ModalAnswerer answerer;
+    EXPECT_TRUE(pDoc->CanCloseFrame(pSecond));
+    EXPECT_TRUE(answerer.Seen().empty());
+
+    pSecond->DestroyWindow();
+    EXPECT_EQ(pFirst->m_nWindow, 0);
+    EXPECT_EQ(pFirst->GetSafeHwnd()->windowTitle(), " - ENF1");
+    EXPECT_EQ(CFakeFrame::s_live, 1);
+
+    // The last frame: the document asks before it may close.
+    answerer.Answer(QMessageBox::Cancel);
+    EXPECT_FALSE(pDoc->CanCloseFrame(pFirst));
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+}
+
+TEST_F(DocumentTest, ClosingADocumentClosesItsFramesAndDeletesIt) {
+    CDocument* pDoc = NewDocument();
+    CFrameWnd* pOther = m_pTemplate->CreateNewFrame(pDoc, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    m_pTemplate->InitialUpdateFrame(pOther, pDoc, true);
+    EXPECT_EQ(CFakeFrame::s_live, 2);
+    EXPECT_EQ(CFakeView::s_live, 2);
+
+    pDoc->SetModifiedFlag(true);
+    nvtest::ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::No);
+    pDoc->OnFileClose();
+    EXPECT_EQ(CFakeDocument::s_live, 0);
+    EXPECT_EQ(CFakeFrame::s_live, 0);
+    EXPECT_EQ(CFakeView::s_live, 0);
+    EXPECT_EQ(m_manager.GetOpenDocumentCount(), 0);
+
+    // The last view going closes a self-deleting document too.
+    CDocument* pSecond = NewDocument();
+    POSITION pos = pSecond->GetFirstViewPosition();
+    pSecond->GetNextView(pos)->GetParentFrame()->DestroyWindow();
+    EXPECT_EQ(CFakeDocument::s_live, 0);
+}
+
+TEST_F(DocumentTest, LoadFailuresAreReportedWithTheFileExceptionsText) {
+    CFakeDocument doc;
+    doc.m_bAutoDelete = 0;
+    nvtest::ModalAnswerer answerer;
+
+    // The framework's own reading: a missing file.
+    answerer.Answer(QMessageBox::Ok);
+    EXPECT_FALSE(doc.CDocument::OnOpenDocument(m_dir.filePath("Missing.enf").toUtf8().constData()));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, "File was not found");
+
+    // An empty file reads as an empty document.
+    const QString empty = m_dir.filePath("Empty.enf");
+    WriteAll(empty, "");
+    const int nDeletes = doc.m_nDeleteContents;
+    EXPECT_TRUE(doc.CDocument::OnOpenDocument(empty.toUtf8().constData()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_nDeleteContents, nDeletes + 1);
+
+    // A cancelled operation was seen by the user already.
+    CUserException userException;
+    doc.ReportSaveLoadException("x.enf", &userException, false, 61697);
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    // Without an exception the default message names the file.
+    answerer.Answer(QMessageBox::Ok);
+    doc.ReportSaveLoadException("/music/Etude.enf", nullptr, false, 61697);
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_EQ(answerer.Seen()[1].text, "Etude was not found.");
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+} // namespace
+} // namespace nv

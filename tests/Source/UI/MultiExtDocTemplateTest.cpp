@@ -1,0 +1,90 @@
+#include "Source/Mac/MacMFC/Document/CDocManager.h"
+#include "Source/UI/MultiExtDocTemplate.h"
+#include "support/DocumentFakes.h"
+#include "support/QtApp.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace nv {
+namespace {
+
+using nvtest::CFakeDocument;
+using nvtest::CFakeFrame;
+using nvtest::CFakeView;
+
+constexpr unsigned kScoreTemplateId = 129;
+constexpr unsigned kMidiTemplateId = 20753;
+constexpr unsigned kKaraokeTemplateId = 271;
+
+class MultiExtDocTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        CDocManager::bStaticInit = 0;
+        nvtest::ResetDocumentFakes();
+        for (unsigned id : {kScoreTemplateId, kMidiTemplateId, kKaraokeTemplateId}) {
+            auto* pTemplate = new CMultiExtDocTemplate(id, RUNTIME_CLASS(CFakeDocument), RUNTIME_CLASS(CFakeFrame),
+                                                       RUNTIME_CLASS(CFakeView));
+            m_manager.AddDocTemplate(pTemplate);
+        }
+        POSITION pos = m_manager.GetFirstDocTemplatePosition();
+        m_pScore = m_manager.GetNextDocTemplate(pos);
+        m_pMidi = m_manager.GetNextDocTemplate(pos);
+        m_pKaraoke = m_manager.GetNextDocTemplate(pos);
+    }
+    void TearDown() override {
+        m_manager.CloseAllDocuments(false);
+        EXPECT_EQ(nvtest::CFakeDocument::s_live, 0);
+    }
+
+    CDocManager m_manager;
+    CDocTemplate* m_pScore = nullptr;
+    CDocTemplate* m_pMidi = nullptr;
+    CDocTemplate* m_pKaraoke = nullptr;
+};
+
+TEST_F(MultiExtDocTemplateTest, MatchesAnyOfItsExtensionsWhateverTheLetterCase) {
+    const struct {
+        const char* path;
+        CDocTemplate::Confidence score;
+        CDocTemplate::Confidence midi;
+    } cases[] = {
+        {"/music/Sonata.ENF", CDocTemplate::yesAttemptNative, CDocTemplate::yesAttemptForeign},
+        {"/music/Sonata.enf", CDocTemplate::yesAttemptNative, CDocTemplate::yesAttemptForeign},
+        {"/music/Song.mid", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptNative},
+        {"/music/Song.MIDI", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptNative},
+        {"/music/Song.Rmi", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptNative},
+        {"/music/Song.mi", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptForeign},
+        // No extension, or the last dot inside a folder name: no template claims the file.
+        {"/music/Song", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptForeign},
+        {"/music.mid/Song", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptForeign},
+        {"/music/Song.", CDocTemplate::yesAttemptForeign, CDocTemplate::yesAttemptForeign},
+    };
+    for (const auto& c : cases) {
+        CDocument* pMatch = reinterpret_cast<CDocument*>(1);
+        EXPECT_EQ(m_pScore->MatchDocType(c.path, pMatch), c.score) << c.path;
+        EXPECT_EQ(pMatch, nullptr);
+        EXPECT_EQ(m_pMidi->MatchDocType(c.path, pMatch), c.midi) << c.path;
+        EXPECT_EQ(m_pKaraoke->MatchDocType(c.path, pMatch), c.midi) << c.path;
+        EXPECT_EQ(pMatch, nullptr);
+    }
+}
+
+TEST_F(MultiExtDocTemplateTest, AnOpenDocumentIsFoundOnlyByItsOwnTemplate) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Song.mid");
+    CDocument* pOpen = m_pMidi->OpenDocumentFile(path.toUtf8().constData());
+    ASSERT_NE(pOpen, nullptr);
+
+    CDocument* pMatch = nullptr;
+    EXPECT_EQ(m_pMidi->MatchDocType(path.toUpper().toUtf8().constData(), pMatch), CDocTemplate::yesAlreadyOpen);
+    EXPECT_EQ(pMatch, pOpen);
+    EXPECT_EQ(m_pKaraoke->MatchDocType(path.toUtf8().constData(), pMatch), CDocTemplate::yesAttemptNative);
+    EXPECT_EQ(pMatch, nullptr);
+    EXPECT_EQ(m_pScore->MatchDocType(path.toUtf8().constData(), pMatch), CDocTemplate::yesAttemptForeign);
+}
+
+} // namespace
+} // namespace nv
