@@ -44,7 +44,7 @@ void FreeText(const char*& text) {
 
 } // namespace
 
-CWinApp::CWinApp(const char* lpszAppName, int& argc, char** argv) : QApplication(argc, argv), CWinThread() {
+CWinApp::CWinApp(const char* lpszAppName, int& argc, char** argv) : CWinThread(), QApplication(argc, argv) {
     // Qt has just set every locale category from the environment; numbers must be written and read the same
     // way under every user locale (settings, logs, formatted text).
     std::setlocale(LC_NUMERIC, "C");
@@ -322,8 +322,8 @@ HKEY CWinApp::GetSectionKey(const char* lpszSection) {
 void CWinApp::LoadStdProfileSettings(unsigned nMaxMRU) {
     if (nMaxMRU != 0) {
         delete m_pRecentFileList;
-        m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, "Recent File List", "File%d",
-                                                static_cast<int>(nMaxMRU), 30);
+        m_pRecentFileList =
+            new CRecentFileList(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU), 30);
         m_pRecentFileList->ReadList();
     }
     const int pages = GetProfileInt("Settings", "PreviewPages", 0);

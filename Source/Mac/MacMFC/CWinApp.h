@@ -36,11 +36,15 @@ constexpr unsigned ID_FILE_NEW = 0xE100;
 constexpr unsigned ID_FILE_PRINT_DIRECT = 0xE108;
 constexpr unsigned ID_APP_EXIT = 0xE141;
 
-class CWinApp : public QApplication, public CWinThread {
+// The thread part is the first base, so that the command target starts the object: the handlers in the message
+// maps of application classes are stored as command-target member pointers, and calling them through a command
+// target that sits at an offset inside the object trips the sanitizers' type checks. The thread part needs
+// nothing of Qt while it is constructed, before the Qt application.
+class CWinApp : public CWinThread, public QApplication {
     DECLARE_DYNAMIC(CWinApp)
 public:
-    // Creates the Qt application from the arguments first (argc must outlive the object), then the thread part;
-    // records itself as the current application and takes the Qt organisation name as its registry key.
+    // Creates the Qt application from the arguments (argc must outlive the object); records itself as the
+    // current application and takes the Qt organisation name as its registry key.
     CWinApp(const char* lpszAppName, int& argc, char** argv);
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;

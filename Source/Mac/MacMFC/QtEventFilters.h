@@ -37,8 +37,7 @@ public:
     bool RegisterLambdaFilterImpl(QEvent::Type type, const Handler& handler);
 
     // Registers a callable that takes nothing or the event; the event always passes on after it.
-    template <typename F>
-    bool RegisterLambdaFilter(QEvent::Type type, F callable) {
+    template <typename F> bool RegisterLambdaFilter(QEvent::Type type, F callable) {
         if constexpr (std::is_invocable_v<F&, QEvent*>) {
             return RegisterLambdaFilterImpl(type, [callable](QObject*, QEvent* event) mutable {
                 callable(event);

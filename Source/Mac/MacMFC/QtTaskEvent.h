@@ -40,8 +40,7 @@ public:
 };
 
 // A task event over a std::function returning nothing, bool or a 64-bit integer.
-template <typename R>
-class NVQtTaskEventTmpl : public NVQtTaskEvent {
+template <typename R> class NVQtTaskEventTmpl : public NVQtTaskEvent {
     static_assert(std::is_void_v<R> || std::is_same_v<R, bool> || std::is_same_v<R, long long>,
                   "a task returns nothing, bool or long long");
 
@@ -71,12 +70,11 @@ bool NVQtPostTask(std::function<void()> task);
 // exists.
 template <typename T, typename Member, typename... Args>
 bool NVQtPostTask(const std::weak_ptr<T>& weak, Member member, Args&&... args) {
-    return NVQtPostTask(
-        [weak, member, stored = std::make_tuple(std::forward<Args>(args)...)]() mutable {
-            if (std::shared_ptr<T> object = weak.lock()) {
-                std::apply([&](auto&... a) { std::invoke(member, object.get(), a...); }, stored);
-            }
-        });
+    return NVQtPostTask([weak, member, stored = std::make_tuple(std::forward<Args>(args)...)]() mutable {
+        if (std::shared_ptr<T> object = weak.lock()) {
+            std::apply([&](auto&... a) { std::invoke(member, object.get(), a...); }, stored);
+        }
+    });
 }
 
 } // namespace nv

@@ -9,8 +9,7 @@
 
 namespace nv {
 
-template <typename T>
-class WeakPtrFactory {
+template <typename T> class WeakPtrFactory {
 public:
     // The owner is never deleted through the factory.
     explicit WeakPtrFactory(T* owner) : m_owner(owner, [](T*) {}) {}

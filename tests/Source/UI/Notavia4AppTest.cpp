@@ -1,0 +1,600 @@
+// The application object is the process's one Qt application, so each test makes its own in a child process
+// (a death-test child that is expected to exit with 0): the child runs the checks, prints any failure and
+// exits with 1 when one failed.
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/CCommandLineInfo.h"
+#include "Source/Mac/MacMFC/CRecentFileList.h"
+#include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/Document/CDocManager.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/UI/Notavia4App.h"
+#include "base/command_line.h"
+#include "support/LocaleGuard.h"
+#include "support/ModalAnswerer.h"
+#include "support/SettingsSandbox.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileOpenEvent>
+#include <QSettings>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <atomic>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace nv {
+namespace {
+
+constexpr unsigned kTestCommand = 0x8123;
+
+// Runs the checks of body in this (child) process and ends it: exit code 0 when every check passed. A
+// death-test child reports nothing itself, so its failures are collected and written to standard error, which
+// the parent shows when the child does not end as expected.
+template <typename Body> void RunChild(Body body) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+        body();
+    }
+    int failures = 0;
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+        if (!result.failed())
+            continue;
+        ++failures;
+        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
+                     result.message());
+    }
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+#define EXPECT_CHILD_PASSES(...) EXPECT_EXIT(RunChild(__VA_ARGS__), ::testing::ExitedWithCode(0), "")
+
+// What start-up sets before the application object exists, with the settings store and the data folder in
+// temporary folders.
+struct CAppEnvironment {
+    CAppEnvironment() {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QCoreApplication::setOrganizationName("Velmora");
+        QCoreApplication::setApplicationName("Notavia Reader");
+    }
+    nvtest::CSettingsSandbox settings;
+    QTemporaryDir data;
+};
+
+int g_argc = 1;
+char g_arg0[] = "nv_ui_tests";
+char* g_argv[] = {g_arg0, nullptr};
+
+class CTestApp : public CNotavia4App {
+public:
+    CTestApp() : CNotavia4App(g_argc, g_argv) {}
+
+    void OnTestCommand() { ++commandRuns; }
+    CDocument* OpenDocumentFile(const char* lpszFileName) override {
+        asked.emplace_back(lpszFileName);
+        return CNotavia4App::OpenDocumentFile(lpszFileName);
+    }
+
+    int commandRuns = 0;
+    std::vector<std::string> asked;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestApp, CNotavia4App)
+ON_COMMAND(kTestCommand, &CTestApp::OnTestCommand)
+END_MESSAGE_MAP()
+
+// A template that records the files it is asked to open and claims those with its extension.
+class CRecordingTemplate : public CDocTemplate {
+public:
+    explicit CRecordingTemplate(const char* extension)
+        : CDocTemplate(0, nullptr, nullptr, nullptr), m_extension(extension) {}
+    POSITION GetFirstDocPosition() const override { return nullptr; }
+    CDocument* GetNextDoc(POSITION&) const override { return nullptr; }
+    Confidence MatchDocType(const char* path, CDocument*& match) override {
+        match = nullptr;
+        const std::string text(path);
+        return text.size() >= m_extension.size() &&
+                       text.compare(text.size() - m_extension.size(), m_extension.size(), m_extension) == 0
+                   ? yesAttemptNative
+                   : yesAttemptForeign;
+    }
+    CDocument* OpenDocumentFile(const char* path, bool) override {
+        opened.emplace_back(path);
+        return nullptr;
+    }
+    void SetDefaultTitle(CDocument*) override {}
+
+    std::vector<std::string> opened;
+
+private:
+    std::string m_extension;
+};
+
+// A shown top-level widget standing in for the main frame.
+struct CMainWindowStandIn {
+    CMainWindowStandIn() : window(&widget) { widget.show(); }
+    QWidget widget;
+    CWnd window;
+};
+
+TEST(Notavia4AppDeathTest, ConstructionMakesTheApplicationKnownAndNumbersFollowNoLocale) {
+    EXPECT_CHILD_PASSES([] {
+        nvtest::GermanLocale german;
+        // The Qt application takes every locale category from the environment.
+        if (german.Active())
+            qputenv("LC_ALL", "de_DE.UTF-8");
+        CAppEnvironment environment;
+        EXPECT_EQ(AfxGetApp(), nullptr);
+        {
+            CTestApp app;
+            EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+            if (german.Active()) {
+                EXPECT_STREQ(std::setlocale(LC_TIME, nullptr), "de_DE.UTF-8") << "the locale was not German at all";
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", 1.5);
+                EXPECT_STREQ(text, "1.50");
+            }
+            EXPECT_EQ(AfxGetApp(), &app);
+            EXPECT_EQ(AfxGetThread(), static_cast<CWinThread*>(&app));
+            EXPECT_EQ(CNotavia4App::GetInstance(), &app);
+            EXPECT_EQ(QCoreApplication::instance(), static_cast<QCoreApplication*>(&app));
+            EXPECT_STREQ(app.m_pszAppName, "Notavia Reader");
+            EXPECT_STREQ(app.m_pszRegistryKey, "Velmora");
+            EXPECT_STREQ(app.m_pszProfileName, "Notavia Reader");
+            EXPECT_EQ(app.m_nSafetyPoolSize, 512u);
+            EXPECT_EQ(app.m_pMainWnd, nullptr);
+            EXPECT_EQ(app.GetFirstDocTemplatePosition(), nullptr);
+
+            app.SetRegistryKey("Other");
+            EXPECT_STREQ(app.m_pszRegistryKey, "Other");
+            EXPECT_STREQ(app.m_pszProfileName, "Notavia Reader");
+        }
+        EXPECT_EQ(AfxGetApp(), nullptr);
+        EXPECT_EQ(CNotavia4App::GetInstance(), nullptr);
+    });
+}
+
+TEST(Notavia4AppDeathTest, StartsAndRunsWithoutAMainWindowAndReturnsAtOnce) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        bool taskRan = false;
+        NVQtPostTask([&] { taskRan = true; });
+        EXPECT_TRUE(app.CWinApp::InitApplication());
+        EXPECT_FALSE(app.InitInstance()); // no main window came up
+        EXPECT_EQ(app.CWinApp::Run(), 0);
+        EXPECT_FALSE(taskRan) << "no event loop may run without a main window";
+        EXPECT_EQ(static_cast<IPropertiesOwner*>(CGProperties::getInstance()), static_cast<IPropertiesOwner*>(&app));
+        EXPECT_NE(app.m_pRecentFileList, nullptr);
+        EXPECT_EQ(app.m_pRecentFileList->GetSize(), 4);
+    });
+}
+
+TEST(Notavia4AppDeathTest, RunIsTheEventLoopOnceAMainWindowExists) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        CMainWindowStandIn main;
+        app.m_pMainWnd = &main.window;
+        std::vector<int> order;
+        NVQtPostTask([&] { order.push_back(1); });
+        NVQtPostTask([&] {
+            order.push_back(2);
+            QCoreApplication::exit(0);
+        });
+        EXPECT_EQ(app.CWinApp::Run(), 1);
+        EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    });
+}
+
+TEST(Notavia4AppDeathTest, APostedCommandRunsFromTheEventLoopThroughTheCommandRouting) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        bool handled = false;
+        NVQtPostTask([&] { handled = app.OnCmdMsg(kTestCommand, CN_COMMAND, nullptr, nullptr); });
+        EXPECT_EQ(app.commandRuns, 0);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(app.commandRuns, 1);
+        EXPECT_TRUE(handled);
+
+        // The same command handed over as a message record, as the message dispatch does for the application.
+        tagMSG msg{nullptr, WM_COMMAND, kTestCommand, 0, 0, {0, 0}};
+        NVQtPostTask([&] { app.ProcessCommand(&msg); });
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(app.commandRuns, 2);
+
+        // Once the task filter is gone (shut-down), nothing posted runs any more.
+        app.ExitInstance();
+        NVQtPostTask([&] { app.OnCmdMsg(kTestCommand, CN_COMMAND, nullptr, nullptr); });
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(app.commandRuns, 2);
+    });
+}
+
+TEST(Notavia4AppDeathTest, ExitClosesTheMainWindowOnlyFromTheEventLoop) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        CMainWindowStandIn main;
+        app.m_pMainWnd = &main.window;
+        ASSERT_TRUE(main.widget.isVisible());
+        app.OnAppExit();
+        EXPECT_TRUE(main.widget.isVisible()) << "the exit command must not act directly";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(main.widget.isVisible());
+
+        // Without a main window the posted task finds nothing to close.
+        app.m_pMainWnd = nullptr;
+        app.OnAppExit();
+        QCoreApplication::sendPostedEvents();
+
+        // Hiding the application hides the main window.
+        app.m_pMainWnd = &main.window;
+        main.widget.show();
+        app.HideApplication();
+        EXPECT_FALSE(main.widget.isVisible());
+    });
+}
+
+TEST(Notavia4AppDeathTest, FileOpenRequestsArePostedAndQueuedUntilTheMainWindowExists) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        app.InitInstance();
+        auto* score = new CRecordingTemplate(".enf");
+        auto* midi = new CRecordingTemplate(".mid");
+        app.AddDocTemplate(score);
+        app.AddDocTemplate(midi);
+
+        // The request is consumed and opening waits for the event loop.
+        QFileOpenEvent first(QStringLiteral("/scores/first.enf"));
+        EXPECT_TRUE(QCoreApplication::sendEvent(&app, &first));
+        EXPECT_TRUE(first.isAccepted());
+        EXPECT_TRUE(app.asked.empty()) << "the file was opened inside the platform's request";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(app.asked, (std::vector<std::string>{"/scores/first.enf"}));
+        // No main window yet: nothing is opened, the path waits.
+        EXPECT_TRUE(score->opened.empty());
+
+        QFileOpenEvent second(QStringLiteral("/songs/second.mid"));
+        QCoreApplication::sendEvent(&app, &second);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(midi->opened.empty());
+
+        CMainWindowStandIn main;
+        app.m_pMainWnd = &main.window;
+        app.ProcessDeferredDocumentFileOpens();
+        EXPECT_TRUE(score->opened.empty()) << "deferred opens run from the event loop";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(score->opened, (std::vector<std::string>{"/scores/first.enf"}));
+        EXPECT_EQ(midi->opened, (std::vector<std::string>{"/songs/second.mid"}));
+
+        // With the main window in place a file opens at once, with the template that claims it, else with the
+        // first template.
+        EXPECT_EQ(app.OpenDocumentFile("/x/third.txt"), nullptr);
+        EXPECT_EQ(score->opened.back(), "/x/third.txt");
+        EXPECT_EQ(app.MatchDocTemplate("/y/a.mid"), midi);
+    });
+}
+
+TEST(Notavia4AppDeathTest, FilesOnTheCommandLineTakeTheFileOpenRoad) {
+    EXPECT_CHILD_PASSES([] {
+        const char* const args[] = {"notavia", "--v=0", "/scores/one.enf", "/songs/two.mid"};
+        base::CommandLine::Init(4, args);
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        auto* score = new CRecordingTemplate(".enf");
+        auto* midi = new CRecordingTemplate(".mid");
+        app.AddDocTemplate(score);
+        app.AddDocTemplate(midi);
+
+        // Start-up without a main window: the paths are posted, then wait in the queue.
+        app.InitInstance();
+        EXPECT_TRUE(app.asked.empty());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(app.asked, (std::vector<std::string>{"/scores/one.enf", "/songs/two.mid"}));
+        EXPECT_TRUE(score->opened.empty());
+
+        CMainWindowStandIn main;
+        app.m_pMainWnd = &main.window;
+        app.ProcessDeferredDocumentFileOpens();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(score->opened, (std::vector<std::string>{"/scores/one.enf"}));
+        EXPECT_EQ(midi->opened, (std::vector<std::string>{"/songs/two.mid"}));
+    });
+}
+
+TEST(Notavia4AppDeathTest, TheRecentFileListAndProfileValuesSurviveARestart) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        QTemporaryDir files;
+        const std::string folder = files.path().toStdString();
+        std::vector<std::string> paths;
+        for (int i = 1; i <= 5; ++i)
+            paths.push_back(folder + "/score" + std::to_string(i) + ".enf");
+
+        {
+            CTestApp app;
+            app.InitInstance();
+            for (const std::string& path : paths)
+                app.AddToRecentFileList(path.c_str());
+            // The third entry again, in other letter case: it moves to the front.
+            std::string again = paths[2];
+            again.replace(again.size() - 4, 4, ".ENF");
+            app.AddToRecentFileList(again.c_str());
+
+            EXPECT_TRUE(app.WriteProfileInt("Settings", "Counter", 42));
+            EXPECT_TRUE(app.WriteProfileInt64("Settings", "Big", 1LL << 40));
+            EXPECT_TRUE(app.WriteProfileString("Language", "Language", "Deutsch"));
+            unsigned char bytes[] = {1, 0, 255};
+            EXPECT_TRUE(app.WriteProfileBinary("Midi Devs", "Blob", bytes, 3));
+            app.m_nNumPreviewPages = 2;
+            EXPECT_EQ(app.ExitInstance(), 0);
+        }
+
+        CTestApp app;
+        app.InitInstance();
+        ASSERT_NE(app.m_pRecentFileList, nullptr);
+        CRecentFileList& list = *app.m_pRecentFileList;
+        std::string moved = paths[2];
+        moved.replace(moved.size() - 4, 4, ".ENF");
+        EXPECT_EQ(std::string(list[0]), moved);
+        EXPECT_EQ(std::string(list[1]), paths[4]);
+        EXPECT_EQ(std::string(list[2]), paths[3]);
+        EXPECT_EQ(std::string(list[3]), paths[1]);
+        EXPECT_EQ(app.m_nNumPreviewPages, 2u);
+
+        EXPECT_EQ(app.GetProfileInt("Settings", "Counter", -1), 42);
+        EXPECT_EQ(app.GetProfileInt64("Settings", "Big", -1), 1LL << 40);
+        EXPECT_EQ(std::string(app.GetProfileString("Language", "Language", "English")), "Deutsch");
+        EXPECT_EQ(std::string(app.GetProfileString("Language", "Missing", "English")), "English");
+        unsigned char* data = nullptr;
+        unsigned size = 0;
+        ASSERT_TRUE(app.GetProfileBinary("Midi Devs", "Blob", &data, &size));
+        ASSERT_EQ(size, 3u);
+        EXPECT_EQ(data[0], 1);
+        EXPECT_EQ(data[2], 255);
+        delete[] data;
+
+        // The store keeps the list under the section and entry names other programs of the family read.
+        CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+        EXPECT_EQ(std::string(store.GetString("Recent File List", "File1", "")), moved);
+        EXPECT_EQ(std::string(store.GetString("Recent File List", "File4", "")), paths[1]);
+        EXPECT_EQ(std::string(store.GetString("Recent File List", "File5", "none")), "none");
+
+        // A null entry and value remove the whole section.
+        EXPECT_TRUE(app.WriteProfileString("Recent File List", nullptr, nullptr));
+        EXPECT_EQ(std::string(app.GetProfileString("Recent File List", "File1", "gone")), "gone");
+        // A null value removes one entry.
+        app.WriteProfileString("Language", "Language", nullptr);
+        EXPECT_EQ(std::string(app.GetProfileString("Language", "Language", "English")), "English");
+    });
+}
+
+TEST(Notavia4AppDeathTest, ARecentFileThatNoLongerOpensLeavesTheListWithoutAGap) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        app.InitInstance();
+        auto* score = new CRecordingTemplate(".enf"); // opens nothing: every open fails
+        app.AddDocTemplate(score);
+        CMainWindowStandIn main;
+        app.m_pMainWnd = &main.window;
+        for (const char* path : {"/a/1.enf", "/a/2.enf", "/a/3.enf", "/a/4.enf"})
+            app.AddToRecentFileList(path);
+        // Slots: 4, 3, 2, 1. The second slot (id + 1) fails to open.
+        EXPECT_TRUE(app.OnOpenRecentFile(ID_FILE_MRU_FILE1 + 1));
+        EXPECT_EQ(score->opened, (std::vector<std::string>{"/a/3.enf"}));
+        CRecentFileList& list = *app.m_pRecentFileList;
+        EXPECT_EQ(std::string(list[0]), "/a/4.enf");
+        EXPECT_EQ(std::string(list[1]), "/a/2.enf");
+        EXPECT_EQ(std::string(list[2]), "/a/1.enf");
+        EXPECT_TRUE(list[3].IsEmpty());
+
+        app.SaveStdProfileSettings();
+        EXPECT_EQ(std::string(app.GetProfileString("Recent File List", "File3", "")), "/a/1.enf");
+        EXPECT_EQ(std::string(app.GetProfileString("Recent File List", "File4", "none")), "none");
+        // No preview page count was ever set: none is written.
+        EXPECT_EQ(app.GetProfileInt("Settings", "PreviewPages", -1), -1);
+
+        // An id past the list does nothing and still counts as handled.
+        EXPECT_TRUE(app.OnOpenRecentFile(ID_FILE_MRU_LAST));
+        EXPECT_EQ(score->opened.size(), 1u);
+    });
+}
+
+TEST(Notavia4AppDeathTest, MainThreadCallsRunOnTheUserInterfaceThreadWithoutDeadlock) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+
+        // On the user-interface thread the work runs at once, recorded main thread or not.
+        bool ranAtOnce = false;
+        app.ExecInMainThread([&] { ranAtOnce = true; });
+        EXPECT_TRUE(ranAtOnce);
+        EXPECT_THROW(app.ExecInMainThread(std::function<void()>()), std::bad_function_call);
+        InitThreading();
+        ranAtOnce = false;
+        app.ExecInMainThread([&] { ranAtOnce = true; });
+        EXPECT_TRUE(ranAtOnce);
+
+        // Two workers at once: each function runs on the user-interface thread, one after the other, and each
+        // caller returns after its own function has run.
+        std::atomic<int> early{0};
+        std::atomic<int> finished{0};
+        std::vector<QThread*> ranOn;
+        auto work = [&] {
+            for (int i = 0; i < 20; ++i) {
+                bool mine = false;
+                app.ExecInMainThread([&] {
+                    ranOn.push_back(QThread::currentThread());
+                    mine = true;
+                });
+                if (!mine)
+                    ++early; // returned before its function had run
+            }
+            ++finished;
+        };
+        std::thread a(work);
+        std::thread b(work);
+        while (finished < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        a.join();
+        b.join();
+        EXPECT_EQ(early, 0);
+        ASSERT_EQ(ranOn.size(), 40u);
+        for (QThread* thread : ranOn)
+            EXPECT_EQ(thread, app.thread());
+
+        // A task that the event loop drops unrun (the filter is gone after shut-down) does not leave its caller
+        // waiting for ever.
+        app.ExitInstance();
+        std::atomic<bool> returned{false};
+        bool ran = false;
+        std::thread late([&] {
+            app.ExecInMainThread([&] { ran = true; });
+            returned = true;
+        });
+        while (!returned)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        late.join();
+        EXPECT_FALSE(ran);
+    });
+}
+
+TEST(Notavia4AppDeathTest, MessageBoxesInTheMainThreadAreAnsweredThere) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        InitThreading();
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Cancel).Answer(QMessageBox::Ok);
+
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = app.MessageBoxInMainThread("Soundfont <b>missing</b>", "Playback"); });
+        while (result == -1)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worker.join();
+        EXPECT_EQ(result, IDCANCEL);
+
+        // Called on the user-interface thread itself the box is shown there instead of waiting for ever.
+        EXPECT_EQ(app.MessageBoxInMainThread("Again", "Playback"), IDOK);
+
+        ASSERT_EQ(answerer.Seen().size(), 2u);
+        EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Soundfont <b>missing</b>"));
+        EXPECT_EQ(answerer.Seen()[0].caption, QStringLiteral("Playback"));
+        EXPECT_EQ(answerer.Seen()[0].textFormat, Qt::PlainText);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+TEST(Notavia4AppDeathTest, MessageBoxesCarryTheApplicationNameAndAWarningForPlainQuestions) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Yes).Answer(QMessageBox::No).Answer(QMessageBox::Abort);
+        EXPECT_EQ(app.DoMessageBox("Save?", MB_YESNO, 0), IDYES);
+        EXPECT_EQ(AfxMessageBox("Really?", MB_YESNO | MB_ICONQUESTION), IDNO);
+        EXPECT_EQ(AfxMessageBox("Device", MB_ABORTRETRYIGNORE), IDABORT);
+        ASSERT_EQ(answerer.Seen().size(), 3u);
+        EXPECT_EQ(answerer.Seen()[0].caption, QStringLiteral("Notavia Reader"));
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(answerer.Seen()[1].icon, QMessageBox::Question);
+        EXPECT_EQ(answerer.Seen()[2].icon, QMessageBox::NoIcon);
+    });
+}
+
+TEST(Notavia4AppDeathTest, SmallQueriesOfTheApplicationObject) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        struct {
+            std::uintptr_t code;
+            QStyle::StandardPixmap pixmap;
+        } icons[] = {{0x10, QStyle::SP_MessageBoxCritical},
+                     {0x20, QStyle::SP_MessageBoxQuestion},
+                     {0x40, QStyle::SP_MessageBoxInformation},
+                     {0x30, QStyle::SP_MessageBoxWarning},
+                     {0x10030, QStyle::SP_MessageBoxWarning}};
+        for (const auto& icon : icons) {
+            QIcon* loaded = app.LoadStandardIcon(reinterpret_cast<const char*>(icon.code));
+            ASSERT_NE(loaded, nullptr);
+            const QIcon expected = QApplication::style()->standardIcon(icon.pixmap);
+            EXPECT_EQ(loaded->pixmap(16).toImage(), expected.pixmap(16).toImage()) << icon.code;
+            delete loaded;
+        }
+
+        int value = -1;
+        EXPECT_FALSE(app.GetSysPolicyValue(1, nullptr));
+        EXPECT_TRUE(app.GetSysPolicyValue(1, &value));
+        EXPECT_EQ(value, 0);
+        app.m_dwPolicies = 0x6;
+        EXPECT_TRUE(app.GetSysPolicyValue(0x2, &value));
+        EXPECT_EQ(value, 1);
+
+        EXPECT_EQ(app.GetAppRegistryKey(), nullptr);
+        EXPECT_EQ(app.GetSectionKey("Settings"), nullptr);
+        EXPECT_TRUE(app.SaveAllModified());
+        EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+        EXPECT_FALSE(app.OnIdle(1));
+        EXPECT_TRUE(app.OnIdle(0));
+        EXPECT_FALSE(app.OnIdle(2));
+    });
+}
+
+TEST(Notavia4AppDeathTest, ShellCommandsKeepTheCommandLineRecordARecord) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        CCommandLineInfo dde;
+        dde.m_nShellCommand = CCommandLineInfo::FileDDE;
+        app.m_nCmdShow = 5;
+        EXPECT_TRUE(app.ProcessShellCommand(dde));
+        EXPECT_EQ(app.m_nCmdShow, 0);
+        EXPECT_EQ(app.m_pCmdInfo, nullptr);
+
+        CCommandLineInfo reg;
+        reg.m_nShellCommand = CCommandLineInfo::AppRegister;
+        EXPECT_FALSE(app.ProcessShellCommand(reg));
+        ASSERT_NE(app.m_pCmdInfo, nullptr);
+        EXPECT_EQ(app.m_pCmdInfo->m_nShellCommand, CCommandLineInfo::AppUnregister);
+
+        CCommandLineInfo open;
+        open.m_nShellCommand = CCommandLineInfo::FileOpen;
+        open.m_strFileName = "/a/b.enf";
+        EXPECT_FALSE(app.ProcessShellCommand(open)); // no main window: the path waits
+        EXPECT_EQ(app.asked, (std::vector<std::string>{"/a/b.enf"}));
+
+        CCommandLineInfo fileNew;
+        EXPECT_FALSE(app.ProcessShellCommand(fileNew)); // no main window
+    });
+}
+
+} // namespace
+} // namespace nv

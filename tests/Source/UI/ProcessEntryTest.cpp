@@ -1,0 +1,101 @@
+// Starts the built program the way a user does, headless, with its folders in a temporary place, and looks at
+// what it leaves behind.
+#include "support/QtApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString ProgramPath() {
+    // The program is built into the build folder, the test programs one folder below it.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../notavia");
+}
+
+struct CRun {
+    int exitCode = -1;
+    bool finished = false;
+    QString errors;
+};
+
+class ProcessEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << ProgramPath().toStdString();
+        QDir(root.path()).mkpath("runtime");
+        QFile::setPermissions(root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString DataFolder() const { return root.filePath("data/Velmora/Notavia Reader"); }
+
+    CRun Start(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_DATA_HOME", root.filePath("data"));
+        environment.insert("XDG_CONFIG_HOME", root.filePath("config"));
+        environment.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+        environment.insert("NV_NOT_IMPLEMENTED", "ignore");
+        process.setProcessEnvironment(environment);
+        process.start(ProgramPath(), arguments);
+        CRun run;
+        run.finished = process.waitForFinished(60000);
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(ProcessEntryTest, StartsHeadlessMakesTheDataFolderAndEndsWithZero) {
+    ASSERT_FALSE(QFileInfo::exists(DataFolder()));
+    const CRun run = Start({});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + "/Notavia.log")) << "no log file without the switch";
+}
+
+TEST_F(ProcessEntryTest, TheLogFileSwitchWritesTheNamedOrTheDefaultFileFromScratch) {
+    const QString ownLog = root.filePath("own.log");
+    struct {
+        QStringList arguments;
+        QString expectedFile;
+    } cases[] = {
+        {{"--log-file", "--v=1"}, DataFolder() + "/Notavia.log"},
+        {{"--log-file=", "--v=1"}, DataFolder() + "/Notavia.log"},
+        {{"--log-file=" + ownLog, "--v=1"}, ownLog},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QDir().mkpath(DataFolder());
+        QFile::remove(DataFolder() + "/Notavia.log");
+        {
+            QFile stale(c.expectedFile);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("stale line from an earlier run\n");
+        }
+        const CRun run = Start(c.arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+        QFile log(c.expectedFile);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        EXPECT_FALSE(text.contains("stale line")) << "the log was not truncated at start";
+        EXPECT_TRUE(text.contains("Notavia Reader started")) << text.toStdString();
+        if (c.expectedFile == ownLog)
+            EXPECT_FALSE(QFileInfo::exists(DataFolder() + "/Notavia.log"));
+    }
+}
+
+} // namespace
