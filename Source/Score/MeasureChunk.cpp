@@ -1,0 +1,144 @@
+#include "Source/Score/MeasureChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/StaffRect.h"
+
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+int32_t ReadInt32(CENFLoader& loader) {
+    int32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), 4);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+} // namespace
+
+void CMeasureChunk::Load(CENFLoader& loader) {
+    CChunk::Load(loader);
+    SetParentID(static_cast<unsigned>(ReadInt32(loader)));
+    // Stored as read: symbols that extend SetLogicalPos tie it to objects that are not connected yet.
+    m_nLogicalPos = ReadInt32(loader);
+}
+
+void CMeasureChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CChunk::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, m_pParentMeasure ? m_pParentMeasure->GetID() : 0, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nLogicalPos), 4);
+}
+
+void CMeasureChunk::ConnectSelfTo(CScoreObject* object) {
+    CChunk::ConnectSelfTo(object);
+    if (object->GetTag() != CMeasure::kTag || object->GetID() != GetParentID_Load())
+        return;
+    if (CMeasure* measure = dynamic_cast<CMeasure*>(object))
+        m_pParentMeasure = measure;
+}
+
+void CMeasureChunk::PrepareLoadData() {
+    CChunk::PrepareLoadData();
+    GetLoadIDLists()[0].resize(1);
+}
+
+bool CMeasureChunk::IsDynaChunk() const {
+    static constexpr unsigned kRebuiltSpanPieces[] = {
+        MakeTag("acc~"), MakeTag("cre~"), MakeTag("dyn~"), MakeTag("gli~"), MakeTag("oss~"),
+        MakeTag("ped~"), MakeTag("slu~"), MakeTag("tre~"), MakeTag("tri~"),
+    };
+    for (unsigned tag : kRebuiltSpanPieces)
+        if (GetTag() == tag)
+            return true;
+    return false;
+}
+
+void CMeasureChunk::SetUncommonNameDirect(const CString&) {}
+
+CString CMeasureChunk::GetUncommonName() const {
+    return CString();
+}
+
+bool CMeasureChunk::CanBeMovedTo(int, int*) {
+    return true;
+}
+
+void CMeasureChunk::SetPitchEx(CScoreOperator*, int) {}
+
+void CMeasureChunk::PostRecogRecalculation() {}
+
+bool CMeasureChunk::HasSelected(unsigned) {
+    return IsSelected();
+}
+
+void CMeasureChunk::PasteCopyOfSelf(CMeasure*, CScoreOperator*, CPasteAssociationsMap*, ClipboardData*, int) {}
+
+void CMeasureChunk::SetParentID(unsigned id) {
+    IDLists& lists = GetLoadIDLists();
+    if (lists.size() != 3)
+        PrepareLoadData();
+    if (lists[0].empty())
+        lists[0].resize(1);
+    lists[0][0] = id;
+}
+
+unsigned CMeasureChunk::GetParentID_Load() const {
+    const IDLists& lists = GetLoadIDLists();
+    return lists.empty() || lists[0].empty() ? 0 : lists[0][0];
+}
+
+void CMeasureSimplePosChunk::Load(CENFLoader& loader) {
+    CMeasureChunk::Load(loader);
+    m_nBasePitchEx = ReadInt32(loader);
+    if (loader.GetVersion() >= kHiddenFlagVersion) {
+        unsigned char hidden = 0;
+        loader.GetNumber(reinterpret_cast<char*>(&hidden), 1);
+        m_bHidden = hidden != 0;
+    }
+    // Older files stored a plain staff position: it lies on the symbol's own staff.
+    if ((m_nBasePitchEx & pitchex::kRelationMask) == 0)
+        m_nBasePitchEx |= pitchex::kThisStaff;
+}
+
+void CMeasureSimplePosChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CMeasureChunk::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(m_nBasePitchEx), 4);
+    WriteNumber(saver, m_bHidden ? 1 : 0, 1);
+}
+
+void CMeasureSimplePosChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                                   CStaffRect* rect) {
+    if (!pool || !rect)
+        return;
+    const int index = pool->Take();
+    pool->GetAt(index)->Set(rect->GetAnchorX(), m_nBasePitchEx, static_cast<ESMoveType>(kHandleMoveType), this,
+                            kHandlePoint);
+    indexes.push_back(index);
+}
+
+void CSimpleMeasureChunk::Load(CENFLoader& loader) {
+    CMeasureSimplePosChunk::Load(loader);
+    uint16_t subType = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&subType), 2);
+    m_nSubType = subType;
+}
+
+void CSimpleMeasureChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CMeasureSimplePosChunk::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(m_nSubType), 2);
+}
+
+void CSimpleMeasureChunk::OnFinishLoading() {
+    CMeasureSimplePosChunk::OnFinishLoading();
+    CheckLen();
+}
+
+} // namespace nv

@@ -1,0 +1,132 @@
+// The bases of every symbol that lives in a measure's chunk list.
+//
+// Units used by all of them:
+// - logical position: the horizontal place inside the measure in 1/32768 of its inside width (0 its start,
+//   32768 its end; values outside mean the begin zone or beyond the end);
+// - pitchEx: the vertical place, (staff pitch << 8) | fraction of a step in 1/255. Bits 8-23 hold the step
+//   (0x8000 the bottom line, one unit per line or space), bits 24-29 the staff relation: 0x01000000 the staff
+//   below, 0x20000000 the staff above, 0x08000000 this staff (a value with none of them also means this staff).
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Score/Chunk.h"
+
+#include <list>
+
+namespace nv {
+
+class CMeasure;
+class CPasteAssociationsMap;
+class CScoreOperator;
+class ClipboardData;
+
+namespace pitchex {
+constexpr int kRelationMask = 0x2F000000;
+constexpr int kThisStaff = 0x08000000;
+constexpr int kStaffBelow = 0x01000000;
+constexpr int kStaffAbove = 0x20000000;
+constexpr int kStep = 256; // one staff step
+} // namespace pitchex
+
+class CMeasureChunk : public CChunk {
+public:
+    // Detached: no measure, position 0.
+    CMeasureChunk(unsigned id, unsigned tag) : CChunk(tag, id) {}
+
+    // Record: the parent measure's id (0 without one) and the signed logical position.
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The measure whose id was parked at load time becomes the parent; the loader inserts the symbol into it.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // The three load-time lists, the first holding exactly one entry: the parent measure's id.
+    void PrepareLoadData() override;
+    bool HasMeasurePosition() const override { return true; }
+
+    // The pieces of spanning symbols.
+    virtual bool IsLongChunk() const { return false; }
+    // The rebuilt pieces of accelerandos, crescendos, hairpins, glissandi, ossias, pedal lines, slurs, tremolos
+    // and trills.
+    virtual bool IsDynaChunk() const;
+    virtual void UnhighlightAll() { Unhighlight(); }
+    // The custom text of dynamics, tempo words and expressions; other symbols have none.
+    virtual void SetUncommonNameDirect(const CString& name);
+    virtual CString GetUncommonName() const;
+    virtual void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit,
+                                          std::list<int>& indexes, int flags) = 0;
+    // Whether the symbol may stand at pos; when not, *allowed receives the nearest position it may take.
+    virtual bool CanBeMovedTo(int pos, int* allowed);
+    virtual int GetPitchEx() const { return 0; }
+    virtual void SetPitchEx(CScoreOperator* op, int pitchEx);
+    virtual void SetLogicalPos(int pos) { m_nLogicalPos = pos; }
+    virtual void PostRecogRecalculation();
+    virtual bool HasSelected(unsigned tag);
+    virtual void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                                 int posOffset);
+
+    int GetLogicalPos() const { return m_nLogicalPos; }
+    CMeasure* GetParentMeasure() const { return m_pParentMeasure; }
+
+    // The parent measure's id parked while loading; SetParentID prepares the id lists first when needed.
+    void SetParentID(unsigned id);
+    unsigned GetParentID_Load() const;
+
+private:
+    CMeasure* m_pParentMeasure = nullptr; // not owned
+    int m_nLogicalPos = 0;
+};
+
+// A measure symbol with one stored vertical position and one drag handle.
+class CMeasureSimplePosChunk : public CMeasureChunk {
+public:
+    // The version from which the record carries the hidden flag.
+    static constexpr unsigned short kHiddenFlagVersion = 582;
+    // The handle that drags the symbol.
+    static constexpr int kHandleMoveType = 3;
+    static constexpr int kHandlePoint = 7;
+
+    CMeasureSimplePosChunk(unsigned id, unsigned tag, int basePitchEx)
+        : CMeasureChunk(id, tag), m_nBasePitchEx(basePitchEx) {}
+
+    // Record: the measure-symbol part, the signed base pitchEx, then (from version 582) the hidden flag.
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // One handle at the rectangle's anchor and the base pitchEx.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    int GetPitchEx() const override { return m_nBasePitchEx; }
+
+    int GetBasePitchEx() const { return m_nBasePitchEx; }
+    void SetBasePitchExDirect(int pitchEx) { m_nBasePitchEx = pitchEx; }
+
+private:
+    int m_nBasePitchEx;
+};
+
+// A small symbol known by its tag and a subtype: breath marks, dynamics, expressions, tempo words, pedal marks.
+class CSimpleMeasureChunk : public CMeasureSimplePosChunk {
+public:
+    CSimpleMeasureChunk(unsigned id, unsigned tag, int basePitchEx) : CMeasureSimplePosChunk(id, tag, basePitchEx) {}
+
+    // Record: the simple-position part, then the subtype as 16 bits.
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // Recomputes what the symbol derives from its text or type (CheckLen).
+    void OnFinishLoading() override;
+    bool IsSimpleMeasureChunk() const override { return true; }
+
+    // Staff steps that the hit rectangle reaches above and below the base pitchEx.
+    virtual int GetHeightAbove() const { return 1; }
+    virtual int GetHeightBelow() const { return 1; }
+    // Recomputes the width factor (and what else the class derives from its text or type).
+    virtual void CheckLen() = 0;
+
+    int GetSubType() const { return m_nSubType; }
+    int GetWidthFactor() const { return m_nWidthFactor; }
+
+protected:
+    // The hit rectangle reaches unit x width factor to the right of the symbol's x.
+    int m_nWidthFactor = 2;
+    // The kind of dynamic, pedal mark, tempo word and the like; 16 bits in the file.
+    int m_nSubType = 0;
+};
+
+} // namespace nv

@@ -1,0 +1,50 @@
+// One drag handle of a symbol's shape: a plain pool record (CRectManager) that the symbol fills and registers.
+#pragma once
+
+#include "Source/Score/Pagging/RectManager.h"
+
+namespace nv {
+
+class CChunk;
+class CENFStaff;
+
+// How dragging moves the shape: a code of the symbol that owns the handle.
+enum ESMoveType : int {};
+
+class CEditShapePoint {
+public:
+    // Row null, flags and the two spare values 0, no partner; the record now belongs to pool at index.
+    void Initialize(CRectManager<CEditShapePoint>* pool, int index);
+    // Places the handle for the symbol and registers it with the symbol. pointNumber tells the symbol which of
+    // its points the handle stands for when it is dragged.
+    void Set(int x, int y, ESMoveType move, CChunk* symbol, int pointNumber);
+    // Unregisters the handle from its symbol and its row, releases its partner and marks it free; the index is
+    // not given back here.
+    void Free();
+
+    bool IsInUse() const { return m_pPool != nullptr; }
+    int GetIndex() const { return m_nIndex; }
+    CChunk* GetSymbol() const { return m_pSymbol; }
+    int GetPointNumber() const { return m_nPointNumber; }
+    ESMoveType GetMoveType() const { return m_eMoveType; }
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+
+private:
+    CRectManager<CEditShapePoint>* m_pPool = nullptr; // null while the record is free
+    int m_nIndex = -1;
+    CENFStaff* m_pStaff = nullptr;
+    CChunk* m_pSymbol = nullptr;
+    int m_nPointNumber = 0;
+    ESMoveType m_eMoveType{};
+    int m_nPair = -1;
+    int m_nX = 0;
+    int m_nY = 0;
+    int m_nOffset1 = 0;
+    int m_nOffset2 = 0;
+    int m_nFlags = 0;
+    [[maybe_unused]] int m_nDeviceX = 0;
+    [[maybe_unused]] int m_nDeviceY = 0;
+};
+
+} // namespace nv

@@ -1,0 +1,55 @@
+// The hit rectangle of a symbol on one staff row of a laid-out line: a plain pool record (CRectManager).
+#pragma once
+
+#include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Score/Pagging/RectManager.h"
+
+namespace nv {
+
+class CChunk;
+class CENFStaff;
+
+class CStaffRect {
+public:
+    // Flags that the creators of rectangles set after Set.
+    enum : unsigned {
+        kLineStartBarline = 0x04, // a barline that opens a line of music
+        kLineEndBarline = 0x08,   // a barline that closes a line
+        kLyric = 0x10,            // kept in the row's lyric list
+        kBarline = 0x20,          // kept in the row's barline list
+        kRepeatStartCopy = 0x40,  // the second rectangle of a line-opening repeat barline
+    };
+
+    // Clears row, chunk and flags; the record now belongs to pool at index.
+    void Initialize(CRectManager<CStaffRect>* pool, int index);
+    // Stores the normalised rectangle of the two corners, the anchor and the chunk, and registers the record
+    // with the chunk.
+    void Set(CChunk* chunk, int x1, int y1, int x2, int y2, int anchorX);
+    // Stores the chunk and registers the record with it (null only forgets the chunk).
+    void SetChunk(CChunk* chunk);
+    void SetStaff(CENFStaff* row) { m_pStaff = row; }
+    // Unregisters the record from its chunk and its row and marks it free; the index is not given back here.
+    void Free();
+
+    bool IsInUse() const { return m_pPool != nullptr; }
+    const CRect& GetRect() const { return m_rect; }
+    CChunk* GetChunk() const { return m_pChunk; }
+    CENFStaff* GetStaff() const { return m_pStaff; }
+    int GetIndex() const { return m_nIndex; }
+    int GetAnchorX() const { return m_nAnchorX; }
+    unsigned GetFlags() const { return m_nFlags; }
+    void SetFlags(unsigned flags) { m_nFlags = flags; }
+
+private:
+    // Horizontal values in layout units from the row's left edge; vertical values are staff pitch numbers
+    // shifted left by 8 bits. Always normalised.
+    CRect m_rect{0, 0, 0, 0};
+    CENFStaff* m_pStaff = nullptr;
+    CChunk* m_pChunk = nullptr;
+    CRectManager<CStaffRect>* m_pPool = nullptr; // null while the record is free
+    int m_nIndex = -1;
+    int m_nAnchorX = 0;
+    unsigned m_nFlags = 0;
+};
+
+} // namespace nv

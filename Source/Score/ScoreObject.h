@@ -1,0 +1,108 @@
+// The base of every object of the score model, and the recognition rectangle that measures and symbols carry.
+#pragma once
+
+#include "Source/MIDI/SyncObject.h"
+#include "Source/Mac/MacMFC/Geometry.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+class CENFLoader;
+class CENFSaver;
+class CScoreObjectList;
+
+// A four-letter type tag as the record header stores it: the first character in the most significant byte.
+constexpr unsigned MakeTag(const char (&text)[5]) {
+    return (unsigned(static_cast<unsigned char>(text[0])) << 24) |
+           (unsigned(static_cast<unsigned char>(text[1])) << 16) |
+           (unsigned(static_cast<unsigned char>(text[2])) << 8) | unsigned(static_cast<unsigned char>(text[3]));
+}
+
+// The four letters of a tag for messages; bytes that are not printable ASCII show as "\xNN".
+std::string TagText(unsigned tag);
+
+class CScoreObject : public CScoreSyncObject {
+public:
+    // The ids that one record names, grouped into lists whose meaning each class fixes.
+    using IDList = std::vector<unsigned>;
+    using IDLists = std::vector<IDList>;
+
+    CScoreObject(unsigned tag, unsigned id) : m_nTag(tag), m_nID(id) {}
+    ~CScoreObject() override;
+
+    unsigned GetTag() const { return m_nTag; }
+    unsigned GetID() const { return m_nID; }
+    // Only a whole loaded or pasted list is renumbered (CIDRecalculator).
+    void SetID(unsigned id) { m_nID = id; }
+
+    // Symbols with a subtype (MIDI event symbols) answer it.
+    virtual int GetChunkSubType() const { return 0; }
+
+    virtual bool IsSelected() const { return m_bSelected; }
+    virtual void Select() { m_bSelected = true; }
+    virtual void Unselect() { m_bSelected = false; }
+    virtual bool IsHighlighted() const { return m_bHighlighted; }
+    virtual void Highlight() { m_bHighlighted = true; }
+    virtual void Unhighlight() { m_bHighlighted = false; }
+    virtual bool IsToCopy() const { return m_bToCopy; }
+    // Marks the object for the clipboard and document copies; containers pass the mark to their content.
+    virtual void ToCopy(bool on) { m_bToCopy = on; }
+    // The to-copy mark becomes the selected flag; containers mark what is selected inside them.
+    virtual bool SelectedToCopy();
+
+    // Reads the record's contents; the factory has already read the header.
+    virtual void Load(CENFLoader& loader);
+    // Offered, once per occurrence, every loaded object whose id stands in one of this object's id lists.
+    virtual void ConnectSelfTo(CScoreObject* object);
+    // A class whose objects can come out of a file incomplete removes itself here and answers true; what it
+    // releases goes into removed when one is given.
+    virtual bool RemoveSelfIfInvalid(CScoreObjectList* removed);
+    // Called once after all references are resolved and every object is renumbered.
+    virtual void OnFinishLoading();
+    // Appends the object; containers add their content as well.
+    virtual void AddToList(CScoreObjectList& list);
+
+    // Whether id stands in load-time list number list; false for a list that does not exist.
+    bool IsOnList(int list, unsigned id) const;
+    // Resolves every parked id through idMap (an id with no entry gets an empty one) and offers each object
+    // found to ConnectSelfTo, list by list, id by id.
+    void ConnectSelf(std::map<unsigned, CScoreObject*>& idMap);
+
+    IDLists& GetLoadIDLists() { return m_LoadIDs; }
+    const IDLists& GetLoadIDLists() const { return m_LoadIDs; }
+
+private:
+    unsigned m_nTag;
+    unsigned m_nID;
+    bool m_bSelected = false;
+    bool m_bHighlighted = false;
+    bool m_bToCopy = false;
+    IDLists m_LoadIDs;
+};
+
+// The area of a scanned page from which a measure or symbol was recognised.
+class CRecogRect {
+public:
+    CRecogRect() : m_rect(0, 0, 0, 0) {}
+    CRecogRect(int page, const CRect& rect) : m_rect(rect), m_nPage(page) {}
+
+    // An i16 page index (-1: no rectangle, nothing follows), then left, right, top, bottom as i32.
+    void Load(CENFLoader& loader);
+    void Save(CENFSaver& saver) const;
+
+    // Takes other's page and rectangle when this one has none; otherwise grows to cover other's rectangle and
+    // keeps its own page. A rectangle without a page changes nothing.
+    void Union(const CRecogRect& other);
+
+    bool HasPage() const { return m_nPage != -1; }
+
+    // Pixels of the page image.
+    CRect m_rect;
+    // -1 when the rectangle belongs to no page. Only the low 16 bits survive a save.
+    int m_nPage = -1;
+};
+
+} // namespace nv

@@ -1,0 +1,364 @@
+#include "Source/IO/ScoreObjectList.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFObjectFactory.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "tests/support/ScoreTestDoubles.h"
+
+#include "base/logging.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nv {
+namespace {
+
+using nvtest::BigEndian;
+using nvtest::Bytes;
+using nvtest::CByteStream;
+using nvtest::Concat;
+using nvtest::CRefObject;
+using nvtest::Record;
+using nvtest::RecordHeader;
+
+const unsigned kText = MakeTag("text");
+const unsigned kPart = MakeTag("part");
+
+// Every object of a list, deleted when the test ends (the list does not own what it holds).
+struct OwnedList : CScoreObjectList {
+    ~OwnedList() { DeleteAll(); }
+};
+
+// 'text' and 'part' records become CRefObjects (one 32-bit reference each).
+const CENFObjectFactory& RefFactory() {
+    static const CENFObjectFactory factory =
+        nvtest::FactoryWith({{kText, &CreateWithIDAndTag<CRefObject>}, {kPart, &CreateWithIDAndTag<CRefObject>}});
+    return factory;
+}
+
+Bytes RefRecord(unsigned tag, unsigned id, unsigned ref = 0) {
+    return Record(tag, id, BigEndian(ref, 4));
+}
+
+std::vector<unsigned> Tags(const CScoreObjectList& list) {
+    std::vector<unsigned> tags;
+    for (const CScoreObject* object : list)
+        tags.push_back(object->GetTag());
+    return tags;
+}
+
+std::vector<unsigned> IDs(const CScoreObjectList& list) {
+    std::vector<unsigned> ids;
+    for (const CScoreObject* object : list)
+        ids.push_back(object->GetID());
+    return ids;
+}
+
+// ERROR lines written while the collector lives.
+class ErrorCollector {
+public:
+    ErrorCollector() : m_previous(logging::GetLogMessageHandler()) {
+        s_pLines = &lines;
+        logging::SetLogMessageHandler(&Handle);
+    }
+    ~ErrorCollector() {
+        logging::SetLogMessageHandler(m_previous);
+        s_pLines = nullptr;
+    }
+    std::vector<std::string> lines;
+
+private:
+    static bool Handle(int severity, const char*, int, size_t start, const std::string& text) {
+        if (severity != logging::LOGGING_ERROR || !s_pLines)
+            return false;
+        s_pLines->push_back(text.substr(start));
+        return true;
+    }
+    static inline std::vector<std::string>* s_pLines = nullptr;
+    logging::LogMessageHandlerFunction m_previous;
+};
+
+TEST(ScoreObjectListTest, StreamWithNoRecordsLoadsAsAnEmptyList) {
+    CByteStream empty(Bytes{});
+    OwnedList list;
+    EXPECT_TRUE(list.Load(empty.Loader(), RefFactory()));
+    EXPECT_TRUE(list.empty());
+
+    // A stream whose header was the last thing in it.
+    CByteStream headerOnly(nvtest::FileHeader(586), true);
+    EXPECT_TRUE(list.Load(headerOnly.Loader(), RefFactory()));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ScoreObjectListTest, ReadsRecordsInOrderAndSkipsUnknownAndRebuiltOnes) {
+    const Bytes stream = Concat({
+        RefRecord(kPart, 1, 0x55),
+        Concat({RecordHeader(MakeTag("zzzz"), 16, 2), Bytes(6, 0xEE)}), // unknown tag, length 16
+        Record(MakeTag("tie~"), 3, Bytes(5, 0xAA)),                     // a rebuilt piece
+        Record(MakeTag("scor"), 0, Bytes(3, 0xBB)),                     // read by the score itself
+        RefRecord(kText, 4, 0x66),
+    });
+    CByteStream bytes(stream);
+    OwnedList list;
+    EXPECT_TRUE(list.Load(bytes.Loader(), RefFactory()));
+    EXPECT_EQ(Tags(list), (std::vector<unsigned>{kPart, kText}));
+    EXPECT_EQ(IDs(list), (std::vector<unsigned>{1, 4}));
+    EXPECT_EQ(list.back()->GetLoadIDLists(), (CScoreObject::IDLists{{0x66}}));
+}
+
+TEST(ScoreObjectListTest, AnchorsAreMadeWithTheirRecordsTag) {
+    const CENFObjectFactory factory = nvtest::FactoryWith(
+        {{MakeTag("slu["), &CreateWithIDAndTag<CRefObject>}, {MakeTag("slu]"), &CreateWithIDAndTag<CRefObject>}});
+    CByteStream bytes(Concat({RefRecord(MakeTag("slu["), 5), RefRecord(MakeTag("slu]"), 6)}));
+    OwnedList list;
+    ASSERT_TRUE(list.Load(bytes.Loader(), factory));
+    EXPECT_EQ(Tags(list), (std::vector<unsigned>{MakeTag("slu["), MakeTag("slu]")}));
+}
+
+TEST(ScoreObjectListTest, TheRecordLengthDecidesWhereTheNextRecordStarts) {
+    // Readers of older layouts read less than the record holds; a reader that takes more is set back as well.
+    const CENFObjectFactory factory =
+        nvtest::FactoryWith({{MakeTag("clef"), &CreateWithIDAndTag<nvtest::CFixedReader<2>>},
+                             {MakeTag("kysg"), &CreateWithIDAndTag<nvtest::CFixedReader<8>>},
+                             {kText, &CreateWithIDAndTag<CRefObject>}});
+    CByteStream bytes(Concat({Record(MakeTag("clef"), 1, Bytes(6, 0x11)), Record(MakeTag("kysg"), 2, Bytes(4, 0x22)),
+                              RefRecord(kText, 3, 0x99)}));
+    OwnedList list;
+    EXPECT_TRUE(list.Load(bytes.Loader(), factory));
+    EXPECT_EQ(IDs(list), (std::vector<unsigned>{1, 2, 3}));
+    EXPECT_EQ(list.back()->GetLoadIDLists(), (CScoreObject::IDLists{{0x99}}));
+}
+
+TEST(ScoreObjectListTest, DamagedRecordFramesFailTheLoadAfterTheObjectsBeforeThem) {
+    const Bytes good = RefRecord(kPart, 1, 0x55);
+    struct Case {
+        const char* name;
+        Bytes tail;
+    };
+    std::vector<Case> cases = {
+        {"zero-length record", RecordHeader(kText, 0, 2)},
+        {"four zero bytes of tag and two of length at the end", Bytes(6, 0)},
+        {"record runs past the end of the data", Concat({RecordHeader(kText, 20, 2), BigEndian(0x66, 4)})},
+        {"header cut off", Bytes{0x74, 0x65, 0x78, 0x74, 0x00}},
+        {"unknown record runs past the end", Concat({RecordHeader(MakeTag("zzzz"), 40, 2), Bytes(4, 0)})},
+        {"object reads past the end of the data", RecordHeader(kText, 10, 2)},
+    };
+    for (unsigned length = 1; length <= 9; ++length)
+        cases.push_back({"length shorter than the header", Concat({RecordHeader(kText, length, 2), Bytes(8, 0)})});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CByteStream bytes(Concat({good, c.tail}));
+        OwnedList list;
+        EXPECT_FALSE(list.Load(bytes.Loader(), RefFactory()));
+        EXPECT_EQ(IDs(list), (std::vector<unsigned>{1}));
+    }
+}
+
+TEST(ScoreObjectListTest, ReaderAlreadyInErrorLoadsNothing) {
+    CByteStream bytes(RefRecord(kPart, 1));
+    bytes.Loader().SetPosition(1000); // out of the data: the reader's error flag is set
+    ASSERT_TRUE(bytes.Loader().HasError());
+    OwnedList list;
+    EXPECT_FALSE(list.Load(bytes.Loader(), RefFactory()));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ScoreObjectListTest, RecordOfAClassThatCannotReadItYetStopsTheLoadWithAnError) {
+    // The default table: no class reads its record yet, so the first symbol record fails.
+    CByteStream bytes(Concat({Record(MakeTag("zzzz"), 1), RefRecord(kText, 7)}));
+    OwnedList list;
+    ErrorCollector errors;
+    EXPECT_FALSE(list.Load(bytes.Loader()));
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("'text'"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("not yet readable"), std::string::npos) << errors.lines[0];
+}
+
+// The record fixtures (also the fuzzer's seeds) read from disk as the README describes them.
+TEST(ScoreObjectListTest, RecordFixturesLoadAsDescribed) {
+    const CENFObjectFactory factory = nvtest::FactoryWith(
+        {{MakeTag("meas"), [](unsigned id, unsigned) -> CScoreObject* { return new CMeasure(id); }},
+         {MakeTag("brth"),
+          [](unsigned id, unsigned tag) -> CScoreObject* { return new nvtest::CTestSimpleSymbol(id, tag); }},
+         {MakeTag("slu["), &CreateWithIDAndTag<CRefObject>},
+         {MakeTag("slu]"), &CreateWithIDAndTag<CRefObject>}});
+    struct Case {
+        const char* file;
+        bool header;
+        bool result;
+        std::vector<unsigned> ids;
+    };
+    const Case cases[] = {
+        {"records-measure-symbols.enf", true, true, {10, 20}},
+        {"records-v581.enf", true, true, {21}},
+        {"records-zero-length.enf", true, false, {1}},
+        {"records-anchors.enf", false, true, {5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CENFLoader loader(CString(NV_TEST_FIXTURES "/enf/") + c.file, nullptr);
+        ASSERT_TRUE(loader.LoadFromDisk());
+        if (c.header)
+            loader.LoadHeader();
+        OwnedList list;
+        EXPECT_EQ(list.Load(loader, factory), c.result);
+        EXPECT_EQ(IDs(list), c.ids);
+        if (c.ids == std::vector<unsigned>{21}) {
+            auto* breath = static_cast<nvtest::CTestSimpleSymbol*>(list.front());
+            EXPECT_EQ(loader.GetVersion(), 581);
+            EXPECT_EQ(breath->GetPitchEx(), 0x08800400);
+            EXPECT_EQ(breath->GetLogicalPos(), 0x2000);
+            EXPECT_EQ(breath->GetSubType(), 3);
+        }
+    }
+}
+
+TEST(ScoreObjectListTest, HierarchySortPutsParentsFirstAndKeepsTheOrderWithinALevel) {
+    OwnedList list;
+    const unsigned tags[] = {MakeTag("meas"), kPart, MakeTag("temk"), MakeTag("staf"), MakeTag("lpv~")};
+    unsigned id = 1;
+    for (unsigned tag : tags)
+        list.push_back(new CRefObject(id++, tag));
+    list.HierarchySort();
+    EXPECT_EQ(Tags(list),
+              (std::vector<unsigned>{kPart, MakeTag("staf"), MakeTag("meas"), MakeTag("temk"), MakeTag("lpv~")}));
+
+    // Equal levels keep their order: two notes and a tablature note (level 9), an unknown tag and 'pdv~' (77).
+    OwnedList same;
+    same.push_back(new CRefObject(1, MakeTag("zzzz")));
+    same.push_back(new CRefObject(2, MakeTag("note")));
+    same.push_back(new CRefObject(3, MakeTag("pdv~")));
+    same.push_back(new CRefObject(4, MakeTag("tnot")));
+    same.push_back(new CRefObject(5, MakeTag("note")));
+    same.HierarchySort();
+    EXPECT_EQ(IDs(same), (std::vector<unsigned>{2, 4, 5, 1, 3}));
+}
+
+TEST(HierarchyTest, RanksSeventySevenTagsAndPutsEveryOtherTagAtSeventySeven) {
+    const CHierarchy& hierarchy = CHierarchy::GetInstance();
+    EXPECT_EQ(hierarchy.GetRankedCount(), 77);
+    struct Case {
+        const char* tag;
+        int level;
+    };
+    const Case cases[] = {{"scor", 0},  {"part", 1},  {"staf", 2},  {"syst", 3},  {"brln", 4},  {"meas", 5},
+                          {"stem", 7},  {"tstm", 7},  {"tnot", 9},  {"bea~", 11}, {"slu[", 20}, {"slu]", 21},
+                          {"acc]", 37}, {"al8~", 42}, {"oss]", 60}, {"pchg", 76}, {"pdv~", 77}, {"lpv~", 78},
+                          {"temk", 77}, {"temr", 77}, {"zzzz", 77}};
+    for (const Case& c : cases) {
+        const unsigned tag = (unsigned(uint8_t(c.tag[0])) << 24) | (unsigned(uint8_t(c.tag[1])) << 16) |
+                             (unsigned(uint8_t(c.tag[2])) << 8) | unsigned(uint8_t(c.tag[3]));
+        EXPECT_EQ(hierarchy.GetHierarchy(static_cast<int>(tag)), c.level) << c.tag;
+    }
+}
+
+TEST(ENFObjectFactoryTest, TableNamesEveryTagOfTheFormatOnce) {
+    const std::vector<ENFRecordKind>& kinds = CENFObjectFactory::GetDefault().GetKinds();
+    std::set<unsigned> tags;
+    int made = 0, ranked = 0;
+    for (const ENFRecordKind& kind : kinds) {
+        const std::string text = TagText(kind.tag);
+        EXPECT_TRUE(tags.insert(kind.tag).second) << text;
+        EXPECT_EQ(CENFObjectFactory::GetDefault().Find(kind.tag), &kind) << text;
+        made += kind.made;
+        if (kind.level != CHierarchy::kUnranked) {
+            ++ranked;
+            EXPECT_FALSE(kind.level >= 38 && kind.level <= 41) << text;
+        }
+        // Rebuilt pieces and the score record are never made.
+        if (text.back() == '~' || text == "scor")
+            EXPECT_FALSE(kind.made) << text;
+        else
+            EXPECT_TRUE(kind.made) << text;
+    }
+    EXPECT_EQ(kinds.size(), 79u);
+    EXPECT_EQ(made, 63);
+    EXPECT_EQ(ranked, 77);
+    EXPECT_EQ(CENFObjectFactory::GetDefault().Find(MakeTag("zzzz")), nullptr);
+}
+
+TEST(ScoreObjectListTest, CreateMapKeepsTheLaterOfTwoObjectsWithOneId) {
+    OwnedList list;
+    list.push_back(new CRefObject(5, kText));
+    list.push_back(new CRefObject(6, kText));
+    list.push_back(new CRefObject(5, kPart));
+    std::map<unsigned, CScoreObject*> map = {{99, nullptr}};
+    list.CreateMap(map);
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.count(99), 0u);
+    EXPECT_EQ(map[5], list.back());
+    EXPECT_EQ(map[6], *std::next(list.begin()));
+}
+
+TEST(IDRecalculatorTest, GivesTheListFreshIdsInOrderFromTheGenerator) {
+    CScoreIdGenerator generator;
+    EXPECT_EQ(generator.GetCounter(), 0u);
+    EXPECT_EQ(generator.GetNewID(), 1u);
+    generator.SetCounter(40);
+
+    OwnedList empty;
+    CIDRecalculator recalculate(&generator);
+    recalculate(empty);
+    EXPECT_EQ(generator.GetCounter(), 40u);
+
+    OwnedList list;
+    for (unsigned id : {7u, 7u, 3u})
+        list.push_back(new CRefObject(id, kText));
+    recalculate(list);
+    EXPECT_EQ(IDs(list), (std::vector<unsigned>{41, 42, 43}));
+    EXPECT_EQ(generator.GetCounter(), 43u);
+
+    generator.Reset();
+    EXPECT_EQ(generator.GetNewID(), 1u);
+}
+
+TEST(ScoreObjectListTest, LoadedObjectsAreResolvedRenumberedAndFinishedInTheLoadOrder) {
+    // A measure and a breath mark that names it as its parent; a reference object pointing at both.
+    const CENFObjectFactory factory = nvtest::FactoryWith(
+        {{MakeTag("meas"), [](unsigned id, unsigned) -> CScoreObject* { return new CMeasure(id); }},
+         {MakeTag("brth"),
+          [](unsigned id, unsigned tag) -> CScoreObject* { return new nvtest::CTestSimpleSymbol(id, tag); }},
+         {kText, &CreateWithIDAndTag<CRefObject>}});
+    const Bytes stream = Concat({
+        Record(MakeTag("brth"), 20,
+               Concat({BigEndian(10, 4), BigEndian(4096, 4), BigEndian(0x08800400, 4), {0x00}, {0x00, 0x02}})),
+        RefRecord(kText, 30, 20),
+        Record(MakeTag("meas"), 10),
+    });
+    CByteStream bytes(stream);
+    OwnedList list;
+    ASSERT_TRUE(list.Load(bytes.Loader(), factory));
+    list.HierarchySort();
+    EXPECT_EQ(Tags(list), (std::vector<unsigned>{MakeTag("meas"), MakeTag("brth"), kText}));
+
+    std::map<unsigned, CScoreObject*> map;
+    list.CreateMap(map);
+    for (CScoreObject* object : list)
+        object->ConnectSelf(map);
+    CScoreIdGenerator generator;
+    generator.SetCounter(100);
+    CIDRecalculator recalculate(&generator);
+    recalculate(list);
+    for (CScoreObject* object : list)
+        object->OnFinishLoading();
+
+    auto it = list.begin();
+    CScoreObject* measure = *it++;
+    auto* breath = static_cast<nvtest::CTestSimpleSymbol*>(*it++);
+    auto* ref = static_cast<CRefObject*>(*it);
+    EXPECT_EQ(breath->GetParentMeasure(), measure);
+    EXPECT_EQ(breath->checkLenCalls, 1);
+    EXPECT_EQ(ref->offered, (std::vector<CScoreObject*>{breath}));
+    EXPECT_EQ(ref->finished, 1);
+    EXPECT_EQ(IDs(list), (std::vector<unsigned>{101, 102, 103}));
+}
+
+} // namespace
+} // namespace nv
