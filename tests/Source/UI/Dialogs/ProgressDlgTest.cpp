@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -177,6 +178,31 @@ TEST_F(ProgressWindowTest, TheCancelButtonAsksTheWorkToStopAndTheWindowWaitsForI
     EXPECT_TRUE(samples.cancelDisabled);
     EXPECT_TRUE(samples.seenAfterCancelBeforeDone);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Work that must touch windows hands that part to the user-interface thread, which turns its event loop in the
+// window meanwhile.
+TEST_F(ProgressWindowTest, WorkCanHaveTheUserInterfaceThreadRunATaskMeanwhile) {
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle([](QWidget*) {});
+    QString modalTitle;
+    CProgressInterface progress(
+        [&](CProgressInterface*) {
+            std::promise<void> ran;
+            auto done = ran.get_future();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&] {
+                    if (QWidget* modal = QApplication::activeModalWidget())
+                        modalTitle = modal->windowTitle();
+                    ran.set_value();
+                },
+                Qt::QueuedConnection);
+            return done.wait_for(20s) == std::future_status::ready;
+        },
+        false);
+    EXPECT_EQ(progress.Run(), 1);
+    EXPECT_EQ(modalTitle, "Please wait");
 }
 
 TEST_F(ProgressWindowTest, EscapeAndCloseCancelWithoutClosing) {
