@@ -300,6 +300,36 @@ TEST(Notavia4AppDeathTest, FileOpenRequestsArePostedAndQueuedUntilTheMainWindowE
     });
 }
 
+TEST(Notavia4AppDeathTest, TemplatesMadeBeforeTheApplicationStartedJoinItsDocumentManager) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        ASSERT_EQ(CDocManager::bStaticInit, 1);
+        // Made while the framework is still initialising: they wait in the static list and stay their
+        // maker's.
+        CRecordingTemplate early(".enf");
+        CRecordingTemplate second(".mid");
+        EXPECT_EQ(early.m_bAutoDelete, 0);
+        {
+            CTestApp app;
+            EXPECT_EQ(app.GetFirstDocTemplatePosition(), nullptr);
+            EXPECT_TRUE(app.CWinApp::InitApplication());
+            EXPECT_EQ(CDocManager::bStaticInit, 0);
+            EXPECT_EQ(CDocManager::pStaticDocManager, nullptr);
+            EXPECT_EQ(CDocManager::pStaticList, nullptr);
+            POSITION pos = app.GetFirstDocTemplatePosition();
+            ASSERT_NE(pos, nullptr);
+            EXPECT_EQ(app.GetNextDocTemplate(pos), &early);
+            EXPECT_EQ(app.GetNextDocTemplate(pos), &second);
+            EXPECT_EQ(pos, nullptr);
+            // Templates made from now on belong to the document manager, which deletes them.
+            auto* late = new CRecordingTemplate(".rmi");
+            EXPECT_NE(late->m_bAutoDelete, 0);
+            app.AddDocTemplate(late);
+            EXPECT_EQ(app.MatchDocTemplate("/a/b.rmi"), late);
+        }
+    });
+}
+
 TEST(Notavia4AppDeathTest, FilesOnTheCommandLineTakeTheFileOpenRoad) {
     EXPECT_CHILD_PASSES([] {
         const char* const args[] = {"notavia", "--v=0", "/scores/one.enf", "/songs/two.mid"};
