@@ -1,0 +1,86 @@
+// What a MIDI event plays on: a program, an output device and channel, a transposition, pan and volume, mute and
+// solo, and optionally a link to one voice slot of a staff row.
+#pragma once
+
+#include "Source/MIDI/MidiObject.h"
+
+namespace nv {
+
+class CInstrumentList;
+class CStaff;
+
+class CMidiInstrument : public CMidiObject {
+public:
+    // The values that mean "take it from the staff's voice-table entry".
+    static constexpr unsigned char kTemplateProgram = 255;
+    static constexpr int kTemplateTransposition = 100;
+    static constexpr int kDefaultPan = 64;
+    static constexpr int kDefaultVolume = 100;
+
+    // An instrument without id (-1) and without list.
+    CMidiInstrument();
+    CMidiInstrument(unsigned id, CInstrumentList* list);
+    // Empties the staff slot that holds it.
+    ~CMidiInstrument() override;
+    CMidiInstrument(const CMidiInstrument&) = delete;
+    CMidiInstrument& operator=(const CMidiInstrument&) = delete;
+
+    CInstrumentList* GetList() const { return m_pList; }
+
+    // The staff and voice slot it plays (voice -1 without staff). Setting another pair also puts the instrument
+    // into the staff's slot.
+    CStaff* GetCorrespondingScoreStaff(int* voice) const;
+    void SetCorrespondingScoreStaff(CStaff* staff, int voice);
+
+    void SetChannel(unsigned char channel) { m_nChannel = channel; }
+    unsigned char GetChannel() const { return m_nChannel; }
+    void SetDevice(int device) { m_nDevice = device; }
+    int GetDevice() const { return m_nDevice; }
+    void SetLock(bool lock) { m_bLock = lock; }
+    bool GetLock() const { return m_bLock; }
+    void SetPercussion(bool percussion) { m_bPercussion = percussion; }
+    bool GetOwnPercussion() const { return m_bPercussion; }
+
+    // The own program; 255 follows the staff's voice-table entry.
+    void SetBasicInstrument(unsigned char program) { m_nProgram = program; }
+    // The own program, else the voice-table entry's; 0 when no entry can be reached.
+    unsigned char GetBasicInstrument() const;
+    bool HasSpecialInstrument() const { return m_nProgram != kTemplateProgram; }
+    // The own transposition (100 follows the voice-table entry).
+    void SetTransposition(int transposition);
+    // The own transposition, else the voice-table entry's; 0 when no entry can be reached.
+    int GetTransposition() const;
+    bool HasSpecialTransposition() const { return m_nTransposition != kTemplateTransposition; }
+
+    // Set explicitly (not by a controller event): the value and its flag.
+    void SetPan(int pan);
+    void SetVolume(int volume);
+    int GetPan() const { return m_nPan; }
+    int GetVolume() const { return m_nVolume; }
+    bool IsPanSet() const { return m_bPanSet; }
+    bool IsVolumeSet() const { return m_bVolumeSet; }
+
+    // An instrument outside a list is muted by its own flag alone, and is never soloed.
+    void SetMute(bool mute);
+    bool GetMute() const;
+    void SetSolo(bool solo);
+    bool GetSolo() const;
+
+private:
+    CInstrumentList* m_pList = nullptr; // owning list, null for an instrument a staff owns
+    CStaff* m_pStaff = nullptr;
+    int m_nVoice = -1;
+    unsigned char m_nProgram = kTemplateProgram;
+    unsigned char m_nChannel = 0;
+    int m_nDevice = 0;
+    bool m_bLock = false;
+    bool m_bPercussion = false;
+    int m_nTransposition = kTemplateTransposition;
+    int m_nPan = kDefaultPan;
+    int m_nVolume = kDefaultVolume;
+    bool m_bMute = false;
+    bool m_bPanSet = false;
+    bool m_bVolumeSet = false;
+};
+
+} // namespace nv

@@ -1,0 +1,148 @@
+// One staff row of a part: pointers to its measures (one per bar, owned by the bars), its name and abbreviation,
+// its bracketing flags, its voice-table entry, its kind (normal or ossia row), one MIDI instrument per voice and
+// its percussion map.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Score/DrumSet.h"
+#include "Source/Score/ScoreObject.h"
+
+#include <vector>
+
+namespace nv {
+
+class CDocument;
+class CMeasure;
+class CMidiInstrument;
+class CPart;
+class CScoreIdGenerator;
+class CSystemManager;
+
+// The kind of a staff row.
+enum STAFF_TYPE {
+    stNormal = 0,
+    stOssiaTop = 1,    // an ossia row directly above its normal row
+    stOssiaBottom = 2, // an ossia row directly below its normal row
+};
+
+// Bracketing flags: three groups of three bits. In each group the lowest bit says that the row belongs to a
+// group, the next that it is the group's first (top) row, the highest that it is its last (bottom) row.
+namespace bracketing {
+constexpr unsigned kBarlineGroup = 0x1, kBarlineFirst = 0x2, kBarlineLast = 0x4;
+constexpr unsigned kBraceGroup = 0x10, kBraceFirst = 0x20, kBraceLast = 0x40;             // a square bracket
+constexpr unsigned kGrandStaffGroup = 0x100, kGrandStaffFirst = 0x200, kGrandStaffLast = 0x400; // a curly brace
+// A new row is a barline group of its own.
+constexpr unsigned kDefault = kBarlineGroup | kBarlineFirst | kBarlineLast;
+} // namespace bracketing
+
+class CStaff : public CScoreObject {
+public:
+    static constexpr unsigned kTag = MakeTag("staf");
+    static constexpr int kInstrumentSlots = 4; // one per voice
+    // Record layout changes: instrument blocks from 521, their mixer part from 527, the mixer flags byte from
+    // 530, a drum set per staff from 576.
+    static constexpr unsigned short kInstrumentsVersion = 521;
+    static constexpr unsigned short kMixerVersion = 527;
+    static constexpr unsigned short kMixerFlagsVersion = 530;
+
+    // The load-time id lists of a row.
+    enum LoadList { llPart = 0, llMeasures = 1, llLongSymbols = 2, llCount = 3 };
+
+    // An empty row with the defaults.
+    explicit CStaff(unsigned id);
+    // Unlinks its measures and instruments and deletes the instruments it owns.
+    ~CStaff() override;
+
+    // Completes a new row: manager, row index, barCount empty measure slots and the four instruments.
+    void CreateStaff(CSystemManager* manager, unsigned index, int barCount);
+    // A new instrument for a slot: a staff that can't reach a document's instrument list makes its own.
+    CMidiInstrument* CreateInstrument(CDocument* doc);
+    // The slot's instrument, created and linked back on first use.
+    CMidiInstrument* GetInstrument(int slot, CDocument* doc);
+    // Stores the instrument in the slot when it differs and links it back; the previous one is not deleted.
+    void SetInstrument(CMidiInstrument* instrument, int slot);
+
+    CSystemManager* GetSystemManager() const { return m_pManager; }
+    void SetSystemManager(CSystemManager* manager) { m_pManager = manager; }
+    CPart* GetPart() const;
+    // The score's id generator, or null without a score.
+    CScoreIdGenerator* GetIDGen() const;
+
+    // The 'staf' record, followed by the records of its spanning symbols. Answers false (and writes nothing)
+    // when a count of the record does not fit its 16 bits or the row has no part; the saver is then in its error
+    // state.
+    bool Save(CENFSaver& saver, bool selectedOnly);
+
+    // Loading.
+    void PrepareLoadData();
+    void Load(CENFLoader& loader) override;
+    void SetLoadPartID(unsigned id);
+    void AddMeasureID(unsigned id);
+    void AddLongSymbolID(unsigned id);
+    void ConnectSelfTo(CScoreObject* object) override;
+    // Repairs the measure slots once every object is connected.
+    void OnFinishLoading() override;
+    void AddToList(CScoreObjectList& list) override;
+    // The row's mark and every measure's.
+    void ToCopy(bool on) override;
+    // Marked when a measure is marked.
+    bool SelectedToCopy() override;
+
+    // Measure slots.
+    int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }
+    // Null for an index outside the slots.
+    CMeasure* GetMeasureRef(int index) const;
+    // Stores the measure in the slot (which must exist) and tells it its row.
+    void SetMeasure(unsigned long index, CMeasure* measure);
+    // Tells the measure its row and inserts it before slot position (appends past the end).
+    void InsertMeasureAtPos(unsigned long position, CMeasure* measure);
+    // Takes the measure out of slot index; without keepSlot every empty slot is dropped.
+    CMeasure* RemoveMeasureAtPos(unsigned long index, bool keepSlot);
+    // Fills empty slots from the part's bars (making measures where a bar has none) and drops slots that have no
+    // bar.
+    void CheckMeasures();
+    // The slot of the measure, or -1.
+    int FindMeasure(const CMeasure* measure) const;
+    // Some measure's shown flag is on.
+    bool HasShouldBeVisibleMeasure() const;
+    // Some measure's row is present in a laid-out line.
+    bool HasVisibleMeasure() const;
+    CStaff* GetNextStaff() const;
+    CStaff* GetPrevStaff() const;
+
+    // Plain data.
+    int GetIndex() const { return m_nIndex; }
+    void SetIndex(int index) { m_nIndex = index; }
+    STAFF_TYPE GetStaffType() const { return m_eStaffType; }
+    void SetStaffType(STAFF_TYPE type) { m_eStaffType = type; }
+    bool IsOssiaStaff() const { return m_eStaffType != stNormal; }
+    int GetTemplateIndex() const { return m_nTemplateIndex; }
+    // The row's own name and abbreviation (empty: the voice table's are shown).
+    const CString& GetOwnName() const { return m_strName; }
+    const CString& GetOwnNameAbbr() const { return m_strNameAbbr; }
+    void SetNameDirect(const CString& name) { m_strName = name; }
+    void SetNameAbbrDirect(const CString& abbr) { m_strNameAbbr = abbr; }
+    unsigned GetBracketing() const { return m_nBracketing; }
+    void SetBracketingDirect(unsigned flags) { m_nBracketing = flags; }
+    const CDrumSet& GetDrumSet() const { return m_DrumSet; }
+    void SetDrumSetDirect(const CDrumSet& drums) { m_DrumSet = drums; }
+    // While off, the clef bookkeeping of the row does nothing.
+    bool IsClefRecalculationEnabled() const { return m_bClefRecalculation; }
+    void EnableClefRecalculation(bool on) { m_bClefRecalculation = on; }
+
+private:
+    bool m_bClefRecalculation = true;
+    CSystemManager* m_pManager = nullptr; // not owned
+    int m_nIndex = 0;
+    std::vector<CMeasure*> m_Measures; // not owned: the bars own them
+    STAFF_TYPE m_eStaffType = stNormal;
+    int m_nTemplateIndex = 0;
+    CString m_strName;
+    CString m_strNameAbbr;
+    unsigned m_nBracketing = bracketing::kDefault;
+    // Owned unless they sit in a document's instrument list.
+    CMidiInstrument* m_pInstruments[kInstrumentSlots] = {};
+    CDrumSet m_DrumSet;
+};
+
+} // namespace nv

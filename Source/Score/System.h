@@ -1,0 +1,186 @@
+// One bar of a part across all its staff rows: one measure per row, the barlines at both ends (each shared with
+// the neighbouring bar) and the time signature in force (shared by the run of bars it governs).
+#pragma once
+
+#include "Source/Score/ScoreObject.h"
+
+#include <vector>
+
+namespace nv {
+
+class CBarlineChunk;
+class CMeasure;
+class CMidiSystem;
+class CPart;
+class CScore;
+class CStaff;
+class CSystemManager;
+class CTimeSignatureChunk;
+class IPropertiesOwner;
+
+class CSystem : public CScoreObject {
+public:
+    static constexpr unsigned kTag = MakeTag("syst");
+    static constexpr int kDefaultWidth = 10668; // layout units (1/3600 cm)
+    static constexpr int kDefaultTempo = 120;
+
+    // The favourite layout values of the line of music that begins with the bar.
+    enum system_param {
+        spSystemDistance = 0,
+        spLeftIdent = 1,
+        spRightIdent = 2,
+        spStaffNamePos = 3,
+        spTopOffset = 4,
+        spLockToTimeSignature = 5,
+    };
+
+    // The load-time id lists of a bar.
+    enum LoadList { llMeasures = 0, llPart = 1, llBarlines = 2, llTimeSignature = 3, llCount = 4 };
+
+    // count null measure entries; the current width is the favourite width until creation or layout sets it.
+    CSystem(unsigned id, int count, CSystemManager* manager, int index);
+    // Detaches from the time signature and both barlines (a barline that no bar refers to any more goes) and
+    // deletes the measures.
+    ~CSystem() override;
+
+    // A new bar at position across the given rows: one new measure per row (ids from the manager's generator),
+    // each appended here and inserted into its row at position. Returns the number of rows.
+    int CreateSystem(CSystemManager* manager, std::vector<CStaff*>& staves, unsigned long position, int width);
+    // The first bar of a new part: one measure with the given id, inserted at position 0 of the first row.
+    void CreateBasicSystem(CSystemManager* manager, std::vector<CStaff*>& staves, unsigned measureId, int width);
+    // Gives every row of the manager that has no measure in this bar a new, hidden one.
+    void CreateAllMeasures();
+    // Stores the measure at index (which must exist) and tells it its bar.
+    void SetMeasure(size_t index, CMeasure* measure);
+    // Nulls the entry and returns what was there.
+    CMeasure* RemoveMeasureAtPos(size_t index);
+
+    // Loading.
+    void PrepareLoadData();
+    void Load(CENFLoader& loader) override;
+    void SetLoadPartID(unsigned id);
+    void SetBegBarlineID(unsigned id);
+    void SetEndBarlineID(unsigned id);
+    void SetTimeSignatureID(unsigned id);
+    void AddMeasureID(unsigned id);
+    bool HasTimeSignatureID() const;
+    void ConnectSelfTo(CScoreObject* object) override;
+
+    // The 'syst' record, each measure with its content, then the time signature when it starts in this bar.
+    // Answers false (and writes nothing) when the bar can't be written as a record that reads back: a barline
+    // or the part missing, or more measures than a 16-bit count holds; the saver is then in its error state.
+    bool Save(CENFSaver& saver, bool onlyToCopy);
+    // Each measure with its content, the time signature when it starts here, then the bar itself.
+    void AddToList(CScoreObjectList& list) override;
+
+    // Links.
+    CSystemManager* GetSystemManager() const { return m_pManager; }
+    void SetSystemManager(CSystemManager* manager) { m_pManager = manager; }
+    CPart* GetPart() const;
+    CScore* GetScore() const;
+    IPropertiesOwner* GetDocProperties() const;
+    CMidiSystem* GetCorrespondingMidiSystem() const;
+    void SetCorrespondingMidiSystem(CMidiSystem* midi);
+
+    // Position and numbering.
+    int GetIndex() const { return m_nIndex; }
+    void SetIndex(int index) { m_nIndex = index; }
+    // The position found in the manager's list (kNotFound of the manager when absent).
+    int GetPosition() const;
+    bool IsFirst() const;
+    // The number at the begin barline, which must exist.
+    int GetNumber() const;
+    // The same, or 0 without a begin barline.
+    int GetBeginingBarlineNumber() const;
+    // Through the shared barlines; without the barline, the neighbour in the manager's order.
+    CSystem* GetNextSystem();
+    const CSystem* GetNextSystem() const;
+    CSystem* GetPrevSystem();
+    const CSystem* GetPrevSystem() const;
+
+    // Measures.
+    int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }
+    // Null for an index that is not below the count.
+    CMeasure* GetMeasureRef(unsigned index) const;
+    // The row of the measure at index, which must hold a measure.
+    CStaff* GetStaffRef(unsigned index) const;
+    // The entry index, or unsigned -1.
+    unsigned FindMeasure(const CMeasure* measure) const;
+    CMeasure* FindMeasureByID(unsigned id) const;
+    // The measure k entries above or below m (k = 1, or with the flag the nearest whose row is in the line).
+    CMeasure* GetUpMeasure(CMeasure* m, bool skipRowsNotInLine) const;
+    CMeasure* GetDownMeasure(CMeasure* m, bool skipRowsNotInLine) const;
+    // The n-th measure among those not on an ossia row, or null.
+    CMeasure* GetNoOssiaMeasureRef(unsigned n) const;
+    int GetUnhiddenMeasuresNum() const;
+    int GetUnhiddenNoOssiaMeasuresNum() const;
+    CMeasure* GetFirstVisibleMeasure() const;
+    CMeasure* GetLastVisibleMeasure() const;
+    // No measure is shown (true without measures).
+    bool IsHidden() const;
+    int GetNumVEs() const;
+
+    // Barlines.
+    CBarlineChunk* GetBeginBarline() const { return m_pBegBarline; }
+    CBarlineChunk* GetEndBarline() const { return m_pEndBarline; }
+    // Detaches the begin (or end) barline when there is one and puts barline (null allowed) in its place.
+    void ChangeBarline(bool begin, CBarlineChunk* barline, CScoreObjectList* removed);
+    // Detaches the begin or end barline and leaves the place empty.
+    void ClearBarline(bool begin, CScoreObjectList* removed);
+    // Stores the bar number in the begin or end barline when it exists.
+    void SetBarlineNumber(bool begin, int number);
+
+    // Time signature.
+    CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }
+    // The signature exists and this bar is the first of its run.
+    bool StartsTimeSignature() const;
+    // Replaces the time signature (ts must not be the bar's own): a previous one is detached first when ts is
+    // not null (and goes when no bar is left to it); every measure is then checked against the new one.
+    void SetTimeSignatureDirect(CTimeSignatureChunk* ts);
+
+    // Widths and favourite values.
+    int GetFavouriteWidth() const { return m_nFavouriteWidth; }
+    // A width of 0 or less becomes 1; favourite and current width both take it. Returns the width set.
+    int SetFavouriteWidth(int width);
+    int GetCurrentWidth() const { return m_nCurrentWidth; }
+    void SetCurrentWidth(int width) { m_nCurrentWidth = width; }
+    // Parameters 0 to 5 (5 answers 0 or 1); other indexes answer 0.
+    int GetFavouriteSystemParam(system_param param) const;
+    // Parameters 0 to 4 are stored unchanged, 5 as value != 0; other indexes are ignored.
+    void SetFavouriteSystemParamDirect(system_param param, int value);
+    // False when the document's playback setting unlocks every bar; otherwise the bar's flag.
+    bool LockToTimeSignature() const;
+
+    // Multi-bar rest: 0 an ordinary bar, n > 0 a rest of n bars.
+    int GetMultiRest() const { return m_nMultiRest; }
+    // Stores the count and renumbers the part's bars.
+    void SetMultiRest(int count);
+
+    unsigned GetBeginningTempo() const { return m_nBeginningTempo; }
+    void SetBeginningTempo(int tempo) { m_nBeginningTempo = static_cast<unsigned>(tempo); }
+    // The largest full time among the measures (0 without measures); each measure calls it after it has placed
+    // its events in time.
+    void UpdateFullTime();
+    unsigned GetFullTime() const { return m_nFullTime; }
+
+private:
+    int m_nMultiRest = 0;
+    int m_nIndex;
+    unsigned m_nBeginningTempo = kDefaultTempo;
+    CSystemManager* m_pManager;        // not owned
+    std::vector<CMeasure*> m_Measures; // owned; one per row
+    int m_nFavouriteWidth = kDefaultWidth;
+    int m_nCurrentWidth = kDefaultWidth;
+    int m_nSystemDistance = 0; // saved in 16 bits
+    int m_nTopOffset = 0;
+    bool m_bLockToTimeSignature = true;
+    unsigned m_nFullTime = 0;
+    int m_nLeftIdent = 0;
+    int m_nRightIdent = 0;
+    int m_nStaffNamePos = 0;
+    CBarlineChunk* m_pBegBarline = nullptr;           // shared with the previous bar
+    CBarlineChunk* m_pEndBarline = nullptr;           // shared with the next bar
+    CTimeSignatureChunk* m_pTimeSignature = nullptr; // shared by its run of bars
+};
+
+} // namespace nv

@@ -1,0 +1,123 @@
+// The musical structure of one part: its bars in playing order and its staff rows from top to bottom. A measure
+// is the cell where a row and a bar meet; the bar owns it and the row points at it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace nv {
+
+class CBarlineChunk;
+class CENFSaver;
+class CMeasure;
+class CPart;
+class CScoreIdGenerator;
+class CScoreObjectList;
+class CStaff;
+class CSystem;
+class IPropertiesOwner;
+
+class CSystemManager {
+public:
+    // What the position lookups answer for an object that is not in the part.
+    static constexpr int kNotFound = 0x7FFFFFFF;
+    static constexpr int kMaxStaffs = 100;
+    // The part record counts its rows and bars in 16 bits.
+    static constexpr int kMaxSavedCount = 0xFFFF;
+
+    explicit CSystemManager(CScoreIdGenerator& generator);
+    // Deletes the staff rows, then the bars.
+    virtual ~CSystemManager();
+    CSystemManager(const CSystemManager&) = delete;
+    CSystemManager& operator=(const CSystemManager&) = delete;
+
+    // For a part being read or copied: binds the part and sizes both lists (new entries null, longer lists cut);
+    // every loaded row and bar is then put in place with SetStaff and SetSystem.
+    void CreateEmptySystemManager(CPart* part, int staffCount, int barCount);
+    // Stores the row at index, growing the list when needed; the row's own index is not touched.
+    void SetStaff(int index, CStaff* staff);
+    // Stores the bar at index, growing the list when needed, and gives the bar that index.
+    void SetSystem(int index, CSystem* bar);
+
+    CPart* GetPart() const { return m_pPart; }
+    CScoreIdGenerator& GetIDGen() const { return m_IDGen; }
+
+    int GetNumOfSystems() const { return static_cast<int>(m_Systems.size()); }
+    int GetNumOfStaffs() const { return static_cast<int>(m_Staffs.size()); }
+    // Rows of staff type 0 (not ossia rows).
+    int GetNumOfNoOssiaStaffs() const;
+
+    // Null for an index that is not below the count.
+    CSystem* GetSystemRef(size_t index);
+    const CSystem* GetSystemRef(size_t index) const;
+    CStaff* GetStaffRef(int index);
+    const CStaff* GetStaffRef(int index) const;
+    // The n-th row (from 0) among the rows of staff type 0, or null.
+    CStaff* GetNoOssiaStaffRef(int n);
+    CSystem* GetFirstSystem();
+    CSystem* GetLastSystem();
+
+    // Positions in the lists, kNotFound when absent.
+    int FindSystemPosition(const CSystem* bar) const;
+    int FindStaffPosition(const CStaff* staff) const;
+    // Counted among rows of staff type 0; kNotFound for an absent row or an ossia row.
+    int FindNoOssiaStaffPosition(const CStaff* staff) const;
+
+    // The first row; with the flag, the first row (going down) whose measures have one in a laid-out line.
+    CStaff* GetFirstStaff(bool withVisibleMeasure);
+    // The first measure of the first row; with the flag, that measure or the first measure below it in the
+    // first bar whose row is present in the laid-out line. Null when there is none.
+    CMeasure* GetFirstMeasure(bool rowInLineOnly);
+    // The numbers at the begin barlines of the first and the last bar.
+    int GetFirstMeasureNumber();
+    int GetLastMeasureNumber();
+    // The bar that shows bar number `number`, a multi-bar rest covering it included; null when none does.
+    CSystem* GetSystemWithNumber(int number);
+
+    // Some row is an ossia row.
+    bool HasOssia() const;
+    bool CanAddStaff() const { return GetNumOfStaffs() < kMaxStaffs; }
+    bool CanRemoveStaff() const { return GetNumOfStaffs() > 1; }
+
+    // The document settings, through the part; null without part or score.
+    IPropertiesOwner* GetDocProperties();
+
+    // Linear searches in list order; null when nothing matches.
+    CSystem* FindSystemByID(unsigned id);
+    CStaff* FindStaffByID(unsigned id);
+    CMeasure* FindMeasureByID(unsigned id);
+    // Each bar's begin barline, then its end barline.
+    CBarlineChunk* FindBarlineByID(unsigned id);
+
+    // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
+    // advances the numbering by k. A bar's number is the number at its begin barline.
+    void RenumberBarlines();
+    // Gives every row its position as its index.
+    void RenumberStaffs();
+
+    // The part record's lists: a 16-bit count and the ids, always of every row and every bar. A part that has
+    // more rows or bars than 16 bits count can't be read back: nothing is written and the saver is put in its
+    // error state, so that the save fails instead of writing a damaged file. Answer whether the list was written.
+    bool SaveStaffIDs(CENFSaver& saver, bool selectedOnly);
+    bool SaveSystemIDs(CENFSaver& saver, bool selectedOnly);
+    // Every row's record (with its spanning symbols), top to bottom.
+    void SaveStaffs(CENFSaver& saver, bool selectedOnly);
+    // The first bar's begin barline, then per bar its record, measures and starting time signature followed by
+    // its end barline, so that every barline is written once and both its bars find it by id.
+    void SaveSystemsAndMeasures(CENFSaver& saver, bool selectedOnly);
+
+    // Per bar the bar with its content and then its end barline; then each row with its spanning symbols; last
+    // the first bar's begin barline.
+    virtual void AddToList(CScoreObjectList& list);
+
+    const std::vector<CSystem*>& GetSystems() const { return m_Systems; }
+    const std::vector<CStaff*>& GetStaffs() const { return m_Staffs; }
+
+private:
+    CPart* m_pPart = nullptr; // not owned
+    std::vector<CSystem*> m_Systems;
+    std::vector<CStaff*> m_Staffs;
+    CScoreIdGenerator& m_IDGen;
+};
+
+} // namespace nv
