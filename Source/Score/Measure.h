@@ -1,17 +1,232 @@
-// One staff row's cell of one bar: the symbols of that cell, kept in ascending logical position.
+// One staff row's cell of one bar: the symbols of that cell, kept in ascending logical position, and the cell's
+// favourite staff geometry, visibility and repeat mark.
 #pragma once
 
 #include "Source/Score/ScoreObject.h"
 
+#include <list>
+
 namespace nv {
+
+class CMeasureChunk;
+class CScore;
+class CStaff;
+class CSystem;
+class CSystemManager;
+class CTimeSignatureChunk;
+class CVerticalEventChunk;
+class IPropertiesOwner;
+
+// The measure's symbols. The list owns them: destroying it or RemoveAll deletes every one.
+class CMeasureChunksStorageType : public std::list<CMeasureChunk*> {
+public:
+    CMeasureChunksStorageType() = default;
+    ~CMeasureChunksStorageType();
+    CMeasureChunksStorageType(const CMeasureChunksStorageType&) = delete;
+    CMeasureChunksStorageType& operator=(const CMeasureChunksStorageType&) = delete;
+
+    void RemoveAll();
+    // Stable sort by logical position: a chunk appended and then sorted ends after those at its position.
+    void SortChunks();
+};
+
+// True when a's logical position is smaller than b's.
+bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b);
 
 class CMeasure : public CScoreObject {
 public:
     static constexpr unsigned kTag = MakeTag("meas");
 
-    // An empty measure with that object id.
+    // The favourite parameters.
+    enum measure_param {
+        mpDistanceAbove = 0,
+        mpDistanceBelow = 1,
+        mpLineDistance = 2,
+        mpPedalPosition = 3,
+        mpLineCount = 4,
+        mpLineOffset = 5,
+        mpHiddenLines = 6,
+    };
+
+    // The load-time id lists of a measure.
+    enum LoadList { llBar = 0, llStaff = 1, llChunks = 2, llKeySignature = 3, llCount = 4 };
+
+    // Record layout changes: pedal position from 518, line offset and count from 576, hidden lines from 580.
+    static constexpr unsigned short kPedalPositionVersion = 518;
+    static constexpr unsigned short kLineLayoutVersion = 576;
+    static constexpr unsigned short kHiddenLinesVersion = 580;
+
+    static constexpr int kDefaultDistance = 2286;      // layout units (1/3600 cm)
+    static constexpr int kDefaultLineDistance = 609;   // layout units
+    static constexpr unsigned kDefaultPedalPosition = 0x087FF900; // pitchEx
+    static constexpr int kDefaultLineCount = 5;
+    static constexpr int kDefaultLineOffset = 32768;
+    // The fixed fields of a 'meas' record with a recognition rectangle on a page, header included: what is left
+    // of the 65,535 bytes a record may hold goes to the chunk ids.
+    static constexpr int kFixedRecordSize = 70;
+    static constexpr int kMaxSavedChunks = (0xFFFF - kFixedRecordSize) / 4;
+
+    // An empty measure with that object id and the defaults.
     explicit CMeasure(unsigned id);
+    // Deletes every chunk.
     ~CMeasure() override;
+
+    // Sets the bar and the visible flag only.
+    void CreateMeasure(CSystem* bar, bool visible);
+    // Sets bar and staff, registers the measure in the bar at the staff's row and in the staff at the bar's index,
+    // and hides it.
+    void CreateMeasure(CSystem* bar, CStaff* staff);
+    void SetStaff(CStaff* staff) { m_pStaff = staff; }
+    void SetSystem(CSystem* bar) { m_pSystem = bar; }
+    CStaff* GetStaff() const { return m_pStaff; }
+    CSystem* GetSystem() const { return m_pSystem; }
+    // Through the bar; null without one.
+    CScore* GetScore() const;
+    CSystemManager* GetSystemManager() const;
+    IPropertiesOwner* GetDocProperties() const;
+    CTimeSignatureChunk* GetTimeSignature() const;
+
+    // Navigation. The row index is the staff's, or the bar's FindMeasure without a staff.
+    CMeasure* GetNextMeasure();
+    const CMeasure* GetNextMeasure() const;
+    CMeasure* GetPrevMeasure();
+    const CMeasure* GetPrevMeasure() const;
+    CMeasure* GetUpMeasure(bool skipHidden);
+    CMeasure* GetDownMeasure(bool skipHidden);
+    // The bar number from 0 (the index in the staff), or the row index in the bar without a staff.
+    int GetInternalNumber() const;
+    bool IsOssia() const;
+
+    // Chunk list. InsertChunk lets the chunk insert itself (InsertSelfToMeasure); when it declines, the chunk is
+    // appended. RemoveChunk lets the chunk remove itself (RemoveSelfFromMeasure); when it declines, the chunk is
+    // taken out of the list, put into released when given, and deleted when destroy is set. Both answer true
+    // and leave the list sorted.
+    bool InsertChunk(CMeasureChunk* chunk);
+    bool RemoveChunk(CMeasureChunk* chunk, bool destroy, CScoreObjectList* released);
+    void SortChunks() { m_Chunks.SortChunks(); }
+    const CMeasureChunksStorageType& GetChunks() const { return m_Chunks; }
+    int GetNumChunks() const { return static_cast<int>(m_Chunks.size()); }
+    // First or last chunk, with the tag when it is not 0; null when none.
+    CMeasureChunk* GetFirstChunk(unsigned tag = 0) const;
+    CMeasureChunk* GetLastChunk(unsigned tag = 0) const;
+    // The chunk after or before chunk (with the tag when not 0); a null chunk starts at the end; null when the
+    // chunk is not in the list or nothing follows.
+    CMeasureChunk* GetNextChunk(const CMeasureChunk* chunk, unsigned tag = 0) const;
+    CMeasureChunk* GetPrevChunk(const CMeasureChunk* chunk, unsigned tag = 0) const;
+    CMeasureChunk* GetFirstSelectedChunk(unsigned tag = 0) const;
+    CMeasureChunk* GetLastSelectedChunk(unsigned tag = 0) const;
+    // The first chunk (with the tag when not 0) that is not a clef.
+    CMeasureChunk* GetFirstNoClefChunk(unsigned tag = 0) const;
+    bool HasChunkType(unsigned tag) const;
+    CMeasureChunk* FindChunkByID(unsigned id) const;
+    int GetNumVEs() const;
+    // Appends every vertical event.
+    void AddVesToList(std::list<CVerticalEventChunk*>& list) const;
+    // No chunk, or only clefs, MIDI meta events and the ends and pieces of spanning symbols.
+    bool IsEmpty() const;
+    // Appends every chunk's address and then the measure's own.
+    void PushSelfToEmptyPointers(CScoreObjectList* released) const;
+    // Every chunk's AddToList; the measure does not add itself.
+    void AddToList(CScoreObjectList& list) override;
+    // The largest lyric line count of the vertical events (0 without them).
+    void RecalculateNumLyricLines();
+    int GetNumLyricLines() const { return m_nLyricLines; }
+
+    // Selection of the measure as a whole.
+    virtual bool IsMeasureSelected() const { return m_bSelected; }
+    virtual void SelectMeasure() { m_bSelected = true; }
+    virtual void UnselectMeasure() { m_bSelected = false; }
+    virtual bool IsMeasureHighlighted() const { return m_bHighlighted; }
+    virtual void HighlightMeasure() { m_bHighlighted = true; }
+    virtual void UnhighlightMeasure() { m_bHighlighted = false; }
+    // A chunk is selected (with the tag when not 0), or a vertical event holds a selected chunk.
+    bool HasSelected(unsigned tag) const;
+    // Unselects every chunk and the measure.
+    void ClearSelection();
+    int CalculateNumVEsWithSelection() const;
+
+    // Widths from the bar (layout units).
+    int GetCurrentWidth() const;
+    int GetFavouriteWidth() const;
+
+    // Favourite parameters; an index outside 0..6 reads 0 and is ignored when written.
+    int GetFavouriteMeasureParam(measure_param param) const;
+    void SetFavouriteMeasureParamDirect(measure_param param, int value);
+    // Two lines become three with the middle one hidden; the line offset follows the count. Returns it.
+    int AutoSetupNumLines(int lines);
+    // The line count less the hidden lines among them.
+    int GetRealNumStaffLines() const;
+    int GetCurrentLineDistance() const { return m_nCurrentLineDistance; }
+    void SetCurrentLineDistance(int distance) { m_nCurrentLineDistance = distance; }
+
+    // Visibility and the repeat-previous-measure mark (the bare changes that the atoms apply).
+    bool IsVisible() const { return m_bVisible; }
+    void SetVisibleDirect(bool visible) { m_bVisible = visible; }
+    bool IsRepeatLastMeasure() const { return m_bRepeatLast; }
+    void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
+    bool AreStaffDetailsShown() const { return m_bStaffDetailsShown; }
+
+    // Without undo: every chunk removes and destroys itself (addresses into released when given), the repeat
+    // mark is cleared, and with hide the measure is hidden.
+    void RemoveChunksAndHideDirect(CScoreObjectList* released, bool hide);
+    // Unregisters the measure from bar and staff, then RemoveSelf.
+    void RemoveMeasure(CScoreObjectList* released);
+    // Takes the measure out of its bar's row, puts its address into released when given and destroys it.
+    void RemoveSelf(CScoreObjectList* released);
+
+    const CRecogRect& GetRecogRect() const { return m_RecogRect; }
+    void SetRecogRect(const CRecogRect& rect) { m_RecogRect = rect; }
+    unsigned GetFilledTime() const { return m_nFilledTime; }
+    void SetFilledTime(unsigned time) { m_nFilledTime = time; }
+    bool IsError() const { return m_bError; }
+    void SetError(bool error) { m_bError = error; }
+    unsigned GetXOrigin() const { return m_nXOrigin; }
+    void SetXOrigin(unsigned x) { m_nXOrigin = x; }
+
+    // The 'meas' record followed by its chunks' records. With selectedOnly only the chunks marked to copy are
+    // named and written (never MIDI meta events). A measure with more chunks than one record can name is not
+    // written: the saver enters its error state.
+    void Save(CENFSaver& saver, bool selectedOnly);
+    // Exactly four load-time lists; lists 0, 1 and 3 exactly one entry long.
+    void PrepareLoadData();
+    void Load(CENFLoader& loader) override;
+    // For importers that build measures without a record: b the bar's id, a the staff's.
+    void SetParentsID(unsigned a, unsigned b);
+    void AddChunkID(unsigned id);
+    void AddKeySignatureID(unsigned id);
+    int GetNumChunkIDs() const;
+    // The bar, the staff, and every chunk named in list 2 whose parent is this measure (appended unsorted; a
+    // chunk is taken once).
+    void ConnectSelfTo(CScoreObject* object) override;
+    // Sorts the chunk list.
+    void OnFinishLoading() override;
+    // The measure's mark and every chunk's (MIDI meta events are never copied).
+    void ToCopy(bool on) override;
+    // Marked when the measure is selected or a chunk marks itself.
+    bool SelectedToCopy() override;
+
+private:
+    CSystem* m_pSystem = nullptr; // not owned
+    CStaff* m_pStaff = nullptr;   // not owned
+    int m_nDistanceAbove = kDefaultDistance;
+    int m_nDistanceBelow = kDefaultDistance;
+    int m_nLineDistance = kDefaultLineDistance; // 16 bits in the record
+    int m_nCurrentLineDistance = kDefaultLineDistance;
+    unsigned m_nPedalPosition = kDefaultPedalPosition;
+    int m_nLyricLines = 0;
+    int m_nLineCount = kDefaultLineCount;
+    int m_nLineOffset = kDefaultLineOffset;
+    unsigned m_nHiddenLines = 0; // bit i: line i is not drawn
+    bool m_bVisible = true;
+    bool m_bStaffDetailsShown = true;
+    bool m_bRepeatLast = false;
+    bool m_bSelected = false;
+    bool m_bHighlighted = false;
+    CMeasureChunksStorageType m_Chunks;
+    unsigned m_nXOrigin = 0;
+    unsigned m_nFilledTime = 0;
+    bool m_bError = false;
+    CRecogRect m_RecogRect;
 };
 
 } // namespace nv

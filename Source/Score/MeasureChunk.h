@@ -17,6 +17,8 @@ namespace nv {
 
 class CMeasure;
 class CPasteAssociationsMap;
+class CStaff;
+class IPropertiesOwner;
 class CScoreOperator;
 class ClipboardData;
 
@@ -51,6 +53,13 @@ public:
     // The custom text of dynamics, tempo words and expressions; other symbols have none.
     virtual void SetUncommonNameDirect(const CString& name);
     virtual CString GetUncommonName() const;
+    // Joins measure m: false, doing nothing, when m is already the parent; otherwise the parent becomes m, the
+    // measure's InsertChunk takes the symbol, and the answer is true. (The measure asks the symbol first; the
+    // parent test ends the mutual calls, so either side may start.)
+    virtual bool InsertSelfToMeasure(CMeasure* m);
+    // Leaves measure m: false when m is not the parent (or there is none); otherwise the parent is cleared and
+    // the measure's RemoveChunk takes the symbol out (into removed when given, deleted with destroy); true.
+    virtual bool RemoveSelfFromMeasure(CMeasure* m, bool destroy, CScoreObjectList* removed);
     virtual void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit,
                                           std::list<int>& indexes, int flags) = 0;
     // Whether the symbol may stand at pos; when not, *allowed receives the nearest position it may take.
@@ -62,9 +71,16 @@ public:
     virtual bool HasSelected(unsigned tag);
     virtual void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
                                  int posOffset);
+    // The parent measure's document settings; null without a measure.
+    virtual IPropertiesOwner* GetDocProperties() const;
 
     int GetLogicalPos() const { return m_nLogicalPos; }
     CMeasure* GetParentMeasure() const { return m_pParentMeasure; }
+    // The parent measure's staff row; null without a measure.
+    CStaff* GetStaff() const;
+    // The index of the parent measure's bar in its part in the high 32 bits, ORed with the logical position
+    // sign-extended: orders symbols across bars. Requires a parent measure in a bar.
+    long long GetFullLogicalPos() const;
 
     // The parent measure's id parked while loading; SetParentID prepares the id lists first when needed.
     void SetParentID(unsigned id);

@@ -1,0 +1,167 @@
+// The common base of what occupies a stem slot of a vertical event (stems, rests, tablature stems): note value,
+// dots, voice, fermata, draw priority, and the shared head of their records.
+#pragma once
+
+#include "Source/Score/Chunk.h"
+
+namespace nv {
+
+class CMeasure;
+class CNoteBaseChunk;
+class CVerticalEventChunk;
+
+// Note values. A larger code is a shorter value.
+enum ENF_DURATION : int {
+    ENF_DURATION_BREVE = 1,
+    ENF_DURATION_WHOLE = 2,
+    ENF_DURATION_HALF = 3,
+    ENF_DURATION_QUARTER = 4,
+    ENF_DURATION_EIGHTH = 5,
+    ENF_DURATION_16TH = 6,
+    ENF_DURATION_32ND = 7,
+    ENF_DURATION_64TH = 8,
+    ENF_DURATION_128TH = 9,
+};
+
+// Score time: 1/43008 of a quarter note.
+namespace scoretime {
+constexpr int kQuarter = 43008;
+constexpr int kWhole = 172032;
+constexpr int kBreve = 344064;
+} // namespace scoretime
+
+// The grace kind of a vertical event (one byte in the record).
+enum GraceType : unsigned char {
+    GRACE_NONE = 0,
+    GRACE_ACCIACCATURA = 1,
+    GRACE_APPOGGIATURA = 2,
+};
+
+// Parameters read by GetParam and written by SetParamDirect; 5 to 8 belong to stems only.
+enum StemParamType : int {
+    STEM_PARAM_DOTS = 0,
+    STEM_PARAM_DRAW_PRIORITY = 1,
+    STEM_PARAM_DURATION = 2,
+    STEM_PARAM_FERMATA = 3,
+    STEM_PARAM_FERMATA_VALUE = 4,
+    STEM_PARAM_HALF_BEAM_DIRECTION = 5,
+    STEM_PARAM_STACCATO_LENGTH = 6,
+    STEM_PARAM_TENUTO_LENGTH = 7,
+    STEM_PARAM_ACCENT_STRENGTH = 8,
+};
+
+class CDurationChunk : public CChunk {
+public:
+    static constexpr int kMaxDots = 6;
+    // The hidden program setting that gives a new fermata's tempo percentage, and its value when unset.
+    static constexpr unsigned kFermataValueSetting = 1066;
+    static constexpr unsigned char kDefaultFermataValue = 50;
+
+    // Whether a note-value code or a dot count read from a file or given by a caller can be used: the length
+    // arithmetic shifts by the code and by the dots.
+    static bool IsValidDuration(int duration) { return duration >= ENF_DURATION_BREVE && duration <= ENF_DURATION_128TH; }
+    static bool IsValidDots(int dots) { return dots >= 0 && dots <= kMaxDots; }
+
+    // Detached (voice -1). tag is the derived class's ('stem', 'rest', 'tstm').
+    CDurationChunk(unsigned tag, unsigned id, ENF_DURATION duration, int dots);
+    ~CDurationChunk() override;
+
+    // Record head shared by stems, rests and tablature stems: the vertical event's id, voice, permanent voice,
+    // duration, dots, draw priority, fermata, fermata value, hidden flag, recognition rectangle. A note value
+    // outside 1..9 or more than six dots marks the reader as damaged.
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The vertical event whose id was parked becomes the parent, when that event holds this chunk in a slot.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // Load-time list 0 holds exactly one entry: the vertical event's id.
+    void PrepareLoadData() override;
+    // A chunk that no vertical event took while loading belongs to nothing: it destroys itself (its address
+    // goes into removed) and answers true.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+    // Its own highlight, else the vertical event's.
+    bool IsHighlighted() const override;
+    int GetVoice() const override { return m_nVoice; }
+
+    // The slot index; when the draw priority is still 0 it becomes voice + 1.
+    virtual void SetVoice(int voice);
+    virtual int GetPermanentVoice() const { return m_nPermanentVoice; }
+    virtual void SetPermanentVoice(int voice) { m_nPermanentVoice = voice; }
+    virtual bool CanHoldNotes() const = 0;
+    virtual CVerticalEventChunk* GetVerticalEvent() const { return m_pVerticalEvent; }
+    virtual CVerticalEventChunk* GetParentVe() const { return m_pVerticalEvent; }
+    // The vertical event's logical position; 0 when detached.
+    virtual int GetLogicalPos() const;
+    virtual CRecogRect GetRecogRectUnion() const { return m_RecogRect; }
+    virtual CNoteBaseChunk* GetFirstNote() const { return nullptr; }
+    virtual CNoteBaseChunk* GetLastNote() const { return nullptr; }
+    virtual CNoteBaseChunk* GetNextNote(CNoteBaseChunk*) const { return nullptr; }
+    virtual int GetParam(StemParamType param) const;
+    virtual void SetParamDirect(StemParamType param, int value);
+    // Stems answer their vertical event's grace kind.
+    virtual GraceType GetGraceType() const { return GRACE_NONE; }
+    virtual bool IsInLongTremolo() const { return false; }
+    // The other stem of a two-stem tremolo, which follows duration and dot changes.
+    virtual CDurationChunk* GetTremoloPair() const { return nullptr; }
+    virtual bool IsBeamed() const { return false; }
+
+    // Placement. InsertSelfToVE asks the event for the slot of the current voice (-1: the first free one) and
+    // answers whether it was taken; on refusal the chunk stays detached. RemoveSelf lets the event drop the
+    // chunk, detaches it (voice -1) and deletes it when asked.
+    bool InsertSelfToVE(CVerticalEventChunk* ve);
+    void RemoveSelf(bool deleteToo);
+    // The vertical event's id for importers and hand-built records.
+    void SetVEID(unsigned id);
+    unsigned GetVEID_Load() const;
+
+    CMeasure* GetParentMeasure() const;
+    // The vertical event's time position, and that less the event's grace time. The chunk must be attached.
+    int GetTimePos() const;
+    int GetTimePosNoGrace() const;
+
+    ENF_DURATION GetDuration() const { return m_eDuration; }
+    int GetDots() const { return m_nDots; }
+    unsigned char GetDrawPriority() const { return m_nDrawPriority; }
+    signed char GetFermata() const { return m_nFermata; }
+    unsigned char GetFermataValue() const { return m_nFermataValue; }
+    int GetHalfBeamDirection() const { return m_nHalfBeamDirection; }
+    int GetHorizontalShift() const { return m_nHorizontalShift; }
+    void SetHorizontalShift(int shift) { m_nHorizontalShift = shift; }
+    int GetGraceTimeCorrection() const { return m_nGraceTimeCorrection; }
+    void SetGraceTimeCorrection(int time) { m_nGraceTimeCorrection = time; }
+    const CRecogRect& GetRecogRect() const { return m_RecogRect; }
+    void SetRecogRect(const CRecogRect& rect) { m_RecogRect = rect; }
+
+    // Direct setters used by the undo atoms. A note value outside 1..9 is ignored; dots are clamped to 0..6.
+    // Duration and dots pass to the tremolo pair when it differs.
+    void SetDurationDirect(ENF_DURATION duration);
+    void SetNumDotsDirect(int dots);
+    void SetFermataDirect(signed char fermata);
+    void SetFermataValueDirect(unsigned char value);
+    void SetDrawPriorityDirect(unsigned char priority) { m_nDrawPriority = priority; }
+
+    // Length in score time. The full length keeps what grace notes before the event took from it.
+    int GetLogTimeDur(bool full) const;
+    // The written value with its dots only; 0 for a code outside 1..9, dots beyond six count as six.
+    static int GetLogTimeDur(ENF_DURATION duration, int dots);
+    // The divisions per quarter that express this chunk's length exactly.
+    int CalculateOptimalDurationDivision() const;
+
+private:
+    // The vertical event keeps a chunk's voice equal to the slot that holds it.
+    friend class CVerticalEventChunk;
+
+    CVerticalEventChunk* m_pVerticalEvent = nullptr; // not owned
+    int m_nVoice = -1;
+    ENF_DURATION m_eDuration;
+    int m_nHalfBeamDirection = 1;
+    int m_nPermanentVoice = -1;
+    int m_nGraceTimeCorrection = 0;
+    int m_nDots;
+    int m_nHorizontalShift = 0;
+    unsigned char m_nDrawPriority = 0;
+    signed char m_nFermata = 0;
+    unsigned char m_nFermataValue;
+    CRecogRect m_RecogRect;
+};
+
+} // namespace nv

@@ -1,0 +1,123 @@
+// A vertical event: one time position of one measure, with up to four stem slots (one per voice), each holding
+// a stem, a rest or a tablature stem, and the lyric syllables sung at that instant.
+#pragma once
+
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/LyricSyllabe.h"
+#include "Source/Score/MeasureChunk.h"
+
+#include <vector>
+
+namespace nv {
+
+// The base shared with the events that mirror cross-staff notes into a neighbouring staff.
+class CVeBaseChunk : public CMeasureChunk {
+public:
+    CVeBaseChunk(unsigned id, unsigned tag) : CMeasureChunk(id, tag) {}
+};
+
+class CVerticalEventChunk : public CVeBaseChunk {
+public:
+    static constexpr unsigned kTag = MakeTag("vert");
+    static constexpr int kNumSlots = 4;
+    // Load-time list 2: the four slot ids, then the arpeggio's id.
+    static constexpr int kArpeggioIdEntry = 4;
+    // The record counts lyric lines in one byte.
+    static constexpr int kMaxLyricLines = 255;
+
+    // Detached: four empty slots, grace kind 0, no lyrics.
+    explicit CVerticalEventChunk(unsigned id);
+    // Deletes the chunks of the four slots.
+    ~CVerticalEventChunk() override;
+
+    // Record after the measure-symbol part: grace kind (u8), the ids of slots 0..3 (u32; 0 for an empty slot,
+    // and with selectedOnly for a chunk not marked to copy), the arpeggio's id (u32), the number of lyric lines
+    // (u8) and the syllables.
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The slot chunks' records in slot order (with selectedOnly only those marked to copy).
+    void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
+    // The base lists, with list 2 sized to exactly five entries.
+    void PrepareLoadData() override;
+    void Load(CENFLoader& loader) override;
+    // A stem, rest or tablature stem goes into the slot whose parked id is its id. A chunk already held by a
+    // slot is not placed a second time: a damaged record that names one chunk in two slots keeps it in the first.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // After loading: an event without chunks, or one that no measure holds, removes and destroys itself (with
+    // its chunks), puts the addresses of what it destroyed into removed when one is given, and answers true.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+    // The slot chunks in slot order, then the event.
+    void AddToList(CScoreObjectList& list) override;
+    // At least one slot is occupied.
+    bool IsComplete() const override { return HasStems(); }
+    // The chunk in the first slot with that id, else null.
+    CChunk* FindSubChunkByID(unsigned id) override;
+    // The chunk of every occupied slot draws itself; flag 2 adds flag 4.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool draw) override;
+    // The event stands for no palette command of its own; its stems and rests do.
+    int GetMainCommand(CStaffRect* rect) override;
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
+                                  int flags) override;
+    // Inserts itself through the base and answers the base's result.
+    bool InsertSelfToMeasure(CMeasure* measure) override;
+    // When a list is given, each slot's chunk (null for an empty slot) goes into it first; then the base.
+    bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
+
+    // Slots. InsertStem takes the chunk into slot (-1: the first free one, written back) and answers whether it
+    // was taken; an occupied slot, a full event or a slot outside -1..3 refuses and changes nothing.
+    bool InsertStem(CDurationChunk* chunk, int& slot);
+    // The slot that holds the chunk (checked 0..3), -1 when none.
+    int FindStem(const CDurationChunk* chunk) const;
+    // Empties the first slot that holds the chunk; the chunk itself is neither deleted nor told.
+    void RemoveStem(CDurationChunk* chunk);
+    int FindFreeVoice() const;
+    bool CanAddVoice(int slot) const;
+    bool HasStems() const;
+    // The chunk of a slot, null for an empty slot or an index outside 0..3.
+    CDurationChunk* GetStem(int slot) const;
+    // The chunk of the next occupied slot after the one holding after (the first occupied slot's chunk when
+    // after is null); null at the end.
+    CDurationChunk* GetNextStem(const CDurationChunk* after) const;
+    int GetNumberNotes() const;
+    // Records a slot's chunk id for importers and hand-built records.
+    void AddStemID(unsigned id, int slot);
+
+    // Lengths in score time over the occupied slots; the flag is GetLogTimeDur's.
+    int GetVoiceTimeDur(int slot, bool full) const;
+    int GetMaxTimeDur(bool full) const;
+    // The smallest non-zero length; 0 when none.
+    int GetMinTimeDur(bool full) const;
+    // The largest and smallest note-value code (a larger code is a shorter value); -1 without chunks.
+    int GetMaxDur() const;
+    int GetMinDur() const;
+
+    GraceType GetGraceType() const { return m_eGraceType; }
+    // The bare change that the grace atom applies.
+    void SetGraceTypeDirect(GraceType type) { m_eGraceType = type; }
+    // The event's grace-time correction and every slot chunk's, to 0.
+    void ResetGraceDurationData();
+    // Onset in score time from the start of the bar; computed by the measure, not saved.
+    int GetTimePos() const { return m_nTimePos; }
+    void SetTimePos(int time) { m_nTimePos = time; }
+    // Time that grace events before this one take from it.
+    int GetGraceTime() const { return m_nGraceTime; }
+    void SetGraceTime(int time) { m_nGraceTime = time; }
+
+    // Lyric lines; a line beyond the last reads as an empty syllable.
+    CLyricSyllabe GetLyric(int line) const;
+    int GetNumLyricLines() const { return static_cast<int>(m_vecLyrics.size()); }
+    int GetNumNonEmptyLyric() const;
+    // Stores the syllable on the line; lines grow for a non-empty syllable (never beyond 255 lines, which the
+    // record can count) and trailing empty lines are trimmed. Lines outside 0..254 are ignored.
+    void SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
+    // Cuts trailing empty lines.
+    void OptimizeLyric();
+
+private:
+    CDurationChunk* m_apStems[kNumSlots] = {}; // owned
+    int m_nTimePos = 0;
+    int m_nGraceTime = 0;
+    GraceType m_eGraceType = GRACE_NONE;
+    std::vector<CLyricSyllabe> m_vecLyrics;
+};
+
+} // namespace nv
