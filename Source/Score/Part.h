@@ -1,0 +1,124 @@
+// One independent part of a score: its staff rows and bars (held by its staff-and-bar manager), its page
+// templates, its header flags and positions, and the scanned page images its pages were made from.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Score/AssociatedImage.h"
+#include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/ScoreObject.h"
+
+#include <memory>
+
+namespace nv {
+
+class CBarlineChunk;
+class CMidiPart;
+class CScore;
+class CScoreIdGenerator;
+class CStaff;
+class CSystem;
+class CSystemManager;
+class IPropertiesOwner;
+
+class CPart : public CScoreObject {
+public:
+    static constexpr unsigned kTag = MakeTag("part");
+    // The version from which the part record carries the title and composer positions.
+    static constexpr unsigned short kPositionsVersion = 523;
+
+    enum part_param {
+        ppTitleShown = 0,      // the score's title is shown on the part's first page
+        ppComposerShown = 1,   // the composer line is shown
+        ppTitlePosition = 2,   // the title's vertical position (layout units, relative to the header area)
+        ppComposerPosition = 3 // the composer line's vertical position (layout units, relative to the title)
+    };
+
+    // The load-time id lists of a part.
+    enum LoadList { llStaffs = 0, llSystems = 1, llCount = 2 };
+
+    // Empty name, both flags off, both positions 0, no score and no manager.
+    explicit CPart(unsigned id);
+    // Deletes the manager (with its rows and bars), the images and the templates.
+    ~CPart() override;
+
+    // Attaches the score and, when the part has no manager yet, gives it an empty one over the score's document
+    // generator, with as many empty row and bar slots as the part's two load-time id lists name.
+    void AssignScoreCreateManager(CScore* score);
+    // The same over a given generator, without attaching a score (a part being cloned).
+    void AssignScoreCreateManager(CScoreIdGenerator& generator);
+    // Attaches the score and gives the part a manager with no rows and no bars.
+    void CreatePartEmpty(CScore* score);
+    // Appends one id to the row list or the bar list, making both lists when they are missing.
+    void AddStaffID(unsigned id);
+    void AddSystemID(unsigned id);
+
+    // The 'part' record, then the rows' and the bars' records. Answers false when the part can't be written as
+    // a record that reads back (the saver is then in its error state).
+    bool Save(CENFSaver& saver, bool selectedOnly);
+    void Load(CENFLoader& loader) override;
+    // A loaded row or bar whose id stands at position i of the row or bar list becomes row or bar i.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // The manager renumbers its bars.
+    void OnFinishLoading() override;
+    // The manager's objects, then the part itself.
+    void AddToList(CScoreObjectList& list) override;
+    // The part's mark and its manager's content's marks.
+    void ToCopy(bool on) override;
+    // Marked exactly when the manager holds selected content.
+    bool SelectedToCopy() override;
+
+    // A copy of the part through an in-memory stream, with fresh ids from target's document generator; not yet
+    // in any score (the caller appends it). Null when the part can't be written or read back.
+    CPart* Clone(CScore* target);
+
+    // Links.
+    CScore* GetScore() const { return m_pScore; }
+    void SetScore(CScore* score) { m_pScore = score; }
+    CSystemManager* GetSystemManager() const { return m_pSystemManager.get(); }
+    CMidiPart* GetCorrespondingMidiPart() const;
+    void SetCorrespondingMidiPart(CMidiPart* midiPart);
+    // The score's document settings; null without score or document.
+    IPropertiesOwner* GetDocProperties() const;
+
+    int GetIndex() const { return m_nIndex; }
+    void SetIndex(int index) { m_nIndex = index; }
+
+    const CString& GetName() const { return m_strName; }
+    void SetNameDirect(const CString& name) { m_strName = name; }
+
+    // Parameters 0 to 3; other values answer 0.
+    int GetParam(part_param param) const;
+    // Flags take value != 0; other values are ignored.
+    void SetParamDirect(part_param param, int value);
+
+    CPageInfoManager& GetPageTemplates() { return m_PageTemplates; }
+    const CPageInfoManager& GetPageTemplates() const { return m_PageTemplates; }
+    CAssociatedImage& GetAssociatedImages() { return m_Images; }
+    const CAssociatedImage& GetAssociatedImages() const { return m_Images; }
+
+    // Moves the score's layout counter on, so that the views lay out again.
+    void InvalidateContexts();
+
+    // Forwarded to the manager; null when absent.
+    CSystem* FindSystemByID(unsigned id) const;
+    CStaff* FindStaffByID(unsigned id) const;
+    CBarlineChunk* FindBarlineByID(unsigned id) const;
+
+private:
+    // Makes sure both load-time id lists exist, keeping what they hold.
+    void PrepareIDLists();
+    void CreateManager(CScoreIdGenerator& generator);
+
+    CScore* m_pScore = nullptr; // not owned
+    std::unique_ptr<CSystemManager> m_pSystemManager;
+    int m_nIndex = 0;
+    CString m_strName;
+    bool m_bTitleShown = false;
+    bool m_bComposerShown = false;
+    int m_nTitlePosition = 0;
+    int m_nComposerPosition = 0;
+    CPageInfoManager m_PageTemplates;
+    CAssociatedImage m_Images;
+};
+
+} // namespace nv

@@ -1,0 +1,188 @@
+// The root of a document's musical content: the parts in order and the tables that all parts share (voices,
+// text styles, automatic drum patterns, default tempo, title and composer, channel volumes), the pools of hit
+// rectangles and handles that the layout fills, and the layout counter by which views notice a new layout.
+//
+// A score is written as one ENF file: the file header, the score record, then each part's records. Loading
+// runs on a worker thread under the progress window while nothing else touches the new score.
+#pragma once
+
+#include "Source/MIDI/DrumPatternList.h"
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/RectManager.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/ScoreObject.h"
+#include "Source/Score/Voices.h"
+
+#include <vector>
+
+namespace nv {
+
+enum ENF_DURATION : int;
+
+class CDrumSet;
+class CPart;
+class CProgressInterface;
+class CScoreIdGenerator;
+class IPropertiesOwner;
+class IScoreDocument;
+
+class CScore : public CScoreObject {
+public:
+    static constexpr unsigned kTag = MakeTag("scor");
+    static constexpr unsigned kMagicEMNF = 0x454D4E46; // "EMNF", read like "ENF "
+    // Files from this version on are read here; older ones are ENF 1.x files.
+    static constexpr unsigned short kFirstVersion = 512;
+    // Files of this version or later come from a newer program and are refused.
+    static constexpr unsigned short kFirstUnknownVersion = 587;
+    // Versions at which the score record gained or lost a field.
+    static constexpr unsigned short kDrumTrackPartVersion = 513;
+    static constexpr unsigned short kPageImageSyncVersion = 516;
+    static constexpr unsigned short kDrumTrackMixVersion = 525;
+    static constexpr unsigned short kVolumesVersion = 528;
+    static constexpr unsigned short kPerStaffDrumSetVersion = 576; // the score's drum set is read before it
+    static constexpr int kChannels = 32;
+    static constexpr int kVolumeNotSet = 0xFFFF;
+    static constexpr int kRectPoolSize = 1000;
+    // The part count of the score record is 16 bits.
+    static constexpr int kMaxParts = 0xFFFF;
+
+    // The string ids of the loading messages.
+    static constexpr unsigned kIdsIncorrectVersion = 35;
+    static constexpr unsigned kIdsFileCorrupted = 162;
+    static constexpr unsigned kIdsLoadingFile = 262;
+
+    enum ScoreParamType {
+        spPageImageSync = 0, // the layout still follows the scanned page images
+    };
+    enum ViewModeType { vmHorizontal = 0, vmVertical = 1, vmFacingPages = 2, vmLong = 3 };
+
+    // No document, no parts, layout counter 1, a quarter note at 100 beats per minute, every volume unset.
+    CScore();
+    // Clears the drum-track part and deletes every part.
+    ~CScore() override;
+    CScore(const CScore&) = delete;
+    CScore& operator=(const CScore&) = delete;
+
+    // Attaches the document and nothing else.
+    void CreateScoreEmpty(IScoreDocument* doc);
+    IScoreDocument* GetDocument() const { return m_pDocument; }
+    // The document's object-id generator and settings; null without a document.
+    CScoreIdGenerator* GetIDGen() const;
+    IPropertiesOwner* GetDocProperties() const;
+
+    // Parts.
+    int GetNumOfParts() const { return static_cast<int>(m_Parts.size()); }
+    // Null for an index outside the parts.
+    CPart* GetPart(int index) const;
+    const std::vector<CPart*>& GetParts() const { return m_Parts; }
+    // Appends the part (the score owns it from now on), numbers the parts and makes this the part's score.
+    void AddPart(CPart* part);
+    // Sets every part's index to its position.
+    void RenumberParts();
+    // The index of the part, -1 when it is not one of this score's.
+    int GetPartNum(const CPart* part) const;
+    CPart* FindPartByID(unsigned id) const;
+    // The part whose MIDI part plays the automatic drum track; null for none.
+    CPart* GetDrumTrackPart() const { return m_pDrumTrackPart; }
+    // Makes the patterns (a copy; null empties the list) and the part the automatic drum track.
+    void SetDrumPatternList(const CDrumPatternList* list, CPart* part);
+
+    // Shared tables.
+    CVoices& GetVoices() { return m_Voices; }
+    const CVoices& GetVoices() const { return m_Voices; }
+    // Replaces the voice table by a copy.
+    void SetVoices(const CVoices* voices);
+    CETextStyleMgr& GetTextStyles() { return m_TextStyles; }
+    const CETextStyleMgr& GetTextStyles() const { return m_TextStyles; }
+    const CDrumPatternList& GetDrumPatternList() const { return m_DrumPatterns; }
+
+    // The volumes of the 32 MIDI channels as the file carries them; kVolumeNotSet means not set.
+    int GetLeftVolume(int channel) const { return m_LeftVolumes[channel]; }
+    int GetRightVolume(int channel) const { return m_RightVolumes[channel]; }
+
+    // Header texts.
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const CString& title) { m_strTitle = title; }
+    const CString& GetComposer() const { return m_strComposer; }
+    void SetComposer(const CString& composer) { m_strComposer = composer; }
+
+    // Default tempo: note value, dots and beats per minute.
+    void GetDefaultTempo(ENF_DURATION& duration, int& dots, int& bpm) const;
+    void SetDefaultTempoDirect(ENF_DURATION duration, int dots, int bpm);
+
+    // Parameter 0 is the page-image synchronisation flag (0 or 1); every other parameter answers 0.
+    int GetScoreParam(ScoreParamType type) const;
+    // Parameter 0 takes value != 0; other parameters are ignored.
+    void SetScoreParamDirect(ScoreParamType type, int value);
+
+    ViewModeType GetViewMode() const { return m_eViewMode; }
+    // Only whether it changed matters; it is never 0.
+    int GetLayoutCounter() const { return m_nLayoutCounter; }
+    // One more (from -1 on to 1); returns the new value.
+    int AdvanceLayoutCounter();
+
+    // The pools of hit rectangles and edit handles that the layout fills for every symbol.
+    CRectManager<CStaffRect>& GetStaffRectPool() { return m_StaffRects; }
+    CRectManager<CEditShapePoint>& GetEditShapePointPool() { return m_EditShapePoints; }
+
+    // Objects of every part (not the score itself).
+    void AddToList(CScoreObjectList& list) override;
+
+    // --- Files ---
+
+    // The file header, the score record and every part (with selectedOnly only the parts marked to copy, each
+    // whole). Answers false when something can't be written as a file that reads back (a count beyond its field,
+    // a record beyond 65,535 bytes); the saver is then in its error state and must not reach the disk.
+    bool Save(CENFSaver& saver, bool selectedOnly);
+    // The score record's contents from the title on.
+    bool SaveContents(CENFSaver& saver);
+    // Attaches the score to the document and loads the file that the reader holds, on a worker thread under
+    // the progress window (on the calling thread while CProgressInterface::sWorkSyncAndDontShowProgress is
+    // set). A wrong magic fails silently; a newer version and a damaged file are reported in a message box.
+    bool CreateScore(IScoreDocument* doc, CENFLoader& loader);
+    // The worker's body; the reader is the progress interface's user data. On failure the score holds no parts.
+    bool CreateScoreProc(CProgressInterface* progress);
+    // The score record's contents from the title on. False when they are damaged.
+    bool LoadContents(CENFLoader& loader);
+    // The document's settings block and the palette byte (nothing without a document).
+    void SaveDocProperties(CENFSaver& saver);
+    // The settings block and, from version 581, the palette block. False when they are damaged.
+    bool LoadDocProperties(CENFLoader& loader);
+    // A copy of the whole score (or of one part of it) attached to doc, with fresh ids from doc's generator;
+    // the caller owns it. Null when a part can't be copied.
+    CScore* Clone(IScoreDocument* doc, CPart* part);
+
+private:
+    void DeleteAllParts();
+    // Places the loaded parts in the slots of the part-id list; false for a duplicate or a missing part.
+    bool PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned>& partIDs);
+
+    IScoreDocument* m_pDocument = nullptr; // not owned
+    CRectManager<CStaffRect> m_StaffRects{kRectPoolSize};
+    CRectManager<CEditShapePoint> m_EditShapePoints{kRectPoolSize};
+    CVoices m_Voices;
+    CETextStyleMgr m_TextStyles;
+    int m_LeftVolumes[kChannels];
+    int m_RightVolumes[kChannels];
+    CDrumPatternList m_DrumPatterns;
+    CPart* m_pDrumTrackPart = nullptr; // one of the parts, or null
+    unsigned m_nDrumTrackPartID = 0;   // while loading
+    std::vector<CPart*> m_Parts;       // owned
+    int m_nLayoutCounter = 1;
+    ViewModeType m_eViewMode = vmHorizontal;
+    int m_nTempoDuration = 4; // ENF_DURATION, a quarter note
+    int m_nTempoDots = 0;
+    int m_nTempoBPM = 100;
+    CString m_strTitle;
+    CString m_strComposer;
+    bool m_bPageImageSync = false;
+    // The drum set of an old file's score record while that file is read; null otherwise.
+    CDrumSet* m_pLoaderDrumSet = nullptr;
+};
+
+// The progress interface's work function for loading: runs CreateScoreProc of the score given as data.
+int ___CreateScore(CProgressInterface* progress, void* score);
+
+} // namespace nv
