@@ -68,6 +68,8 @@ public:
     unsigned GetMagic() const { return m_nMagic; }
     unsigned short GetVersion() const { return m_nVersion; }
     CDocument* GetDocument() const { return m_pDocument; }
+    // The file's path; empty for a reader over a saver.
+    const CString& GetPath() const { return m_strPath; }
     int64_t GetLength() const { return m_nLength; }
     int64_t GetPosition() const { return m_nPosition; }
     // Moves the read position; a position outside the data is clamped to it and sets the error flag.
@@ -75,6 +77,9 @@ public:
 
     // Set by the first read that ran out of data (or a reader over a damaged saver); never cleared.
     bool HasError() const { return m_bError; }
+    // Marks the stream as damaged: a record reader found a value it can't use (a count beyond what the record
+    // holds, a value outside its range). The error is sticky as for a read past the end.
+    void SetError() { m_bError = true; }
 
 private:
     int64_t Remaining() const { return m_nLength - m_nPosition; }

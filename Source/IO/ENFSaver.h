@@ -61,6 +61,8 @@ public:
 
     // Set by a refused or misplaced write; never cleared.
     bool HasError() const { return m_bError; }
+    // Puts the saver in its error state: a writer found something the format can't hold (a count beyond its field).
+    void SetError(const char* why) { Fail(why); }
 
 private:
     // False (and the error state) when the stream can't grow by n bytes; the caller then writes nothing.
