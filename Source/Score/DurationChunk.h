@@ -62,7 +62,8 @@ public:
     static bool IsValidDuration(int duration) { return duration >= ENF_DURATION_BREVE && duration <= ENF_DURATION_128TH; }
     static bool IsValidDots(int dots) { return dots >= 0 && dots <= kMaxDots; }
 
-    // Detached (voice -1). tag is the derived class's ('stem', 'rest', 'tstm').
+    // Detached (voice -1). tag is the derived class's ('stem', 'rest', 'tstm'). A note value outside 1..9 becomes
+    // a quarter and dots are clamped to 0..6.
     CDurationChunk(unsigned tag, unsigned id, ENF_DURATION duration, int dots);
     ~CDurationChunk() override;
 

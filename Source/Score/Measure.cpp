@@ -1,9 +1,397 @@
 #include "Source/Score/Measure.h"
 
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <bit>
+
 namespace nv {
+
+namespace {
+
+const unsigned kClefTag = MakeTag("clef");
+const unsigned kMetaTag = MakeTag("meta");
+
+bool HasTag(const CMeasureChunk* chunk, unsigned tag) {
+    return tag == 0 || chunk->GetTag() == tag;
+}
+
+} // namespace
+
+CMeasureChunksStorageType::~CMeasureChunksStorageType() {
+    RemoveAll();
+}
+
+void CMeasureChunksStorageType::RemoveAll() {
+    // Emptied before the deletes, so that nothing a destructor reaches sees a chunk that is going.
+    std::list<CMeasureChunk*> chunks;
+    chunks.swap(*this);
+    for (CMeasureChunk* chunk : chunks)
+        delete chunk;
+}
+
+void CMeasureChunksStorageType::SortChunks() {
+    // std::list::sort is stable.
+    sort(SortMeasureChunksHelper);
+}
+
+bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b) {
+    return a->GetLogicalPos() < b->GetLogicalPos();
+}
 
 CMeasure::CMeasure(unsigned id) : CScoreObject(kTag, id) {}
 
 CMeasure::~CMeasure() = default;
+
+void CMeasure::CreateMeasure(CSystem* bar, bool visible) {
+    m_pSystem = bar;
+    m_bVisible = visible;
+}
+
+void CMeasure::CreateMeasure(CSystem* bar, CStaff* staff) {
+    m_pSystem = bar;
+    m_pStaff = staff;
+    if (bar && staff) {
+        if (staff->GetIndex() >= 0 && staff->GetIndex() < bar->GetNumOfMeasures())
+            bar->SetMeasure(static_cast<size_t>(staff->GetIndex()), this);
+        if (bar->GetIndex() >= 0 && bar->GetIndex() < staff->GetNumOfMeasures())
+            staff->SetMeasure(static_cast<unsigned long>(bar->GetIndex()), this);
+    }
+    m_bVisible = false;
+}
+
+CScore* CMeasure::GetScore() const {
+    return m_pSystem ? m_pSystem->GetScore() : nullptr;
+}
+
+CSystemManager* CMeasure::GetSystemManager() const {
+    return m_pSystem ? m_pSystem->GetSystemManager() : nullptr;
+}
+
+IPropertiesOwner* CMeasure::GetDocProperties() const {
+    return m_pSystem ? m_pSystem->GetDocProperties() : nullptr;
+}
+
+CTimeSignatureChunk* CMeasure::GetTimeSignature() const {
+    return m_pSystem ? m_pSystem->GetTimeSignature() : nullptr;
+}
+
+namespace {
+
+// The measure's row: its staff's index, or where its bar holds it; -1 when neither is known.
+int RowIndex(const CMeasure& measure) {
+    if (measure.GetStaff())
+        return measure.GetStaff()->GetIndex();
+    if (measure.GetSystem())
+        return static_cast<int>(measure.GetSystem()->FindMeasure(&measure));
+    return -1;
+}
+
+} // namespace
+
+CMeasure* CMeasure::GetNextMeasure() {
+    return const_cast<CMeasure*>(static_cast<const CMeasure*>(this)->GetNextMeasure());
+}
+
+const CMeasure* CMeasure::GetNextMeasure() const {
+    const int row = RowIndex(*this);
+    const CSystem* next = m_pSystem && row >= 0 ? m_pSystem->GetNextSystem() : nullptr;
+    return next ? next->GetMeasureRef(static_cast<unsigned>(row)) : nullptr;
+}
+
+CMeasure* CMeasure::GetPrevMeasure() {
+    return const_cast<CMeasure*>(static_cast<const CMeasure*>(this)->GetPrevMeasure());
+}
+
+const CMeasure* CMeasure::GetPrevMeasure() const {
+    const int row = RowIndex(*this);
+    const CSystem* prev = m_pSystem && row >= 0 ? m_pSystem->GetPrevSystem() : nullptr;
+    return prev ? prev->GetMeasureRef(static_cast<unsigned>(row)) : nullptr;
+}
+
+CMeasure* CMeasure::GetUpMeasure(bool skipHidden) {
+    return m_pSystem ? m_pSystem->GetUpMeasure(this, skipHidden) : nullptr;
+}
+
+CMeasure* CMeasure::GetDownMeasure(bool skipHidden) {
+    return m_pSystem ? m_pSystem->GetDownMeasure(this, skipHidden) : nullptr;
+}
+
+int CMeasure::GetInternalNumber() const {
+    if (m_pStaff)
+        return m_pStaff->FindMeasure(this);
+    return RowIndex(*this);
+}
+
+bool CMeasure::IsOssia() const {
+    return m_pStaff && m_pStaff->GetStaffType() != stNormal;
+}
+
+bool CMeasure::InsertChunk(CMeasureChunk* chunk) {
+    if (!chunk)
+        return false;
+    if (!chunk->InsertSelfToMeasure(this) &&
+        std::find(m_Chunks.begin(), m_Chunks.end(), chunk) == m_Chunks.end())
+        m_Chunks.push_back(chunk);
+    m_Chunks.SortChunks();
+    return true;
+}
+
+bool CMeasure::RemoveChunk(CMeasureChunk* chunk, bool destroy, CScoreObjectList* released) {
+    if (!chunk)
+        return false;
+    if (chunk->RemoveSelfFromMeasure(this, destroy, released))
+        return true;
+    const auto it = std::find(m_Chunks.begin(), m_Chunks.end(), chunk);
+    // Only what the list holds is the measure's to release or delete.
+    if (it == m_Chunks.end())
+        return false;
+    m_Chunks.erase(it);
+    if (released)
+        released->push_back(chunk);
+    if (destroy)
+        delete chunk;
+    return true;
+}
+
+CMeasureChunk* CMeasure::GetFirstChunk(unsigned tag) const {
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (HasTag(chunk, tag))
+            return chunk;
+    return nullptr;
+}
+
+CMeasureChunk* CMeasure::GetLastChunk(unsigned tag) const {
+    for (auto it = m_Chunks.rbegin(); it != m_Chunks.rend(); ++it)
+        if (HasTag(*it, tag))
+            return *it;
+    return nullptr;
+}
+
+CMeasureChunk* CMeasure::GetNextChunk(const CMeasureChunk* chunk, unsigned tag) const {
+    auto it = m_Chunks.begin();
+    if (chunk) {
+        it = std::find(m_Chunks.begin(), m_Chunks.end(), chunk);
+        if (it == m_Chunks.end())
+            return nullptr;
+        ++it;
+    }
+    for (; it != m_Chunks.end(); ++it)
+        if (HasTag(*it, tag))
+            return *it;
+    return nullptr;
+}
+
+CMeasureChunk* CMeasure::GetPrevChunk(const CMeasureChunk* chunk, unsigned tag) const {
+    auto it = m_Chunks.rbegin();
+    if (chunk) {
+        it = std::find(m_Chunks.rbegin(), m_Chunks.rend(), chunk);
+        if (it == m_Chunks.rend())
+            return nullptr;
+        ++it;
+    }
+    for (; it != m_Chunks.rend(); ++it)
+        if (HasTag(*it, tag))
+            return *it;
+    return nullptr;
+}
+
+CMeasureChunk* CMeasure::GetFirstSelectedChunk(unsigned tag) const {
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (HasTag(chunk, tag) && chunk->IsSelected())
+            return chunk;
+    return nullptr;
+}
+
+CMeasureChunk* CMeasure::GetLastSelectedChunk(unsigned tag) const {
+    for (auto it = m_Chunks.rbegin(); it != m_Chunks.rend(); ++it)
+        if (HasTag(*it, tag) && (*it)->IsSelected())
+            return *it;
+    return nullptr;
+}
+
+CMeasureChunk* CMeasure::GetFirstNoClefChunk(unsigned tag) const {
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (HasTag(chunk, tag) && chunk->GetTag() != kClefTag)
+            return chunk;
+    return nullptr;
+}
+
+bool CMeasure::HasChunkType(unsigned tag) const {
+    return std::any_of(m_Chunks.begin(), m_Chunks.end(), [tag](const CMeasureChunk* c) { return c->GetTag() == tag; });
+}
+
+CMeasureChunk* CMeasure::FindChunkByID(unsigned id) const {
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetID() == id)
+            return chunk;
+    return nullptr;
+}
+
+int CMeasure::GetNumVEs() const {
+    return static_cast<int>(std::count_if(m_Chunks.begin(), m_Chunks.end(), [](const CMeasureChunk* c) {
+        return c->GetTag() == CVerticalEventChunk::kTag;
+    }));
+}
+
+void CMeasure::AddVesToList(std::list<CVerticalEventChunk*>& list) const {
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            if (auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk))
+                list.push_back(ve);
+}
+
+bool CMeasure::IsEmpty() const {
+    return std::all_of(m_Chunks.begin(), m_Chunks.end(), [](const CMeasureChunk* c) {
+        return c->GetTag() == kClefTag || c->GetTag() == kMetaTag || c->IsLongChunkEnd() || c->IsLongChunk();
+    });
+}
+
+void CMeasure::PushSelfToEmptyPointers(CScoreObjectList* released) const {
+    if (!released)
+        return;
+    for (CMeasureChunk* chunk : m_Chunks)
+        released->push_back(chunk);
+    released->push_back(const_cast<CMeasure*>(this));
+}
+
+void CMeasure::AddToList(CScoreObjectList& list) {
+    for (CMeasureChunk* chunk : m_Chunks)
+        chunk->AddToList(list);
+}
+
+void CMeasure::RecalculateNumLyricLines() {
+    int lines = 0;
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            if (auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk))
+                lines = std::max(lines, ve->GetNumLyricLines());
+    m_nLyricLines = lines;
+}
+
+bool CMeasure::HasSelected(unsigned tag) const {
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (HasTag(chunk, tag) && chunk->IsSelected())
+            return true;
+        if (chunk->GetTag() == CVerticalEventChunk::kTag && chunk->HasSelected(tag))
+            return true;
+    }
+    return false;
+}
+
+void CMeasure::ClearSelection() {
+    for (CMeasureChunk* chunk : m_Chunks)
+        chunk->Unselect();
+    UnselectMeasure();
+}
+
+int CMeasure::CalculateNumVEsWithSelection() const {
+    return static_cast<int>(std::count_if(m_Chunks.begin(), m_Chunks.end(), [](CMeasureChunk* c) {
+        return c->GetTag() == CVerticalEventChunk::kTag && c->HasSelected(0);
+    }));
+}
+
+int CMeasure::GetCurrentWidth() const {
+    return m_pSystem ? m_pSystem->GetCurrentWidth() : 0;
+}
+
+int CMeasure::GetFavouriteWidth() const {
+    return m_pSystem ? m_pSystem->GetFavouriteWidth() : 0;
+}
+
+int CMeasure::GetFavouriteMeasureParam(measure_param param) const {
+    switch (param) {
+    case mpDistanceAbove:
+        return m_nDistanceAbove;
+    case mpDistanceBelow:
+        return m_nDistanceBelow;
+    case mpLineDistance:
+        return m_nLineDistance;
+    case mpPedalPosition:
+        return static_cast<int>(m_nPedalPosition);
+    case mpLineCount:
+        return m_nLineCount;
+    case mpLineOffset:
+        return m_nLineOffset;
+    case mpHiddenLines:
+        return static_cast<int>(m_nHiddenLines);
+    }
+    return 0;
+}
+
+void CMeasure::SetFavouriteMeasureParamDirect(measure_param param, int value) {
+    switch (param) {
+    case mpDistanceAbove:
+        m_nDistanceAbove = value;
+        break;
+    case mpDistanceBelow:
+        m_nDistanceBelow = value;
+        break;
+    case mpLineDistance:
+        m_nLineDistance = value;
+        break;
+    case mpPedalPosition:
+        m_nPedalPosition = static_cast<unsigned>(value);
+        break;
+    case mpLineCount:
+        m_nLineCount = value;
+        break;
+    case mpLineOffset:
+        m_nLineOffset = value;
+        break;
+    case mpHiddenLines:
+        m_nHiddenLines = static_cast<unsigned>(value);
+        break;
+    }
+}
+
+int CMeasure::AutoSetupNumLines(int lines) {
+    m_nLineCount = lines == 2 ? 3 : lines;
+    m_nHiddenLines = lines == 2 ? 2u : 0u;
+    m_nLineOffset = 32773 - m_nLineCount;
+    return m_nLineOffset;
+}
+
+int CMeasure::GetRealNumStaffLines() const {
+    if (m_nHiddenLines == 0 || m_nLineCount <= 0)
+        return m_nLineCount;
+    // The count comes from files: only the mask's 32 bits can hide lines.
+    const unsigned lines = m_nLineCount >= 32 ? ~0u : (1u << m_nLineCount) - 1u;
+    return m_nLineCount - std::popcount(m_nHiddenLines & lines);
+}
+
+void CMeasure::RemoveChunksAndHideDirect(CScoreObjectList* released, bool hide) {
+    while (!m_Chunks.empty())
+        RemoveChunk(m_Chunks.front(), true, released);
+    m_bRepeatLast = false;
+    if (hide)
+        m_bVisible = false;
+}
+
+void CMeasure::RemoveMeasure(CScoreObjectList* released) {
+    // RemoveSelf clears the places in both the bar and the staff.
+    RemoveSelf(released);
+}
+
+void CMeasure::RemoveSelf(CScoreObjectList* released) {
+    if (m_pSystem) {
+        const unsigned row = m_pSystem->FindMeasure(this);
+        if (row != static_cast<unsigned>(-1))
+            m_pSystem->RemoveMeasureAtPos(row);
+    }
+    // The staff does not own its measures, but it must not keep a pointer to one that goes.
+    if (m_pStaff) {
+        const int index = m_pStaff->FindMeasure(this);
+        if (index >= 0)
+            m_pStaff->RemoveMeasureAtPos(static_cast<unsigned long>(index), true);
+    }
+    if (released)
+        released->push_back(this);
+    delete this;
+}
 
 } // namespace nv

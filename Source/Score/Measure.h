@@ -61,10 +61,6 @@ public:
     static constexpr unsigned kDefaultPedalPosition = 0x087FF900; // pitchEx
     static constexpr int kDefaultLineCount = 5;
     static constexpr int kDefaultLineOffset = 32768;
-    // The fixed fields of a 'meas' record with a recognition rectangle on a page, header included: what is left
-    // of the 65,535 bytes a record may hold goes to the chunk ids.
-    static constexpr int kFixedRecordSize = 70;
-    static constexpr int kMaxSavedChunks = (0xFFFF - kFixedRecordSize) / 4;
 
     // An empty measure with that object id and the defaults.
     explicit CMeasure(unsigned id);
@@ -171,7 +167,8 @@ public:
     void RemoveChunksAndHideDirect(CScoreObjectList* released, bool hide);
     // Unregisters the measure from bar and staff, then RemoveSelf.
     void RemoveMeasure(CScoreObjectList* released);
-    // Takes the measure out of its bar's row, puts its address into released when given and destroys it.
+    // Takes the measure out of its bar's row (and its staff's slot, which keeps no pointer to a measure that
+    // goes), puts its address into released when given and destroys it.
     void RemoveSelf(CScoreObjectList* released);
 
     const CRecogRect& GetRecogRect() const { return m_RecogRect; }
@@ -184,8 +181,8 @@ public:
     void SetXOrigin(unsigned x) { m_nXOrigin = x; }
 
     // The 'meas' record followed by its chunks' records. With selectedOnly only the chunks marked to copy are
-    // named and written (never MIDI meta events). A measure with more chunks than one record can name is not
-    // written: the saver enters its error state.
+    // named and written (never MIDI meta events). A measure whose record would outgrow 65,535 bytes (some 16,366
+    // chunks) leaves the saver in its error state, so that the file is not written.
     void Save(CENFSaver& saver, bool selectedOnly);
     // Exactly four load-time lists; lists 0, 1 and 3 exactly one entry long.
     void PrepareLoadData();

@@ -5,6 +5,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/System.h"
 
 #include <cstdint>
 
@@ -80,6 +81,37 @@ bool CMeasureChunk::HasSelected(unsigned) {
 }
 
 void CMeasureChunk::PasteCopyOfSelf(CMeasure*, CScoreOperator*, CPasteAssociationsMap*, ClipboardData*, int) {}
+
+bool CMeasureChunk::InsertSelfToMeasure(CMeasure* m) {
+    if (!m || m == m_pParentMeasure)
+        return false;
+    m_pParentMeasure = m;
+    m->InsertChunk(this);
+    return true;
+}
+
+bool CMeasureChunk::RemoveSelfFromMeasure(CMeasure* m, bool destroy, CScoreObjectList* removed) {
+    if (!m || m != m_pParentMeasure)
+        return false;
+    m_pParentMeasure = nullptr;
+    // The measure asks this symbol first, which now declines: the measure then takes it out, and may delete it.
+    m->RemoveChunk(this, destroy, removed);
+    return true;
+}
+
+IPropertiesOwner* CMeasureChunk::GetDocProperties() const {
+    return m_pParentMeasure ? m_pParentMeasure->GetDocProperties() : nullptr;
+}
+
+CStaff* CMeasureChunk::GetStaff() const {
+    return m_pParentMeasure ? m_pParentMeasure->GetStaff() : nullptr;
+}
+
+long long CMeasureChunk::GetFullLogicalPos() const {
+    const CSystem* bar = m_pParentMeasure ? m_pParentMeasure->GetSystem() : nullptr;
+    const unsigned long long index = bar ? static_cast<unsigned>(bar->GetIndex()) : 0u;
+    return static_cast<long long>((index << 32) | static_cast<unsigned long long>(static_cast<long long>(m_nLogicalPos)));
+}
 
 void CMeasureChunk::SetParentID(unsigned id) {
     IDLists& lists = GetLoadIDLists();

@@ -1,0 +1,280 @@
+#include "Source/Score/DurationChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+uint32_t ReadNumber(CENFLoader& loader, int n) {
+    uint32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+// A voice as a record stores it: a slot index or -1.
+int ValidVoiceOrNone(int voice) {
+    return voice >= -1 && voice < CVerticalEventChunk::kNumSlots ? voice : -1;
+}
+
+unsigned char InitialFermataValue() {
+    IPropertiesOwner* owner = CGProperties::getInstance();
+    if (!owner)
+        return CDurationChunk::kDefaultFermataValue;
+    const int value = owner->GetHiddenPropertyValue_int(CDurationChunk::kFermataValueSetting);
+    // A setting that does not exist reads as -1.
+    return value >= 0 && value <= 0xFF ? static_cast<unsigned char>(value) : CDurationChunk::kDefaultFermataValue;
+}
+
+} // namespace
+
+CDurationChunk::CDurationChunk(unsigned tag, unsigned id, ENF_DURATION duration, int dots)
+    : CChunk(tag, id), m_eDuration(IsValidDuration(duration) ? duration : ENF_DURATION_QUARTER),
+      m_nDots(std::clamp(dots, 0, kMaxDots)),
+      m_nFermataValue(InitialFermataValue()) {}
+
+CDurationChunk::~CDurationChunk() {
+    // Whoever deletes an attached chunk directly leaves no dangling slot behind.
+    if (m_pVerticalEvent)
+        m_pVerticalEvent->RemoveStem(this);
+}
+
+void CDurationChunk::Load(CENFLoader& loader) {
+    CChunk::Load(loader);
+    SetVEID(ReadNumber(loader, 4));
+    m_nVoice = ValidVoiceOrNone(static_cast<int8_t>(ReadNumber(loader, 1)));
+    m_nPermanentVoice = ValidVoiceOrNone(static_cast<int8_t>(ReadNumber(loader, 1)));
+    const int duration = static_cast<int>(ReadNumber(loader, 2));
+    const int dots = static_cast<int>(ReadNumber(loader, 1));
+    m_nDrawPriority = static_cast<unsigned char>(ReadNumber(loader, 1));
+    m_nFermata = static_cast<signed char>(ReadNumber(loader, 1));
+    m_nFermataValue = static_cast<unsigned char>(ReadNumber(loader, 1));
+    m_bHidden = ReadNumber(loader, 1) != 0;
+    m_RecogRect.Load(loader);
+    // Lengths shift by the note value and the dots: a value outside the code range is a damaged record.
+    if (!IsValidDuration(duration) || !IsValidDots(dots)) {
+        loader.MarkDamaged();
+        return;
+    }
+    m_eDuration = static_cast<ENF_DURATION>(duration);
+    m_nDots = dots;
+}
+
+void CDurationChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CChunk::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, m_pVerticalEvent ? m_pVerticalEvent->GetID() : 0, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nVoice), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nPermanentVoice), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_eDuration), 2);
+    WriteNumber(saver, static_cast<uint32_t>(m_nDots), 1);
+    WriteNumber(saver, m_nDrawPriority, 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nFermata), 1);
+    WriteNumber(saver, m_nFermataValue, 1);
+    WriteNumber(saver, m_bHidden ? 1 : 0, 1);
+    m_RecogRect.Save(saver);
+}
+
+void CDurationChunk::ConnectSelfTo(CScoreObject* object) {
+    CChunk::ConnectSelfTo(object);
+    // The event places its chunks (and becomes their parent) when it is connected; a chunk that no slot of the
+    // event it names holds stays detached, whatever the order in which the two are offered each other.
+    if (object->GetTag() != CVerticalEventChunk::kTag || object->GetID() != GetVEID_Load())
+        return;
+    if (auto* ve = dynamic_cast<CVerticalEventChunk*>(object); ve && ve->FindStem(this) >= 0)
+        m_pVerticalEvent = ve;
+}
+
+void CDurationChunk::PrepareLoadData() {
+    CChunk::PrepareLoadData();
+    GetLoadIDLists()[0].resize(1);
+}
+
+bool CDurationChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    if (m_pVerticalEvent && m_pVerticalEvent->FindStem(this) >= 0)
+        return false;
+    m_pVerticalEvent = nullptr;
+    if (removed)
+        removed->push_back(this);
+    delete this;
+    return true;
+}
+
+bool CDurationChunk::IsHighlighted() const {
+    return CChunk::IsHighlighted() || (m_pVerticalEvent && m_pVerticalEvent->IsHighlighted());
+}
+
+void CDurationChunk::SetVoice(int voice) {
+    m_nVoice = voice;
+    if (m_nDrawPriority == 0)
+        m_nDrawPriority = static_cast<unsigned char>(voice + 1);
+}
+
+int CDurationChunk::GetLogicalPos() const {
+    return m_pVerticalEvent ? m_pVerticalEvent->GetLogicalPos() : 0;
+}
+
+int CDurationChunk::GetParam(StemParamType param) const {
+    switch (param) {
+    case STEM_PARAM_DOTS:
+        return m_nDots;
+    case STEM_PARAM_DRAW_PRIORITY:
+        return m_nDrawPriority;
+    case STEM_PARAM_DURATION:
+        return m_eDuration;
+    case STEM_PARAM_FERMATA:
+        return m_nFermata;
+    case STEM_PARAM_FERMATA_VALUE:
+        return m_nFermataValue;
+    default:
+        return 0;
+    }
+}
+
+void CDurationChunk::SetParamDirect(StemParamType param, int value) {
+    switch (param) {
+    case STEM_PARAM_DOTS:
+        SetNumDotsDirect(value);
+        break;
+    case STEM_PARAM_DRAW_PRIORITY:
+        m_nDrawPriority = static_cast<unsigned char>(value);
+        break;
+    case STEM_PARAM_DURATION:
+        SetDurationDirect(static_cast<ENF_DURATION>(value));
+        break;
+    case STEM_PARAM_FERMATA:
+        SetFermataDirect(static_cast<signed char>(value));
+        break;
+    case STEM_PARAM_FERMATA_VALUE:
+        SetFermataValueDirect(static_cast<unsigned char>(value));
+        break;
+    default:
+        break;
+    }
+}
+
+bool CDurationChunk::InsertSelfToVE(CVerticalEventChunk* ve) {
+    if (!ve)
+        return false;
+    if (ve == m_pVerticalEvent)
+        return true;
+    // A chunk occupies one slot of one event: it leaves its event (RemoveSelf) before it joins another.
+    if (m_pVerticalEvent)
+        return false;
+    m_pVerticalEvent = ve;
+    int slot = m_nVoice;
+    if (!ve->InsertStem(this, slot)) {
+        m_pVerticalEvent = nullptr;
+        return false;
+    }
+    SetVoice(slot);
+    return true;
+}
+
+void CDurationChunk::RemoveSelf(bool deleteToo) {
+    if (m_pVerticalEvent) {
+        m_pVerticalEvent->RemoveStem(this);
+        m_pVerticalEvent = nullptr;
+        m_nVoice = -1;
+    }
+    if (deleteToo)
+        delete this;
+}
+
+void CDurationChunk::SetVEID(unsigned id) {
+    IDLists& lists = GetLoadIDLists();
+    if (lists.size() != 3)
+        PrepareLoadData();
+    if (lists[0].empty())
+        lists[0].resize(1);
+    lists[0][0] = id;
+}
+
+unsigned CDurationChunk::GetVEID_Load() const {
+    const IDLists& lists = GetLoadIDLists();
+    return lists.empty() || lists[0].empty() ? 0 : lists[0][0];
+}
+
+CMeasure* CDurationChunk::GetParentMeasure() const {
+    return m_pVerticalEvent ? m_pVerticalEvent->GetParentMeasure() : nullptr;
+}
+
+int CDurationChunk::GetTimePos() const {
+    return m_pVerticalEvent ? m_pVerticalEvent->GetTimePos() : 0;
+}
+
+int CDurationChunk::GetTimePosNoGrace() const {
+    return m_pVerticalEvent ? m_pVerticalEvent->GetTimePos() - m_pVerticalEvent->GetGraceTime() : 0;
+}
+
+void CDurationChunk::SetDurationDirect(ENF_DURATION duration) {
+    if (!IsValidDuration(duration))
+        return;
+    m_eDuration = duration;
+    if (CDurationChunk* pair = GetTremoloPair(); pair && pair != this && pair->GetDuration() != duration)
+        pair->SetDurationDirect(duration);
+}
+
+void CDurationChunk::SetNumDotsDirect(int dots) {
+    m_nDots = std::clamp(dots, 0, kMaxDots);
+    if (CDurationChunk* pair = GetTremoloPair(); pair && pair != this && pair->GetDots() != m_nDots)
+        pair->SetNumDotsDirect(m_nDots);
+}
+
+void CDurationChunk::SetFermataDirect(signed char fermata) {
+    m_nFermata = fermata;
+}
+
+void CDurationChunk::SetFermataValueDirect(unsigned char value) {
+    m_nFermataValue = value;
+}
+
+int CDurationChunk::GetLogTimeDur(ENF_DURATION duration, int dots) {
+    if (!IsValidDuration(duration))
+        return 0;
+    const int base = scoretime::kBreve >> (duration - 1);
+    int length = base;
+    int addition = base;
+    for (int i = 0; i < std::clamp(dots, 0, kMaxDots); ++i) {
+        addition >>= 1;
+        length += addition;
+    }
+    return length;
+}
+
+int CDurationChunk::GetLogTimeDur(bool full) const {
+    int length = GetLogTimeDur(m_eDuration, m_nDots);
+    if (IsInLongTremolo())
+        length /= 2;
+    switch (GetGraceType()) {
+    case GRACE_ACCIACCATURA:
+        return length * 6 / 15;
+    case GRACE_APPOGGIATURA:
+        return length / 3;
+    default:
+        break;
+    }
+    if (!full) {
+        if (m_pVerticalEvent)
+            length -= m_pVerticalEvent->GetGraceTime();
+        length -= m_nGraceTimeCorrection;
+    }
+    return length;
+}
+
+int CDurationChunk::CalculateOptimalDurationDivision() const {
+    const int perQuarter = m_eDuration <= ENF_DURATION_QUARTER ? 1 : 1 << (m_eDuration - ENF_DURATION_QUARTER);
+    return perQuarter << m_nDots;
+}
+
+} // namespace nv

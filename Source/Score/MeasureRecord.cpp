@@ -1,0 +1,188 @@
+// The measure's ENF record, its load-time references and its marks for copying.
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+const unsigned kMetaTag = MakeTag("meta");
+
+// The symbols a measure record may list.
+constexpr unsigned kChunkTags[] = {
+    MakeTag("acc["), MakeTag("acc]"), MakeTag("al8["), MakeTag("al8]"), MakeTag("bend"), MakeTag("brth"),
+    MakeTag("chpr"), MakeTag("clef"), MakeTag("cre["), MakeTag("cre]"), MakeTag("ctrl"), MakeTag("dyn["),
+    MakeTag("dyn]"), MakeTag("dyns"), MakeTag("expr"), MakeTag("fing"), MakeTag("guch"), MakeTag("kepr"),
+    MakeTag("meta"), MakeTag("oss["), MakeTag("oss]"), MakeTag("pchg"), MakeTag("ped^"), MakeTag("pedl"),
+    MakeTag("slu["), MakeTag("slu]"), MakeTag("sysx"), MakeTag("temk"), MakeTag("temp"), MakeTag("temr"),
+    MakeTag("text"), MakeTag("tri["), MakeTag("tri]"), MakeTag("tup["), MakeTag("tup]"), MakeTag("vert"),
+};
+
+bool IsMeasureChunkTag(unsigned tag) {
+    return std::find(std::begin(kChunkTags), std::end(kChunkTags), tag) != std::end(kChunkTags);
+}
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+uint32_t ReadNumber(CENFLoader& loader, int n) {
+    uint32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+} // namespace
+
+void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
+    std::vector<CMeasureChunk*> saved;
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaTag))
+            saved.push_back(chunk);
+
+    saver.StartObject(GetTag(), GetID());
+    WriteNumber(saver, m_pSystem ? m_pSystem->GetID() : 0, 4);
+    WriteNumber(saver, m_pStaff ? m_pStaff->GetID() : 0, 4);
+    // The key signature that starts in this measure: none.
+    WriteNumber(saver, 0, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nDistanceAbove), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nDistanceBelow), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nLineDistance), 2);
+    WriteNumber(saver, m_nPedalPosition, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nLineOffset), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nLineCount), 4);
+    WriteNumber(saver, m_nHiddenLines, 4);
+    m_RecogRect.Save(saver);
+    WriteNumber(saver, m_bVisible ? 1 : 0, 1);
+    WriteNumber(saver, m_bRepeatLast ? 1 : 0, 1);
+    // A count beyond 16 bits can't be right, but the record is then far longer than 65,535 bytes, which the
+    // saver refuses when the record is finished.
+    WriteNumber(saver, static_cast<uint32_t>(saved.size()), 2);
+    for (const CMeasureChunk* chunk : saved)
+        WriteNumber(saver, chunk->GetID(), 4);
+    saver.FinishObject();
+
+    for (CMeasureChunk* chunk : saved)
+        chunk->Save(saver, selectedOnly);
+}
+
+void CMeasure::PrepareLoadData() {
+    IDLists& lists = GetLoadIDLists();
+    lists.resize(llCount);
+    lists[llBar].resize(1);
+    lists[llStaff].resize(1);
+    lists[llKeySignature].resize(1);
+}
+
+void CMeasure::Load(CENFLoader& loader) {
+    PrepareLoadData();
+    IDLists& lists = GetLoadIDLists();
+    const unsigned short version = loader.GetVersion();
+    lists[llBar][0] = ReadNumber(loader, 4);
+    lists[llStaff][0] = ReadNumber(loader, 4);
+    lists[llKeySignature][0] = ReadNumber(loader, 4);
+    m_nDistanceAbove = static_cast<int>(ReadNumber(loader, 4));
+    m_nDistanceBelow = static_cast<int>(ReadNumber(loader, 4));
+    m_nLineDistance = static_cast<int>(ReadNumber(loader, 2));
+    if (version >= kPedalPositionVersion)
+        m_nPedalPosition = ReadNumber(loader, 4);
+    if (version >= kLineLayoutVersion) {
+        m_nLineOffset = static_cast<int>(ReadNumber(loader, 4));
+        m_nLineCount = static_cast<int>(ReadNumber(loader, 4));
+    }
+    if (version >= kHiddenLinesVersion)
+        m_nHiddenLines = ReadNumber(loader, 4);
+    m_RecogRect.Load(loader);
+    m_bVisible = ReadNumber(loader, 1) != 0;
+    m_bRepeatLast = ReadNumber(loader, 1) != 0;
+    loader.LoadIDList(lists[llChunks]);
+}
+
+void CMeasure::SetParentsID(unsigned a, unsigned b) {
+    if (GetLoadIDLists().size() != llCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llBar][0] = b;
+    GetLoadIDLists()[llStaff][0] = a;
+}
+
+void CMeasure::AddChunkID(unsigned id) {
+    if (GetLoadIDLists().size() != llCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llChunks].push_back(id);
+}
+
+void CMeasure::AddKeySignatureID(unsigned id) {
+    if (GetLoadIDLists().size() != llCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llKeySignature][0] = id;
+}
+
+int CMeasure::GetNumChunkIDs() const {
+    const IDLists& lists = GetLoadIDLists();
+    return lists.size() == llCount ? static_cast<int>(lists[llChunks].size()) : 0;
+}
+
+void CMeasure::ConnectSelfTo(CScoreObject* object) {
+    const IDLists& lists = GetLoadIDLists();
+    if (lists.size() != llCount)
+        return;
+    const unsigned tag = object->GetTag();
+    const unsigned id = object->GetID();
+    if (tag == CSystem::kTag) {
+        if (id == lists[llBar][0])
+            if (auto* bar = dynamic_cast<CSystem*>(object))
+                m_pSystem = bar;
+        return;
+    }
+    if (tag == CStaff::kTag) {
+        if (id == lists[llStaff][0])
+            if (auto* staff = dynamic_cast<CStaff*>(object))
+                m_pStaff = staff;
+        return;
+    }
+    if (!IsMeasureChunkTag(tag))
+        return;
+    auto* chunk = dynamic_cast<CMeasureChunk*>(object);
+    if (!chunk || (chunk->GetParentMeasure() != this && chunk->GetParentID_Load() != GetID()))
+        return;
+    // The list may name the chunk more than once; the chunk is taken once.
+    if (std::find(lists[llChunks].begin(), lists[llChunks].end(), id) != lists[llChunks].end() &&
+        std::find(m_Chunks.begin(), m_Chunks.end(), chunk) == m_Chunks.end())
+        m_Chunks.push_back(chunk);
+}
+
+void CMeasure::OnFinishLoading() {
+    CScoreObject::OnFinishLoading();
+    m_Chunks.SortChunks();
+}
+
+void CMeasure::ToCopy(bool on) {
+    CScoreObject::ToCopy(on);
+    for (CMeasureChunk* chunk : m_Chunks)
+        chunk->ToCopy(chunk->GetTag() == kMetaTag ? false : on);
+}
+
+bool CMeasure::SelectedToCopy() {
+    const bool selected = IsMeasureSelected();
+    bool marked = selected;
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() == kMetaTag)
+            chunk->ToCopy(false);
+        else if (selected)
+            chunk->ToCopy(true);
+        else if (chunk->SelectedToCopy())
+            marked = true;
+    }
+    CScoreObject::ToCopy(marked);
+    return marked;
+}
+
+} // namespace nv

@@ -1,0 +1,347 @@
+#include "Source/Score/VerticalEvent.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/Measure.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+const unsigned kStemTag = MakeTag("stem");
+const unsigned kRestTag = MakeTag("rest");
+const unsigned kTabulatureStemTag = MakeTag("tstm");
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+uint32_t ReadNumber(CENFLoader& loader, int n) {
+    uint32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+bool IsSlotIndex(int slot) {
+    return slot >= 0 && slot < CVerticalEventChunk::kNumSlots;
+}
+
+} // namespace
+
+CVerticalEventChunk::CVerticalEventChunk(unsigned id) : CVeBaseChunk(id, kTag) {}
+
+CVerticalEventChunk::~CVerticalEventChunk() {
+    for (CDurationChunk*& chunk : m_apStems) {
+        CDurationChunk* owned = chunk;
+        chunk = nullptr;
+        if (owned) {
+            // Detached first, so that the chunk's destructor does not call back into this event.
+            owned->m_pVerticalEvent = nullptr;
+            delete owned;
+        }
+    }
+}
+
+void CVerticalEventChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CVeBaseChunk::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, m_eGraceType, 1);
+    for (const CDurationChunk* chunk : m_apStems)
+        WriteNumber(saver, chunk && (!selectedOnly || chunk->IsToCopy()) ? chunk->GetID() : 0, 4);
+    // The arpeggio drawn in front of the chord: none.
+    WriteNumber(saver, 0, 4);
+    // SetLyricLineDirect keeps the count within the byte.
+    WriteNumber(saver, static_cast<uint32_t>(m_vecLyrics.size()), 1);
+    for (const CLyricSyllabe& syllable : m_vecLyrics)
+        syllable.SaveSelf(saver);
+}
+
+void CVerticalEventChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
+    CVeBaseChunk::SaveSubChunks(saver, selectedOnly);
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk && (!selectedOnly || chunk->IsToCopy()))
+            chunk->Save(saver, selectedOnly);
+}
+
+void CVerticalEventChunk::PrepareLoadData() {
+    CVeBaseChunk::PrepareLoadData();
+    GetLoadIDLists()[2].resize(kNumSlots + 1);
+}
+
+void CVerticalEventChunk::Load(CENFLoader& loader) {
+    CVeBaseChunk::Load(loader);
+    m_eGraceType = static_cast<GraceType>(ReadNumber(loader, 1));
+    IDList& ids = GetLoadIDLists()[2];
+    for (int entry = 0; entry <= kArpeggioIdEntry; ++entry)
+        ids[static_cast<size_t>(entry)] = ReadNumber(loader, 4);
+    const size_t lines = ReadNumber(loader, 1);
+    m_vecLyrics.assign(lines, CLyricSyllabe());
+    for (CLyricSyllabe& syllable : m_vecLyrics)
+        syllable.LoadSelf(loader);
+}
+
+void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object) {
+    const unsigned tag = object->GetTag();
+    if (tag != kStemTag && tag != kRestTag && tag != kTabulatureStemTag) {
+        CVeBaseChunk::ConnectSelfTo(object);
+        return;
+    }
+    auto* chunk = dynamic_cast<CDurationChunk*>(object);
+    // A chunk is placed once, into the event that its own record names: a damaged file that names it in two
+    // slots, or in two events, would otherwise have it deleted twice.
+    if (!chunk || FindStem(chunk) >= 0 || chunk->m_pVerticalEvent || chunk->GetVEID_Load() != GetID())
+        return;
+    const IDList& ids = GetLoadIDLists()[2];
+    for (int slot = 0; slot < kNumSlots && static_cast<size_t>(slot) < ids.size(); ++slot) {
+        if (ids[static_cast<size_t>(slot)] != chunk->GetID() || m_apStems[slot])
+            continue;
+        m_apStems[slot] = chunk;
+        chunk->m_pVerticalEvent = this;
+        chunk->m_nVoice = slot;
+        return;
+    }
+}
+
+bool CVerticalEventChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    CMeasure* measure = GetParentMeasure();
+    const bool held = measure && std::find(measure->GetChunks().begin(), measure->GetChunks().end(),
+                                           static_cast<CMeasureChunk*>(this)) != measure->GetChunks().end();
+    if (held && HasStems())
+        return false;
+    if (held) {
+        RemoveSelfFromMeasure(measure, true, removed);
+        return true;
+    }
+    // No measure took the event: nothing else owns it or its chunks.
+    if (removed) {
+        for (CDurationChunk* chunk : m_apStems)
+            removed->push_back(chunk);
+        removed->push_back(this);
+    }
+    delete this;
+    return true;
+}
+
+void CVerticalEventChunk::AddToList(CScoreObjectList& list) {
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            chunk->AddToList(list);
+    CVeBaseChunk::AddToList(list);
+}
+
+CChunk* CVerticalEventChunk::FindSubChunkByID(unsigned id) {
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk && chunk->GetID() == id)
+            return chunk;
+    return nullptr;
+}
+
+void CVerticalEventChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool draw) {
+    if (!draw)
+        return;
+    const unsigned chunkFlags = (flags & 2) ? flags | 4 : flags;
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            chunk->Draw(dc, nullptr, chunkFlags, true);
+}
+
+int CVerticalEventChunk::GetMainCommand(CStaffRect*) {
+    return 0;
+}
+
+void CVerticalEventChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
+    // The event's hit rectangle spans its chunks' rectangles; both come with the page layout pass.
+}
+
+bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure) {
+    return CVeBaseChunk::InsertSelfToMeasure(measure);
+}
+
+bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) {
+    if (!measure || measure != GetParentMeasure())
+        return false;
+    if (removed)
+        for (CDurationChunk* chunk : m_apStems)
+            removed->push_back(chunk);
+    return CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
+}
+
+bool CVerticalEventChunk::InsertStem(CDurationChunk* chunk, int& slot) {
+    if (!chunk)
+        return false;
+    if (chunk->m_pVerticalEvent != this) {
+        // The chunk asks for the slot of its voice and sets its parent; the slot it got is written back.
+        if (!chunk->InsertSelfToVE(this))
+            return false;
+        slot = chunk->GetVoice();
+        return true;
+    }
+    if (FindStem(chunk) >= 0)
+        return false;
+    if (slot == -1) {
+        slot = FindFreeVoice();
+        if (slot == -1)
+            return false;
+    }
+    if (!IsSlotIndex(slot) || m_apStems[slot])
+        return false;
+    m_apStems[slot] = chunk;
+    return true;
+}
+
+int CVerticalEventChunk::FindStem(const CDurationChunk* chunk) const {
+    if (!chunk)
+        return -1;
+    for (int slot = 0; slot < kNumSlots; ++slot)
+        if (m_apStems[slot] == chunk)
+            return slot;
+    return -1;
+}
+
+void CVerticalEventChunk::RemoveStem(CDurationChunk* chunk) {
+    const int slot = FindStem(chunk);
+    if (slot >= 0)
+        m_apStems[slot] = nullptr;
+}
+
+int CVerticalEventChunk::FindFreeVoice() const {
+    for (int slot = 0; slot < kNumSlots; ++slot)
+        if (!m_apStems[slot])
+            return slot;
+    return -1;
+}
+
+bool CVerticalEventChunk::CanAddVoice(int slot) const {
+    return IsSlotIndex(slot) && !m_apStems[slot];
+}
+
+bool CVerticalEventChunk::HasStems() const {
+    return std::any_of(std::begin(m_apStems), std::end(m_apStems), [](const CDurationChunk* c) { return c != nullptr; });
+}
+
+CDurationChunk* CVerticalEventChunk::GetStem(int slot) const {
+    return IsSlotIndex(slot) ? m_apStems[slot] : nullptr;
+}
+
+CDurationChunk* CVerticalEventChunk::GetNextStem(const CDurationChunk* after) const {
+    int slot = 0;
+    if (after) {
+        slot = FindStem(after);
+        if (slot < 0)
+            return nullptr;
+        ++slot;
+    }
+    for (; slot < kNumSlots; ++slot)
+        if (m_apStems[slot])
+            return m_apStems[slot];
+    return nullptr;
+}
+
+int CVerticalEventChunk::GetNumberNotes() const {
+    int count = 0;
+    for (const CDurationChunk* chunk : m_apStems) {
+        if (!chunk)
+            continue;
+        for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
+            ++count;
+    }
+    return count;
+}
+
+void CVerticalEventChunk::AddStemID(unsigned id, int slot) {
+    if (!IsSlotIndex(slot))
+        return;
+    if (GetLoadIDLists().size() != 3)
+        PrepareLoadData();
+    IDList& ids = GetLoadIDLists()[2];
+    if (ids.size() < static_cast<size_t>(kNumSlots + 1))
+        ids.resize(kNumSlots + 1);
+    ids[static_cast<size_t>(slot)] = id;
+}
+
+int CVerticalEventChunk::GetVoiceTimeDur(int slot, bool full) const {
+    const CDurationChunk* chunk = GetStem(slot);
+    return chunk ? chunk->GetLogTimeDur(full) : 0;
+}
+
+int CVerticalEventChunk::GetMaxTimeDur(bool full) const {
+    int longest = 0;
+    for (const CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            longest = std::max(longest, chunk->GetLogTimeDur(full));
+    return longest;
+}
+
+int CVerticalEventChunk::GetMinTimeDur(bool full) const {
+    int shortest = 0;
+    for (const CDurationChunk* chunk : m_apStems) {
+        if (!chunk)
+            continue;
+        const int length = chunk->GetLogTimeDur(full);
+        if (length != 0 && (shortest == 0 || length < shortest))
+            shortest = length;
+    }
+    return shortest;
+}
+
+int CVerticalEventChunk::GetMaxDur() const {
+    int largest = -1;
+    for (const CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            largest = std::max(largest, static_cast<int>(chunk->GetDuration()));
+    return largest;
+}
+
+int CVerticalEventChunk::GetMinDur() const {
+    int smallest = -1;
+    for (const CDurationChunk* chunk : m_apStems)
+        if (chunk && (smallest == -1 || chunk->GetDuration() < smallest))
+            smallest = chunk->GetDuration();
+    return smallest;
+}
+
+void CVerticalEventChunk::ResetGraceDurationData() {
+    m_nGraceTime = 0;
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            chunk->SetGraceTimeCorrection(0);
+}
+
+CLyricSyllabe CVerticalEventChunk::GetLyric(int line) const {
+    if (line < 0 || line >= GetNumLyricLines())
+        return CLyricSyllabe();
+    return m_vecLyrics[static_cast<size_t>(line)];
+}
+
+int CVerticalEventChunk::GetNumNonEmptyLyric() const {
+    return static_cast<int>(
+        std::count_if(m_vecLyrics.begin(), m_vecLyrics.end(), [](const CLyricSyllabe& s) { return !s.IsEmpty(); }));
+}
+
+void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int line) {
+    if (line < 0)
+        return;
+    bool grew = false;
+    if (line >= GetNumLyricLines()) {
+        // The record counts lines in one byte.
+        if (syllable.IsEmpty() || line >= kMaxLyricLines)
+            return;
+        m_vecLyrics.resize(static_cast<size_t>(line) + 1);
+        grew = true;
+    }
+    m_vecLyrics[static_cast<size_t>(line)] = syllable;
+    if (syllable.IsEmpty())
+        OptimizeLyric();
+    if ((syllable.IsEmpty() || grew) && GetParentMeasure())
+        GetParentMeasure()->RecalculateNumLyricLines();
+}
+
+void CVerticalEventChunk::OptimizeLyric() {
+    while (!m_vecLyrics.empty() && m_vecLyrics.back().IsEmpty())
+        m_vecLyrics.pop_back();
+}
+
+} // namespace nv
