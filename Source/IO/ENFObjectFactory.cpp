@@ -2,6 +2,9 @@
 
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/ScoreObject.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <utility>
 
@@ -23,11 +26,11 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("staf"), 2, kMade, nullptr},       // CStaff
         {MakeTag("syst"), 3, kMade, nullptr},       // CSystem
         {MakeTag("brln"), 4, kMade, nullptr},       // CBarlineChunk
-        {MakeTag("meas"), 5, kMade, nullptr},       // CMeasure
-        {MakeTag("vert"), 6, kMade, nullptr},       // CVerticalEventChunk
+        {MakeTag("meas"), 5, kMade, &CreateWithID<CMeasure>},       // CMeasure
+        {MakeTag("vert"), 6, kMade, &CreateWithID<CVerticalEventChunk>},       // CVerticalEventChunk
         {MakeTag("stem"), 7, kMade, nullptr},       // CStemChunk
         {MakeTag("tstm"), 7, kMade, nullptr},       // CTabulatureStemChunk
-        {MakeTag("rest"), 8, kMade, nullptr},       // CRestChunk
+        {MakeTag("rest"), 8, kMade, &CreateWithID<CRestChunk>},       // CRestChunk
         {MakeTag("note"), 9, kMade, nullptr},       // CNoteChunk
         {MakeTag("tnot"), 9, kMade, nullptr},       // CTabulatureNoteChunk
         {MakeTag("clef"), 10, kMade, nullptr},      // CClefChunk
