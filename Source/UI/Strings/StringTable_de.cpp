@@ -31,6 +31,7 @@ constexpr CStringTableEntry kGerman[] = {
     {44124, "Teil löschen"},
     {44130, "Anschlagstärke ändern"},
     {44157, "Zivad Erido"},
+    {57665, "Beendet die Anwendung; fragt, ob Dokumente gespeichert werden sollen\nBeenden"},
     {61443, "unbenannt"},
     {61446, "Die Datei hat keinen Namen"},
     {61697, "%1 wurde nicht gefunden."},

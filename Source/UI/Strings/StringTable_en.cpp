@@ -32,6 +32,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {44124, "Delete part"},
     {44130, "Change velocity"},
     {44157, "Zivad Erido"},
+    {57665, "Quit the application; prompts to save documents\nExit"},
     {61441, ""},
     {61443, "untitled"},
     {61444, ""},
