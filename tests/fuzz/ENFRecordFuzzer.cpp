@@ -76,6 +76,11 @@ void ReadAll(const uint8_t* data, size_t size, const CENFObjectFactory& factory,
         for (CScoreObject* object : list)
             if (auto* chunk = dynamic_cast<CChunk*>(object))
                 chunk->Save(out, false);
+        // Connected measures own the symbols they took: they let go of them, so that each object is deleted once.
+        for (CScoreObject* object : list)
+            if (auto* measure = dynamic_cast<CMeasure*>(object))
+                while (CMeasureChunk* chunk = measure->GetFirstChunk())
+                    measure->RemoveChunk(chunk, false, nullptr);
     }
     (void)loaded;
     list.DeleteAll();

@@ -29,6 +29,13 @@ using nvtest::RecordHeader;
 const unsigned kText = MakeTag("text");
 const unsigned kPart = MakeTag("part");
 
+// A measure whose record holds nothing: the fixtures of the factory carry empty 'meas' records.
+class CRecordlessMeasure : public CMeasure {
+public:
+    explicit CRecordlessMeasure(unsigned id) : CMeasure(id) {}
+    void Load(CENFLoader&) override {}
+};
+
 // Every object of a list, deleted when the test ends (the list does not own what it holds).
 struct OwnedList : CScoreObjectList {
     ~OwnedList() { DeleteAll(); }
@@ -184,7 +191,7 @@ TEST(ScoreObjectListTest, RecordOfAClassThatCannotReadItYetStopsTheLoadWithAnErr
 // The record fixtures (also the fuzzer's seeds) read from disk as the README describes them.
 TEST(ScoreObjectListTest, RecordFixturesLoadAsDescribed) {
     const CENFObjectFactory factory = nvtest::FactoryWith(
-        {{MakeTag("meas"), [](unsigned id, unsigned) -> CScoreObject* { return new CMeasure(id); }},
+        {{MakeTag("meas"), &CreateWithID<CRecordlessMeasure>},
          {MakeTag("brth"),
           [](unsigned id, unsigned tag) -> CScoreObject* { return new nvtest::CTestSimpleSymbol(id, tag); }},
          {MakeTag("slu["), &CreateWithIDAndTag<CRefObject>},
@@ -322,7 +329,7 @@ TEST(IDRecalculatorTest, GivesTheListFreshIdsInOrderFromTheGenerator) {
 TEST(ScoreObjectListTest, LoadedObjectsAreResolvedRenumberedAndFinishedInTheLoadOrder) {
     // A measure and a breath mark that names it as its parent; a reference object pointing at both.
     const CENFObjectFactory factory = nvtest::FactoryWith(
-        {{MakeTag("meas"), [](unsigned id, unsigned) -> CScoreObject* { return new CMeasure(id); }},
+        {{MakeTag("meas"), &CreateWithID<CRecordlessMeasure>},
          {MakeTag("brth"),
           [](unsigned id, unsigned tag) -> CScoreObject* { return new nvtest::CTestSimpleSymbol(id, tag); }},
          {kText, &CreateWithIDAndTag<CRefObject>}});
