@@ -77,8 +77,6 @@ public:
 
     // Set by the first read that ran out of data (or a reader over a damaged saver); never cleared.
     bool HasError() const { return m_bError; }
-    // For record readers that find a value they can't use: the stream counts as damaged from here on.
-    void MarkDamaged() { m_bError = true; }
     // Marks the stream as damaged: a record reader found a value it can't use (a count beyond what the record
     // holds, a value outside its range). The error is sticky as for a read past the end.
     void SetError() { m_bError = true; }

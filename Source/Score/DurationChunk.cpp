@@ -64,7 +64,7 @@ void CDurationChunk::Load(CENFLoader& loader) {
     m_RecogRect.Load(loader);
     // Lengths shift by the note value and the dots: a value outside the code range is a damaged record.
     if (!IsValidDuration(duration) || !IsValidDots(dots)) {
-        loader.MarkDamaged();
+        loader.SetError();
         return;
     }
     m_eDuration = static_cast<ENF_DURATION>(duration);

@@ -181,8 +181,8 @@ public:
     void SetXOrigin(unsigned x) { m_nXOrigin = x; }
 
     // The 'meas' record followed by its chunks' records. With selectedOnly only the chunks marked to copy are
-    // named and written (never MIDI meta events). A measure whose record would outgrow 65,535 bytes (some 16,366
-    // chunks) leaves the saver in its error state, so that the file is not written.
+    // named and written (never MIDI meta events). A measure with more chunks than its record can name (16,370, or
+    // 16,366 with a recognition rectangle on a page) writes nothing and puts the saver in its error state.
     void Save(CENFSaver& saver, bool selectedOnly);
     // Exactly four load-time lists; lists 0, 1 and 3 exactly one entry long.
     void PrepareLoadData();

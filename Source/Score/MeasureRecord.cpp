@@ -48,6 +48,15 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
         if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaTag))
             saved.push_back(chunk);
 
+    // The record's 16-bit length bounds the id list: 54 fixed bytes (70 with a recognition rectangle on a page),
+    // header included, leave room for some 16,370 ids.
+    const int rectBytes = static_cast<int16_t>(m_RecogRect.m_nPage) == -1 ? 2 : 18;
+    const size_t maxChunks = static_cast<size_t>(CENFSaver::kMaxFieldLength - (52 + rectBytes)) / 4;
+    if (saved.size() > maxChunks) {
+        saver.SetError("a measure holds more symbols than its record can name");
+        return;
+    }
+
     saver.StartObject(GetTag(), GetID());
     WriteNumber(saver, m_pSystem ? m_pSystem->GetID() : 0, 4);
     WriteNumber(saver, m_pStaff ? m_pStaff->GetID() : 0, 4);
@@ -63,8 +72,6 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     m_RecogRect.Save(saver);
     WriteNumber(saver, m_bVisible ? 1 : 0, 1);
     WriteNumber(saver, m_bRepeatLast ? 1 : 0, 1);
-    // A count beyond 16 bits can't be right, but the record is then far longer than 65,535 bytes, which the
-    // saver refuses when the record is finished.
     WriteNumber(saver, static_cast<uint32_t>(saved.size()), 2);
     for (const CMeasureChunk* chunk : saved)
         WriteNumber(saver, chunk->GetID(), 4);
