@@ -65,6 +65,8 @@ public:
     // Importer of old files: the bars on both sides (0: none) and the part.
     void SetConnectionData(unsigned partId, unsigned barBeforeId, unsigned barAfterId);
     void AddJumpSymbolId(unsigned id);
+    // The bar ids the record names: the bar before (true) or after (false); 0 for none.
+    unsigned GetSystemID_Load(bool before) const;
 
     void Load(CENFLoader& loader) override;
     void PrepareLoadData() override;

@@ -17,9 +17,10 @@ class CMidiInstrument;
 class CPart;
 class CScoreIdGenerator;
 class CSystemManager;
+class CVoices;
 
 // The kind of a staff row.
-enum STAFF_TYPE {
+enum STAFF_TYPE : int {
     stNormal = 0,
     stOssiaTop = 1,    // an ossia row directly above its normal row
     stOssiaBottom = 2, // an ossia row directly below its normal row
@@ -61,10 +62,16 @@ public:
     CMidiInstrument* GetInstrument(int slot, CDocument* doc);
     // Stores the instrument in the slot when it differs and links it back; the previous one is not deleted.
     void SetInstrument(CMidiInstrument* instrument, int slot);
+    // What the slot holds, without creating anything; null for an empty slot or one outside 0 to 3.
+    CMidiInstrument* GetInstrumentSlot(int slot) const {
+        return slot >= 0 && slot < kInstrumentSlots ? m_pInstruments[slot] : nullptr;
+    }
 
     CSystemManager* GetSystemManager() const { return m_pManager; }
     void SetSystemManager(CSystemManager* manager) { m_pManager = manager; }
     CPart* GetPart() const;
+    // The score's voice table, or null when the row can't reach a score.
+    const CVoices* GetInstrumentTemplates() const;
     // The score's id generator, or null without a score.
     CScoreIdGenerator* GetIDGen() const;
 

@@ -10,7 +10,6 @@ namespace nv {
 
 class CBarlineChunk;
 class CMeasure;
-class CMidiSystem;
 class CPart;
 class CScore;
 class CStaff;
@@ -39,6 +38,8 @@ public:
 
     // count null measure entries; the current width is the favourite width until creation or layout sets it.
     CSystem(unsigned id, int count, CSystemManager* manager, int index);
+    // For the record factory: no measures, no manager, index 0.
+    explicit CSystem(unsigned id) : CSystem(id, 0, nullptr, 0) {}
     // Detaches from the time signature and both barlines (a barline that no bar refers to any more goes) and
     // deletes the measures.
     ~CSystem() override;
@@ -50,7 +51,7 @@ public:
     void CreateBasicSystem(CSystemManager* manager, std::vector<CStaff*>& staves, unsigned measureId, int width);
     // Gives every row of the manager that has no measure in this bar a new, hidden one.
     void CreateAllMeasures();
-    // Stores the measure at index (which must exist) and tells it its bar.
+    // Stores the measure at index (growing the entries when needed) and tells it its bar.
     void SetMeasure(size_t index, CMeasure* measure);
     // Nulls the entry and returns what was there.
     CMeasure* RemoveMeasureAtPos(size_t index);
@@ -79,8 +80,6 @@ public:
     CPart* GetPart() const;
     CScore* GetScore() const;
     IPropertiesOwner* GetDocProperties() const;
-    CMidiSystem* GetCorrespondingMidiSystem() const;
-    void SetCorrespondingMidiSystem(CMidiSystem* midi);
 
     // Position and numbering.
     int GetIndex() const { return m_nIndex; }
@@ -129,6 +128,13 @@ public:
     void ClearBarline(bool begin, CScoreObjectList* removed);
     // Stores the bar number in the begin or end barline when it exists.
     void SetBarlineNumber(bool begin, int number);
+    // While loading: links a barline named by this bar's record as its begin (or end) barline, on both sides,
+    // when the barline's record names this bar on the matching side and neither side is taken yet. A barline
+    // that two bars claim for one side is given to the first; the other bar stays without it.
+    void ConnectLoadedBarline(CBarlineChunk* barline, bool begin);
+    // For the barline and the time signature when they go: drop the pointer without detaching anything.
+    void ForgetBarline(bool begin) { (begin ? m_pBegBarline : m_pEndBarline) = nullptr; }
+    void ForgetTimeSignature() { m_pTimeSignature = nullptr; }
 
     // Time signature.
     CTimeSignatureChunk* GetTimeSignature() const { return m_pTimeSignature; }

@@ -82,6 +82,12 @@ public:
     // The document settings, through the part; null without part or score.
     IPropertiesOwner* GetDocProperties();
 
+    // Whether the part is complete and consistent, as the rest of the model takes for granted: at least one row
+    // and one bar, no empty slot, every row at its own index, every bar with a measure for every row (each
+    // registered in its row at the bar's index) and with both barlines, each bar's end barline the next bar's
+    // begin barline and no barline used twice otherwise. A loaded part that fails this is a damaged file.
+    bool CheckStructure() const;
+
     // Linear searches in list order; null when nothing matches.
     CSystem* FindSystemByID(unsigned id);
     CStaff* FindStaffByID(unsigned id);

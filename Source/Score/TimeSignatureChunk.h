@@ -15,6 +15,9 @@ class CTimeSignatureChunk : public CChunk {
 public:
     static constexpr unsigned kTag = MakeTag("tmsg");
     static constexpr int kWholeNote = 172032; // score time units
+    // Bounds that keep every bar length and beat positive and inside an int.
+    static constexpr int kMaxNumerator = 1000;
+    static constexpr int kMaxDenominator = 1024;
 
     // 4 over 0 (common time), shown at line ends, no bars.
     explicit CTimeSignatureChunk(unsigned id);
@@ -30,8 +33,8 @@ public:
     int GetBeatTimeDuration() const;
     // The symbol forms read as 4/4 and 2/2.
     void GetNumDenom(int& num, int& denom) const;
-    // Stores the values; a numerator below 1 becomes 1 and a negative denominator 0, so that no bar length or
-    // beat divides by zero.
+    // Stores the values, held to numerator 1 to kMaxNumerator and denominator 0 to kMaxDenominator so that no
+    // bar length or beat is zero or overflows.
     void Set(int num, int denom, bool showChange);
 
     // Makes it the bar's time signature and adds the bar (re-sorting the bars when asked).
@@ -46,8 +49,8 @@ public:
     void SortSystems();
     IPropertiesOwner* GetDocProperties() const;
 
-    // numerator, denominator (both 32-bit), show change and hidden bytes. A damaged numerator or denominator
-    // makes the reader's stream fail.
+    // numerator, denominator (both 32-bit), show change and hidden bytes. A numerator or denominator outside the
+    // bounds marks the stream damaged.
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // Its bars in order.

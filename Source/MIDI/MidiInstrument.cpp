@@ -1,0 +1,95 @@
+#include "Source/MIDI/MidiInstrument.h"
+
+#include "Source/Score/Staff.h"
+#include "Source/Score/Voices.h"
+
+namespace nv {
+
+namespace {
+
+// The voice-table entry of the instrument's staff row, or null when none can be reached.
+const tagVoice* FindTemplate(const CStaff* staff) {
+    if (!staff)
+        return nullptr;
+    const CVoices* voices = staff->GetInstrumentTemplates();
+    const int index = staff->GetTemplateIndex();
+    if (!voices || index < 0 || index >= voices->GetCount())
+        return nullptr;
+    return &voices->GetVoice(index);
+}
+
+} // namespace
+
+CMidiInstrument::CMidiInstrument() : CMidiObject(0xFFFFFFFF) {}
+
+CMidiInstrument::CMidiInstrument(unsigned id, CInstrumentList* list) : CMidiObject(id), m_pList(list) {}
+
+CMidiInstrument::~CMidiInstrument() {
+    CStaff* staff = m_pStaff;
+    m_pStaff = nullptr;
+    if (staff && staff->GetInstrumentSlot(m_nVoice) == this)
+        staff->SetInstrument(nullptr, m_nVoice);
+}
+
+CStaff* CMidiInstrument::GetCorrespondingScoreStaff(int* voice) const {
+    if (voice)
+        *voice = m_nVoice;
+    return m_pStaff;
+}
+
+void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice) {
+    if (staff == m_pStaff && voice == m_nVoice)
+        return;
+    m_pStaff = staff;
+    m_nVoice = voice;
+    if (staff)
+        staff->SetInstrument(this, voice);
+}
+
+unsigned char CMidiInstrument::GetBasicInstrument() const {
+    if (m_nProgram != kTemplateProgram)
+        return m_nProgram;
+    const tagVoice* voice = FindTemplate(m_pStaff);
+    return voice ? static_cast<unsigned char>(voice->instrument) : 0;
+}
+
+void CMidiInstrument::SetTransposition(int transposition) {
+    // The entry's own value is kept as "follow the entry", so that the row keeps following its voice table.
+    const tagVoice* voice = FindTemplate(m_pStaff);
+    m_nTransposition = voice && transposition == voice->transposition ? kTemplateTransposition : transposition;
+}
+
+int CMidiInstrument::GetTransposition() const {
+    if (m_nTransposition != kTemplateTransposition)
+        return m_nTransposition;
+    const tagVoice* voice = FindTemplate(m_pStaff);
+    return voice ? voice->transposition : 0;
+}
+
+void CMidiInstrument::SetPan(int pan) {
+    m_nPan = pan;
+    m_bPanSet = true;
+}
+
+void CMidiInstrument::SetVolume(int volume) {
+    m_nVolume = volume;
+    m_bVolumeSet = true;
+}
+
+void CMidiInstrument::SetMute(bool mute) {
+    m_bMute = mute;
+}
+
+bool CMidiInstrument::GetMute() const {
+    return m_bMute;
+}
+
+void CMidiInstrument::SetSolo(bool) {
+    // The soloed instrument is the instrument list's; an instrument outside a list has no solo to take.
+}
+
+bool CMidiInstrument::GetSolo() const {
+    return false;
+}
+
+} // namespace nv

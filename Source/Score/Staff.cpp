@@ -1,0 +1,419 @@
+#include "Source/Score/Staff.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// The instrument block of one voice slot.
+void SaveInstrument(CENFSaver& saver, const CMidiInstrument& instrument) {
+    WriteNumber(saver, static_cast<unsigned>(instrument.GetDevice()), 4);
+    WriteNumber(saver, instrument.GetChannel(), 1);
+    WriteNumber(saver, instrument.GetLock() ? 1 : 0, 1);
+    WriteNumber(saver,
+                instrument.HasSpecialTransposition() ? static_cast<unsigned>(instrument.GetTransposition())
+                                                     : CMidiInstrument::kTemplateTransposition,
+                4);
+    WriteNumber(saver, instrument.HasSpecialInstrument() ? instrument.GetBasicInstrument()
+                                                         : CMidiInstrument::kTemplateProgram,
+                1);
+    const unsigned flags = (instrument.IsVolumeSet() ? 1u : 0u) | (instrument.IsPanSet() ? 2u : 0u);
+    WriteNumber(saver, flags, 1);
+    if (flags & 1)
+        WriteNumber(saver, static_cast<unsigned>(instrument.GetVolume()), 1);
+    if (flags & 2)
+        WriteNumber(saver, static_cast<unsigned>(instrument.GetPan()), 1);
+    WriteNumber(saver, instrument.GetMute() ? 1 : 0, 1);
+    WriteNumber(saver, instrument.GetSolo() ? 1 : 0, 1);
+}
+
+void LoadInstrument(CENFLoader& loader, CMidiInstrument& instrument) {
+    instrument.SetDevice(static_cast<int>(ReadNumber(loader, 4)));
+    instrument.SetChannel(static_cast<unsigned char>(ReadNumber(loader, 1)));
+    instrument.SetLock(ReadNumber(loader, 1) != 0);
+    const int transposition = static_cast<int>(ReadNumber(loader, 4));
+    if (transposition != CMidiInstrument::kTemplateTransposition)
+        instrument.SetTransposition(transposition);
+    const auto program = static_cast<unsigned char>(ReadNumber(loader, 1));
+    if (program != CMidiInstrument::kTemplateProgram)
+        instrument.SetBasicInstrument(program);
+    const unsigned short version = loader.GetVersion();
+    if (version < CStaff::kMixerVersion)
+        return;
+    // Before the flags byte existed, volume and pan were always there.
+    const unsigned flags = version < CStaff::kMixerFlagsVersion ? 3u : ReadNumber(loader, 1);
+    if (flags & 1)
+        instrument.SetVolume(static_cast<int>(ReadNumber(loader, 1)));
+    if (flags & 2)
+        instrument.SetPan(static_cast<int>(ReadNumber(loader, 1)));
+    instrument.SetMute(ReadNumber(loader, 1) != 0);
+    instrument.SetSolo(ReadNumber(loader, 1) != 0);
+}
+
+} // namespace
+
+CStaff::CStaff(unsigned id) : CScoreObject(kTag, id) {}
+
+CStaff::~CStaff() {
+    for (CMeasure* m : m_Measures)
+        if (m && m->GetStaff() == this)
+            m->SetStaff(nullptr);
+    m_Measures.clear();
+    for (int slot = 0; slot < kInstrumentSlots; ++slot) {
+        CMidiInstrument* instrument = m_pInstruments[slot];
+        if (!instrument)
+            continue;
+        m_pInstruments[slot] = nullptr;
+        if (instrument->GetCorrespondingScoreStaff(nullptr) == this)
+            instrument->SetCorrespondingScoreStaff(nullptr, -1);
+        // Instruments in a document's list belong to the list.
+        if (!instrument->GetList())
+            delete instrument;
+    }
+}
+
+void CStaff::CreateStaff(CSystemManager* manager, unsigned index, int barCount) {
+    m_pManager = manager;
+    m_nIndex = static_cast<int>(index);
+    m_Measures.resize(static_cast<size_t>(std::max(barCount, 0)), nullptr);
+    for (int slot = 0; slot < kInstrumentSlots; ++slot) {
+        CMidiInstrument* old = m_pInstruments[slot];
+        m_pInstruments[slot] = nullptr;
+        if (old && !old->GetList())
+            delete old;
+        CMidiInstrument* instrument = CreateInstrument(nullptr);
+        instrument->SetCorrespondingScoreStaff(this, slot);
+    }
+}
+
+CMidiInstrument* CStaff::CreateInstrument(CDocument*) {
+    // The document's instrument list hands out instruments once the MIDI model is in place; until a staff can
+    // reach one, it makes and owns its own.
+    return new CMidiInstrument();
+}
+
+CMidiInstrument* CStaff::GetInstrument(int slot, CDocument* doc) {
+    if (slot < 0 || slot >= kInstrumentSlots)
+        return nullptr;
+    if (!m_pInstruments[slot]) {
+        CMidiInstrument* instrument = CreateInstrument(doc);
+        instrument->SetCorrespondingScoreStaff(this, slot);
+        m_pInstruments[slot] = instrument;
+    }
+    return m_pInstruments[slot];
+}
+
+void CStaff::SetInstrument(CMidiInstrument* instrument, int slot) {
+    if (slot < 0 || slot >= kInstrumentSlots || m_pInstruments[slot] == instrument)
+        return;
+    m_pInstruments[slot] = instrument;
+    if (instrument)
+        instrument->SetCorrespondingScoreStaff(this, slot);
+}
+
+CPart* CStaff::GetPart() const {
+    return m_pManager ? m_pManager->GetPart() : nullptr;
+}
+
+const CVoices* CStaff::GetInstrumentTemplates() const {
+    const CPart* part = GetPart();
+    const CScore* score = part ? part->GetScore() : nullptr;
+    return score ? &score->GetVoices() : nullptr;
+}
+
+CScoreIdGenerator* CStaff::GetIDGen() const {
+    const CPart* part = GetPart();
+    const CScore* score = part ? part->GetScore() : nullptr;
+    return score ? score->GetIDGen() : nullptr;
+}
+
+bool CStaff::Save(CENFSaver& saver, bool) {
+    const CPart* part = GetPart();
+    if (!part) {
+        saver.SetError("a staff row without its part can't be written");
+        return false;
+    }
+    if (m_Measures.size() > static_cast<size_t>(CSystemManager::kMaxSavedCount) ||
+        std::find(m_Measures.begin(), m_Measures.end(), nullptr) != m_Measures.end()) {
+        saver.SetError("a staff row's measures don't fit its record");
+        return false;
+    }
+    saver.StartObject(kTag, GetID());
+    WriteNumber(saver, part->GetID(), 4);
+    WriteNumber(saver, static_cast<unsigned>(m_nIndex), 4);
+    saver.AddStringMFC(m_strName, CEncodingConversion::UTF8);
+    saver.AddStringMFC(m_strNameAbbr, CEncodingConversion::UTF8);
+    WriteNumber(saver, m_nBracketing, 4);
+    WriteNumber(saver, static_cast<unsigned>(m_nTemplateIndex), 4);
+    WriteNumber(saver, static_cast<unsigned>(m_eStaffType), 1);
+    for (int slot = 0; slot < kInstrumentSlots; ++slot) {
+        // A percussion row whose document instrument can't be reached has none: it writes what a new instrument
+        // holds, so that the record keeps its layout.
+        const CMidiInstrument* instrument = GetInstrument(slot, nullptr);
+        if (instrument) {
+            SaveInstrument(saver, *instrument);
+        } else {
+            const CMidiInstrument defaults;
+            SaveInstrument(saver, defaults);
+        }
+    }
+    m_DrumSet.Save(saver);
+    WriteNumber(saver, static_cast<unsigned>(m_Measures.size()), 2);
+    for (const CMeasure* m : m_Measures)
+        WriteNumber(saver, m->GetID(), 4);
+    WriteNumber(saver, 0, 2); // spanning symbols come with their own classes
+    saver.FinishObject();
+    return !saver.HasError();
+}
+
+void CStaff::PrepareLoadData() {
+    IDLists& lists = GetLoadIDLists();
+    lists.resize(llCount);
+    lists[llPart].resize(1);
+}
+
+void CStaff::Load(CENFLoader& loader) {
+    PrepareLoadData();
+    IDLists& lists = GetLoadIDLists();
+    lists[llPart][0] = ReadNumber(loader, 4);
+    m_nIndex = static_cast<int>(ReadNumber(loader, 4));
+    m_strName = loader.GetStringMFC(CEncodingConversion::UTF8);
+    m_strNameAbbr = loader.GetStringMFC(CEncodingConversion::UTF8);
+    m_nBracketing = ReadNumber(loader, 4);
+    m_nTemplateIndex = static_cast<int>(ReadNumber(loader, 4));
+    const unsigned type = ReadNumber(loader, 1);
+    if (type > stOssiaBottom)
+        loader.SetError(); // no kind of row the program knows
+    m_eStaffType = type > stOssiaBottom ? stNormal : static_cast<STAFF_TYPE>(type);
+
+    const unsigned short version = loader.GetVersion();
+    if (version >= kInstrumentsVersion) {
+        for (int slot = 0; slot < kInstrumentSlots; ++slot) {
+            CMidiInstrument* instrument = GetInstrument(slot, loader.GetDocument());
+            if (instrument) {
+                LoadInstrument(loader, *instrument);
+            } else {
+                CMidiInstrument ignored;
+                LoadInstrument(loader, ignored);
+            }
+        }
+    }
+    if (version >= CDrumSet::kPerStaffVersion) {
+        m_DrumSet.Load(loader);
+    } else {
+        // Older files keep one drum set for the whole score, in the score record.
+        const CDrumSet* shared = CLoaderDrumSet::Find(loader);
+        m_DrumSet = shared ? *shared : CDrumSet();
+    }
+    loader.LoadIDList(lists[llMeasures]);
+    m_Measures.assign(lists[llMeasures].size(), nullptr);
+    loader.LoadIDList(lists[llLongSymbols]);
+}
+
+void CStaff::SetLoadPartID(unsigned id) {
+    if (GetLoadIDLists().size() < llCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llPart][0] = id;
+}
+
+void CStaff::AddMeasureID(unsigned id) {
+    if (GetLoadIDLists().size() < llCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llMeasures].push_back(id);
+    m_Measures.push_back(nullptr);
+}
+
+void CStaff::AddLongSymbolID(unsigned id) {
+    if (GetLoadIDLists().size() < llCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llLongSymbols].push_back(id);
+}
+
+void CStaff::ConnectSelfTo(CScoreObject* object) {
+    if (!object || GetLoadIDLists().size() < llCount)
+        return;
+    const IDLists& lists = GetLoadIDLists();
+    if (object->GetTag() == CPart::kTag) {
+        if (object->GetID() == lists[llPart][0])
+            m_pManager = static_cast<CPart*>(object)->GetSystemManager();
+    } else if (object->GetTag() == CMeasure::kTag) {
+        const IDList& ids = lists[llMeasures];
+        const auto it = std::find(ids.begin(), ids.end(), object->GetID());
+        const auto index = static_cast<size_t>(it - ids.begin());
+        if (it != ids.end() && index < m_Measures.size())
+            m_Measures[index] = static_cast<CMeasure*>(object);
+    }
+    // Spanning symbols join the row once their classes read their records.
+}
+
+void CStaff::OnFinishLoading() {
+    if (!m_pManager)
+        return;
+    const int position = m_pManager->FindStaffPosition(this);
+    if (position == CSystemManager::kNotFound)
+        return;
+    // The manager's order is what counts; the index in the record only repeats it.
+    m_nIndex = position;
+    // The bars own the measures: a slot keeps only the measure that its bar holds for this row, so that a
+    // damaged file can't make the row point at a measure that belongs elsewhere.
+    for (size_t i = 0; i < m_Measures.size(); ++i) {
+        const CSystem* bar = m_pManager->GetSystemRef(i);
+        if (!bar || bar->GetMeasureRef(static_cast<unsigned>(m_nIndex)) != m_Measures[i])
+            m_Measures[i] = nullptr;
+    }
+    CheckMeasures();
+
+    const CPart* part = GetPart();
+    const CScore* score = part ? part->GetScore() : nullptr;
+    // An entry the voice table doesn't have would be read past its end.
+    if (score && score->GetVoices().GetCount() > 0 &&
+        (m_nTemplateIndex < 0 || m_nTemplateIndex >= score->GetVoices().GetCount()))
+        m_nTemplateIndex = 0;
+}
+
+void CStaff::AddToList(CScoreObjectList& list) {
+    list.push_back(this);
+}
+
+void CStaff::ToCopy(bool on) {
+    CScoreObject::ToCopy(on);
+    for (CMeasure* m : m_Measures)
+        if (m)
+            m->ToCopy(on);
+}
+
+bool CStaff::SelectedToCopy() {
+    CScoreObject::ToCopy(false);
+    for (const CMeasure* m : m_Measures)
+        if (m && m->IsToCopy()) {
+            CScoreObject::ToCopy(true);
+            break;
+        }
+    return IsToCopy();
+}
+
+CMeasure* CStaff::GetMeasureRef(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_Measures.size() ? m_Measures[static_cast<size_t>(index)]
+                                                                          : nullptr;
+}
+
+void CStaff::SetMeasure(unsigned long index, CMeasure* measure) {
+    if (index >= m_Measures.size())
+        m_Measures.resize(index + 1, nullptr);
+    m_Measures[index] = measure;
+    if (measure)
+        measure->SetStaff(this);
+}
+
+void CStaff::InsertMeasureAtPos(unsigned long position, CMeasure* measure) {
+    if (measure)
+        measure->SetStaff(this);
+    if (position >= m_Measures.size())
+        m_Measures.push_back(measure);
+    else
+        m_Measures.insert(m_Measures.begin() + static_cast<std::ptrdiff_t>(position), measure);
+}
+
+CMeasure* CStaff::RemoveMeasureAtPos(unsigned long index, bool keepSlot) {
+    if (index >= m_Measures.size())
+        return nullptr;
+    CMeasure* m = m_Measures[index];
+    m_Measures[index] = nullptr;
+    if (!keepSlot)
+        m_Measures.erase(std::remove(m_Measures.begin(), m_Measures.end(), nullptr), m_Measures.end());
+    return m;
+}
+
+void CStaff::CheckMeasures() {
+    if (!m_pManager)
+        return;
+    // Every bar needs this row's measure, so a row that came with fewer slots than bars grows first.
+    if (m_Measures.size() < static_cast<size_t>(m_pManager->GetNumOfSystems()))
+        m_Measures.resize(static_cast<size_t>(m_pManager->GetNumOfSystems()), nullptr);
+    size_t i = 0;
+    while (i < m_Measures.size()) {
+        if (m_Measures[i]) {
+            ++i;
+            continue;
+        }
+        CSystem* bar = m_pManager->GetSystemRef(i);
+        if (!bar) {
+            // No bar for the slot: every empty slot goes, and the slots that move up are checked again.
+            RemoveMeasureAtPos(i, false);
+            continue;
+        }
+        if (CMeasure* m = bar->GetMeasureRef(static_cast<unsigned>(m_nIndex))) {
+            SetMeasure(i, m);
+        } else {
+            CScoreIdGenerator& generator = m_pManager->GetIDGen();
+            auto* created = new CMeasure(generator.GetNewID());
+            // Registers the measure in the bar at this row's index and in this row at the bar's index.
+            created->CreateMeasure(bar, this);
+            // The bar owns it now; when the bar's index did not lead to this slot, the slot can't be repaired.
+            if (m_Measures[i] != created)
+                return;
+        }
+        ++i;
+    }
+}
+
+int CStaff::FindMeasure(const CMeasure* measure) const {
+    if (!measure)
+        return -1;
+    // Usually the slot of the measure's bar.
+    if (const CSystem* bar = measure->GetSystem()) {
+        const int hint = bar->GetIndex();
+        if (hint >= 0 && static_cast<size_t>(hint) < m_Measures.size() && m_Measures[static_cast<size_t>(hint)] == measure)
+            return hint;
+    }
+    const auto it = std::find(m_Measures.begin(), m_Measures.end(), measure);
+    return it == m_Measures.end() ? -1 : static_cast<int>(it - m_Measures.begin());
+}
+
+bool CStaff::HasShouldBeVisibleMeasure() const {
+    return std::any_of(m_Measures.begin(), m_Measures.end(), [](const CMeasure* m) { return m && m->IsVisible(); });
+}
+
+bool CStaff::HasVisibleMeasure() const {
+    // The layout marks the measures whose row it shows in a line (the staff-details flag).
+    return std::any_of(m_Measures.begin(), m_Measures.end(),
+                       [](const CMeasure* m) { return m && m->AreStaffDetailsShown(); });
+}
+
+CStaff* CStaff::GetNextStaff() const {
+    if (!m_pManager)
+        return nullptr;
+    const int position = m_pManager->FindStaffPosition(this);
+    return position == CSystemManager::kNotFound ? nullptr : m_pManager->GetStaffRef(position + 1);
+}
+
+CStaff* CStaff::GetPrevStaff() const {
+    if (!m_pManager)
+        return nullptr;
+    const int position = m_pManager->FindStaffPosition(this);
+    return position == CSystemManager::kNotFound ? nullptr : m_pManager->GetStaffRef(position - 1);
+}
+
+} // namespace nv

@@ -1,0 +1,385 @@
+#include "Source/Score/SystemManager.h"
+
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "base/logging.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+namespace nv {
+
+namespace {
+
+// Document setting: the number of the first bar.
+constexpr unsigned kSettingStartingNumber = 8242;
+constexpr int kDefaultStartingNumber = 1;
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// The part id that a loaded row's or bar's record names; 0 for objects made in code.
+unsigned RecordPartID(const CScoreObject* object, size_t list) {
+    const CScoreObject::IDLists& lists = object->GetLoadIDLists();
+    return lists.size() > list && !lists[list].empty() ? lists[list][0] : 0;
+}
+
+template <class T> bool SaveIDs(CENFSaver& saver, const std::vector<T*>& objects, const char* what) {
+    if (objects.size() > static_cast<size_t>(CSystemManager::kMaxSavedCount) ||
+        std::find(objects.begin(), objects.end(), nullptr) != objects.end()) {
+        saver.SetError(what);
+        return false;
+    }
+    WriteNumber(saver, static_cast<unsigned>(objects.size()), 2);
+    for (const T* object : objects)
+        WriteNumber(saver, object->GetID(), 4);
+    return true;
+}
+
+} // namespace
+
+CSystemManager::CSystemManager(CScoreIdGenerator& generator) : m_IDGen(generator) {}
+
+CSystemManager::~CSystemManager() {
+    // Rows first: they point at measures that the bars own.
+    for (CStaff* staff : m_Staffs)
+        delete staff;
+    m_Staffs.clear();
+    for (CSystem* bar : m_Systems)
+        delete bar;
+    m_Systems.clear();
+}
+
+void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int barCount) {
+    m_pPart = part;
+    const size_t staffs = static_cast<size_t>(std::max(staffCount, 0));
+    const size_t bars = static_cast<size_t>(std::max(barCount, 0));
+    for (size_t i = staffs; i < m_Staffs.size(); ++i)
+        delete m_Staffs[i];
+    m_Staffs.resize(staffs, nullptr);
+    for (size_t i = bars; i < m_Systems.size(); ++i)
+        delete m_Systems[i];
+    m_Systems.resize(bars, nullptr);
+}
+
+void CSystemManager::SetStaff(int index, CStaff* staff) {
+    if (index < 0)
+        return;
+    const auto slot = static_cast<size_t>(index);
+    if (staff) {
+        // A row has one owner: a damaged file may list it twice or in another part.
+        const unsigned partId = RecordPartID(staff, CStaff::llPart);
+        if (std::find(m_Staffs.begin(), m_Staffs.end(), staff) != m_Staffs.end() ||
+            (m_pPart && partId != 0 && partId != m_pPart->GetID()) ||
+            (slot < m_Staffs.size() && m_Staffs[slot] && m_Staffs[slot] != staff)) {
+            LOG(WARNING) << "staff row " << staff->GetID() << " refused at row " << index;
+            return;
+        }
+    }
+    if (slot >= m_Staffs.size())
+        m_Staffs.resize(slot + 1, nullptr);
+    m_Staffs[slot] = staff;
+}
+
+void CSystemManager::SetSystem(int index, CSystem* bar) {
+    if (index < 0)
+        return;
+    const auto slot = static_cast<size_t>(index);
+    if (bar) {
+        const unsigned partId = RecordPartID(bar, CSystem::llPart);
+        if (std::find(m_Systems.begin(), m_Systems.end(), bar) != m_Systems.end() ||
+            (m_pPart && partId != 0 && partId != m_pPart->GetID()) ||
+            (slot < m_Systems.size() && m_Systems[slot] && m_Systems[slot] != bar)) {
+            LOG(WARNING) << "bar " << bar->GetID() << " refused at bar " << index;
+            return;
+        }
+    }
+    if (slot >= m_Systems.size())
+        m_Systems.resize(slot + 1, nullptr);
+    m_Systems[slot] = bar;
+    if (bar)
+        bar->SetIndex(index);
+}
+
+int CSystemManager::GetNumOfNoOssiaStaffs() const {
+    return static_cast<int>(std::count_if(m_Staffs.begin(), m_Staffs.end(),
+                                          [](const CStaff* s) { return s && s->GetStaffType() == stNormal; }));
+}
+
+CSystem* CSystemManager::GetSystemRef(size_t index) {
+    return index < m_Systems.size() ? m_Systems[index] : nullptr;
+}
+
+const CSystem* CSystemManager::GetSystemRef(size_t index) const {
+    return index < m_Systems.size() ? m_Systems[index] : nullptr;
+}
+
+CStaff* CSystemManager::GetStaffRef(int index) {
+    return index >= 0 && static_cast<size_t>(index) < m_Staffs.size() ? m_Staffs[static_cast<size_t>(index)]
+                                                                        : nullptr;
+}
+
+const CStaff* CSystemManager::GetStaffRef(int index) const {
+    return const_cast<CSystemManager*>(this)->GetStaffRef(index);
+}
+
+CStaff* CSystemManager::GetNoOssiaStaffRef(int n) {
+    if (n < 0)
+        return nullptr;
+    for (CStaff* staff : m_Staffs) {
+        if (!staff || staff->GetStaffType() != stNormal)
+            continue;
+        if (n-- == 0)
+            return staff;
+    }
+    return nullptr;
+}
+
+CSystem* CSystemManager::GetFirstSystem() {
+    return m_Systems.empty() ? nullptr : m_Systems.front();
+}
+
+CSystem* CSystemManager::GetLastSystem() {
+    return m_Systems.empty() ? nullptr : m_Systems.back();
+}
+
+int CSystemManager::FindSystemPosition(const CSystem* bar) const {
+    const auto it = std::find(m_Systems.begin(), m_Systems.end(), bar);
+    return bar && it != m_Systems.end() ? static_cast<int>(it - m_Systems.begin()) : kNotFound;
+}
+
+int CSystemManager::FindStaffPosition(const CStaff* staff) const {
+    const auto it = std::find(m_Staffs.begin(), m_Staffs.end(), staff);
+    return staff && it != m_Staffs.end() ? static_cast<int>(it - m_Staffs.begin()) : kNotFound;
+}
+
+int CSystemManager::FindNoOssiaStaffPosition(const CStaff* staff) const {
+    if (!staff || staff->GetStaffType() != stNormal)
+        return kNotFound;
+    int position = 0;
+    for (const CStaff* s : m_Staffs) {
+        if (s == staff)
+            return position;
+        if (s && s->GetStaffType() == stNormal)
+            ++position;
+    }
+    return kNotFound;
+}
+
+CStaff* CSystemManager::GetFirstStaff(bool withVisibleMeasure) {
+    CStaff* staff = GetStaffRef(0);
+    if (!withVisibleMeasure)
+        return staff;
+    for (; staff; staff = staff->GetNextStaff())
+        if (staff->HasVisibleMeasure())
+            return staff;
+    return nullptr;
+}
+
+CMeasure* CSystemManager::GetFirstMeasure(bool rowInLineOnly) {
+    const CStaff* staff = GetStaffRef(0);
+    CMeasure* m = staff ? staff->GetMeasureRef(0) : nullptr;
+    if (!m || !rowInLineOnly)
+        return m;
+    const CSystem* bar = m->GetSystem();
+    // The layout marks the measures whose row it shows in the line (the staff-details flag).
+    while (m && !m->AreStaffDetailsShown())
+        m = bar ? bar->GetDownMeasure(m, false) : nullptr;
+    return m;
+}
+
+int CSystemManager::GetFirstMeasureNumber() {
+    const CSystem* bar = GetFirstSystem();
+    return bar ? bar->GetNumber() : 0;
+}
+
+int CSystemManager::GetLastMeasureNumber() {
+    const CSystem* bar = GetLastSystem();
+    return bar ? bar->GetNumber() : 0;
+}
+
+CSystem* CSystemManager::GetSystemWithNumber(int number) {
+    for (size_t i = 0; i < m_Systems.size(); ++i) {
+        const int n = m_Systems[i]->GetNumber();
+        if (n == number)
+            return m_Systems[i];
+        if (n > number)
+            return i > 0 ? m_Systems[i - 1] : nullptr; // a multi-bar rest before it covers the number
+    }
+    CSystem* last = GetLastSystem();
+    if (last && last->GetMultiRest() > 0 &&
+        static_cast<long long>(number) < static_cast<long long>(last->GetNumber()) + last->GetMultiRest())
+        return last;
+    return nullptr;
+}
+
+bool CSystemManager::HasOssia() const {
+    return std::any_of(m_Staffs.begin(), m_Staffs.end(),
+                       [](const CStaff* s) { return s && s->GetStaffType() != stNormal; });
+}
+
+IPropertiesOwner* CSystemManager::GetDocProperties() {
+    return m_pPart ? m_pPart->GetDocProperties() : nullptr;
+}
+
+bool CSystemManager::CheckStructure() const {
+    if (m_Staffs.empty() || m_Systems.empty())
+        return false;
+    for (size_t r = 0; r < m_Staffs.size(); ++r) {
+        const CStaff* staff = m_Staffs[r];
+        if (!staff || staff->GetSystemManager() != this || staff->GetIndex() != static_cast<int>(r) ||
+            staff->GetNumOfMeasures() != GetNumOfSystems())
+            return false;
+    }
+    std::set<const CBarlineChunk*> barlines;
+    for (size_t b = 0; b < m_Systems.size(); ++b) {
+        const CSystem* bar = m_Systems[b];
+        if (!bar || bar->GetSystemManager() != this || bar->GetIndex() != static_cast<int>(b) ||
+            bar->GetNumOfMeasures() != GetNumOfStaffs())
+            return false;
+        for (size_t r = 0; r < m_Staffs.size(); ++r) {
+            const CMeasure* m = bar->GetMeasureRef(static_cast<unsigned>(r));
+            if (!m || m->GetSystem() != bar || m->GetStaff() != m_Staffs[r] ||
+                m_Staffs[r]->GetMeasureRef(static_cast<int>(b)) != m)
+                return false;
+        }
+        const CBarlineChunk* begin = bar->GetBeginBarline();
+        const CBarlineChunk* end = bar->GetEndBarline();
+        if (!begin || !end || begin->GetSystemAfter() != bar || end->GetSystemBefore() != bar)
+            return false;
+        if (b == 0 ? begin->GetSystemBefore() != nullptr : begin != m_Systems[b - 1]->GetEndBarline())
+            return false;
+        if (b == 0 && !barlines.insert(begin).second)
+            return false;
+        if (!barlines.insert(end).second)
+            return false;
+    }
+    return m_Systems.back()->GetEndBarline()->GetSystemAfter() == nullptr;
+}
+
+CSystem* CSystemManager::FindSystemByID(unsigned id) {
+    for (CSystem* bar : m_Systems)
+        if (bar && bar->GetID() == id)
+            return bar;
+    return nullptr;
+}
+
+CStaff* CSystemManager::FindStaffByID(unsigned id) {
+    for (CStaff* staff : m_Staffs)
+        if (staff && staff->GetID() == id)
+            return staff;
+    return nullptr;
+}
+
+CMeasure* CSystemManager::FindMeasureByID(unsigned id) {
+    for (const CSystem* bar : m_Systems)
+        if (CMeasure* m = bar ? bar->FindMeasureByID(id) : nullptr)
+            return m;
+    return nullptr;
+}
+
+CBarlineChunk* CSystemManager::FindBarlineByID(unsigned id) {
+    for (const CSystem* bar : m_Systems) {
+        if (!bar)
+            continue;
+        if (bar->GetBeginBarline() && bar->GetBeginBarline()->GetID() == id)
+            return bar->GetBeginBarline();
+        if (bar->GetEndBarline() && bar->GetEndBarline()->GetID() == id)
+            return bar->GetEndBarline();
+    }
+    return nullptr;
+}
+
+void CSystemManager::RenumberBarlines() {
+    if (m_Systems.empty())
+        return;
+    long long n = 0;
+    if (m_pPart && m_pPart->GetScore()) {
+        const IPropertiesOwner* props = GetDocProperties();
+        n = props ? props->GetPropertyValue_int(kSettingStartingNumber) : kDefaultStartingNumber;
+    }
+    if (CSystem* first = m_Systems.front())
+        first->SetBarlineNumber(true, static_cast<int>(n));
+    for (size_t i = 0; i < m_Systems.size(); ++i) {
+        CSystem* bar = m_Systems[i];
+        if (!bar)
+            continue;
+        // A multi-bar rest counts its bars. Numbers stop at the largest int rather than wrap.
+        n = std::min<long long>(n + (bar->GetMultiRest() > 0 ? bar->GetMultiRest() : 1), INT_MAX);
+        if (bar->GetEndBarline()) {
+            bar->SetBarlineNumber(false, static_cast<int>(n));
+            bar->SetIndex(static_cast<int>(i));
+        }
+    }
+}
+
+void CSystemManager::RenumberStaffs() {
+    for (size_t i = 0; i < m_Staffs.size(); ++i)
+        if (m_Staffs[i])
+            m_Staffs[i]->SetIndex(static_cast<int>(i));
+}
+
+bool CSystemManager::SaveStaffIDs(CENFSaver& saver, bool) {
+    return SaveIDs(saver, m_Staffs, "a part's staff rows don't fit its record");
+}
+
+bool CSystemManager::SaveSystemIDs(CENFSaver& saver, bool) {
+    return SaveIDs(saver, m_Systems, "a part's bars don't fit its record");
+}
+
+void CSystemManager::SaveStaffs(CENFSaver& saver, bool selectedOnly) {
+    for (CStaff* staff : m_Staffs) {
+        if (!staff) {
+            saver.SetError("a part with an empty staff row can't be written");
+            return;
+        }
+        if (!staff->Save(saver, selectedOnly))
+            return;
+    }
+}
+
+void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool selectedOnly) {
+    if (m_Systems.empty())
+        return;
+    CBarlineChunk* first = m_Systems.front() ? m_Systems.front()->GetBeginBarline() : nullptr;
+    if (!first) {
+        saver.SetError("a part's first bar has no barline");
+        return;
+    }
+    first->Save(saver, selectedOnly);
+    for (CSystem* bar : m_Systems) {
+        if (!bar) {
+            saver.SetError("a part with an empty bar can't be written");
+            return;
+        }
+        if (!bar->Save(saver, selectedOnly))
+            return;
+        bar->GetEndBarline()->Save(saver, selectedOnly);
+    }
+}
+
+void CSystemManager::AddToList(CScoreObjectList& list) {
+    for (CSystem* bar : m_Systems) {
+        if (!bar)
+            continue;
+        bar->AddToList(list);
+        if (bar->GetEndBarline())
+            bar->GetEndBarline()->AddToList(list);
+    }
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->AddToList(list);
+    if (!m_Systems.empty() && m_Systems.front() && m_Systems.front()->GetBeginBarline())
+        m_Systems.front()->GetBeginBarline()->AddToList(list);
+}
+
+} // namespace nv
