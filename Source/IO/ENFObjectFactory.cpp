@@ -1,9 +1,13 @@
 #include "Source/IO/ENFObjectFactory.h"
 
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <utility>
@@ -23,9 +27,9 @@ std::vector<ENFRecordKind> DefaultKinds() {
         // {tag, nesting level, made into an object, creator},  class the record makes
         {MakeTag("scor"), 0, kNeverMade, nullptr},  // the score root, read by the score itself
         {MakeTag("part"), 1, kMade, nullptr},       // CPart
-        {MakeTag("staf"), 2, kMade, nullptr},       // CStaff
-        {MakeTag("syst"), 3, kMade, nullptr},       // CSystem
-        {MakeTag("brln"), 4, kMade, nullptr},       // CBarlineChunk
+        {MakeTag("staf"), 2, kMade, &CreateWithID<CStaff>},       // CStaff
+        {MakeTag("syst"), 3, kMade, &CreateWithID<CSystem>},       // CSystem
+        {MakeTag("brln"), 4, kMade, &CreateWithID<CBarlineChunk>},       // CBarlineChunk
         {MakeTag("meas"), 5, kMade, &CreateWithID<CMeasure>},       // CMeasure
         {MakeTag("vert"), 6, kMade, &CreateWithID<CVerticalEventChunk>},       // CVerticalEventChunk
         {MakeTag("stem"), 7, kMade, nullptr},       // CStemChunk
@@ -81,7 +85,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("oss["), 59, kMade, nullptr},      // CLongChunkEnd(id, tag)
         {MakeTag("oss]"), 60, kMade, nullptr},      // CLongChunkEnd(id, tag)
         {MakeTag("guch"), 61, kMade, nullptr},      // CGuitarChordChunk
-        {MakeTag("tmsg"), 62, kMade, nullptr},      // CTimeSignatureChunk
+        {MakeTag("tmsg"), 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
         {MakeTag("kysg"), 63, kMade, nullptr},      // CKeySignatureChunk
         {MakeTag("repe"), 64, kMade, nullptr},      // CJumpChunk
         {MakeTag("arpg"), 65, kMade, nullptr},      // CArpeggioChunk
