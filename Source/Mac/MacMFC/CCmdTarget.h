@@ -170,6 +170,8 @@ public:
     QAction* m_pAction = nullptr;
     CMenu* m_pMenu = nullptr;
     CMenu* m_pSubMenu = nullptr;
+    // The control whose state is updated, when the update walks a dialog's controls.
+    CWnd* m_pOther = nullptr;
     bool m_bEnableChanged = false;
     // Set by an update handler that leaves the command to the next target.
     bool m_bContinueRouting = false;

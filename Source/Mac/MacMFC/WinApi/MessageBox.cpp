@@ -89,4 +89,13 @@ int MessageBoxA(QWidget* hWndParent, const char* lpszText, const char* lpszCapti
     return AnswerOf(box.exec());
 }
 
+int MessageBoxW(QWidget*, const wchar_t*, const wchar_t*, unsigned) {
+    return 0;
+}
+
+int MessageBeep(unsigned) {
+    QApplication::beep();
+    return 1;
+}
+
 } // namespace nv

@@ -40,5 +40,9 @@ constexpr int IDNO = 7;
 // for kind 0 and every kind above 5. Icon: stop, question, exclamation or information; any other icon value
 // shows none. Runs the box and returns the Win32 code of the button pressed (0 for none).
 int MessageBoxA(QWidget* hWndParent, const char* lpszText, const char* lpszCaption, unsigned nType);
+// Wide texts are not shown: 0.
+int MessageBoxW(QWidget* hWndParent, const wchar_t* lpszText, const wchar_t* lpszCaption, unsigned nType);
+// Sounds the system beep; 1.
+int MessageBeep(unsigned uType);
 
 } // namespace nv
