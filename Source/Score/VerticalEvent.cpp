@@ -115,12 +115,15 @@ bool CVerticalEventChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
         RemoveSelfFromMeasure(measure, true, removed);
         return true;
     }
-    // No measure took the event: nothing else owns it or its chunks.
-    if (removed) {
-        for (CDurationChunk* chunk : m_apStems)
-            removed->push_back(chunk);
-        removed->push_back(this);
+    // No measure took the event, so nothing owns it. Its chunks are let go rather than deleted: they are objects
+    // of the same load, which the loader may still visit, and each detached one clears itself up in turn.
+    for (CDurationChunk*& chunk : m_apStems) {
+        if (chunk)
+            chunk->m_pVerticalEvent = nullptr;
+        chunk = nullptr;
     }
+    if (removed)
+        removed->push_back(this);
     delete this;
     return true;
 }

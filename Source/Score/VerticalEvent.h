@@ -42,8 +42,10 @@ public:
     // A stem, rest or tablature stem goes into the slot whose parked id is its id. A chunk already held by a
     // slot is not placed a second time: a damaged record that names one chunk in two slots keeps it in the first.
     void ConnectSelfTo(CScoreObject* object) override;
-    // After loading: an event without chunks, or one that no measure holds, removes and destroys itself (with
-    // its chunks), puts the addresses of what it destroyed into removed when one is given, and answers true.
+    // After loading: an event without chunks removes itself from its measure and is destroyed (its empty slots
+    // as null entries, then the event, go into removed when one is given); true. An event that no measure holds
+    // lets its chunks go (each then removes itself as a detached chunk does) and destroys itself; true. Nothing
+    // else of the load is deleted here, so a loader may go on visiting its list with or without removed.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
     // The slot chunks in slot order, then the event.
     void AddToList(CScoreObjectList& list) override;
