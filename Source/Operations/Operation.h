@@ -41,14 +41,14 @@ class IOperationDocument;
 
 // Join kinds: successive atoms of one kind on one target merge into one atom (see CMultiOperation::AddOperation).
 enum OperationKind : unsigned {
-    okNone = 0,             // never joins
-    okMeasureChunkMove = 1, // moves of one measure symbol
-    okSystemResize = 2,     // width changes of one bar
-    okStemHeight = 4,       // height changes of one stem
-    okPitch = 5,            // vertical position changes of one symbol
-    okDragPoint = 6,        // drags of one curve point, beam end or jump symbol
+    okNone = 0,              // never joins
+    okMeasureChunkMove = 1,  // moves of one measure symbol
+    okSystemResize = 2,      // width changes of one bar
+    okStemHeight = 4,        // height changes of one stem
+    okPitch = 5,             // vertical position changes of one symbol
+    okDragPoint = 6,         // drags of one curve point, beam end or jump symbol
     okLongChunkProperty = 7, // changes of one property of one spanning symbol
-    okNoteParam = 8,        // changes of one parameter of one note
+    okNoteParam = 8,         // changes of one parameter of one note
 };
 
 // Anything that can be done and undone.

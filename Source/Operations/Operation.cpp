@@ -1,0 +1,225 @@
+#include "Source/Operations/Operation.h"
+
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/Chunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+
+#include <algorithm>
+
+namespace nv {
+
+// --- COperation ---
+
+bool COperation::IsJoinableWith(COperation*) {
+    return false;
+}
+
+bool COperation::JoinWith(COperation*) {
+    return false;
+}
+
+void COperation::ForgetPointers() {}
+
+// --- CAtomOperation ---
+
+bool CAtomOperation::IsTheSameKind(CAtomOperation* other) {
+    return other != nullptr && GetKind() != okNone && GetKind() == other->GetKind();
+}
+
+// --- CScoreAtomOperation ---
+
+CScoreAtomOperation::CScoreAtomOperation() = default;
+
+void CScoreAtomOperation::SetDocument(IOperationDocument* document) {
+    m_pScore = document != nullptr ? document->GetScore() : nullptr;
+}
+
+bool CScoreAtomOperation::IsTheSameKind(CAtomOperation* other) {
+    if (!CAtomOperation::IsTheSameKind(other))
+        return false;
+    const auto* score = dynamic_cast<const CScoreAtomOperation*>(other);
+    return score != nullptr && std::equal(m_IDs, m_IDs + kLevels, score->m_IDs);
+}
+
+void CScoreAtomOperation::ForgetPointers() {
+    m_bResolved = false;
+}
+
+void CScoreAtomOperation::SetPart(CPart* part, unsigned* ids, void** pointers) {
+    ids[plPart] = part != nullptr ? part->GetID() : 0;
+    pointers[plPart] = part;
+    if (pointers == m_Pointers)
+        m_bResolved = true;
+}
+
+void CScoreAtomOperation::SetSystem(CSystem* bar, unsigned* ids, void** pointers, bool withPart) {
+    ids[plSystem] = bar != nullptr ? bar->GetID() : 0;
+    pointers[plSystem] = bar;
+    if (withPart)
+        SetPart(bar != nullptr ? bar->GetPart() : nullptr, ids, pointers);
+}
+
+void CScoreAtomOperation::SetStaff(CStaff* staff, unsigned* ids, void** pointers) {
+    ids[plStaff] = staff != nullptr ? staff->GetID() : 0;
+    pointers[plStaff] = staff;
+    SetPart(staff != nullptr ? staff->GetPart() : nullptr, ids, pointers);
+}
+
+void CScoreAtomOperation::SetMeasure(CMeasure* measure, unsigned* ids, void** pointers) {
+    ids[plMeasure] = measure != nullptr ? measure->GetID() : 0;
+    pointers[plMeasure] = measure;
+    SetStaff(measure != nullptr ? measure->GetStaff() : nullptr, ids, pointers);
+    SetSystem(measure != nullptr ? measure->GetSystem() : nullptr, ids, pointers, false);
+}
+
+void CScoreAtomOperation::SetChunk(int level, CScoreObject* object) {
+    if (level < plChunk || level > plSubSubChunk)
+        return;
+    m_IDs[level] = object != nullptr ? object->GetID() : 0;
+    m_Pointers[level] = object;
+}
+
+void CScoreAtomOperation::RemovePointers() {
+    std::fill(m_Pointers, m_Pointers + kLevels, nullptr);
+    m_bResolved = false;
+}
+
+bool CScoreAtomOperation::FindPointers(CScore* score, unsigned* ids, void** pointers) {
+    if (score == nullptr)
+        return false;
+    if (ids[plPart] == 0)
+        return true;
+    CPart* part = score->FindPartByID(ids[plPart]);
+    pointers[plPart] = part;
+    if (part == nullptr)
+        return false;
+
+    CStaff* staff = nullptr;
+    if (ids[plStaff] != 0) {
+        staff = part->FindStaffByID(ids[plStaff]);
+        pointers[plStaff] = staff;
+    }
+    CSystem* bar = nullptr;
+    if (ids[plSystem] != 0) {
+        bar = part->FindSystemByID(ids[plSystem]);
+        pointers[plSystem] = bar;
+        if (bar == nullptr)
+            return false;
+    }
+    if (ids[plStaff] != 0 && staff == nullptr)
+        return false;
+
+    if (ids[plMeasure] == 0)
+        return true;
+    // Measures are looked up in their bar: a staff row keeps no index of its measures by id, so a path that
+    // names a measure without its bar finds nothing.
+    CMeasure* measure = bar != nullptr ? bar->FindMeasureByID(ids[plMeasure]) : nullptr;
+    pointers[plMeasure] = measure;
+    if (measure == nullptr)
+        return false;
+
+    // A symbol id at depth 0 is the id a creation gives its new object: carried, not looked up.
+    if (ids[plChunk] == 0 || m_nDepth <= 0)
+        return true;
+    CChunk* chunk = measure->FindChunkByID(ids[plChunk]);
+    pointers[plChunk] = static_cast<CScoreObject*>(chunk);
+    if (chunk == nullptr)
+        return false;
+
+    const int depth = std::min(m_nDepth, 3);
+    for (int n = 2; n <= depth; ++n) {
+        const int level = plMeasure + n;
+        if (ids[level] == 0)
+            return true;
+        chunk = chunk->FindSubChunkByID(ids[level]);
+        pointers[level] = static_cast<CScoreObject*>(chunk);
+        if (chunk == nullptr)
+            return false;
+    }
+    return true;
+}
+
+bool CScoreAtomOperation::ResolvePath() {
+    if (!m_bResolved)
+        m_bResolved = FindPointers(m_pScore, m_IDs, m_Pointers);
+    return m_bResolved;
+}
+
+// --- CMidiAtomOperation ---
+
+CMidiAtomOperation::CMidiAtomOperation() = default;
+
+void CMidiAtomOperation::SetDocument(IOperationDocument* document) {
+    m_pMidi = document != nullptr ? document->GetMidi() : nullptr;
+}
+
+bool CMidiAtomOperation::IsTheSameKind(CAtomOperation* other) {
+    if (!CAtomOperation::IsTheSameKind(other))
+        return false;
+    const auto* midi = dynamic_cast<const CMidiAtomOperation*>(other);
+    return midi != nullptr && std::equal(m_IDs, m_IDs + kLevels, midi->m_IDs);
+}
+
+void CMidiAtomOperation::RemovePointers() {
+    std::fill(m_Pointers, m_Pointers + kLevels, nullptr);
+}
+
+// --- CMultiOperation ---
+
+CMultiOperation::~CMultiOperation() = default;
+
+void CMultiOperation::AddOperation(COperation* operation) {
+    if (operation == nullptr)
+        return;
+    std::unique_ptr<COperation> incoming(operation);
+    incoming->ForgetPointers();
+    if (incoming->GetKind() != okNone) {
+        for (auto it = m_Operations.rbegin(); it != m_Operations.rend(); ++it) {
+            COperation* member = it->get();
+            if (member == nullptr || !member->IsJoinableWith(incoming.get()))
+                continue;
+            // JoinWith deletes what it joins. One that declines keeps nothing, and the operation is appended.
+            COperation* joining = incoming.release();
+            if (member->JoinWith(joining)) {
+                member->ForgetPointers();
+                return;
+            }
+            incoming.reset(joining);
+            break;
+        }
+    }
+    m_Operations.push_back(std::move(incoming));
+}
+
+bool CMultiOperation::Execute() {
+    for (const std::unique_ptr<COperation>& member : m_Operations) {
+        if (member == nullptr)
+            continue;
+        member->Execute();
+        member->ForgetPointers();
+    }
+    return true;
+}
+
+COperation* CMultiOperation::CreateInverted() {
+    CString name;
+    name.Format("%s - inverted", GetName().GetString());
+    auto inverse = std::make_unique<CMultiOperation>(name);
+    for (auto it = m_Operations.rbegin(); it != m_Operations.rend(); ++it)
+        if (*it != nullptr)
+            inverse->AddOperation((*it)->CreateInverted());
+    return inverse.release();
+}
+
+COperation* CMultiOperation::GetOperation(int index) const {
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_Operations[static_cast<size_t>(index)].get();
+}
+
+} // namespace nv
