@@ -8,11 +8,11 @@
 #include "Source/Score/ScoreObject.h"
 
 #include <memory>
+#include <vector>
 
 namespace nv {
 
 class CBarlineChunk;
-class CMidiPart;
 class CScore;
 class CScoreIdGenerator;
 class CStaff;
@@ -62,10 +62,12 @@ public:
     void OnFinishLoading() override;
     // The manager's objects, then the part itself.
     void AddToList(CScoreObjectList& list) override;
-    // The part's mark and its manager's content's marks.
-    void ToCopy(bool on) override;
-    // Marked exactly when the manager holds selected content.
-    bool SelectedToCopy() override;
+
+    // Before references are resolved: every part names at least one row and one bar, every row and bar record of
+    // the list is named by exactly one id of the parts' row and bar lists, and every id that those lists name has
+    // exactly one record. A stream that breaks this would leave rows or bars without an owner, or one row or bar
+    // in two places.
+    static bool CheckLoadedRowsAndBars(const CScoreObjectList& list, const std::vector<CPart*>& parts);
 
     // A copy of the part through an in-memory stream, with fresh ids from target's document generator; not yet
     // in any score (the caller appends it). Null when the part can't be written or read back.
@@ -75,8 +77,6 @@ public:
     CScore* GetScore() const { return m_pScore; }
     void SetScore(CScore* score) { m_pScore = score; }
     CSystemManager* GetSystemManager() const { return m_pSystemManager.get(); }
-    CMidiPart* GetCorrespondingMidiPart() const;
-    void SetCorrespondingMidiPart(CMidiPart* midiPart);
     // The score's document settings; null without score or document.
     IPropertiesOwner* GetDocProperties() const;
 

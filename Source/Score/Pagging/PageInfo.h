@@ -35,6 +35,9 @@ public:
     void MakeFitToPage();
     // Every length times percent / 100 (truncated); the paper kind becomes custom.
     void Scale(int percent);
+    // A new width (height) with the area inside the margins kept and centred.
+    void UnifyCenterW(int width);
+    void UnifyCenterH(int height);
     // Built-in template n (0 to 23): A4, Letter, Legal, portrait then landscape, each as header page,
     // centered, left and right page. Deltas and position stay; other n change nothing.
     void LoadFromResources(int n);
@@ -108,8 +111,7 @@ public:
     void Scale(int percent);
 
     // Layout type, fitting kind and orientation (16 bits each), the four position templates, a 32-bit list
-    // count and the list. Answers false when a value doesn't fit its field (the saver is then in its error
-    // state).
+    // count and the list. Answers false when the saver refused something (it is then in its error state).
     bool Save(CENFSaver& saver) const;
     void Load(CENFLoader& loader);
 

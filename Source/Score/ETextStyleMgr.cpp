@@ -1,0 +1,272 @@
+#include "Source/Score/ETextStyleMgr.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/UI/Strings/StringTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace nv {
+
+namespace {
+
+constexpr unsigned kIdsDefault = 24580;
+constexpr unsigned kIdsLyric = 24581;
+constexpr unsigned kIdsComposer = 33208;
+constexpr unsigned kIdsTitle = 33209;
+constexpr unsigned kIdsPartNames = 33210;
+constexpr const char* kRehearsalMarks = " Rehearsal Marks";
+constexpr const char* kDefaultFace = "Times New Roman";
+
+// The smallest a style can take in a stream: two empty strings without tag bytes and the numbers.
+constexpr int64_t kMinStyleBytes = 2 + 5 * 4 + 8 + 2 + 4 + 4;
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+void CopyField(char* field, size_t size, const char* text) {
+    std::memset(field, 0, size);
+    std::strncpy(field, text, size - 1);
+}
+
+size_t FieldLength(const char* field, size_t size) {
+    const void* end = std::memchr(field, 0, size);
+    return end ? static_cast<size_t>(static_cast<const char*>(end) - field) : size;
+}
+
+bool SameField(const char* a, const char* b, size_t size) {
+    const size_t length = FieldLength(a, size);
+    return length == FieldLength(b, size) && std::memcmp(a, b, length) == 0;
+}
+
+struct DefaultStyle {
+    int height;
+    int weight;
+    uint8_t italic;
+    uint32_t colour;
+    uint32_t attributes;
+    uint8_t charSet;
+};
+
+constexpr DefaultStyle kDefaults[CETextStyleMgr::kDefaultStyles] = {
+    {-16, 0, 0, 0, 0, 1},        // Default
+    {-13, 0, 0, 0xFF0000, 0, 1}, // Lyric
+    {-32, 700, 1, 0, 0, 1},      // Title
+    {-18, 700, 1, 0, 0, 1},      // Composer
+    {-12, 700, 1, 0, 0, 1},      // Part names
+    {-16, 700, 0, 0, 1, 0},      // Rehearsal marks, framed
+};
+
+CString DefaultStyleName(int i) {
+    switch (i) {
+    case 0:
+        return GetMFCString(kIdsDefault);
+    case 1:
+        return GetMFCString(kIdsLyric);
+    case 2:
+        return GetMFCString(kIdsTitle);
+    case 3:
+        return GetMFCString(kIdsComposer);
+    case 4:
+        return GetMFCString(kIdsPartNames);
+    default:
+        return CString(kRehearsalMarks);
+    }
+}
+
+void WriteDefault(tagETextStyle& style, int i) {
+    const DefaultStyle& d = kDefaults[i];
+    CopyField(style.name, sizeof style.name, DefaultStyleName(i).GetString());
+    style.lfHeight = d.height;
+    style.lfWeight = d.weight;
+    style.lfItalic = d.italic;
+    style.lfCharSet = d.charSet;
+    CopyField(style.lfFaceName, sizeof style.lfFaceName, kDefaultFace);
+    style.colour = d.colour;
+    style.attributes = d.attributes;
+}
+
+} // namespace
+
+bool operator==(const tagETextStyle& a, const tagETextStyle& b) {
+    return a.colour == b.colour && a.attributes == b.attributes && a.lfHeight == b.lfHeight &&
+           a.lfWidth == b.lfWidth && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+           SameField(a.name, b.name, sizeof a.name) && SameField(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName);
+}
+
+CETextStyleMgr::CETextStyleMgr() {
+    SetSize(kDefaultStyles);
+    SetupDefaults();
+}
+
+void CETextStyleMgr::SetupDefaults() {
+    for (int i = 0; i < kDefaultStyles && i < GetSize(); ++i)
+        WriteDefault(m_Styles[static_cast<size_t>(i)], i);
+}
+
+void CETextStyleMgr::SetSize(int count) {
+    if (count <= 0) {
+        m_Styles.clear();
+        m_Styles.shrink_to_fit();
+        return;
+    }
+    tagETextStyle zero;
+    std::memset(&zero, 0, sizeof zero);
+    m_Styles.resize(static_cast<size_t>(count), zero);
+}
+
+tagETextStyle CETextStyleMgr::RehearsalMarksStyle() {
+    tagETextStyle style;
+    std::memset(&style, 0, sizeof style);
+    WriteDefault(style, 5);
+    return style;
+}
+
+int CETextStyleMgr::Find(const tagETextStyle& style) const {
+    for (int i = 0; i < GetSize(); ++i)
+        if (GetAt(i) == style)
+            return i;
+    return -1;
+}
+
+int CETextStyleMgr::AddTextStyleExt(const CETextStyleMgr* other, int i) {
+    if (!other || other->GetSize() == 0)
+        return -1;
+    const tagETextStyle style = other->GetAt(i >= 0 && i < other->GetSize() ? i : 0);
+    const int found = Find(style);
+    if (found >= 0)
+        return found;
+    m_Styles.push_back(style);
+    return GetSize() - 1;
+}
+
+void CETextStyleMgr::AddNonExistTextStyles(CETextStyleMgr* other, std::multimap<int, int>* map) {
+    if (!other)
+        return;
+    for (int i = 0; i < other->GetSize(); ++i) {
+        const int index = AddTextStyleExt(other, i);
+        if (map)
+            map->emplace(i, index);
+    }
+}
+
+int CETextStyleMgr::AddRecogStyle(int size, bool italic) {
+    tagETextStyle style;
+    if (GetSize() > 0) {
+        style = GetAt(0);
+    } else {
+        std::memset(&style, 0, sizeof style);
+    }
+    style.lfHeight = -size;
+    style.lfItalic = italic ? 1 : 0;
+    // Written over the start of the name field: what stood behind the new terminator stays.
+    char name[sizeof style.name];
+    const int length = std::snprintf(name, sizeof name, "Recognition %i", size);
+    std::memcpy(style.name, name, static_cast<size_t>(length) + 1);
+    m_Styles.push_back(style);
+    return GetSize() - 1;
+}
+
+int CETextStyleMgr::FindRecogStyle(int size, bool italic) const {
+    for (int i = kDefaultStyles; i < GetSize(); ++i) {
+        const tagETextStyle& style = GetAt(i);
+        if (style.lfHeight == -size && (style.lfItalic != 0) == italic)
+            return i;
+    }
+    return -1;
+}
+
+void CETextStyleMgr::Load(CENFLoader& loader) {
+    const unsigned count = ReadNumber(loader, 4);
+    // The count sizes the array: a damaged one must not ask for more styles than the record could hold.
+    const int64_t remaining = loader.GetLength() - loader.GetPosition();
+    if (count > static_cast<uint64_t>(remaining / kMinStyleBytes)) {
+        loader.SetError();
+        return;
+    }
+    SetSize(static_cast<int>(count));
+    for (int i = 0; i < static_cast<int>(count) && !loader.HasError(); ++i)
+        LoadStyle(loader, i);
+
+    if (loader.GetVersion() < kRehearsalStyleVersion) {
+        if (GetSize() < kDefaultStyles) {
+            SetSize(kDefaultStyles);
+            m_Styles[5] = RehearsalMarksStyle();
+        } else {
+            m_Styles.insert(m_Styles.begin() + 5, RehearsalMarksStyle());
+        }
+    }
+}
+
+void CETextStyleMgr::Save(CENFSaver& saver) const {
+    WriteNumber(saver, static_cast<unsigned>(GetSize()), 4);
+    for (int i = 0; i < GetSize(); ++i)
+        SaveStyle(saver, i);
+}
+
+void CETextStyleMgr::LoadStyle(CENFLoader& loader, int index) {
+    if (m_Styles.empty())
+        SetSize(1);
+    tagETextStyle& style = m_Styles[static_cast<size_t>(index >= 0 && index < GetSize() ? index : 0)];
+    // The reader keeps a terminator inside each field, so a name that fills its field is cut to 63 or 255 bytes.
+    std::memset(style.name, 0, sizeof style.name);
+    loader.GetString(style.name, sizeof style.name, CEncodingConversion::UTF8);
+    style.lfHeight = static_cast<int32_t>(ReadNumber(loader, 4));
+    style.lfWidth = static_cast<int32_t>(ReadNumber(loader, 4));
+    style.lfEscapement = static_cast<int32_t>(ReadNumber(loader, 4));
+    style.lfOrientation = static_cast<int32_t>(ReadNumber(loader, 4));
+    style.lfWeight = static_cast<int32_t>(ReadNumber(loader, 4));
+    style.lfItalic = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfUnderline = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfStrikeOut = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfCharSet = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfOutPrecision = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfClipPrecision = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfQuality = static_cast<uint8_t>(ReadNumber(loader, 1));
+    style.lfPitchAndFamily = static_cast<uint8_t>(ReadNumber(loader, 1));
+    std::memset(style.lfFaceName, 0, sizeof style.lfFaceName);
+    loader.GetString(style.lfFaceName, sizeof style.lfFaceName, CEncodingConversion::UTF8);
+    style.colour = ReadNumber(loader, 4);
+    style.attributes = ReadNumber(loader, 4);
+}
+
+void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const {
+    if (m_Styles.empty())
+        return;
+    const tagETextStyle& style = GetAt(index >= 0 && index < GetSize() ? index : 0);
+    saver.AddString(style.name, static_cast<int>(FieldLength(style.name, sizeof style.name)),
+                    CEncodingConversion::UTF8);
+    WriteNumber(saver, static_cast<unsigned>(style.lfHeight), 4);
+    WriteNumber(saver, static_cast<unsigned>(style.lfWidth), 4);
+    WriteNumber(saver, static_cast<unsigned>(style.lfEscapement), 4);
+    WriteNumber(saver, static_cast<unsigned>(style.lfOrientation), 4);
+    WriteNumber(saver, static_cast<unsigned>(style.lfWeight), 4);
+    WriteNumber(saver, style.lfItalic, 1);
+    WriteNumber(saver, style.lfUnderline, 1);
+    WriteNumber(saver, style.lfStrikeOut, 1);
+    WriteNumber(saver, style.lfCharSet, 1);
+    WriteNumber(saver, style.lfOutPrecision, 1);
+    WriteNumber(saver, style.lfClipPrecision, 1);
+    WriteNumber(saver, style.lfQuality, 1);
+    WriteNumber(saver, style.lfPitchAndFamily, 1);
+    saver.AddString(style.lfFaceName, static_cast<int>(FieldLength(style.lfFaceName, sizeof style.lfFaceName)),
+                    CEncodingConversion::UTF8);
+    WriteNumber(saver, style.colour, 4);
+    WriteNumber(saver, style.attributes, 4);
+}
+
+bool CETextStyleMgr::operator==(const CETextStyleMgr& other) const {
+    return m_Styles.size() == other.m_Styles.size() &&
+           std::memcmp(m_Styles.data(), other.m_Styles.data(), m_Styles.size() * sizeof(tagETextStyle)) == 0;
+}
+
+} // namespace nv

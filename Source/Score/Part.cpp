@@ -1,0 +1,287 @@
+#include "Source/Score/Part.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "base/logging.h"
+
+#include <map>
+
+namespace nv {
+
+namespace {
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// The first position of id in ids, -1 when absent.
+int PositionOf(const std::vector<unsigned>& ids, unsigned id) {
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+CPart::CPart(unsigned id) : CScoreObject(kTag, id) {}
+
+CPart::~CPart() = default;
+
+void CPart::PrepareIDLists() {
+    IDLists& lists = GetLoadIDLists();
+    if (lists.size() < llCount)
+        lists.resize(llCount);
+}
+
+void CPart::CreateManager(CScoreIdGenerator& generator) {
+    PrepareIDLists();
+    const IDLists& lists = GetLoadIDLists();
+    m_pSystemManager = std::make_unique<CSystemManager>(generator);
+    m_pSystemManager->CreateEmptySystemManager(this, static_cast<int>(lists[llStaffs].size()),
+                                               static_cast<int>(lists[llSystems].size()));
+}
+
+void CPart::AssignScoreCreateManager(CScore* score) {
+    m_pScore = score;
+    if (!m_pSystemManager && score && score->GetIDGen())
+        CreateManager(*score->GetIDGen());
+}
+
+void CPart::AssignScoreCreateManager(CScoreIdGenerator& generator) {
+    if (!m_pSystemManager)
+        CreateManager(generator);
+}
+
+void CPart::CreatePartEmpty(CScore* score) {
+    m_pScore = score;
+    if (score && score->GetIDGen()) {
+        m_pSystemManager = std::make_unique<CSystemManager>(*score->GetIDGen());
+        m_pSystemManager->CreateEmptySystemManager(this, 0, 0);
+    }
+}
+
+void CPart::AddStaffID(unsigned id) {
+    PrepareIDLists();
+    GetLoadIDLists()[llStaffs].push_back(id);
+}
+
+void CPart::AddSystemID(unsigned id) {
+    PrepareIDLists();
+    GetLoadIDLists()[llSystems].push_back(id);
+}
+
+bool CPart::Save(CENFSaver& saver, bool selectedOnly) {
+    saver.StartObject(GetTag(), GetID());
+    saver.AddStringMFC(m_strName, CEncodingConversion::UTF8);
+    WriteNumber(saver, m_bTitleShown ? 1 : 0, 1);
+    WriteNumber(saver, m_bComposerShown ? 1 : 0, 1);
+    WriteNumber(saver, static_cast<unsigned>(m_nTitlePosition), 4);
+    WriteNumber(saver, static_cast<unsigned>(m_nComposerPosition), 4);
+    m_PageTemplates.Save(saver);
+    if (m_pSystemManager) {
+        m_pSystemManager->SaveStaffIDs(saver, selectedOnly);
+        m_pSystemManager->SaveSystemIDs(saver, selectedOnly);
+    } else {
+        // A part without structure: two empty id lists.
+        WriteNumber(saver, 0, 2);
+        WriteNumber(saver, 0, 2);
+    }
+    m_Images.Save(saver);
+    saver.FinishObject();
+    if (m_pSystemManager && !saver.HasError()) {
+        m_pSystemManager->SaveStaffs(saver, selectedOnly);
+        m_pSystemManager->SaveSystemsAndMeasures(saver, selectedOnly);
+    }
+    return !saver.HasError();
+}
+
+void CPart::Load(CENFLoader& loader) {
+    IDLists& lists = GetLoadIDLists();
+    lists.assign(llCount, IDList());
+    m_strName = loader.GetStringMFC(CEncodingConversion::UTF8);
+    m_bTitleShown = ReadNumber(loader, 1) != 0;
+    m_bComposerShown = ReadNumber(loader, 1) != 0;
+    if (loader.GetVersion() >= kPositionsVersion) {
+        m_nTitlePosition = static_cast<int>(ReadNumber(loader, 4));
+        m_nComposerPosition = static_cast<int>(ReadNumber(loader, 4));
+    }
+    m_PageTemplates.Load(loader);
+    loader.LoadIDList(lists[llStaffs]);
+    loader.LoadIDList(lists[llSystems]);
+    m_Images.Load(loader);
+}
+
+void CPart::ConnectSelfTo(CScoreObject* object) {
+    if (!object || !m_pSystemManager || GetLoadIDLists().size() < llCount)
+        return;
+    const IDLists& lists = GetLoadIDLists();
+    if (object->GetTag() == CStaff::kTag) {
+        const int i = PositionOf(lists[llStaffs], object->GetID());
+        if (i >= 0)
+            m_pSystemManager->SetStaff(i, static_cast<CStaff*>(object));
+    } else if (object->GetTag() == CSystem::kTag) {
+        const int i = PositionOf(lists[llSystems], object->GetID());
+        if (i >= 0)
+            m_pSystemManager->SetSystem(i, static_cast<CSystem*>(object));
+    }
+}
+
+void CPart::OnFinishLoading() {
+    if (m_pSystemManager)
+        m_pSystemManager->RenumberBarlines();
+}
+
+void CPart::AddToList(CScoreObjectList& list) {
+    if (m_pSystemManager)
+        m_pSystemManager->AddToList(list);
+    list.push_back(this);
+}
+
+bool CPart::CheckLoadedRowsAndBars(const CScoreObjectList& list, const std::vector<CPart*>& parts) {
+    // How often each id is named by the parts' lists, and how many records carry it, per kind.
+    std::map<unsigned, int> namedRows, namedBars, rowRecords, barRecords;
+    for (const CPart* part : parts) {
+        // Every part has at least one row and one bar; the model relies on both.
+        if (!part || part->GetLoadIDLists().size() < llCount || part->GetLoadIDLists()[llStaffs].empty() ||
+            part->GetLoadIDLists()[llSystems].empty())
+            return false;
+        for (unsigned id : part->GetLoadIDLists()[llStaffs])
+            ++namedRows[id];
+        for (unsigned id : part->GetLoadIDLists()[llSystems])
+            ++namedBars[id];
+    }
+    for (const CScoreObject* object : list) {
+        if (object->GetTag() == CStaff::kTag)
+            ++rowRecords[object->GetID()];
+        else if (object->GetTag() == CSystem::kTag)
+            ++barRecords[object->GetID()];
+    }
+    auto sameOnce = [](const std::map<unsigned, int>& named, const std::map<unsigned, int>& records) {
+        if (named.size() != records.size())
+            return false;
+        for (const auto& [id, count] : named) {
+            const auto it = records.find(id);
+            if (count != 1 || it == records.end() || it->second != 1)
+                return false;
+        }
+        return true;
+    };
+    return sameOnce(namedRows, rowRecords) && sameOnce(namedBars, barRecords);
+}
+
+CPart* CPart::Clone(CScore* target) {
+    CScoreIdGenerator* generator = target ? target->GetIDGen() : nullptr;
+    if (!generator)
+        return nullptr;
+
+    CENFSaver saver{CString()};
+    if (!Save(saver, false))
+        return nullptr;
+    CENFLoader loader(&saver, nullptr);
+    CScoreObjectList list;
+    if (!list.Load(loader)) {
+        list.DeleteAll();
+        return nullptr;
+    }
+    list.HierarchySort();
+
+    CPart* result = nullptr;
+    for (CScoreObject* object : list) {
+        if (object->GetTag() != kTag)
+            continue;
+        if (result) {
+            result = nullptr; // a part writes one part record
+            break;
+        }
+        result = static_cast<CPart*>(object);
+    }
+    if (!result || !CheckLoadedRowsAndBars(list, {result})) {
+        LOG(ERROR) << "a part could not be copied: its records don't read back";
+        list.DeleteAll();
+        return nullptr;
+    }
+    result->AssignScoreCreateManager(*generator);
+
+    std::map<unsigned, CScoreObject*> map;
+    list.CreateMap(map);
+    for (CScoreObject* object : list)
+        object->ConnectSelf(map);
+    result->GetSystemManager()->RenumberBarlines();
+
+    // The objects finish with the target's document settings at hand, but the copy joins no score yet.
+    result->m_pScore = target;
+    for (CScoreObject* object : list)
+        object->OnFinishLoading();
+    result->m_pScore = nullptr;
+
+    CIDRecalculator recalculate(generator);
+    recalculate(list);
+    return result;
+}
+
+IPropertiesOwner* CPart::GetDocProperties() const {
+    return m_pScore ? m_pScore->GetDocProperties() : nullptr;
+}
+
+int CPart::GetParam(part_param param) const {
+    switch (param) {
+    case ppTitleShown:
+        return m_bTitleShown ? 1 : 0;
+    case ppComposerShown:
+        return m_bComposerShown ? 1 : 0;
+    case ppTitlePosition:
+        return m_nTitlePosition;
+    case ppComposerPosition:
+        return m_nComposerPosition;
+    }
+    return 0;
+}
+
+void CPart::SetParamDirect(part_param param, int value) {
+    switch (param) {
+    case ppTitleShown:
+        m_bTitleShown = value != 0;
+        break;
+    case ppComposerShown:
+        m_bComposerShown = value != 0;
+        break;
+    case ppTitlePosition:
+        m_nTitlePosition = value;
+        break;
+    case ppComposerPosition:
+        m_nComposerPosition = value;
+        break;
+    }
+}
+
+void CPart::InvalidateContexts() {
+    if (m_pScore)
+        m_pScore->AdvanceLayoutCounter();
+}
+
+CSystem* CPart::FindSystemByID(unsigned id) const {
+    return m_pSystemManager ? m_pSystemManager->FindSystemByID(id) : nullptr;
+}
+
+CStaff* CPart::FindStaffByID(unsigned id) const {
+    return m_pSystemManager ? m_pSystemManager->FindStaffByID(id) : nullptr;
+}
+
+CBarlineChunk* CPart::FindBarlineByID(unsigned id) const {
+    return m_pSystemManager ? m_pSystemManager->FindBarlineByID(id) : nullptr;
+}
+
+} // namespace nv

@@ -1,0 +1,151 @@
+#include "Source/Score/Score.h"
+
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/ScoreDocument.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace nv {
+
+namespace {
+
+// The application's setting that gives the view mode of a new score.
+constexpr unsigned kSettingViewMode = 8372;
+
+} // namespace
+
+CScore::CScore() : CScoreObject(kTag, 0) {
+    std::fill(std::begin(m_LeftVolumes), std::end(m_LeftVolumes), kVolumeNotSet);
+    std::fill(std::begin(m_RightVolumes), std::end(m_RightVolumes), kVolumeNotSet);
+    if (IPropertiesOwner* owner = CGProperties::getInstance())
+        m_eViewMode = static_cast<ViewModeType>(owner->GetPropertyValue_int(kSettingViewMode));
+}
+
+CScore::~CScore() {
+    m_pDrumTrackPart = nullptr;
+    DeleteAllParts();
+}
+
+void CScore::DeleteAllParts() {
+    m_pDrumTrackPart = nullptr;
+    std::vector<CPart*> parts;
+    parts.swap(m_Parts);
+    for (CPart* part : parts)
+        delete part;
+}
+
+void CScore::CreateScoreEmpty(IScoreDocument* doc) {
+    m_pDocument = doc;
+}
+
+CScoreIdGenerator* CScore::GetIDGen() const {
+    return m_pDocument ? &m_pDocument->GetIDGenerator() : nullptr;
+}
+
+IPropertiesOwner* CScore::GetDocProperties() const {
+    return m_pDocument ? m_pDocument->GetDocProperties() : nullptr;
+}
+
+CPart* CScore::GetPart(int index) const {
+    return index >= 0 && index < GetNumOfParts() ? m_Parts[static_cast<size_t>(index)] : nullptr;
+}
+
+void CScore::AddPart(CPart* part) {
+    if (!part)
+        return;
+    m_Parts.push_back(part);
+    RenumberParts();
+    part->SetScore(this);
+}
+
+void CScore::RenumberParts() {
+    for (size_t i = 0; i < m_Parts.size(); ++i)
+        m_Parts[i]->SetIndex(static_cast<int>(i));
+}
+
+int CScore::GetPartNum(const CPart* part) const {
+    const auto it = std::find(m_Parts.begin(), m_Parts.end(), part);
+    return it == m_Parts.end() ? -1 : static_cast<int>(it - m_Parts.begin());
+}
+
+CPart* CScore::FindPartByID(unsigned id) const {
+    for (CPart* part : m_Parts)
+        if (part->GetID() == id)
+            return part;
+    return nullptr;
+}
+
+void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part) {
+    m_DrumPatterns = list ? *list : CDrumPatternList();
+    m_pDrumTrackPart = part;
+}
+
+void CScore::SetVoices(const CVoices* voices) {
+    if (voices)
+        m_Voices = *voices;
+}
+
+void CScore::GetDefaultTempo(ENF_DURATION& duration, int& dots, int& bpm) const {
+    duration = static_cast<ENF_DURATION>(m_nTempoDuration);
+    dots = m_nTempoDots;
+    bpm = m_nTempoBPM;
+}
+
+void CScore::SetDefaultTempoDirect(ENF_DURATION duration, int dots, int bpm) {
+    m_nTempoDuration = duration;
+    m_nTempoDots = dots;
+    m_nTempoBPM = bpm;
+}
+
+int CScore::GetScoreParam(ScoreParamType type) const {
+    return type == spPageImageSync && m_bPageImageSync ? 1 : 0;
+}
+
+void CScore::SetScoreParamDirect(ScoreParamType type, int value) {
+    if (type == spPageImageSync)
+        m_bPageImageSync = value != 0;
+}
+
+int CScore::AdvanceLayoutCounter() {
+    ++m_nLayoutCounter;
+    if (m_nLayoutCounter == 0)
+        m_nLayoutCounter = 1;
+    return m_nLayoutCounter;
+}
+
+void CScore::AddToList(CScoreObjectList& list) {
+    for (CPart* part : m_Parts)
+        part->AddToList(list);
+}
+
+CScore* CScore::Clone(IScoreDocument* doc, CPart* part) {
+    auto clone = std::make_unique<CScore>();
+    clone->CreateScoreEmpty(doc);
+    for (CPart* source : m_Parts) {
+        if (part && source != part)
+            continue;
+        CPart* copy = source->Clone(clone.get());
+        if (!copy)
+            return nullptr;
+        clone->AddPart(copy);
+        if (source == m_pDrumTrackPart)
+            clone->m_pDrumTrackPart = copy;
+    }
+    clone->m_TextStyles = m_TextStyles;
+    clone->m_Voices = m_Voices;
+    clone->m_DrumPatterns = m_DrumPatterns;
+    clone->m_nTempoDuration = m_nTempoDuration;
+    clone->m_nTempoDots = m_nTempoDots;
+    clone->m_nTempoBPM = m_nTempoBPM;
+    clone->m_strTitle = m_strTitle;
+    clone->m_strComposer = m_strComposer;
+    clone->m_bPageImageSync = m_bPageImageSync;
+    clone->AdvanceLayoutCounter();
+    return clone.release();
+}
+
+} // namespace nv

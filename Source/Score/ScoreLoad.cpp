@@ -1,0 +1,304 @@
+// Reading a score file: the header check, the load on a worker thread under the progress window, the score
+// record, and the placing, connecting and finishing of every object the record factory made.
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Score/DrumSet.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/PalSavedState.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/UI/Strings/StringTable.h"
+#include "base/logging.h"
+
+#include <map>
+#include <set>
+
+namespace nv {
+
+namespace {
+
+constexpr int kRecordHeaderSize = 10;
+constexpr int kLoadSteps = 8;
+// The longest note value of a tempo and the most dots a value can carry.
+constexpr int kLongestDuration = 1;
+constexpr int kShortestDuration = 9;
+constexpr int kMaxDots = 6;
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void ShowError(unsigned id) {
+    CWnd* mainWnd = AfxGetMainWnd();
+    MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, GetMFCString(id).GetString(), nullptr, MB_ICONSTOP);
+}
+
+// Keeps the old drum set of the file at hand for the staff records while the file is read.
+class CLoaderDrumSetScope {
+public:
+    CLoaderDrumSetScope(CENFLoader& loader, CDrumSet*& slot) : m_DrumSet(loader), m_rSlot(slot) {
+        m_rSlot = &m_DrumSet.GetDrumSet();
+    }
+    ~CLoaderDrumSetScope() { m_rSlot = nullptr; }
+    CLoaderDrumSetScope(const CLoaderDrumSetScope&) = delete;
+    CLoaderDrumSetScope& operator=(const CLoaderDrumSetScope&) = delete;
+
+private:
+    CLoaderDrumSet m_DrumSet;
+    CDrumSet*& m_rSlot;
+};
+
+// The objects that ids in the objects' load-time lists lead to, starting from the given roots.
+std::set<const CScoreObject*> ReferencedFrom(const std::vector<CPart*>& roots,
+                                             const std::map<unsigned, CScoreObject*>& map) {
+    std::set<const CScoreObject*> seen(roots.begin(), roots.end());
+    std::vector<const CScoreObject*> pending(roots.begin(), roots.end());
+    while (!pending.empty()) {
+        const CScoreObject* object = pending.back();
+        pending.pop_back();
+        for (const CScoreObject::IDList& ids : object->GetLoadIDLists())
+            for (unsigned id : ids) {
+                const auto it = map.find(id);
+                if (it != map.end() && it->second && seen.insert(it->second).second)
+                    pending.push_back(it->second);
+            }
+    }
+    return seen;
+}
+
+} // namespace
+
+int ___CreateScore(CProgressInterface* progress, void* score) {
+    return score && static_cast<CScore*>(score)->CreateScoreProc(progress) ? 1 : 0;
+}
+
+bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
+    if (!doc) {
+        LOG(ERROR) << "a score is loaded without a document";
+        return false;
+    }
+    m_pDocument = doc;
+    loader.LoadHeader();
+    if (loader.GetMagic() != CENFLoader::kMagicENF && loader.GetMagic() != kMagicEMNF)
+        return false;
+    // Files of a newer program, and files older than this reader (ENF 1.x), are refused by version.
+    if (loader.GetVersion() >= kFirstUnknownVersion || loader.GetVersion() < kFirstVersion) {
+        ShowError(kIdsIncorrectVersion);
+        return false;
+    }
+
+    CProgressInterface progress(&___CreateScore, this, false);
+    progress.m_pUserData = &loader;
+    CString message;
+    message.Format(GetMFCString(kIdsLoadingFile).GetString(), FileName(loader.GetPath()).GetString());
+    progress.SetMessage(message);
+    if (!progress.Run()) {
+        ShowError(kIdsFileCorrupted);
+        return false;
+    }
+    return true;
+}
+
+bool CScore::CreateScoreProc(CProgressInterface* progress) {
+    CENFLoader* loader = progress ? static_cast<CENFLoader*>(progress->m_pUserData) : nullptr;
+    CScoreIdGenerator* generator = GetIDGen();
+    if (!loader || !generator)
+        return false;
+    DeleteAllParts();
+    CLoaderDrumSetScope drumSetScope(*loader, m_pLoaderDrumSet);
+    progress->BeginSubproces(kLoadSteps);
+
+    // The score record: its frame, the part ids and its contents. The record's length decides where the
+    // objects' records begin.
+    const int64_t recordStart = loader->GetPosition();
+    const unsigned tag = ReadNumber(*loader, 4);
+    const unsigned length = ReadNumber(*loader, 2);
+    ReadNumber(*loader, 4);
+    const int64_t recordEnd = recordStart + length;
+    if (loader->HasError() || tag != kTag || length < kRecordHeaderSize || recordEnd > loader->GetLength()) {
+        LOG(WARNING) << "score file without a sound score record";
+        return false;
+    }
+    std::vector<unsigned> partIDs;
+    loader->LoadIDList(partIDs);
+    if (!LoadContents(*loader) || loader->HasError() || loader->GetPosition() > recordEnd) {
+        LOG(WARNING) << "damaged score record";
+        return false;
+    }
+    loader->SetPosition(recordEnd);
+
+    CScoreObjectList list;
+    if (!list.Load(*loader)) {
+        list.DeleteAll();
+        return false;
+    }
+    progress->Step(1);
+
+    // Parts into their partSlots; the rows and bars must each belong to exactly one part.
+    if (!PlaceLoadedParts(list, partIDs)) {
+        list.DeleteAll();
+        return false;
+    }
+    for (CPart* part : m_Parts)
+        part->AssignScoreCreateManager(this);
+    progress->Step(1);
+
+    // Records that nothing the parts lead to refers to would be left without an owner: they go before
+    // anything links to them.
+    std::map<unsigned, CScoreObject*> map;
+    list.CreateMap(map);
+    const std::set<const CScoreObject*> referenced = ReferencedFrom(m_Parts, map);
+    for (auto it = list.begin(); it != list.end();) {
+        if (referenced.count(*it) == 0) {
+            VLOG(1) << "ENF record '" << TagText((*it)->GetTag()) << "' (id " << (*it)->GetID()
+                    << ") belongs to nothing and is dropped";
+            delete *it;
+            it = list.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    list.CreateMap(map);
+    for (CScoreObject* object : list)
+        object->ConnectSelf(map);
+    progress->Step(1);
+
+    CIDRecalculator recalculate(generator);
+    recalculate(list);
+
+    for (CScoreObject* object : list)
+        object->OnFinishLoading();
+    for (auto it = list.begin(); it != list.end();) {
+        if ((*it)->RemoveSelfIfInvalid(nullptr))
+            it = list.erase(it);
+        else
+            ++it;
+    }
+    progress->Step(1);
+
+    // Whatever the model doesn't own after finishing came from a file whose references contradict each other.
+    CScoreObjectList owned;
+    AddToList(owned);
+    const std::set<const CScoreObject*> ownedSet(owned.begin(), owned.end());
+    CScoreObjectList leftovers;
+    for (CScoreObject* object : list)
+        if (ownedSet.count(object) == 0)
+            leftovers.push_back(object);
+    if (!leftovers.empty()) {
+        LOG(WARNING) << "score file with " << leftovers.size() << " records that belong to nothing";
+        DeleteAllParts();
+        leftovers.DeleteAll();
+        return false;
+    }
+    progress->Step(2);
+    progress->Step(1);
+    progress->Step(1);
+    progress->EndSubproces();
+
+    RenumberParts();
+    return true;
+}
+
+bool CScore::PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned>& partIDs) {
+    m_pDrumTrackPart = nullptr;
+    std::vector<CPart*> partSlots(partIDs.size(), nullptr);
+    CPart* drumTrackPart = nullptr;
+    for (CScoreObject* object : list) {
+        if (object->GetTag() != CPart::kTag)
+            continue;
+        CPart* part = static_cast<CPart*>(object);
+        // One slot per part: a part named twice would be deleted twice, one named nowhere would have no owner.
+        int placed = 0;
+        for (size_t i = 0; i < partIDs.size(); ++i) {
+            if (partIDs[i] != part->GetID())
+                continue;
+            if (partSlots[i])
+                return false;
+            partSlots[i] = part;
+            ++placed;
+        }
+        if (placed != 1)
+            return false;
+        if (m_nDrumTrackPartID != 0 && part->GetID() == m_nDrumTrackPartID)
+            drumTrackPart = part;
+    }
+    for (CPart* part : partSlots)
+        if (!part)
+            return false;
+    if (!CPart::CheckLoadedRowsAndBars(list, partSlots))
+        return false;
+    m_Parts = std::move(partSlots);
+    m_pDrumTrackPart = drumTrackPart;
+    return true;
+}
+
+bool CScore::LoadContents(CENFLoader& loader) {
+    const unsigned short version = loader.GetVersion();
+    m_strTitle = loader.GetStringMFC(CEncodingConversion::UTF8);
+    m_strComposer = loader.GetStringMFC(CEncodingConversion::UTF8);
+    const int duration = static_cast<int>(ReadNumber(loader, 2));
+    const int dots = static_cast<int>(ReadNumber(loader, 1));
+    const int bpm = static_cast<int>(ReadNumber(loader, 2));
+    // A note value or dot count that no note can have would reach shifts and tables unchecked.
+    if (duration < kLongestDuration || duration > kShortestDuration || dots > kMaxDots) {
+        LOG(WARNING) << "score file with a default tempo of note value " << duration << " and " << dots << " dots";
+        return false;
+    }
+    m_nTempoDuration = duration;
+    m_nTempoDots = dots;
+    m_nTempoBPM = bpm;
+    m_Voices.Load(loader);
+    m_TextStyles.Load(loader);
+    if (loader.HasError() || !LoadDocProperties(loader))
+        return false;
+    m_DrumPatterns.Load(loader);
+    m_nDrumTrackPartID = version >= kDrumTrackPartVersion ? ReadNumber(loader, 4) : 0;
+    if (version < kPerStaffDrumSetVersion) {
+        CDrumSet scratch;
+        (m_pLoaderDrumSet ? *m_pLoaderDrumSet : scratch).Load(loader);
+    }
+    if (version >= kVolumesVersion) {
+        for (int channel = 0; channel < kChannels; ++channel) {
+            m_LeftVolumes[channel] = static_cast<int>(ReadNumber(loader, 2));
+            m_RightVolumes[channel] = static_cast<int>(ReadNumber(loader, 2));
+        }
+    }
+    if (version >= kDrumTrackMixVersion) {
+        // The automatic drum track's pan and volume belong to the document's percussion instrument, which the
+        // MIDI model keeps; without it they are read and passed over.
+        ReadNumber(loader, 4);
+        ReadNumber(loader, 4);
+    }
+    if (version >= kPageImageSyncVersion)
+        m_bPageImageSync = ReadNumber(loader, 1) != 0;
+    return !loader.HasError();
+}
+
+bool CScore::LoadDocProperties(CENFLoader& loader) {
+    IPropertiesOwner* properties = GetDocProperties();
+    bool ok = false;
+    if (properties) {
+        ok = properties->LoadProperties(loader);
+    } else {
+        // Without a document the block is read into settings that know no ids, which passes over every item.
+        IPropertiesOwner scratch;
+        scratch.InitializeProperties(false);
+        scratch.InitializeHiddenProperties(false);
+        ok = scratch.LoadProperties(loader);
+    }
+    if (ok && loader.GetVersion() >= CPalSavedState::kFirstVersion)
+        ok = CPalSavedState::Load(loader);
+    return ok && !loader.HasError();
+}
+
+} // namespace nv

@@ -1,0 +1,173 @@
+#include "Source/Score/Pagging/PageInfo.h"
+
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "support/ScoreTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace nv;
+using namespace nvtest;
+
+namespace {
+
+// The application's settings owner for one test, holding the fitting paper kind and orientation.
+class ApplicationPaper {
+public:
+    ApplicationPaper(int kind, int orientation) : m_pOld(CGProperties::getInstance()) {
+        m_owner.InitializeProperties(false);
+        m_owner.CreateItem_int(50, false, kind);
+        m_owner.CreateItem_int(51, false, orientation);
+        CGProperties::getInstance() = &m_owner;
+    }
+    ~ApplicationPaper() { CGProperties::getInstance() = m_pOld; }
+
+private:
+    IPropertiesOwner m_owner;
+    IPropertiesOwner* m_pOld;
+};
+
+CPageInfo Numbered(int n) {
+    CPageInfo info;
+    info.m_nWidth = 1000 + n;
+    info.m_strName.Format("p%d", n);
+    return info;
+}
+
+// A template record of a stream older than 583 (strings without their tag byte) inside a manager: the oldest
+// have 16-bit margins.
+Bytes TemplateBytes(bool shortMargins, int deltas) {
+    Bytes out = Concat({BigEndian(77724, 4), BigEndian(100584, 4)});
+    for (int margin : {100, 200, 300, 400})
+        out = Concat({out, BigEndian(static_cast<uint32_t>(margin), shortMargins ? 2 : 4)});
+    out = Concat({out, {1, 0}, {0, 1, 'x'}, {5}});
+    for (int i = 0; i < deltas; ++i)
+        out = Concat({out, BigEndian(static_cast<uint32_t>(10 * (i + 1)), 4)});
+    return out;
+}
+
+} // namespace
+
+TEST(PageInfoTest, LayoutTypesChooseTheTemplateOfEachPage) {
+    ApplicationPaper paper(0, 0);
+    CPageInfoManager manager;
+    for (int position = 0; position < 4; ++position)
+        manager.SetPageAtPosition(position, Numbered(position));
+
+    const struct {
+        int type;
+        std::vector<int> positions; // for pages 0, 1, 2 ...
+    } cases[] = {
+        {1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {2, 3, 2, 3, 2, 3}}, {4, {1, 2, 3, 2}},
+    };
+    for (const auto& c : cases) {
+        manager.SetLayoutType(c.type);
+        for (size_t page = 0; page < c.positions.size(); ++page)
+            EXPECT_EQ(manager.GetPageTemplate(static_cast<int>(page)).m_nWidth, 1000 + c.positions[page])
+                << "type " << c.type << " page " << page;
+    }
+
+    manager.SetLayoutType(0);
+    for (int i = 0; i < 3; ++i)
+        manager.SetAt(i, Numbered(10 + i));
+    EXPECT_EQ(manager.GetPageTemplate(7).m_nWidth, 1012);
+    EXPECT_EQ(manager.GetPageTemplate(1).m_nWidth, 1011);
+}
+
+TEST(PageInfoTest, DefaultTemplatesFollowTheApplicationsPaper) {
+    {
+        ApplicationPaper paper(2, 1); // Legal, landscape: entries 21, 20, 22, 23
+        CPageInfoManager manager;
+        EXPECT_EQ(manager.GetPageAtPosition(0).m_nWidth, 128016);
+        EXPECT_EQ(manager.GetPageAtPosition(0).m_strName, "Default Centered");
+        EXPECT_EQ(manager.GetPageAtPosition(1).m_strName, "Default Header Page");
+        EXPECT_EQ(manager.GetPageAtPosition(1).m_nTopMargin, 22860);
+        // Legal left pages have the wide margin on the left.
+        EXPECT_EQ(manager.GetPageAtPosition(2).m_nLeftMargin, 13716);
+        EXPECT_EQ(manager.GetPageAtPosition(3).m_nRightMargin, 13716);
+        EXPECT_EQ(manager.GetPageAtPosition(3).m_nOrientation, CPageInfo::orLandscape);
+    }
+    {
+        ApplicationPaper paper(1, 0); // A4 portrait: the left page's wide margin is on its right
+        CPageInfoManager manager;
+        EXPECT_EQ(manager.GetPageAtPosition(2).m_nRightMargin, 13716);
+        EXPECT_EQ(manager.GetPageAtPosition(0).m_nWidth, 75600);
+    }
+    {
+        ApplicationPaper paper(7, 0); // no standard paper: the templates stay as made
+        CPageInfoManager manager;
+        EXPECT_TRUE(manager.GetPageAtPosition(0) == CPageInfo());
+    }
+}
+
+TEST(PageInfoTest, OldStreamsReadShortMarginsAndFewerDeltas) {
+    {
+        CByteStream stream(Concat({FileHeader(517), TemplateBytes(true, 0)}), true);
+        CPageInfo info;
+        info.Load(stream.Loader(), true);
+        EXPECT_EQ(info.m_nRightMargin, 400);
+        EXPECT_EQ(info.m_nTopDelta, 0);
+        EXPECT_EQ(info.m_nPosition, 5);
+        EXPECT_EQ(stream.Loader().GetPosition(), stream.Loader().GetLength());
+    }
+    {
+        CByteStream stream(Concat({FileHeader(577), TemplateBytes(false, 2)}), true);
+        CPageInfo info;
+        info.Load(stream.Loader(), true);
+        EXPECT_EQ(info.m_nTopDelta, 10);
+        EXPECT_EQ(info.m_nBottomDelta, 20);
+        EXPECT_EQ(info.m_nLeftDelta, 0);
+        EXPECT_EQ(stream.Loader().GetPosition(), stream.Loader().GetLength());
+    }
+    {
+        CByteStream stream(Concat({FileHeader(578), TemplateBytes(false, 4)}), true);
+        CPageInfo info;
+        info.Load(stream.Loader(), true);
+        EXPECT_EQ(info.m_nRightDelta, 40);
+        EXPECT_EQ(info.m_strName, "x");
+    }
+}
+
+TEST(PageInfoTest, ScalingHalvesEveryLengthAndMakesTheKindCustom) {
+    CPageInfo info;
+    info.m_nTopDelta = -7;
+    info.m_nLeftMargin = 4573;
+    info.Scale(50);
+    EXPECT_EQ(info.m_nWidth, 38862);
+    EXPECT_EQ(info.m_nLeftMargin, 2286);
+    EXPECT_EQ(info.m_nTopDelta, -3);
+    EXPECT_EQ(info.m_nPaperKind, CPageInfo::pkCustom);
+}
+
+TEST(PageInfoTest, TheManagerReadsBackWhatItWrote) {
+    ApplicationPaper paper(0, 0);
+    CPageInfoManager manager;
+    manager.SetLayoutType(4);
+    manager.AppendRecognizedPageInfo(Numbered(1));
+    manager.AppendRecognizedPageInfo(Numbered(2));
+    EXPECT_EQ(manager.GetPageList()[1].m_strName, "Recognized page 2");
+
+    CENFSaver saver{CString()};
+    ASSERT_TRUE(manager.Save(saver));
+    CByteStream stream(SavedBytes(saver));
+    CPageInfoManager loaded;
+    loaded.Load(stream.Loader());
+    EXPECT_FALSE(stream.Loader().HasError());
+    EXPECT_TRUE(loaded == manager);
+}
+
+TEST(PageInfoTest, AListCountTheDataCannotHoldMarksTheStreamDamaged) {
+    ApplicationPaper paper(0, 0);
+    CPageInfoManager manager;
+    CENFSaver saver{CString()};
+    ASSERT_TRUE(manager.Save(saver));
+    Bytes bytes = SavedBytes(saver);
+    // The list count is the last four bytes of a manager without list entries.
+    ASSERT_GE(bytes.size(), 4u);
+    bytes.erase(bytes.end() - 4, bytes.end());
+    bytes = Concat({bytes, BigEndian(0x40000000, 4)});
+    CByteStream stream(bytes);
+    CPageInfoManager loaded;
+    loaded.Load(stream.Loader());
+    EXPECT_TRUE(stream.Loader().HasError());
+    EXPECT_TRUE(loaded.GetPageList().empty());
+}
