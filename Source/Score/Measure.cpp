@@ -134,10 +134,17 @@ bool CMeasure::IsOssia() const {
 bool CMeasure::InsertChunk(CMeasureChunk* chunk) {
     if (!chunk)
         return false;
-    if (!chunk->InsertSelfToMeasure(this) &&
-        std::find(m_Chunks.begin(), m_Chunks.end(), chunk) == m_Chunks.end())
-        m_Chunks.push_back(chunk);
-    m_Chunks.SortChunks();
+    // Accepted: the chunk has called back and been placed.
+    if (chunk->InsertSelfToMeasure(this))
+        return true;
+    if (std::find(m_Chunks.begin(), m_Chunks.end(), chunk) != m_Chunks.end())
+        return true;
+    // After the last chunk at or before its position: the sorted list stays sorted, and a chunk that joins
+    // others at one position comes after them (as appending and a stable sort would place it).
+    auto it = m_Chunks.end();
+    while (it != m_Chunks.begin() && (*std::prev(it))->GetLogicalPos() > chunk->GetLogicalPos())
+        --it;
+    m_Chunks.insert(it, chunk);
     return true;
 }
 
