@@ -186,7 +186,8 @@ public:
     template <typename R, typename T> static NVQtAction::Command CreateCallback(unsigned, R (T::*member)()) {
         return [member](CObject* pObject) { (static_cast<T*>(pObject)->*member)(); };
     }
-    template <typename R, typename T> static NVQtAction::Command CreateCallback(unsigned nID, R (T::*member)(unsigned)) {
+    template <typename R, typename T>
+    static NVQtAction::Command CreateCallback(unsigned nID, R (T::*member)(unsigned)) {
         return [member, nID](CObject* pObject) { (static_cast<T*>(pObject)->*member)(nID); };
     }
 
@@ -217,11 +218,11 @@ public:
     // Refreshes the state of every action, in creation order (nothing while m_bUpdateEnabled is false: the next
     // refresh after it is set again catches up).
     void UpdateCommandUI();
-    // The refresh after an event that reached a window of the given target kind, which is presumed to have changed
-    // its own state. Only the actions that the current targets serve with a bundle of that kind are refreshed,
-    // as long as the targets are those of the last refresh and no other kind was marked changed since; otherwise
-    // this is UpdateCommandUI().
-    void UpdateCommandUIFor(NVQtAction::Type changed);
+    // The refresh after an event that reached pChanged, which is presumed to have changed its own state. Only the
+    // actions that the current targets serve through pChanged (the active view, say) are refreshed, as long as the
+    // targets are those of the last refresh and nothing else was marked changed since; otherwise, and when
+    // pChanged is none of the targets, this is UpdateCommandUI().
+    void UpdateCommandUIFor(CObject* pChanged);
     // Marks the state of one kind of target (or of all) as changed outside the window that got the event, so
     // that the next refresh covers it: a document changed by its view's event says so here.
     void InvalidateCommandUI(NVQtAction::Type changed);
@@ -239,8 +240,7 @@ public:
 private:
     NVQtActionManager();
 
-    template <typename T>
-    NVQtAction* AddBundle(unsigned nID, NVQtAction::Command command, NVQtAction::Update update) {
+    template <typename T> NVQtAction* AddBundle(unsigned nID, NVQtAction::Command command, NVQtAction::Update update) {
         NVQtAction* pAction = FindOrCreateAction(nID);
         pAction->AddCallbacks<T>(std::move(command), std::move(update));
         InvalidateCommandUI();
@@ -261,8 +261,9 @@ private:
 
     Targets m_targets;
     unsigned m_nTargetsSerial = 1;
-    // Actions by the kind of the bundle that serves them, as of the last full refresh (m_nBucketsSerial).
-    std::array<std::vector<NVQtAction*>, NVQtAction::kTypeCount> m_buckets;
+    // Indexes of the actions by the kind of the bundle that serves them, as of the last full refresh, which saw
+    // the targets of m_nBucketsSerial.
+    std::array<std::vector<std::size_t>, NVQtAction::kTypeCount> m_buckets;
     unsigned m_nBucketsSerial = 0;
     // Kinds marked changed since the last refresh, one bit each; all bits for "everything".
     unsigned m_nDirtyKinds = ~0u;
