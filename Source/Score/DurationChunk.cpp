@@ -41,8 +41,7 @@ unsigned char InitialFermataValue() {
 
 CDurationChunk::CDurationChunk(unsigned tag, unsigned id, ENF_DURATION duration, int dots)
     : CChunk(tag, id), m_eDuration(IsValidDuration(duration) ? duration : ENF_DURATION_QUARTER),
-      m_nDots(std::clamp(dots, 0, kMaxDots)),
-      m_nFermataValue(InitialFermataValue()) {}
+      m_nDots(std::clamp(dots, 0, kMaxDots)), m_nFermataValue(InitialFermataValue()) {}
 
 CDurationChunk::~CDurationChunk() {
     // Whoever deletes an attached chunk directly leaves no dangling slot behind.

@@ -59,7 +59,9 @@ public:
 
     // Whether a note-value code or a dot count read from a file or given by a caller can be used: the length
     // arithmetic shifts by the code and by the dots.
-    static bool IsValidDuration(int duration) { return duration >= ENF_DURATION_BREVE && duration <= ENF_DURATION_128TH; }
+    static bool IsValidDuration(int duration) {
+        return duration >= ENF_DURATION_BREVE && duration <= ENF_DURATION_128TH;
+    }
     static bool IsValidDots(int dots) { return dots >= 0 && dots <= kMaxDots; }
 
     // Detached (voice -1). tag is the derived class's ('stem', 'rest', 'tstm'). A note value outside 1..9 becomes

@@ -56,9 +56,9 @@ void CMeasure::CreateMeasure(CSystem* bar, CStaff* staff) {
     m_pSystem = bar;
     m_pStaff = staff;
     if (bar && staff) {
-        if (staff->GetIndex() >= 0 && staff->GetIndex() < bar->GetNumOfMeasures())
+        if (staff->GetIndex() >= 0)
             bar->SetMeasure(static_cast<size_t>(staff->GetIndex()), this);
-        if (bar->GetIndex() >= 0 && bar->GetIndex() < staff->GetNumOfMeasures())
+        if (bar->GetIndex() >= 0)
             staff->SetMeasure(static_cast<unsigned long>(bar->GetIndex()), this);
     }
     m_bVisible = false;

@@ -56,8 +56,8 @@ public:
     static constexpr unsigned short kLineLayoutVersion = 576;
     static constexpr unsigned short kHiddenLinesVersion = 580;
 
-    static constexpr int kDefaultDistance = 2286;      // layout units (1/3600 cm)
-    static constexpr int kDefaultLineDistance = 609;   // layout units
+    static constexpr int kDefaultDistance = 2286;                 // layout units (1/3600 cm)
+    static constexpr int kDefaultLineDistance = 609;              // layout units
     static constexpr unsigned kDefaultPedalPosition = 0x087FF900; // pitchEx
     static constexpr int kDefaultLineCount = 5;
     static constexpr int kDefaultLineOffset = 32768;

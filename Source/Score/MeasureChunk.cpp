@@ -110,7 +110,8 @@ CStaff* CMeasureChunk::GetStaff() const {
 long long CMeasureChunk::GetFullLogicalPos() const {
     const CSystem* bar = m_pParentMeasure ? m_pParentMeasure->GetSystem() : nullptr;
     const unsigned long long index = bar ? static_cast<unsigned>(bar->GetIndex()) : 0u;
-    return static_cast<long long>((index << 32) | static_cast<unsigned long long>(static_cast<long long>(m_nLogicalPos)));
+    return static_cast<long long>((index << 32) |
+                                  static_cast<unsigned long long>(static_cast<long long>(m_nLogicalPos)));
 }
 
 void CMeasureChunk::SetParentID(unsigned id) {

@@ -222,7 +222,8 @@ bool CVerticalEventChunk::CanAddVoice(int slot) const {
 }
 
 bool CVerticalEventChunk::HasStems() const {
-    return std::any_of(std::begin(m_apStems), std::end(m_apStems), [](const CDurationChunk* c) { return c != nullptr; });
+    return std::any_of(std::begin(m_apStems), std::end(m_apStems),
+                       [](const CDurationChunk* c) { return c != nullptr; });
 }
 
 CDurationChunk* CVerticalEventChunk::GetStem(int slot) const {

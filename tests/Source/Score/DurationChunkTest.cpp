@@ -30,10 +30,18 @@ TEST(DurationChunkTest, LengthOfEveryNoteValueWithDots) {
         int dots;
         int length;
     } cases[] = {
-        {ENF_DURATION_BREVE, 0, 344064},  {ENF_DURATION_WHOLE, 0, 172032},  {ENF_DURATION_HALF, 0, 86016},
-        {ENF_DURATION_QUARTER, 0, 43008}, {ENF_DURATION_EIGHTH, 0, 21504},  {ENF_DURATION_16TH, 0, 10752},
-        {ENF_DURATION_32ND, 0, 5376},     {ENF_DURATION_64TH, 0, 2688},     {ENF_DURATION_128TH, 0, 1344},
-        {ENF_DURATION_QUARTER, 1, 64512}, {ENF_DURATION_QUARTER, 2, 75264}, {ENF_DURATION_128TH, 1, 2016},
+        {ENF_DURATION_BREVE, 0, 344064},
+        {ENF_DURATION_WHOLE, 0, 172032},
+        {ENF_DURATION_HALF, 0, 86016},
+        {ENF_DURATION_QUARTER, 0, 43008},
+        {ENF_DURATION_EIGHTH, 0, 21504},
+        {ENF_DURATION_16TH, 0, 10752},
+        {ENF_DURATION_32ND, 0, 5376},
+        {ENF_DURATION_64TH, 0, 2688},
+        {ENF_DURATION_128TH, 0, 1344},
+        {ENF_DURATION_QUARTER, 1, 64512},
+        {ENF_DURATION_QUARTER, 2, 75264},
+        {ENF_DURATION_128TH, 1, 2016},
         {ENF_DURATION_WHOLE, 6, 172032 + 86016 + 43008 + 21504 + 10752 + 5376 + 2688},
     };
     for (const Case& c : cases) {
@@ -47,7 +55,8 @@ TEST(DurationChunkTest, LengthOfEveryNoteValueWithDots) {
     EXPECT_EQ(CDurationChunk::GetLogTimeDur(static_cast<ENF_DURATION>(0), 0), 0);
     EXPECT_EQ(CDurationChunk::GetLogTimeDur(static_cast<ENF_DURATION>(10), 0), 0);
     EXPECT_EQ(CDurationChunk::GetLogTimeDur(static_cast<ENF_DURATION>(40), 0), 0);
-    EXPECT_EQ(CDurationChunk::GetLogTimeDur(ENF_DURATION_BREVE, 40), CDurationChunk::GetLogTimeDur(ENF_DURATION_BREVE, 6));
+    EXPECT_EQ(CDurationChunk::GetLogTimeDur(ENF_DURATION_BREVE, 40),
+              CDurationChunk::GetLogTimeDur(ENF_DURATION_BREVE, 6));
 }
 
 TEST(DurationChunkTest, GraceNotesTremolosAndGraceTimeShortenTheLength) {
@@ -141,20 +150,20 @@ TEST(DurationChunkTest, RestRecordGoldenBytes) {
     rest->SetRecogRect(CRecogRect(3, CRect(10, 20, 30, 40)));
     rest->SetBasePitchDirect(0x210003);
 
-    const Bytes contents = Concat({U32(0x0A0B0C0D), U8(2), U8(2), U16(7), U8(3), U8(3), U8(1), U8(0xC8), U8(1),
-                                   U16(3), U32(10), U32(30), U32(20), U32(40), U32(0x210003)});
+    const Bytes contents = Concat({U32(0x0A0B0C0D), U8(2), U8(2), U16(7), U8(3), U8(3), U8(1), U8(0xC8), U8(1), U16(3),
+                                   U32(10), U32(30), U32(20), U32(40), U32(0x210003)});
     EXPECT_EQ(nvtest::SavedRecords(*rest), Record(kRest, 0x31, contents));
 
     // A new rest, detached: no event, voice -1, the middle line of its staff.
     CRestChunk fresh(0x32);
-    EXPECT_EQ(nvtest::SavedRecords(fresh),
-              Record(kRest, 0x32, Concat({U32(0), U8(0xFF), U8(0xFF), U16(4), U8(0), U8(0), U8(0), U8(50), U8(0),
-                                          U16(0xFFFF), U32(557060)})));
+    EXPECT_EQ(nvtest::SavedRecords(fresh), Record(kRest, 0x32,
+                                                  Concat({U32(0), U8(0xFF), U8(0xFF), U16(4), U8(0), U8(0), U8(0),
+                                                          U8(50), U8(0), U16(0xFFFF), U32(557060)})));
 }
 
 TEST(DurationChunkTest, RestRecordReadsEveryField) {
-    const Bytes contents = Concat({U32(77), U8(0xFF), U8(0x03), U16(2), U8(6), U8(9), U8(0xFE), U8(0x85), U8(4),
-                                   U16(0xFFFF), U32(0x10007)});
+    const Bytes contents = Concat(
+        {U32(77), U8(0xFF), U8(0x03), U16(2), U8(6), U8(9), U8(0xFE), U8(0x85), U8(4), U16(0xFFFF), U32(0x10007)});
     CByteStream stream(Concat({FileHeader(512), contents}), true);
     CRestChunk rest(1);
     rest.Load(stream.Loader());
@@ -180,8 +189,8 @@ TEST(DurationChunkTest, UnusableNoteValuesAndDotsMarkTheRecordDamaged) {
         uint16_t duration;
         uint8_t dots;
         bool damaged;
-    } cases[] = {{1, 0, false}, {9, 6, false}, {0, 0, true}, {10, 0, true}, {0xFFFF, 0, true}, {4, 7, true},
-                 {4, 0xFF, true}};
+    } cases[] = {{1, 0, false},     {9, 6, false}, {0, 0, true},   {10, 0, true},
+                 {0xFFFF, 0, true}, {4, 7, true},  {4, 0xFF, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " with " << int(c.dots) << " dots");
         CByteStream stream(nvtest::RestContents(1, 0, c.duration, c.dots));

@@ -3,6 +3,10 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/MeasureTestUtil.h"
 
@@ -74,6 +78,78 @@ TEST(MeasureTest, NewMeasureHasTheDefaults) {
     EXPECT_EQ(measure.GetStaff(), nullptr);
     EXPECT_EQ(measure.GetNextMeasure(), nullptr);
     EXPECT_EQ(measure.GetInternalNumber(), -1);
+}
+
+// Two rows (the second an ossia row) by three bars, with a measure made by CreateMeasure in every cell.
+struct CGrid {
+    CGrid() : manager(generator) {
+        manager.CreateEmptySystemManager(nullptr, 2, 3);
+        for (int row = 0; row < 2; ++row) {
+            auto* staff = new CStaff(generator.GetNewID());
+            staff->SetIndex(row);
+            manager.SetStaff(row, staff);
+        }
+        for (int index = 0; index < 3; ++index)
+            manager.SetSystem(index, new CSystem(generator.GetNewID(), 0, &manager, index));
+        for (int index = 0; index < 3; ++index)
+            for (int row = 0; row < 2; ++row)
+                (new CMeasure(generator.GetNewID()))->CreateMeasure(bar(index), staff(row));
+        staff(1)->SetStaffType(stOssiaBottom);
+    }
+    CSystem* bar(int index) { return manager.GetSystemRef(static_cast<size_t>(index)); }
+    CStaff* staff(int row) { return manager.GetStaffRef(row); }
+    CMeasure* at(int index, int row) { return bar(index)->GetMeasureRef(static_cast<unsigned>(row)); }
+
+    CScoreIdGenerator generator;
+    CSystemManager manager;
+};
+
+TEST(MeasureTest, CreatedMeasuresAreRegisteredInBarAndRowAndFindTheirNeighbours) {
+    CGrid grid;
+    CMeasure* m = grid.at(1, 0);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetSystem(), grid.bar(1));
+    EXPECT_EQ(m->GetStaff(), grid.staff(0));
+    EXPECT_EQ(grid.staff(0)->GetMeasureRef(1), m);
+    EXPECT_FALSE(m->IsVisible()) << "a measure made for a bar and a row starts hidden";
+    EXPECT_FALSE(m->IsOssia());
+    EXPECT_TRUE(grid.at(1, 1)->IsOssia());
+    EXPECT_EQ(m->GetInternalNumber(), 1);
+    EXPECT_EQ(m->GetNextMeasure(), grid.at(2, 0));
+    EXPECT_EQ(m->GetPrevMeasure(), grid.at(0, 0));
+    EXPECT_EQ(grid.at(0, 0)->GetPrevMeasure(), nullptr);
+    EXPECT_EQ(grid.at(2, 1)->GetNextMeasure(), nullptr);
+    EXPECT_EQ(m->GetDownMeasure(false), grid.at(1, 1));
+    EXPECT_EQ(grid.at(1, 1)->GetUpMeasure(false), m);
+    EXPECT_EQ(m->GetUpMeasure(false), nullptr);
+    EXPECT_EQ(m->GetCurrentWidth(), grid.bar(1)->GetCurrentWidth());
+
+    auto* text = new CTestMeasureSymbol(500, kText);
+    text->SetLogicalPos(-3);
+    m->InsertChunk(text);
+    EXPECT_EQ(text->GetStaff(), grid.staff(0));
+    EXPECT_EQ(text->GetFullLogicalPos(), static_cast<long long>((1ull << 32) | 0xFFFFFFFFFFFFFFFDull));
+    text->SetLogicalPos(7);
+    EXPECT_EQ(text->GetFullLogicalPos(), (1ll << 32) | 7);
+
+    CMeasure loose(900);
+    loose.CreateMeasure(grid.bar(0), true);
+    EXPECT_TRUE(loose.IsVisible());
+    EXPECT_EQ(loose.GetSystem(), grid.bar(0));
+    EXPECT_EQ(grid.bar(0)->FindMeasure(&loose), unsigned(-1)) << "only the bar is set";
+}
+
+TEST(MeasureTest, RemovedMeasureLeavesNoPointerInItsBarOrRow) {
+    CGrid grid;
+    CMeasure* m = grid.at(2, 1);
+    m->InsertChunk(new CTestMeasureSymbol(500, kText));
+    CScoreObjectList released;
+    m->RemoveMeasure(&released);
+    EXPECT_EQ(grid.at(2, 1), nullptr);
+    EXPECT_EQ(grid.staff(1)->GetMeasureRef(2), nullptr);
+    EXPECT_EQ(grid.staff(1)->GetNumOfMeasures(), 3) << "the row keeps the slot";
+    EXPECT_EQ(released.size(), 1u);
+    EXPECT_EQ(released.front(), m);
 }
 
 TEST(MeasureTest, FavouriteParametersOutsideTheSevenReadZeroAndIgnoreWrites) {
@@ -232,10 +308,9 @@ TEST(MeasureTest, RecordAndItsSymbolsGoldenBytes) {
     measure.SetRepeatLastMeasureDirect(true);
 
     const Bytes expected = Concat({
-        Record(kMeas, 0x10,
-               Concat({U32(0), U32(0), U32(0), U32(2286), U32(2286), U16(0x2345), U32(0x087FF900), U32(32768), U32(5),
-                       U32(0), U16(3), U32(10), U32(30), U32(20), U32(40), U8(1), U8(1), U16(2), U32(0x41),
-                       U32(0x21)})),
+        Record(kMeas, 0x10, Concat({U32(0),     U32(0), U32(0), U32(2286), U32(2286), U16(0x2345), U32(0x087FF900),
+                                    U32(32768), U32(5), U32(0), U16(3),    U32(10),   U32(30),     U32(20),
+                                    U32(40),    U8(1),  U8(1),  U16(2),    U32(0x41), U32(0x21)})),
         Record(kText, 0x41, Concat({U32(0x10), U32(0x100)})),
         Record(kVert, 0x21, VerticalEventContents(0x10, 0x4000, {0x31, 0, 0, 0})),
         Record(kRest, 0x31, RestContents(0x21, 0, 3, 0, 1)),
@@ -254,7 +329,8 @@ TEST(MeasureTest, SelectedModeNamesAndWritesOnlyWhatIsMarkedToCopyAndNeverMetaEv
     EXPECT_FALSE(meta->IsToCopy());
 
     const Bytes saved = nvtest::SavedRecords(measure, true);
-    const Bytes expected = Concat({Record(kMeas, 5, MeasureContents(0, 0, {1})), Record(kText, 1, Concat({U32(5), U32(0)}))});
+    const Bytes expected =
+        Concat({Record(kMeas, 5, MeasureContents(0, 0, {1})), Record(kText, 1, Concat({U32(5), U32(0)}))});
     EXPECT_EQ(saved, expected);
 
     // The whole measure selected marks every symbol but the meta event.
@@ -370,8 +446,8 @@ TEST(MeasureTest, ConnectingTakesTheListedChunksWhoseParentIsThisMeasureOnce) {
     unlisted->SetParentID(1);
     nvtest::CRefObject notASymbol(13, MakeTag("brln"));
 
-    for (CScoreObject* object : std::vector<CScoreObject*>{own.get(), clef.get(), own.get(), foreign.get(),
-                                                           unlisted.get(), &notASymbol})
+    for (CScoreObject* object :
+         std::vector<CScoreObject*>{own.get(), clef.get(), own.get(), foreign.get(), unlisted.get(), &notASymbol})
         measure.ConnectSelfTo(object);
     EXPECT_EQ(ChunkIDs(measure), (std::vector<unsigned>{10, 11}));
     measure.OnFinishLoading();

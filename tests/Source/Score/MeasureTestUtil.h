@@ -70,10 +70,9 @@ inline Bytes VerticalEventContents(uint32_t measureId, int32_t pos, const std::v
 }
 
 // A 'rest' record's contents: the duration head (no recognition rectangle), then the staff pitch.
-inline Bytes RestContents(uint32_t veId, int8_t voice, uint16_t duration = 4, uint8_t dots = 0,
-                          uint8_t priority = 1) {
-    return Concat({U32(veId), U8(static_cast<uint8_t>(voice)), U8(0xFF), U16(duration), U8(dots), U8(priority),
-                   U8(0), U8(50), U8(0), U16(0xFFFF), U32(0x88004)});
+inline Bytes RestContents(uint32_t veId, int8_t voice, uint16_t duration = 4, uint8_t dots = 0, uint8_t priority = 1) {
+    return Concat({U32(veId), U8(static_cast<uint8_t>(voice)), U8(0xFF), U16(duration), U8(dots), U8(priority), U8(0),
+                   U8(50), U8(0), U16(0xFFFF), U32(0x88004)});
 }
 
 // The objects of a stream after the steps a score load runs over them: the record factory, reference

@@ -221,26 +221,25 @@ TEST(VerticalEventTest, RecordGoldenBytes) {
     const Bytes vertContents = Concat({U32(0x10), U32(0xFFFFFFF8), U8(2), U32(0), U32(0x31), U32(0), U32(0x32), U32(0),
                                        U8(3), Bytes{0x00, 0x00, 0x20, 0x03, 0x00, 0x02, 0x6C, 0x61}, Bytes{0x01},
                                        Bytes{0x00, 0x02, 0x2D, 0x03, 0x00, 0x02, 0x6C, 0x75}});
-    const Bytes restContents = Concat({U32(0x21), U8(1), U8(0xFF), U16(5), U8(1), U8(2), U8(0xFF), U8(50), U8(0),
-                                       U16(0xFFFF), U32(0x88004)});
-    const Bytes stemContents = Concat({U32(0x21), U8(3), U8(0xFF), U16(4), U8(0), U8(4), U8(0), U8(50), U8(0),
-                                       U16(0xFFFF)});
-    EXPECT_EQ(nvtest::SavedRecords(*ve),
-              Concat({Record(kVert, 0x21, vertContents), Record(kRest, 0x31, restContents),
-                      Record(MakeTag("stem"), 0x32, stemContents)}));
+    const Bytes restContents =
+        Concat({U32(0x21), U8(1), U8(0xFF), U16(5), U8(1), U8(2), U8(0xFF), U8(50), U8(0), U16(0xFFFF), U32(0x88004)});
+    const Bytes stemContents =
+        Concat({U32(0x21), U8(3), U8(0xFF), U16(4), U8(0), U8(4), U8(0), U8(50), U8(0), U16(0xFFFF)});
+    EXPECT_EQ(nvtest::SavedRecords(*ve), Concat({Record(kVert, 0x21, vertContents), Record(kRest, 0x31, restContents),
+                                                 Record(MakeTag("stem"), 0x32, stemContents)}));
 
     // Only what is marked to copy: an unmarked slot chunk is named 0 and not written.
     stem->ToCopy(true);
-    const Bytes selectedContents = Concat({U32(0x10), U32(0xFFFFFFF8), U8(2), U32(0), U32(0), U32(0), U32(0x32),
-                                           U32(0), U8(3), Bytes{0x00, 0x00, 0x20, 0x03, 0x00, 0x02, 0x6C, 0x61},
-                                           Bytes{0x01}, Bytes{0x00, 0x02, 0x2D, 0x03, 0x00, 0x02, 0x6C, 0x75}});
+    const Bytes selectedContents = Concat({U32(0x10), U32(0xFFFFFFF8), U8(2), U32(0), U32(0), U32(0), U32(0x32), U32(0),
+                                           U8(3), Bytes{0x00, 0x00, 0x20, 0x03, 0x00, 0x02, 0x6C, 0x61}, Bytes{0x01},
+                                           Bytes{0x00, 0x02, 0x2D, 0x03, 0x00, 0x02, 0x6C, 0x75}});
     EXPECT_EQ(nvtest::SavedRecords(*ve, true),
               Concat({Record(kVert, 0x21, selectedContents), Record(MakeTag("stem"), 0x32, stemContents)}));
 }
 
 TEST(VerticalEventTest, LoadReadsSlotIdsAndLyricsIntoTheirPlaces) {
-    const Bytes record = Concat({U32(5), U32(100), U8(1), U32(7), U32(0), U32(8), U32(0), U32(9), U8(2),
-                                 Bytes{0x01}, Bytes{0x00, 0x01, 0x5F, 0x00, 0x03, 'a', 'h', 'a'}}); // no tag byte before 583
+    const Bytes record = Concat({U32(5), U32(100), U8(1), U32(7), U32(0), U32(8), U32(0), U32(9), U8(2), Bytes{0x01},
+                                 Bytes{0x00, 0x01, 0x5F, 0x00, 0x03, 'a', 'h', 'a'}}); // no tag byte before 583
     CByteStream stream(Concat({FileHeader(512), record}), true);
     CVerticalEventChunk ve(1);
     ve.Load(stream.Loader());
@@ -270,30 +269,42 @@ TEST(VerticalEventTest, DamagedReferencesLeaveEveryChunkWithOneOwner) {
         std::vector<int> restsBySlot; // of event 20: the rest id in slots 0..3, 0 for none
         size_t released;
     } cases[] = {
-        {"one rest named in two slots", Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                                               Record(kVert, 20, VerticalEventContents(10, 0, {40, 40, 0, 0})),
-                                               Record(kRest, 40, RestContents(20, 1))}),
-         {40, 0, 0, 0}, 0},
-        {"a rest named by two events", Concat({Record(kMeas, 10, MeasureContents(0, 0, {20, 30})),
-                                              Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
-                                              Record(kVert, 30, VerticalEventContents(10, 5, {40, 0, 0, 0})),
-                                              Record(kRest, 40, RestContents(20, 0))}),
-         {40, 0, 0, 0}, 5},
-        {"a rest that names another event", Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                                                   Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
-                                                   Record(kRest, 40, RestContents(99, 0))}),
-         {0, 0, 0, 0}, 6},
-        {"a slot id that names nothing", Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                                                Record(kVert, 20, VerticalEventContents(10, 0, {77, 41, 0, 0})),
-                                                Record(kRest, 41, RestContents(20, 1))}),
-         {0, 41, 0, 0}, 0},
-        {"an event that no measure holds", Concat({Record(kMeas, 10, MeasureContents(0, 0, {})),
-                                                  Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
-                                                  Record(kRest, 40, RestContents(20, 0))}),
-         {0, 0, 0, 0}, 2},
-        {"an event whose measure is missing", Concat({Record(kVert, 20, VerticalEventContents(11, 0, {40, 0, 0, 0})),
-                                                     Record(kRest, 40, RestContents(20, 0))}),
-         {0, 0, 0, 0}, 2},
+        {"one rest named in two slots",
+         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
+                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 40, 0, 0})),
+                 Record(kRest, 40, RestContents(20, 1))}),
+         {40, 0, 0, 0},
+         0},
+        {"a rest named by two events",
+         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20, 30})),
+                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
+                 Record(kVert, 30, VerticalEventContents(10, 5, {40, 0, 0, 0})),
+                 Record(kRest, 40, RestContents(20, 0))}),
+         {40, 0, 0, 0},
+         5},
+        {"a rest that names another event",
+         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
+                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
+                 Record(kRest, 40, RestContents(99, 0))}),
+         {0, 0, 0, 0},
+         6},
+        {"a slot id that names nothing",
+         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
+                 Record(kVert, 20, VerticalEventContents(10, 0, {77, 41, 0, 0})),
+                 Record(kRest, 41, RestContents(20, 1))}),
+         {0, 41, 0, 0},
+         0},
+        {"an event that no measure holds",
+         Concat({Record(kMeas, 10, MeasureContents(0, 0, {})),
+                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
+                 Record(kRest, 40, RestContents(20, 0))}),
+         {0, 0, 0, 0},
+         2},
+        {"an event whose measure is missing",
+         Concat(
+             {Record(kVert, 20, VerticalEventContents(11, 0, {40, 0, 0, 0})), Record(kRest, 40, RestContents(20, 0))}),
+         {0, 0, 0, 0},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
