@@ -394,9 +394,9 @@ int CWnd::SetDlgCtrlID(int nID) {
         const int previous = id.id;
         id.id = nID;
         ::nv::SetControlID(pWidget, &id);
-        if (m_pParentWnd) {
-            m_pParentWnd->MacRemoveChild(this);
-            m_pParentWnd->MacSetChild(nID, this);
+        if (CWnd* pParent = m_pParentWnd) {
+            pParent->MacRemoveChild(this);
+            pParent->MacSetChild(nID, this);
         }
         return previous;
     }

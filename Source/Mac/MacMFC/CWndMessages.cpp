@@ -11,6 +11,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Threads/WinThread.h"
+#include "Source/Mac/MacOthers/System/MacCurrentMessage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -543,7 +544,7 @@ LRESULT CWnd::Default() {
 }
 
 tagMSG* CWnd::GetCurrentMessage() {
-    return nullptr; // TODO current message
+    return CMacCurrentMessage::Get();
 }
 
 bool CWnd::PreTranslateMessage(tagMSG*) {
@@ -553,13 +554,18 @@ bool CWnd::PreTranslateMessage(tagMSG*) {
 bool CWnd::WalkPreTranslateTree(QWidget* hWndStop, tagMSG* pMsg) {
     if (!pMsg)
         return false;
-    for (QWidget* hWnd = pMsg->hwnd; hWnd; hWnd = ::nv::GetParent(hWnd)) {
+    for (QWidget* hWnd = pMsg->hwnd; hWnd;) {
         if (CWnd* pWnd = FromHandlePermanent(hWnd)) {
             if (pWnd->PreTranslateMessage(pMsg))
                 return true;
         }
         if (hWnd == hWndStop)
             break;
+        // The main window is the parent of every window, its own included: the walk ends there.
+        QWidget* hParent = ::nv::GetParent(hWnd);
+        if (hParent == hWnd)
+            break;
+        hWnd = hParent;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
+#include "Source/Mac/MacOthers/System/MacCurrentMessage.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -77,6 +78,18 @@ LRESULT CWinThread::ProcessWndProcException(CException* e, const tagMSG* pMsg) {
 
 bool CWinThread::ProcessMessageFilter(int, tagMSG*) {
     return false;
+}
+
+bool CWinThread::PreTranslateMessage(tagMSG* pMsg) {
+    return AfxInternalPreTranslateMessage(pMsg);
+}
+
+LRESULT CWinThread::MacProcessMessage(tagMSG& msg) {
+    const CMacCurrentMessage current(&msg);
+    if (AfxInternalPreTranslateMessage(&msg))
+        return 0;
+    TranslateMessage(&msg);
+    return DispatchMessage(&msg);
 }
 
 CWnd* CWinThread::GetMainWnd() {

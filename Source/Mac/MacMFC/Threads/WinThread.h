@@ -31,6 +31,8 @@ public:
     virtual int ExitInstance() { return 0; }
     virtual LRESULT ProcessWndProcException(CException* e, const tagMSG* pMsg);
     virtual bool ProcessMessageFilter(int code, tagMSG* pMsg);
+    // The framework's own pre-translation (AfxInternalPreTranslateMessage).
+    virtual bool PreTranslateMessage(tagMSG* pMsg);
     // The active window when set, else the main window when set, else the window of Qt's active window.
     virtual CWnd* GetMainWnd();
     // Deletes the object when m_bAutoDelete is set.
@@ -44,6 +46,10 @@ public:
     // (code 0, id 0). Calls the handler with wParam and lParam; answers whether one was found.
     bool DispatchThreadMessageEx(tagMSG* pMsg);
     bool DispatchThreadMessage(tagMSG* pMsg) { return DispatchThreadMessageEx(pMsg); }
+
+    // Processes one message record as the current message: 0 when the pre-translation takes it, otherwise what
+    // its dispatch answers.
+    LRESULT MacProcessMessage(tagMSG& msg);
 
     // The application's main window; null until its main frame exists.
     CWnd* m_pMainWnd = nullptr;

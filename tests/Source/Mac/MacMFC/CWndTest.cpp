@@ -132,15 +132,15 @@ BEGIN_MESSAGE_MAP(CCommandWnd, CWnd)
 ON_COMMAND_RANGE(1, 0xFFFF, &CCommandWnd::OnRange)
 END_MESSAGE_MAP()
 
-TEST_F(CWndTest, BaseWindowProcedureRoutesCommandsOnly) {
+TEST_F(CWndTest, BaseWindowProcedureRoutesMenuCommands) {
     CCommandWnd wnd;
     EXPECT_EQ(wnd.WindowProc(WM_COMMAND, 0x8123, 0), 1);
-    // Id 0 is no command; other messages have no handler in the base window.
+    // Id 0 is no command; the base window has no handler of the idle update.
     EXPECT_EQ(wnd.WindowProc(WM_COMMAND, 0, 0), 0);
     EXPECT_EQ(wnd.WindowProc(WM_IDLEUPDATECMDUI, 0x8123, 0), 0);
-    // A notification code in the high word is not a plain command.
-    EXPECT_EQ(wnd.WindowProc(WM_COMMAND, (3u << 16) | 0x10, 0), 0);
-    EXPECT_EQ(wnd.ids, std::vector<unsigned>{0x8123});
+    // Without a control the command comes from a menu or a key: the code word does not matter.
+    EXPECT_EQ(wnd.WindowProc(WM_COMMAND, (3u << 16) | 0x10, 0), 1);
+    EXPECT_EQ(wnd.ids, (std::vector<unsigned>{0x8123, 0x10}));
 }
 
 TEST_F(CWndTest, SetCursorAsksTheParentChain) {
