@@ -85,6 +85,9 @@ void CMeasureChunk::PasteCopyOfSelf(CMeasure*, CScoreOperator*, CPasteAssociatio
 bool CMeasureChunk::InsertSelfToMeasure(CMeasure* m) {
     if (!m || m == m_pParentMeasure)
         return false;
+    // A symbol belongs to one measure's list: one that still has a parent leaves it first (kept, not deleted).
+    if (m_pParentMeasure)
+        RemoveSelfFromMeasure(m_pParentMeasure, false, nullptr);
     m_pParentMeasure = m;
     m->InsertChunk(this);
     return true;

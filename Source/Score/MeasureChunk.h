@@ -53,8 +53,9 @@ public:
     // The custom text of dynamics, tempo words and expressions; other symbols have none.
     virtual void SetUncommonNameDirect(const CString& name);
     virtual CString GetUncommonName() const;
-    // Joins measure m: false, doing nothing, when m is already the parent; otherwise the parent becomes m, the
-    // measure's InsertChunk takes the symbol, and the answer is true. (The measure asks the symbol first; the
+    // Joins measure m: false, doing nothing, when m is already the parent; otherwise the symbol leaves a previous
+    // parent (without being deleted), the parent becomes m, the measure's InsertChunk takes the symbol, and the
+    // answer is true. (The measure asks the symbol first; the
     // parent test ends the mutual calls, so either side may start.)
     virtual bool InsertSelfToMeasure(CMeasure* m);
     // Leaves measure m: false when m is not the parent (or there is none); otherwise the parent is cleared and

@@ -246,6 +246,19 @@ TEST(MeasureTest, WalksOverTheChunkListWithAndWithoutTags) {
     EXPECT_FALSE(measure.IsMeasureSelected());
 }
 
+TEST(MeasureTest, SymbolJoiningAnotherMeasureLeavesItsFormerOne) {
+    CMeasure first(1), second(2);
+    CMeasureChunk* text = Put(first, 10, kText, 0);
+    EXPECT_FALSE(text->InsertSelfToMeasure(&first));
+    EXPECT_TRUE(text->InsertSelfToMeasure(&second));
+    EXPECT_EQ(first.GetNumChunks(), 0);
+    EXPECT_EQ(second.GetFirstChunk(), text);
+    EXPECT_EQ(text->GetParentMeasure(), &second);
+    EXPECT_FALSE(text->RemoveSelfFromMeasure(&first, true, nullptr));
+    EXPECT_TRUE(text->RemoveSelfFromMeasure(&second, true, nullptr));
+    EXPECT_EQ(second.GetNumChunks(), 0);
+}
+
 TEST(MeasureTest, IsEmptyWithOnlyClefsMetaEventsAndSpanningSymbolEnds) {
     CMeasure measure(1);
     Put(measure, 1, kClef, 0);
