@@ -3,8 +3,12 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace nv {
 
@@ -37,6 +41,11 @@ CBarlineChunk::~CBarlineChunk() {
         m_pSystemBefore->ForgetBarline(false);
     if (m_pSystemAfter && m_pSystemAfter->GetBeginBarline() == this)
         m_pSystemAfter->ForgetBarline(true);
+    // Each sign leaves the list as it goes.
+    const std::vector<CJumpChunk*> jumps(m_lstJumps.begin(), m_lstJumps.end());
+    for (CJumpChunk* jump : jumps)
+        jump->RemoveSelf(true);
+    m_lstJumps.clear();
 }
 
 void CBarlineChunk::InsertSelfToSystem(CSystem* bar, bool begin) {
@@ -56,7 +65,10 @@ void CBarlineChunk::RemoveSelfFromSystem(CSystem* bar, CScoreObjectList* removed
         m_pSystemBefore = nullptr;
         if (bar->GetEndBarline() == this)
             bar->ForgetBarline(false);
-    } else if (bar && bar == m_pSystemAfter) {
+    }
+    // Both sides at once only for a bar that has this barline at both ends, which no whole part has; letting go
+    // of one side then would leave the other pointing at a bar that is going.
+    if (bar && bar == m_pSystemAfter) {
         m_pSystemAfter = nullptr;
         if (bar->GetBeginBarline() == this)
             bar->ForgetBarline(true);
@@ -64,8 +76,11 @@ void CBarlineChunk::RemoveSelfFromSystem(CSystem* bar, CScoreObjectList* removed
     if (m_pSystemBefore || m_pSystemAfter)
         return;
     // No bar refers to it any more.
-    if (removed)
+    if (removed) {
         removed->push_back(this);
+        for (CJumpChunk* jump : m_lstJumps)
+            removed->push_back(jump);
+    }
     delete this;
 }
 
@@ -97,6 +112,50 @@ void CBarlineChunk::SetPropertyDirect(BarlineParamType param, int value) {
     case bpRepeatCount:
         m_nRepeatCount = value;
         break;
+    }
+}
+
+void CBarlineChunk::AddJumpSymbol(CJumpChunk* jump) {
+    if (jump)
+        m_lstJumps.push_back(jump);
+}
+
+void CBarlineChunk::RemoveJumpSymbol(CJumpChunk* jump) {
+    m_lstJumps.remove(jump);
+}
+
+CJumpChunk* CBarlineChunk::GetJumpById(unsigned id) const {
+    for (CJumpChunk* jump : m_lstJumps)
+        if (jump->GetID() == id)
+            return jump;
+    return nullptr;
+}
+
+CJumpChunk* CBarlineChunk::GetJumpSymbol(int index) const {
+    if (index < 0)
+        return nullptr;
+    for (CJumpChunk* jump : m_lstJumps)
+        if (index-- == 0)
+            return jump;
+    return nullptr;
+}
+
+CJumpChunk* CBarlineChunk::GetJumpSymbol(RepeatType kind) const {
+    for (CJumpChunk* jump : m_lstJumps)
+        if (jump->GetType() == kind)
+            return jump;
+    return nullptr;
+}
+
+bool CBarlineChunk::HasJumpSymbol(RepeatType kind) const {
+    return GetJumpSymbol(kind) != nullptr;
+}
+
+void CBarlineChunk::AddJumpSymbolTypes(bool* flags) const {
+    for (const CJumpChunk* jump : m_lstJumps) {
+        const unsigned kind = jump->GetType();
+        if (kind >= 1 && kind < rtCount)
+            flags[kind] = true;
     }
 }
 
@@ -161,8 +220,18 @@ void CBarlineChunk::ConnectSelfTo(CScoreObject* object) {
         const IDLists& lists = GetLoadIDLists();
         if (lists.size() > llPart && !lists[llPart].empty() && lists[llPart][0] == object->GetID())
             m_pPart = static_cast<CPart*>(object);
+    } else if (object->GetTag() == CJumpChunk::kTag) {
+        // A sign belongs to one barline: one that two barlines name stays with the first.
+        auto* jump = static_cast<CJumpChunk*>(object);
+        if (IsOnList(llJumps, object->GetID()) && !jump->GetBarline())
+            jump->InsertSelfToBarline(this);
     }
-    // Jump marks attach themselves once their class reads its records.
+}
+
+void CBarlineChunk::AddToList(CScoreObjectList& list) {
+    for (CJumpChunk* jump : m_lstJumps)
+        jump->AddToList(list);
+    list.push_back(this);
 }
 
 void CBarlineChunk::SaveContents(CENFSaver& saver, bool) {
@@ -170,12 +239,23 @@ void CBarlineChunk::SaveContents(CENFSaver& saver, bool) {
     WriteNumber(saver, m_pSystemBefore ? m_pSystemBefore->GetID() : 0, 4);
     WriteNumber(saver, m_pSystemAfter ? m_pSystemAfter->GetID() : 0, 4);
     WriteNumber(saver, m_pPart ? m_pPart->GetID() : 0, 4);
-    WriteNumber(saver, 0, 2); // no jump marks
+    if (m_lstJumps.size() > 0xFFFF) {
+        saver.SetError("a barline has more jump signs than its record can name");
+        return;
+    }
+    WriteNumber(saver, static_cast<unsigned>(m_lstJumps.size()), 2);
+    for (const CJumpChunk* jump : m_lstJumps)
+        WriteNumber(saver, jump->GetID(), 4);
     WriteNumber(saver, m_nAltRepeatMask, 4);
     WriteNumber(saver, m_bAltRepeatEnd ? 1 : 0, 1);
     WriteNumber(saver, static_cast<unsigned>(m_nRepeatCount), 1);
     WriteNumber(saver, m_nBreak, 1);
     WriteNumber(saver, m_bHidden ? 1 : 0, 1);
+}
+
+void CBarlineChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
+    for (CJumpChunk* jump : m_lstJumps)
+        jump->Save(saver, selectedOnly);
 }
 
 void CBarlineChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {

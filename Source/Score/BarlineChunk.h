@@ -4,9 +4,12 @@
 
 #include "Source/Score/Chunk.h"
 
+#include <list>
+
 namespace nv {
 
 class CJumpChunk;
+enum RepeatType : unsigned;
 class CPart;
 class CSystem;
 
@@ -38,6 +41,7 @@ public:
     CBarlineChunk(unsigned id, CPart* part, BarlineType type);
     // For loading: a single line without a part.
     explicit CBarlineChunk(unsigned id);
+    // Deletes its jump signs.
     ~CBarlineChunk() override;
 
     // Makes it the bar's begin (or end) barline and records the bar on the matching side.
@@ -61,6 +65,24 @@ public:
     // Parameters 0 to 3; any other reads 0 and writes nothing.
     int GetProperty(BarlineParamType param) const;
     void SetPropertyDirect(BarlineParamType param, int value);
+    // The bare changes of the alternate-ending marks.
+    void SetAltRepeatNumDirect(unsigned mask) { m_nAltRepeatMask = mask; }
+    void SetAltRepeatEndDirect(bool end) { m_bAltRepeatEnd = end; }
+
+    // Jump signs, in the order they were attached; the barline owns them.
+    void AddJumpSymbol(CJumpChunk* jump);
+    // Removes every occurrence.
+    void RemoveJumpSymbol(CJumpChunk* jump);
+    CJumpChunk* GetJumpById(unsigned id) const;
+    // Null past the end.
+    CJumpChunk* GetJumpSymbol(int index) const;
+    // The first sign of that kind, or null.
+    CJumpChunk* GetJumpSymbol(RepeatType kind) const;
+    bool HasJumpSymbol(RepeatType kind) const;
+    // Sets flags[kind] for every attached sign; flags holds an entry for every kind 0 to 12, and signs of a kind
+    // outside 1 to 12 (from a damaged file) set nothing.
+    void AddJumpSymbolTypes(bool* flags) const;
+    const std::list<CJumpChunk*>& GetJumpSymbols() const { return m_lstJumps; }
 
     // Importer of old files: the bars on both sides (0: none) and the part.
     void SetConnectionData(unsigned partId, unsigned barBeforeId, unsigned barAfterId);
@@ -71,7 +93,11 @@ public:
     void Load(CENFLoader& loader) override;
     void PrepareLoadData() override;
     void ConnectSelfTo(CScoreObject* object) override;
+    // The jump signs, then the barline.
+    void AddToList(CScoreObjectList& list) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The jump signs' records.
+    void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
 
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     // The palette command of the barline's type.
@@ -87,6 +113,7 @@ private:
     int m_nRepeatCount = kDefaultRepeatCount;
     bool m_bAltRepeatEnd = false;
     unsigned m_nBreak = bkNone;
+    std::list<CJumpChunk*> m_lstJumps; // owned
 };
 
 } // namespace nv

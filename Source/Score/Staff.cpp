@@ -36,8 +36,8 @@ void SaveInstrument(CENFSaver& saver, const CMidiInstrument& instrument) {
                 instrument.HasSpecialTransposition() ? static_cast<unsigned>(instrument.GetTransposition())
                                                      : CMidiInstrument::kTemplateTransposition,
                 4);
-    WriteNumber(saver, instrument.HasSpecialInstrument() ? instrument.GetBasicInstrument()
-                                                         : CMidiInstrument::kTemplateProgram,
+    WriteNumber(saver,
+                instrument.HasSpecialInstrument() ? instrument.GetBasicInstrument() : CMidiInstrument::kTemplateProgram,
                 1);
     const unsigned flags = (instrument.IsVolumeSet() ? 1u : 0u) | (instrument.IsPanSet() ? 2u : 0u);
     WriteNumber(saver, flags, 1);
@@ -316,7 +316,7 @@ bool CStaff::SelectedToCopy() {
 
 CMeasure* CStaff::GetMeasureRef(int index) const {
     return index >= 0 && static_cast<size_t>(index) < m_Measures.size() ? m_Measures[static_cast<size_t>(index)]
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 void CStaff::SetMeasure(unsigned long index, CMeasure* measure) {
@@ -367,6 +367,9 @@ void CStaff::CheckMeasures() {
         if (CMeasure* m = bar->GetMeasureRef(static_cast<unsigned>(m_nIndex))) {
             SetMeasure(i, m);
         } else {
+            // The bar must have an entry for this row to take the new measure.
+            if (bar->GetNumOfMeasures() <= m_nIndex)
+                bar->SetMeasure(static_cast<size_t>(m_nIndex), nullptr);
             CScoreIdGenerator& generator = m_pManager->GetIDGen();
             auto* created = new CMeasure(generator.GetNewID());
             // Registers the measure in the bar at this row's index and in this row at the bar's index.
@@ -385,7 +388,8 @@ int CStaff::FindMeasure(const CMeasure* measure) const {
     // Usually the slot of the measure's bar.
     if (const CSystem* bar = measure->GetSystem()) {
         const int hint = bar->GetIndex();
-        if (hint >= 0 && static_cast<size_t>(hint) < m_Measures.size() && m_Measures[static_cast<size_t>(hint)] == measure)
+        if (hint >= 0 && static_cast<size_t>(hint) < m_Measures.size() &&
+            m_Measures[static_cast<size_t>(hint)] == measure)
             return hint;
     }
     const auto it = std::find(m_Measures.begin(), m_Measures.end(), measure);

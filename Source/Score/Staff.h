@@ -30,7 +30,7 @@ enum STAFF_TYPE : int {
 // group, the next that it is the group's first (top) row, the highest that it is its last (bottom) row.
 namespace bracketing {
 constexpr unsigned kBarlineGroup = 0x1, kBarlineFirst = 0x2, kBarlineLast = 0x4;
-constexpr unsigned kBraceGroup = 0x10, kBraceFirst = 0x20, kBraceLast = 0x40;             // a square bracket
+constexpr unsigned kBraceGroup = 0x10, kBraceFirst = 0x20, kBraceLast = 0x40;                   // a square bracket
 constexpr unsigned kGrandStaffGroup = 0x100, kGrandStaffFirst = 0x200, kGrandStaffLast = 0x400; // a curly brace
 // A new row is a barline group of its own.
 constexpr unsigned kDefault = kBarlineGroup | kBarlineFirst | kBarlineLast;

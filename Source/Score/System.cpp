@@ -90,6 +90,9 @@ void CSystem::CreateBasicSystem(CSystemManager* manager, std::vector<CStaff*>& s
 void CSystem::CreateAllMeasures() {
     if (!m_pManager)
         return;
+    // An entry for every row, so that each new measure finds its place.
+    if (m_Measures.size() < static_cast<size_t>(m_pManager->GetNumOfStaffs()))
+        m_Measures.resize(static_cast<size_t>(m_pManager->GetNumOfStaffs()), nullptr);
     for (int i = 0; i < m_pManager->GetNumOfStaffs(); ++i) {
         if (GetMeasureRef(static_cast<unsigned>(i)))
             continue;
@@ -99,6 +102,13 @@ void CSystem::CreateAllMeasures() {
         auto* m = new CMeasure(m_pManager->GetIDGen().GetNewID());
         // Registers the measure here at the row's index and in the row at this bar's index.
         m->CreateMeasure(this, staff);
+        if (FindMeasure(m) == unsigned(-1)) {
+            // A row whose index is not its place: nothing would own the measure.
+            const int slot = staff->FindMeasure(m);
+            if (slot >= 0)
+                staff->RemoveMeasureAtPos(static_cast<unsigned long>(slot), true);
+            delete m;
+        }
     }
 }
 
@@ -219,8 +229,8 @@ void CSystem::ConnectSelfTo(CScoreObject* object) {
         // A measure belongs to the one bar its own record names; a damaged file that lists it in other bars too
         // must not give it a second owner.
         const IDLists& own = measure->GetLoadIDLists();
-        const bool namesThisBar = own.size() > CMeasure::llBar && !own[CMeasure::llBar].empty() &&
-                                  own[CMeasure::llBar][0] == GetID();
+        const bool namesThisBar =
+            own.size() > CMeasure::llBar && !own[CMeasure::llBar].empty() && own[CMeasure::llBar][0] == GetID();
         if (index < m_Measures.size() && !m_Measures[index] && namesThisBar &&
             (!measure->GetSystem() || measure->GetSystem() == this) && FindMeasure(measure) == unsigned(-1))
             SetMeasure(index, measure);
@@ -316,7 +326,8 @@ CSystem* CSystem::GetNextSystem() {
     if (!m_pManager)
         return nullptr;
     const int position = GetPosition();
-    return position == CSystemManager::kNotFound ? nullptr : m_pManager->GetSystemRef(static_cast<size_t>(position) + 1);
+    return position == CSystemManager::kNotFound ? nullptr
+                                                 : m_pManager->GetSystemRef(static_cast<size_t>(position) + 1);
 }
 
 const CSystem* CSystem::GetNextSystem() const {
@@ -407,9 +418,8 @@ int CSystem::GetUnhiddenMeasuresNum() const {
 }
 
 int CSystem::GetUnhiddenNoOssiaMeasuresNum() const {
-    return static_cast<int>(std::count_if(m_Measures.begin(), m_Measures.end(), [](const CMeasure* m) {
-        return m && m->IsVisible() && !IsOssiaRow(m);
-    }));
+    return static_cast<int>(std::count_if(m_Measures.begin(), m_Measures.end(),
+                                          [](const CMeasure* m) { return m && m->IsVisible() && !IsOssiaRow(m); }));
 }
 
 CMeasure* CSystem::GetFirstVisibleMeasure() const {

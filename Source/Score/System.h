@@ -184,8 +184,8 @@ private:
     int m_nLeftIdent = 0;
     int m_nRightIdent = 0;
     int m_nStaffNamePos = 0;
-    CBarlineChunk* m_pBegBarline = nullptr;           // shared with the previous bar
-    CBarlineChunk* m_pEndBarline = nullptr;           // shared with the next bar
+    CBarlineChunk* m_pBegBarline = nullptr;          // shared with the previous bar
+    CBarlineChunk* m_pEndBarline = nullptr;          // shared with the next bar
     CTimeSignatureChunk* m_pTimeSignature = nullptr; // shared by its run of bars
 };
 

@@ -96,7 +96,9 @@ void CSystemManager::SetSystem(int index, CSystem* bar) {
     const auto slot = static_cast<size_t>(index);
     if (bar) {
         const unsigned partId = RecordPartID(bar, CSystem::llPart);
-        if (std::find(m_Systems.begin(), m_Systems.end(), bar) != m_Systems.end() ||
+        // A placed bar carries its place as its index, which finds it again without a search of every bar.
+        const auto placed = static_cast<size_t>(bar->GetIndex());
+        if ((bar->GetIndex() >= 0 && placed < m_Systems.size() && m_Systems[placed] == bar) ||
             (m_pPart && partId != 0 && partId != m_pPart->GetID()) ||
             (slot < m_Systems.size() && m_Systems[slot] && m_Systems[slot] != bar)) {
             LOG(WARNING) << "bar " << bar->GetID() << " refused at bar " << index;
@@ -124,8 +126,7 @@ const CSystem* CSystemManager::GetSystemRef(size_t index) const {
 }
 
 CStaff* CSystemManager::GetStaffRef(int index) {
-    return index >= 0 && static_cast<size_t>(index) < m_Staffs.size() ? m_Staffs[static_cast<size_t>(index)]
-                                                                        : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < m_Staffs.size() ? m_Staffs[static_cast<size_t>(index)] : nullptr;
 }
 
 const CStaff* CSystemManager::GetStaffRef(int index) const {
