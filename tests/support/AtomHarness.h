@@ -1,0 +1,172 @@
+// The round trip that every atom must pass: run the change through the document's recording operator, then undo
+// and redo it through the undo list, comparing the score's saved bytes at each stage. Undo must give back the
+// bytes from before the change and redo the bytes right after it, cycle after cycle (every cycle finds the
+// targets anew by their ids).
+//
+//   CAtomTestDocument doc;
+//   nv::CPart* part = doc.AddPart(2, 3);
+//   EXPECT_TRUE(CheckAtomRoundTrip(doc, new COpSomething(...)));
+//   EXPECT_TRUE(CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { measure->Show(&op, false); }));
+//
+// Everything here that calls into the score library is inline: test executables link the support library after
+// the score library, so only the tests' own objects can pull that code in.
+#pragma once
+
+#include "Source/IO/ENFSaver.h"
+#include "Source/Operations/Operation.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "tests/support/ScoreDocumentDouble.h"
+#include "tests/support/ScoreTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nvtest {
+
+// A score document as the application has one: settings, id generator, an empty score attached to it, the undo
+// list and the recording operator over them, and no MIDI model.
+class CAtomTestDocument : public CTestScoreDocument, public nv::IOperationDocument {
+public:
+    CAtomTestDocument() { m_score.CreateScoreEmpty(this); }
+
+    nv::CScore* GetScore() override { return &m_score; }
+    nv::CMidi* GetMidi() override { return nullptr; }
+    // The framework document's flag, as the application's document answers both.
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+
+    // Appends a part of `rows` staff rows and `bars` bars laid out as the bar manager does (a measure per row
+    // and bar, shared single barlines, one 4/4 time signature over every bar), with ids from the document's
+    // generator. Returns it.
+    nv::CPart* AddPart(int rows, int bars) {
+        auto* part = new nv::CPart(m_IDGen.GetNewID());
+        part->CreatePartEmpty(&m_score);
+        nv::CSystemManager* manager = part->GetSystemManager();
+        std::vector<nv::CStaff*> staves;
+        for (int r = 0; r < rows; ++r) {
+            auto* staff = new nv::CStaff(m_IDGen.GetNewID());
+            staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
+            manager->SetStaff(r, staff);
+            staves.push_back(staff);
+        }
+        auto* barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
+        for (int b = 0; b < bars; ++b) {
+            auto* bar = new nv::CSystem(m_IDGen.GetNewID(), 0, manager, b);
+            manager->SetSystem(b, bar);
+            bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth);
+            barline->InsertSelfToSystem(bar, true);
+            barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
+            barline->InsertSelfToSystem(bar, false);
+        }
+        if (bars == 0)
+            delete barline;
+        if (bars > 0) {
+            auto* timeSignature = new nv::CTimeSignatureChunk(m_IDGen.GetNewID());
+            timeSignature->Set(4, 4, true);
+            for (nv::CSystem* bar : manager->GetSystems())
+                timeSignature->AssociateToSystem(bar, true);
+        }
+        m_score.AddPart(part);
+        manager->RenumberBarlines();
+        return part;
+    }
+
+    nv::CScore m_score;
+    nv::CUndoManager m_undo;
+    nv::CScoreOperator m_operator{this, &m_undo, &m_IDGen};
+};
+
+// The score's file bytes (header, score record, parts). Fails the running test when the saver refuses.
+inline Bytes SaveScoreBytes(nv::CScore& score) {
+    nv::CENFSaver saver(nv::CString(""));
+    const bool saved = score.Save(saver, false);
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(saver.HasError());
+    return SavedBytes(saver);
+}
+
+// Where two byte strings first differ, for messages.
+std::string DescribeDifference(const Bytes& expected, const Bytes& actual);
+
+struct RoundTripOptions {
+    // The name of the bracket around the change.
+    unsigned stringId = 44093;
+    // Undo/redo cycles after the change.
+    int cycles = 2;
+    // Whether the change must alter the saved bytes; an atom that records a present value (old equals new,
+    // as deletions do for the settings they restore) leaves them alone.
+    bool expectChange = true;
+};
+
+// What the round trip saw: the bytes before the change, after it, and after each undo and each redo.
+struct RoundTripBytes {
+    Bytes before;
+    Bytes after;
+    std::vector<Bytes> undone;
+    std::vector<Bytes> redone;
+    int stepsAdded = 0;
+    int depthAfter = 0;
+    bool undoRefused = false;
+    bool redoRefused = false;
+};
+
+// Judges what the round trip saw.
+::testing::AssertionResult JudgeRoundTrip(const RoundTripBytes& seen, const RoundTripOptions& options);
+
+// Runs edit inside one bracket of the document's operator; it must record exactly one step. Then checks the
+// saved bytes through the undo and redo cycles.
+inline ::testing::AssertionResult CheckEditRoundTrip(CAtomTestDocument& doc,
+                                                     const std::function<void(nv::CScoreOperator&)>& edit,
+                                                     const RoundTripOptions& options = {}) {
+    RoundTripBytes seen;
+    nv::CUndoManager& undo = doc.m_undo;
+    const int stepsBefore = undo.GetUndoStackLength();
+    seen.before = SaveScoreBytes(doc.m_score);
+
+    doc.m_operator.BeginOperation(options.stringId);
+    edit(doc.m_operator);
+    doc.m_operator.FinishOperation();
+    seen.depthAfter = doc.m_operator.GetDepth();
+    seen.stepsAdded = undo.CanRedo() ? 0 : undo.GetUndoStackLength() - stepsBefore;
+    seen.after = SaveScoreBytes(doc.m_score);
+    if (seen.depthAfter != 0 || seen.stepsAdded != 1)
+        return JudgeRoundTrip(seen, options);
+
+    for (int cycle = 0; cycle < options.cycles; ++cycle) {
+        if (!undo.Undo()) {
+            seen.undoRefused = true;
+            break;
+        }
+        seen.undone.push_back(SaveScoreBytes(doc.m_score));
+        if (!undo.Redo()) {
+            seen.redoRefused = true;
+            break;
+        }
+        seen.redone.push_back(SaveScoreBytes(doc.m_score));
+    }
+    return JudgeRoundTrip(seen, options);
+}
+
+// The same for one atom built from the live objects; ExecuteAtom takes it and must accept it.
+inline ::testing::AssertionResult CheckAtomRoundTrip(CAtomTestDocument& doc, nv::CAtomOperation* atom,
+                                                     const RoundTripOptions& options = {}) {
+    bool accepted = false;
+    ::testing::AssertionResult result = CheckEditRoundTrip(
+        doc, [&](nv::CScoreOperator& op) { accepted = op.ExecuteAtom(atom); }, options);
+    if (!accepted)
+        return ::testing::AssertionFailure() << "the operator refused the atom: its first execution failed";
+    return result;
+}
+
+} // namespace nvtest
