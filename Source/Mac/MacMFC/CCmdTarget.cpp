@@ -5,6 +5,9 @@
 #include "Source/Mac/MacMFC/CWnd.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
 #include <QString>
 
 namespace nv {
@@ -192,14 +195,34 @@ bool CCmdTarget::ProcessCommand(const tagMSG* pMsg) {
 
 // ---- Wait cursor and keys
 
+namespace {
+// Busy cursors shown by BeginWaitCursor and not yet removed; user-interface thread only.
+int g_nWaitCursors = 0;
+
+bool CanShowCursor() {
+    QCoreApplication* pApp = QCoreApplication::instance();
+    return qobject_cast<QGuiApplication*>(pApp) && QThread::currentThread() == pApp->thread();
+}
+} // namespace
+
 void CCmdTarget::BeginWaitCursor() {
     if (CWinApp* pApp = AfxGetApp())
         pApp->DoWaitCursor(1);
+    // The busy cursor is shown over the whole application; calls nest.
+    if (CanShowCursor()) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ++g_nWaitCursors;
+    }
 }
 
 void CCmdTarget::EndWaitCursor() {
     if (CWinApp* pApp = AfxGetApp())
         pApp->DoWaitCursor(-1);
+    // An end without a begin removes nothing that someone else set.
+    if (g_nWaitCursors > 0 && CanShowCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+        --g_nWaitCursors;
+    }
 }
 
 bool CCmdTarget::IsExtendedKey(unsigned nVirtKey) {

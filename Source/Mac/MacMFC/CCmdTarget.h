@@ -112,6 +112,7 @@ public:
     // id the low 16 bits of the low 32 bits of wParam. A window passes it through its window procedure.
     bool ProcessCommand(const tagMSG* pMsg);
 
+    // Show and remove the busy cursor over the application (calls nest), and tell the application object.
     void BeginWaitCursor();
     void EndWaitCursor();
     void RestoreWaitCursor() {}

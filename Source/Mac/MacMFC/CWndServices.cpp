@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CWndTimer.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cstdio>
@@ -129,7 +129,7 @@ void WriteText(QWidget* pWidget, const char* lpszString) {
     if (!pWidget)
         return;
     const QString text = QString::fromUtf8(lpszString ? lpszString : "");
-    const QSignalBlocker block(pWidget);
+    const NVQtSignalBlock block({pWidget});
     ControlID id;
     if (!IsValidControlHandle(pWidget) || (GetControlID(pWidget, &id) == 0 && id.kind == kKindView)) {
         pWidget->setWindowTitle(text);
@@ -651,7 +651,7 @@ void CWnd::CheckDlgButton(int nIDButton, unsigned nCheck) {
     if (nCheck > 1)
         return;
     if (QAbstractButton* pButton = FindButton(GetSafeHwnd(), nIDButton)) {
-        const QSignalBlocker block(pButton);
+        const NVQtSignalBlock block({pButton});
         pButton->setChecked(nCheck != 0);
     }
 }

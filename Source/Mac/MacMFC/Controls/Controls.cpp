@@ -1,8 +1,9 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
+#include "Source/Mac/MacMFC/WidgetUtils.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
-#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ int CScrollBar::GetScrollPos() const {
 
 int CScrollBar::SetScrollPos(int nPos, bool) {
     if (QAbstractSlider* pSlider = SliderOf(this)) {
-        const QSignalBlocker block(pSlider);
+        const NVQtSignalBlock block({pSlider});
         pSlider->setValue(nPos);
     }
     return 1;
@@ -65,7 +66,7 @@ void CScrollBar::SetScrollRange(int nMinPos, int nMaxPos, bool) {
     if (!pSlider)
         return;
     {
-        const QSignalBlocker block(pSlider);
+        const NVQtSignalBlock block({pSlider});
         pSlider->setRange(nMinPos, nMaxPos);
     }
     RefreshScrollArea(pSlider);
@@ -80,7 +81,7 @@ bool CScrollBar::SetScrollInfo(SCROLLINFO* lpScrollInfo, bool) {
         m_nPage = static_cast<int>(lpScrollInfo->nPage);
     bool bRangeChanged = false;
     {
-        const QSignalBlocker block(pSlider);
+        const NVQtSignalBlock block({pSlider});
         if (fMask & SIF_PAGE)
             pSlider->setPageStep(m_nPage);
         if (fMask & SIF_LINESTEP)

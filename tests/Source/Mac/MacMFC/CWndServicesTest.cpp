@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +320,23 @@ TEST_F(CWndServicesTest, GeometryAndFocus) {
     EXPECT_FALSE(saved.empty());
     EXPECT_TRUE(window.SetGeometry(saved));
     window.MacRemoveChildren();
+}
+
+TEST_F(CWndServicesTest, WaitCursorsNestAndAnUnmatchedEndChangesNothing) {
+    CWnd wnd;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    wnd.BeginWaitCursor();
+    wnd.BeginWaitCursor();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    wnd.EndWaitCursor();
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    wnd.EndWaitCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    wnd.EndWaitCursor();
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace
