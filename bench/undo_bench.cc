@@ -1,0 +1,185 @@
+// Undo and redo of one large step: 10,000 cycles (one undo and one redo each) of a step of 100 atoms.
+//   BM_UndoRedo/value: atoms on plain values, the cost of the undo machinery itself (inverting the step,
+//                      running it, dropping the inverse);
+//   BM_UndoRedo/score: atoms that move measure symbols of a score of 4 rows and 25 bars, each execution finding
+//                      its symbol again through part, bar, measure and symbol ids.
+#include <benchmark/benchmark.h>
+
+#include "Source/Operations/Operation.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kAtoms = 100;
+constexpr int kCycles = 10000;
+
+// --- Atoms on plain values ---
+
+class CValueAtom : public nv::CAtomOperation {
+public:
+    CValueAtom(std::vector<int>* values, int index, int oldValue, int newValue)
+        : m_pValues(values), m_nIndex(index), m_nOld(oldValue), m_nNew(newValue) {}
+    void SetDocument(nv::IOperationDocument*) override {}
+    bool Execute() override {
+        (*m_pValues)[static_cast<size_t>(m_nIndex)] = m_nNew;
+        return true;
+    }
+    nv::COperation* CreateInverted() override { return new CValueAtom(m_pValues, m_nIndex, m_nNew, m_nOld); }
+
+private:
+    std::vector<int>* m_pValues;
+    int m_nIndex;
+    int m_nOld;
+    int m_nNew;
+};
+
+void BM_UndoRedoValues(benchmark::State& state) {
+    std::vector<int> values(kAtoms, 0);
+    nv::CUndoManager undo;
+    nv::CScoreOperator op(nullptr, &undo, nullptr);
+    op.BeginOperation(44043);
+    for (int i = 0; i < kAtoms; ++i)
+        op.ExecuteAtom(new CValueAtom(&values, i, 0, i + 1));
+    op.FinishOperation();
+    for (auto _ : state) {
+        undo.Undo();
+        undo.Redo();
+    }
+    if (values.back() != kAtoms)
+        state.SkipWithError("redo did not restore the values");
+    state.SetItemsProcessed(state.iterations() * kAtoms * 2);
+}
+
+// --- Atoms on a score ---
+
+class CBenchSymbol : public nv::CMeasureChunk {
+public:
+    CBenchSymbol(unsigned id) : CMeasureChunk(id, nv::MakeTag("bsym")) {}
+    void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
+    int GetMainCommand(nv::CStaffRect*) override { return 0; }
+    void CalculateChunkRectangles(nv::CRectManager<nv::CStaffRect>*, int, int, std::list<int>&, int) override {}
+};
+
+class CMoveAtom : public nv::CScoreAtomOperation {
+public:
+    CMoveAtom(nv::CMeasureChunk* chunk, int newPos) : m_nOld(chunk->GetLogicalPos()), m_nNew(newPos) {
+        SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+        SetChunk(plChunk, chunk);
+        SetDepth(1);
+    }
+    CMoveAtom(const unsigned* ids, int oldPos, int newPos) : m_nOld(oldPos), m_nNew(newPos) {
+        std::copy(ids, ids + kLevels, m_IDs);
+        SetDepth(1);
+    }
+    bool Execute() override {
+        if (!ResolvePath())
+            return false;
+        auto* chunk = static_cast<nv::CMeasureChunk*>(GetChunk(plChunk));
+        chunk->SetLogicalPos(m_nNew);
+        GetMeasure()->SortChunks();
+        return true;
+    }
+    nv::COperation* CreateInverted() override {
+        auto* inverse = new CMoveAtom(m_IDs, m_nNew, m_nOld);
+        inverse->SetScore(GetScore());
+        return inverse;
+    }
+
+private:
+    int m_nOld;
+    int m_nNew;
+};
+
+class CBenchDocument : public nv::IScoreDocument, public nv::IOperationDocument {
+public:
+    CBenchDocument() { m_score.CreateScoreEmpty(this); }
+    nv::CDocument* GetScoreDocument() override { return nullptr; }
+    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    nv::IPropertiesOwner* GetDocProperties() override { return nullptr; }
+    nv::CInstrumentList* GetInstrumentList() override { return nullptr; }
+    nv::CScore* GetScore() override { return &m_score; }
+    nv::CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool) override {}
+
+    // One part of rows x bars with shared single barlines; each measure holds `symbols` symbols.
+    std::vector<nv::CMeasureChunk*> Build(int rows, int bars, int symbols) {
+        auto* part = new nv::CPart(m_IDGen.GetNewID());
+        part->CreatePartEmpty(&m_score);
+        nv::CSystemManager* manager = part->GetSystemManager();
+        std::vector<nv::CStaff*> staves;
+        for (int r = 0; r < rows; ++r) {
+            auto* staff = new nv::CStaff(m_IDGen.GetNewID());
+            staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
+            manager->SetStaff(r, staff);
+            staves.push_back(staff);
+        }
+        auto* barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
+        for (int b = 0; b < bars; ++b) {
+            auto* bar = new nv::CSystem(m_IDGen.GetNewID(), 0, manager, b);
+            manager->SetSystem(b, bar);
+            bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth);
+            barline->InsertSelfToSystem(bar, true);
+            barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
+            barline->InsertSelfToSystem(bar, false);
+        }
+        m_score.AddPart(part);
+        std::vector<nv::CMeasureChunk*> made;
+        for (int b = 0; b < bars; ++b)
+            for (int r = 0; r < rows; ++r) {
+                nv::CMeasure* measure = manager->GetSystemRef(static_cast<size_t>(b))->GetMeasureRef(r);
+                for (int s = 0; s < symbols; ++s) {
+                    auto* symbol = new CBenchSymbol(m_IDGen.GetNewID());
+                    symbol->SetLogicalPos(s * 4000);
+                    measure->InsertChunk(symbol);
+                    made.push_back(symbol);
+                }
+            }
+        return made;
+    }
+
+    nv::CScoreIdGenerator m_IDGen;
+    nv::CScore m_score;
+};
+
+void BM_UndoRedoScore(benchmark::State& state) {
+    CBenchDocument doc;
+    std::vector<nv::CMeasureChunk*> symbols = doc.Build(4, 25, 4);
+    nv::CUndoManager undo;
+    nv::CScoreOperator op(&doc, &undo, &doc.m_IDGen);
+    // Every fourth symbol moves: 100 atoms over 100 measures.
+    op.BeginOperation(44043);
+    int atoms = 0;
+    for (size_t i = 0; i < symbols.size() && atoms < kAtoms; i += 4, ++atoms)
+        op.ExecuteAtom(new CMoveAtom(symbols[i], symbols[i]->GetLogicalPos() + 1000));
+    op.FinishOperation();
+    for (auto _ : state) {
+        undo.Undo();
+        undo.Redo();
+    }
+    if (symbols[0]->GetLogicalPos() != 1000)
+        state.SkipWithError("redo did not move the symbols");
+    state.SetItemsProcessed(state.iterations() * kAtoms * 2);
+}
+
+} // namespace
+
+BENCHMARK(BM_UndoRedoValues)->Name("BM_UndoRedo/value")->Iterations(kCycles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoScore)->Name("BM_UndoRedo/score")->Iterations(kCycles)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
