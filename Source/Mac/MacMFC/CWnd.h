@@ -422,6 +422,9 @@ public:
     // Checks (1) or clears (0) a check box, radio button or push button without signals; other values do nothing.
     void CheckDlgButton(int nIDButton, unsigned nCheck);
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    // Runs DoDataExchange in the direction given. A validation failure (already told to the user) answers false;
+    // any other framework exception is reported in a warning box and answers false.
+    bool UpdateData(bool bSaveAndValidate = true);
     // 1 or 0; 2 when there is no such button.
     unsigned IsDlgButtonChecked(int nIDButton);
     int DlgDirList(char* lpPathSpec, int nIDListBox, int nIDStaticPath, unsigned nFileType);

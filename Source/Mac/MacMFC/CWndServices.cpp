@@ -3,6 +3,8 @@
 // tree and geometry. Everything works on the window's widget and tolerates a window without one.
 #include "Source/Mac/MacMFC/CWnd.h"
 
+#include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/CWndTimer.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
@@ -676,6 +678,23 @@ unsigned CWnd::IsDlgButtonChecked(int nIDButton) {
     if (!pButton)
         return 2;
     return pButton->isChecked() ? 1 : 0;
+}
+
+bool CWnd::UpdateData(bool bSaveAndValidate) {
+    constexpr unsigned kWarning = 0x30;
+    constexpr unsigned kIdsDataExchangeFailed = 61704;
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (CUserException* e) {
+        e->Delete();
+        return false;
+    } catch (CException* e) {
+        e->ReportError(kWarning, kIdsDataExchangeFailed);
+        e->Delete();
+        return false;
+    }
+    return true;
 }
 
 int CWnd::DlgDirList(char*, int, int, unsigned) {

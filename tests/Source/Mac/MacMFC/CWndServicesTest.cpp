@@ -2,6 +2,8 @@
 // geometry.
 #include "Source/Mac/MacMFC/CWnd.h"
 
+#include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
@@ -320,6 +322,34 @@ TEST_F(CWndServicesTest, GeometryAndFocus) {
     EXPECT_FALSE(saved.empty());
     EXPECT_TRUE(window.SetGeometry(saved));
     window.MacRemoveChildren();
+}
+
+TEST_F(CWndServicesTest, UpdateDataTurnsExchangeFailuresIntoFalse) {
+    struct CExchangeWnd : CWnd {
+        void DoDataExchange(CDataExchange* pDX) override {
+            directions.push_back(pDX->m_bSaveAndValidate);
+            EXPECT_EQ(pDX->m_pDlgWnd, this);
+            if (failure == 1)
+                throw new CUserException;
+            if (failure == 2)
+                throw new CResourceException;
+        }
+        std::vector<int> directions;
+        int failure = 0;
+    } wnd;
+    EXPECT_TRUE(wnd.UpdateData(false));
+    EXPECT_TRUE(wnd.UpdateData());
+    EXPECT_EQ(wnd.directions, (std::vector<int>{0, 1}));
+    // A validation failure has told the user already: no box.
+    wnd.failure = 1;
+    {
+        nvtest::ModalAnswerer answerer;
+        EXPECT_FALSE(wnd.UpdateData());
+        EXPECT_TRUE(answerer.Seen().empty());
+    }
+    // Any other failure goes to the exception's own report, and the exception is released (ASan checks).
+    wnd.failure = 2;
+    EXPECT_FALSE(wnd.UpdateData());
 }
 
 TEST_F(CWndServicesTest, WaitCursorsNestAndAnUnmatchedEndChangesNothing) {
