@@ -296,7 +296,6 @@ bool CWnd::OnNcCreate(LPCREATESTRUCT) {
     return false;
 }
 unsigned CWnd::OnNcHitTest(CPoint point) {
-    SetHandlerResult(false);
     QWidget* pWidget = GetSafeHwnd();
     if (!pWidget || !m_hWndControl)
         return 0;
@@ -404,7 +403,6 @@ void CWnd::OnRButtonUp(unsigned, CPoint) {
     SetHandlerResult(false);
 }
 bool CWnd::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) {
-    SetHandlerResult(false);
     if (m_pParentWnd && m_pParentWnd->OnSetCursor(pWnd, nHitTest, message))
         return true;
     if (nHitTest == kHitBottom) {

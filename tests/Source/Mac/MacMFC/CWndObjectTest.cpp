@@ -296,9 +296,31 @@ TEST_F(CWndObjectTest, OneFilterPerWidgetAndTheHandledFlagReachesEveryFilter) {
     EXPECT_TRUE(CWndTestAccess::FilterOf(window, child)->IsHandled());
     EXPECT_FALSE(window.GetHandlerResult());
 
+    // The cursor and hit-test queries answer without touching the flag.
+    window.SetHandlerResult(true);
+    window.OnSetCursor(&window, 1, 0);
+    EXPECT_EQ(window.OnNcHitTest(CPoint(0, 0)), 0u);
+    EXPECT_TRUE(pFilter->IsHandled());
+
     window.UnregisterFromQtEvents(child);
     window.UnregisterFromQtEvents(nullptr);
     EXPECT_EQ(CWndTestAccess::FilterCount(window), 1u);
+}
+
+TEST_F(CWndObjectTest, ControlsAreHitInTheirClientAreaOnTheScreen) {
+    QWidget form;
+    form.setGeometry(50, 60, 200, 200);
+    auto* edit = new QLineEdit(&form);
+    edit->setGeometry(10, 20, 40, 30);
+    CWnd::SetControlID(edit, 1, 0);
+    form.show();
+    CWnd control;
+    control.Attach(edit);
+    const QPoint origin = edit->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(control.OnNcHitTest(CPoint(origin.x(), origin.y())), 1u);
+    EXPECT_EQ(control.OnNcHitTest(CPoint(origin.x() + 39, origin.y() + 29)), 1u);
+    EXPECT_EQ(control.OnNcHitTest(CPoint(origin.x() + 40, origin.y())), 0u);
+    EXPECT_EQ(control.OnNcHitTest(CPoint(origin.x() - 1, origin.y())), 0u);
 }
 
 TEST_F(CWndObjectTest, ControlKindsFollowTheQtClass) {
