@@ -4,6 +4,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -26,7 +27,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
     return {
         // {tag, nesting level, made into an object, creator},  class the record makes
         {MakeTag("scor"), 0, kNeverMade, nullptr},  // the score root, read by the score itself
-        {MakeTag("part"), 1, kMade, nullptr},       // CPart
+        {MakeTag("part"), 1, kMade, &CreateWithID<CPart>}, // CPart
         {MakeTag("staf"), 2, kMade, &CreateWithID<CStaff>},       // CStaff
         {MakeTag("syst"), 3, kMade, &CreateWithID<CSystem>},       // CSystem
         {MakeTag("brln"), 4, kMade, &CreateWithID<CBarlineChunk>},       // CBarlineChunk
