@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/PlaybackOrder.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
@@ -270,6 +271,11 @@ void CPart::SetParamDirect(part_param param, int value) {
 void CPart::InvalidateContexts() {
     if (m_pScore)
         m_pScore->AdvanceLayoutCounter();
+}
+
+void CPart::SetupPlaybackOrder(CPlaybackOrder& order) {
+    CPlaybackOrderGenerator generator(this);
+    generator.Generate(order);
 }
 
 CSystem* CPart::FindSystemByID(unsigned id) const {

@@ -13,6 +13,7 @@
 namespace nv {
 
 class CBarlineChunk;
+class CPlaybackOrder;
 class CScore;
 class CScoreIdGenerator;
 class CStaff;
@@ -98,6 +99,9 @@ public:
 
     // Moves the score's layout counter on, so that the views lay out again.
     void InvalidateContexts();
+
+    // Fills the order with the part's bars as playback follows them, repeats and jumps unrolled.
+    void SetupPlaybackOrder(CPlaybackOrder& order);
 
     // Forwarded to the manager; null when absent.
     CSystem* FindSystemByID(unsigned id) const;
