@@ -62,10 +62,10 @@ public:
     CPart& Part() { return m_Part; }
     CSystem* Bar(int i) { return m_Part.GetSystemManager()->GetSystemRef(static_cast<size_t>(i)); }
 
-    // The order as letters and passes: "A0 B0 A1".
+    // The order as letters and passes: "A0 B0 A1", made as the rest of the program asks for it.
     std::string Order() {
         CPlaybackOrder order;
-        CPlaybackOrderGenerator(&m_Part).Generate(order);
+        m_Part.SetupPlaybackOrder(order);
         return Describe(order);
     }
 
