@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -163,6 +164,42 @@ TEST_F(MessagesInputTest, DispatchRoutesCommandsThroughTheActiveViewAndTheMainWi
 
     AfxGetModuleState()->m_pMainWnd = pSavedMain;
     frame.MacRemoveChild(&view);
+}
+
+class CTakingWnd : public CWnd {
+public:
+    bool PreTranslateMessage(tagMSG* pMsg) override {
+        ++asked;
+        return pMsg->message == 0x500;
+    }
+    int asked = 0;
+};
+
+TEST_F(MessagesInputTest, PreTranslationWalksUpFromTheMessagesWindow) {
+    QWidget top;
+    auto* edit = new QLineEdit(&top);
+    CWnd::SetControlID(edit, 1, 0);
+    CTakingWnd parent;
+    parent.Attach(&top);
+    CTakingWnd child;
+    child.Attach(edit);
+
+    tagMSG taken{edit, 0x500, 0, 0, 0, {0, 0}};
+    tagMSG passed{edit, 0x501, 0, 0, 0, {0, 0}};
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(nullptr, &taken));
+    EXPECT_EQ(child.asked, 1);
+    EXPECT_EQ(parent.asked, 0);
+    EXPECT_FALSE(CWnd::WalkPreTranslateTree(nullptr, &passed));
+    EXPECT_EQ(parent.asked, 1);
+    // The walk ends after the stop widget.
+    EXPECT_FALSE(CWnd::WalkPreTranslateTree(edit, &passed));
+    EXPECT_EQ(parent.asked, 1);
+
+    // A message the chain takes is not dispatched.
+    CWinThread thread;
+    EXPECT_EQ(thread.MacProcessMessage(taken), 0);
+    EXPECT_TRUE(thread.PreTranslateMessage(&taken));
+    EXPECT_FALSE(thread.PreTranslateMessage(&passed));
 }
 
 TEST_F(MessagesInputTest, NothingWaitsAndNothingIsTranslated) {
