@@ -1,0 +1,190 @@
+// Helpers of the whole-file tests: a score built in code, saving and loading through files, and a description
+// of a score's structure that two scores can be compared by.
+#pragma once
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+#include "tests/support/ScoreDocumentDouble.h"
+#include "tests/support/ScoreTestDoubles.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace nvtest {
+
+// Runs the loads of a test on the calling thread, without a window, and restores the mode afterwards.
+class SyncLoads {
+public:
+    SyncLoads() : m_bOld(nv::CProgressInterface::sWorkSyncAndDontShowProgress) {
+        nv::CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    }
+    ~SyncLoads() { nv::CProgressInterface::sWorkSyncAndDontShowProgress = m_bOld; }
+
+private:
+    bool m_bOld;
+};
+
+// Appends a part of `rows` staff rows and `bars` bars to the score, laid out as the bar manager lays one out:
+// barlines shared between neighbours, one 4/4 signature over every bar. Ids come from the score's document.
+inline nv::CPart* AddTestPart(nv::CScore& score, int rows, int bars, const char* name) {
+    nv::CScoreIdGenerator& ids = *score.GetIDGen();
+    auto* part = new nv::CPart(ids.GetNewID());
+    part->SetNameDirect(nv::CString(name));
+    part->AssignScoreCreateManager(&score);
+    score.AddPart(part);
+    nv::CSystemManager* manager = part->GetSystemManager();
+    std::vector<nv::CStaff*> staves;
+    for (int r = 0; r < rows; ++r) {
+        auto* staff = new nv::CStaff(ids.GetNewID());
+        staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
+        manager->SetStaff(r, staff);
+        staves.push_back(staff);
+    }
+    auto* barline = new nv::CBarlineChunk(ids.GetNewID(), part, nv::btSingle);
+    for (int b = 0; b < bars; ++b) {
+        auto* bar = new nv::CSystem(ids.GetNewID(), 0, manager, b);
+        manager->SetSystem(b, bar);
+        bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth + 100 * b);
+        barline->InsertSelfToSystem(bar, true);
+        barline = new nv::CBarlineChunk(ids.GetNewID(), part, b + 1 == bars ? nv::btFinal : nv::btSingle);
+        barline->InsertSelfToSystem(bar, false);
+    }
+    auto* signature = new nv::CTimeSignatureChunk(ids.GetNewID());
+    signature->Set(4, 4, true);
+    for (nv::CSystem* bar : manager->GetSystems())
+        signature->AssociateToSystem(bar, true);
+    manager->RenumberBarlines();
+    return part;
+}
+
+// A vertical event at the logical position with a rest of the given value in its first slot.
+inline nv::CVerticalEventChunk* AddRestEvent(nv::CScore& score, nv::CMeasure* measure, int position,
+                                             nv::ENF_DURATION duration, int dots) {
+    nv::CScoreIdGenerator& ids = *score.GetIDGen();
+    auto* event = new nv::CVerticalEventChunk(ids.GetNewID());
+    event->SetLogicalPos(position);
+    int slot = 0;
+    auto* rest = new nv::CRestChunk(ids.GetNewID(), duration, dots);
+    EXPECT_TRUE(event->InsertStem(rest, slot));
+    EXPECT_TRUE(measure->InsertChunk(event));
+    return event;
+}
+
+// Two parts (two rows and one row), four bars each, a few rests of different values.
+inline void BuildTestScore(nv::CScore& score) {
+    score.SetTitle(nv::CString("Sonatina"));
+    score.SetComposer(nv::CString("A. Composer"));
+    score.SetDefaultTempoDirect(nv::ENF_DURATION_HALF, 1, 72);
+    score.SetScoreParamDirect(nv::CScore::spPageImageSync, 1);
+    nv::CPart* upper = AddTestPart(score, 2, 4, "Piano");
+    nv::CPart* lower = AddTestPart(score, 1, 4, "Violin");
+    upper->SetParamDirect(nv::CPart::ppTitleShown, 1);
+    upper->SetParamDirect(nv::CPart::ppComposerPosition, -250);
+    nv::CSystemManager* m1 = upper->GetSystemManager();
+    AddRestEvent(score, m1->GetSystemRef(0)->GetMeasureRef(0), 0, nv::ENF_DURATION_HALF, 0);
+    AddRestEvent(score, m1->GetSystemRef(0)->GetMeasureRef(0), 16384, nv::ENF_DURATION_QUARTER, 1);
+    AddRestEvent(score, m1->GetSystemRef(2)->GetMeasureRef(1), 0, nv::ENF_DURATION_WHOLE, 0);
+    nv::CSystemManager* m2 = lower->GetSystemManager();
+    AddRestEvent(score, m2->GetSystemRef(3)->GetMeasureRef(0), 8192, nv::ENF_DURATION_EIGHTH, 2);
+}
+
+inline Bytes SaveToBytes(nv::CScore& score) {
+    nv::CENFSaver saver{nv::CString()};
+    EXPECT_TRUE(score.Save(saver, false));
+    EXPECT_FALSE(saver.HasError());
+    return SavedBytes(saver);
+}
+
+// A file of ours in a private folder.
+class TestFile {
+public:
+    explicit TestFile(const Bytes& bytes, const QString& name = QStringLiteral("score.enf"))
+        : m_path(m_dir.filePath(name)) {
+        QFile file(m_path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    nv::CString Path() const { return nv::CString(m_path); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// Reads the file into the score as the document's open command does.
+inline bool LoadFromFile(nv::CScore& score, CTestScoreDocument& doc, const nv::CString& path) {
+    nv::CENFLoader loader(path, &doc);
+    if (!loader.LoadFromDisk())
+        return false;
+    return score.CreateScore(&doc, loader);
+}
+
+inline bool LoadFromBytes(nv::CScore& score, CTestScoreDocument& doc, const Bytes& bytes) {
+    TestFile file(bytes);
+    return LoadFromFile(score, doc, file.Path());
+}
+
+// The structure of a score as text: parts, rows, bars with their numbers, widths and barlines, and every
+// measure's symbols with their positions and, for vertical events, their slots' values. With ids the object ids
+// are part of it.
+inline std::string Describe(const nv::CScore& score, bool withIds) {
+    std::ostringstream out;
+    auto id = [&](const nv::CScoreObject* object) { return withIds && object ? object->GetID() : 0u; };
+    out << "title " << score.GetTitle().GetString() << " composer " << score.GetComposer().GetString() << "\n";
+    for (const nv::CPart* part : score.GetParts()) {
+        out << "part " << id(part) << " " << part->GetName().GetString() << " index " << part->GetIndex();
+        for (int p = 0; p < 4; ++p)
+            out << " p" << p << "=" << part->GetParam(static_cast<nv::CPart::part_param>(p));
+        out << "\n";
+        nv::CSystemManager* manager = part->GetSystemManager();
+        for (int r = 0; r < manager->GetNumOfStaffs(); ++r) {
+            const nv::CStaff* staff = manager->GetStaffRef(r);
+            out << " row " << id(staff) << " index " << staff->GetIndex() << " measures " << staff->GetNumOfMeasures()
+                << " bracketing " << staff->GetBracketing() << "\n";
+        }
+        for (int b = 0; b < manager->GetNumOfSystems(); ++b) {
+            const nv::CSystem* bar = manager->GetSystemRef(static_cast<size_t>(b));
+            out << " bar " << id(bar) << " number " << bar->GetBeginingBarlineNumber() << " index " << bar->GetIndex()
+                << " width " << bar->GetFavouriteWidth() << " barlines " << id(bar->GetBeginBarline()) << "/"
+                << id(bar->GetEndBarline()) << " type " << (bar->GetEndBarline() ? static_cast<int>(bar->GetEndBarline()->GetType()) : 0)
+                << " signature " << id(bar->GetTimeSignature()) << "\n";
+            for (int m = 0; m < bar->GetNumOfMeasures(); ++m) {
+                const nv::CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m));
+                out << "  measure " << id(measure) << " row " << (measure->GetStaff() ? measure->GetStaff()->GetIndex() : -1)
+                    << "\n";
+                for (const nv::CMeasureChunk* chunk : measure->GetChunks()) {
+                    out << "   " << nv::TagText(chunk->GetTag()) << " " << id(chunk) << " at " << chunk->GetLogicalPos();
+                    if (const auto* event = dynamic_cast<const nv::CVerticalEventChunk*>(chunk))
+                        for (int slot = 0; slot < nv::CVerticalEventChunk::kNumSlots; ++slot)
+                            if (const nv::CDurationChunk* d = event->GetStem(slot))
+                                out << " [" << slot << " " << nv::TagText(d->GetTag()) << " " << id(d) << " "
+                                    << d->GetDuration() << "." << d->GetDots() << "]";
+                    out << "\n";
+                }
+            }
+        }
+    }
+    return out.str();
+}
+
+} // namespace nvtest
