@@ -259,7 +259,7 @@ void CBarlineChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
 }
 
 void CBarlineChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context's barline primitives.
+    // Left empty until the score drawing context can draw barlines.
 }
 
 int CBarlineChunk::GetMainCommand(CStaffRect*) {

@@ -116,7 +116,7 @@ void CTimeSignatureChunk::OnFinishLoading() {
 }
 
 void CTimeSignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn by the score drawing context's time-signature primitive.
+    // Left empty until the score drawing context can draw time signatures.
 }
 
 int CTimeSignatureChunk::GetMainCommand(CStaffRect*) {

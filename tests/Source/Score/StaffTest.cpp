@@ -60,6 +60,39 @@ TEST(StaffTest, TranspositionEqualToTheVoiceTableIsKeptAsFollowingIt) {
     fixture.part->SetScore(nullptr);
 }
 
+TEST(StaffTest, ALoadedRowGetsItsPlaceItsMeasuresAndAVoiceTheTableHas) {
+    CPartFixture fixture(1, 2);
+    CScore score;
+    fixture.part->SetScore(&score);
+    score.GetVoices().AddVoice();
+    score.GetVoices().AddVoice();
+
+    // A version-520 record (no instruments, no drum set) with index 7, voice 300 and no measures.
+    using nvtest::U16;
+    using nvtest::U32;
+    using nvtest::U8;
+    const nvtest::Bytes contents =
+        nvtest::Concat({U32(fixture.part->GetID()), U32(7), U16(0), U16(0), U32(7), U32(300), U8(0), U16(0), U16(0)});
+    nvtest::CByteStream stream(nvtest::Concat({nvtest::FileHeader(520), contents}), true);
+    auto* staff = new CStaff(500);
+    staff->Load(stream.Loader());
+    ASSERT_FALSE(stream.Loader().HasError());
+    EXPECT_EQ(staff->GetTemplateIndex(), 300);
+    fixture.manager->SetStaff(1, staff);
+    staff->SetSystemManager(fixture.manager);
+    staff->OnFinishLoading();
+
+    EXPECT_EQ(staff->GetIndex(), 1);
+    EXPECT_EQ(staff->GetTemplateIndex(), 0);
+    ASSERT_EQ(staff->GetNumOfMeasures(), 2);
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_EQ(staff->GetMeasureRef(b), fixture.Bar(b)->GetMeasureRef(1));
+        EXPECT_NE(staff->GetMeasureRef(b), nullptr);
+    }
+    EXPECT_TRUE(fixture.manager->CheckStructure());
+    fixture.part->SetScore(nullptr);
+}
+
 TEST(StaffTest, MeasureSlots) {
     CPartFixture fixture(1, 3);
     CStaff* staff = fixture.Row(0);
