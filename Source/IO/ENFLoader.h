@@ -74,6 +74,14 @@ public:
     int64_t GetPosition() const { return m_nPosition; }
     // Moves the read position; a position outside the data is clamped to it and sets the error flag.
     void SetPosition(int64_t position);
+    // The end of the record whose contents are being read (the record factory sets it around each object's
+    // Load; -1 outside a record). Readers check the counts a record gives against what is left of it.
+    void SetRecordEnd(int64_t end) { m_nRecordEnd = end; }
+    // The bytes left before the end of the record being read; outside a record, before the end of the data.
+    int64_t GetRecordRemaining() const {
+        const int64_t end = m_nRecordEnd >= 0 && m_nRecordEnd < m_nLength ? m_nRecordEnd : m_nLength;
+        return end > m_nPosition ? end - m_nPosition : 0;
+    }
 
     // Set by the first read that ran out of data (or a reader over a damaged saver); never cleared.
     bool HasError() const { return m_bError; }
@@ -93,6 +101,7 @@ private:
     CString m_strPath;
     int64_t m_nLength = 0;
     int64_t m_nPosition = 0;
+    int64_t m_nRecordEnd = -1;
     CDocument* m_pDocument = nullptr;
     unsigned m_nMagic = 0;
     unsigned short m_nVersion = 0;

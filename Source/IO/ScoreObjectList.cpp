@@ -58,7 +58,9 @@ bool CScoreObjectList::Load(CENFLoader& loader, const CENFObjectFactory& factory
         }
 
         CScoreObject* object = kind->create(id, tag);
+        loader.SetRecordEnd(recordEnd);
         object->Load(loader);
+        loader.SetRecordEnd(-1);
         if (loader.HasError()) {
             VLOG(1) << "ENF record '" << TagText(tag) << "' at offset " << start << " reads past the end of the data";
             delete object;
