@@ -76,6 +76,34 @@ std::set<const CScoreObject*> ReferencedFrom(const std::vector<CPart*>& roots,
     return seen;
 }
 
+// Ids name objects within a stream: two records with one id would both be given what that id names.
+bool HasDuplicateIDs(const CScoreObjectList& list) {
+    std::set<unsigned> ids;
+    for (const CScoreObject* object : list) {
+        if (!ids.insert(object->GetID()).second) {
+            LOG(WARNING) << "score file with two records of id " << object->GetID();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Deletes objects that the model does not own. Some of them may own others of them (a measure its symbols):
+// only those that nothing among them owns are deleted, and they take what they own with them.
+void DeleteOwnerless(const CScoreObjectList& objects) {
+    std::set<const CScoreObject*> ownedByOthers;
+    for (CScoreObject* object : objects) {
+        CScoreObjectList owned;
+        object->AddToList(owned);
+        for (const CScoreObject* inner : owned)
+            if (inner != object)
+                ownedByOthers.insert(inner);
+    }
+    for (CScoreObject* object : objects)
+        if (ownedByOthers.count(object) == 0)
+            delete object;
+}
+
 } // namespace
 
 int ___CreateScore(CProgressInterface* progress, void* score) {
@@ -138,7 +166,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     loader->SetPosition(recordEnd);
 
     CScoreObjectList list;
-    if (!list.Load(*loader)) {
+    if (!list.Load(*loader) || HasDuplicateIDs(list)) {
         list.DeleteAll();
         return false;
     }
@@ -197,7 +225,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     if (!leftovers.empty()) {
         LOG(WARNING) << "score file with " << leftovers.size() << " records that belong to nothing";
         DeleteAllParts();
-        leftovers.DeleteAll();
+        DeleteOwnerless(leftovers);
         return false;
     }
     progress->Step(2);

@@ -267,6 +267,12 @@ TEST_F(ScoreFileTest, DamagedFilesAreReportedAndLeaveNothingBehind) {
     }
     {
         Bytes b = good;
+        const size_t secondMeasure = FindRecord(b, "meas", firstMeasure + 1);
+        PutU32(b, secondMeasure + 6, GetU32(b, firstMeasure + 6));
+        cases.push_back({"two measure records with one id", b});
+    }
+    {
+        Bytes b = good;
         // The default tempo's note value: 0 is no note value.
         const size_t tempo = partIds + 8 + (3 + 8) + (3 + 11); // after the two ids, the title and the composer
         PutU16(b, tempo, 0);
