@@ -2,6 +2,7 @@
 
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/LongChunk.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -48,43 +49,43 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("fing"), 17, kMade, nullptr},      // CRehearsalChunk
         {MakeTag("slu~"), 18, kNeverMade, nullptr}, // slur piece, rebuilt
         {MakeTag("slu-"), 19, kMade, nullptr},      // CSlurChunkData
-        {MakeTag("slu["), 20, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("slu]"), 21, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("slu["), 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("slu]"), 21, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tie~"), 22, kNeverMade, nullptr}, // tie piece, rebuilt
         {MakeTag("tie-"), 23, kMade, nullptr},      // CTieChunkData
         {MakeTag("gli~"), 24, kNeverMade, nullptr}, // glissando piece, rebuilt
         {MakeTag("gli-"), 25, kMade, nullptr},      // CGlissChunkData
         {MakeTag("dyn~"), 26, kNeverMade, nullptr}, // hairpin piece, rebuilt
         {MakeTag("dyn-"), 27, kMade, nullptr},      // CHairpinChunkData(id, 0)
-        {MakeTag("dyn["), 28, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("dyn]"), 29, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("dyn["), 28, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("dyn]"), 29, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("cre~"), 30, kNeverMade, nullptr}, // crescendo piece, rebuilt
         {MakeTag("cre-"), 31, kMade, nullptr},      // CCrescendoChunkData(id, 0)
-        {MakeTag("cre["), 32, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("cre]"), 33, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("cre["), 32, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("cre]"), 33, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("acc~"), 34, kNeverMade, nullptr}, // accelerando piece, rebuilt
         {MakeTag("acc-"), 35, kMade, nullptr},      // CAccelerandoChunkData(id, 0)
-        {MakeTag("acc["), 36, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("acc]"), 37, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("acc["), 36, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("acc]"), 37, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("al8~"), 42, kNeverMade, nullptr}, // ottava piece, rebuilt
         {MakeTag("al8-"), 43, kMade, nullptr},      // CAll8ChunkData(id, 0)
-        {MakeTag("al8["), 44, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("al8]"), 45, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("al8["), 44, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("al8]"), 45, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tri~"), 46, kNeverMade, nullptr}, // trill piece, rebuilt
         {MakeTag("tri-"), 47, kMade, nullptr},      // CTrillChunkData
-        {MakeTag("tri["), 48, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("tri]"), 49, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("tri["), 48, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("tri]"), 49, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tup~"), 50, kNeverMade, nullptr}, // tuplet piece, rebuilt
         {MakeTag("tup-"), 51, kMade, nullptr},      // CTupletChunkData
-        {MakeTag("tup["), 52, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("tup]"), 53, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("tup["), 52, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("tup]"), 53, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("ped~"), 54, kNeverMade, nullptr}, // pedal-line piece, rebuilt
         {MakeTag("ped-"), 55, kMade, nullptr},      // CLongPedalChunkData(id, 0)
         {MakeTag("ped^"), 56, kMade, nullptr},      // CLongPedalStepChunk
         {MakeTag("oss~"), 57, kNeverMade, nullptr}, // ossia piece, rebuilt
         {MakeTag("oss-"), 58, kMade, nullptr},      // COssiaChunkData
-        {MakeTag("oss["), 59, kMade, nullptr},      // CLongChunkEnd(id, tag)
-        {MakeTag("oss]"), 60, kMade, nullptr},      // CLongChunkEnd(id, tag)
+        {MakeTag("oss["), 59, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {MakeTag("oss]"), 60, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("guch"), 61, kMade, nullptr},      // CGuitarChordChunk
         {MakeTag("tmsg"), 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
         {MakeTag("kysg"), 63, kMade, nullptr},      // CKeySignatureChunk
