@@ -4,6 +4,7 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -77,6 +78,13 @@ void LoadInstrument(CENFLoader& loader, CMidiInstrument& instrument) {
 CStaff::CStaff(unsigned id) : CScoreObject(kTag, id) {}
 
 CStaff::~CStaff() {
+    while (!m_LongChunks.empty()) {
+        CLongChunkData* data = m_LongChunks.front();
+        m_LongChunks.pop_front();
+        // The symbol leaves this row (every other occurrence included) as it goes.
+        data->m_pStaff = this;
+        data->Remove(static_cast<CScoreObjectList*>(nullptr));
+    }
     for (CMeasure* m : m_Measures)
         if (m && m->GetStaff() == this)
             m->SetStaff(nullptr);
@@ -149,7 +157,7 @@ CScoreIdGenerator* CStaff::GetIDGen() const {
     return score ? score->GetIDGen() : nullptr;
 }
 
-bool CStaff::Save(CENFSaver& saver, bool) {
+bool CStaff::Save(CENFSaver& saver, bool selectedOnly) {
     const CPart* part = GetPart();
     if (!part) {
         saver.SetError("a staff row without its part can't be written");
@@ -158,6 +166,14 @@ bool CStaff::Save(CENFSaver& saver, bool) {
     if (m_Measures.size() > static_cast<size_t>(CSystemManager::kMaxSavedCount) ||
         std::find(m_Measures.begin(), m_Measures.end(), nullptr) != m_Measures.end()) {
         saver.SetError("a staff row's measures don't fit its record");
+        return false;
+    }
+    std::vector<CLongChunkData*> symbols;
+    for (CLongChunkData* data : m_LongChunks)
+        if (!selectedOnly || data->IsToCopy())
+            symbols.push_back(data);
+    if (symbols.size() > static_cast<size_t>(CSystemManager::kMaxSavedCount)) {
+        saver.SetError("a staff row has more spanning symbols than its record can name");
         return false;
     }
     saver.StartObject(kTag, GetID());
@@ -183,8 +199,12 @@ bool CStaff::Save(CENFSaver& saver, bool) {
     WriteNumber(saver, static_cast<unsigned>(m_Measures.size()), 2);
     for (const CMeasure* m : m_Measures)
         WriteNumber(saver, m->GetID(), 4);
-    WriteNumber(saver, 0, 2); // spanning symbols come with their own classes
+    WriteNumber(saver, static_cast<unsigned>(symbols.size()), 2);
+    for (const CLongChunkData* data : symbols)
+        WriteNumber(saver, data->GetID(), 4);
     saver.FinishObject();
+    for (CLongChunkData* data : symbols)
+        data->Save(saver);
     return !saver.HasError();
 }
 
@@ -264,8 +284,19 @@ void CStaff::ConnectSelfTo(CScoreObject* object) {
         const auto index = static_cast<size_t>(it - ids.begin());
         if (it != ids.end() && index < m_Measures.size())
             m_Measures[index] = static_cast<CMeasure*>(object);
+    } else if (longchunk::IsDataTag(object->GetTag())) {
+        // A symbol belongs to the row that its own record names and that lists it; any other row leaves it.
+        auto* data = static_cast<CLongChunkData*>(object);
+        const IDLists& own = data->GetLoadIDLists();
+        const bool namesThisRow = own.size() > CLongChunkData::llStaff && !own[CLongChunkData::llStaff].empty() &&
+                                  own[CLongChunkData::llStaff][0] == GetID();
+        if (IsOnList(llLongSymbols, object->GetID()) && namesThisRow &&
+            (!data->GetStaff() || data->GetStaff() == this) &&
+            std::find(m_LongChunks.begin(), m_LongChunks.end(), data) == m_LongChunks.end()) {
+            data->m_pStaff = this;
+            m_LongChunks.push_back(data);
+        }
     }
-    // Spanning symbols join the row once their classes read their records.
 }
 
 void CStaff::OnFinishLoading() {
@@ -284,6 +315,8 @@ void CStaff::OnFinishLoading() {
             m_Measures[i] = nullptr;
     }
     CheckMeasures();
+    CheckLongSymbols();
+    RecalculateLongSymbols();
 
     const CPart* part = GetPart();
     const CScore* score = part ? part->GetScore() : nullptr;
@@ -294,6 +327,8 @@ void CStaff::OnFinishLoading() {
 }
 
 void CStaff::AddToList(CScoreObjectList& list) {
+    for (CLongChunkData* data : m_LongChunks)
+        data->AddToList(list);
     list.push_back(this);
 }
 
@@ -302,16 +337,65 @@ void CStaff::ToCopy(bool on) {
     for (CMeasure* m : m_Measures)
         if (m)
             m->ToCopy(on);
+    for (CLongChunkData* data : m_LongChunks)
+        data->ToCopy(on);
 }
 
 bool CStaff::SelectedToCopy() {
-    CScoreObject::ToCopy(false);
+    bool marked = false;
     for (const CMeasure* m : m_Measures)
-        if (m && m->IsToCopy()) {
-            CScoreObject::ToCopy(true);
-            break;
-        }
+        if (m && m->IsToCopy())
+            marked = true;
+    // Every symbol is asked, so that each marks itself.
+    for (CLongChunkData* data : m_LongChunks)
+        if (data->SelectedToCopy())
+            marked = true;
+    CScoreObject::ToCopy(marked);
     return IsToCopy();
+}
+
+bool CStaff::InsertLongChunkDirect(CLongChunkData* data) {
+    if (!data)
+        return true;
+    if (data->GetStaff() && data->GetStaff() != this)
+        return data->InsertSelf(this); // leaves the other row's list and comes back here
+    data->m_pStaff = this;
+    if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) == m_LongChunks.end())
+        m_LongChunks.push_back(data);
+    return true;
+}
+
+void CStaff::RemoveLongChunkDirect(CLongChunkData* data) {
+    m_LongChunks.remove(data);
+}
+
+CLongChunkData* CStaff::FindLongChunkByID(unsigned id) const {
+    for (CLongChunkData* data : m_LongChunks)
+        if (data->GetID() == id)
+            return data;
+    return nullptr;
+}
+
+CLongChunkData* CStaff::GetFirstLongChunk(unsigned tag) const {
+    for (CLongChunkData* data : m_LongChunks)
+        if (tag == 0 || data->GetTag() == tag)
+            return data;
+    return nullptr;
+}
+
+void CStaff::CheckLongSymbols() {
+    // A symbol may leave the list while it rebuilds.
+    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    for (CLongChunkData* data : symbols)
+        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end())
+            data->CheckMeasures();
+}
+
+void CStaff::RecalculateLongSymbols() {
+    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    for (CLongChunkData* data : symbols)
+        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end())
+            data->RecalculateSelf();
 }
 
 CMeasure* CStaff::GetMeasureRef(int index) const {

@@ -7,11 +7,13 @@
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/ScoreObject.h"
 
+#include <list>
 #include <vector>
 
 namespace nv {
 
 class CDocument;
+class CLongChunkData;
 class CMeasure;
 class CMidiInstrument;
 class CPart;
@@ -51,7 +53,7 @@ public:
 
     // An empty row with the defaults.
     explicit CStaff(unsigned id);
-    // Unlinks its measures and instruments and deletes the instruments it owns.
+    // Removes its spanning symbols, unlinks its measures and instruments and deletes the instruments it owns.
     ~CStaff() override;
 
     // Completes a new row: manager, row index, barCount empty measure slots and the four instruments.
@@ -75,9 +77,9 @@ public:
     // The score's id generator, or null without a score.
     CScoreIdGenerator* GetIDGen() const;
 
-    // The 'staf' record, followed by the records of its spanning symbols. Answers false (and writes nothing)
-    // when a count of the record does not fit its 16 bits or the row has no part; the saver is then in its error
-    // state.
+    // The 'staf' record, followed by the records of its spanning symbols (with selectedOnly only those marked to
+    // copy). Answers false (and writes nothing) when a count of the record does not fit its 16 bits or the row
+    // has no part; the saver is then in its error state.
     bool Save(CENFSaver& saver, bool selectedOnly);
 
     // Loading.
@@ -87,13 +89,29 @@ public:
     void AddMeasureID(unsigned id);
     void AddLongSymbolID(unsigned id);
     void ConnectSelfTo(CScoreObject* object) override;
-    // Repairs the measure slots once every object is connected.
+    // Repairs the measure slots once every object is connected, then lets the spanning symbols rebuild their
+    // pieces.
     void OnFinishLoading() override;
+    // The spanning symbols, then the row.
     void AddToList(CScoreObjectList& list) override;
-    // The row's mark and every measure's.
+    // The row's mark, every measure's and every spanning symbol's.
     void ToCopy(bool on) override;
-    // Marked when a measure is marked.
+    // Marked when a measure is marked or a spanning symbol marks itself.
     bool SelectedToCopy() override;
+
+    // Spanning symbols, owned, in insertion order.
+    // A symbol of another row moves here (InsertSelf); otherwise it is appended, once. True.
+    bool InsertLongChunkDirect(CLongChunkData* data);
+    // Removes every occurrence of the pointer.
+    void RemoveLongChunkDirect(CLongChunkData* data);
+    CLongChunkData* FindLongChunkByID(unsigned id) const;
+    // With tag 0 the first symbol, otherwise the first of that tag; null when none.
+    CLongChunkData* GetFirstLongChunk(unsigned tag) const;
+    const std::list<CLongChunkData*>& GetLongChunks() const { return m_LongChunks; }
+    // Every symbol rebuilds its pieces.
+    void CheckLongSymbols();
+    // Every symbol recomputes where its pieces lie.
+    void RecalculateLongSymbols();
 
     // Measure slots.
     int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }
@@ -141,7 +159,8 @@ private:
     bool m_bClefRecalculation = true;
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
-    std::vector<CMeasure*> m_Measures; // not owned: the bars own them
+    std::vector<CMeasure*> m_Measures;       // not owned: the bars own them
+    std::list<CLongChunkData*> m_LongChunks; // owned
     STAFF_TYPE m_eStaffType = stNormal;
     int m_nTemplateIndex = 0;
     CString m_strName;

@@ -300,6 +300,13 @@ CBarlineChunk* CSystemManager::FindBarlineByID(unsigned id) {
     return nullptr;
 }
 
+CLongChunkData* CSystemManager::FindLongChunkByID(unsigned id) {
+    for (const CStaff* staff : m_Staffs)
+        if (CLongChunkData* data = staff ? staff->FindLongChunkByID(id) : nullptr)
+            return data;
+    return nullptr;
+}
+
 void CSystemManager::RenumberBarlines() {
     if (m_Systems.empty())
         return;

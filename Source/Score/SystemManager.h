@@ -9,6 +9,7 @@ namespace nv {
 
 class CBarlineChunk;
 class CENFSaver;
+class CLongChunkData;
 class CMeasure;
 class CPart;
 class CScoreIdGenerator;
@@ -94,6 +95,8 @@ public:
     CMeasure* FindMeasureByID(unsigned id);
     // Each bar's begin barline, then its end barline.
     CBarlineChunk* FindBarlineByID(unsigned id);
+    // The spanning symbol with that id, asking each row in order.
+    CLongChunkData* FindLongChunkByID(unsigned id);
 
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.
