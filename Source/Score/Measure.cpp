@@ -80,6 +80,12 @@ CTimeSignatureChunk* CMeasure::GetTimeSignature() const {
     return m_pSystem ? m_pSystem->GetTimeSignature() : nullptr;
 }
 
+CBarlineChunk* CMeasure::GetBarline(bool begin) const {
+    if (!m_pSystem)
+        return nullptr;
+    return begin ? m_pSystem->GetBeginBarline() : m_pSystem->GetEndBarline();
+}
+
 namespace {
 
 // The measure's row: its staff's index, or where its bar holds it; -1 when neither is known.

@@ -8,6 +8,7 @@
 
 namespace nv {
 
+class CBarlineChunk;
 class CMeasureChunk;
 class CScore;
 class CStaff;
@@ -81,6 +82,8 @@ public:
     CSystemManager* GetSystemManager() const;
     IPropertiesOwner* GetDocProperties() const;
     CTimeSignatureChunk* GetTimeSignature() const;
+    // The bar's opening barline (begin) or closing barline; null without a bar.
+    CBarlineChunk* GetBarline(bool begin) const;
 
     // Navigation. The row index is the staff's, or the bar's FindMeasure without a staff.
     CMeasure* GetNextMeasure();

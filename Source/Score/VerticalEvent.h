@@ -65,7 +65,9 @@ public:
     bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
 
     // Slots. InsertStem takes the chunk into slot (-1: the first free one, written back) and answers whether it
-    // was taken; an occupied slot, a full event or a slot outside -1..3 refuses and changes nothing.
+    // was taken; an occupied slot, a full event or a slot outside -1..3 refuses and changes nothing. A chunk that
+    // is not yet this event's joins through InsertSelfToVE, which asks for the slot of the chunk's own voice; the
+    // slot it got is written back.
     bool InsertStem(CDurationChunk* chunk, int& slot);
     // The slot that holds the chunk (checked 0..3), -1 when none.
     int FindStem(const CDurationChunk* chunk) const;

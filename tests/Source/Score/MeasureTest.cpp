@@ -123,6 +123,8 @@ TEST(MeasureTest, CreatedMeasuresAreRegisteredInBarAndRowAndFindTheirNeighbours)
     EXPECT_EQ(grid.at(1, 1)->GetUpMeasure(false), m);
     EXPECT_EQ(m->GetUpMeasure(false), nullptr);
     EXPECT_EQ(m->GetCurrentWidth(), grid.bar(1)->GetCurrentWidth());
+    EXPECT_EQ(m->GetBarline(true), grid.bar(1)->GetBeginBarline());
+    EXPECT_EQ(m->GetBarline(false), grid.bar(1)->GetEndBarline());
 
     auto* text = new CTestMeasureSymbol(500, kText);
     text->SetLogicalPos(-3);
