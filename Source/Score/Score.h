@@ -158,6 +158,10 @@ private:
     void DeleteAllParts();
     // Places the loaded parts in the slots of the part-id list; false for a duplicate or a missing part.
     bool PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned>& partIDs);
+    // After loading: every loaded object is held by the parts, and the parts keep the rules of their structure.
+    static bool IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list);
+    // Deletes the parts and every loaded object they don't hold, leaving each object one owner first.
+    void DiscardModel(const CScoreObjectList& list);
 
     IScoreDocument* m_pDocument = nullptr; // not owned
     CRectManager<CStaffRect> m_StaffRects{kRectPoolSize};

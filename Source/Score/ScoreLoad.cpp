@@ -8,13 +8,19 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/PalSavedState.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "base/logging.h"
 
@@ -104,7 +110,108 @@ void DeleteOwnerless(const CScoreObjectList& objects) {
             delete object;
 }
 
+// Everything the parts hold: what they list, and the barlines and time signatures of their bars, which bars share
+// and the last bar to let go deletes.
+std::set<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
+    CScoreObjectList listed;
+    for (CPart* part : parts)
+        part->AddToList(listed);
+    std::set<const CScoreObject*> held(listed.begin(), listed.end());
+    for (CPart* part : parts) {
+        if (!part->GetSystemManager())
+            continue;
+        for (const CSystem* bar : part->GetSystemManager()->GetSystems()) {
+            if (!bar)
+                continue;
+            held.insert(bar->GetBeginBarline());
+            held.insert(bar->GetEndBarline());
+            held.insert(bar->GetTimeSignature());
+        }
+    }
+    held.erase(nullptr);
+    return held;
+}
+
+// The rules of a part: at least one row and one bar; every bar has a measure for every row, which belongs to that
+// bar and that row and which the row has in that bar's place; neighbouring bars share their barline.
+bool IsPartSound(const CPart* part) {
+    const CSystemManager* manager = part->GetSystemManager();
+    if (!manager || manager->GetNumOfStaffs() < 1 || manager->GetNumOfSystems() < 1)
+        return false;
+    const int rows = manager->GetNumOfStaffs();
+    const int bars = manager->GetNumOfSystems();
+    std::set<const CMeasure*> seen;
+    for (int r = 0; r < rows; ++r) {
+        const CStaff* row = manager->GetStaffRef(r);
+        if (!row || row->GetNumOfMeasures() != bars)
+            return false;
+    }
+    const CSystem* previous = nullptr;
+    for (int b = 0; b < bars; ++b) {
+        const CSystem* bar = manager->GetSystemRef(static_cast<size_t>(b));
+        if (!bar || bar->GetNumOfMeasures() != rows || !bar->GetBeginBarline() || !bar->GetEndBarline() ||
+            bar->GetBeginBarline() == bar->GetEndBarline())
+            return false;
+        if (previous && previous->GetEndBarline() != bar->GetBeginBarline())
+            return false;
+        for (int r = 0; r < rows; ++r) {
+            const CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
+            const CStaff* row = manager->GetStaffRef(r);
+            if (!measure || !seen.insert(measure).second || measure->GetSystem() != bar || measure->GetStaff() != row ||
+                row->GetMeasureRef(b) != measure)
+                return false;
+        }
+        previous = bar;
+    }
+    return true;
+}
+
 } // namespace
+
+bool CScore::IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list) {
+    const std::set<const CScoreObject*> held = HeldByParts(parts);
+    for (const CScoreObject* object : list) {
+        if (held.count(object) == 0) {
+            LOG(WARNING) << "score file with a record that belongs to nothing ('" << TagText(object->GetTag())
+                         << "', id " << object->GetID() << ")";
+            return false;
+        }
+    }
+    for (const CPart* part : parts) {
+        if (!IsPartSound(part)) {
+            LOG(WARNING) << "score file with a part whose rows, bars and measures don't fit together";
+            return false;
+        }
+    }
+    return true;
+}
+
+void CScore::DiscardModel(const CScoreObjectList& list) {
+    // What belongs to nothing goes first, while what may still point at it exists. Rows let go of measures that
+    // no bar holds, and a measure that a second bar also holds is taken out of that bar, so that every object
+    // has at most one owner when the parts go.
+    const std::set<const CScoreObject*> held = HeldByParts(m_Parts);
+    CScoreObjectList leftovers;
+    for (CScoreObject* object : list)
+        if (held.count(object) == 0)
+            leftovers.push_back(object);
+    std::set<const CMeasure*> inBars;
+    for (CPart* part : m_Parts) {
+        CSystemManager* manager = part->GetSystemManager();
+        if (!manager)
+            continue;
+        for (CSystem* bar : manager->GetSystems())
+            for (int m = 0; bar && m < bar->GetNumOfMeasures(); ++m)
+                if (CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m)); measure && !inBars.insert(measure).second)
+                    bar->RemoveMeasureAtPos(static_cast<size_t>(m));
+        for (CStaff* row : manager->GetStaffs())
+            for (int b = 0; row && b < row->GetNumOfMeasures(); ++b)
+                if (CMeasure* measure = row->GetMeasureRef(b); measure && inBars.count(measure) == 0)
+                    row->SetMeasure(static_cast<unsigned long>(b), nullptr);
+    }
+    DeleteOwnerless(leftovers);
+    DeleteAllParts();
+}
 
 int ___CreateScore(CProgressInterface* progress, void* score) {
     return score && static_cast<CScore*>(score)->CreateScoreProc(progress) ? 1 : 0;
@@ -214,18 +321,10 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     }
     progress->Step(1);
 
-    // Whatever the model doesn't own after finishing came from a file whose references contradict each other.
-    CScoreObjectList owned;
-    AddToList(owned);
-    const std::set<const CScoreObject*> ownedSet(owned.begin(), owned.end());
-    CScoreObjectList leftovers;
-    for (CScoreObject* object : list)
-        if (ownedSet.count(object) == 0)
-            leftovers.push_back(object);
-    if (!leftovers.empty()) {
-        LOG(WARNING) << "score file with " << leftovers.size() << " records that belong to nothing";
-        DeleteAllParts();
-        DeleteOwnerless(leftovers);
+    // Whatever the model doesn't hold after finishing, or a model that breaks the rules the rest of the program
+    // relies on, came from a file whose references contradict each other.
+    if (!IsModelSound(m_Parts, list)) {
+        DiscardModel(list);
         return false;
     }
     progress->Step(2);
