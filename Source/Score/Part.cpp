@@ -4,11 +4,14 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/PlaybackOrder.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "base/logging.h"
 
 #include <map>
@@ -151,36 +154,93 @@ void CPart::AddToList(CScoreObjectList& list) {
     list.push_back(this);
 }
 
-bool CPart::CheckLoadedRowsAndBars(const CScoreObjectList& list, const std::vector<CPart*>& parts) {
-    // How often each id is named by the parts' lists, and how many records carry it, per kind.
-    std::map<unsigned, int> namedRows, namedBars, rowRecords, barRecords;
+namespace {
+
+// The id at entry n of load-time list k, 0 when there is none.
+unsigned ParkedID(const CScoreObject* object, size_t list, size_t n = 0) {
+    const CScoreObject::IDLists& lists = object->GetLoadIDLists();
+    return list < lists.size() && n < lists[list].size() ? lists[list][n] : 0;
+}
+
+const CScoreObject::IDList* ParkedList(const CScoreObject* object, size_t list) {
+    const CScoreObject::IDLists& lists = object->GetLoadIDLists();
+    return list < lists.size() ? &lists[list] : nullptr;
+}
+
+} // namespace
+
+bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector<CPart*>& parts) {
+    std::map<unsigned, const CScoreObject*> records;
+    for (const CScoreObject* object : list)
+        if (!records.emplace(object->GetID(), object).second)
+            return false; // two records with one id
+    auto recordOf = [&records](unsigned id, unsigned tag) -> const CScoreObject* {
+        const auto it = records.find(id);
+        return it != records.end() && it->second->GetTag() == tag ? it->second : nullptr;
+    };
+
+    // How often each row, bar, measure and barline is given a place.
+    std::map<const CScoreObject*, int> places;
     for (const CPart* part : parts) {
+        if (!part || part->GetLoadIDLists().size() < llCount)
+            return false;
+        const IDList& rows = part->GetLoadIDLists()[llStaffs];
+        const IDList& bars = part->GetLoadIDLists()[llSystems];
         // Every part has at least one row and one bar; the model relies on both.
-        if (!part || part->GetLoadIDLists().size() < llCount || part->GetLoadIDLists()[llStaffs].empty() ||
-            part->GetLoadIDLists()[llSystems].empty())
+        if (rows.empty() || bars.empty())
             return false;
-        for (unsigned id : part->GetLoadIDLists()[llStaffs])
-            ++namedRows[id];
-        for (unsigned id : part->GetLoadIDLists()[llSystems])
-            ++namedBars[id];
-    }
-    for (const CScoreObject* object : list) {
-        if (object->GetTag() == CStaff::kTag)
-            ++rowRecords[object->GetID()];
-        else if (object->GetTag() == CSystem::kTag)
-            ++barRecords[object->GetID()];
-    }
-    auto sameOnce = [](const std::map<unsigned, int>& named, const std::map<unsigned, int>& records) {
-        if (named.size() != records.size())
-            return false;
-        for (const auto& [id, count] : named) {
-            const auto it = records.find(id);
-            if (count != 1 || it == records.end() || it->second != 1)
+        for (unsigned id : rows) {
+            const CScoreObject* row = recordOf(id, CStaff::kTag);
+            if (!row || ParkedID(row, CStaff::llPart) != part->GetID())
+                return false;
+            ++places[row];
+        }
+        unsigned previousEnd = 0;
+        for (size_t b = 0; b < bars.size(); ++b) {
+            const CScoreObject* bar = recordOf(bars[b], CSystem::kTag);
+            if (!bar || ParkedID(bar, CSystem::llPart) != part->GetID())
+                return false;
+            ++places[bar];
+            // One measure per row, which names this bar and that row.
+            const IDList* measures = ParkedList(bar, CSystem::llMeasures);
+            if (!measures || measures->size() != rows.size())
+                return false;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const CScoreObject* measure = recordOf((*measures)[r], CMeasure::kTag);
+                if (!measure || ParkedID(measure, CMeasure::llBar) != bar->GetID() ||
+                    ParkedID(measure, CMeasure::llStaff) != rows[r])
+                    return false;
+                ++places[measure];
+            }
+            // Neighbouring bars share the barline between them.
+            const unsigned begin = ParkedID(bar, CSystem::llBarlines, 0);
+            const unsigned end = ParkedID(bar, CSystem::llBarlines, 1);
+            const CScoreObject* beginBarline = recordOf(begin, CBarlineChunk::kTag);
+            const CScoreObject* endBarline = recordOf(end, CBarlineChunk::kTag);
+            if (!beginBarline || !endBarline || begin == end || (b > 0 && begin != previousEnd))
+                return false;
+            if (b == 0)
+                ++places[beginBarline];
+            ++places[endBarline];
+            previousEnd = end;
+            const unsigned signature = ParkedID(bar, CSystem::llTimeSignature);
+            if (signature != 0 && !recordOf(signature, CTimeSignatureChunk::kTag))
                 return false;
         }
-        return true;
-    };
-    return sameOnce(namedRows, rowRecords) && sameOnce(namedBars, barRecords);
+    }
+    // Every row, bar, measure and barline of the stream has exactly one place.
+    for (const CScoreObject* object : list) {
+        const unsigned tag = object->GetTag();
+        if (tag != CStaff::kTag && tag != CSystem::kTag && tag != CMeasure::kTag && tag != CBarlineChunk::kTag)
+            continue;
+        const auto it = places.find(object);
+        if (it == places.end() || it->second != 1)
+            return false;
+    }
+    for (const auto& [object, count] : places)
+        if (count != 1)
+            return false;
+    return true;
 }
 
 CPart* CPart::Clone(CScore* target) {
@@ -209,7 +269,7 @@ CPart* CPart::Clone(CScore* target) {
         }
         result = static_cast<CPart*>(object);
     }
-    if (!result || !CheckLoadedRowsAndBars(list, {result})) {
+    if (!result || !CheckLoadedStructure(list, {result})) {
         LOG(ERROR) << "a part could not be copied: its records don't read back";
         list.DeleteAll();
         return nullptr;

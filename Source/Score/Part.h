@@ -64,11 +64,12 @@ public:
     // The manager's objects, then the part itself.
     void AddToList(CScoreObjectList& list) override;
 
-    // Before references are resolved: every part names at least one row and one bar, every row and bar record of
-    // the list is named by exactly one id of the parts' row and bar lists, and every id that those lists name has
-    // exactly one record. A stream that breaks this would leave rows or bars without an owner, or one row or bar
-    // in two places.
-    static bool CheckLoadedRowsAndBars(const CScoreObjectList& list, const std::vector<CPart*>& parts);
+    // Before references are resolved, by the ids the records name: no two records share an id; every part names
+    // at least one row and one bar; each row and bar names its part; each bar names one measure per row, which
+    // names that bar and that row, and shares its barlines with its neighbours; and every row, bar, measure and
+    // barline of the stream has exactly one place. A stream that breaks this would leave objects without an
+    // owner or with two.
+    static bool CheckLoadedStructure(const CScoreObjectList& list, const std::vector<CPart*>& parts);
 
     // A copy of the part through an in-memory stream, with fresh ids from target's document generator; not yet
     // in any score (the caller appends it). Null when the part can't be written or read back.

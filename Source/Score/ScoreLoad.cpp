@@ -24,6 +24,7 @@
 #include "Source/UI/Strings/StringTable.h"
 #include "base/logging.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -279,20 +280,15 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     }
     progress->Step(1);
 
-    // Parts into their partSlots; the rows and bars must each belong to exactly one part.
-    if (!PlaceLoadedParts(list, partIDs)) {
-        list.DeleteAll();
-        return false;
-    }
-    for (CPart* part : m_Parts)
-        part->AssignScoreCreateManager(this);
-    progress->Step(1);
-
-    // Records that nothing the parts lead to refers to would be left without an owner: they go before
+    // Records that nothing the score's parts lead to refers to would be left without an owner: they go before
     // anything links to them.
+    std::vector<CPart*> named;
+    for (CScoreObject* object : list)
+        if (object->GetTag() == CPart::kTag && std::find(partIDs.begin(), partIDs.end(), object->GetID()) != partIDs.end())
+            named.push_back(static_cast<CPart*>(object));
     std::map<unsigned, CScoreObject*> map;
     list.CreateMap(map);
-    const std::set<const CScoreObject*> referenced = ReferencedFrom(m_Parts, map);
+    const std::set<const CScoreObject*> referenced = ReferencedFrom(named, map);
     for (auto it = list.begin(); it != list.end();) {
         if (referenced.count(*it) == 0) {
             VLOG(1) << "ENF record '" << TagText((*it)->GetTag()) << "' (id " << (*it)->GetID()
@@ -303,6 +299,16 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
             ++it;
         }
     }
+
+    // Parts into their slots, over a structure whose every row, bar, measure and barline has one place.
+    if (!PlaceLoadedParts(list, partIDs)) {
+        list.DeleteAll();
+        return false;
+    }
+    for (CPart* part : m_Parts)
+        part->AssignScoreCreateManager(this);
+    progress->Step(1);
+
     list.CreateMap(map);
     for (CScoreObject* object : list)
         object->ConnectSelf(map);
@@ -362,7 +368,7 @@ bool CScore::PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned
     for (CPart* part : partSlots)
         if (!part)
             return false;
-    if (!CPart::CheckLoadedRowsAndBars(list, partSlots))
+    if (!CPart::CheckLoadedStructure(list, partSlots))
         return false;
     m_Parts = std::move(partSlots);
     m_pDrumTrackPart = drumTrackPart;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace nv;
@@ -116,39 +117,80 @@ TEST(ScoreTest, APartTakesOnlyTheRowsAndBarsItsListsName) {
     EXPECT_EQ(bar->GetIndex(), 1);
 }
 
-TEST(ScoreTest, RowsAndBarsOfTheReadPartsMustEachHaveOnePlace) {
+namespace {
+
+// The records of one part of one row and two bars, as the reader parks their ids: the part 1, row 2, bars 3
+// and 4, measures 5 and 6, barlines 7, 8 and 9, time signature 10.
+struct StreamIds {
+    StreamIds() {
+        part.AddStaffID(2);
+        part.AddSystemID(3);
+        part.AddSystemID(4);
+        Add(2, CStaff::kTag, {{1}, {5, 6}, {}});
+        Add(3, CSystem::kTag, {{5}, {1}, {7, 8}, {10}});
+        Add(4, CSystem::kTag, {{6}, {1}, {8, 9}, {10}});
+        Add(5, CMeasure::kTag, {{3}, {2}, {}, {0}});
+        Add(6, CMeasure::kTag, {{4}, {2}, {}, {0}});
+        for (unsigned barline : {7u, 8u, 9u})
+            Add(barline, CBarlineChunk::kTag, {});
+        Add(10, CTimeSignatureChunk::kTag, {});
+    }
+    CScoreObject* Add(unsigned id, unsigned tag, CScoreObject::IDLists lists) {
+        objects.push_back(std::make_unique<CRefObject>(id, tag));
+        objects.back()->GetLoadIDLists() = std::move(lists);
+        return objects.back().get();
+    }
+    CScoreObject* Find(unsigned id) {
+        for (auto& object : objects)
+            if (object->GetID() == id)
+                return object.get();
+        return nullptr;
+    }
+    bool Check() {
+        CScoreObjectList list;
+        list.push_back(&part);
+        for (auto& object : objects)
+            list.push_back(object.get());
+        return CPart::CheckLoadedStructure(list, {&part});
+    }
+
+    CPart part{1};
+    std::vector<std::unique_ptr<CScoreObject>> objects;
+};
+
+} // namespace
+
+TEST(ScoreTest, TheRecordsOfAReadPartMustGiveEveryObjectOnePlace) {
     struct Case {
         const char* what;
-        std::vector<unsigned> rowIds, barIds; // the part's lists
-        std::vector<std::pair<unsigned, unsigned>> records; // tag and id of the other records
+        std::function<void(StreamIds&)> damage;
         bool sound;
     };
-    const unsigned staf = CStaff::kTag, syst = CSystem::kTag;
     const Case cases[] = {
-        {"one row, one bar", {2}, {3}, {{staf, 2}, {syst, 3}}, true},
-        {"no row", {}, {3}, {{syst, 3}}, false},
-        {"no bar", {2}, {}, {{staf, 2}}, false},
-        {"a listed row without record", {2, 4}, {3}, {{staf, 2}, {syst, 3}}, false},
-        {"a row record nobody lists", {2}, {3}, {{staf, 2}, {staf, 9}, {syst, 3}}, false},
-        {"a row listed twice", {2, 2}, {3}, {{staf, 2}, {syst, 3}}, false},
-        {"two row records with one id", {2}, {3}, {{staf, 2}, {staf, 2}, {syst, 3}}, false},
-        {"two bars", {2}, {3, 4}, {{staf, 2}, {syst, 3}, {syst, 4}}, true},
+        {"as written", [](StreamIds&) {}, true},
+        {"no bar", [](StreamIds& s) { s.part.GetLoadIDLists()[CPart::llSystems].clear(); }, false},
+        {"a listed row without record", [](StreamIds& s) { s.part.AddStaffID(11); }, false},
+        {"a row record of another part", [](StreamIds& s) { s.Find(2)->GetLoadIDLists()[CStaff::llPart] = {12}; }, false},
+        {"a bar record of another part", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llPart] = {12}; }, false},
+        {"a row listed twice", [](StreamIds& s) { s.part.AddStaffID(2); }, false},
+        {"a row nobody lists", [](StreamIds& s) { s.Add(11, CStaff::kTag, {{1}, {}, {}}); }, false},
+        {"two records with one id", [](StreamIds& s) { s.Add(6, CMeasure::kTag, {{4}, {2}, {}, {0}}); }, false},
+        {"a bar without a measure for its row", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llMeasures].clear(); }, false},
+        {"a measure of another bar", [](StreamIds& s) { s.Find(6)->GetLoadIDLists()[CMeasure::llBar] = {3}; }, false},
+        {"a measure of another row", [](StreamIds& s) { s.Find(6)->GetLoadIDLists()[CMeasure::llStaff] = {9}; }, false},
+        {"one measure in two bars", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llMeasures] = {5}; }, false},
+        {"a measure no bar holds", [](StreamIds& s) { s.Add(11, CMeasure::kTag, {{3}, {2}, {}, {0}}); }, false},
+        {"bars that don't share their barline", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llBarlines] = {9, 7}; }, false},
+        {"a bar with one barline at both ends", [](StreamIds& s) { s.Find(3)->GetLoadIDLists()[CSystem::llBarlines] = {8, 8}; }, false},
+        {"a barline no bar holds", [](StreamIds& s) { s.Add(11, CBarlineChunk::kTag, {}); }, false},
+        {"a time signature without record", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llTimeSignature] = {12}; }, false},
+        {"no time signature", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llTimeSignature] = {0}; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CPart part(1);
-        for (unsigned id : c.rowIds)
-            part.AddStaffID(id);
-        for (unsigned id : c.barIds)
-            part.AddSystemID(id);
-        std::vector<std::unique_ptr<CScoreObject>> owned;
-        CScoreObjectList list;
-        list.push_back(&part);
-        for (const auto& [tag, id] : c.records) {
-            owned.push_back(std::make_unique<CRefObject>(id, tag));
-            list.push_back(owned.back().get());
-        }
-        EXPECT_EQ(CPart::CheckLoadedRowsAndBars(list, {&part}), c.sound);
+        StreamIds stream;
+        c.damage(stream);
+        EXPECT_EQ(stream.Check(), c.sound);
     }
 }
 
