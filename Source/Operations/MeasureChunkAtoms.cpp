@@ -1,0 +1,546 @@
+#include "Source/Operations/MeasureChunkAtoms.h"
+
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/BreathChunk.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/JumpChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace nv {
+
+namespace {
+
+constexpr int kLevels = CScoreAtomOperation::kLevels;
+
+// The measure symbols that the creation atom makes, by tag. Each gets its class's default properties; the
+// atoms that follow in the step (or the inverses that follow during undo) set the rest.
+CMeasureChunk* CreateMeasureChunk(unsigned tag, unsigned id, int) {
+    if (tag == CVerticalEventChunk::kTag)
+        return new CVerticalEventChunk(id);
+    return nullptr;
+}
+
+// The simple symbols that the simple creation atom makes, by tag.
+CSimpleMeasureChunk* CreateSimpleMeasureChunk(unsigned tag, unsigned id, int) {
+    if (tag == CBreathChunk::kTag)
+        return new CBreathChunk(id);
+    return nullptr;
+}
+
+void CopyPath(const unsigned* from, unsigned* to) {
+    std::copy(from, from + kLevels, to);
+}
+
+// A path resolves without any lookup below its first level whose id is 0, leaving the pointers of the deeper
+// levels as they were: an atom uses a level only when its path names it.
+bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
+    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
+}
+
+} // namespace
+
+// --- COpMeasureChunkIns ---
+
+COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType)
+    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetID(plChunk, id);
+    SetDepth(0);
+}
+
+COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType)
+    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpMeasureChunkIns::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    // A second symbol under one id would make every later lookup by that id ambiguous.
+    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
+        return false;
+    return DoIt(m_nTag, GetID(plChunk), GetMeasure(), m_nPosition, m_nSubType) != nullptr;
+}
+
+COperation* COpMeasureChunkIns::CreateInverted() {
+    auto* inverse = new COpMeasureChunkDel(m_IDs, m_nPosition, m_nTag, m_nSubType);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CMeasureChunk* COpMeasureChunkIns::DoIt(unsigned tag, unsigned id, CMeasure* measure, int position, int subType) {
+    if (!measure)
+        return nullptr;
+    CMeasureChunk* chunk = CreateMeasureChunk(tag, id, subType);
+    if (!chunk)
+        return nullptr;
+    chunk->SetLogicalPos(position);
+    chunk->InsertSelfToMeasure(measure);
+    return chunk;
+}
+
+// --- COpMeasureChunkDel ---
+
+COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
+    : m_nPosition(chunk->GetLogicalPos()), m_nTag(chunk->GetTag()), m_nSubType(chunk->GetChunkSubType()) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+}
+
+COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType)
+    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpMeasureChunkDel::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    if (!chunk)
+        return false;
+    DoIt(chunk);
+    return true;
+}
+
+COperation* COpMeasureChunkDel::CreateInverted() {
+    auto* inverse = new COpMeasureChunkIns(m_IDs, m_nPosition, m_nTag, m_nSubType);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpMeasureChunkDel::DoIt(CMeasureChunk* chunk) {
+    if (!chunk)
+        return;
+    if (CMeasure* measure = chunk->GetParentMeasure())
+        chunk->RemoveSelfFromMeasure(measure, true, nullptr);
+    else
+        delete chunk;
+}
+
+// --- COpMeasureChunkMove ---
+
+COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position)
+    : m_nOldPosition(chunk->GetLogicalPos()), m_nNewPosition(position) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+    SetKind(okMeasureChunkMove);
+}
+
+COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition)
+    : m_nOldPosition(oldPosition), m_nNewPosition(newPosition) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+    SetKind(okMeasureChunkMove);
+}
+
+bool COpMeasureChunkMove::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    if (!chunk)
+        return false;
+    DoIt(chunk, m_nNewPosition);
+    return true;
+}
+
+COperation* COpMeasureChunkMove::CreateInverted() {
+    auto* inverse = new COpMeasureChunkMove(m_IDs, m_nNewPosition, m_nOldPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpMeasureChunkMove::IsJoinableWith(COperation* other) {
+    auto* move = dynamic_cast<COpMeasureChunkMove*>(other);
+    return move && move->GetKind() == GetKind() && IsTheSameKind(move) && move->m_nOldPosition == m_nNewPosition;
+}
+
+bool COpMeasureChunkMove::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_nNewPosition = static_cast<COpMeasureChunkMove*>(other)->m_nNewPosition;
+    delete other;
+    return true;
+}
+
+void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position) {
+    if (!chunk)
+        return;
+    chunk->SetLogicalPos(position);
+    if (CMeasure* measure = chunk->GetParentMeasure())
+        measure->SortChunks();
+}
+
+// --- COpMeasureChunkChangeMeasure ---
+
+COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+    SetMeasure(destination, m_DestinationIDs, m_DestinationPointers);
+}
+
+COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds) {
+    CopyPath(ids, m_IDs);
+    CopyPath(destinationIds, m_DestinationIDs);
+    // The destination names a measure only.
+    std::fill(m_DestinationIDs + plChunk, m_DestinationIDs + kLevels, 0u);
+    SetDepth(1);
+}
+
+bool COpMeasureChunkChangeMeasure::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    if (!chunk || m_DestinationIDs[plMeasure] == 0)
+        return false;
+    std::fill(m_DestinationPointers, m_DestinationPointers + kLevels, nullptr);
+    if (!FindPointers(GetScore(), m_DestinationIDs, m_DestinationPointers))
+        return false;
+    auto* destination = static_cast<CMeasure*>(m_DestinationPointers[plMeasure]);
+    if (!destination)
+        return false;
+    // Kept, not deleted: the symbol only changes hands.
+    if (CMeasure* current = chunk->GetParentMeasure())
+        chunk->RemoveSelfFromMeasure(current, false, nullptr);
+    chunk->InsertSelfToMeasure(destination);
+    return true;
+}
+
+COperation* COpMeasureChunkChangeMeasure::CreateInverted() {
+    unsigned there[kLevels];
+    unsigned back[kLevels];
+    CopyPath(m_DestinationIDs, there);
+    there[plChunk] = m_IDs[plChunk];
+    CopyPath(m_IDs, back);
+    auto* inverse = new COpMeasureChunkChangeMeasure(there, back);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpMeasureChunkSimplePosPitch ---
+
+COpMeasureChunkSimplePosPitch::COpMeasureChunkSimplePosPitch(CMeasureSimplePosChunk* chunk, int basePitch)
+    : m_nNewPitch(basePitch), m_nOldPitch(chunk->GetBasePitchEx()) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+    SetKind(okPitch);
+}
+
+COpMeasureChunkSimplePosPitch::COpMeasureChunkSimplePosPitch(const unsigned* ids, int newPitch, int oldPitch)
+    : m_nNewPitch(newPitch), m_nOldPitch(oldPitch) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+    SetKind(okPitch);
+}
+
+bool COpMeasureChunkSimplePosPitch::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CMeasureSimplePosChunk>(plChunk);
+    if (!chunk)
+        return false;
+    chunk->SetBasePitchExDirect(m_nNewPitch);
+    return true;
+}
+
+COperation* COpMeasureChunkSimplePosPitch::CreateInverted() {
+    auto* inverse = new COpMeasureChunkSimplePosPitch(m_IDs, m_nOldPitch, m_nNewPitch);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpMeasureChunkSimplePosPitch::IsJoinableWith(COperation* other) {
+    auto* pitch = dynamic_cast<COpMeasureChunkSimplePosPitch*>(other);
+    return pitch && pitch->GetKind() == GetKind() && IsTheSameKind(pitch) && pitch->m_nOldPitch == m_nNewPitch;
+}
+
+bool COpMeasureChunkSimplePosPitch::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_nNewPitch = static_cast<COpMeasureChunkSimplePosPitch*>(other)->m_nNewPitch;
+    delete other;
+    return true;
+}
+
+// --- COpMeasureChunkSetUncommonName ---
+
+COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(CMeasureChunk* chunk, CString const& name)
+    : m_strNewName(name), m_strOldName(chunk->GetUncommonName()) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+}
+
+COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(const unsigned* ids, CString const& newName,
+                                                               CString const& oldName)
+    : m_strNewName(newName), m_strOldName(oldName) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpMeasureChunkSetUncommonName::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    if (!chunk)
+        return false;
+    chunk->SetUncommonNameDirect(m_strNewName);
+    return true;
+}
+
+COperation* COpMeasureChunkSetUncommonName::CreateInverted() {
+    auto* inverse = new COpMeasureChunkSetUncommonName(m_IDs, m_strOldName, m_strNewName);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpSimpleMeasureChunkIns ---
+
+COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
+                                                   int position)
+    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetID(plChunk, id);
+    SetDepth(0);
+}
+
+COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position)
+    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpSimpleMeasureChunkIns::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
+        return false;
+    return DoIt(GetMeasure(), m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition) != nullptr;
+}
+
+COperation* COpSimpleMeasureChunkIns::CreateInverted() {
+    auto* inverse = new COpSimpleMeasureChunkDel(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
+                                                    int position) {
+    if (!measure)
+        return nullptr;
+    CSimpleMeasureChunk* chunk = CreateSimpleMeasureChunk(tag, id, symbolType);
+    if (!chunk)
+        return nullptr;
+    chunk->SetLogicalPos(position);
+    chunk->InsertSelfToMeasure(measure);
+    return chunk;
+}
+
+// --- COpSimpleMeasureChunkDel ---
+
+COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
+    : m_nTag(chunk->GetTag()), m_nSymbolType(chunk->GetSubType()), m_nPosition(chunk->GetLogicalPos()) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+}
+
+COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position)
+    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpSimpleMeasureChunkDel::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CSimpleMeasureChunk>(plChunk);
+    if (!chunk)
+        return false;
+    chunk->RemoveSelfFromMeasure(GetMeasure(), true, nullptr);
+    return true;
+}
+
+COperation* COpSimpleMeasureChunkDel::CreateInverted() {
+    auto* inverse = new COpSimpleMeasureChunkIns(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpHideChunk ---
+
+COpHideChunk::COpHideChunk(CMeasureChunk* chunk, bool hidden) : m_bOldHidden(chunk->IsHidden()), m_bNewHidden(hidden) {
+    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, chunk);
+    SetDepth(1);
+}
+
+COpHideChunk::COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden)
+    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpHideChunk::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CChunk>(plChunk);
+    if (!chunk)
+        return false;
+    chunk->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideChunk::CreateInverted() {
+    auto* inverse = new COpHideChunk(m_IDs, m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpHideDurationChunk ---
+
+COpHideDurationChunk::COpHideDurationChunk(CDurationChunk* chunk, bool hidden)
+    : m_bOldHidden(chunk->IsHidden()), m_bNewHidden(hidden) {
+    CVerticalEventChunk* event = chunk->GetVerticalEvent();
+    SetMeasure(event ? event->GetParentMeasure() : nullptr, m_IDs, m_Pointers);
+    SetChunk(plChunk, event);
+    SetChunk(plSubChunk, chunk);
+    SetDepth(2);
+}
+
+COpHideDurationChunk::COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden)
+    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+}
+
+bool COpHideDurationChunk::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
+    if (!chunk)
+        return false;
+    chunk->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideDurationChunk::CreateInverted() {
+    auto* inverse = new COpHideDurationChunk(m_IDs, m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpHideTimeSignature ---
+
+COpHideTimeSignature::COpHideTimeSignature(CTimeSignatureChunk* signature, bool hidden)
+    : m_bOldHidden(signature->IsHidden()), m_bNewHidden(hidden) {
+    SetSystem(signature->GetFirstSystem(), m_IDs, m_Pointers, true);
+    SetDepth(0);
+}
+
+COpHideTimeSignature::COpHideTimeSignature(unsigned partId, unsigned barId, bool oldHidden, bool newHidden)
+    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
+    SetID(plPart, partId);
+    SetID(plSystem, barId);
+    SetDepth(0);
+}
+
+bool COpHideTimeSignature::Execute() {
+    if (!Names(*this, {plPart, plSystem}) || !ResolvePath())
+        return false;
+    CTimeSignatureChunk* signature = GetSystem()->GetTimeSignature();
+    if (!signature)
+        return false;
+    signature->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideTimeSignature::CreateInverted() {
+    auto* inverse = new COpHideTimeSignature(GetID(plPart), GetID(plSystem), m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpHideJumpSymbol ---
+
+COpHideJumpSymbol::COpHideJumpSymbol(CJumpChunk* jump, bool hidden)
+    : m_bOldHidden(jump->IsHidden()), m_bNewHidden(hidden) {
+    CBarlineChunk* barline = jump->GetBarline();
+    SetPart(barline ? barline->GetPart() : nullptr, m_IDs, m_Pointers);
+    SetID(plChunk, barline ? barline->GetID() : 0);
+    SetID(plSubChunk, jump->GetID());
+    SetDepth(0);
+}
+
+COpHideJumpSymbol::COpHideJumpSymbol(unsigned partId, unsigned barlineId, unsigned jumpId, bool oldHidden,
+                                     bool newHidden)
+    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetID(plSubChunk, jumpId);
+    SetDepth(0);
+}
+
+bool COpHideJumpSymbol::Execute() {
+    if (!Names(*this, {plPart}) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = GetPart()->FindBarlineByID(GetID(plChunk));
+    CJumpChunk* jump = barline ? barline->GetJumpById(GetID(plSubChunk)) : nullptr;
+    if (!jump)
+        return false;
+    jump->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideJumpSymbol::CreateInverted() {
+    auto* inverse = new COpHideJumpSymbol(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpHideMeasure ---
+
+COpHideMeasure::COpHideMeasure(CMeasure* measure, bool hidden)
+    : m_bOldHidden(!measure->IsVisible()), m_bNewHidden(hidden) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpHideMeasure::COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden)
+    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpHideMeasure::Execute() {
+    if (!Names(*this, {plPart, plMeasure}) || !ResolvePath())
+        return false;
+    DoIt(GetMeasure(), m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideMeasure::CreateInverted() {
+    auto* inverse = new COpHideMeasure(m_IDs, m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpHideMeasure::DoIt(CMeasure* measure, bool hidden) {
+    if (measure)
+        measure->SetVisibleDirect(!hidden);
+}
+
+} // namespace nv

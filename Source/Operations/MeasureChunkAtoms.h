@@ -1,0 +1,264 @@
+// Score atoms that insert, delete, move and re-home the symbols of a measure without knowing their kind, change a
+// symbol's vertical position and free-text name, and show or hide symbols, measures, time signatures and jump
+// signs.
+//
+// Paths: "chunk" is part, bar, staff, measure and the symbol's id with depth 1; "stem" adds the stem or rest of a
+// vertical event at the sub-chunk level with depth 2. Creation atoms carry the new symbol's id in the chunk level
+// at depth 0 (not looked up); their inverse deletion finds it there at depth 1.
+//
+// A deletion records only what re-creating the symbol needs (kind, sub-kind, position, id): the model's removal
+// methods first record the symbol's other properties through property atoms, so that undo re-creates the symbol
+// in its default state and the property inverses that run after it restore the rest.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Operations/Operation.h"
+
+namespace nv {
+
+class CDurationChunk;
+class CJumpChunk;
+class CMeasureChunk;
+class CMeasureSimplePosChunk;
+class CSimpleMeasureChunk;
+class CTimeSignatureChunk;
+
+// Creates a measure symbol of the class its tag names, with the carried id, at a logical position.
+class COpMeasureChunkIns : public CScoreAtomOperation {
+public:
+    // Into measure; id is the new symbol's (from the operator's generator).
+    COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType);
+    // ids: the measure's path with the new symbol's id at the chunk level.
+    COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType);
+
+    // False, creating nothing, when the path fails, the tag names no class this atom makes, or the measure
+    // already holds a symbol with the id.
+    bool Execute() override;
+    // The deletion of the symbol with the carried id.
+    COperation* CreateInverted() override;
+
+    // The symbol of the tag's class with the id, at position, inserted into measure; null (nothing created) for
+    // a tag without a class here.
+    static CMeasureChunk* DoIt(unsigned tag, unsigned id, CMeasure* measure, int position, int subType);
+
+    int GetPosition() const { return m_nPosition; }
+    unsigned GetTag() const { return m_nTag; }
+    int GetSubType() const { return m_nSubType; }
+
+private:
+    int m_nPosition;
+    unsigned m_nTag;
+    int m_nSubType;
+};
+
+// Removes a measure symbol from its measure and deletes it.
+class COpMeasureChunkDel : public CScoreAtomOperation {
+public:
+    explicit COpMeasureChunkDel(CMeasureChunk* chunk);
+    COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType);
+
+    bool Execute() override;
+    // The creation of the same kind, sub-kind and position under the same id.
+    COperation* CreateInverted() override;
+
+    // Leaves its measure and is deleted.
+    static void DoIt(CMeasureChunk* chunk);
+
+    int GetPosition() const { return m_nPosition; }
+    unsigned GetTag() const { return m_nTag; }
+    int GetSubType() const { return m_nSubType; }
+
+private:
+    int m_nPosition;
+    unsigned m_nTag;
+    int m_nSubType;
+};
+
+// Moves a measure symbol to another logical position in its measure. Successive moves of one symbol join.
+class COpMeasureChunkMove : public CScoreAtomOperation {
+public:
+    COpMeasureChunkMove(CMeasureChunk* chunk, int position);
+    COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    // A move of the same symbol that starts where this one ends.
+    bool IsJoinableWith(COperation* other) override;
+    bool JoinWith(COperation* other) override;
+
+    // The position, then the measure's symbol order.
+    static void DoIt(CMeasureChunk* chunk, int position);
+
+    int GetOldPosition() const { return m_nOldPosition; }
+    int GetNewPosition() const { return m_nNewPosition; }
+
+private:
+    int m_nOldPosition;
+    int m_nNewPosition;
+};
+
+// Moves a measure symbol into another measure, keeping the symbol (and its id).
+class COpMeasureChunkChangeMeasure : public CScoreAtomOperation {
+public:
+    COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination);
+    // ids: the symbol's path; destinationIds: the destination measure's path (its chunk level is ignored).
+    COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds);
+
+    // False when either path fails (the destination is resolved at every execution).
+    bool Execute() override;
+    // The move back: the destination's path with the symbol's id, and the present measure as destination.
+    COperation* CreateInverted() override;
+
+    unsigned GetDestinationID(int level) const { return m_DestinationIDs[level]; }
+
+private:
+    unsigned m_DestinationIDs[kLevels] = {};
+    void* m_DestinationPointers[kLevels] = {};
+};
+
+// The base vertical position of a symbol with one stored position. Successive changes of one symbol join.
+class COpMeasureChunkSimplePosPitch : public CScoreAtomOperation {
+public:
+    COpMeasureChunkSimplePosPitch(CMeasureSimplePosChunk* chunk, int basePitch);
+    COpMeasureChunkSimplePosPitch(const unsigned* ids, int newPitch, int oldPitch);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    bool IsJoinableWith(COperation* other) override;
+    bool JoinWith(COperation* other) override;
+
+    int GetNewPitch() const { return m_nNewPitch; }
+    int GetOldPitch() const { return m_nOldPitch; }
+
+private:
+    int m_nNewPitch;
+    int m_nOldPitch;
+};
+
+// The free-text name of a symbol (dynamics and expressions keep it; other symbols ignore it).
+class COpMeasureChunkSetUncommonName : public CScoreAtomOperation {
+public:
+    COpMeasureChunkSetUncommonName(CMeasureChunk* chunk, CString const& name);
+    COpMeasureChunkSetUncommonName(const unsigned* ids, CString const& newName, CString const& oldName);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    CString m_strNewName;
+    CString m_strOldName;
+};
+
+// Creates a small symbol of the simple family (breath, dynamic, expression, pedal mark, tempo word) by tag.
+class COpSimpleMeasureChunkIns : public CScoreAtomOperation {
+public:
+    COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id, int position);
+    COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    // Null (nothing created) for a tag without a class here.
+    static CSimpleMeasureChunk* DoIt(CMeasure* measure, unsigned tag, int symbolType, unsigned id, int position);
+
+    unsigned GetTag() const { return m_nTag; }
+    int GetSymbolType() const { return m_nSymbolType; }
+    int GetPosition() const { return m_nPosition; }
+
+private:
+    unsigned m_nTag;
+    int m_nSymbolType;
+    int m_nPosition;
+};
+
+// Removes a symbol of the simple family from its measure and deletes it.
+class COpSimpleMeasureChunkDel : public CScoreAtomOperation {
+public:
+    explicit COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk);
+    COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    unsigned m_nTag;
+    int m_nSymbolType;
+    int m_nPosition;
+};
+
+// Shows or hides a measure symbol.
+class COpHideChunk : public CScoreAtomOperation {
+public:
+    COpHideChunk(CMeasureChunk* chunk, bool hidden);
+    COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bOldHidden;
+    bool m_bNewHidden;
+};
+
+// Shows or hides a stem or rest of a vertical event.
+class COpHideDurationChunk : public CScoreAtomOperation {
+public:
+    COpHideDurationChunk(CDurationChunk* chunk, bool hidden);
+    COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bOldHidden;
+    bool m_bNewHidden;
+};
+
+// Shows or hides a time signature, addressed through the first bar it governs.
+class COpHideTimeSignature : public CScoreAtomOperation {
+public:
+    COpHideTimeSignature(CTimeSignatureChunk* signature, bool hidden);
+    COpHideTimeSignature(unsigned partId, unsigned barId, bool oldHidden, bool newHidden);
+
+    // False when the bar has no time signature.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bOldHidden;
+    bool m_bNewHidden;
+};
+
+// Shows or hides a jump sign. The path names the part; the barline's id (chunk level) and the sign's id
+// (sub-chunk level) are looked up by the atom through the part.
+class COpHideJumpSymbol : public CScoreAtomOperation {
+public:
+    COpHideJumpSymbol(CJumpChunk* jump, bool hidden);
+    COpHideJumpSymbol(unsigned partId, unsigned barlineId, unsigned jumpId, bool oldHidden, bool newHidden);
+
+    // False when the barline or the sign is not found.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bOldHidden;
+    bool m_bNewHidden;
+};
+
+// Shows or hides a measure (its shown flag).
+class COpHideMeasure : public CScoreAtomOperation {
+public:
+    COpHideMeasure(CMeasure* measure, bool hidden);
+    COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CMeasure* measure, bool hidden);
+
+private:
+    bool m_bOldHidden;
+    bool m_bNewHidden;
+};
+
+} // namespace nv

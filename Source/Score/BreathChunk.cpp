@@ -1,0 +1,41 @@
+#include "Source/Score/BreathChunk.h"
+
+namespace nv {
+
+namespace {
+
+// Palette mode bits of the hit test.
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kSelectMode = 0x100;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+
+} // namespace
+
+CBreathChunk::CBreathChunk(unsigned id) : CSimpleMeasureChunk(id, kTag, kDefaultPitchEx) {
+    m_nWidthFactor = 1;
+}
+
+void CBreathChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Drawn through the score drawing context's breath-mark primitive.
+}
+
+bool CBreathChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 0x1)
+        return true;
+    if ((modeBits & kDeleteMode) && (command == 0 || command == kCommand))
+        return true;
+    if (modeBits & kSelectMode)
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
+int CBreathChunk::GetMainCommand(CStaffRect*) {
+    return kCommand;
+}
+
+void CBreathChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
+    // The simple symbols' rectangle is made by the page layout pass.
+}
+
+} // namespace nv
