@@ -2,6 +2,7 @@
 
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/BreathChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Measure.h"
@@ -45,7 +46,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("temp"), 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
         {MakeTag("dyns"), 14, kMade, nullptr},      // CDynaSymbolChunk(id, 0)
         {MakeTag("pedl"), 15, kMade, nullptr},      // CPedalChunk
-        {MakeTag("brth"), 16, kMade, nullptr},      // CBreathChunk
+        {MakeTag("brth"), 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
         {MakeTag("fing"), 17, kMade, nullptr},      // CRehearsalChunk
         {MakeTag("slu~"), 18, kNeverMade, nullptr}, // slur piece, rebuilt
         {MakeTag("slu-"), 19, kMade, nullptr},      // CSlurChunkData
