@@ -26,9 +26,9 @@ void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
 }
 
 constexpr unsigned kDataTags[] = {
-    MakeTag("acc-"), MakeTag("al8-"), MakeTag("bea-"), MakeTag("cre-"), MakeTag("dyn-"), MakeTag("gli-"),
-    MakeTag("oss-"), MakeTag("ped-"), MakeTag("slu-"), MakeTag("tie-"), MakeTag("tre-"), MakeTag("tri-"),
-    MakeTag("tup-"),
+    MakeTag("acc-"), MakeTag("al8-"), MakeTag("bea-"), MakeTag("cre-"), MakeTag("dyn-"),
+    MakeTag("gli-"), MakeTag("oss-"), MakeTag("ped-"), MakeTag("slu-"), MakeTag("tie-"),
+    MakeTag("tre-"), MakeTag("tri-"), MakeTag("tup-"),
 };
 
 // The kinds whose span runs between two anchors.

@@ -43,8 +43,8 @@ enum LongChunkSubType : int {
 // The values read and written through GetProperty / SetPropertyDirect. A kind answers its own numbers and passes
 // the others to the base.
 enum LongChunkProperty : int {
-    lcpKindValue = 0,    // GetKindValue / SetKindValueDirect
-    lcpTieDirection = 1, // ties
+    lcpKindValue = 0,      // GetKindValue / SetKindValueDirect
+    lcpTieDirection = 1,   // ties
     lcpTremoloStrokes = 2, // long tremolos
 };
 
@@ -142,8 +142,7 @@ public:
     // symbol belongs to all voices.
     virtual void ToCopyVoices(const int* voices, int count, bool on);
     // Each kind rebuilds itself on the target staff.
-    virtual void PasteCopyOfSelf(CStaff* target, CScoreOperator* op, CPasteAssociationsMap* map, int first,
-                                 int second);
+    virtual void PasteCopyOfSelf(CStaff* target, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second);
     // Kinds copy their shape and settings through undo atoms.
     virtual void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other);
     virtual void ReassociateMembers();
