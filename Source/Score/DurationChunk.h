@@ -90,6 +90,10 @@ public:
     virtual int GetPermanentVoice() const { return m_nPermanentVoice; }
     virtual void SetPermanentVoice(int voice) { m_nPermanentVoice = voice; }
     virtual bool CanHoldNotes() const = 0;
+    // Note membership of chunks that hold notes; a rest takes none (false), drops nothing and creates none.
+    virtual bool InsertNote(CNoteBaseChunk*) { return false; }
+    virtual void RemoveNote(CNoteBaseChunk*) {}
+    virtual CNoteBaseChunk* CreateNote(unsigned) { return nullptr; }
     virtual CVerticalEventChunk* GetVerticalEvent() const { return m_pVerticalEvent; }
     virtual CVerticalEventChunk* GetParentVe() const { return m_pVerticalEvent; }
     // The vertical event's logical position; 0 when detached.
@@ -148,6 +152,10 @@ public:
     static int GetLogTimeDur(ENF_DURATION duration, int dots);
     // The divisions per quarter that express this chunk's length exactly.
     int CalculateOptimalDurationDivision() const;
+
+protected:
+    // Stems read and write it with their record and their parameters.
+    void SetHalfBeamDirectionDirect(int direction) { m_nHalfBeamDirection = direction; }
 
 private:
     // The vertical event keeps a chunk's voice equal to the slot that holds it.
