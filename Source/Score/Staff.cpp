@@ -398,6 +398,32 @@ void CStaff::RecalculateLongSymbols() {
             data->RecalculateSelf();
 }
 
+void CStaff::RegenerateMidiForLongSymbols() {
+    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    for (CLongChunkData* data : symbols)
+        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end())
+            data->ReassociateMidi();
+}
+
+void CStaff::RemoveUnusedLongs(CScoreOperator* op) {
+    // Removing one symbol may take others with it: each is looked for in the list before it is touched.
+    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    for (CLongChunkData* data : symbols) {
+        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) == m_LongChunks.end())
+            continue;
+        data->CheckMeasures();
+        if (!data->IsUsefull())
+            data->Remove(op, nullptr);
+    }
+}
+
+void CStaff::RemoveIncompleteSymbols(CScoreOperator* op) {
+    const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
+    for (CLongChunkData* data : symbols)
+        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end() && !data->IsComplete())
+            data->Remove(op, nullptr);
+}
+
 CMeasure* CStaff::GetMeasureRef(int index) const {
     return index >= 0 && static_cast<size_t>(index) < m_Measures.size() ? m_Measures[static_cast<size_t>(index)]
                                                                         : nullptr;

@@ -18,6 +18,7 @@ class CMeasure;
 class CMidiInstrument;
 class CPart;
 class CScoreIdGenerator;
+class CScoreOperator;
 class CSystemManager;
 class CVoices;
 
@@ -112,6 +113,12 @@ public:
     void CheckLongSymbols();
     // Every symbol recomputes where its pieces lie.
     void RecalculateLongSymbols();
+    // Every symbol rebuilds its link to the MIDI model.
+    void RegenerateMidiForLongSymbols();
+    // Every symbol rebuilds its pieces, and each that lost what it spans is removed through its undoable removal.
+    void RemoveUnusedLongs(CScoreOperator* op);
+    // Every symbol that is incomplete (a beam with fewer than two stems) is removed through its undoable removal.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
 
     // Measure slots.
     int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }

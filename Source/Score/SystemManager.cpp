@@ -307,6 +307,18 @@ CLongChunkData* CSystemManager::FindLongChunkByID(unsigned id) {
     return nullptr;
 }
 
+void CSystemManager::CheckLongSymbols() {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->CheckLongSymbols();
+}
+
+void CSystemManager::RecalculateLongSymbols() {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->RecalculateLongSymbols();
+}
+
 void CSystemManager::RenumberBarlines() {
     if (m_Systems.empty())
         return;

@@ -97,6 +97,9 @@ public:
     CBarlineChunk* FindBarlineByID(unsigned id);
     // The spanning symbol with that id, asking each row in order.
     CLongChunkData* FindLongChunkByID(unsigned id);
+    // Every row rebuilds the pieces of its spanning symbols; then every row places them.
+    void CheckLongSymbols();
+    void RecalculateLongSymbols();
 
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.

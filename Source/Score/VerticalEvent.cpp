@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 
 #include <algorithm>
@@ -31,6 +32,28 @@ bool IsSlotIndex(int slot) {
 }
 
 } // namespace
+
+CVeBaseChunk::~CVeBaseChunk() {
+    SetClef(nullptr);
+}
+
+CClefChunk* CVeBaseChunk::GetClef() const {
+    if (m_pClef)
+        return m_pClef;
+    if (const CMeasure* measure = GetParentMeasure(); measure && measure->GetBeginingClef())
+        return measure->GetBeginingClef();
+    return &gVirtualClef;
+}
+
+void CVeBaseChunk::SetClef(CClefChunk* clef) {
+    if (clef == m_pClef)
+        return;
+    if (m_pClef)
+        m_pClef->RemoveVerticalEvent(this);
+    m_pClef = clef;
+    if (m_pClef)
+        m_pClef->AddVerticalEvent(this);
+}
 
 CVerticalEventChunk::CVerticalEventChunk(unsigned id) : CVeBaseChunk(id, kTag) {}
 
@@ -226,6 +249,16 @@ bool CVerticalEventChunk::HasStems() const {
                        [](const CDurationChunk* c) { return c != nullptr; });
 }
 
+CClefChunk* CVerticalEventChunk::GetClef(int) const {
+    // Cross-staff notes read the staff above or below through the event's visiting copy there; events have no
+    // visiting copies yet, so every relation reads the event's own staff.
+    return GetClef();
+}
+
+const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int) const {
+    return GetAccidentalsAfter();
+}
+
 CDurationChunk* CVerticalEventChunk::GetStem(int slot) const {
     return IsSlotIndex(slot) ? m_apStems[slot] : nullptr;
 }
@@ -253,6 +286,12 @@ int CVerticalEventChunk::GetNumberNotes() const {
             ++count;
     }
     return count;
+}
+
+int CVerticalEventChunk::GetVoicesCount(bool stemsOnly) const {
+    return static_cast<int>(std::count_if(std::begin(m_apStems), std::end(m_apStems), [&](const CDurationChunk* c) {
+        return c && (!stemsOnly || c->GetTag() == kStemTag);
+    }));
 }
 
 void CVerticalEventChunk::AddStemID(unsigned id, int slot) {

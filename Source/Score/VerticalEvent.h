@@ -2,6 +2,7 @@
 // a stem, a rest or a tablature stem, and the lyric syllables sung at that instant.
 #pragma once
 
+#include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/LyricSyllabe.h"
 #include "Source/Score/MeasureChunk.h"
@@ -10,10 +11,34 @@
 
 namespace nv {
 
-// The base shared with the events that mirror cross-staff notes into a neighbouring staff.
+class CClefChunk;
+
+// The base shared with the events that mirror cross-staff notes into a neighbouring staff: the clef that governs
+// the event and the alterations in force there.
 class CVeBaseChunk : public CMeasureChunk {
 public:
     CVeBaseChunk(unsigned id, unsigned tag) : CMeasureChunk(id, tag) {}
+    // Leaves its clef's list of governed events.
+    ~CVeBaseChunk() override;
+
+    // The clef in force: the event's own, else its measure's beginning clef, else gVirtualClef. Never null.
+    CClefChunk* GetClef() const;
+    // The event's own clef; null when it has none.
+    CClefChunk* GetOwnClef() const { return m_pClef; }
+    // Leaves the previous clef's list of governed events, stores the clef and joins its list (null: none).
+    void SetClef(CClefChunk* clef);
+
+    // The alterations in force once the event's own notes count, and those in force when it begins; both
+    // cleared until the measure sets up its clefs and signatures.
+    CAccidentalModifiers& GetAccidentalsAfter() { return m_AccidentalsAfter; }
+    const CAccidentalModifiers& GetAccidentalsAfter() const { return m_AccidentalsAfter; }
+    CAccidentalModifiers& GetAccidentalsBefore() { return m_AccidentalsBefore; }
+    const CAccidentalModifiers& GetAccidentalsBefore() const { return m_AccidentalsBefore; }
+
+private:
+    CClefChunk* m_pClef = nullptr; // not owned; the clef lists the event
+    CAccidentalModifiers m_AccidentalsAfter;
+    CAccidentalModifiers m_AccidentalsBefore;
 };
 
 class CVerticalEventChunk : public CVeBaseChunk {
@@ -76,12 +101,21 @@ public:
     int FindFreeVoice() const;
     bool CanAddVoice(int slot) const;
     bool HasStems() const;
+    // The clef in force for a staff relation (0x80000 own, 0x200000 above, 0x10000 below): on the staff above or
+    // below that of the event's visiting copy there once it has one, otherwise its own. Never null.
+    using CVeBaseChunk::GetClef;
+    CClefChunk* GetClef(int staffRelation) const;
+    // The alterations in force after the event for a staff relation, by the same rule.
+    const CAccidentalModifiers& GetAccidentalModifiers(int staffRelation) const;
+
     // The chunk of a slot, null for an empty slot or an index outside 0..3.
     CDurationChunk* GetStem(int slot) const;
     // The chunk of the next occupied slot after the one holding after (the first occupied slot's chunk when
     // after is null); null at the end.
     CDurationChunk* GetNextStem(const CDurationChunk* after) const;
     int GetNumberNotes() const;
+    // The number of occupied slots; with stemsOnly only stems count (not rests or tablature stems).
+    int GetVoicesCount(bool stemsOnly) const;
     // Records a slot's chunk id for importers and hand-built records.
     void AddStemID(unsigned id, int slot);
 
