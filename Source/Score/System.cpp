@@ -547,4 +547,22 @@ void CSystem::UpdateFullTime() {
     m_nFullTime = full;
 }
 
+void CSystem::SetupTimePositions() {
+    for (CMeasure* m : m_Measures)
+        if (m)
+            m->SetupTimePositions(false);
+}
+
+bool CSystem::HasErrorsOver(int count) const {
+    const size_t n = count > 0 ? std::min(static_cast<size_t>(count), m_Measures.size()) : 0;
+    return std::any_of(m_Measures.begin(), m_Measures.begin() + static_cast<std::ptrdiff_t>(n),
+                       [](const CMeasure* m) { return m && m->IsError(); });
+}
+
+void CSystem::MakeAllMeasuresError() {
+    for (CMeasure* m : m_Measures)
+        if (m)
+            m->SetError(true);
+}
+
 } // namespace nv

@@ -168,6 +168,12 @@ public:
     // its events in time.
     void UpdateFullTime();
     unsigned GetFullTime() const { return m_nFullTime; }
+    // Every measure places its events in time again.
+    void SetupTimePositions();
+    // Some measure among the first count entries has its error flag set (false for a count of 0 or less).
+    bool HasErrorsOver(int count) const;
+    // Sets the error flag of every measure.
+    void MakeAllMeasuresError();
 
 private:
     int m_nMultiRest = 0;

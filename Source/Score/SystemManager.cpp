@@ -319,6 +319,12 @@ void CSystemManager::RecalculateLongSymbols() {
             staff->RecalculateLongSymbols();
 }
 
+void CSystemManager::SetupTimePositions() {
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            bar->SetupTimePositions();
+}
+
 void CSystemManager::RenumberBarlines() {
     if (m_Systems.empty())
         return;
