@@ -11,8 +11,11 @@
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/Voices.h"
+#include "Source/UI/Strings/StringTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nv {
 
@@ -149,6 +152,22 @@ const CVoices* CStaff::GetInstrumentTemplates() const {
     const CPart* part = GetPart();
     const CScore* score = part ? part->GetScore() : nullptr;
     return score ? &score->GetVoices() : nullptr;
+}
+
+CString CStaff::GetName() const {
+    static constexpr unsigned kIdsOssiaTop = 63065, kIdsOssiaBottom = 63066;
+    if (m_eStaffType == stOssiaTop)
+        return GetMFCString(kIdsOssiaTop);
+    if (m_eStaffType == stOssiaBottom)
+        return GetMFCString(kIdsOssiaBottom);
+    if (!m_strName.IsEmpty())
+        return m_strName;
+    // The voice index comes from the file: an entry outside the table names nothing.
+    const CVoices* voices = GetInstrumentTemplates();
+    if (voices == nullptr || m_nTemplateIndex < 0 || m_nTemplateIndex >= voices->GetCount())
+        return CString();
+    const tagVoice& voice = voices->GetVoice(m_nTemplateIndex);
+    return CString(voice.name, static_cast<int>(strnlen(voice.name, sizeof voice.name)));
 }
 
 CScoreIdGenerator* CStaff::GetIDGen() const {
@@ -367,6 +386,16 @@ bool CStaff::InsertLongChunkDirect(CLongChunkData* data) {
 
 void CStaff::RemoveLongChunkDirect(CLongChunkData* data) {
     m_LongChunks.remove(data);
+}
+
+void CStaff::MoveLongChunkDirect(CLongChunkData* data, int position) {
+    const auto it = std::find(m_LongChunks.begin(), m_LongChunks.end(), data);
+    if (it == m_LongChunks.end() || position < 0)
+        return;
+    m_LongChunks.erase(it);
+    auto target = m_LongChunks.begin();
+    std::advance(target, std::min<size_t>(static_cast<size_t>(position), m_LongChunks.size()));
+    m_LongChunks.insert(target, data);
 }
 
 CLongChunkData* CStaff::FindLongChunkByID(unsigned id) const {

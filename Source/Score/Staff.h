@@ -105,6 +105,8 @@ public:
     bool InsertLongChunkDirect(CLongChunkData* data);
     // Removes every occurrence of the pointer.
     void RemoveLongChunkDirect(CLongChunkData* data);
+    // Moves a symbol of the list to that index (the end when beyond it); the order is the order of the record.
+    void MoveLongChunkDirect(CLongChunkData* data, int position);
     CLongChunkData* FindLongChunkByID(unsigned id) const;
     // With tag 0 the first symbol, otherwise the first of that tag; null when none.
     CLongChunkData* GetFirstLongChunk(unsigned tag) const;
@@ -153,6 +155,9 @@ public:
     const CString& GetOwnName() const { return m_strName; }
     const CString& GetOwnNameAbbr() const { return m_strNameAbbr; }
     void SetNameDirect(const CString& name) { m_strName = name; }
+    // The name the row shows: "Ossia (top)" or "Ossia (bottom)" on an ossia row, else its own name, else the
+    // name of its voice-table entry (empty when the row reaches no voice table or its entry is not in it).
+    CString GetName() const;
     void SetNameAbbrDirect(const CString& abbr) { m_strNameAbbr = abbr; }
     unsigned GetBracketing() const { return m_nBracketing; }
     void SetBracketingDirect(unsigned flags) { m_nBracketing = flags; }
