@@ -4,6 +4,7 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -44,6 +45,11 @@ CDurationChunk::CDurationChunk(unsigned tag, unsigned id, ENF_DURATION duration,
       m_nDots(std::clamp(dots, 0, kMaxDots)), m_nFermataValue(InitialFermataValue()) {}
 
 CDurationChunk::~CDurationChunk() {
+    // A beam and its piece keep no pointer to a chunk that goes.
+    if (m_pBeamChunk)
+        m_pBeamChunk->UnassociateStem(this);
+    if (m_pBeam)
+        m_pBeam->ForgetStem(this);
     // Whoever deletes an attached chunk directly leaves no dangling slot behind.
     if (m_pVerticalEvent)
         m_pVerticalEvent->RemoveStem(this);
@@ -160,6 +166,20 @@ void CDurationChunk::SetParamDirect(StemParamType param, int value) {
     default:
         break;
     }
+}
+
+bool CDurationChunk::SetBeam(CBeamChunkData* beam) {
+    // Only chunks that hold notes are beamed.
+    if (beam == m_pBeam || (beam && !CanHoldNotes()))
+        return false;
+    m_pBeam = beam;
+    if (beam)
+        beam->AssociateDirect(this);
+    return true;
+}
+
+bool CDurationChunk::IsFirstInBeam() const {
+    return m_pBeam && m_pBeam->GetFirstStem() == this;
 }
 
 bool CDurationChunk::InsertSelfToVE(CVerticalEventChunk* ve) {

@@ -6,8 +6,11 @@
 
 namespace nv {
 
+class CBeamChunk;
+class CBeamChunkData;
 class CMeasure;
 class CNoteBaseChunk;
+class CScoreOperator;
 class CVerticalEventChunk;
 
 // Note values. A larger code is a shorter value.
@@ -109,7 +112,24 @@ public:
     virtual bool IsInLongTremolo() const { return false; }
     // The other stem of a two-stem tremolo, which follows duration and dot changes.
     virtual CDurationChunk* GetTremoloPair() const { return nullptr; }
-    virtual bool IsBeamed() const { return false; }
+    // Stem geometry under a beam; stems answer them, other chunks keep these answers.
+    virtual int GetEndPitchExNormal() const { return 0; }
+    virtual bool IsStemDown() const { return false; }
+    virtual int GetNaturalHeight() const { return 0; }
+    virtual void Flip(CScoreOperator*, bool) {}
+    virtual int GetTopNotePitch() const { return 0; }
+    virtual int GetBottomNotePitch() const { return 0; }
+    virtual void SetBeamPos(int) {}
+    // Beam links. SetBeam stores a beam that differs and lets a new one take the chunk (AssociateDirect);
+    // answers whether the link changed. Rests never join a beam.
+    virtual bool SetBeam(CBeamChunkData* beam);
+    virtual bool IsBeamed() const { return m_pBeam != nullptr; }
+    virtual CBeamChunkData* GetBeam() const { return m_pBeam; }
+    // The beam's first stem is this one.
+    virtual bool IsFirstInBeam() const;
+    // The beam's piece in this chunk's measure (kept by the piece).
+    CBeamChunk* GetBeamChunk() const { return m_pBeamChunk; }
+    void SetBeamChunk(CBeamChunk* piece) { m_pBeamChunk = piece; }
 
     // Placement. InsertSelfToVE asks the event for the slot of the current voice (-1: the first free one) and
     // answers whether it was taken; on refusal the chunk stays detached. RemoveSelf lets the event drop the
@@ -160,10 +180,14 @@ protected:
 private:
     // The vertical event keeps a chunk's voice equal to the slot that holds it.
     friend class CVerticalEventChunk;
+    // A beam read from a file links its stems without rebuilding anything.
+    friend class CBeamChunkData;
 
     CVerticalEventChunk* m_pVerticalEvent = nullptr; // not owned
     int m_nVoice = -1;
     ENF_DURATION m_eDuration;
+    CBeamChunkData* m_pBeam = nullptr;  // not owned
+    CBeamChunk* m_pBeamChunk = nullptr; // not owned
     int m_nHalfBeamDirection = 1;
     int m_nPermanentVoice = -1;
     int m_nGraceTimeCorrection = 0;

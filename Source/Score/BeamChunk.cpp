@@ -1,0 +1,487 @@
+#include "Source/Score/BeamChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace nv {
+
+namespace {
+
+const unsigned kStemTag = MakeTag("stem");
+const unsigned kTabulatureStemTag = MakeTag("tstm");
+
+uint32_t ReadNumber(CENFLoader& loader, int n) {
+    uint32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+bool IsStemTag(unsigned tag) {
+    return tag == kStemTag || tag == kTabulatureStemTag;
+}
+
+// The order of stems in a beam: the bar of the stem's measure, then its event's logical position; a stem
+// without an event sorts first.
+std::pair<long long, long long> StemOrder(const CDurationChunk* stem) {
+    const CVerticalEventChunk* ve = stem->GetVerticalEvent();
+    if (!ve)
+        return {-1, -1};
+    const CMeasure* measure = ve->GetParentMeasure();
+    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
+    return {bar ? bar->GetIndex() : -1, ve->GetLogicalPos()};
+}
+
+// A stem's beam lines: one for an eighth, two for a sixteenth, and so on.
+int BeamLines(const CDurationChunk* stem) {
+    return stem ? std::max(0, static_cast<int>(stem->GetDuration()) - 4) : 0;
+}
+
+} // namespace
+
+// --- CBeamChunkData ---
+
+CBeamChunkData::CBeamChunkData(unsigned id) : CLongChunkData(id, kTag) {}
+
+CBeamChunkData::~CBeamChunkData() {
+    std::vector<CDurationChunk*> stems;
+    stems.swap(m_Stems);
+    for (CDurationChunk* stem : stems)
+        if (stem->GetBeam() == this)
+            stem->SetBeam(nullptr);
+    // The base removes the pieces from their measures; each piece lets go of its stems.
+}
+
+bool CBeamChunkData::IsToCopy() const {
+    return std::count_if(m_Stems.begin(), m_Stems.end(), [](const CDurationChunk* s) { return s->IsToCopy(); }) >=
+           2;
+}
+
+void CBeamChunkData::Load(CENFLoader& loader) {
+    CLongChunkData::Load(loader);
+    if (!LoadCountedIDs(loader, GetLoadIDLists()[llMembers]))
+        return;
+    m_nLeftPitchEx = static_cast<int>(ReadNumber(loader, 4));
+    m_nRightPitchEx = static_cast<int>(ReadNumber(loader, 4));
+}
+
+void CBeamChunkData::ConnectSelfTo(CScoreObject* object) {
+    if (!object)
+        return;
+    if (IsStemTag(object->GetTag())) {
+        if (!IsOnList(llMembers, object->GetID()))
+            return;
+        auto* stem = dynamic_cast<CDurationChunk*>(object);
+        // A stem belongs to one beam: one that another beam took already stays with it. Linked here without
+        // rebuilding anything; the staff rebuilds the pieces when it finishes loading.
+        if (stem && stem->CanHoldNotes() && (!stem->m_pBeam || stem->m_pBeam == this)) {
+            stem->m_pBeam = this;
+            AppendStem(stem);
+        }
+        return;
+    }
+    CLongChunkData::ConnectSelfTo(object);
+}
+
+void CBeamChunkData::OnFinishLoading() {
+    CLongChunkData::OnFinishLoading();
+    // Only stems that name this beam as theirs stay, so that the links agree both ways.
+    m_Stems.erase(std::remove_if(m_Stems.begin(), m_Stems.end(),
+                                 [this](const CDurationChunk* stem) { return stem->GetBeam() != this; }),
+                  m_Stems.end());
+    SortStems();
+}
+
+bool CBeamChunkData::IsHidden() const {
+    return m_Stems.empty() || m_Stems.front()->IsHidden();
+}
+
+void CBeamChunkData::CheckMeasures() {
+    if (m_Stems.size() >= 2)
+        SortStems();
+    CMeasure* start = m_Stems.empty() ? nullptr : m_Stems.front()->GetParentMeasure();
+    CMeasure* end = m_Stems.empty() ? nullptr : m_Stems.back()->GetParentMeasure();
+    RebuildPieces(start, end);
+    AssociateStemsInMeasures();
+}
+
+void CBeamChunkData::RecalculateSelf() {
+    const std::list<CLongChunk*>& pieces = GetPieces();
+    if (pieces.empty() || m_Stems.empty())
+        return;
+    m_nFirstNaturalEnd = m_Stems.front()->GetEndPitchExNormal();
+    m_nEndRise = m_Stems.back()->GetEndPitchExNormal() - m_nFirstNaturalEnd;
+    for (CLongChunk* piece : pieces) {
+        auto* beamPiece = static_cast<CBeamChunk*>(piece);
+        beamPiece->CalculateDrawingData(GetPrevStem(beamPiece), GetNextStem(beamPiece));
+    }
+}
+
+bool CBeamChunkData::IsUsefull() {
+    return !m_Stems.empty() || !GetPieces().empty();
+}
+
+bool CBeamChunkData::Remove(CScoreOperator* op, CStaffRect*) {
+    const std::vector<CDurationChunk*> stems = m_Stems;
+    const bool recording = CScoreOperator::IsRecording(op);
+    if (recording) {
+        // Recorded with their current values, so that undoing the deletion puts the ends back.
+        op->ExecuteAtom(new COpBeamPitchEx(this, true, m_nLeftPitchEx));
+        op->ExecuteAtom(new COpBeamPitchEx(this, false, m_nRightPitchEx));
+    }
+    for (CDurationChunk* stem : stems) {
+        if (recording)
+            op->ExecuteAtom(new COpLongChunkDeassociate(this, stem));
+        else
+            COpLongChunkDeassociate::DoIt(this, stem);
+    }
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkDel(this));
+    else
+        COpLongChunkDel::DoIt(this);
+    return true;
+}
+
+void CBeamChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CLongChunkData::SaveContents(saver, selectedOnly);
+    std::vector<unsigned> ids;
+    for (const CDurationChunk* stem : m_Stems)
+        if (!selectedOnly || stem->IsToCopy())
+            ids.push_back(stem->GetID());
+    if (ids.size() > 0xFFFF) {
+        saver.SetError("a beam has more stems than its record can name");
+        return;
+    }
+    WriteNumber(saver, static_cast<uint32_t>(ids.size()), 2);
+    for (unsigned id : ids)
+        WriteNumber(saver, id, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nLeftPitchEx), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nRightPitchEx), 4);
+}
+
+int CBeamChunkData::GetVoice() const {
+    return m_Stems.empty() ? -1 : m_Stems.front()->GetVoice();
+}
+
+bool CBeamChunkData::IsComplete() const {
+    return m_Stems.size() > 1;
+}
+
+CDurationChunk* CBeamChunkData::GetFirstStem() const {
+    return m_Stems.empty() ? nullptr : m_Stems.front();
+}
+
+CDurationChunk* CBeamChunkData::GetLastStem() const {
+    return m_Stems.empty() ? nullptr : m_Stems.back();
+}
+
+CDurationChunk* CBeamChunkData::GetNextStem(const CDurationChunk* stem) const {
+    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
+    return it == m_Stems.end() || std::next(it) == m_Stems.end() ? nullptr : *std::next(it);
+}
+
+CDurationChunk* CBeamChunkData::GetPrevStem(const CDurationChunk* stem) const {
+    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
+    return it == m_Stems.end() || it == m_Stems.begin() ? nullptr : *std::prev(it);
+}
+
+bool CBeamChunkData::IsFirstStem(const CDurationChunk* stem) const {
+    return !m_Stems.empty() && m_Stems.front() == stem;
+}
+
+bool CBeamChunkData::IsLastStem(const CDurationChunk* stem) const {
+    return !m_Stems.empty() && m_Stems.back() == stem;
+}
+
+bool CBeamChunkData::IsSecondStem(const CDurationChunk* stem) const {
+    return m_Stems.size() >= 2 && m_Stems[1] == stem;
+}
+
+bool CBeamChunkData::IsSecondLastStem(const CDurationChunk* stem) const {
+    return m_Stems.size() >= 2 && m_Stems[m_Stems.size() - 2] == stem;
+}
+
+CDurationChunk* CBeamChunkData::GetNextStem(const CBeamChunk* piece) const {
+    const std::list<CLongChunk*>& pieces = GetPieces();
+    auto it = std::find(pieces.begin(), pieces.end(), piece);
+    if (it == pieces.end())
+        return nullptr;
+    for (++it; it != pieces.end(); ++it)
+        if (CDurationChunk* stem = static_cast<const CBeamChunk*>(*it)->GetFirstStem())
+            return stem;
+    return nullptr;
+}
+
+CDurationChunk* CBeamChunkData::GetPrevStem(const CBeamChunk* piece) const {
+    const std::list<CLongChunk*>& pieces = GetPieces();
+    auto it = std::find(pieces.begin(), pieces.end(), piece);
+    while (it != pieces.end() && it != pieces.begin()) {
+        --it;
+        if (CDurationChunk* stem = static_cast<const CBeamChunk*>(*it)->GetLastStem())
+            return stem;
+    }
+    return nullptr;
+}
+
+bool CBeamChunkData::IsInverted() const {
+    return !m_Stems.empty() && m_Stems.front()->IsStemDown();
+}
+
+bool CBeamChunkData::IsGrace() const {
+    return !m_Stems.empty() && m_Stems.front()->GetGraceType() != GRACE_NONE;
+}
+
+bool CBeamChunkData::IsCrossMeasureBeam() const {
+    return m_Stems.size() >= 2 && m_Stems.front()->GetParentMeasure() != m_Stems.back()->GetParentMeasure();
+}
+
+bool CBeamChunkData::IsFirst(const CBeamChunk* piece) const {
+    return piece && GetFirstMeasureAssociation() == piece;
+}
+
+bool CBeamChunkData::IsLast(const CBeamChunk* piece) const {
+    return piece && GetLastMeasureAssociation() == piece;
+}
+
+bool CBeamChunkData::AppendStem(CDurationChunk* stem) {
+    if (std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end())
+        return false;
+    m_Stems.push_back(stem);
+    return true;
+}
+
+void CBeamChunkData::AssociateDirect(CDurationChunk* stem) {
+    if (!stem)
+        return;
+    // A stem belongs to one beam: it leaves the one it had first.
+    if (CBeamChunkData* other = stem->GetBeam(); other && other != this)
+        other->DeassociateDirect(stem);
+    // A stem that takes the beam calls back here, which appends it; one already linked is appended now.
+    if (!stem->SetBeam(this)) {
+        if (stem->GetBeam() != this)
+            return;
+        AppendStem(stem);
+    }
+    CheckMeasures();
+}
+
+void CBeamChunkData::DeassociateDirect(CDurationChunk* stem) {
+    if (!stem)
+        return;
+    if (stem->GetBeam() == this)
+        stem->SetBeam(nullptr);
+    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    if (CBeamChunk* piece = stem->GetBeamChunk(); piece && piece->GetBeamData() == this)
+        piece->UnassociateStem(stem);
+    CheckMeasures();
+}
+
+void CBeamChunkData::Associate(CScoreOperator* op, CDurationChunk* stem) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpLongChunkAssociate(this, stem));
+    else
+        COpLongChunkAssociate::DoIt(this, stem);
+}
+
+void CBeamChunkData::Deassociate(CScoreOperator* op, CDurationChunk* stem) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpLongChunkDeassociate(this, stem));
+    else
+        COpLongChunkDeassociate::DoIt(this, stem);
+}
+
+void CBeamChunkData::SortStems() {
+    std::stable_sort(m_Stems.begin(), m_Stems.end(),
+                     [](const CDurationChunk* a, const CDurationChunk* b) { return StemOrder(a) < StemOrder(b); });
+}
+
+void CBeamChunkData::AssociateStemsInMeasures() {
+    const std::list<CLongChunk*>& pieces = GetPieces();
+    for (CLongChunk* piece : pieces)
+        static_cast<CBeamChunk*>(piece)->UnassociateAllStems();
+    auto it = pieces.begin();
+    for (CDurationChunk* stem : m_Stems) {
+        const CMeasure* measure = stem->GetParentMeasure();
+        while (it != pieces.end() && (*it)->GetParentMeasure() != measure)
+            ++it;
+        if (it == pieces.end())
+            break;
+        static_cast<CBeamChunk*>(*it)->AssociateStem(stem);
+    }
+}
+
+void CBeamChunkData::ForgetStem(CDurationChunk* stem) {
+    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    if (CBeamChunk* piece = stem ? stem->GetBeamChunk() : nullptr)
+        piece->UnassociateStem(stem);
+}
+
+void CBeamChunkData::SetLeftPitchExDirect(int pitchEx) {
+    m_nLeftPitchEx = pitchEx;
+    if ((m_nRightPitchEx & pitchex::kRelationMask) != (pitchEx & pitchex::kRelationMask))
+        m_nRightPitchEx = (m_nRightPitchEx & ~pitchex::kRelationMask) | (pitchEx & pitchex::kRelationMask);
+}
+
+void CBeamChunkData::SetRightPitchExDirect(int pitchEx) {
+    m_nRightPitchEx = pitchEx;
+    if ((m_nLeftPitchEx & pitchex::kRelationMask) != (pitchEx & pitchex::kRelationMask))
+        m_nLeftPitchEx = (m_nLeftPitchEx & ~pitchex::kRelationMask) | (pitchEx & pitchex::kRelationMask);
+}
+
+void CBeamChunkData::SetLeftPitchEx(CScoreOperator* op, int pitchEx) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpBeamPitchEx(this, true, pitchEx));
+    else
+        COpBeamPitchEx::DoIt(this, true, pitchEx);
+}
+
+void CBeamChunkData::SetRightPitchEx(CScoreOperator* op, int pitchEx) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpBeamPitchEx(this, false, pitchEx));
+    else
+        COpBeamPitchEx::DoIt(this, false, pitchEx);
+}
+
+CBeamChunkData* CBeamChunkData::CreateBeam(CScoreOperator* op, CStaff* staff) {
+    if (!staff)
+        return nullptr;
+    unsigned id = 0;
+    if (op)
+        id = op->GetNewID();
+    else if (CScoreIdGenerator* generator = staff->GetIDGen())
+        id = generator->GetNewID();
+    if (id == 0)
+        return nullptr;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpLongChunkCreate(staff, kTag, id, lcsNone));
+    else
+        COpLongChunkCreate::DoIt(staff, kTag, id, lcsNone);
+    return dynamic_cast<CBeamChunkData*>(staff->FindLongChunkByID(id));
+}
+
+CLongChunk* CBeamChunkData::CreatePiece(unsigned id) {
+    return new CBeamChunk(id, this);
+}
+
+// --- CBeamChunk ---
+
+CBeamChunk::CBeamChunk(unsigned id, CBeamChunkData* data) : CLongChunk(id, kTag, data) {}
+
+CBeamChunk::~CBeamChunk() {
+    UnassociateAllStems();
+}
+
+unsigned CBeamChunk::GetImportantID() const {
+    return GetLongChunkData() ? GetLongChunkData()->GetID() : GetID();
+}
+
+bool CBeamChunk::IsFirst() const {
+    const CBeamChunkData* data = GetBeamData();
+    return data && data->IsFirst(this);
+}
+
+bool CBeamChunk::IsLast() const {
+    const CBeamChunkData* data = GetBeamData();
+    return data && data->IsLast(this);
+}
+
+bool CBeamChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    CBeamChunkData* data = GetBeamData();
+    return data ? data->Remove(op, rect) : false;
+}
+
+void CBeamChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {}
+
+int CBeamChunk::GetMainCommand(CStaffRect*) {
+    return 0;
+}
+
+void CBeamChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {}
+
+CBeamChunkData* CBeamChunk::GetBeamData() const {
+    return static_cast<CBeamChunkData*>(GetLongChunkData());
+}
+
+void CBeamChunk::AssociateStem(CDurationChunk* stem) {
+    if (!stem)
+        return;
+    if (CBeamChunk* other = stem->GetBeamChunk(); other && other != this)
+        other->UnassociateStem(stem);
+    stem->SetBeamChunk(this);
+    if (std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
+        m_Stems.push_back(stem);
+}
+
+void CBeamChunk::UnassociateStem(CDurationChunk* stem) {
+    if (!stem)
+        return;
+    if (stem->GetBeamChunk() == this)
+        stem->SetBeamChunk(nullptr);
+    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+}
+
+void CBeamChunk::UnassociateAllStems() {
+    std::vector<CDurationChunk*> stems;
+    stems.swap(m_Stems);
+    for (CDurationChunk* stem : stems)
+        if (stem->GetBeamChunk() == this)
+            stem->SetBeamChunk(nullptr);
+}
+
+void CBeamChunk::CalculateDrawingData(const CDurationChunk* prev, const CDurationChunk* next) {
+    const size_t n = m_Stems.size();
+    m_Records.assign(n + 2, DrawingRecord());
+    if (prev) {
+        m_Records[0].rightCount = BeamLines(prev);
+        m_Records[0].ownCount = m_Records[0].rightCount;
+    }
+    if (next) {
+        m_Records[n + 1].leftCount = BeamLines(next);
+        m_Records[n + 1].ownCount = m_Records[n + 1].leftCount;
+        m_Records[n + 1].x = GetEndX() - GetBeginX();
+    }
+    for (size_t i = 1; i <= n; ++i) {
+        const CDurationChunk* stem = m_Stems[i - 1];
+        m_Records[i].ownCount = BeamLines(stem);
+        m_Records[i].stubLeft = stem->GetHalfBeamDirection() == 0;
+    }
+    for (size_t i = 1; i <= n; ++i) {
+        m_Records[i].leftCount = std::min(m_Records[i - 1].ownCount, m_Records[i].ownCount);
+        m_Records[i].rightCount = std::min(m_Records[i].ownCount, m_Records[i + 1].ownCount);
+    }
+    // Partial beams: a stem with more lines than both neighbours takes its own count on one side.
+    for (size_t i = 1; i <= n; ++i) {
+        DrawingRecord& record = m_Records[i];
+        if (record.ownCount <= record.leftCount || record.ownCount <= record.rightCount)
+            continue;
+        bool left;
+        if (i == 1) {
+            if (n == 1 && m_Records[n + 1].leftCount == 0)
+                left = true;
+            else
+                left = m_Records[0].rightCount != 0 && record.stubLeft;
+        } else if (i == n && m_Records[n + 1].leftCount == 0) {
+            left = true;
+        } else {
+            left = record.stubLeft;
+        }
+        (left ? record.leftCount : record.rightCount) = record.ownCount;
+    }
+}
+
+} // namespace nv

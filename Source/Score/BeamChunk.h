@@ -1,0 +1,185 @@
+// Beams: a spanning symbol without anchors that joins the stems of consecutive short notes of one staff row,
+// possibly across barlines.
+// - CBeamChunkData ("bea-"): the beam itself, owned by its row's list of spanning symbols, with its stems in time
+//   order and the heights of its two ends;
+// - CBeamChunk ("bea~"): one piece per measure crossed, holding the beam's stems of that measure and the data
+//   its drawing needs. Pieces are rebuilt from the stems and never saved.
+// A stem knows its beam (CDurationChunk::SetBeam) and its piece.
+#pragma once
+
+#include "Source/Score/LongChunk.h"
+
+#include <vector>
+
+namespace nv {
+
+class CBeamChunk;
+class CDurationChunk;
+class CScoreOperator;
+class CStaff;
+
+class CBeamChunkData : public CLongChunkData {
+public:
+    static constexpr unsigned kTag = MakeTag("bea-");
+    // Where both ends sit until the stems place them: the middle line of the own staff.
+    static constexpr int kDefaultEnd = 0x08801000;
+
+    explicit CBeamChunkData(unsigned id);
+    // Every stem lets go of the beam; the pieces leave their measures.
+    ~CBeamChunkData() override;
+
+    // --- CScoreObject ---
+    // At least two stems are marked to copy.
+    bool IsToCopy() const override;
+    // The common part, the stem ids (a u16 count checked against the record) and both ends.
+    void Load(CENFLoader& loader) override;
+    // A stem or tablature stem named by the record joins the beam; anything else goes to the common rule.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // Puts the loaded stems in time order.
+    void OnFinishLoading() override;
+
+    // --- CLongChunkData ---
+    // The first stem's flag; hidden without stems.
+    bool IsHidden() const override;
+    // Sorts the stems, rebuilds one piece per measure from the first stem's to the last stem's and hands each
+    // piece the stems of its measure.
+    void CheckMeasures() override;
+    // The stems' natural ends and every piece's drawing data.
+    void RecalculateSelf() override;
+    // While it has a stem or a piece.
+    bool IsUsefull() override;
+    // A beam has no anchors.
+    void SetEnd(CLongChunkEnd*) override {}
+    void RemoveEnd(CLongChunkEnd*) override {}
+    // Undoable: both ends are recorded, every stem leaves the beam, then the beam is deleted.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // The common part, then the stem count and ids and both ends.
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The first stem's voice, -1 without stems.
+    int GetVoice() const override;
+    // More than one stem.
+    bool IsComplete() const override;
+
+    // --- stems ---
+    int GetNumStems() const { return static_cast<int>(m_Stems.size()); }
+    const std::vector<CDurationChunk*>& GetStems() const { return m_Stems; }
+    CDurationChunk* GetFirstStem() const;
+    CDurationChunk* GetLastStem() const;
+    // The stem after or before stem; null at the end or for a stem that is not in the beam.
+    CDurationChunk* GetNextStem(const CDurationChunk* stem) const;
+    CDurationChunk* GetPrevStem(const CDurationChunk* stem) const;
+    bool IsFirstStem(const CDurationChunk* stem) const;
+    bool IsLastStem(const CDurationChunk* stem) const;
+    bool IsSecondStem(const CDurationChunk* stem) const;
+    bool IsSecondLastStem(const CDurationChunk* stem) const;
+    // The first stem of the nearest later piece that has stems / the last stem of the nearest earlier one.
+    CDurationChunk* GetNextStem(const CBeamChunk* piece) const;
+    CDurationChunk* GetPrevStem(const CBeamChunk* piece) const;
+    // The first stem points down: the beam lies below the notes.
+    bool IsInverted() const;
+    // The first stem belongs to a grace event.
+    bool IsGrace() const;
+    // The first and last stems lie in different measures.
+    bool IsCrossMeasureBeam() const;
+    bool IsFirst(const CBeamChunk* piece) const;
+    bool IsLast(const CBeamChunk* piece) const;
+
+    // --- membership ---
+    // The stem takes the beam as its beam (SetBeam) and is appended once; then the pieces are rebuilt.
+    void AssociateDirect(CDurationChunk* stem);
+    // The stem leaves the beam; then the pieces are rebuilt.
+    void DeassociateDirect(CDurationChunk* stem);
+    // The same through undoable atoms when the operator records.
+    void Associate(CScoreOperator* op, CDurationChunk* stem);
+    void Deassociate(CScoreOperator* op, CDurationChunk* stem);
+    // Stable sort by the bar index of the stem's measure, then the logical position of its event.
+    void SortStems();
+    // Empties every piece and gives each the stems of its measure.
+    void AssociateStemsInMeasures();
+    // For a stem that is being destroyed: it leaves the list and its piece, nothing else is rebuilt.
+    void ForgetStem(CDurationChunk* stem);
+
+    // --- ends (pitchEx) ---
+    int GetLeftPitchEx() const { return m_nLeftPitchEx; }
+    int GetRightPitchEx() const { return m_nRightPitchEx; }
+    // Sets one end; the other end takes its staff-relation bits, so that both always refer to one staff.
+    void SetLeftPitchExDirect(int pitchEx);
+    void SetRightPitchExDirect(int pitchEx);
+    void SetLeftPitchEx(CScoreOperator* op, int pitchEx);
+    void SetRightPitchEx(CScoreOperator* op, int pitchEx);
+    // Places both ends from the stems, clear of their notes.
+    void GetPitchesFromStems(CScoreOperator* op);
+    int GetEndRise() const { return m_nEndRise; }
+    int GetFirstNaturalEnd() const { return m_nFirstNaturalEnd; }
+
+    // --- structure ---
+    // A new empty beam on the staff (an id from the operator, else from the staff's generator); null when it
+    // could not be made.
+    static CBeamChunkData* CreateBeam(CScoreOperator* op, CStaff* staff);
+
+protected:
+    CLongChunk* CreatePiece(unsigned id) override;
+
+private:
+    friend class CBeamChunk;
+
+    // Appends the stem unless it is there already; answers whether it was appended.
+    bool AppendStem(CDurationChunk* stem);
+
+    std::vector<CDurationChunk*> m_Stems; // not owned, in time order
+    int m_nEndRise = 0;
+    int m_nFirstNaturalEnd = 0;
+    int m_nLeftPitchEx = kDefaultEnd;
+    int m_nRightPitchEx = kDefaultEnd;
+};
+
+// One measure's piece of a beam.
+class CBeamChunk : public CLongChunk {
+public:
+    static constexpr unsigned kTag = MakeTag("bea~");
+
+    // What the drawing of one stem (or of the neighbouring pieces' nearest stems) needs.
+    struct DrawingRecord {
+        int x = 0;          // the stem's x in the measure
+        int leftCount = 0;  // beam lines towards the previous stem
+        int rightCount = 0; // beam lines towards the next stem
+        int ownCount = 0;   // the stem's beam lines: its note value less 4
+        bool stubLeft = false;
+    };
+
+    CBeamChunk(unsigned id, CBeamChunkData* data);
+    // Every stem forgets the piece.
+    ~CBeamChunk() override;
+
+    unsigned GetImportantID() const override;
+    bool IsFirst() const override;
+    bool IsLast() const override;
+    int GetBasePitchEx() const override { return 0; }
+    // The data's undoable removal.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // Drawn by the score drawing context, which page layout brings.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    int GetMainCommand(CStaffRect* rect) override;
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit, std::list<int>& indexes,
+                                  int flags) override;
+
+    CBeamChunkData* GetBeamData() const;
+    // The stem's piece link is set to this piece and the stem appended / the link cleared and the stem removed.
+    void AssociateStem(CDurationChunk* stem);
+    void UnassociateStem(CDurationChunk* stem);
+    void UnassociateAllStems();
+    const std::vector<CDurationChunk*>& GetStems() const { return m_Stems; }
+    CDurationChunk* GetFirstStem() const { return m_Stems.empty() ? nullptr : m_Stems.front(); }
+    CDurationChunk* GetLastStem() const { return m_Stems.empty() ? nullptr : m_Stems.back(); }
+
+    // The beam-line counts and partial-beam sides of the piece's stems, with the nearest stems of the pieces
+    // around it (null when none).
+    void CalculateDrawingData(const CDurationChunk* prev, const CDurationChunk* next);
+    const std::vector<DrawingRecord>& GetDrawingRecords() const { return m_Records; }
+
+private:
+    std::vector<CDurationChunk*> m_Stems; // not owned, in beam order
+    std::vector<DrawingRecord> m_Records;
+};
+
+} // namespace nv
