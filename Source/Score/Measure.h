@@ -9,8 +9,12 @@
 namespace nv {
 
 class CBarlineChunk;
+class CClefChunk;
+class CDurationChunk;
+class CKeySignatureChunk;
 class CMeasureChunk;
 class CScore;
+class CScoreOperator;
 class CStaff;
 class CSystem;
 class CSystemManager;
@@ -84,6 +88,18 @@ public:
     CTimeSignatureChunk* GetTimeSignature() const;
     // The bar's opening barline (begin) or closing barline; null without a bar.
     CBarlineChunk* GetBarline(bool begin) const;
+
+    // The clefs in force at the measure's beginning and end, and the key signature in force. Each setter keeps
+    // the other side's list of measures in step: the old clef (or key signature) lets go of the measure, the new
+    // one lists it; null only lets go.
+    CClefChunk* GetBeginingClef() const { return m_pBeginingClef; }
+    CClefChunk* GetEndingClef() const { return m_pEndingClef; }
+    void SetBeginingClefDirect(CClefChunk* clef);
+    void SetEndingClefDirect(CClefChunk* clef);
+    CKeySignatureChunk* GetKeySignature() const { return m_pKeySignature; }
+    // Called by the key signature as it attaches and detaches measures. A previous key signature is detached
+    // first when key is not null, and goes when it is left without measures (nothing else owns it).
+    void SetKeySignatureDirect(CKeySignatureChunk* key);
 
     // Navigation. The row index is the staff's, or the bar's FindMeasure without a staff.
     CMeasure* GetNextMeasure();
@@ -183,6 +199,46 @@ public:
     unsigned GetXOrigin() const { return m_nXOrigin; }
     void SetXOrigin(unsigned x) { m_nXOrigin = x; }
 
+    // --- Time positions (score time from the start of the bar) and logical positions ---
+    // Places every vertical event in time from the lengths of its voices, then (unless skipGraces) the grace
+    // events before their main events; sets the filled time, updates the bar's full time and the error flag.
+    void SetupTimePositions(bool skipGraces);
+    // The grace pass of SetupTimePositions alone, and the reset of every event's grace data.
+    void SetupGraceNotesTimePositions();
+    void ResetGraceNotesTimePositions();
+    // Places an appoggiatura (with the rest of its beam) at the start of the main event that follows it, which
+    // gives up that time; an acciaccatura goes just before its main event.
+    void SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace);
+    void SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace);
+    // Whether the voices don't fill the bar (by its time signature when the bar is locked to it, else by the
+    // bar's full time) or have gaps or overlaps; overflow is set when the mismatch concerns the whole bar.
+    bool CheckForErrors(bool* overflow) const;
+    // The bar's length: its time signature's, a whole note without one.
+    int GetTimeWidth() const;
+    // Linear conversions over the bar's length.
+    int GetLogPosForTimePosDirect(int time) const;
+    int GetTimePosForLogPosDirect(int pos) const;
+    // Logical position for a time, interpolated between the vertical events around it.
+    int GetLogPosForTimePos(int time) const;
+    int GetXPosForTimePos(unsigned time) const;
+    // Moves every vertical event (undoably) to the position the reference measure has for its time.
+    void SetupLogicalPositions(CScoreOperator* op, CMeasure* reference);
+    // Recomputes the bar's times and spreads the vertical events in proportion to them (no undo).
+    void ArrangeVerticalEvents();
+    // Exact-match searches over the vertical events (from the end when fromEnd).
+    CVerticalEventChunk* FindVEforLogical(int pos, bool skipGraces, bool fromEnd) const;
+    CVerticalEventChunk* FindVEforTime(int time, bool fromEnd) const;
+    // The event at the time ceil(bar length x fraction).
+    CVerticalEventChunk* FindVEforPercentTime(double fraction, bool fromEnd) const;
+    // The nearest vertical event at or left of pos (direction < 0), at or right of it (> 0), or either (0).
+    CVerticalEventChunk* FindClosestVerticalEvent(int pos, int direction) const;
+    // The next or previous non-grace event after or before ve (the first or last with null); null when none
+    // or ve is not in the measure.
+    CVerticalEventChunk* GetNextNoGraceVEInMeasure(const CVerticalEventChunk* ve) const;
+    CVerticalEventChunk* GetPrevNoGraceVEInMeasure(const CVerticalEventChunk* ve) const;
+    // The divisions per quarter that express every length of the measure exactly.
+    int CalculateOptimalDurationDivision() const;
+
     // The 'meas' record followed by its chunks' records. With selectedOnly only the chunks marked to copy are
     // named and written (never MIDI meta events). A measure with more chunks than its record can name (16,370, or
     // 16,366 with a recognition rectangle on a page) writes nothing and puts the saver in its error state.
@@ -208,6 +264,9 @@ public:
 private:
     CSystem* m_pSystem = nullptr; // not owned
     CStaff* m_pStaff = nullptr;   // not owned
+    CClefChunk* m_pBeginingClef = nullptr;          // not owned; the clef lists the measure
+    CClefChunk* m_pEndingClef = nullptr;            // not owned; the clef lists the measure
+    CKeySignatureChunk* m_pKeySignature = nullptr; // shared by its run of measures, which keep it alive
     int m_nDistanceAbove = kDefaultDistance;
     int m_nDistanceBelow = kDefaultDistance;
     int m_nLineDistance = kDefaultLineDistance; // 16 bits in the record

@@ -1,0 +1,433 @@
+// Time positions of a measure's vertical events, the check of its voices against the bar, and the conversions
+// between time and logical positions.
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+const unsigned kRestTag = MakeTag("rest");
+
+CVerticalEventChunk* AsVerticalEvent(CMeasureChunk* chunk) {
+    return chunk->GetTag() == CVerticalEventChunk::kTag ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
+}
+
+// The measure's vertical events in list order.
+std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : measure.GetChunks())
+        if (CVerticalEventChunk* ve = AsVerticalEvent(chunk))
+            events.push_back(ve);
+    return events;
+}
+
+bool IsRest(const CDurationChunk* chunk) {
+    return chunk->GetTag() == kRestTag;
+}
+
+// A breve, whole or half rest: it fills its voice up to the bar's length rather than by its written value.
+bool IsLongRest(const CDurationChunk* chunk) {
+    return IsRest(chunk) && chunk->GetDuration() <= ENF_DURATION_HALF;
+}
+
+// The bar's length from its time signature; whole note without one.
+int BarDuration(const CMeasure& measure) {
+    const CTimeSignatureChunk* ts = measure.GetTimeSignature();
+    return ts ? ts->GetTimeDuration() : scoretime::kWhole;
+}
+
+// A time position and a logical position that interpolation runs between.
+struct Anchor {
+    long long time;
+    long long pos;
+};
+
+} // namespace
+
+void CMeasure::SetupTimePositions(bool skipGraces) {
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
+    for (CVerticalEventChunk* ve : events)
+        ve->ResetGraceDurationData();
+
+    const CTimeSignatureChunk* ts = GetTimeSignature();
+    // How far a long rest advances its voice: the bar's length, or without a time signature its own value.
+    const unsigned longRestLimit = ts ? static_cast<unsigned>(ts->GetTimeDuration()) : 0x7FFFFFFFu;
+
+    unsigned ends[CVerticalEventChunk::kNumSlots] = {};
+    const CVerticalEventChunk* anchor = nullptr;
+    for (CVerticalEventChunk* ve : events) {
+        if (ve->GetGraceType() != GRACE_NONE)
+            continue;
+        // The event starts where the latest of its voices ended.
+        unsigned start = ve->GetStem(0) ? ends[0] : 0;
+        for (int s = 1; s < CVerticalEventChunk::kNumSlots; ++s)
+            if (ve->GetStem(s))
+                start = std::max(start, ends[s]);
+        // ... and not before the first of the last sounding event's voices has ended.
+        if (anchor && static_cast<long long>(start) <= anchor->GetTimePos()) {
+            bool found = false;
+            unsigned earliest = UINT_MAX;
+            for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
+                if (!anchor->GetStem(s))
+                    continue;
+                const unsigned end =
+                    static_cast<unsigned>(anchor->GetTimePos()) + static_cast<unsigned>(anchor->GetVoiceTimeDur(s, true));
+                if (s == 0 && static_cast<int>(end) < 0)
+                    continue;
+                earliest = std::min(earliest, end);
+                found = true;
+            }
+            if (found)
+                start = std::max(start, earliest);
+        }
+
+        int occupied = 0;
+        int highest = -1;
+        bool onlyLongRests = true;
+        bool sounding = false;
+        for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
+            const CDurationChunk* chunk = ve->GetStem(s);
+            if (!chunk)
+                continue;
+            ++occupied;
+            highest = s;
+            if (!IsLongRest(chunk))
+                onlyLongRests = false;
+            if (!IsRest(chunk) || chunk->GetDuration() >= ENF_DURATION_QUARTER)
+                sounding = true;
+        }
+        // An event of long rests only stands where its last voice ended; it does not wait for the others.
+        ve->SetTimePos(static_cast<int>(occupied > 0 && onlyLongRests ? ends[highest] : start));
+
+        for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
+            const CDurationChunk* chunk = ve->GetStem(s);
+            if (!chunk)
+                continue;
+            const unsigned length = static_cast<unsigned>(ve->GetVoiceTimeDur(s, true));
+            if (IsLongRest(chunk))
+                ends[s] += std::min(length, longRestLimit);
+            else
+                ends[s] = start + length;
+        }
+        if (sounding)
+            anchor = ve;
+    }
+
+    m_nFilledTime = *std::max_element(std::begin(ends), std::end(ends));
+    if (m_pSystem)
+        m_pSystem->UpdateFullTime();
+
+    if (!skipGraces)
+        SetupGraceNotesTimePositions();
+
+    bool overflow = false;
+    m_bError = CheckForErrors(&overflow);
+    if (overflow && m_pSystem)
+        m_pSystem->MakeAllMeasuresError();
+}
+
+void CMeasure::SetupGraceNotesTimePositions() {
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
+    for (CVerticalEventChunk* ve : events)
+        if (ve->GetGraceType() != GRACE_NONE)
+            ve->SetTimePos(-1);
+    for (CVerticalEventChunk* ve : events) {
+        switch (ve->GetGraceType()) {
+        case GRACE_APPOGGIATURA:
+            SetupAppoggiaturaTimePosition(ve);
+            break;
+        case GRACE_ACCIACCATURA:
+            SetupAcciaccaturaTimePosition(ve);
+            // Before an event at the bar's start there is no room: it is placed like an appoggiatura.
+            if (ve->GetTimePos() == -1)
+                SetupAppoggiaturaTimePosition(ve);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CMeasure::ResetGraceNotesTimePositions() {
+    for (CVerticalEventChunk* ve : VerticalEvents(*this))
+        ve->ResetGraceDurationData();
+}
+
+void CMeasure::SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace) {
+    CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
+    if (!main || main->GetGraceTime() != 0 || !grace)
+        return;
+    // The grace event alone, or every event of the beam its first voice belongs to, in beam order.
+    std::vector<CVerticalEventChunk*> group;
+    if (const CDurationChunk* chunk = grace->GetStem(0)) {
+        if (const CBeamChunkData* beam = chunk->GetBeam()) {
+            int count = beam->GetNumStems();
+            for (const CDurationChunk* stem = beam->GetFirstStem(); stem && count > 0;
+                 stem = beam->GetNextStem(stem), --count)
+                if (CVerticalEventChunk* ve = stem->GetVerticalEvent())
+                    group.push_back(ve);
+        } else {
+            group.push_back(grace);
+        }
+    }
+    const int length = grace->GetMaxTimeDur(false);
+    long long time = main->GetTimePos();
+    for (CVerticalEventChunk* ve : group) {
+        ve->SetTimePos(static_cast<int>(time));
+        time += length;
+    }
+    // The appoggiaturas take their time from the main event.
+    const int taken = static_cast<int>(group.size()) * length;
+    main->SetGraceTime(main->GetGraceTime() + taken);
+    main->SetTimePos(main->GetTimePos() + taken);
+}
+
+void CMeasure::SetupAcciaccaturaTimePosition(CVerticalEventChunk* grace) {
+    const CVerticalEventChunk* main = GetNextNoGraceVEInMeasure(grace);
+    if (main && grace && main->GetGraceTime() == 0 && main->GetTimePos() != 0)
+        grace->SetTimePos(main->GetTimePos() - grace->GetMaxTimeDur(false));
+}
+
+bool CMeasure::CheckForErrors(bool* overflow) const {
+    if (overflow)
+        *overflow = false;
+    if (!m_pStaff || m_pStaff->IsOssiaStaff() || !m_pSystem || m_bRepeatLast || m_pSystem->GetMultiRest() != 0)
+        return false;
+
+    const CTimeSignatureChunk* ts = GetTimeSignature();
+    const bool locked = ts && m_pSystem->LockToTimeSignature();
+    long long expected;
+    if (locked) {
+        expected = ts->GetTimeDuration();
+    } else {
+        // An unlocked bar is measured by its longest measure; a row under a faulty one is not judged again.
+        if (m_pSystem->HasErrorsOver(m_pStaff->GetIndex()))
+            return true;
+        expected = static_cast<int>(m_pSystem->GetFullTime());
+    }
+
+    long long ends[CVerticalEventChunk::kNumSlots] = {-1, -1, -1, -1};
+    bool wholeRest = false;
+    int events = 0;
+    for (const CVerticalEventChunk* ve : VerticalEvents(*this)) {
+        if (ve->GetGraceType() != GRACE_NONE)
+            continue;
+        ++events;
+        const int voices = ve->GetVoicesCount(false);
+        for (int j = 0; j < CVerticalEventChunk::kNumSlots; ++j) {
+            const CDurationChunk* chunk = ve->GetStem(j);
+            if (!chunk)
+                continue;
+            const long long length = ve->GetVoiceTimeDur(j, true);
+            const long long start = static_cast<long long>(ve->GetTimePos()) - ve->GetGraceTime();
+            if (ends[j] == -1 && IsRest(chunk) && chunk->GetDuration() == ENF_DURATION_WHOLE) {
+                ends[j] = length;
+                wholeRest = true;
+            } else if (IsLongRest(chunk)) {
+                ends[j] = std::max(ends[j], 0LL) + length;
+            } else if (j == 0 && IsRest(chunk) && voices == 1 &&
+                       std::all_of(ends + 1, ends + CVerticalEventChunk::kNumSlots,
+                                   [&](long long e) { return e == -1 || e == ends[0]; })) {
+                // A rest alone in the first voice also ends the other voices that ran with it.
+                ends[0] = start + length;
+                for (int k = 1; k < CVerticalEventChunk::kNumSlots; ++k)
+                    if (ends[k] != -1)
+                        ends[k] = ends[0];
+            } else {
+                // A voice with a gap or an overlap.
+                if (ends[j] != -1 && ends[j] != start)
+                    return true;
+                ends[j] = start + length;
+            }
+        }
+    }
+    // A single whole rest fills any bar.
+    if ((wholeRest && events == 1) || expected == -1)
+        return false;
+    for (long long end : ends) {
+        if (end == -1 || std::llabs(end - expected) <= 50)
+            continue;
+        if (locked)
+            return true;
+        if (overflow)
+            *overflow = true;
+    }
+    return false;
+}
+
+int CMeasure::GetTimeWidth() const {
+    return BarDuration(*this);
+}
+
+int CMeasure::GetLogPosForTimePosDirect(int time) const {
+    const long long duration = BarDuration(*this);
+    if (duration <= 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(time) * 32768 / duration);
+}
+
+int CMeasure::GetTimePosForLogPosDirect(int pos) const {
+    return static_cast<int>(static_cast<long long>(pos) * BarDuration(*this) / 32768);
+}
+
+int CMeasure::GetLogPosForTimePos(int time) const {
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
+    Anchor left{0, 0};
+    Anchor right{BarDuration(*this), 32768};
+    if (!events.empty() && events.front()->GetTimePos() <= time) {
+        auto it = events.begin();
+        while (std::next(it) != events.end() && (*std::next(it))->GetTimePos() <= time)
+            ++it;
+        left = {(*it)->GetTimePos(), (*it)->GetLogicalPos()};
+    }
+    if (!events.empty() && events.back()->GetTimePos() >= time) {
+        auto it = events.rbegin();
+        while (std::next(it) != events.rend() && (*std::next(it))->GetTimePos() >= time)
+            ++it;
+        right = {(*it)->GetTimePos(), (*it)->GetLogicalPos()};
+    }
+    if (left.pos == right.pos)
+        return static_cast<int>(left.pos);
+    if (right.time > left.time)
+        return static_cast<int>(left.pos + static_cast<long long>(static_cast<double>(time - left.time) /
+                                                                  static_cast<double>(right.time - left.time) *
+                                                                  static_cast<double>(right.pos - left.pos)));
+    return static_cast<int>((left.pos + right.pos) / 2);
+}
+
+int CMeasure::GetXPosForTimePos(unsigned time) const {
+    Anchor left{0, 0};
+    Anchor right{BarDuration(*this), 32768};
+    bool rightFound = false;
+    for (const CVerticalEventChunk* ve : VerticalEvents(*this)) {
+        const long long t = ve->GetTimePos();
+        if (t < static_cast<long long>(time))
+            left = {t, ve->GetLogicalPos()};
+        if (!rightFound && t >= static_cast<long long>(time)) {
+            right = {t, ve->GetLogicalPos()};
+            rightFound = true;
+        }
+    }
+    if (right.time == left.time)
+        return 0;
+    const long long x =
+        left.pos + (right.pos - left.pos) * (static_cast<long long>(time) - left.time) / (right.time - left.time);
+    return x < 0 ? 0 : static_cast<int>(std::min<long long>(x, INT_MAX));
+}
+
+void CMeasure::ArrangeVerticalEvents() {
+    if (m_pSystem)
+        m_pSystem->SetupTimePositions();
+    else
+        SetupTimePositions(false);
+    if (m_nFilledTime == 0)
+        return;
+    for (CVerticalEventChunk* ve : VerticalEvents(*this))
+        ve->SetLogicalPos(static_cast<int>(static_cast<long long>(ve->GetTimePos()) * 32768 / m_nFilledTime));
+}
+
+CVerticalEventChunk* CMeasure::FindVEforLogical(int pos, bool skipGraces, bool fromEnd) const {
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
+    const auto matches = [&](const CVerticalEventChunk* ve) {
+        return ve->GetLogicalPos() == pos && !(skipGraces && ve->GetGraceType() != GRACE_NONE);
+    };
+    if (fromEnd) {
+        const auto it = std::find_if(events.rbegin(), events.rend(), matches);
+        return it == events.rend() ? nullptr : *it;
+    }
+    const auto it = std::find_if(events.begin(), events.end(), matches);
+    return it == events.end() ? nullptr : *it;
+}
+
+CVerticalEventChunk* CMeasure::FindVEforTime(int time, bool fromEnd) const {
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
+    const auto matches = [time](const CVerticalEventChunk* ve) { return ve->GetTimePos() == time; };
+    if (fromEnd) {
+        const auto it = std::find_if(events.rbegin(), events.rend(), matches);
+        return it == events.rend() ? nullptr : *it;
+    }
+    const auto it = std::find_if(events.begin(), events.end(), matches);
+    return it == events.end() ? nullptr : *it;
+}
+
+CVerticalEventChunk* CMeasure::FindVEforPercentTime(double fraction, bool fromEnd) const {
+    const double time = std::ceil(static_cast<double>(BarDuration(*this)) * fraction);
+    if (!(time >= INT_MIN && time <= INT_MAX))
+        return nullptr;
+    return FindVEforTime(static_cast<int>(time), fromEnd);
+}
+
+CVerticalEventChunk* CMeasure::FindClosestVerticalEvent(int pos, int direction) const {
+    CVerticalEventChunk* best = nullptr;
+    long long bestDistance = 0;
+    for (CVerticalEventChunk* ve : VerticalEvents(*this)) {
+        const int p = ve->GetLogicalPos();
+        if ((direction < 0 && p > pos) || (direction > 0 && p < pos))
+            continue;
+        const long long distance = std::llabs(static_cast<long long>(pos) - p);
+        if (best && distance > bestDistance)
+            break;
+        if (!best || distance < bestDistance) {
+            best = ve;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+CVerticalEventChunk* CMeasure::GetNextNoGraceVEInMeasure(const CVerticalEventChunk* ve) const {
+    auto it = m_Chunks.begin();
+    if (ve) {
+        it = std::find(m_Chunks.begin(), m_Chunks.end(), ve);
+        if (it == m_Chunks.end())
+            return nullptr;
+        ++it;
+    }
+    for (; it != m_Chunks.end(); ++it)
+        if (CVerticalEventChunk* next = AsVerticalEvent(*it); next && next->GetGraceType() == GRACE_NONE)
+            return next;
+    return nullptr;
+}
+
+CVerticalEventChunk* CMeasure::GetPrevNoGraceVEInMeasure(const CVerticalEventChunk* ve) const {
+    auto it = m_Chunks.rbegin();
+    if (ve) {
+        it = std::find(m_Chunks.rbegin(), m_Chunks.rend(), ve);
+        if (it == m_Chunks.rend())
+            return nullptr;
+        ++it;
+    }
+    for (; it != m_Chunks.rend(); ++it)
+        if (CVerticalEventChunk* prev = AsVerticalEvent(*it); prev && prev->GetGraceType() == GRACE_NONE)
+            return prev;
+    return nullptr;
+}
+
+int CMeasure::CalculateOptimalDurationDivision() const {
+    // Held to the int range: tuplet numbers from a damaged file could make the multiple overflow.
+    long long division = 1;
+    for (const CVerticalEventChunk* ve : VerticalEvents(*this))
+        for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s)
+            if (const CDurationChunk* chunk = ve->GetStem(s)) {
+                const long long own = chunk->CalculateOptimalDurationDivision();
+                if (own > 0)
+                    division = std::min<long long>(std::lcm(division, own), INT_MAX);
+            }
+    return static_cast<int>(division);
+}
+
+} // namespace nv
