@@ -239,6 +239,46 @@ TEST_F(LongChunkTest, ASymbolThatLostAnEndHasNoPiecesAndIsOfNoUse) {
         EXPECT_EQ(M(b)->GetFirstChunk(kSpanPieceTag), nullptr) << b;
 }
 
+TEST_F(LongChunkTest, TheStaffRemovesSymbolsThatLostWhatTheySpanOrAreIncomplete) {
+    CTestSpan* kept = AddTestSpan(doc.m_IDGen, staff, M(0), 0, M(1), 100);
+    CTestSpan* lost = AddTestSpan(doc.m_IDGen, staff, M(1), 0, M(3), 100);
+    CTestSpan* incomplete = AddTestSpan(doc.m_IDGen, staff, M(2), 0, M(2), 100);
+    incomplete->complete = false;
+    const unsigned lostId = lost->GetID();
+    staff->CheckLongSymbols();
+    lost->GetLeftEnd()->RemoveSelfFromMeasure(M(1), true, nullptr);
+
+    staff->RemoveUnusedLongs(&doc.m_operator);
+    EXPECT_EQ(staff->FindLongChunkByID(lostId), nullptr);
+    EXPECT_EQ(staff->GetLongChunks().size(), 2u);
+    // Its right anchor and its pieces went with it; the others were rebuilt and stay.
+    EXPECT_EQ(M(3)->GetNumChunks(), 0);
+    EXPECT_EQ(kept->GetPieces().size(), 2u);
+    EXPECT_EQ(kept->checkCalls, 2);
+
+    staff->RemoveIncompleteSymbols(&doc.m_operator);
+    ASSERT_EQ(staff->GetLongChunks().size(), 1u);
+    EXPECT_EQ(staff->GetLongChunks().front(), kept);
+    EXPECT_EQ(M(2)->GetNumChunks(), 0);
+}
+
+TEST_F(LongChunkTest, ThePartRebuildsAndPlacesTheSymbolsOfEveryRow) {
+    CPart* two = doc.AddPart(2, 3);
+    CSystemManager* rows = two->GetSystemManager();
+    CTestSpan* upper = AddTestSpan(doc.m_IDGen, rows->GetStaffRef(0), rows->GetSystemRef(0)->GetMeasureRef(0), 0,
+                                   rows->GetSystemRef(1)->GetMeasureRef(0), 16384);
+    CTestSpan* lower = AddTestSpan(doc.m_IDGen, rows->GetStaffRef(1), rows->GetSystemRef(1)->GetMeasureRef(1), 0,
+                                   rows->GetSystemRef(2)->GetMeasureRef(1), 16384);
+    rows->CheckLongSymbols();
+    EXPECT_EQ(upper->GetPieces().size(), 2u);
+    EXPECT_EQ(lower->GetPieces().size(), 2u);
+    EXPECT_EQ(rows->FindLongChunkByID(lower->GetID()), lower);
+    upper->GetRightEnd()->SetLogicalPos(32768);
+    rows->RecalculateLongSymbols();
+    EXPECT_EQ(upper->GetPieces().back()->GetEndX(), kWidth);
+    rows->GetStaffRef(0)->RegenerateMidiForLongSymbols(); // no MIDI model: nothing to rebuild, nothing breaks
+}
+
 TEST_F(LongChunkTest, APartOutsideAnyScoreKeepsItsPiecesButMakesNone) {
     CTestSpan* span = AddTestSpan(doc.m_IDGen, staff, M(0), 0, M(1), 100);
     staff->CheckLongSymbols();
