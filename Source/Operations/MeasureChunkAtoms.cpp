@@ -4,6 +4,7 @@
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/JumpChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Part.h"
@@ -439,6 +440,40 @@ bool COpHideDurationChunk::Execute() {
 
 COperation* COpHideDurationChunk::CreateInverted() {
     auto* inverse = new COpHideDurationChunk(m_IDs, m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpHideKeySignature ---
+
+// The key signature is not in its measure's symbol list: the path resolves down to the measure, and the atom
+// takes the measure's key signature when it carries the id.
+COpHideKeySignature::COpHideKeySignature(CKeySignatureChunk* key, bool hidden)
+    : m_bNewHidden(hidden), m_bOldHidden(key->IsHidden()) {
+    const std::list<CMeasure*>& measures = key->GetMeasures();
+    SetMeasure(measures.empty() ? nullptr : measures.front(), m_IDs, m_Pointers);
+    SetID(plChunk, key->GetID());
+    SetDepth(0);
+}
+
+COpHideKeySignature::COpHideKeySignature(const unsigned* ids, bool newHidden, bool oldHidden)
+    : m_bNewHidden(newHidden), m_bOldHidden(oldHidden) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpHideKeySignature::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    CKeySignatureChunk* key = GetMeasure()->GetKeySignature();
+    if (!key || key->GetID() != GetID(plChunk))
+        return false;
+    key->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideKeySignature::CreateInverted() {
+    auto* inverse = new COpHideKeySignature(m_IDs, m_bOldHidden, m_bNewHidden);
     inverse->SetScore(GetScore());
     return inverse;
 }

@@ -18,6 +18,7 @@ namespace nv {
 
 class CDurationChunk;
 class CJumpChunk;
+class CKeySignatureChunk;
 class CMeasureChunk;
 class CMeasureSimplePosChunk;
 class CSimpleMeasureChunk;
@@ -212,6 +213,21 @@ public:
 private:
     bool m_bOldHidden;
     bool m_bNewHidden;
+};
+
+// Shows or hides a key signature, addressed through the first measure it governs (its id at the chunk level).
+class COpHideKeySignature : public CScoreAtomOperation {
+public:
+    COpHideKeySignature(CKeySignatureChunk* key, bool hidden);
+    COpHideKeySignature(const unsigned* ids, bool newHidden, bool oldHidden);
+
+    // False when the measure no longer starts that key signature's run.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bNewHidden;
+    bool m_bOldHidden;
 };
 
 // Shows or hides a time signature, addressed through the first bar it governs.
