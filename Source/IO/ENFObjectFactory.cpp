@@ -3,12 +3,15 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -35,12 +38,12 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("brln"), 4, kMade, &CreateWithID<CBarlineChunk>},       // CBarlineChunk
         {MakeTag("meas"), 5, kMade, &CreateWithID<CMeasure>},       // CMeasure
         {MakeTag("vert"), 6, kMade, &CreateWithID<CVerticalEventChunk>},       // CVerticalEventChunk
-        {MakeTag("stem"), 7, kMade, nullptr},       // CStemChunk
+        {MakeTag("stem"), 7, kMade, &CreateWithID<CStemChunk>},       // CStemChunk
         {MakeTag("tstm"), 7, kMade, nullptr},       // CTabulatureStemChunk
         {MakeTag("rest"), 8, kMade, &CreateWithID<CRestChunk>},       // CRestChunk
-        {MakeTag("note"), 9, kMade, nullptr},       // CNoteChunk
+        {MakeTag("note"), 9, kMade, &CreateWithID<CNoteChunk>},       // CNoteChunk
         {MakeTag("tnot"), 9, kMade, nullptr},       // CTabulatureNoteChunk
-        {MakeTag("clef"), 10, kMade, nullptr},      // CClefChunk
+        {MakeTag("clef"), 10, kMade, &CreateWithID<CClefChunk>},      // CClefChunk
         {MakeTag("bea~"), 11, kNeverMade, nullptr}, // beam piece, rebuilt
         {MakeTag("bea-"), 12, kMade, nullptr},      // CBeamChunkData
         {MakeTag("temp"), 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
@@ -89,7 +92,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("oss]"), 60, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("guch"), 61, kMade, nullptr},      // CGuitarChordChunk
         {MakeTag("tmsg"), 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
-        {MakeTag("kysg"), 63, kMade, nullptr},      // CKeySignatureChunk
+        {MakeTag("kysg"), 63, kMade, &CreateWithID<CKeySignatureChunk>},      // CKeySignatureChunk
         {MakeTag("repe"), 64, kMade, nullptr},      // CJumpChunk
         {MakeTag("arpg"), 65, kMade, nullptr},      // CArpeggioChunk
         {MakeTag("text"), 66, kMade, nullptr},      // CTextChunk

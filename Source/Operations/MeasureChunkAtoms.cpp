@@ -179,8 +179,11 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position) {
     if (!chunk)
         return;
     chunk->SetLogicalPos(position);
-    if (CMeasure* measure = chunk->GetParentMeasure())
+    if (CMeasure* measure = chunk->GetParentMeasure()) {
         measure->SortChunks();
+        // A vertical event that changed places changes the times of the events around it.
+        measure->SetupTimePositions(false);
+    }
 }
 
 // --- COpMeasureChunkChangeMeasure ---

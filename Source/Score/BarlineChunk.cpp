@@ -3,7 +3,11 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/JumpChunk.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
 
@@ -26,6 +30,23 @@ void WriteNumber(CENFSaver& saver, unsigned value, int n) {
 
 // Palette commands of the barline kinds 1 to 8.
 constexpr int kCommands[] = {16456, 16457, 16458, 16459, 16460, 16461, 16459, 16459};
+// The ending commands: start and end of an alternative repetition.
+constexpr int kCommandAltRepeatStart = 16468;
+constexpr int kCommandAltRepeatEnd = 16469;
+
+// Tool modes of the editing context: insert, delete, and the bits by value with which a barline also reacts.
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+constexpr unsigned kInsertAlsoModes = 0x1000 | 0x102000;
+constexpr unsigned kAlwaysModes = 0x103000;
+
+// The drag handle: vertical value and move type handed to the handle machinery, and the handle kinds that say
+// whether the barline ends its line (its line's widths change) or stands inside it (the two bars change).
+constexpr int kHandleY = 0x800800;
+constexpr int kHandleMoveType = 2;
+constexpr int kHandleLineEnd = 2;
+constexpr int kHandleInside = 4;
 
 } // namespace
 
@@ -113,6 +134,101 @@ void CBarlineChunk::SetPropertyDirect(BarlineParamType param, int value) {
         m_nRepeatCount = value;
         break;
     }
+}
+
+void CBarlineChunk::SetProperty(CScoreOperator* op, BarlineParamType param, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpBarlineParam(this, param, value));
+    else
+        COpBarlineParam::DoIt(this, param, value);
+}
+
+void CBarlineChunk::SetAltRepeatNum(CScoreOperator* op, unsigned mask) {
+    if (!op)
+        return;
+    op->ExecuteAtom(new COpBarlineAltRepeatNum(this, mask));
+    SetupAltBarlineType(op);
+}
+
+void CBarlineChunk::SetAltRepeatEnd(CScoreOperator* op, bool end) {
+    if (!op)
+        return;
+    op->ExecuteAtom(new COpBarlineAltRepeatEnd(this, end));
+    SetupAltBarlineType(op);
+}
+
+void CBarlineChunk::SetupAltBarlineType(CScoreOperator* op) {
+    BarlineType type = m_eType;
+    if (m_bAltRepeatEnd && m_nAltRepeatMask != 0)
+        type = btRepeatEnd;
+    else if (m_bAltRepeatEnd && (m_eType == btSingle || m_eType == btDouble))
+        type = btFinal;
+    else if (!m_bAltRepeatEnd && m_nAltRepeatMask != 0)
+        type = btSingle;
+    if (type != m_eType)
+        SetProperty(op, bpType, static_cast<int>(type));
+}
+
+unsigned CBarlineChunk::GetAltRepeatEndNum(CBarlineChunk** start) const {
+    if (start)
+        *start = nullptr;
+    if (!m_bAltRepeatEnd)
+        return 0;
+    // Every step goes to an earlier bar, so the walk ends at the part's first bar.
+    for (CSystem* bar = m_pSystemBefore; bar; bar = bar->GetPrevSystem()) {
+        CBarlineChunk* begin = bar->GetBeginBarline();
+        if (!begin)
+            return 0;
+        // A barline where one ending closes and the next starts is the start of the next.
+        if (begin->m_nAltRepeatMask != 0) {
+            if (start)
+                *start = begin;
+            return begin->m_nAltRepeatMask;
+        }
+        if (begin->m_bAltRepeatEnd)
+            return 0;
+    }
+    return 0;
+}
+
+CBarlineChunk* CBarlineChunk::FindAltRepeatEnd() const {
+    if (m_nAltRepeatMask == 0)
+        return nullptr;
+    for (CSystem* bar = m_pSystemAfter; bar; bar = bar->GetNextSystem()) {
+        CBarlineChunk* end = bar->GetEndBarline();
+        if (!end)
+            return nullptr;
+        if (end->m_bAltRepeatEnd)
+            return end;
+        if (end->m_nAltRepeatMask != 0)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void CBarlineChunk::AddDataFromBarline(CBarlineChunk* other) {
+    if (!other || other == this)
+        return;
+    m_nAltRepeatMask |= other->m_nAltRepeatMask;
+    m_nRepeatCount = std::max(m_nRepeatCount, other->m_nRepeatCount);
+    m_bAltRepeatEnd = m_bAltRepeatEnd || other->m_bAltRepeatEnd;
+    const std::vector<CJumpChunk*> jumps(other->m_lstJumps.begin(), other->m_lstJumps.end());
+    for (CJumpChunk* jump : jumps) {
+        jump->RemoveSelf(false);
+        jump->InsertSelfToBarline(this);
+    }
+}
+
+void CBarlineChunk::RemoveJumpSymbols(CScoreOperator* op) {
+    const std::vector<CJumpChunk*> jumps(m_lstJumps.begin(), m_lstJumps.end());
+    for (CJumpChunk* jump : jumps)
+        jump->Remove(op, nullptr);
+}
+
+void CBarlineChunk::UnhighlightAll() {
+    Unhighlight();
+    for (CJumpChunk* jump : m_lstJumps)
+        jump->Unhighlight();
 }
 
 void CBarlineChunk::AddJumpSymbol(CJumpChunk* jump) {
@@ -235,6 +351,10 @@ void CBarlineChunk::AddToList(CScoreObjectList& list) {
 }
 
 void CBarlineChunk::SaveContents(CENFSaver& saver, bool) {
+    if (!m_lstJumps.empty()) {
+        saver.SetError("a barline carries jump signs, whose records this program cannot write yet");
+        return;
+    }
     WriteNumber(saver, static_cast<unsigned>(m_eType), 4);
     WriteNumber(saver, m_pSystemBefore ? m_pSystemBefore->GetID() : 0, 4);
     WriteNumber(saver, m_pSystemAfter ? m_pSystemAfter->GetID() : 0, 4);
@@ -256,6 +376,37 @@ void CBarlineChunk::SaveContents(CENFSaver& saver, bool) {
 void CBarlineChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
     for (CJumpChunk* jump : m_lstJumps)
         jump->Save(saver, selectedOnly);
+}
+
+void CBarlineChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                          CStaffRect* rect) {
+    if (!pool || !rect || (rect->GetFlags() & (CStaffRect::kLineStartBarline | CStaffRect::kRepeatStartCopy)))
+        return;
+    const int kind = (rect->GetFlags() & CStaffRect::kLineEndBarline) ? kHandleLineEnd : kHandleInside;
+    const int index = pool->Take();
+    pool->GetAt(index)->Set(rect->GetAnchorX(), kHandleY, static_cast<ESMoveType>(kHandleMoveType), this, kind);
+    indexes.push_back(index);
+}
+
+bool CBarlineChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if (modeBits & kDeleteMode) {
+        if (command == 0 || (command >= kCommands[0] && command <= 16461))
+            return m_pSystemBefore && m_pSystemAfter;
+        if (command == kCommandAltRepeatStart)
+            return m_nAltRepeatMask != 0;
+        if (command == kCommandAltRepeatEnd)
+            return m_bAltRepeatEnd;
+    }
+    if (modeBits & kInsertMode) {
+        if ((command >= kCommands[0] && command <= 16472) || command == 16559 || command == 16560)
+            return true;
+        if (modeBits & kInsertAlsoModes)
+            return true;
+        return (modeBits & kHiddenSymbolsMode) && command == 0;
+    }
+    return (modeBits & kAlwaysModes) != 0;
 }
 
 void CBarlineChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {

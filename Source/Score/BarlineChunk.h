@@ -11,6 +11,7 @@ namespace nv {
 class CJumpChunk;
 enum RepeatType : unsigned;
 class CPart;
+class CScoreOperator;
 class CSystem;
 
 enum BarlineType : unsigned {
@@ -65,9 +66,26 @@ public:
     // Parameters 0 to 3; any other reads 0 and writes nothing.
     int GetProperty(BarlineParamType param) const;
     void SetPropertyDirect(BarlineParamType param, int value);
+    // Through the parameter atom (recorded when the operator records).
+    void SetProperty(CScoreOperator* op, BarlineParamType param, int value);
     // The bare changes of the alternate-ending marks.
     void SetAltRepeatNumDirect(unsigned mask) { m_nAltRepeatMask = mask; }
     void SetAltRepeatEndDirect(bool end) { m_bAltRepeatEnd = end; }
+    // Through their atoms, each followed by SetupAltBarlineType.
+    void SetAltRepeatNum(CScoreOperator* op, unsigned mask);
+    void SetAltRepeatEnd(CScoreOperator* op, bool end);
+    // Derives the type from the ending marks: a closing ending with a mask makes a repeat end (5); a closing
+    // ending alone turns a single or double line into a final one (3); a mask alone makes a single line.
+    void SetupAltBarlineType(CScoreOperator* op);
+    // The number mask of the ending that closes here, found from the barline where it starts (through start,
+    // when given); 0 when no ending closes here or its start is not found.
+    unsigned GetAltRepeatEndNum(CBarlineChunk** start = nullptr) const;
+    // The barline where the ending that starts here closes; null when none starts here or none is found before
+    // another ending starts.
+    CBarlineChunk* FindAltRepeatEnd() const;
+    // Merges another barline into this one (bar ranges merged): masks ORed, the larger repeat count, either
+    // closing flag; the other's jump signs move here in order.
+    void AddDataFromBarline(CBarlineChunk* other);
 
     // Jump signs, in the order they were attached; the barline owns them.
     void AddJumpSymbol(CJumpChunk* jump);
@@ -83,6 +101,10 @@ public:
     // outside 1 to 12 (from a damaged file) set nothing.
     void AddJumpSymbolTypes(bool* flags) const;
     const std::list<CJumpChunk*>& GetJumpSymbols() const { return m_lstJumps; }
+    // Each sign removes itself through its own undoable removal (over a copy of the list).
+    void RemoveJumpSymbols(CScoreOperator* op);
+    // The barline's highlight and its signs'.
+    void UnhighlightAll();
 
     // Importer of old files: the bars on both sides (0: none) and the part.
     void SetConnectionData(unsigned partId, unsigned barBeforeId, unsigned barAfterId);
@@ -95,11 +117,16 @@ public:
     void ConnectSelfTo(CScoreObject* object) override;
     // The jump signs, then the barline.
     void AddToList(CScoreObjectList& list) override;
+    // The jump signs have no record of their own in this program yet: a barline that carries any refuses to be
+    // written (the saver goes into its error state) rather than write records that read back as nothing.
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // The jump signs' records.
     void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
 
+    // One handle for dragging the barline, except on a line's opening barline and on the repeat-start copy.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // The palette command of the barline's type.
     int GetMainCommand(CStaffRect* rect) override;
 

@@ -89,6 +89,9 @@ public:
     void SetMidiPitchForTabulatureStringDirect(int string, int pitch);
     // Empty: standard tuning.
     const std::vector<int>& GetStringPitches() const { return m_vecStringPitches; }
+    // Cuts the stored tuning to count strings or pads it with 0 (undo of a tuning change gives back the length
+    // the tuning had). A count outside 0 to kMaxStrings is ignored.
+    void SetStringCountDirect(int count);
 
     // The measures whose beginning (ending false) or ending clef this is, kept in bar order; the measures' clef
     // setters keep them up to date. A measure is listed once.
@@ -124,17 +127,11 @@ public:
                                   int flags) override;
     // One handle, except for the clef shown at the start of a line.
     void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
-    // Keeps a gap of a notehead and a quarter to the neighbouring vertical events and clefs of the measure.
-    bool CanBeMovedTo(int pos, int* allowed) override;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
-    // One undo step; under a recording operator type, visibility and tuning are recorded first, so that undo
-    // restores them.
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // Percussion and tablature clefs are not edited with the tools.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // The palette command of the clef type.
     int GetMainCommand(CStaffRect* rect) override;
-    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
-                         int posOffset) override;
 
 private:
     // Clears the links of every measure and event that names this clef, and the lists.

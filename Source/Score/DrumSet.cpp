@@ -3,9 +3,13 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -20,6 +24,11 @@ constexpr unsigned char kDefaultMap[CDrumSet::kEntries] = {
 };
 
 constexpr int kBottomLineEntry = 8; // position 0
+
+// Whether a staff pitch lies among the 25 positions of the tables.
+bool IsMapped(int staffPitch) {
+    return staffPitch >= CDrumSet::kFirstStaffPitch && staffPitch < CDrumSet::kFirstStaffPitch + CDrumSet::kEntries;
+}
 
 std::mutex& RegistryMutex() {
     static std::mutex mutex;
@@ -51,6 +60,107 @@ void CDrumSet::MakeDefault(int kind, unsigned char* table) {
 void CDrumSet::ResetToDefault() {
     for (int kind = 1; kind <= kTables; ++kind)
         MakeDefault(kind, m_Tables[kind - 1]);
+}
+
+unsigned char* CDrumSet::TableForLines(int lines) {
+    return const_cast<unsigned char*>(std::as_const(*this).TableForLines(lines));
+}
+
+const unsigned char* CDrumSet::TableForLines(int lines) const {
+    // The line count comes from a measure's data: wrap large counts as the tables always have, refuse the rest.
+    if (lines < 1)
+        return nullptr;
+    return m_Tables[(lines - 1) % kTables];
+}
+
+int CDrumSet::GetMidiPitch(int lines, int staffPitch) const {
+    const unsigned char* table = TableForLines(lines);
+    if (table == nullptr || !IsMapped(staffPitch))
+        return 0;
+    return table[staffPitch - kFirstStaffPitch];
+}
+
+int CDrumSet::GetStaffPitchForMidiPitch(int lines, int midiPitch) const {
+    const unsigned char* table = TableForLines(lines);
+    if (table == nullptr)
+        return -1;
+    for (int i = 0; i < kEntries; ++i)
+        if (table[i] == midiPitch)
+            return kFirstStaffPitch + i;
+    return -1;
+}
+
+void CDrumSet::SetMidiPitchForStaffPitch(int lines, int staffPitch, int midiPitch) {
+    unsigned char* table = TableForLines(lines);
+    if (table == nullptr || !IsMapped(staffPitch) || midiPitch < 0 || midiPitch > 255)
+        return;
+    table[staffPitch - kFirstStaffPitch] = static_cast<unsigned char>(midiPitch);
+}
+
+void CDrumSet::SetWithSwap(int kind, int index, unsigned char midiPitch) {
+    if (kind < 1 || kind > kTables || index < 0 || index >= kEntries)
+        return;
+    unsigned char* table = m_Tables[kind - 1];
+    for (int j = 0; j < kEntries; ++j) {
+        if (table[j] == midiPitch) {
+            table[j] = table[index];
+            break;
+        }
+    }
+    table[index] = midiPitch;
+}
+
+int CDrumSet::SetupForPitches(const char* used) {
+    if (used == nullptr)
+        return kTables;
+    std::vector<unsigned char> pitches;
+    for (int p = 0; p < 256; ++p)
+        if (used[p] != 0)
+            pitches.push_back(static_cast<unsigned char>(p));
+
+    // Up to six drums stand around the middle line of a staff of as few lines as shows them, each moved there
+    // by an exchange so that no drum is left twice in the table.
+    auto place = [&](int kind, std::initializer_list<int> indexes) {
+        size_t next = 0;
+        for (int index : indexes)
+            SetWithSwap(kind, index, pitches[next++]);
+        return kind;
+    };
+    switch (pitches.size()) {
+    case 0:
+        return kTables;
+    case 1:
+        return place(1, {12});
+    case 2:
+        return place(2, {10, 14});
+    case 3:
+        return place(3, {10, 12, 14});
+    case 4:
+        return place(3, {10, 11, 12, 14});
+    case 5:
+        return place(3, {10, 11, 12, 13, 14});
+    case 6:
+        return place(2, {9, 10, 11, 13, 14, 15});
+    default:
+        break;
+    }
+
+    // More drums: those the five-line table lacks take the positions nearest the middle line whose drums are
+    // not needed. The outermost positions are never given up.
+    static constexpr int kSpreadOrder[] = {12, 13, 11, 14, 10, 15, 9, 16, 8, 17, 7, 18,
+                                           6,  19, 5,  20, 4,  21, 3, 22, 2, 23, 1};
+    unsigned char* table = m_Tables[kTables - 1];
+    for (unsigned char pitch : pitches) {
+        if (std::find(table, table + kEntries, pitch) != table + kEntries)
+            continue;
+        for (int index : kSpreadOrder) {
+            if (used[table[index]] == 0) {
+                table[index] = pitch;
+                break;
+            }
+        }
+    }
+    return kTables;
 }
 
 void CDrumSet::Load(CENFLoader& loader) {

@@ -24,6 +24,24 @@ public:
     static void MakeDefault(int kind, unsigned char* table);
     void ResetToDefault();
 
+    // The drum at a staff pitch of a staff with `lines` lines: 0 for no drum there or a pitch outside the 25
+    // positions. A staff of more than five lines reads table ((lines - 1) mod 5) + 1; one of fewer than one line
+    // has no drums.
+    int GetMidiPitch(int lines, int staffPitch) const;
+    // The staff pitch of the lowest position that shows the drum, or -1 when none does.
+    int GetStaffPitchForMidiPitch(int lines, int midiPitch) const;
+    // Puts the drum at the staff pitch. A staff pitch outside the 25 positions, a line count below 1 or a MIDI
+    // pitch outside 0 to 255 changes nothing.
+    void SetMidiPitchForStaffPitch(int lines, int staffPitch, int midiPitch);
+    // Puts the drum at entry index of table kind; where the drum already stood, the entry takes the drum that
+    // index held, so that the call never doubles a drum. A kind outside 1 to 5 or an index outside 0 to 24
+    // changes nothing.
+    void SetWithSwap(int kind, int index, unsigned char midiPitch);
+    // Arranges the map for the drums p with used[p] != 0 (used holds 256 flags, one per MIDI pitch) and answers
+    // how many staff lines show them best: few drums go to a one-, two- or three-line staff around its middle,
+    // many are spread over the five-line table outward from the middle line.
+    int SetupForPitches(const char* used);
+
     // From version 576 the 125 bytes of tables 1 to 5; before it a single 25-byte table that replaces table 5
     // only, the others keeping what they held.
     void Load(CENFLoader& loader);
@@ -34,6 +52,10 @@ public:
     bool operator!=(const CDrumSet& other) const { return !(*this == other); }
 
 private:
+    // The table of a staff with `lines` lines, or null for fewer than one line.
+    unsigned char* TableForLines(int lines);
+    const unsigned char* TableForLines(int lines) const;
+
     unsigned char m_Tables[kTables][kEntries];
 };
 

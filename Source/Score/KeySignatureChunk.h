@@ -14,8 +14,6 @@ namespace nv {
 
 class CAccidentalModifiers;
 class CMeasure;
-class CPasteAssociationsMap;
-class ClipboardData;
 
 class CKeySignatureChunk : public CChunk {
 public:
@@ -87,6 +85,9 @@ public:
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // Its measures in bar order.
     void OnFinishLoading() override;
+    // A key signature that no measure took while loading belongs to nothing: it goes (into removed first, when
+    // given) and answers true.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
     virtual bool HasSelected(unsigned tag);
 
     // The rectangle where the key starts or at the start of a line (flag 1); it keeps the flags and the clef in
@@ -94,13 +95,9 @@ public:
     virtual void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
                                           std::list<int>& indexes, int flags, CClefChunk* clef);
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
-    // One undo step; under a recording operator the values and the visibility are recorded first.
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // 16482 for no accidentals, 16483 to 16489 for one to seven sharps, 16490 to 16496 for flats.
     int GetMainCommand(CStaffRect* rect) override;
-    virtual void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
-                                 int posOffset);
 
 private:
     std::list<CMeasure*> m_lstMeasures; // not owned

@@ -1,6 +1,8 @@
 #include "Source/Score/Measure.h"
 
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -45,7 +47,14 @@ bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b) {
 
 CMeasure::CMeasure(unsigned id) : CScoreObject(kTag, id) {}
 
-CMeasure::~CMeasure() = default;
+CMeasure::~CMeasure() {
+    // The symbols go first: a clef among them clears this measure's links to it as it goes.
+    m_Chunks.RemoveAll();
+    SetBeginingClefDirect(nullptr);
+    SetEndingClefDirect(nullptr);
+    if (m_pKeySignature)
+        m_pKeySignature->DeassociateFromMeasure(this, true, nullptr);
+}
 
 void CMeasure::CreateMeasure(CSystem* bar, bool visible) {
     m_pSystem = bar;
@@ -62,6 +71,13 @@ void CMeasure::CreateMeasure(CSystem* bar, CStaff* staff) {
             staff->SetMeasure(static_cast<unsigned long>(bar->GetIndex()), this);
     }
     m_bVisible = false;
+    // A new measure continues the key and the clef of the row's measure before it.
+    if (const CMeasure* prev = GetPrevMeasure()) {
+        if (prev->m_pKeySignature)
+            prev->m_pKeySignature->AssociateToMeasure(this);
+        SetBeginingClefDirect(prev->m_pBeginingClef);
+        SetEndingClefDirect(prev->m_pBeginingClef);
+    }
 }
 
 CScore* CMeasure::GetScore() const {
@@ -84,6 +100,29 @@ CBarlineChunk* CMeasure::GetBarline(bool begin) const {
     if (!m_pSystem)
         return nullptr;
     return begin ? m_pSystem->GetBeginBarline() : m_pSystem->GetEndBarline();
+}
+
+void CMeasure::SetBeginingClefDirect(CClefChunk* clef) {
+    if (m_pBeginingClef)
+        m_pBeginingClef->RemoveMeasureReference(this, false);
+    m_pBeginingClef = clef;
+    if (clef)
+        clef->AddReferencedMeasure(this, false);
+}
+
+void CMeasure::SetEndingClefDirect(CClefChunk* clef) {
+    if (m_pEndingClef)
+        m_pEndingClef->RemoveMeasureReference(this, true);
+    m_pEndingClef = clef;
+    if (clef)
+        clef->AddReferencedMeasure(this, true);
+}
+
+void CMeasure::SetKeySignatureDirect(CKeySignatureChunk* key) {
+    // Detaching clears the field through this setter (with null), so the old key lets go exactly once.
+    if (key && m_pKeySignature && m_pKeySignature != key)
+        m_pKeySignature->DeassociateFromMeasure(this, true, nullptr);
+    m_pKeySignature = key;
 }
 
 namespace {
@@ -275,6 +314,9 @@ void CMeasure::PushSelfToEmptyPointers(CScoreObjectList* released) const {
 void CMeasure::AddToList(CScoreObjectList& list) {
     for (CMeasureChunk* chunk : m_Chunks)
         chunk->AddToList(list);
+    // A key signature belongs to the measure where it starts.
+    if (m_pKeySignature && m_pKeySignature->IsFirst(this))
+        m_pKeySignature->AddToList(list);
 }
 
 void CMeasure::RecalculateNumLyricLines() {
@@ -293,12 +335,14 @@ bool CMeasure::HasSelected(unsigned tag) const {
         if (chunk->GetTag() == CVerticalEventChunk::kTag && chunk->HasSelected(tag))
             return true;
     }
-    return false;
+    return m_pKeySignature && m_pKeySignature->HasSelected(0);
 }
 
 void CMeasure::ClearSelection() {
     for (CMeasureChunk* chunk : m_Chunks)
         chunk->Unselect();
+    if (m_pKeySignature)
+        m_pKeySignature->Unselect();
     UnselectMeasure();
 }
 
@@ -402,9 +446,51 @@ void CMeasure::RemoveSelf(CScoreObjectList* released) {
         if (index >= 0)
             m_pStaff->RemoveMeasureAtPos(static_cast<unsigned long>(index), true);
     }
+    SetBeginingClefDirect(nullptr);
+    SetEndingClefDirect(nullptr);
+    if (m_pKeySignature)
+        m_pKeySignature->DeassociateFromMeasure(this, true, released);
     if (released)
         released->push_back(this);
     delete this;
+}
+
+} // namespace nv
+
+namespace nv {
+
+CClefChunk* CMeasure::SetupClefs(CClefChunk* clef) {
+    SetBeginingClefDirect(clef);
+    CClefChunk* last = nullptr;
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() != CClefChunk::kTag)
+            continue;
+        auto* own = static_cast<CClefChunk*>(chunk);
+        if (own->GetLogicalPos() == 0)
+            SetBeginingClefDirect(own);
+        last = own;
+    }
+    SetEndingClefDirect(last ? last : clef);
+    SetupClefAndSignaturesinVEs();
+    return m_pEndingClef;
+}
+
+void CMeasure::SetupClefAndSignaturesinVEs() {
+    CClefChunk* current = m_pBeginingClef;
+    CAccidentalModifiers running;
+    if (m_pKeySignature)
+        m_pKeySignature->SetupAccidentalModifiers(running);
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() == CClefChunk::kTag) {
+            current = static_cast<CClefChunk*>(chunk);
+            continue;
+        }
+        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        if (!event)
+            continue;
+        event->SetClef(current == m_pBeginingClef ? nullptr : current);
+        event->SetupAccidentalModifiers(running);
+    }
 }
 
 } // namespace nv

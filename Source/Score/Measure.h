@@ -100,6 +100,14 @@ public:
     // Called by the key signature as it attaches and detaches measures. A previous key signature is detached
     // first when key is not null, and goes when it is left without measures (nothing else owns it).
     void SetKeySignatureDirect(CKeySignatureChunk* key);
+    // The clef chain through this measure: the beginning clef becomes clef (or the last clef at position 0),
+    // the ending clef the last clef of the list (clef when there is none); the events then get their clefs and
+    // alterations. Answers the ending clef, which the next measure of the row begins with.
+    CClefChunk* SetupClefs(CClefChunk* clef);
+    // Hands each vertical event the clef in force at it (none while the beginning clef governs) and the
+    // alterations in force before it: the key signature's, carried forward through the accidentals written
+    // earlier in the measure.
+    void SetupClefAndSignaturesinVEs();
 
     // Navigation. The row index is the staff's, or the bar's FindMeasure without a staff.
     CMeasure* GetNextMeasure();

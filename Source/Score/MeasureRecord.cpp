@@ -1,6 +1,8 @@
 // The measure's ENF record, its load-time references and its marks for copying.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Staff.h"
@@ -44,9 +46,16 @@ uint32_t ReadNumber(CENFLoader& loader, int n) {
 
 void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     std::vector<CMeasureChunk*> saved;
+    // A copy always carries the clef in force when it lies in this measure, first, whether or not it is marked.
+    CMeasureChunk* ownBeginingClef =
+        selectedOnly && m_pBeginingClef && m_pBeginingClef->GetParentMeasure() == this ? m_pBeginingClef : nullptr;
+    if (ownBeginingClef)
+        saved.push_back(ownBeginingClef);
     for (CMeasureChunk* chunk : m_Chunks)
-        if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaTag))
+        if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaTag && chunk != ownBeginingClef))
             saved.push_back(chunk);
+    // The key signature is written with the measure where it starts.
+    CKeySignatureChunk* ownKey = m_pKeySignature && m_pKeySignature->IsFirst(this) ? m_pKeySignature : nullptr;
 
     // The record's 16-bit length bounds the id list: 54 fixed bytes (70 with a recognition rectangle on a page),
     // header included, leave room for some 16,370 ids.
@@ -60,8 +69,7 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     saver.StartObject(GetTag(), GetID());
     WriteNumber(saver, m_pSystem ? m_pSystem->GetID() : 0, 4);
     WriteNumber(saver, m_pStaff ? m_pStaff->GetID() : 0, 4);
-    // The key signature that starts in this measure: none.
-    WriteNumber(saver, 0, 4);
+    WriteNumber(saver, ownKey ? ownKey->GetID() : 0, 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nDistanceAbove), 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nDistanceBelow), 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nLineDistance), 2);
@@ -79,6 +87,8 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
 
     for (CMeasureChunk* chunk : saved)
         chunk->Save(saver, selectedOnly);
+    if (ownKey && (!selectedOnly || ownKey->IsToCopy()))
+        ownKey->Save(saver, selectedOnly);
 }
 
 void CMeasure::PrepareLoadData() {
@@ -155,6 +165,15 @@ void CMeasure::ConnectSelfTo(CScoreObject* object) {
                 m_pStaff = staff;
         return;
     }
+    if (tag == CKeySignatureChunk::kTag) {
+        // Only the measure where a key signature starts names it; the row attaches the others afterwards.
+        if (id != 0 && id == lists[llKeySignature][0] && !m_pKeySignature)
+            if (auto* key = dynamic_cast<CKeySignatureChunk*>(object)) {
+                m_pKeySignature = key;
+                key->AddMeasure(this);
+            }
+        return;
+    }
     if (!IsMeasureChunkTag(tag))
         return;
     auto* chunk = dynamic_cast<CMeasureChunk*>(object);
@@ -175,6 +194,8 @@ void CMeasure::ToCopy(bool on) {
     CScoreObject::ToCopy(on);
     for (CMeasureChunk* chunk : m_Chunks)
         chunk->ToCopy(chunk->GetTag() == kMetaTag ? false : on);
+    if (m_pKeySignature)
+        m_pKeySignature->ToCopy(on);
 }
 
 bool CMeasure::SelectedToCopy() {
@@ -186,6 +207,12 @@ bool CMeasure::SelectedToCopy() {
         else if (selected)
             chunk->ToCopy(true);
         else if (chunk->SelectedToCopy())
+            marked = true;
+    }
+    if (m_pKeySignature) {
+        if (selected)
+            m_pKeySignature->ToCopy(true);
+        else if (m_pKeySignature->SelectedToCopy())
             marked = true;
     }
     CScoreObject::ToCopy(marked);

@@ -5,6 +5,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreDocument.h"
+#include "Source/Score/SystemManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -120,6 +121,12 @@ int CScore::AdvanceLayoutCounter() {
 void CScore::AddToList(CScoreObjectList& list) {
     for (CPart* part : m_Parts)
         part->AddToList(list);
+}
+
+void CScore::SetupTimePositions() {
+    for (CPart* part : m_Parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupTimePositions();
 }
 
 CScore* CScore::Clone(IScoreDocument* doc, CPart* part) {

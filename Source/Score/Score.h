@@ -129,6 +129,8 @@ public:
 
     // Objects of every part (not the score itself).
     void AddToList(CScoreObjectList& list) override;
+    // Every part's bars place their measures' events in time.
+    void SetupTimePositions();
 
     // --- Files ---
 
@@ -140,7 +142,8 @@ public:
     bool SaveContents(CENFSaver& saver);
     // Attaches the score to the document and loads the file that the reader holds, on a worker thread under
     // the progress window (on the calling thread while CProgressInterface::sWorkSyncAndDontShowProgress is
-    // set). A wrong magic fails silently; a newer version and a damaged file are reported in a message box.
+    // set). A wrong magic fails silently; a version this reader doesn't read (a newer one, or an ENF 1.x file) and
+    // a damaged file are reported in a message box. The score is laid out by the first view that shows it.
     bool CreateScore(IScoreDocument* doc, CENFLoader& loader);
     // The worker's body; the reader is the progress interface's user data. On failure the score holds no parts.
     bool CreateScoreProc(CProgressInterface* progress);

@@ -335,6 +335,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     }
     progress->Step(2);
     progress->Step(1);
+    SetupTimePositions();
     progress->Step(1);
     progress->EndSubproces();
 

@@ -4,6 +4,8 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -557,6 +559,70 @@ CStaff* CStaff::GetPrevStaff() const {
         return nullptr;
     const int position = m_pManager->FindStaffPosition(this);
     return position == CSystemManager::kNotFound ? nullptr : m_pManager->GetStaffRef(position - 1);
+}
+
+} // namespace nv
+
+namespace nv {
+
+void CStaff::TurnOnClefRecalculationAndSignatures() {
+    m_bClefRecalculation = true;
+    RecalculateClefInfo();
+}
+
+void CStaff::RecalculateClefInfo() {
+    if (!m_bClefRecalculation)
+        return;
+    RemoveClefsInfo();
+    SetupClefsInfo();
+}
+
+void CStaff::RemoveClefsInfo() {
+    for (CMeasure* measure : m_Measures) {
+        if (measure) {
+            measure->SetBeginingClefDirect(nullptr);
+            measure->SetEndingClefDirect(nullptr);
+        }
+    }
+}
+
+void CStaff::SetupClefsInfo() {
+    if (!m_bClefRecalculation)
+        return;
+    CClefChunk* clef = nullptr;
+    for (CMeasure* measure : m_Measures) {
+        if (measure)
+            clef = measure->SetupClefs(clef);
+    }
+}
+
+void CStaff::CheckKeySignatures() {
+    CKeySignatureChunk* current = nullptr;
+    for (CMeasure* measure : m_Measures) {
+        if (!measure)
+            continue;
+        CKeySignatureChunk* own = measure->GetKeySignature();
+        if (own && own->IsFirst(measure)) {
+            if (current && current != own)
+                current->SetNextKeySignature(own);
+            own->SetPrevKeySignature(current != own ? current : nullptr);
+            current = own;
+        } else if (current && own != current) {
+            if (own)
+                own->DeassociateFromMeasure(measure, false, nullptr);
+            current->AssociateToMeasure(measure);
+        }
+    }
+    if (current)
+        current->SetNextKeySignature(nullptr);
+    SetupClefAndSignaturesInVEs();
+}
+
+void CStaff::SetupClefAndSignaturesInVEs() {
+    for (CMeasure* measure : m_Measures) {
+        if (measure)
+            measure->SetupClefAndSignaturesinVEs();
+    }
 }
 
 } // namespace nv

@@ -166,6 +166,19 @@ public:
     // While off, the clef bookkeeping of the row does nothing.
     bool IsClefRecalculationEnabled() const { return m_bClefRecalculation; }
     void EnableClefRecalculation(bool on) { m_bClefRecalculation = on; }
+    // Around bulk edits: the clef chain is rebuilt once, when the switch comes back on.
+    void TurnOffClefRecalculationAndSignatures() { m_bClefRecalculation = false; }
+    void TurnOnClefRecalculationAndSignatures();
+    // Clears every measure's beginning and ending clef, then chains the clefs in force from the first measure
+    // on (empty slots skipped). Nothing while the switch is off.
+    void RecalculateClefInfo();
+    // Only the clearing step (whatever the switch), and only the chaining step (nothing while it is off).
+    void RemoveClefsInfo();
+    void SetupClefsInfo();
+    // Re-chains the row's key signatures in measure order, attaches every measure after the first key
+    // signature to the one in force, and refreshes the events' clefs and alterations.
+    void CheckKeySignatures();
+    void SetupClefAndSignaturesInVEs();
 
 private:
     bool m_bClefRecalculation = true;

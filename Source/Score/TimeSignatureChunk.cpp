@@ -2,6 +2,10 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
 
 #include <algorithm>
@@ -18,6 +22,34 @@ unsigned ReadNumber(CENFLoader& loader, int n) {
 
 void WriteNumber(CENFSaver& saver, unsigned value, int n) {
     saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// Undo-step names.
+constexpr unsigned kIdsChangeTimeSignature = 44068;
+constexpr unsigned kIdsChangeVisibility = 44115;
+
+// A signature chosen freely in the properties dialog; the other commands name one signature each.
+constexpr int kCommandOther = 16497;
+
+// Tool modes of the editing context: insert, delete, and the bits for "hidden symbols shown" and for the modes
+// in which a signature always reacts (select mode among them).
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+constexpr unsigned kSignatureModes = 0x100100;
+
+// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
+// staff.
+constexpr int kRectBottom = 0x087FFF00;
+constexpr int kRectTop = 0x08800900;
+
+bool IsTimeCommand(int command) {
+    return (command >= 16474 && command <= 16481) || command == kCommandOther;
+}
+
+bool IsInBounds(int num, int denom) {
+    return num >= 1 && num <= CTimeSignatureChunk::kMaxNumerator && denom >= 0 &&
+           denom <= CTimeSignatureChunk::kMaxDenominator;
 }
 
 } // namespace
@@ -46,11 +78,38 @@ void CTimeSignatureChunk::GetNumDenom(int& num, int& denom) const {
     denom = m_nDenominator == 0 ? m_nNumerator : m_nDenominator;
 }
 
-void CTimeSignatureChunk::Set(int num, int denom, bool showChange) {
-    // The bar length and the beat divide by these, and the bar length must stay positive and within an int.
-    m_nNumerator = std::clamp(num, 1, kMaxNumerator);
-    m_nDenominator = std::clamp(denom, 0, kMaxDenominator);
+bool CTimeSignatureChunk::Set(int num, int denom, bool showChange) {
+    if (!IsInBounds(num, denom))
+        return false;
+    m_nNumerator = num;
+    m_nDenominator = denom;
     m_bShowChange = showChange;
+    return true;
+}
+
+void CTimeSignatureChunk::SetNumDenom(CScoreOperator* op, int num, int denom, bool showChange) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpTimeSignatureChg(this, num, denom, showChange));
+    else
+        COpTimeSignatureChg::DoIt(this, num, denom, showChange);
+}
+
+CTimeSignatureChunk* CTimeSignatureChunk::InsertTimeSignature(CScoreOperator* op, CSystem* bar, unsigned id) {
+    if (!bar)
+        return nullptr;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpTimeSignatureIns(bar, id));
+    else
+        COpTimeSignatureIns::DoIt(bar, id);
+    return bar->GetTimeSignature();
+}
+
+void CTimeSignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {
+    if (!op)
+        return;
+    op->BeginOperation(kIdsChangeVisibility);
+    op->ExecuteAtom(new COpHideTimeSignature(this, hidden));
+    op->FinishOperation();
 }
 
 void CTimeSignatureChunk::AssociateToSystem(CSystem* bar, bool sort) {
@@ -98,9 +157,9 @@ void CTimeSignatureChunk::Load(CENFLoader& loader) {
     const int num = static_cast<int>(ReadNumber(loader, 4));
     const int denom = static_cast<int>(ReadNumber(loader, 4));
     const bool showChange = ReadNumber(loader, 1) != 0;
-    if (num < 1 || num > kMaxNumerator || denom < 0 || denom > kMaxDenominator)
+    // A numerator of 0 would divide the beat by zero and make the bar empty.
+    if (!Set(num, denom, showChange))
         loader.SetError();
-    Set(num, denom, showChange);
     m_bHidden = ReadNumber(loader, 1) != 0;
 }
 
@@ -115,8 +174,42 @@ void CTimeSignatureChunk::OnFinishLoading() {
     SortSystems();
 }
 
+void CTimeSignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
+                                                   std::list<int>& indexes) {
+    if (!pool)
+        return;
+    const int index = pool->Take();
+    pool->GetAt(index)->Set(this, x, kRectBottom, x + 2 * lineDistance, kRectTop, x);
+    indexes.push_back(index);
+}
+
 void CTimeSignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
     // Left empty until the score drawing context can draw time signatures.
+}
+
+bool CTimeSignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {
+    if (!op || !GetFirstSystem())
+        return false;
+    op->BeginOperation(kIdsChangeTimeSignature);
+    // Undo re-creates a common-time signature; these atoms' inverses, which run after it, give back the values
+    // and the visibility.
+    op->ExecuteAtom(new COpTimeSignatureChg(this, m_nNumerator, m_nDenominator, m_bShowChange));
+    SetHidden(op, false);
+    const bool removed = op->ExecuteAtom(new COpTimeSignatureDel(this));
+    op->FinishOperation();
+    return removed;
+}
+
+bool CTimeSignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if ((modeBits & kInsertMode) && IsTimeCommand(command))
+        return true;
+    if ((modeBits & kDeleteMode) && (command == 0 || IsTimeCommand(command)))
+        return true;
+    if (modeBits & kSignatureModes)
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }
 
 int CTimeSignatureChunk::GetMainCommand(CStaffRect*) {
@@ -130,7 +223,7 @@ int CTimeSignatureChunk::GetMainCommand(CStaffRect*) {
     for (const Entry& e : kCommands)
         if (e.num == m_nNumerator && e.denom == m_nDenominator)
             return e.command;
-    return 16497; // a freely chosen signature
+    return kCommandOther;
 }
 
 } // namespace nv

@@ -8,6 +8,7 @@
 
 namespace nv {
 
+class CScoreOperator;
 class CSystem;
 class IPropertiesOwner;
 
@@ -33,9 +34,17 @@ public:
     int GetBeatTimeDuration() const;
     // The symbol forms read as 4/4 and 2/2.
     void GetNumDenom(int& num, int& denom) const;
-    // Stores the values, held to numerator 1 to kMaxNumerator and denominator 0 to kMaxDenominator so that no
-    // bar length or beat is zero or overflows.
-    void Set(int num, int denom, bool showChange);
+    // The bare change the atom applies. A numerator outside 1 to kMaxNumerator or a denominator outside 0 to
+    // kMaxDenominator is refused (false, nothing changes): the bar length and the beat divide by them and must
+    // stay positive and inside an int.
+    bool Set(int num, int denom, bool showChange);
+    // Through the change atom (recorded when the operator records).
+    void SetNumDenom(CScoreOperator* op, int num, int denom, bool showChange);
+    // Inserts a time signature with the given id at the bar (recorded when the operator records) and answers
+    // the bar's time signature.
+    static CTimeSignatureChunk* InsertTimeSignature(CScoreOperator* op, CSystem* bar, unsigned id);
+    // One undo step that shows or hides the signature.
+    void SetHidden(CScoreOperator* op, bool hidden);
 
     // Makes it the bar's time signature and adds the bar (re-sorting the bars when asked).
     void AssociateToSystem(CSystem* bar, bool sort);
@@ -50,13 +59,20 @@ public:
     IPropertiesOwner* GetDocProperties() const;
 
     // numerator, denominator (both 32-bit), show change and hidden bytes. A numerator or denominator outside the
-    // bounds marks the stream damaged.
+    // bounds marks the stream damaged and leaves common time.
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // Its bars in order.
     void OnFinishLoading() override;
 
+    // The rectangle in the bar where the signature starts: two line distances wide.
+    virtual void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
+                                          std::list<int>& indexes);
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    // One undo step, always through atoms: the values and the visibility are recorded before the deletion, so
+    // that undo restores them.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     int GetMainCommand(CStaffRect* rect) override;
 
 private:

@@ -55,6 +55,11 @@ void CVeBaseChunk::SetClef(CClefChunk* clef) {
         m_pClef->AddVerticalEvent(this);
 }
 
+void CVeBaseChunk::SetupAccidentalModifiers(CAccidentalModifiers& running) {
+    m_AccidentalsBefore = running;
+    m_AccidentalsAfter = running;
+}
+
 CVerticalEventChunk::CVerticalEventChunk(unsigned id) : CVeBaseChunk(id, kTag) {}
 
 CVerticalEventChunk::~CVerticalEventChunk() {

@@ -34,6 +34,10 @@ public:
     const CAccidentalModifiers& GetAccidentalsAfter() const { return m_AccidentalsAfter; }
     CAccidentalModifiers& GetAccidentalsBefore() { return m_AccidentalsBefore; }
     const CAccidentalModifiers& GetAccidentalsBefore() const { return m_AccidentalsBefore; }
+    // Called by the measure on each event in position order with the alterations in force so far: keeps them
+    // as the state before the event, lets the event's own accidentals update them, keeps the result as the
+    // state after it.
+    virtual void SetupAccidentalModifiers(CAccidentalModifiers& running);
 
 private:
     CClefChunk* m_pClef = nullptr; // not owned; the clef lists the event

@@ -11,6 +11,7 @@ void CStaffRect::Initialize(CRectManager<CStaffRect>* pool, int index) {
     m_pStaff = nullptr;
     m_pChunk = nullptr;
     m_nFlags = 0;
+    m_pClef = nullptr;
     m_pPool = pool;
     m_nIndex = index;
 }

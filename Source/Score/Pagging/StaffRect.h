@@ -7,6 +7,7 @@
 namespace nv {
 
 class CChunk;
+class CClefChunk;
 class CENFStaff;
 
 class CStaffRect {
@@ -39,6 +40,9 @@ public:
     int GetAnchorX() const { return m_nAnchorX; }
     unsigned GetFlags() const { return m_nFlags; }
     void SetFlags(unsigned flags) { m_nFlags = flags; }
+    // The clef in force where a key signature is drawn: it gives the accidentals' positions.
+    CClefChunk* GetClef() const { return m_pClef; }
+    void SetClef(CClefChunk* clef) { m_pClef = clef; }
 
 private:
     // Horizontal values in layout units from the row's left edge; vertical values are staff pitch numbers
@@ -50,6 +54,7 @@ private:
     int m_nIndex = -1;
     int m_nAnchorX = 0;
     unsigned m_nFlags = 0;
+    CClefChunk* m_pClef = nullptr; // not owned
 };
 
 } // namespace nv

@@ -214,6 +214,8 @@ constexpr CStringTableEntry kGerman[] = {
     {61868, "Eine Sperrverletzung ist aufgetreten"},
     {61869, "Der Datenträger ist voll"},
     {61870, "Das Dateiende wurde erreicht"},
+    {63065, "Ossia (oben)"},
+    {63066, "Ossia (unten)"},
     {63503, "Tempo bearbeiten"},
 };
 static_assert(IsStrictlySortedById(kGerman), "string ids must be sorted and unique");

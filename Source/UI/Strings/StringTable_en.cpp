@@ -225,6 +225,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {61868, "A locking violation occured"},
     {61869, "The disk is full"},
     {61870, "The end of file occured"},
+    {63065, "Ossia (top)"},
+    {63066, "Ossia (bottom)"},
     {63503, "Edit tempo"},
 };
 static_assert(IsStrictlySortedById(kEnglish), "string ids must be sorted and unique");

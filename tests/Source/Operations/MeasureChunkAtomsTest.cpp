@@ -177,6 +177,31 @@ TEST(MeasureChunkAtomsTest, MovesAndPitchChangesJoinOnlyWhenOneStartsWhereTheOth
     EXPECT_FALSE(up.IsJoinableWith(&ab));
 }
 
+TEST(MeasureChunkAtomsTest, MovingAVerticalEventPlacesTheEventsOfItsMeasureInTimeAgain) {
+    CScene s;
+    CMeasure* m = s.M(0, 0);
+    auto addRest = [&](int position, ENF_DURATION duration) {
+        auto* event = new CVerticalEventChunk(s.doc.m_IDGen.GetNewID());
+        event->SetLogicalPos(position);
+        m->InsertChunk(event);
+        int slot = 0;
+        event->InsertStem(new CRestChunk(s.doc.m_IDGen.GetNewID(), duration, 0), slot);
+        return event;
+    };
+    CVerticalEventChunk* quarter = addRest(1000, ENF_DURATION_QUARTER);
+    CVerticalEventChunk* half = addRest(2000, ENF_DURATION_HALF);
+    m->SetupTimePositions(false);
+    ASSERT_EQ(quarter->GetTimePos(), 0);
+    ASSERT_EQ(half->GetTimePos(), 43008);
+
+    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpMeasureChunkMove(half, 500)));
+    EXPECT_EQ(half->GetTimePos(), 0);
+    EXPECT_EQ(quarter->GetTimePos(), 86016);
+    ASSERT_TRUE(s.doc.m_undo.Undo());
+    EXPECT_EQ(quarter->GetTimePos(), 0);
+    EXPECT_EQ(half->GetTimePos(), 43008);
+}
+
 TEST(MeasureChunkAtomsTest, ASymbolMovedToAnotherMeasureComesBackUnderItsIdAndGoesAgainOnRedo) {
     CScene s;
     const unsigned id = s.breath->GetID();

@@ -143,7 +143,6 @@ constexpr unsigned kViewCommand = 0xF202;
 class EventFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = nvtest::EnsureApplication();
         app->installEventFilter(&tasks);
         static bool registered = false;
         if (!registered) {
@@ -166,7 +165,8 @@ protected:
     void Send(QEvent* event) { QCoreApplication::sendEvent(&widget, event); }
     void Deliver() { QCoreApplication::sendPostedEvents(); }
 
-    QCoreApplication* app = nullptr;
+    // Made before the widgets below, which need it.
+    QCoreApplication* app = nvtest::EnsureApplication();
     GlobalEventFilter tasks;
     CQtSide widget;
     CRecordingView wnd;

@@ -1,0 +1,646 @@
+#include "Source/Operations/SignatureAtoms.h"
+
+#include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+constexpr int kLevels = CScoreAtomOperation::kLevels;
+
+void CopyPath(const unsigned* from, unsigned* to) {
+    std::copy(from, from + kLevels, to);
+}
+
+// A path resolves without any lookup below its first level whose id is 0: an atom uses a level only when its
+// path names it.
+bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
+    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
+}
+
+// The follow-up of a clef change: the row's beginning and ending clefs, and the events' clefs.
+void RecalculateClefInfo(CStaff* staff) {
+    if (staff)
+        staff->RecalculateClefInfo();
+}
+
+// The follow-up of a key change: the row's key-signature chain and the measures they govern.
+void CheckKeySignatures(CStaff* staff) {
+    if (staff)
+        staff->CheckKeySignatures();
+}
+
+// The key signature that the resolved path names: the measure's, when its id is the one in the chunk level.
+CKeySignatureChunk* NamedKeySignature(const CScoreAtomOperation& atom) {
+    const CMeasure* measure = atom.GetMeasure();
+    CKeySignatureChunk* key = measure ? measure->GetKeySignature() : nullptr;
+    return key && key->GetID() == atom.GetID(CScoreAtomOperation::plChunk) ? key : nullptr;
+}
+
+// The barline that a "barline" path names, found through the resolved part.
+CBarlineChunk* NamedBarline(const CScoreAtomOperation& atom) {
+    const CPart* part = atom.GetPart();
+    return part ? part->FindBarlineByID(atom.GetID(CScoreAtomOperation::plChunk)) : nullptr;
+}
+
+void RenumberBarlines(CBarlineChunk* barline) {
+    CPart* part = barline ? barline->GetPart() : nullptr;
+    if (part && part->GetSystemManager())
+        part->GetSystemManager()->RenumberBarlines();
+}
+
+bool IsJumpKind(unsigned kind) {
+    return kind >= 1 && kind < rtCount;
+}
+
+} // namespace
+
+// --- COpClefChg ---
+
+COpClefChg::COpClefChg(CClefChunk* clef, ClefType type)
+    : m_nOldType(static_cast<int>(clef->GetClefType())), m_nNewType(static_cast<int>(type)) {
+    SetMeasure(clef->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, clef);
+    SetDepth(1);
+}
+
+COpClefChg::COpClefChg(const unsigned* ids, int oldType, int newType) : m_nOldType(oldType), m_nNewType(newType) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpClefChg::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* clef = GetChunkAs<CClefChunk>(plChunk);
+    if (!clef)
+        return false;
+    DoIt(clef, static_cast<ClefType>(m_nNewType));
+    return true;
+}
+
+COperation* COpClefChg::CreateInverted() {
+    auto* inverse = new COpClefChg(m_IDs, m_nNewType, m_nOldType);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpClefChg::DoIt(CClefChunk* clef, ClefType type) {
+    if (!clef)
+        return;
+    clef->SetClefTypeDirect(type);
+    RecalculateClefInfo(clef->GetStaff());
+}
+
+// --- COpClefIns ---
+
+COpClefIns::COpClefIns(CMeasure* measure, int position, unsigned id) : m_nPosition(position) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetID(plChunk, id);
+    SetDepth(0);
+}
+
+COpClefIns::COpClefIns(const unsigned* ids, int position) : m_nPosition(position) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpClefIns::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    // A second symbol under one id would make every later lookup by that id ambiguous.
+    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
+        return false;
+    return DoIt(GetMeasure(), m_nPosition, GetID(plChunk)) != nullptr;
+}
+
+COperation* COpClefIns::CreateInverted() {
+    auto* inverse = new COpClefDel(m_IDs, m_nPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, unsigned id) {
+    if (!measure)
+        return nullptr;
+    auto* clef = new CClefChunk(id);
+    clef->SetLogicalPos(position);
+    clef->InsertSelfToMeasure(measure);
+    RecalculateClefInfo(measure->GetStaff());
+    return clef;
+}
+
+// --- COpClefDel ---
+
+COpClefDel::COpClefDel(CClefChunk* clef) : m_nPosition(clef->GetLogicalPos()) {
+    SetMeasure(clef->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, clef);
+    SetDepth(1);
+}
+
+COpClefDel::COpClefDel(const unsigned* ids, int position) : m_nPosition(position) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpClefDel::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* clef = GetChunkAs<CClefChunk>(plChunk);
+    if (!clef)
+        return false;
+    DoIt(clef);
+    return true;
+}
+
+COperation* COpClefDel::CreateInverted() {
+    auto* inverse = new COpClefIns(m_IDs, m_nPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpClefDel::DoIt(CClefChunk* clef) {
+    if (!clef)
+        return;
+    CStaff* staff = clef->GetStaff();
+    if (CMeasure* measure = clef->GetParentMeasure())
+        clef->RemoveSelfFromMeasure(measure, true, nullptr);
+    else
+        delete clef;
+    RecalculateClefInfo(staff);
+}
+
+// --- COpClefTabStringPitch ---
+
+COpClefTabStringPitch::COpClefTabStringPitch(CClefChunk* clef, int string, int pitch)
+    : m_nString(string), m_nNewPitch(pitch), m_nOldPitch(clef->GetMidiPitchForTabulatureString(string)),
+      m_nOldCount(static_cast<int>(clef->GetStringPitches().size())) {
+    m_nNewCount = string >= 0 && string < CClefChunk::kMaxStrings ? std::max(m_nOldCount, string + 1) : m_nOldCount;
+    SetMeasure(clef->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, clef);
+    SetDepth(1);
+}
+
+COpClefTabStringPitch::COpClefTabStringPitch(const unsigned* ids, int string, int newPitch, int oldPitch,
+                                             int newCount, int oldCount)
+    : m_nString(string), m_nNewPitch(newPitch), m_nOldPitch(oldPitch), m_nNewCount(newCount),
+      m_nOldCount(oldCount) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpClefTabStringPitch::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* clef = GetChunkAs<CClefChunk>(plChunk);
+    if (!clef)
+        return false;
+    DoIt(clef, m_nString, m_nNewPitch);
+    clef->SetStringCountDirect(m_nNewCount);
+    return true;
+}
+
+COperation* COpClefTabStringPitch::CreateInverted() {
+    auto* inverse = new COpClefTabStringPitch(m_IDs, m_nString, m_nOldPitch, m_nNewPitch, m_nOldCount, m_nNewCount);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpClefTabStringPitch::DoIt(CClefChunk* clef, int string, int pitch) {
+    if (clef)
+        clef->SetMidiPitchForTabulatureStringDirect(string, pitch);
+}
+
+// --- COpKeySignatureChg ---
+
+COpKeySignatureChg::COpKeySignatureChg(CKeySignatureChunk* key, int accidentals, unsigned char kind, bool cancel)
+    : m_nNewCount(accidentals), m_nNewKind(kind), m_nOldCount(key->GetCount()), m_nOldKind(key->GetKind()),
+      m_bNewCancel(cancel), m_bOldCancel(key->GetShowChange()) {
+    SetMeasure(key->GetFirstMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, key);
+    SetDepth(0);
+}
+
+COpKeySignatureChg::COpKeySignatureChg(const unsigned* ids, int newCount, unsigned char newKind, int oldCount,
+                                       unsigned char oldKind, bool newCancel, bool oldCancel)
+    : m_nNewCount(newCount), m_nNewKind(newKind), m_nOldCount(oldCount), m_nOldKind(oldKind),
+      m_bNewCancel(newCancel), m_bOldCancel(oldCancel) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpKeySignatureChg::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    CKeySignatureChunk* key = NamedKeySignature(*this);
+    if (!key)
+        return false;
+    DoIt(key, m_nNewCount, m_nNewKind, m_bNewCancel);
+    return true;
+}
+
+COperation* COpKeySignatureChg::CreateInverted() {
+    auto* inverse =
+        new COpKeySignatureChg(m_IDs, m_nOldCount, m_nOldKind, m_nNewCount, m_nNewKind, m_bOldCancel, m_bNewCancel);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpKeySignatureChg::DoIt(CKeySignatureChunk* key, int accidentals, unsigned char kind, bool cancel) {
+    if (!key)
+        return;
+    key->Set(accidentals, kind, cancel);
+    CMeasure* first = key->GetFirstMeasure();
+    CheckKeySignatures(first ? first->GetStaff() : nullptr);
+}
+
+// --- COpKeySignatureIns ---
+
+COpKeySignatureIns::COpKeySignatureIns(CMeasure* measure, unsigned id) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetID(plChunk, id);
+    SetDepth(0);
+}
+
+COpKeySignatureIns::COpKeySignatureIns(const unsigned* ids) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpKeySignatureIns::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    if (NamedKeySignature(*this))
+        return false;
+    return DoIt(GetMeasure(), GetID(plChunk)) != nullptr;
+}
+
+COperation* COpKeySignatureIns::CreateInverted() {
+    auto* inverse = new COpKeySignatureDel(m_IDs);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CKeySignatureChunk* COpKeySignatureIns::DoIt(CMeasure* measure, unsigned id) {
+    if (!measure)
+        return nullptr;
+    auto* key = new CKeySignatureChunk(id);
+    key->AssociateToMeasure(measure);
+    CheckKeySignatures(measure->GetStaff());
+    return key;
+}
+
+// --- COpKeySignatureDel ---
+
+COpKeySignatureDel::COpKeySignatureDel(CKeySignatureChunk* key) {
+    SetMeasure(key->GetFirstMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, key);
+    SetDepth(0);
+}
+
+COpKeySignatureDel::COpKeySignatureDel(const unsigned* ids) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpKeySignatureDel::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    CKeySignatureChunk* key = NamedKeySignature(*this);
+    if (!key)
+        return false;
+    DoIt(key);
+    return true;
+}
+
+COperation* COpKeySignatureDel::CreateInverted() {
+    auto* inverse = new COpKeySignatureIns(m_IDs);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpKeySignatureDel::DoIt(CKeySignatureChunk* key) {
+    if (!key)
+        return;
+    CMeasure* first = key->GetFirstMeasure();
+    CStaff* staff = first ? first->GetStaff() : nullptr;
+    // The destructor unlinks it from its neighbours and lets go of every measure.
+    delete key;
+    CheckKeySignatures(staff);
+}
+
+// --- COpTimeSignatureChg ---
+
+COpTimeSignatureChg::COpTimeSignatureChg(CTimeSignatureChunk* signature, int numerator, int denominator, bool kind)
+    : m_nNewNumerator(numerator), m_nNewDenominator(denominator), m_bNewKind(kind),
+      m_nOldNumerator(signature->GetNumerator()), m_nOldDenominator(signature->GetDenominator()),
+      m_bOldKind(signature->GetShowChange()) {
+    SetSystem(signature->GetFirstSystem(), m_IDs, m_Pointers, true);
+    SetDepth(0);
+}
+
+COpTimeSignatureChg::COpTimeSignatureChg(const unsigned* ids, int newNumerator, int newDenominator, bool newKind,
+                                         int oldNumerator, int oldDenominator, bool oldKind)
+    : m_nNewNumerator(newNumerator), m_nNewDenominator(newDenominator), m_bNewKind(newKind),
+      m_nOldNumerator(oldNumerator), m_nOldDenominator(oldDenominator), m_bOldKind(oldKind) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpTimeSignatureChg::Execute() {
+    if (!Names(*this, {plPart, plSystem}) || !ResolvePath())
+        return false;
+    CTimeSignatureChunk* signature = GetSystem()->GetTimeSignature();
+    if (!signature)
+        return false;
+    return DoIt(signature, m_nNewNumerator, m_nNewDenominator, m_bNewKind);
+}
+
+COperation* COpTimeSignatureChg::CreateInverted() {
+    auto* inverse = new COpTimeSignatureChg(m_IDs, m_nOldNumerator, m_nOldDenominator, m_bOldKind, m_nNewNumerator,
+                                            m_nNewDenominator, m_bNewKind);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpTimeSignatureChg::DoIt(CTimeSignatureChunk* signature, int numerator, int denominator, bool kind) {
+    return signature && signature->Set(numerator, denominator, kind);
+}
+
+// --- COpTimeSignatureIns ---
+
+COpTimeSignatureIns::COpTimeSignatureIns(CSystem* bar, unsigned id) {
+    SetSystem(bar, m_IDs, m_Pointers, true);
+    SetID(plChunk, id);
+    SetDepth(0);
+}
+
+COpTimeSignatureIns::COpTimeSignatureIns(const unsigned* ids) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpTimeSignatureIns::Execute() {
+    if (!Names(*this, {plPart, plSystem, plChunk}) || !ResolvePath())
+        return false;
+    const CTimeSignatureChunk* present = GetSystem()->GetTimeSignature();
+    if (present && present->GetID() == GetID(plChunk))
+        return false;
+    return DoIt(GetSystem(), GetID(plChunk)) != nullptr;
+}
+
+COperation* COpTimeSignatureIns::CreateInverted() {
+    auto* inverse = new COpTimeSignatureDel(m_IDs);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CTimeSignatureChunk* COpTimeSignatureIns::DoIt(CSystem* bar, unsigned id) {
+    if (!bar)
+        return nullptr;
+    auto* signature = new CTimeSignatureChunk(id);
+    CTimeSignatureChunk* previous = bar->GetTimeSignature();
+    // The new signature takes the bar and the rest of the run that governed it.
+    do {
+        if (previous)
+            previous->DeassociateFromSystem(bar, false);
+        signature->AssociateToSystem(bar, true);
+        bar = bar->GetNextSystem();
+    } while (bar && bar->GetTimeSignature() == previous);
+    // A signature that gave up every bar belongs to nothing any more.
+    if (previous && previous->GetSystems().empty())
+        delete previous;
+    return signature;
+}
+
+// --- COpTimeSignatureDel ---
+
+COpTimeSignatureDel::COpTimeSignatureDel(CTimeSignatureChunk* signature) {
+    SetSystem(signature->GetFirstSystem(), m_IDs, m_Pointers, true);
+    SetChunk(plChunk, signature);
+    SetDepth(0);
+}
+
+COpTimeSignatureDel::COpTimeSignatureDel(const unsigned* ids) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpTimeSignatureDel::Execute() {
+    if (!Names(*this, {plPart, plSystem, plChunk}) || !ResolvePath())
+        return false;
+    CTimeSignatureChunk* signature = GetSystem()->GetTimeSignature();
+    if (!signature || signature->GetID() != GetID(plChunk))
+        return false;
+    DoIt(signature);
+    return true;
+}
+
+COperation* COpTimeSignatureDel::CreateInverted() {
+    auto* inverse = new COpTimeSignatureIns(m_IDs);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpTimeSignatureDel::DoIt(CTimeSignatureChunk* signature) {
+    CSystem* first = signature ? signature->GetFirstSystem() : nullptr;
+    if (!first)
+        return;
+    CSystem* before = first->GetPrevSystem();
+    CTimeSignatureChunk* fallback = before ? before->GetTimeSignature() : nullptr;
+    // The run is taken before anything changes: the signature goes with its last bar.
+    std::vector<CSystem*> run;
+    for (CSystem* bar = first; bar && bar->GetTimeSignature() == signature; bar = bar->GetNextSystem())
+        run.push_back(bar);
+    for (CSystem* bar : run) {
+        signature->DeassociateFromSystem(bar, true);
+        if (fallback)
+            fallback->AssociateToSystem(bar, true);
+    }
+}
+
+// --- COpBarlineParam ---
+
+COpBarlineParam::COpBarlineParam(CBarlineChunk* barline, BarlineParamType param, int value)
+    : m_nOldValue(barline->GetProperty(param)), m_nNewValue(value), m_eParam(param) {
+    SetPart(barline->GetPart(), m_IDs, m_Pointers);
+    SetChunk(plChunk, barline);
+    SetDepth(0);
+}
+
+COpBarlineParam::COpBarlineParam(unsigned partId, unsigned barlineId, int oldValue, int newValue,
+                                 BarlineParamType param)
+    : m_nOldValue(oldValue), m_nNewValue(newValue), m_eParam(param) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetDepth(0);
+}
+
+bool COpBarlineParam::Execute() {
+    if (!Names(*this, {plPart, plChunk}) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = NamedBarline(*this);
+    if (!barline)
+        return false;
+    DoIt(barline, m_eParam, m_nNewValue);
+    return true;
+}
+
+COperation* COpBarlineParam::CreateInverted() {
+    auto* inverse = new COpBarlineParam(GetID(plPart), GetID(plChunk), m_nNewValue, m_nOldValue, m_eParam);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpBarlineParam::DoIt(CBarlineChunk* barline, BarlineParamType param, int value) {
+    if (barline)
+        barline->SetPropertyDirect(param, value);
+}
+
+// --- COpBarlineAltRepeatNum ---
+
+COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(CBarlineChunk* barline, unsigned mask)
+    : m_nNewMask(mask), m_nOldMask(barline->GetAltRepeatMask()) {
+    SetPart(barline->GetPart(), m_IDs, m_Pointers);
+    SetChunk(plChunk, barline);
+    SetDepth(0);
+}
+
+COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask,
+                                               unsigned oldMask)
+    : m_nNewMask(newMask), m_nOldMask(oldMask) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetDepth(0);
+}
+
+bool COpBarlineAltRepeatNum::Execute() {
+    if (!Names(*this, {plPart, plChunk}) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = NamedBarline(*this);
+    if (!barline)
+        return false;
+    barline->SetAltRepeatNumDirect(m_nNewMask);
+    RenumberBarlines(barline);
+    return true;
+}
+
+COperation* COpBarlineAltRepeatNum::CreateInverted() {
+    auto* inverse = new COpBarlineAltRepeatNum(GetID(plPart), GetID(plChunk), m_nOldMask, m_nNewMask);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpBarlineAltRepeatEnd ---
+
+COpBarlineAltRepeatEnd::COpBarlineAltRepeatEnd(CBarlineChunk* barline, bool end)
+    : m_bNewEnd(end), m_bOldEnd(barline->IsAltRepeatEnd()) {
+    SetPart(barline->GetPart(), m_IDs, m_Pointers);
+    SetChunk(plChunk, barline);
+    SetDepth(0);
+}
+
+COpBarlineAltRepeatEnd::COpBarlineAltRepeatEnd(unsigned partId, unsigned barlineId, bool newEnd, bool oldEnd)
+    : m_bNewEnd(newEnd), m_bOldEnd(oldEnd) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetDepth(0);
+}
+
+bool COpBarlineAltRepeatEnd::Execute() {
+    if (!Names(*this, {plPart, plChunk}) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = NamedBarline(*this);
+    if (!barline)
+        return false;
+    barline->SetAltRepeatEndDirect(m_bNewEnd);
+    RenumberBarlines(barline);
+    return true;
+}
+
+COperation* COpBarlineAltRepeatEnd::CreateInverted() {
+    auto* inverse = new COpBarlineAltRepeatEnd(GetID(plPart), GetID(plChunk), m_bOldEnd, m_bNewEnd);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpJumpSymbolIns ---
+
+COpJumpSymbolIns::COpJumpSymbolIns(CBarlineChunk* barline, unsigned id, RepeatType kind) : m_eKind(kind) {
+    SetPart(barline->GetPart(), m_IDs, m_Pointers);
+    SetChunk(plChunk, barline);
+    SetID(plSubChunk, id);
+    SetDepth(0);
+}
+
+COpJumpSymbolIns::COpJumpSymbolIns(unsigned partId, unsigned barlineId, unsigned jumpId, RepeatType kind)
+    : m_eKind(kind) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetID(plSubChunk, jumpId);
+    SetDepth(0);
+}
+
+bool COpJumpSymbolIns::Execute() {
+    if (!Names(*this, {plPart, plChunk, plSubChunk}) || !IsJumpKind(m_eKind) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = NamedBarline(*this);
+    if (!barline || barline->GetJumpById(GetID(plSubChunk)))
+        return false;
+    auto* jump = new CJumpChunk(GetID(plSubChunk), m_eKind);
+    jump->InsertSelfToBarline(barline);
+    return true;
+}
+
+COperation* COpJumpSymbolIns::CreateInverted() {
+    auto* inverse = new COpJumpSymbolDel(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_eKind);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpJumpSymbolDel ---
+
+COpJumpSymbolDel::COpJumpSymbolDel(CJumpChunk* jump) : m_eKind(jump->GetType()) {
+    CBarlineChunk* barline = jump->GetBarline();
+    SetPart(barline ? barline->GetPart() : nullptr, m_IDs, m_Pointers);
+    SetChunk(plChunk, barline);
+    SetID(plSubChunk, jump->GetID());
+    SetDepth(0);
+}
+
+COpJumpSymbolDel::COpJumpSymbolDel(unsigned partId, unsigned barlineId, unsigned jumpId, RepeatType kind)
+    : m_eKind(kind) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetID(plSubChunk, jumpId);
+    SetDepth(0);
+}
+
+bool COpJumpSymbolDel::Execute() {
+    if (!Names(*this, {plPart, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = NamedBarline(*this);
+    CJumpChunk* jump = barline ? barline->GetJumpById(GetID(plSubChunk)) : nullptr;
+    if (!jump)
+        return false;
+    jump->RemoveSelf(true);
+    return true;
+}
+
+COperation* COpJumpSymbolDel::CreateInverted() {
+    auto* inverse = new COpJumpSymbolIns(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_eKind);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+} // namespace nv

@@ -1,0 +1,281 @@
+// Score atoms that create, delete and change clefs, key signatures and time signatures, change the parameters and
+// alternate endings of barlines, and create and delete the jump signs that hang on barlines.
+//
+// Paths:
+// - "clef": part, bar, staff, measure and the clef's id, depth 1. A creation carries the new clef's id in the
+//   chunk level at depth 0 (not looked up); its inverse deletion finds it there at depth 1.
+// - "key": the key signature's first measure and the key signature's id in the chunk level. A measure names its
+//   key signature rather than holding it in its symbol list, so the path resolves to the measure (depth 0) and
+//   the atom takes the measure's key signature when its id is the one named.
+// - "bar": part and bar, depth 0; a creation carries the new time signature's id in the chunk level.
+// - "barline": the part only, with the barline's id in the chunk level, depth 0; the atom finds the barline
+//   through the part. "jump" adds the jump sign's id in the sub-chunk level, also found by the atom.
+//
+// Changing a clef, key or time signature needs follow-up work on the row or the bars; the atoms do it as part of
+// the change, so that undo and redo leave the state that the first execution left.
+//
+// A deletion records only what re-creating the object needs: the model's removal methods first record the rest
+// with property atoms, so that undo re-creates the object in its default state and the property inverses that
+// run after it restore the rest.
+#pragma once
+
+#include "Source/Operations/Operation.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/JumpChunk.h"
+
+namespace nv {
+
+class CKeySignatureChunk;
+class CTimeSignatureChunk;
+
+// The type of a clef; the row's clef information is rebuilt.
+class COpClefChg : public CScoreAtomOperation {
+public:
+    COpClefChg(CClefChunk* clef, ClefType type);
+    COpClefChg(const unsigned* ids, int oldType, int newType);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CClefChunk* clef, ClefType type);
+
+    int GetOldType() const { return m_nOldType; }
+    int GetNewType() const { return m_nNewType; }
+
+private:
+    int m_nOldType;
+    int m_nNewType;
+};
+
+// Creates a treble clef with the carried id at a logical position of the measure.
+class COpClefIns : public CScoreAtomOperation {
+public:
+    COpClefIns(CMeasure* measure, int position, unsigned id);
+    // ids: the measure's path with the new clef's id at the chunk level.
+    COpClefIns(const unsigned* ids, int position);
+
+    // False, creating nothing, when the path fails or the measure already holds a symbol with the id.
+    bool Execute() override;
+    // The deletion of the clef with the carried id.
+    COperation* CreateInverted() override;
+
+    // The new clef, inserted and the row's clef information rebuilt; null without a measure.
+    static CClefChunk* DoIt(CMeasure* measure, int position, unsigned id);
+
+    int GetPosition() const { return m_nPosition; }
+
+private:
+    int m_nPosition;
+};
+
+// Removes a clef from its measure and deletes it.
+class COpClefDel : public CScoreAtomOperation {
+public:
+    explicit COpClefDel(CClefChunk* clef);
+    COpClefDel(const unsigned* ids, int position);
+
+    bool Execute() override;
+    // The creation at the same position under the same id.
+    COperation* CreateInverted() override;
+
+    static void DoIt(CClefChunk* clef);
+
+private:
+    int m_nPosition;
+};
+
+// The MIDI pitch of one string of a tablature clef's tuning. The atom also keeps the length of the stored tuning
+// before and after the change: setting a string of a clef in standard tuning stores the strings below it too,
+// and undo must give back the standard tuning, not the pitches that the standard tuning gave.
+class COpClefTabStringPitch : public CScoreAtomOperation {
+public:
+    COpClefTabStringPitch(CClefChunk* clef, int string, int pitch);
+    COpClefTabStringPitch(const unsigned* ids, int string, int newPitch, int oldPitch, int newCount, int oldCount);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CClefChunk* clef, int string, int pitch);
+
+private:
+    int m_nString;
+    int m_nNewPitch;
+    int m_nOldPitch;
+    int m_nNewCount; // stored strings after the change
+    int m_nOldCount; // stored strings before it
+};
+
+// The number of accidentals, the kind and the line-end flag of a key signature; the row's key signatures are
+// checked afterwards.
+class COpKeySignatureChg : public CScoreAtomOperation {
+public:
+    COpKeySignatureChg(CKeySignatureChunk* key, int accidentals, unsigned char kind, bool cancel);
+    COpKeySignatureChg(const unsigned* ids, int newCount, unsigned char newKind, int oldCount, unsigned char oldKind,
+                       bool newCancel, bool oldCancel);
+
+    // False when the path fails or the measure's key signature is not the one named.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CKeySignatureChunk* key, int accidentals, unsigned char kind, bool cancel);
+
+private:
+    int m_nNewCount;
+    unsigned char m_nNewKind;
+    int m_nOldCount;
+    unsigned char m_nOldKind;
+    bool m_bNewCancel;
+    bool m_bOldCancel;
+};
+
+// Creates a key signature with the carried id starting at the measure.
+class COpKeySignatureIns : public CScoreAtomOperation {
+public:
+    COpKeySignatureIns(CMeasure* measure, unsigned id);
+    COpKeySignatureIns(const unsigned* ids);
+
+    // False when the path fails or a key signature with the id already starts in the measure.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    // The new key signature, attached to the measure, the row's key signatures checked; null without a measure.
+    static CKeySignatureChunk* DoIt(CMeasure* measure, unsigned id);
+};
+
+// Deletes a key signature; the measures it governed go back to the key before it on the row.
+class COpKeySignatureDel : public CScoreAtomOperation {
+public:
+    explicit COpKeySignatureDel(CKeySignatureChunk* key);
+    COpKeySignatureDel(const unsigned* ids);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CKeySignatureChunk* key);
+};
+
+// The numerator, the denominator and the line-end flag of the time signature of a bar (its first bar).
+class COpTimeSignatureChg : public CScoreAtomOperation {
+public:
+    COpTimeSignatureChg(CTimeSignatureChunk* signature, int numerator, int denominator, bool kind);
+    COpTimeSignatureChg(const unsigned* ids, int newNumerator, int newDenominator, bool newKind, int oldNumerator,
+                        int oldDenominator, bool oldKind);
+
+    // False when the path fails, the bar has no time signature, or the values are refused.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    // False when the signature refuses the values (a numerator below 1 and the like).
+    static bool DoIt(CTimeSignatureChunk* signature, int numerator, int denominator, bool kind);
+
+private:
+    int m_nNewNumerator;
+    int m_nNewDenominator;
+    bool m_bNewKind;
+    int m_nOldNumerator;
+    int m_nOldDenominator; // as stored: 0 stays 0
+    bool m_bOldKind;
+};
+
+// Creates a common-time signature with the carried id at the bar; it governs the bar and every following bar that
+// was governed by the bar's signature.
+class COpTimeSignatureIns : public CScoreAtomOperation {
+public:
+    COpTimeSignatureIns(CSystem* bar, unsigned id);
+    COpTimeSignatureIns(const unsigned* ids);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static CTimeSignatureChunk* DoIt(CSystem* bar, unsigned id);
+};
+
+// Deletes the time signature that starts at the bar; its bars go back to the signature of the bar before it (or
+// to none).
+class COpTimeSignatureDel : public CScoreAtomOperation {
+public:
+    explicit COpTimeSignatureDel(CTimeSignatureChunk* signature);
+    COpTimeSignatureDel(const unsigned* ids);
+
+    // False when the path fails or the bar's time signature is not the one named.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CTimeSignatureChunk* signature);
+};
+
+// One parameter of a barline (type, hidden flag, break request, repeat count).
+class COpBarlineParam : public CScoreAtomOperation {
+public:
+    COpBarlineParam(CBarlineChunk* barline, BarlineParamType param, int value);
+    COpBarlineParam(unsigned partId, unsigned barlineId, int oldValue, int newValue, BarlineParamType param);
+
+    // False when the part or the barline is not found.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CBarlineChunk* barline, BarlineParamType param, int value);
+
+private:
+    int m_nOldValue;
+    int m_nNewValue;
+    BarlineParamType m_eParam;
+};
+
+// The alternate-ending numbers that start at a barline; the part's barlines are renumbered.
+class COpBarlineAltRepeatNum : public CScoreAtomOperation {
+public:
+    COpBarlineAltRepeatNum(CBarlineChunk* barline, unsigned mask);
+    COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask, unsigned oldMask);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    unsigned m_nNewMask;
+    unsigned m_nOldMask;
+};
+
+// Whether an alternate ending closes at a barline; the part's barlines are renumbered.
+class COpBarlineAltRepeatEnd : public CScoreAtomOperation {
+public:
+    COpBarlineAltRepeatEnd(CBarlineChunk* barline, bool end);
+    COpBarlineAltRepeatEnd(unsigned partId, unsigned barlineId, bool newEnd, bool oldEnd);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bNewEnd;
+    bool m_bOldEnd;
+};
+
+// Creates a jump sign of a kind with the carried id and attaches it to the barline.
+class COpJumpSymbolIns : public CScoreAtomOperation {
+public:
+    COpJumpSymbolIns(CBarlineChunk* barline, unsigned id, RepeatType kind);
+    COpJumpSymbolIns(unsigned partId, unsigned barlineId, unsigned jumpId, RepeatType kind);
+
+    // False when the barline is not found, already holds a sign with the id, or the kind is not one of 1 to 12.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    RepeatType m_eKind;
+};
+
+// Detaches a jump sign from its barline and deletes it.
+class COpJumpSymbolDel : public CScoreAtomOperation {
+public:
+    explicit COpJumpSymbolDel(CJumpChunk* jump);
+    COpJumpSymbolDel(unsigned partId, unsigned barlineId, unsigned jumpId, RepeatType kind);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    RepeatType m_eKind;
+};
+
+} // namespace nv

@@ -1,0 +1,353 @@
+#include "Source/Operations/StemNoteAtoms.h"
+
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace nv {
+
+namespace {
+
+constexpr int kLevels = CScoreAtomOperation::kLevels;
+
+void CopyPath(const unsigned* from, unsigned* to) {
+    std::copy(from, from + kLevels, to);
+}
+
+// A path resolves without any lookup below its first level whose id is 0: an atom uses a level only when its
+// path names it.
+bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
+    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
+}
+
+// Fills the path of a vertical event: its measure's levels and the event at the chunk level.
+void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
+    atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
+    ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
+    pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
+}
+
+} // namespace
+
+// --- COpStemIns ---
+
+COpStemIns::COpStemIns(CVerticalEventChunk* event, int voice, unsigned tag, ENF_DURATION duration, unsigned id)
+    : m_nVoice(voice), m_eDuration(duration), m_nTag(tag) {
+    SetEventPath(*this, event, m_IDs, m_Pointers);
+    SetID(plSubChunk, id);
+    SetDepth(1);
+}
+
+COpStemIns::COpStemIns(const unsigned* ids, int voice, unsigned tag, ENF_DURATION duration)
+    : m_nVoice(voice), m_eDuration(duration), m_nTag(tag) {
+    CopyPath(ids, m_IDs);
+    SetID(plSubSubChunk, 0);
+    SetDepth(1);
+}
+
+bool COpStemIns::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* event = GetChunkAs<CVerticalEventChunk>(plChunk);
+    // A second object under one id would make every later lookup by that id ambiguous.
+    if (!event || event->FindSubChunkByID(GetID(plSubChunk)))
+        return false;
+    return DoIt(event, m_nVoice, m_nTag, m_eDuration, GetID(plSubChunk)) != nullptr;
+}
+
+COperation* COpStemIns::CreateInverted() {
+    auto* inverse = new COpStemDel(m_IDs, m_nVoice, m_nTag, m_eDuration);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CDurationChunk* COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, unsigned tag, ENF_DURATION duration,
+                                 unsigned id) {
+    if (!event)
+        return nullptr;
+    CDurationChunk* chunk = nullptr;
+    if (tag == CStemChunk::kTag)
+        chunk = new CStemChunk(id, duration, 0);
+    else if (tag == CRestChunk::kTag)
+        chunk = new CRestChunk(id, duration, 0);
+    if (!chunk)
+        return nullptr;
+    chunk->SetVoice(voice);
+    if (!chunk->InsertSelfToVE(event)) {
+        delete chunk;
+        return nullptr;
+    }
+    // The event may have given it another slot: a redo and the inverse use the one it really has.
+    voice = chunk->GetVoice();
+    return chunk;
+}
+
+// --- COpStemDel ---
+
+COpStemDel::COpStemDel(CDurationChunk* chunk)
+    : m_nVoice(chunk->GetVoice()), m_nTag(chunk->GetTag()), m_eDuration(chunk->GetDuration()) {
+    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, chunk);
+    SetDepth(2);
+}
+
+COpStemDel::COpStemDel(const unsigned* ids, int voice, unsigned tag, ENF_DURATION duration)
+    : m_nVoice(voice), m_nTag(tag), m_eDuration(duration) {
+    CopyPath(ids, m_IDs);
+    SetID(plSubSubChunk, 0);
+    SetDepth(2);
+}
+
+bool COpStemDel::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
+    if (!chunk)
+        return false;
+    DoIt(chunk);
+    return true;
+}
+
+COperation* COpStemDel::CreateInverted() {
+    auto* inverse = new COpStemIns(m_IDs, m_nVoice, m_nTag, m_eDuration);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpStemDel::DoIt(CDurationChunk* chunk) {
+    if (chunk)
+        chunk->RemoveSelf(true);
+}
+
+// --- COpStemArticulationChg ---
+
+COpStemArticulationChg::COpStemArticulationChg(CStemChunk* stem, const CStemArticulation& articulation)
+    : m_NewArticulation(articulation), m_OldArticulation(stem->GetArticulation()) {
+    SetEventPath(*this, stem->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, stem);
+    SetDepth(2);
+}
+
+COpStemArticulationChg::COpStemArticulationChg(const unsigned* ids, const CStemArticulation& newArticulation,
+                                               const CStemArticulation& oldArticulation)
+    : m_NewArticulation(newArticulation), m_OldArticulation(oldArticulation) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+}
+
+bool COpStemArticulationChg::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* stem = GetChunkAs<CStemChunk>(plSubChunk);
+    if (!stem)
+        return false;
+    DoIt(stem, m_NewArticulation);
+    return true;
+}
+
+COperation* COpStemArticulationChg::CreateInverted() {
+    auto* inverse = new COpStemArticulationChg(m_IDs, m_OldArticulation, m_NewArticulation);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpStemArticulationChg::DoIt(CStemChunk* stem, const CStemArticulation& articulation) {
+    if (stem)
+        stem->SetArticulationDirect(articulation);
+}
+
+// --- COpNoteIns ---
+
+COpNoteIns::COpNoteIns(CDurationChunk* stem, unsigned id) {
+    SetEventPath(*this, stem->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, stem);
+    SetID(plSubSubChunk, id);
+    SetDepth(2);
+}
+
+COpNoteIns::COpNoteIns(const unsigned* ids) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+}
+
+bool COpNoteIns::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
+        return false;
+    auto* stem = GetChunkAs<CDurationChunk>(plSubChunk);
+    if (!stem || stem->FindSubChunkByID(GetID(plSubSubChunk)))
+        return false;
+    return DoIt(stem, GetID(plSubSubChunk), &m_pLockedInstrument) != nullptr;
+}
+
+COperation* COpNoteIns::CreateInverted() {
+    auto* inverse = new COpNoteDel(m_IDs, m_pLockedInstrument);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CNoteBaseChunk* COpNoteIns::DoIt(CDurationChunk* stem, unsigned id, CMidiInstrument** locked) {
+    if (locked)
+        *locked = nullptr;
+    // An instrument is locked for a note that has a MIDI counterpart under the MIDI model's global lock; notes
+    // get their counterparts with the MIDI model.
+    return stem ? stem->CreateNote(id) : nullptr;
+}
+
+// --- COpNoteDel ---
+
+COpNoteDel::COpNoteDel(CNoteBaseChunk* note) {
+    CDurationChunk* stem = note->GetParent();
+    SetEventPath(*this, stem ? stem->GetVerticalEvent() : nullptr, m_IDs, m_Pointers);
+    SetChunk(plSubChunk, stem);
+    SetChunk(plSubSubChunk, note);
+    SetDepth(3);
+}
+
+COpNoteDel::COpNoteDel(const unsigned* ids, CMidiInstrument* locked) : m_pLockedInstrument(locked) {
+    CopyPath(ids, m_IDs);
+    SetDepth(3);
+}
+
+bool COpNoteDel::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
+        return false;
+    auto* note = GetChunkAs<CNoteBaseChunk>(plSubSubChunk);
+    if (!note)
+        return false;
+    DoIt(note, m_pLockedInstrument);
+    return true;
+}
+
+COperation* COpNoteDel::CreateInverted() {
+    auto* inverse = new COpNoteIns(m_IDs);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpNoteDel::DoIt(CNoteBaseChunk* note, CMidiInstrument*) {
+    // An instrument locked for the note is unlocked with the MIDI model; notes get their counterparts there.
+    if (note)
+        note->RemoveSelf();
+}
+
+// --- COpNoteParam ---
+
+COpNoteParam::COpNoteParam(CNoteBaseChunk* note, ParamType param, int value)
+    : m_nNewValue(value),
+      // The velocity parameter reads back as the playback velocity, which a grace note or a dynamic mark makes
+      // differ from the base that SetParamDirect writes: undo restores the base.
+      m_nOldValue(param == ptBaseVelocity ? note->GetBaseVelocity() : note->GetParam(param)), m_eParam(param) {
+    CDurationChunk* stem = note->GetParent();
+    SetEventPath(*this, stem ? stem->GetVerticalEvent() : nullptr, m_IDs, m_Pointers);
+    SetChunk(plSubChunk, stem);
+    SetChunk(plSubSubChunk, note);
+    SetDepth(3);
+    SetKind(okNoteParam);
+}
+
+COpNoteParam::COpNoteParam(const unsigned* ids, ParamType param, int newValue, int oldValue)
+    : m_nNewValue(newValue), m_nOldValue(oldValue), m_eParam(param) {
+    CopyPath(ids, m_IDs);
+    SetDepth(3);
+    SetKind(okNoteParam);
+}
+
+bool COpNoteParam::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
+        return false;
+    auto* note = GetChunkAs<CNoteBaseChunk>(plSubSubChunk);
+    if (!note)
+        return false;
+    DoIt(note, m_eParam, m_nNewValue);
+    return true;
+}
+
+COperation* COpNoteParam::CreateInverted() {
+    auto* inverse = new COpNoteParam(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpNoteParam::IsJoinableWith(COperation* other) {
+    auto* change = dynamic_cast<COpNoteParam*>(other);
+    return change && change->GetKind() == GetKind() && IsTheSameKind(change) && change->m_eParam == m_eParam &&
+           change->m_nOldValue == m_nNewValue;
+}
+
+bool COpNoteParam::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_nNewValue = static_cast<COpNoteParam*>(other)->m_nNewValue;
+    delete other;
+    return true;
+}
+
+void COpNoteParam::DoIt(CNoteBaseChunk* note, ParamType param, int value) {
+    if (note)
+        note->SetParamDirect(param, value);
+}
+
+// --- COpNoteHeadChgStem ---
+
+COpNoteHeadChgStem::COpNoteHeadChgStem(CNoteBaseChunk* note, CDurationChunk* destination) {
+    CDurationChunk* stem = note->GetParent();
+    SetEventPath(*this, stem ? stem->GetVerticalEvent() : nullptr, m_IDs, m_Pointers);
+    SetChunk(plSubChunk, stem);
+    SetChunk(plSubSubChunk, note);
+    SetDepth(3);
+    SetEventPath(*this, destination ? destination->GetVerticalEvent() : nullptr, m_DestinationIDs,
+                 m_DestinationPointers);
+    m_DestinationIDs[plSubChunk] = destination ? destination->GetID() : 0;
+    m_DestinationPointers[plSubChunk] = static_cast<CScoreObject*>(destination);
+}
+
+COpNoteHeadChgStem::COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds) {
+    CopyPath(ids, m_IDs);
+    CopyPath(destinationIds, m_DestinationIDs);
+    // The destination names a stem only.
+    m_DestinationIDs[plSubSubChunk] = 0;
+    SetDepth(3);
+}
+
+bool COpNoteHeadChgStem::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
+        return false;
+    // The destination is found anew every time: its pointers are never kept from one execution to the next.
+    if (m_DestinationIDs[plPart] == 0 || m_DestinationIDs[plMeasure] == 0 || m_DestinationIDs[plChunk] == 0 ||
+        m_DestinationIDs[plSubChunk] == 0 || !FindPointers(GetScore(), m_DestinationIDs, m_DestinationPointers))
+        return false;
+    auto* note = GetChunkAs<CNoteBaseChunk>(plSubSubChunk);
+    auto* destination =
+        dynamic_cast<CDurationChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plSubChunk]));
+    if (!note || !destination || !destination->CanHoldNotes())
+        return false;
+    DoIt(note, destination);
+    return true;
+}
+
+COperation* COpNoteHeadChgStem::CreateInverted() {
+    unsigned ids[kLevels];
+    CopyPath(m_DestinationIDs, ids);
+    ids[plSubSubChunk] = m_IDs[plSubSubChunk];
+    unsigned back[kLevels];
+    CopyPath(m_IDs, back);
+    back[plSubSubChunk] = 0;
+    auto* inverse = new COpNoteHeadChgStem(ids, back);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* destination) {
+    if (!note || !destination)
+        return;
+    if (CDurationChunk* stem = note->GetParent())
+        stem->RemoveNote(note);
+    note->InsertSelf(destination);
+}
+
+} // namespace nv

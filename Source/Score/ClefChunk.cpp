@@ -1,0 +1,306 @@
+#include "Source/Score/ClefChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// Palette commands of the clef types 1 to 12 (also the string ids of their names).
+constexpr int kCommands[CClefChunk::kNumClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,
+                                                      16453, 16454, 16455, 16553, 16447, 16578};
+constexpr int kStandardTuning[CClefChunk::kStandardStrings] = {52, 57, 62, 67, 71, 76};
+
+// Tool modes of the editing context and the bit that stands for "hidden symbols shown".
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kSelectMode = 0x100;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+
+// Hit-rectangle flags the measure passes: the clef shown at the start of a line, the clefs of a measure that
+// opens a line.
+constexpr int kLineStartClef = 0x1;
+
+// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
+// staff, on the clef's own staff.
+constexpr int kRectBottom = 0x087FFF00;
+constexpr int kRectTop = 0x08800900;
+
+// Drag handle: vertical value and move type handed to the handle machinery, and the point index.
+constexpr int kHandleY = 0x800400;
+constexpr int kHandleMoveType = 2;
+constexpr int kHandlePoint = 1;
+
+bool IsClefCommand(int command) {
+    return (command >= 16447 && command <= 16455) || command == 16578;
+}
+
+int BarIndex(const CMeasure* measure) {
+    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
+    return bar ? bar->GetIndex() : -1;
+}
+
+} // namespace
+
+// clang-format off
+const int CClefChunk::pitches[kNumClefTypes][14] = {
+    {32776, 32773, 32777, 32774, 32771, 32775, 32772, 32772, 32775, 32771, 32774, 32770, 32773, 32769}, // 1
+    {32774, 32771, 32775, 32772, 32769, 32773, 32770, 32770, 32773, 32769, 32772, 32768, 32771, 32767}, // 2
+    {32773, 32770, 32774, 32771, 32775, 32772, 32776, 32776, 32772, 32775, 32771, 32774, 32770, 32773}, // 3
+    {32775, 32772, 32776, 32773, 32777, 32774, 32771, 32771, 32774, 32770, 32773, 32769, 32772, 32768}, // 4
+    {32770, 32774, 32771, 32775, 32772, 32776, 32773, 32773, 32776, 32772, 32775, 32771, 32774, 32770}, // 5
+    {32776, 32773, 32777, 32774, 32771, 32775, 32772, 32772, 32775, 32771, 32774, 32770, 32773, 32769}, // 6
+    {32776, 32773, 32777, 32774, 32771, 32775, 32772, 32772, 32775, 32771, 32774, 32770, 32773, 32769}, // 7
+    {32774, 32771, 32775, 32772, 32769, 32773, 32770, 32770, 32773, 32769, 32772, 32768, 32771, 32767}, // 8
+    {32774, 32771, 32775, 32772, 32769, 32773, 32770, 32770, 32773, 32769, 32772, 32768, 32771, 32767}, // 9
+    {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768}, // 10
+    {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768}, // 11
+    {32771, 32768, 32772, 32769, 32773, 32770, 32774, 32774, 32770, 32773, 32769, 32772, 32768, 32771}, // 12
+};
+// clang-format on
+
+const int CClefChunk::C5Pitches[kNumClefTypes] = {32766, 32778, 32770, 32772, 32774, 32759,
+                                                  32773, 32771, 32785, 0,     0,     32768};
+
+CClefChunk gVirtualClef(0);
+
+CClefChunk::CClefChunk(unsigned id) : CMeasureChunk(id, kTag) {}
+
+CClefChunk::~CClefChunk() {
+    ReleaseReferences();
+}
+
+void CClefChunk::ReleaseReferences() {
+    // The measures' and events' setters take them off these lists; copies keep the walks safe.
+    const std::vector<CMeasure*> beginingOf(m_lstBeginingOf.begin(), m_lstBeginingOf.end());
+    for (CMeasure* measure : beginingOf)
+        if (measure->GetBeginingClef() == this)
+            measure->SetBeginingClefDirect(nullptr);
+    const std::vector<CMeasure*> endingOf(m_lstEndingOf.begin(), m_lstEndingOf.end());
+    for (CMeasure* measure : endingOf)
+        if (measure->GetEndingClef() == this)
+            measure->SetEndingClefDirect(nullptr);
+    const std::vector<CVeBaseChunk*> events(m_lstVEs.begin(), m_lstVEs.end());
+    for (CVeBaseChunk* ve : events)
+        if (ve->GetOwnClef() == this)
+            ve->SetClef(nullptr);
+    m_lstBeginingOf.clear();
+    m_lstEndingOf.clear();
+    m_lstVEs.clear();
+}
+
+ClefType CClefChunk::NormalizeClefType(unsigned type) {
+    return type >= 1 && type <= static_cast<unsigned>(kNumClefTypes) ? static_cast<ClefType>(type) : ctTreble;
+}
+
+const int* CClefChunk::GetKeyPitches(ClefType type, bool flats) {
+    return &pitches[NormalizeClefType(type) - 1][flats ? 7 : 0];
+}
+
+int CClefChunk::GetStandardMidiPitchForTabulatureString(int lineCount, int string) {
+    if (string < 0 || string >= kStandardStrings)
+        return 0;
+    return kStandardTuning[string] - (lineCount == kStandardStrings ? 0 : 12);
+}
+
+int CClefChunk::GetLetterPitchForStaffPitch(int staffPitch) const {
+    return staffPitch - C5Pitches[m_eType - 1] + 35;
+}
+
+int CClefChunk::GetStaffPitchForLetterPitch(int letter, int octave) const {
+    // A letter is a step inside the octave; the octave argument places it.
+    const int step = ((letter % 7) + 7) % 7;
+    return C5Pitches[m_eType - 1] + step + 7 * octave - 35;
+}
+
+int CClefChunk::GetMidiPitchForTabulatureString(int string) const {
+    if (string >= 0 && static_cast<size_t>(string) < m_vecStringPitches.size())
+        return m_vecStringPitches[static_cast<size_t>(string)];
+    const CMeasure* measure = GetParentMeasure();
+    const int lines =
+        measure ? measure->GetFavouriteMeasureParam(CMeasure::mpLineCount) : CMeasure::kDefaultLineCount;
+    return GetStandardMidiPitchForTabulatureString(lines, string);
+}
+
+void CClefChunk::SetMidiPitchForTabulatureStringDirect(int string, int pitch) {
+    if (string < 0 || string >= kMaxStrings)
+        return;
+    if (static_cast<size_t>(string) >= m_vecStringPitches.size())
+        m_vecStringPitches.resize(static_cast<size_t>(string) + 1, 0);
+    m_vecStringPitches[static_cast<size_t>(string)] = pitch;
+}
+
+void CClefChunk::SetStringCountDirect(int count) {
+    if (count >= 0 && count <= kMaxStrings)
+        m_vecStringPitches.resize(static_cast<size_t>(count), 0);
+}
+
+void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending) {
+    if (!measure)
+        return;
+    std::list<CMeasure*>& list = ending ? m_lstEndingOf : m_lstBeginingOf;
+    if (std::find(list.begin(), list.end(), measure) != list.end())
+        return;
+    const int index = BarIndex(measure);
+    if (list.empty() || index < BarIndex(list.front())) {
+        list.push_front(measure);
+        return;
+    }
+    if (index > BarIndex(list.back())) {
+        list.push_back(measure);
+        return;
+    }
+    // A clef governs one row: a second measure of a bar already listed is not one of its measures.
+    if (index == BarIndex(list.back()))
+        return;
+    auto it = list.begin();
+    while (it != list.end() && BarIndex(*it) <= index)
+        ++it;
+    list.insert(it, measure);
+}
+
+void CClefChunk::RemoveMeasureReference(CMeasure* measure, bool ending) {
+    (ending ? m_lstEndingOf : m_lstBeginingOf).remove(measure);
+}
+
+void CClefChunk::SortMeasures() {
+    const auto byBar = [](const CMeasure* a, const CMeasure* b) { return BarIndex(a) < BarIndex(b); };
+    m_lstBeginingOf.sort(byBar);
+    m_lstEndingOf.sort(byBar);
+}
+
+void CClefChunk::AddVerticalEvent(CVeBaseChunk* ve) {
+    if (ve && std::find(m_lstVEs.begin(), m_lstVEs.end(), ve) == m_lstVEs.end())
+        m_lstVEs.push_back(ve);
+}
+
+void CClefChunk::RemoveVerticalEvent(CVeBaseChunk* ve) {
+    m_lstVEs.remove(ve);
+}
+
+int CClefChunk::GetWidth(int lineDistance, bool small) const {
+    return small ? 7 * lineDistance / 4 : 7 * lineDistance / 2;
+}
+
+void CClefChunk::Load(CENFLoader& loader) {
+    CMeasureChunk::Load(loader);
+    // The type indexes the position tables: an unknown type from a damaged file is read as the treble clef.
+    m_eType = NormalizeClefType(ReadNumber(loader, 1));
+    m_bHidden = ReadNumber(loader, 1) != 0;
+    m_vecStringPitches.clear();
+    if (loader.GetVersion() >= kTuningVersion) {
+        const unsigned count = ReadNumber(loader, 1);
+        if (static_cast<int64_t>(count) > loader.GetRecordRemaining()) {
+            loader.SetError();
+            return;
+        }
+        for (unsigned i = 0; i < count; ++i)
+            m_vecStringPitches.push_back(static_cast<int>(ReadNumber(loader, 1)));
+    }
+}
+
+void CClefChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CMeasureChunk::SaveContents(saver, selectedOnly);
+    if (m_vecStringPitches.size() > static_cast<size_t>(kMaxStrings)) {
+        saver.SetError("a clef holds more tablature strings than its record can count");
+        return;
+    }
+    WriteNumber(saver, static_cast<unsigned>(m_eType), 1);
+    WriteNumber(saver, m_bHidden ? 1 : 0, 1);
+    WriteNumber(saver, static_cast<unsigned>(m_vecStringPitches.size()), 1);
+    for (int pitch : m_vecStringPitches)
+        WriteNumber(saver, static_cast<unsigned>(pitch), 1);
+}
+
+bool CClefChunk::SelectedToCopy() {
+    ToCopy(true);
+    return IsSelected();
+}
+
+bool CClefChunk::HasSelected(unsigned) {
+    return IsSelected();
+}
+
+bool CClefChunk::InsertSelfToMeasure(CMeasure* measure) {
+    if (!measure || measure == GetParentMeasure())
+        return false;
+    // Whatever referred to the clef where it stood is rebuilt by the row's clef bookkeeping; nothing may keep
+    // pointing at it unlisted.
+    ReleaseReferences();
+    return CMeasureChunk::InsertSelfToMeasure(measure);
+}
+
+bool CClefChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) {
+    return CMeasureChunk::RemoveSelfFromMeasure(measure, destroy, removed);
+}
+
+void CClefChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
+                                          std::list<int>& indexes, int flags) {
+    if (!pool)
+        return;
+    const bool lineStart = (flags & kLineStartClef) != 0;
+    // A clef change stands at its place inside the measure, which the page layout gives once the measure knows
+    // its zones; the line-start clef stands for a clef at the start of a measure that opens a line.
+    if (!lineStart)
+        return;
+    const int width = 7 * lineDistance / 2;
+    const int index = pool->Take();
+    CStaffRect* rect = pool->GetAt(index);
+    rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
+    rect->SetFlags(static_cast<unsigned>(flags));
+    indexes.push_back(index);
+}
+
+void CClefChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                       CStaffRect* rect) {
+    if (!pool || !rect || (rect->GetFlags() & kLineStartClef))
+        return;
+    const int index = pool->Take();
+    pool->GetAt(index)->Set(rect->GetAnchorX(), kHandleY, static_cast<ESMoveType>(kHandleMoveType), this,
+                            kHandlePoint);
+    indexes.push_back(index);
+}
+
+void CClefChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Drawn through the score drawing context, which the page layout brings.
+}
+
+bool CClefChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    // Percussion and tablature clefs are not edited with the tools.
+    if (m_eType == ctPercussion || m_eType == ctTabulature)
+        return false;
+    if (extra & 1)
+        return true;
+    if ((modeBits & kInsertMode) && IsClefCommand(command))
+        return true;
+    if ((modeBits & kDeleteMode) && (command == 0 || IsClefCommand(command)))
+        return true;
+    if (modeBits & kSelectMode)
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
+int CClefChunk::GetMainCommand(CStaffRect*) {
+    return kCommands[m_eType - 1];
+}
+
+} // namespace nv

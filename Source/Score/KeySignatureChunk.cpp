@@ -1,0 +1,249 @@
+#include "Source/Score/KeySignatureChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/AccidentalModifiers.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/System.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// Palette commands (also the string ids of their names).
+constexpr int kCommandNoAccidentals = 16482; // "C Major / A Minor"
+constexpr int kCommandFirstSharps = 16483;   // one sharp; + count - 1 up to 16489
+constexpr int kCommandFirstFlats = 16490;    // one flat; + count - 1 up to 16496
+
+// Tool modes of the editing context and the bits that stand for "hidden symbols shown" and for the modes in which
+// a key signature always reacts.
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kSelectMode = 0x100;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+constexpr unsigned kSignatureMode = 0x100000;
+
+// Hit-rectangle flag the measure passes for a key signature shown at the start of a line.
+constexpr int kLineStart = 0x1;
+
+// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
+// staff, on the key's own staff.
+constexpr int kRectBottom = 0x087FFF00;
+constexpr int kRectTop = 0x08800900;
+
+bool IsKeyCommand(int command) {
+    return command >= kCommandNoAccidentals && command <= kCommandFirstFlats + CKeySignatureChunk::kMaxCount - 1;
+}
+
+int BarIndex(const CMeasure* measure) {
+    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
+    return bar ? bar->GetIndex() : -1;
+}
+
+unsigned char ClampCount(int count) {
+    return static_cast<unsigned char>(std::clamp(count, 0, CKeySignatureChunk::kMaxCount));
+}
+
+} // namespace
+
+const int CKeySignatureChunk::kSharpLetters[kMaxCount] = {3, 0, 4, 1, 5, 2, 6};
+const int CKeySignatureChunk::kFlatLetters[kMaxCount] = {6, 2, 5, 1, 4, 0, 3};
+
+CKeySignatureChunk::CKeySignatureChunk(unsigned id) : CChunk(kTag, id) {}
+
+CKeySignatureChunk::~CKeySignatureChunk() {
+    if (m_pPrev && m_pPrev->m_pNext == this)
+        m_pPrev->m_pNext = nullptr;
+    if (m_pNext && m_pNext->m_pPrev == this)
+        m_pNext->m_pPrev = nullptr;
+    // The measures' setter with null only clears their field; a copy keeps the walk safe all the same.
+    const std::vector<CMeasure*> measures(m_lstMeasures.begin(), m_lstMeasures.end());
+    m_lstMeasures.clear();
+    for (CMeasure* measure : measures)
+        if (measure->GetKeySignature() == this)
+            measure->SetKeySignatureDirect(nullptr);
+}
+
+void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange) {
+    // The count indexes the seven-entry position and letter tables.
+    m_nCount = ClampCount(count);
+    m_nKind = kind;
+    m_bShowChange = showChange;
+}
+
+void CKeySignatureChunk::AssociateToMeasure(CMeasure* measure) {
+    if (!measure)
+        return;
+    if (measure->GetKeySignature() != this)
+        measure->SetKeySignatureDirect(this);
+    if (std::find(m_lstMeasures.begin(), m_lstMeasures.end(), measure) == m_lstMeasures.end())
+        m_lstMeasures.push_back(measure);
+    SortMeasures();
+}
+
+void CKeySignatureChunk::AddMeasure(CMeasure* measure) {
+    if (measure && std::find(m_lstMeasures.begin(), m_lstMeasures.end(), measure) == m_lstMeasures.end())
+        m_lstMeasures.push_back(measure);
+}
+
+void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWhenEmpty, CScoreObjectList* removed) {
+    if (!measure)
+        return;
+    if (measure->GetKeySignature() == this)
+        measure->SetKeySignatureDirect(nullptr);
+    m_lstMeasures.remove(measure);
+    SortMeasures();
+    if (deleteWhenEmpty && m_lstMeasures.empty()) {
+        if (removed)
+            removed->push_back(this);
+        delete this;
+    }
+}
+
+bool CKeySignatureChunk::IsFirst(const CMeasure* measure) const {
+    return !m_lstMeasures.empty() && m_lstMeasures.front() == measure;
+}
+
+CMeasure* CKeySignatureChunk::GetFirstMeasure() const {
+    return m_lstMeasures.empty() ? nullptr : m_lstMeasures.front();
+}
+
+CMeasure* CKeySignatureChunk::GetLastMeasure() const {
+    return m_lstMeasures.empty() ? nullptr : m_lstMeasures.back();
+}
+
+void CKeySignatureChunk::SortMeasures() {
+    // std::list::sort is stable.
+    m_lstMeasures.sort([](const CMeasure* a, const CMeasure* b) { return BarIndex(a) < BarIndex(b); });
+}
+
+int CKeySignatureChunk::GetNumNaturals() const {
+    int first = 0;
+    return GetNumNaturals(first);
+}
+
+int CKeySignatureChunk::GetNumNaturals(int& first) const {
+    first = 0;
+    const CKeySignatureChunk* prev = m_pPrev;
+    if (!prev)
+        return 0;
+    if (prev->m_nKind != m_nKind)
+        return prev->m_nCount;
+    first = m_nCount;
+    return std::max(prev->m_nCount - m_nCount, 0);
+}
+
+int CKeySignatureChunk::GetWidth(int lineDistance, bool withNaturals) const {
+    int naturals = 0;
+    if (withNaturals) {
+        if (m_pPrev && m_pPrev->m_nKind == m_nKind && m_pPrev->m_nCount == m_nCount)
+            return 0;
+        naturals = GetNumNaturals();
+    }
+    return (m_nCount + naturals) * lineDistance + lineDistance / 2;
+}
+
+void CKeySignatureChunk::SetupAccidentalModifiers(CAccidentalModifiers& modifiers) const {
+    const bool sharps = m_nKind == kSharps;
+    const int* letters = sharps ? kSharpLetters : kFlatLetters;
+    for (int i = 0; i < m_nCount && i < kMaxCount; ++i)
+        for (int octave = 0; octave < CAccidentalModifiers::kOctaves; ++octave)
+            modifiers.Set(octave, letters[i], sharps ? 1 : -1);
+}
+
+void CKeySignatureChunk::Load(CENFLoader& loader) {
+    CChunk::Load(loader);
+    m_nKind = static_cast<unsigned char>(ReadNumber(loader, 1));
+    // The count indexes seven-entry tables; a damaged file's larger count is held to seven.
+    m_nCount = ClampCount(static_cast<int>(ReadNumber(loader, 1)));
+    m_bShowChange = ReadNumber(loader, 1) != 0;
+    m_bHidden = ReadNumber(loader, 1) != 0;
+}
+
+void CKeySignatureChunk::SaveContents(CENFSaver& saver, bool) {
+    WriteNumber(saver, m_nKind, 1);
+    WriteNumber(saver, m_nCount, 1);
+    WriteNumber(saver, m_bShowChange ? 1 : 0, 1);
+    WriteNumber(saver, m_bHidden ? 1 : 0, 1);
+}
+
+void CKeySignatureChunk::OnFinishLoading() {
+    CChunk::OnFinishLoading();
+    SortMeasures();
+}
+
+bool CKeySignatureChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    // Only the measure where it starts names it in a file: a key signature that no measure took belongs to
+    // nothing.
+    if (!m_lstMeasures.empty())
+        return false;
+    if (removed)
+        removed->push_back(this);
+    delete this;
+    return true;
+}
+
+bool CKeySignatureChunk::HasSelected(unsigned) {
+    return IsSelected();
+}
+
+void CKeySignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
+                                                  std::list<int>& indexes, int flags, CClefChunk* clef) {
+    if (!pool)
+        return;
+    int naturals = 0;
+    if (!(flags & kLineStart)) {
+        // Inside a line a key equal to the previous one shows nothing.
+        if (m_pPrev && m_pPrev->m_nKind == m_nKind && m_pPrev->m_nCount == m_nCount)
+            return;
+        naturals = GetNumNaturals();
+    }
+    const int width = (m_nCount + naturals) * lineDistance + lineDistance / 2;
+    if (width == 0)
+        return;
+    const int index = pool->Take();
+    CStaffRect* rect = pool->GetAt(index);
+    rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
+    rect->SetFlags(static_cast<unsigned>(flags));
+    rect->SetClef(clef);
+    indexes.push_back(index);
+}
+
+void CKeySignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Drawn through the score drawing context, which the page layout brings.
+}
+
+bool CKeySignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if ((modeBits & kInsertMode) && IsKeyCommand(command))
+        return true;
+    if ((modeBits & kDeleteMode) && (command == 0 || IsKeyCommand(command)))
+        return true;
+    if (modeBits & (kSelectMode | kSignatureMode))
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
+int CKeySignatureChunk::GetMainCommand(CStaffRect*) {
+    if (m_nCount == 0 || m_nCount > kMaxCount)
+        return kCommandNoAccidentals;
+    return (m_nKind == kFlats ? kCommandFirstFlats : kCommandFirstSharps) + m_nCount - 1;
+}
+
+} // namespace nv

@@ -1,0 +1,575 @@
+#include "Source/Score/NoteChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/LongChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <cstdint>
+#include <set>
+
+namespace nv {
+
+namespace {
+
+// Palette commands (also the string ids of their names).
+constexpr int kCommandSharp = 16416;
+constexpr int kCommandDoubleSharp = 16417;
+constexpr int kCommandFlat = 16418;
+constexpr int kCommandDoubleFlat = 16419;
+constexpr int kCommandNatural = 16420;
+constexpr int kCommandParenthesis = 16421;
+constexpr int kCommandFirstNotehead = 16568; // + notehead 0..5
+constexpr int kNumNoteheads = 6;
+
+// Undo-step names.
+constexpr unsigned kInsertAccidentalStep = 44046;
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+uint32_t ReadNumber(CENFLoader& loader, int n) {
+    uint32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+bool IsAccidentalRect(const CStaffRect* rect) {
+    return rect && (rect->GetFlags() & CNoteChunk::kAccidentalRect);
+}
+
+// The semitones a written sign adds: a natural, and any code that is no plain sign, adds none.
+bool AlterationOfSign(unsigned char sign, int& alteration) {
+    switch (sign) {
+    case ACC_FLAT:
+        alteration = -1;
+        return true;
+    case ACC_DOUBLE_FLAT:
+        alteration = -2;
+        return true;
+    case ACC_SHARP:
+        alteration = 1;
+        return true;
+    case ACC_DOUBLE_SHARP:
+        alteration = 2;
+        return true;
+    default:
+        alteration = 0;
+        return false;
+    }
+}
+
+} // namespace
+
+// --- CNoteBaseChunk ---
+
+bool CNoteBaseChunk::IsHighlighted() const {
+    if (CChunk::IsHighlighted())
+        return true;
+    const CDurationChunk* stem = GetParent();
+    return stem && stem->IsHighlighted();
+}
+
+bool CNoteBaseChunk::IsHidden() const {
+    const CDurationChunk* stem = GetParent();
+    return stem && stem->IsHidden();
+}
+
+int CNoteBaseChunk::GetVoice() const {
+    const CDurationChunk* stem = GetParent();
+    return stem ? stem->GetVoice() : -1;
+}
+
+void CNoteBaseChunk::RemoveSelf() {
+    if (CDurationChunk* stem = GetParent())
+        stem->RemoveNote(this);
+    SetParent(nullptr);
+    delete this;
+}
+
+int CNoteBaseChunk::GetParam(COpNoteParam::ParamType param) const {
+    return param == COpNoteParam::ptBaseVelocity ? GetVelocity() : 0;
+}
+
+void CNoteBaseChunk::SetParamDirect(COpNoteParam::ParamType param, int value) {
+    if (param == COpNoteParam::ptBaseVelocity)
+        SetBaseVelocityDirect(value);
+}
+
+bool CNoteBaseChunk::InsertSelf(CDurationChunk* stem) {
+    if (!stem || stem == GetParent())
+        return false;
+    CDurationChunk* old = GetParent();
+    SetParent(stem);
+    if (!stem->InsertNote(this)) {
+        // A chunk that takes no notes of this kind leaves the note where it was.
+        SetParent(old);
+        return false;
+    }
+    // A note stands in one stem's list: the one it was in lets it go.
+    if (old)
+        old->RemoveNote(this);
+    return true;
+}
+
+void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpNoteHeadChgStem(this, stem));
+    else
+        COpNoteHeadChgStem::DoIt(this, stem);
+}
+
+int CNoteBaseChunk::GetVelocity() const {
+    int v = m_nBaseVelocity;
+    // A dynamic mark that governs the event would scale v by its volume / 85 here; vertical events carry no
+    // link to dynamic marks yet, so no note is under one.
+    if (IsGrace())
+        v = v * 5 / 4;
+    return v;
+}
+
+void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int v) {
+    // Under a dynamic mark the base is v x 85 / max(volume, 1), which plays back as v; see GetVelocity.
+    SetBaseVelocity(op, v);
+}
+
+void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int v) {
+    SetParam(op, COpNoteParam::ptBaseVelocity, v);
+}
+
+void CNoteBaseChunk::SetParam(CScoreOperator* op, COpNoteParam::ParamType param, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpNoteParam(this, param, value));
+    else
+        COpNoteParam::DoIt(this, param, value);
+}
+
+int CNoteBaseChunk::StoreMidiPitch() {
+    m_nStoredMidiPitch = GetMidiPitch(false);
+    return m_nStoredMidiPitch;
+}
+
+int CNoteBaseChunk::GetTimePos() const {
+    const CDurationChunk* stem = GetParent();
+    return stem ? stem->GetTimePos() : 0;
+}
+
+ENF_DURATION CNoteBaseChunk::GetDuration() const {
+    const CDurationChunk* stem = GetParent();
+    return stem ? stem->GetDuration() : ENF_DURATION_QUARTER;
+}
+
+int CNoteBaseChunk::GetDurationDots() const {
+    const CDurationChunk* stem = GetParent();
+    return stem ? stem->GetDots() : 0;
+}
+
+// --- CNoteChunk ---
+
+CNoteChunk::CNoteChunk(unsigned id, int pitch, unsigned char accidental)
+    : CNoteBaseChunk(id, kTag), m_nPitch(pitch), m_nAccidental(accidental) {}
+
+CNoteChunk::~CNoteChunk() {
+    // Whoever deletes a note directly leaves no dangling entry in its stem.
+    if (m_pStem)
+        m_pStem->RemoveNote(this);
+}
+
+void CNoteChunk::Load(CENFLoader& loader) {
+    CNoteBaseChunk::Load(loader);
+    SetStemID(ReadNumber(loader, 4));
+    m_nPitch = static_cast<int32_t>(ReadNumber(loader, 4));
+    m_nAccidental = static_cast<unsigned char>(ReadNumber(loader, 1));
+    m_nMusicPitch = static_cast<int8_t>(ReadNumber(loader, 1));
+    m_nMusicAccidental = static_cast<int8_t>(ReadNumber(loader, 1));
+    if (loader.GetVersion() >= kStoredMidiPitchVersion)
+        m_nStoredMidiPitch = static_cast<int8_t>(ReadNumber(loader, 1));
+    IDList& links = GetLoadIDLists()[llLinks];
+    CLongChunkData::LoadCountedIDs(loader, links);
+    // The four slots are named by place; ids beyond them mean nothing to a note.
+    links.resize(leCount, 0);
+    m_nBaseVelocity = static_cast<int>(ReadNumber(loader, 1));
+    m_nNotehead = static_cast<int>(ReadNumber(loader, 1));
+    m_RecogRect.Load(loader);
+}
+
+void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CNoteBaseChunk::SaveContents(saver, selectedOnly);
+    if (selectedOnly) {
+        // A copy is pasted under whatever clef and key its target has: it carries its letter and alteration.
+        CalculateMusicPitch();
+        CalculateMusicAccidental();
+    }
+    StoreMidiPitch();
+    WriteNumber(saver, m_pStem ? m_pStem->GetID() : 0, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nPitch), 4);
+    WriteNumber(saver, m_nAccidental, 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nMusicPitch), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nMusicAccidental), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nStoredMidiPitch), 1);
+    // Incoming and outgoing tie and glissando: notes are not joined by ties or glissandi yet.
+    WriteNumber(saver, leCount, 2);
+    for (int entry = 0; entry < leCount; ++entry)
+        WriteNumber(saver, 0, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nBaseVelocity), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nNotehead), 1);
+    m_RecogRect.Save(saver);
+}
+
+void CNoteChunk::ConnectSelfTo(CScoreObject* object) {
+    CNoteBaseChunk::ConnectSelfTo(object);
+    // The stem takes the note (and becomes its parent) when it is connected; nothing else attaches a note.
+}
+
+void CNoteChunk::PrepareLoadData() {
+    CNoteBaseChunk::PrepareLoadData();
+    GetLoadIDLists()[llStem].resize(1);
+    GetLoadIDLists()[llLinks].resize(leCount);
+}
+
+bool CNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    if (m_pStem && m_pStem->GetNotes().GetPosNum(this) >= 0)
+        return false;
+    m_pStem = nullptr;
+    if (removed)
+        removed->push_back(this);
+    delete this;
+    return true;
+}
+
+void CNoteChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Nothing to draw on until the score drawing context exists; page layout brings both.
+}
+
+int CNoteChunk::GetMainCommand(CStaffRect* rect) {
+    if (IsAccidentalRect(rect)) {
+        switch (m_nAccidental & ~ACC_PARENTHESES) {
+        case ACC_SHARP:
+            return kCommandSharp;
+        case ACC_DOUBLE_SHARP:
+            return kCommandDoubleSharp;
+        case ACC_FLAT:
+            return kCommandFlat;
+        case ACC_DOUBLE_FLAT:
+            return kCommandDoubleFlat;
+        case ACC_NATURAL:
+            return kCommandNatural;
+        default:
+            break;
+        }
+    }
+    return m_pStem ? m_pStem->GetMainCommand(rect) : 0;
+}
+
+int CNoteChunk::GetSubCommand1(CStaffRect* rect) {
+    if (IsAccidentalRect(rect) && (m_nAccidental & ACC_PARENTHESES))
+        return kCommandParenthesis;
+    return m_pStem ? m_pStem->GetSubCommand1(rect) : 0;
+}
+
+int CNoteChunk::GetSubCommand2(CStaffRect* rect) {
+    if (IsAccidentalRect(rect))
+        return 0;
+    return m_pStem ? m_pStem->GetSubCommand2(rect) : 0;
+}
+
+int CNoteChunk::GetSubCommand3(CStaffRect* rect) {
+    if (IsAccidentalRect(rect))
+        return 0;
+    return m_pStem ? m_pStem->GetSubCommand3(rect) : 0;
+}
+
+int CNoteChunk::GetSubCommand4(CStaffRect* rect) {
+    if (IsAccidentalRect(rect))
+        return 0;
+    return m_nNotehead >= 0 && m_nNotehead < kNumNoteheads ? kCommandFirstNotehead + m_nNotehead : 0;
+}
+
+CDurationChunk* CNoteChunk::GetParent() const {
+    return m_pStem;
+}
+
+void CNoteChunk::SetParent(CDurationChunk* stem) {
+    // Only stems hold notes of this kind.
+    m_pStem = dynamic_cast<CStemChunk*>(stem);
+}
+
+int CNoteChunk::GetParam(COpNoteParam::ParamType param) const {
+    switch (param) {
+    case COpNoteParam::ptAccidental:
+        return m_nAccidental;
+    case COpNoteParam::ptPitch:
+    case COpNoteParam::ptPitchRaw:
+        return m_nPitch;
+    case COpNoteParam::ptBaseVelocity:
+        return GetVelocity();
+    case COpNoteParam::ptNotehead:
+        return m_nNotehead;
+    default:
+        return 0;
+    }
+}
+
+void CNoteChunk::SetParamDirect(COpNoteParam::ParamType param, int value) {
+    switch (param) {
+    case COpNoteParam::ptAccidental:
+        SetAccidentalDirect(static_cast<unsigned char>(value));
+        break;
+    case COpNoteParam::ptPitch:
+        ChangePitchDirect(value, false);
+        break;
+    case COpNoteParam::ptPitchRaw:
+        m_nPitch = value;
+        if (m_pStem)
+            m_pStem->OnNotePitchAccidentalChange();
+        break;
+    case COpNoteParam::ptBaseVelocity:
+        SetBaseVelocityDirect(value);
+        break;
+    case COpNoteParam::ptNotehead:
+        m_nNotehead = value;
+        break;
+    default:
+        break;
+    }
+}
+
+int CNoteChunk::GetMidiPitch(bool ignoreTie) const {
+    if (!ignoreTie) {
+        // A tied note sounds the pitch of the note its tie chain starts from. The walk stops at a note met a
+        // second time, so that ties that run in a circle can't hold it.
+        std::set<const CNoteBaseChunk*> seen{this};
+        const CNoteBaseChunk* first = this;
+        for (const CNoteBaseChunk* prev = GetPrevTiedNote(); prev && seen.insert(prev).second;
+             prev = prev->GetPrevTiedNote())
+            first = prev;
+        if (first != this)
+            return first->GetMidiPitch(true);
+    }
+    // A bracketed accidental is a reminder: it does not alter the note.
+    const unsigned char accidental = (m_nAccidental & ACC_PARENTHESES) ? ACC_NONE : (m_nAccidental & ~0x03);
+    return GetMidiPitch(m_nPitch, accidental);
+}
+
+bool CNoteChunk::IsGrace() const {
+    return m_pStem && m_pStem->GetGraceType() != GRACE_NONE;
+}
+
+CNoteChunk* CNoteChunk::Create(CScoreOperator* op, CStemChunk* stem, int pitch) {
+    if (!stem || !op)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpNoteIns(stem, id));
+    else
+        COpNoteIns::DoIt(stem, id, nullptr);
+    auto* note = dynamic_cast<CNoteChunk*>(stem->FindSubChunkByID(id));
+    if (note)
+        note->SetPitch(op, pitch, false);
+    return note;
+}
+
+void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool raw) {
+    const COpNoteParam::ParamType param = raw ? COpNoteParam::ptPitchRaw : COpNoteParam::ptPitch;
+    // A beamed stem would move its beam's end with its end note here; stems are not beamed yet.
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpNoteParam(this, param, pitch));
+    else
+        COpNoteParam::DoIt(this, param, pitch);
+}
+
+void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {
+    m_nPitch = pitch;
+    if (m_pStem)
+        m_pStem->OnNotePitchAccidentalChange();
+    if (alone)
+        return;
+    // The notes of the tie chain follow, each passing the change on beyond itself; a note that already has the
+    // pitch ends the chain, which also ends ties that run in a circle.
+    for (CNoteBaseChunk* tied : {GetPrevTiedNote(), GetNextTiedNote()}) {
+        auto* note = dynamic_cast<CNoteChunk*>(tied);
+        if (note && note->GetPitch() != pitch)
+            note->ChangePitchDirect(pitch, false);
+    }
+}
+
+void CNoteChunk::SetAccidentalDirect(unsigned char accidental) {
+    m_nAccidental = accidental;
+    if (m_pStem)
+        m_pStem->OnNotePitchAccidentalChange();
+}
+
+void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental) {
+    if (op)
+        op->BeginOperation(kInsertAccidentalStep);
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpNoteParam(this, COpNoteParam::ptAccidental, accidental));
+    else
+        COpNoteParam::DoIt(this, COpNoteParam::ptAccidental, accidental);
+    // The notes tied on from this one record their own accidental again, so that their stems lay out anew.
+    std::set<const CNoteBaseChunk*> seen{this};
+    for (CNoteBaseChunk* next = GetNextTiedNote(); next && seen.insert(next).second; next = next->GetNextTiedNote()) {
+        auto* note = dynamic_cast<CNoteChunk*>(next);
+        if (!note)
+            break;
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpNoteParam(note, COpNoteParam::ptAccidental, note->GetAccidental()));
+        else
+            COpNoteParam::DoIt(note, COpNoteParam::ptAccidental, note->GetAccidental());
+    }
+    if (op)
+        op->FinishOperation();
+}
+
+void CNoteChunk::SetNotehead(CScoreOperator* op, int notehead) {
+    SetParam(op, COpNoteParam::ptNotehead, notehead);
+}
+
+CVerticalEventChunk* CNoteChunk::GetVerticalEvent() const {
+    return m_pStem ? m_pStem->GetVerticalEvent() : nullptr;
+}
+
+CClefChunk* CNoteChunk::GetClef() const {
+    CVerticalEventChunk* event = GetVerticalEvent();
+    return event ? event->GetClef(staffpitch::Relation(m_nPitch)) : nullptr;
+}
+
+int CNoteChunk::GetAlterationInForce(int relation, int letter) const {
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    return event ? event->GetAccidentalModifiers(relation).GetForLetter(letter) : 0;
+}
+
+int CNoteChunk::GetMidiPitch(int pitch, unsigned char accidental) const {
+    CVerticalEventChunk* event = GetVerticalEvent();
+    if (!event)
+        return 0;
+    const int relation = staffpitch::Relation(pitch);
+    const CClefChunk* clef = event->GetClef(relation);
+    if (!clef)
+        return 0;
+    if (clef->GetClefType() == ctTabulature)
+        return 0;
+    if (clef->GetClefType() == ctPercussion) {
+        // The drum map of the staff tells the sound of the note's own position.
+        const CMeasure* measure = event->GetParentMeasure();
+        const CStaff* staff = measure ? measure->GetStaff() : nullptr;
+        return staff ? staff->GetDrumSet().GetMidiPitch(measure->GetRealNumStaffLines(), m_nPitch) : 0;
+    }
+    const int letter = clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(pitch));
+    if (letter < 0)
+        return 0;
+    const int octave = letter / 7;
+    const int step = letter % 7;
+    int alteration = 0;
+    if (accidental == ACC_NONE)
+        alteration = GetAlterationInForce(relation, letter);
+    else
+        AlterationOfSign(accidental, alteration);
+    const int ottava = m_pStem ? m_pStem->GetOctavaModifier() : 0;
+    return alteration + kStepSemitones[step] + 12 * (octave + ottava);
+}
+
+int CNoteChunk::CalculateMusicPitch() {
+    if (const CClefChunk* clef = GetClef())
+        m_nMusicPitch = clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(m_nPitch));
+    return m_nMusicPitch;
+}
+
+void CNoteChunk::CalculateMusicAccidental() {
+    const CClefChunk* clef = GetClef();
+    if (!clef)
+        return;
+    // A letter below 0 (a note far below its clef) splits into octave and step by floor division in the table.
+    const int letter = clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(m_nPitch));
+    m_nMusicAccidental = GetAlterationInForce(staffpitch::Relation(m_nPitch), letter);
+    if (m_nMusicAccidental != 0 || (m_nAccidental & ACC_NATURAL))
+        return;
+    if (auto* from = dynamic_cast<CNoteChunk*>(GetPrevTiedNote()))
+        m_nMusicAccidental = from->GetMusicAccidental();
+}
+
+unsigned char CNoteChunk::GetModifiedAccidental() const {
+    if (m_nAccidental != ACC_NONE)
+        return m_nAccidental;
+    const CClefChunk* clef = GetClef();
+    if (!clef)
+        return 0;
+    const int letter = clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(m_nPitch));
+    return static_cast<unsigned char>(GetAlterationInForce(staffpitch::Relation(m_nPitch), letter) & 0xFF);
+}
+
+CStaff* CNoteChunk::GetStaff() const {
+    const CMeasure* measure = m_pStem ? m_pStem->GetParentMeasure() : nullptr;
+    return measure ? measure->GetStaff() : nullptr;
+}
+
+void CNoteChunk::GetAccidentalSizes(int& a, int& b, int& c) const {
+    struct Sizes {
+        unsigned char accidental;
+        int a, b, c;
+    };
+    static constexpr Sizes kSizes[] = {
+        {0x08, 3, 3, 3}, {0x0C, 3, 3, 6}, {0x84, 3, 3, 6}, {0x20, 4, 2, 3}, {0x24, 4, 3, 6},
+        {0x30, 4, 2, 6}, {0x34, 4, 3, 8}, {0x80, 3, 3, 4}, {0xC0, 1, 1, 4}, {0xC4, 1, 1, 6},
+    };
+    a = b = c = 0;
+    for (const Sizes& sizes : kSizes) {
+        if (sizes.accidental == m_nAccidental) {
+            a = sizes.a;
+            b = sizes.b;
+            c = sizes.c;
+            return;
+        }
+    }
+}
+
+int CNoteChunk::GetLedgerWidth(int d, NoteHeadWidthType kind) {
+    switch (kind) {
+    case nhwGrace:
+        return d * 3 / 4;
+    case nhwWide:
+        return d * 7 / 4;
+    default:
+        return d * 6 / 4;
+    }
+}
+
+int CNoteChunk::GetDrawingOffsetLeft() const {
+    if (!m_pStem)
+        return 0;
+    int offset = m_pStem->GetHorizontalShift();
+    if (!m_bSide && m_pStem->HasNotesOnSide(true))
+        offset += 4;
+    return offset;
+}
+
+void CNoteChunk::SetStemID(unsigned id) {
+    IDLists& lists = GetLoadIDLists();
+    if (lists.size() != 3)
+        PrepareLoadData();
+    lists[llStem].resize(1);
+    lists[llStem][0] = id;
+}
+
+void CNoteChunk::SetTieID(bool incoming, unsigned id) {
+    IDLists& lists = GetLoadIDLists();
+    if (lists.size() != 3)
+        PrepareLoadData();
+    lists[llLinks].resize(leCount, 0);
+    lists[llLinks][incoming ? leTieIn : leTieOut] = id;
+}
+
+unsigned CNoteChunk::GetStemID_Load() const {
+    const IDLists& lists = GetLoadIDLists();
+    return lists.size() > llStem && !lists[llStem].empty() ? lists[llStem][0] : 0;
+}
+
+} // namespace nv

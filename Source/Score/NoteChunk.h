@@ -1,0 +1,241 @@
+// A note head of a chord: its place on the staff and the pitch that follows from it under the clef and the
+// alterations in force, its accidental and notehead, its velocity, and its record.
+//
+// Staff pitch: bits 0-15 the staff step biased by 0x8000 (0x8000 the bottom line, one unit per line or space),
+// bits 16-21 the staff relation (0x80000 this staff, 0x200000 the staff above, 0x10000 the staff below). A
+// cross-staff note keeps its step relative to the other staff. pitch << 8 is the note's pitchEx.
+//
+// Letter pitch: 7 x octave + step, step 0..6 for C..B; 35 is middle C (MIDI 60).
+#pragma once
+
+#include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/AccidentalModifiers.h"
+#include "Source/Score/Chunk.h"
+#include "Source/Score/DurationChunk.h"
+
+namespace nv {
+
+class CClefChunk;
+class CScoreOperator;
+class CStaff;
+class CStemChunk;
+class CVerticalEventChunk;
+
+// Notehead shapes 0..5 (the palette's notehead commands follow their order); 0 is the ordinary head.
+enum NoteHeadType : int {
+    nhNormal = 0,
+};
+
+// The ledger-line width classes of a head.
+enum NoteHeadWidthType : int {
+    nhwNormal = 0,
+    nhwGrace = 1,
+    nhwWide = 2, // breves and whole notes
+};
+
+namespace staffpitch {
+constexpr int kRelationMask = 0x2F0000;
+constexpr int kThisStaff = 0x80000;
+constexpr int kStaffAbove = 0x200000;
+constexpr int kStaffBelow = 0x10000;
+// The middle line of the own five-line staff.
+constexpr int kMiddleLine = 0x88004;
+// The pitch with its relation bits cleared.
+constexpr int WithoutRelation(int pitch) {
+    return pitch & ~kRelationMask;
+}
+constexpr int Relation(int pitch) {
+    return pitch & kRelationMask;
+}
+} // namespace staffpitch
+
+// What notes and tablature notes share: velocity, parameters, membership in a stem.
+class CNoteBaseChunk : public CChunk {
+public:
+    static constexpr int kDefaultVelocity = 85;
+
+    CNoteBaseChunk(unsigned id, unsigned tag) : CChunk(tag, id) {}
+
+    // Its own highlight, else its stem's.
+    bool IsHighlighted() const override;
+    // The stem's.
+    bool IsHidden() const override;
+    // The stem's; -1 without one.
+    int GetVoice() const override;
+
+    virtual CDurationChunk* GetParent() const = 0;
+    virtual void SetParent(CDurationChunk* stem) = 0;
+    // Leaves the stem and is deleted.
+    virtual void RemoveSelf();
+    // The base velocity (3) here; 0 for every other parameter.
+    virtual int GetParam(COpNoteParam::ParamType param) const;
+    virtual void SetParamDirect(COpNoteParam::ParamType param, int value);
+    // The sounding MIDI pitch; unless ignoreTie, that of the note the tie chain starts from.
+    virtual int GetMidiPitch(bool ignoreTie) const = 0;
+    // The notes at the other ends of the outgoing and the incoming tie; none here.
+    virtual CNoteBaseChunk* GetNextTiedNote() const { return nullptr; }
+    virtual CNoteBaseChunk* GetPrevTiedNote() const { return nullptr; }
+    virtual bool IsGrace() const { return false; }
+
+    // Joins stem: false when it is already the parent; otherwise the parent becomes stem and the stem takes the
+    // note (which calls back and ends there).
+    bool InsertSelf(CDurationChunk* stem);
+    // Undoable move to another stem.
+    void ChangeStem(CScoreOperator* op, CDurationChunk* stem);
+
+    // Playback velocity: the base velocity scaled by the governing dynamic mark, and by 5/4 for a grace note.
+    int GetVelocity() const;
+    // Stores the base velocity that plays as v.
+    void SetVelocity(CScoreOperator* op, int v);
+    int GetBaseVelocity() const { return m_nBaseVelocity; }
+    void SetBaseVelocity(CScoreOperator* op, int v);
+    void SetBaseVelocityDirect(int v) { m_nBaseVelocity = v; }
+    // Undoable change of one parameter.
+    void SetParam(CScoreOperator* op, COpNoteParam::ParamType param, int value);
+
+    // Takes the current MIDI pitch as the stored one (saved with the note) and answers it.
+    int StoreMidiPitch();
+    int GetStoredMidiPitch() const { return m_nStoredMidiPitch; }
+    void SetStoredMidiPitch(int pitch) { m_nStoredMidiPitch = pitch; }
+
+    // Through the stem: its event's time position, its value and dots.
+    int GetTimePos() const;
+    ENF_DURATION GetDuration() const;
+    int GetDurationDots() const;
+
+    const CRecogRect& GetRecogRect() const { return m_RecogRect; }
+    void SetRecogRect(const CRecogRect& rect) { m_RecogRect = rect; }
+
+protected:
+    int m_nBaseVelocity = kDefaultVelocity;
+    int m_nStoredMidiPitch = 0;
+    CRecogRect m_RecogRect;
+};
+
+class CNoteChunk : public CNoteBaseChunk {
+public:
+    static constexpr unsigned kTag = MakeTag("note");
+    // The record carries the stored MIDI pitch from this version on.
+    static constexpr unsigned short kStoredMidiPitchVersion = 579;
+    // The hit rectangle of the accidental (the head's has no mark).
+    static constexpr unsigned kAccidentalRect = 0x1000;
+    // Load-time lists: the stem's id, then the ids of the incoming and outgoing tie and glissando.
+    enum LoadList { llStem = 0, llLinks = 1 };
+    enum LinkEntry { leTieIn = 0, leTieOut = 1, leGlissIn = 2, leGlissOut = 3, leCount = 4 };
+    // Semitones above C of the letters C..B.
+    static constexpr int kStepSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+
+    // As the record factory makes it: pitch 0, no accidental.
+    explicit CNoteChunk(unsigned id) : CNoteChunk(id, 0, ACC_NONE) {}
+    CNoteChunk(unsigned id, int pitch, unsigned char accidental);
+    // Leaves its stem's list when it still stands there.
+    ~CNoteChunk() override;
+
+    // Record: stem id, pitch, accidental, music pitch, music accidental, stored MIDI pitch (from 579), four
+    // link ids, base velocity, notehead, recognition rectangle.
+    void Load(CENFLoader& loader) override;
+    // With selectedOnly the music pitch and accidental are worked out again first; the stored MIDI pitch is
+    // always refreshed.
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The stem whose id was parked, once that stem has taken the note.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // List 0 exactly one entry (the stem), list 1 exactly four (ties and glissandi).
+    void PrepareLoadData() override;
+    // A note that no stem took while loading belongs to nothing: it destroys itself (its address goes into
+    // removed) and answers true.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+    // Notes are drawn by the score drawing context, which page layout brings.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    // On the accidental's rectangle the command of the accidental; otherwise the stem's.
+    int GetMainCommand(CStaffRect* rect) override;
+    // On a bracketed accidental's rectangle the parenthesis command; otherwise the stem's.
+    int GetSubCommand1(CStaffRect* rect) override;
+    // 0 on the accidental's rectangle; otherwise the stem's.
+    int GetSubCommand2(CStaffRect* rect) override;
+    int GetSubCommand3(CStaffRect* rect) override;
+    // 0 on the accidental's rectangle; the notehead command for heads 0..5; else 0.
+    int GetSubCommand4(CStaffRect* rect) override;
+    // A note is never selected apart from its stem.
+    bool IsChunkSelected() const override { return false; }
+
+    CDurationChunk* GetParent() const override;
+    void SetParent(CDurationChunk* stem) override;
+    CStemChunk* GetStem() const { return m_pStem; }
+    // Accidental (0), pitch (1, 2), playback velocity (3), notehead (4); 0 otherwise.
+    int GetParam(COpNoteParam::ParamType param) const override;
+    void SetParamDirect(COpNoteParam::ParamType param, int value) override;
+    int GetMidiPitch(bool ignoreTie) const override;
+    // The stem's grace kind is not 0.
+    bool IsGrace() const override;
+
+    // A new note in stem at pitch (undoable); null when the stem takes no notes.
+    static CNoteChunk* Create(CScoreOperator* op, CStemChunk* stem, int pitch);
+
+    int GetPitch() const { return m_nPitch; }
+    // Undoable; raw leaves the tied notes alone.
+    void SetPitch(CScoreOperator* op, int pitch, bool raw);
+    // Stores the pitch; the stem re-sorts its notes. Unless alone, the tied notes on both sides follow.
+    void ChangePitchDirect(int pitch, bool alone);
+    unsigned char GetAccidental() const { return m_nAccidental; }
+    void SetAccidentalDirect(unsigned char accidental);
+    // One undo step "Insert accidental".
+    void ChangeAccidental(CScoreOperator* op, unsigned char accidental);
+    int GetNotehead() const { return m_nNotehead; }
+    void SetNotehead(CScoreOperator* op, int notehead);
+
+    // The MIDI pitch of a staff pitch with an accidental at this note's place: the clef in force for the
+    // pitch's staff, the accidental or else the alteration in force, the ottava of the stem. 0 on a tablature
+    // staff, and for a letter below 0.
+    int GetMidiPitch(int pitch, unsigned char accidental) const;
+    // The letter pitch under the clef in force; stored and answered.
+    int CalculateMusicPitch();
+    int GetMusicPitch() const { return m_nMusicPitch; }
+    // The alteration in force for the note's letter (that of the note tied from, when nothing is in force here
+    // and the note has no natural); stored.
+    void CalculateMusicAccidental();
+    int GetMusicAccidental() const { return m_nMusicAccidental; }
+    // The note's own accidental, or else the low byte of the alteration in force for its letter.
+    unsigned char GetModifiedAccidental() const;
+    // The clef in force for the note's staff; null when the note is not in a vertical event.
+    CClefChunk* GetClef() const;
+
+    // The row of the stem's measure; null when detached.
+    CStaff* GetStaff() const;
+
+    // 1: the head lies left of the stem line; 0: right of it.
+    bool GetSide() const { return m_bSide; }
+    void SetSideDirect(bool left) { m_bSide = left; }
+    // The accidental's offset in quarters of a head width, set by the chord layout.
+    int GetAccidentalColumn() const { return m_nAccidentalColumn; }
+    void SetAccidentalColumn(int column) { m_nAccidentalColumn = column; }
+
+    // The extents of the accidental's sign in staff steps (above, below, width); all 0 for no sign.
+    void GetAccidentalSizes(int& a, int& b, int& c) const;
+    // The length of a ledger line at line distance d for a head of the kind.
+    static int GetLedgerWidth(int d, NoteHeadWidthType kind);
+    // The head's horizontal offset in quarters of a head width: the stem's shift, plus 4 for a head right of
+    // the stem when the chord has heads left of it.
+    int GetDrawingOffsetLeft() const;
+
+    // Importers fill the load-time slots.
+    void SetStemID(unsigned id);
+    void SetTieID(bool incoming, unsigned id);
+    unsigned GetStemID_Load() const;
+
+private:
+    // The vertical event of the stem; null when detached.
+    CVerticalEventChunk* GetVerticalEvent() const;
+    // The alteration in force for a letter at this note's place and staff.
+    int GetAlterationInForce(int relation, int letter) const;
+
+    CStemChunk* m_pStem = nullptr; // not owned
+    int m_nPitch;
+    bool m_bSide = true;
+    unsigned char m_nAccidental;
+    int m_nAccidentalColumn = 0;
+    int m_nMusicPitch = 0;
+    int m_nMusicAccidental = 0;
+    int m_nNotehead = nhNormal;
+};
+
+} // namespace nv

@@ -1,0 +1,640 @@
+#include "Source/Score/StemChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/LongChunk.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+// Palette commands (also the string ids of their names).
+constexpr int kCommandStaccato = 16434;
+constexpr int kCommandTenuto = 16435;
+constexpr int kCommandAccent = 16437;
+constexpr int kCommandSoftAccent = 16438;
+constexpr int kCommandFermata = 16439;
+constexpr int kCommandMordent = 16441;
+constexpr int kCommandInvertedMordent = 16442;
+constexpr int kCommandSforzato = 16516;
+constexpr int kCommandSforzando = 16517;
+constexpr int kCommandTurn = 16548;
+constexpr int kCommandDownBow = 16549;
+constexpr int kCommandUpBow = 16550;
+constexpr int kCommandFirstNote = 16399; // + note value: 16400 "Note 2/1" to 16408 "Note 1/128"
+constexpr int kCommandQuarterNote = 16403;
+constexpr int kCommandDot = 16432;
+constexpr int kCommandDoubleDot = 16433;
+constexpr int kCommandAcciaccatura = 16574;
+constexpr int kCommandAppoggiatura = 16575;
+
+// Undo-step names.
+constexpr unsigned kChangeArticulationStep = 44041;
+
+// A saved list counts its ids in 16 bits.
+constexpr size_t kMaxListedIDs = 0xFFFF;
+
+void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+uint32_t ReadNumber(CENFLoader& loader, int n) {
+    uint32_t value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+signed char ReadByte(CENFLoader& loader) {
+    return static_cast<signed char>(ReadNumber(loader, 1));
+}
+
+void WriteByte(CENFSaver& saver, signed char value) {
+    WriteNumber(saver, static_cast<unsigned char>(value), 1);
+}
+
+bool IsWholeOrLonger(ENF_DURATION duration) {
+    return duration <= ENF_DURATION_WHOLE;
+}
+
+unsigned AreaOf(const CStaffRect* rect) {
+    return rect ? rect->GetFlags() & (CStemChunk::kAreaAbove | CStemChunk::kAreaBelow) : 0;
+}
+
+// The staff index of the side ranges for a pitch's relation bits: above, own (also for none), below.
+int SideStaffOf(int pitch) {
+    switch (staffpitch::Relation(pitch)) {
+    case staffpitch::kStaffAbove:
+        return CStemChunk::ssAbove;
+    case staffpitch::kStaffBelow:
+        return CStemChunk::ssBelow;
+    default:
+        return CStemChunk::ssOwn;
+    }
+}
+
+} // namespace
+
+// --- CNoteChunksStorageType ---
+
+CNoteChunksStorageType::~CNoteChunksStorageType() {
+    RemoveAll();
+}
+
+void CNoteChunksStorageType::RemoveAll() {
+    while (!empty()) {
+        CNoteChunk* note = front();
+        pop_front();
+        // Detached first, so that the note does not call back into its stem while it goes.
+        note->SetParent(nullptr);
+        delete note;
+    }
+}
+
+void CNoteChunksStorageType::SortChunks() {
+    sort([](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); });
+    if (!empty()) {
+        m_nHighestPitch = back()->GetPitch();
+        m_nLowestPitch = front()->GetPitch();
+    }
+}
+
+int CNoteChunksStorageType::GetPosNum(const CNoteChunk* note) const {
+    int index = 0;
+    for (const CNoteChunk* entry : *this) {
+        if (entry == note)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+CNoteChunk* CNoteChunksStorageType::GetNoteOnPos(int index) const {
+    if (index < 0)
+        return nullptr;
+    for (CNoteChunk* entry : *this)
+        if (index-- == 0)
+            return entry;
+    return nullptr;
+}
+
+// --- CStemChunk ---
+
+CStemChunk::CStemChunk(unsigned id, ENF_DURATION duration, int dots)
+    : CDurationChunk(kTag, id, duration, dots), m_nStemLength(IsWholeOrLonger(GetDuration()) ? 0 : kDefaultLength) {}
+
+CStemChunk::~CStemChunk() = default;
+
+void CStemChunk::Select() {
+    CDurationChunk::Select();
+    for (CNoteChunk* note : m_Notes)
+        note->Select();
+}
+
+void CStemChunk::Unselect() {
+    CDurationChunk::Unselect();
+    for (CNoteChunk* note : m_Notes)
+        note->Unselect();
+}
+
+void CStemChunk::ToCopy(bool on) {
+    CDurationChunk::ToCopy(on);
+    for (CNoteChunk* note : m_Notes)
+        note->ToCopy(on);
+}
+
+void CStemChunk::Load(CENFLoader& loader) {
+    CDurationChunk::Load(loader);
+    const unsigned short version = loader.GetVersion();
+    for (int i = CStemArticulation::kStaccato; i <= CStemArticulation::kBowing; ++i)
+        m_Articulation.Set(i, ReadByte(loader));
+    m_Articulation.Set(CStemArticulation::kSforzando, version >= kSforzandoVersion ? ReadByte(loader) : 0);
+    // The percentages are stored accent strength first.
+    m_Articulation.Set(CStemArticulation::kAccentStrength, ReadByte(loader));
+    m_Articulation.Set(CStemArticulation::kStaccatoLength, ReadByte(loader));
+    m_Articulation.Set(CStemArticulation::kTenutoLength, ReadByte(loader));
+    const bool ornaments = version >= kOrnamentAccidentalsVersion;
+    m_Articulation.Set(CStemArticulation::kOrnamentAbove, ornaments ? ReadByte(loader) : 0);
+    m_Articulation.Set(CStemArticulation::kOrnamentBelow, ornaments ? ReadByte(loader) : 0);
+    m_nStemLength = static_cast<int32_t>(ReadNumber(loader, 4));
+    if (version >= kHalfBeamDirectionVersion)
+        SetHalfBeamDirectionDirect(static_cast<int>(ReadNumber(loader, 1)));
+    IDLists& lists = GetLoadIDLists();
+    CLongChunkData::LoadCountedIDs(loader, lists[llNotes]);
+    CLongChunkData::LoadCountedIDs(loader, lists[llSpans]);
+}
+
+void CStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CDurationChunk::SaveContents(saver, selectedOnly);
+    for (int i = CStemArticulation::kStaccato; i <= CStemArticulation::kSforzando; ++i)
+        WriteByte(saver, m_Articulation.Get(i));
+    WriteByte(saver, m_Articulation.Get(CStemArticulation::kAccentStrength));
+    WriteByte(saver, m_Articulation.Get(CStemArticulation::kStaccatoLength));
+    WriteByte(saver, m_Articulation.Get(CStemArticulation::kTenutoLength));
+    WriteByte(saver, m_Articulation.Get(CStemArticulation::kOrnamentAbove));
+    WriteByte(saver, m_Articulation.Get(CStemArticulation::kOrnamentBelow));
+    WriteNumber(saver, static_cast<uint32_t>(m_nStemLength), 4);
+    WriteNumber(saver, static_cast<uint32_t>(GetHalfBeamDirection()), 1);
+    if (m_Notes.size() > kMaxListedIDs) {
+        saver.SetError("a stem with more notes than its record can name");
+        return;
+    }
+    WriteNumber(saver, static_cast<uint32_t>(m_Notes.size()), 2);
+    for (const CNoteChunk* note : m_Notes)
+        WriteNumber(saver, note->GetID(), 4);
+    // The beam and the two-stem tremolo the stem belongs to: stems join neither yet.
+    WriteNumber(saver, 0, 2);
+}
+
+void CStemChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
+    CDurationChunk::SaveSubChunks(saver, selectedOnly);
+    for (CNoteChunk* note : m_Notes)
+        note->Save(saver, selectedOnly);
+}
+
+void CStemChunk::ConnectSelfTo(CScoreObject* object) {
+    if (object->GetTag() != CNoteChunk::kTag) {
+        CDurationChunk::ConnectSelfTo(object);
+        return;
+    }
+    auto* note = dynamic_cast<CNoteChunk*>(object);
+    // A note is taken once, by the stem its own record names: a damaged file that lists it in two stems, or
+    // twice in one, would otherwise have it deleted twice.
+    if (!note || !IsOnList(llNotes, note->GetID()) || note->GetStemID_Load() != GetID() || note->GetStem() ||
+        m_Notes.GetPosNum(note) >= 0)
+        return;
+    m_Notes.push_back(note);
+    note->SetParent(this);
+    m_Notes.SortChunks();
+}
+
+void CStemChunk::OnFinishLoading() {
+    CDurationChunk::OnFinishLoading();
+    ResortNotes();
+}
+
+bool CStemChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    CVerticalEventChunk* event = GetVerticalEvent();
+    if (event && event->FindStem(this) >= 0)
+        return false;
+    // The notes are objects of the same load, which the loader may still visit: they are let go rather than
+    // deleted, and each detached one clears itself up in turn.
+    while (!m_Notes.empty()) {
+        m_Notes.front()->SetParent(nullptr);
+        m_Notes.pop_front();
+    }
+    return CDurationChunk::RemoveSelfIfInvalid(removed);
+}
+
+void CStemChunk::AddToList(CScoreObjectList& list) {
+    for (CNoteChunk* note : m_Notes)
+        note->AddToList(list);
+    CDurationChunk::AddToList(list);
+}
+
+CChunk* CStemChunk::FindSubChunkByID(unsigned id) {
+    for (CNoteChunk* note : m_Notes)
+        if (note->GetID() == id)
+            return note;
+    return nullptr;
+}
+
+void CStemChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Nothing to draw on until the score drawing context exists; page layout brings both.
+}
+
+int CStemChunk::GetMainCommand(CStaffRect* rect) {
+    using A = CStemArticulation;
+    const unsigned area = AreaOf(rect);
+    // The marks in the order in which a click in the area above or below names them.
+    static constexpr struct {
+        int byte;
+        int command;
+    } kPlaced[] = {
+        {A::kStaccato, kCommandStaccato}, {A::kTenuto, kCommandTenuto},   {A::kAccent, kCommandAccent},
+        {A::kSoftAccent, kCommandSoftAccent}, {A::kMordent, kCommandMordent},
+        {A::kInvertedMordent, kCommandInvertedMordent}, {A::kTurn, kCommandTurn},
+    };
+    if (area & kAreaAbove) {
+        for (const auto& mark : kPlaced)
+            if (m_Articulation.Get(mark.byte) < 0)
+                return mark.command;
+        if (m_Articulation.Get(A::kBowing) == -1)
+            return kCommandDownBow;
+        if (m_Articulation.Get(A::kBowing) == -2)
+            return kCommandUpBow;
+        if (GetFermata() < 0)
+            return kCommandFermata;
+        if (m_Articulation.Get(A::kSforzando) == 1)
+            return kCommandSforzato;
+        if (m_Articulation.Get(A::kSforzando) == 2)
+            return kCommandSforzando;
+        return 0;
+    }
+    if (area & kAreaBelow) {
+        for (const auto& mark : kPlaced)
+            if (m_Articulation.Get(mark.byte) > 0)
+                return mark.command;
+        return GetFermata() > 0 ? kCommandFermata : 0;
+    }
+    return IsValidDuration(GetDuration()) ? kCommandFirstNote + GetDuration() : kCommandQuarterNote;
+}
+
+int CStemChunk::GetSubCommand1(CStaffRect*) {
+    // The beam commands (right, middle and left beam) tell a beamed stem's place in its beam; stems are not
+    // beamed yet.
+    return 0;
+}
+
+int CStemChunk::GetSubCommand2(CStaffRect* rect) {
+    if (AreaOf(rect) & kAreaAbove)
+        return 0;
+    switch (GetGraceType()) {
+    case GRACE_ACCIACCATURA:
+        return kCommandAcciaccatura;
+    case GRACE_APPOGGIATURA:
+        return kCommandAppoggiatura;
+    default:
+        return 0;
+    }
+}
+
+int CStemChunk::GetSubCommand3(CStaffRect* rect) {
+    if ((AreaOf(rect) & kAreaAbove) || m_Articulation.Get(CStemArticulation::kMordent) != 0 ||
+        m_Articulation.Get(CStemArticulation::kInvertedMordent) != 0)
+        return 0;
+    if (GetDots() == 2)
+        return kCommandDoubleDot;
+    return GetDots() != 0 ? kCommandDot : 0;
+}
+
+int CStemChunk::GetSubCommand4(CStaffRect* rect) {
+    return m_Notes.size() == 1 ? m_Notes.front()->GetSubCommand4(rect) : 0;
+}
+
+bool CStemChunk::InsertNote(CNoteBaseChunk* base) {
+    if (!base || base->GetTag() != CNoteChunk::kTag)
+        return false;
+    auto* note = dynamic_cast<CNoteChunk*>(base);
+    if (!note)
+        return false;
+    // The note makes this stem its parent first, which calls back here.
+    if (note->GetParent() != this)
+        return note->InsertSelf(this);
+    if (m_Notes.GetPosNum(note) >= 0)
+        return true;
+    m_Notes.push_back(note);
+    ResortNotes();
+    return true;
+}
+
+void CStemChunk::RemoveNote(CNoteBaseChunk* base) {
+    if (!base || base->GetTag() != CNoteChunk::kTag)
+        return;
+    const size_t before = m_Notes.size();
+    m_Notes.remove(dynamic_cast<CNoteChunk*>(base));
+    if (m_Notes.size() != before)
+        ResortNotes();
+}
+
+CNoteBaseChunk* CStemChunk::CreateNote(unsigned id) {
+    auto* note = new CNoteChunk(id, 0, ACC_NONE);
+    if (!note->InsertSelf(this)) {
+        delete note;
+        return nullptr;
+    }
+    return note;
+}
+
+CNoteBaseChunk* CStemChunk::GetFirstNote() const {
+    return m_Notes.empty() ? nullptr : m_Notes.front();
+}
+
+CNoteBaseChunk* CStemChunk::GetLastNote() const {
+    return m_Notes.empty() ? nullptr : m_Notes.back();
+}
+
+CNoteBaseChunk* CStemChunk::GetNextNote(CNoteBaseChunk* note) const {
+    if (!note)
+        return GetFirstNote();
+    auto it = std::find(m_Notes.begin(), m_Notes.end(), note);
+    if (it == m_Notes.end() || ++it == m_Notes.end())
+        return nullptr;
+    return *it;
+}
+
+int CStemChunk::GetParam(StemParamType param) const {
+    switch (param) {
+    case STEM_PARAM_HALF_BEAM_DIRECTION:
+        return GetHalfBeamDirection();
+    case STEM_PARAM_STACCATO_LENGTH:
+        return static_cast<unsigned char>(m_Articulation.Get(CStemArticulation::kStaccatoLength));
+    case STEM_PARAM_TENUTO_LENGTH:
+        return static_cast<unsigned char>(m_Articulation.Get(CStemArticulation::kTenutoLength));
+    case STEM_PARAM_ACCENT_STRENGTH:
+        return static_cast<unsigned char>(m_Articulation.Get(CStemArticulation::kAccentStrength));
+    default:
+        return CDurationChunk::GetParam(param);
+    }
+}
+
+void CStemChunk::SetParamDirect(StemParamType param, int value) {
+    switch (param) {
+    case STEM_PARAM_HALF_BEAM_DIRECTION:
+        SetHalfBeamDirectionDirect(value);
+        break;
+    case STEM_PARAM_STACCATO_LENGTH:
+        m_Articulation.Set(CStemArticulation::kStaccatoLength, static_cast<signed char>(value));
+        break;
+    case STEM_PARAM_TENUTO_LENGTH:
+        m_Articulation.Set(CStemArticulation::kTenutoLength, static_cast<signed char>(value));
+        break;
+    case STEM_PARAM_ACCENT_STRENGTH:
+        m_Articulation.Set(CStemArticulation::kAccentStrength, static_cast<signed char>(value));
+        break;
+    default:
+        CDurationChunk::SetParamDirect(param, value);
+        break;
+    }
+}
+
+GraceType CStemChunk::GetGraceType() const {
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    return event ? event->GetGraceType() : GRACE_NONE;
+}
+
+CRecogRect CStemChunk::GetRecogRectUnion() const {
+    CRecogRect rect = GetRecogRect();
+    for (const CNoteChunk* note : m_Notes)
+        rect.Union(note->GetRecogRect());
+    return rect;
+}
+
+CDurationChunk* CStemChunk::Create(CScoreOperator* op, CVerticalEventChunk* event, int slot, ENF_DURATION duration) {
+    if (!op || !event)
+        return nullptr;
+    if (CDurationChunk* present = event->GetStem(slot)) {
+        if (present->GetTag() != CRestChunk::kTag)
+            return present;
+        present->Remove(op, nullptr);
+    }
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(new COpStemIns(event, slot, kTag, duration, id));
+    } else {
+        int voice = slot;
+        COpStemIns::DoIt(event, voice, kTag, duration, id);
+    }
+    return dynamic_cast<CStemChunk*>(event->FindSubChunkByID(id));
+}
+
+void CStemChunk::CloneNotesFrom(CScoreOperator* op, CStemChunk* other) {
+    if (!other || other == this)
+        return;
+    // Over a copy: the new notes may join this stem while the other's list is walked.
+    std::vector<int> pitches;
+    for (const CNoteChunk* note : other->GetNotes())
+        pitches.push_back(staffpitch::WithoutRelation(note->GetPitch()));
+    for (int pitch : pitches)
+        if (!FindNote(pitch))
+            CNoteChunk::Create(op, this, pitch);
+}
+
+CNoteChunk* CStemChunk::FindNote(int pitch) const {
+    for (CNoteChunk* note : m_Notes)
+        if (note->GetPitch() == pitch)
+            return note;
+    return nullptr;
+}
+
+CNoteChunk* CStemChunk::FindNoteWithMusicPitch(int musicPitch) const {
+    for (CNoteChunk* note : m_Notes)
+        if (note->GetMusicPitch() == musicPitch)
+            return note;
+    return nullptr;
+}
+
+CNoteChunk* CStemChunk::FindNoteWithMidiPitch(int midiPitch) const {
+    for (CNoteChunk* note : m_Notes)
+        if (note->GetMidiPitch(false) == midiPitch)
+            return note;
+    return nullptr;
+}
+
+void CStemChunk::OnNotePitchAccidentalChange() {
+    ResortNotes();
+}
+
+int CStemChunk::GetOctavaModifier() const {
+    // Ottava lines list the stems they cover once the spanning kinds join stems; until then no stem lies
+    // under one.
+    return 0;
+}
+
+void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& articulation) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpStemArticulationChg(this, articulation));
+    else
+        COpStemArticulationChg::DoIt(this, articulation);
+}
+
+void CStemChunk::SetArticulationDirect(const CStemArticulation& articulation) {
+    // The MIDI articulation groups that play the marks come with the MIDI model.
+    m_Articulation = articulation;
+}
+
+void CStemChunk::InsertArticulation(CScoreOperator* op, ArticulationType type, bool above) {
+    CStemArticulation articulation = m_Articulation;
+    articulation.Insert(type, above);
+    if (op)
+        op->BeginOperation(kChangeArticulationStep);
+    SetArticulation(op, articulation);
+    if (op)
+        op->FinishOperation();
+}
+
+bool CStemChunk::HasTopArticulation() const {
+    return m_Articulation.HasTopArticulation() || GetFermata() < 0;
+}
+
+bool CStemChunk::HasBottomArticulation() const {
+    return m_Articulation.HasBottomArticulation() || GetFermata() > 0;
+}
+
+void CStemChunk::SetStemLengthDirect(int length) {
+    m_nStemLength = length;
+    ManageNoteSides();
+}
+
+bool CStemChunk::IsStemDown() const {
+    if (IsWholeOrLonger(GetDuration()))
+        return true;
+    const int length = IsBeamed() && m_nBeamLength != kNoBeamLength ? m_nBeamLength : m_nStemLength;
+    return length <= 0;
+}
+
+int CStemChunk::GetHeight() const {
+    if (IsWholeOrLonger(GetDuration()))
+        return 0;
+    return IsBeamed() && m_nBeamLength != kNoBeamLength ? m_nBeamLength : m_nStemLength;
+}
+
+int CStemChunk::GetNaturalHeight() const {
+    return IsWholeOrLonger(GetDuration()) ? 0 : m_nStemLength;
+}
+
+int CStemChunk::GetUpEnd(bool natural) const {
+    const int top = GetHiPitch() * 256;
+    if (natural)
+        return GetNaturalHeight() > 0 ? top + GetNaturalHeight() : top;
+    if (IsStemDown() || IsWholeOrLonger(GetDuration()))
+        return top;
+    return top + GetHeight();
+}
+
+int CStemChunk::GetDownEnd(bool natural) const {
+    const int bottom = GetLoPitch() * 256;
+    if (natural)
+        return GetNaturalHeight() <= 0 ? bottom + GetNaturalHeight() : bottom;
+    if (!IsStemDown() || IsWholeOrLonger(GetDuration()))
+        return bottom;
+    return bottom + GetHeight();
+}
+
+int CStemChunk::GetEndPitchExNormal() const {
+    return (IsStemDown() ? GetLoPitch() : GetHiPitch()) * 256 + GetNaturalHeight();
+}
+
+void CStemChunk::ManageNoteSides() {
+    m_bDisplaced = false;
+    for (auto& staff : m_Sides)
+        for (SideRange& side : staff)
+            side = SideRange();
+    const bool down = IsStemDown();
+    auto place = [&](CNoteChunk* note, int& previous, bool& previousDisplaced) {
+        const int pitch = note->GetPitch();
+        // A second or unison on one staff: the notes' full values differ by less than 2.
+        const long long distance = static_cast<long long>(pitch) - previous;
+        const bool displaced = distance > -2 && distance < 2 && !previousDisplaced;
+        previousDisplaced = displaced;
+        previous = pitch;
+        // Up stems have their heads left of the line and displaced ones right; down stems the other way.
+        const bool left = down ? displaced : !displaced;
+        note->SetSideDirect(left);
+        if (displaced)
+            m_bDisplaced = true;
+        SideRange& range = m_Sides[SideStaffOf(pitch)][left ? 0 : 1];
+        const int plain = staffpitch::WithoutRelation(pitch);
+        range.highest = std::max(range.highest, plain);
+        range.lowest = std::min(range.lowest, plain);
+    };
+    // From the stem's root: lowest first for an up stem, highest first for a down stem.
+    int previous = 0;
+    bool previousDisplaced = false;
+    if (down) {
+        for (auto it = m_Notes.rbegin(); it != m_Notes.rend(); ++it)
+            place(*it, previous, previousDisplaced);
+    } else {
+        for (CNoteChunk* note : m_Notes)
+            place(note, previous, previousDisplaced);
+    }
+    // The chord layout of the vertical event places its stems anew with the sides once it exists.
+}
+
+int CStemChunk::GetSideHighest(int staff, bool left) const {
+    return staff >= 0 && staff < ssCount ? m_Sides[staff][left ? 0 : 1].highest : 0;
+}
+
+int CStemChunk::GetSideLowest(int staff, bool left) const {
+    return staff >= 0 && staff < ssCount ? m_Sides[staff][left ? 0 : 1].lowest : INT_MAX;
+}
+
+bool CStemChunk::HasNotesOnSide(int staff, bool left) const {
+    return GetSideLowest(staff, left) != INT_MAX;
+}
+
+bool CStemChunk::HasNotesOnSide(bool left) const {
+    for (int staff = 0; staff < ssCount; ++staff)
+        if (HasNotesOnSide(staff, left))
+            return true;
+    return false;
+}
+
+bool CStemChunk::IsVisitingUp() const {
+    return !m_Notes.empty() && staffpitch::Relation(GetLoPitch()) == staffpitch::kStaffAbove;
+}
+
+bool CStemChunk::IsVisitingDown() const {
+    return !m_Notes.empty() && staffpitch::Relation(GetHiPitch()) == staffpitch::kStaffBelow;
+}
+
+bool CStemChunk::IsNotVisiting() const {
+    return staffpitch::Relation(GetHiPitch()) == staffpitch::kThisStaff &&
+           staffpitch::Relation(GetLoPitch()) == staffpitch::kThisStaff;
+}
+
+void CStemChunk::AddNoteID(unsigned id) {
+    if (GetLoadIDLists().size() != 3)
+        PrepareLoadData();
+    GetLoadIDLists()[llNotes].push_back(id);
+}
+
+void CStemChunk::AddLongChunkID(unsigned id) {
+    if (GetLoadIDLists().size() != 3)
+        PrepareLoadData();
+    GetLoadIDLists()[llSpans].push_back(id);
+}
+
+void CStemChunk::ResortNotes() {
+    m_Notes.SortChunks();
+    ManageNoteSides();
+}
+
+} // namespace nv

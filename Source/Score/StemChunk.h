@@ -1,0 +1,221 @@
+// A stem: the chord of one voice of a vertical event. It owns its note heads, kept in ascending staff pitch, its
+// articulation marks and its signed length, which also gives its direction (positive up).
+#pragma once
+
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemArticulation.h"
+
+#include <climits>
+#include <list>
+
+namespace nv {
+
+class CScoreOperator;
+class CVerticalEventChunk;
+
+// The notes of a stem in ascending order of their full staff pitch (relation bits included; equal pitches keep
+// their order), with the highest and the lowest pitch. The list owns its notes: destroying it or RemoveAll
+// deletes every one.
+class CNoteChunksStorageType : public std::list<CNoteChunk*> {
+public:
+    CNoteChunksStorageType() = default;
+    ~CNoteChunksStorageType();
+    CNoteChunksStorageType(const CNoteChunksStorageType&) = delete;
+    CNoteChunksStorageType& operator=(const CNoteChunksStorageType&) = delete;
+
+    void RemoveAll();
+    // Stable sort; with notes, the highest pitch is the last note's and the lowest the first's. An emptied list
+    // keeps the values it had.
+    void SortChunks();
+    // The index of the note from 0; -1 when it is not in the list.
+    int GetPosNum(const CNoteChunk* note) const;
+    // The note at an index; null outside the list.
+    CNoteChunk* GetNoteOnPos(int index) const;
+
+    int GetHighestPitch() const { return m_nHighestPitch; }
+    int GetLowestPitch() const { return m_nLowestPitch; }
+
+private:
+    int m_nHighestPitch = 0;
+    int m_nLowestPitch = 0;
+};
+
+class CStemChunk : public CDurationChunk {
+public:
+    static constexpr unsigned kTag = MakeTag("stem");
+    // Record fields by version: the sforzando mark from 513, the ornament accidentals from 517, the half-beam
+    // direction from 519.
+    static constexpr unsigned short kSforzandoVersion = 513;
+    static constexpr unsigned short kOrnamentAccidentalsVersion = 517;
+    static constexpr unsigned short kHalfBeamDirectionVersion = 519;
+    // Seven staff steps: the length of a new stem of a half note or shorter.
+    static constexpr int kDefaultLength = 1792;
+    static constexpr int kNoBeamLength = INT_MAX;
+    // Load-time lists after the vertical event's (list 0): the beam and tremolo ids, and the note ids.
+    enum LoadList { llSpans = 1, llNotes = 2 };
+    // The staves of the side ranges.
+    enum SideStaff { ssAbove = 0, ssOwn = 1, ssBelow = 2, ssCount = 3 };
+    // Hit-rectangle flags of the areas above and below the stem, where articulations and fermatas are clicked.
+    static constexpr unsigned kAreaAbove = 0x200;
+    static constexpr unsigned kAreaBelow = 0x400;
+
+    // A quarter without dots, as the record factory makes it.
+    explicit CStemChunk(unsigned id) : CStemChunk(id, ENF_DURATION_QUARTER, 0) {}
+    // No notes; a new articulation record; length 1792 for a half note or shorter, 0 for a breve or whole note.
+    CStemChunk(unsigned id, ENF_DURATION duration, int dots);
+    // Deletes its notes.
+    ~CStemChunk() override;
+
+    // --- CScoreObject / CChunk ---
+    // Each also applies to every note.
+    void Select() override;
+    void Unselect() override;
+    void ToCopy(bool on) override;
+    // Record: the duration part, the articulation bytes (0-8, 9 from 513, then 12, 10, 11, then 13 and 14 from
+    // 517), the length, the half-beam direction (from 519), the note ids and the beam and tremolo ids. A list
+    // count beyond what the record holds marks the reader damaged.
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // The notes' records, in list order.
+    void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
+    // A note whose id was parked joins the notes when its own record names this stem and no other stem took it;
+    // anything else goes to the duration part.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // Sorts the notes, takes the highest and lowest pitch and arranges the head sides.
+    void OnFinishLoading() override;
+    // A stem that no vertical event took lets its notes go (each then clears itself up as a note without a
+    // stem) and destroys itself; true.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+    // Every note first, then the stem.
+    void AddToList(CScoreObjectList& list) override;
+    // At least one note.
+    bool IsComplete() const override { return !m_Notes.empty(); }
+    // The note with that id; null when none.
+    CChunk* FindSubChunkByID(unsigned id) override;
+    // Stems are drawn by the score drawing context, which page layout brings.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    // In the area above or below, the first mark present on that side; otherwise the note command of the value.
+    int GetMainCommand(CStaffRect* rect) override;
+    // The beam commands of a beamed stem; 0 above the stem.
+    int GetSubCommand1(CStaffRect* rect) override;
+    // The grace commands; 0 above the stem.
+    int GetSubCommand2(CStaffRect* rect) override;
+    // The dot commands; 0 above the stem or with a mordent.
+    int GetSubCommand3(CStaffRect* rect) override;
+    // The only note's notehead command; 0 for a chord.
+    int GetSubCommand4(CStaffRect* rect) override;
+
+    // --- CDurationChunk ---
+    bool CanHoldNotes() const override { return true; }
+    // Takes a 'note' (through the note's InsertSelf, which calls back): re-sorts and re-arranges the heads.
+    bool InsertNote(CNoteBaseChunk* note) override;
+    // Drops every entry of the note (it is neither deleted nor told); re-sorts and re-arranges the heads.
+    void RemoveNote(CNoteBaseChunk* note) override;
+    // A new note (pitch 0, no accidental) with that id, inserted.
+    CNoteBaseChunk* CreateNote(unsigned id) override;
+    CNoteBaseChunk* GetFirstNote() const override;
+    CNoteBaseChunk* GetLastNote() const override;
+    // The next higher note (the lowest for null); null after the highest or for a note not in the list.
+    CNoteBaseChunk* GetNextNote(CNoteBaseChunk* note) const override;
+    // Also the half-beam direction (5) and the percentages (6-8: articulation bytes 10, 11, 12).
+    int GetParam(StemParamType param) const override;
+    void SetParamDirect(StemParamType param, int value) override;
+    // The vertical event's grace kind; none when detached.
+    GraceType GetGraceType() const override;
+    // Its own recognition rectangle united with every note's.
+    CRecogRect GetRecogRectUnion() const override;
+
+    // --- creation ---
+    // The stem in slot 0..3 of event: a stem or tablature stem already there is answered as it is; a rest there
+    // is removed first. Otherwise a new stem of the value (undoable; slot -1: the first free one); null when the
+    // event has no room for it.
+    static CDurationChunk* Create(CScoreOperator* op, CVerticalEventChunk* event, int slot, ENF_DURATION duration);
+    // Adds a note for every note of other whose step (relation cleared) none of this stem's notes has.
+    void CloneNotesFrom(CScoreOperator* op, CStemChunk* other);
+
+    // --- notes ---
+    const CNoteChunksStorageType& GetNotes() const { return m_Notes; }
+    int GetNumNotes() const { return static_cast<int>(m_Notes.size()); }
+    // The first note with that full staff pitch, letter pitch (GetMusicPitch) or MIDI pitch (GetMidiPitch(false)).
+    CNoteChunk* FindNote(int pitch) const;
+    CNoteChunk* FindNoteWithMusicPitch(int musicPitch) const;
+    CNoteChunk* FindNoteWithMidiPitch(int midiPitch) const;
+    // Highest and lowest note pitch, and their middle.
+    int GetHiPitch() const { return m_Notes.GetHighestPitch(); }
+    int GetLoPitch() const { return m_Notes.GetLowestPitch(); }
+    int GetMiddlePitch() const { return (GetHiPitch() + GetLoPitch()) / 2; }
+    // Re-sorts the notes after a pitch or accidental change and re-arranges the heads.
+    void OnNotePitchAccidentalChange();
+    // Octaves that ottava lines over the stem shift its notes by.
+    int GetOctavaModifier() const;
+
+    // --- articulation ---
+    const CStemArticulation& GetArticulation() const { return m_Articulation; }
+    // Undoable replacement of the record.
+    void SetArticulation(CScoreOperator* op, const CStemArticulation& articulation);
+    // The bare change the atom applies.
+    void SetArticulationDirect(const CStemArticulation& articulation);
+    // One undo step "Change articulation": the record with the mark of the type added.
+    void InsertArticulation(CScoreOperator* op, ArticulationType type, bool above);
+    // The record's marks above (below), or a fermata above (below).
+    bool HasTopArticulation() const;
+    bool HasBottomArticulation() const;
+
+    // --- length and direction ---
+    // Signed, in staff steps x 256; positive points up.
+    int GetStemLength() const { return m_nStemLength; }
+    void SetStemLengthDirect(int length);
+    int GetBeamLength() const { return m_nBeamLength; }
+    // A breve or a whole note counts as down; otherwise the length in use is 0 or negative.
+    bool IsStemDown() const;
+    // 0 for a breve or whole note; else the beam's length while beamed and set; else the stem length.
+    int GetHeight() const;
+    // 0 for a breve or whole note; else the stem length.
+    int GetNaturalHeight() const;
+    // The upper and lower end of the stem and chord, in staff steps x 256.
+    int GetUpEnd(bool natural) const;
+    int GetDownEnd(bool natural) const;
+    // The end of the stem away from the chord as it stands without a beam.
+    int GetEndPitchExNormal() const;
+
+    // --- head sides ---
+    // Puts every head left or right of the stem line: seconds and unisons alternate sides from the stem's
+    // root; notes of other staves never share a side decision.
+    void ManageNoteSides();
+    bool IsDisplaced() const { return m_bDisplaced; }
+    // The side range of a staff (0 above, 1 own, 2 below) for the heads left (or right) of the stem: highest
+    // and lowest pitch without relation; an empty range holds 0 and INT_MAX.
+    int GetSideHighest(int staff, bool left) const;
+    int GetSideLowest(int staff, bool left) const;
+    // Some head of the staff lies on that side.
+    bool HasNotesOnSide(int staff, bool left) const;
+    // Some head of any of the three staves lies on that side.
+    bool HasNotesOnSide(bool left) const;
+    // The whole chord lies on the staff above, on the staff below, or on its own staff.
+    bool IsVisitingUp() const;
+    bool IsVisitingDown() const;
+    bool IsNotVisiting() const;
+
+    // Importers and hand-built records.
+    void AddNoteID(unsigned id);
+    void AddLongChunkID(unsigned id);
+
+private:
+    struct SideRange {
+        int highest = 0;
+        int lowest = INT_MAX;
+    };
+
+    // Sorts the notes, takes the highest and lowest pitch and arranges the head sides.
+    void ResortNotes();
+
+    CNoteChunksStorageType m_Notes;
+    SideRange m_Sides[ssCount][2]; // [staff][0 left, 1 right]
+    CStemArticulation m_Articulation;
+    bool m_bDisplaced = false;
+    int m_nStemLength;
+    int m_nBeamLength = kNoBeamLength;
+};
+
+} // namespace nv
