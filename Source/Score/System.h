@@ -150,6 +150,12 @@ public:
     int SetFavouriteWidth(int width);
     int GetCurrentWidth() const { return m_nCurrentWidth; }
     void SetCurrentWidth(int width) { m_nCurrentWidth = width; }
+    // The room the current layout keeps at the bar's start for clef, key and time signature, and at its end for
+    // courtesy signatures (layout units; set by the line's layout, not saved).
+    int GetCurrentBeginZoneWidth() const { return m_nBeginZoneWidth; }
+    void SetCurrentBeginZoneWidth(int width) { m_nBeginZoneWidth = width; }
+    int GetCurrentEndingZoneWidth() const { return m_nEndingZoneWidth; }
+    void SetCurrentEndingZoneWidth(int width) { m_nEndingZoneWidth = width; }
     // Parameters 0 to 5 (5 answers 0 or 1); other indexes answer 0.
     int GetFavouriteSystemParam(system_param param) const;
     // Parameters 0 to 4 are stored unchanged, 5 as value != 0; other indexes are ignored.
@@ -183,6 +189,8 @@ private:
     std::vector<CMeasure*> m_Measures; // owned; one per row
     int m_nFavouriteWidth = kDefaultWidth;
     int m_nCurrentWidth = kDefaultWidth;
+    int m_nBeginZoneWidth = 0;
+    int m_nEndingZoneWidth = 0;
     int m_nSystemDistance = 0; // saved in 16 bits
     int m_nTopOffset = 0;
     bool m_bLockToTimeSignature = true;
