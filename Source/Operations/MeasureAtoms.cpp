@@ -1,0 +1,119 @@
+#include "Source/Operations/MeasureAtoms.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+constexpr int kLevels = CScoreAtomOperation::kLevels;
+
+void CopyPath(const unsigned* from, unsigned* to) {
+    std::copy(from, from + kLevels, to);
+}
+
+// A path that names no part or no measure would resolve to nothing this atom can change.
+bool NamesMeasure(const CScoreAtomOperation& atom) {
+    return atom.GetID(CScoreAtomOperation::plPart) != 0 && atom.GetID(CScoreAtomOperation::plMeasure) != 0;
+}
+
+} // namespace
+
+// --- COpMeasureMakeRepeatLast ---
+
+COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(CMeasure* measure, bool repeat)
+    : m_bNewRepeat(repeat), m_bOldRepeat(measure->IsRepeatLastMeasure()) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(const unsigned* ids, bool newRepeat, bool oldRepeat)
+    : m_bNewRepeat(newRepeat), m_bOldRepeat(oldRepeat) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpMeasureMakeRepeatLast::Execute() {
+    if (!NamesMeasure(*this) || !ResolvePath())
+        return false;
+    DoIt(GetMeasure(), m_bNewRepeat);
+    return true;
+}
+
+COperation* COpMeasureMakeRepeatLast::CreateInverted() {
+    auto* inverse = new COpMeasureMakeRepeatLast(m_IDs, m_bOldRepeat, m_bNewRepeat);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpMeasureMakeRepeatLast::DoIt(CMeasure* measure, bool repeat) {
+    if (measure)
+        measure->SetRepeatLastMeasureDirect(repeat);
+}
+
+// --- COpMeasureParam ---
+
+COpMeasureParam::COpMeasureParam(CMeasure* measure, CMeasure::measure_param param, int value)
+    : m_eParam(param), m_nNewValue(value), m_nOldValue(measure->GetFavouriteMeasureParam(param)) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpMeasureParam::COpMeasureParam(const unsigned* ids, CMeasure::measure_param param, int newValue, int oldValue)
+    : m_eParam(param), m_nNewValue(newValue), m_nOldValue(oldValue) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpMeasureParam::Execute() {
+    if (!NamesMeasure(*this) || !ResolvePath())
+        return false;
+    DoIt(GetMeasure(), m_eParam, m_nNewValue);
+    return true;
+}
+
+COperation* COpMeasureParam::CreateInverted() {
+    auto* inverse = new COpMeasureParam(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int value) {
+    // The measure ignores a parameter number it does not have.
+    if (measure)
+        measure->SetFavouriteMeasureParamDirect(param, value);
+}
+
+// --- COpMeasureRecogRect ---
+
+COpMeasureRecogRect::COpMeasureRecogRect(CMeasure* measure, const CRecogRect& rect)
+    : m_NewRect(rect), m_OldRect(measure->GetRecogRect()) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpMeasureRecogRect::COpMeasureRecogRect(const unsigned* ids, const CRecogRect& newRect, const CRecogRect& oldRect)
+    : m_NewRect(newRect), m_OldRect(oldRect) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpMeasureRecogRect::Execute() {
+    if (!NamesMeasure(*this) || !ResolvePath())
+        return false;
+    DoIt(GetMeasure(), m_NewRect);
+    return true;
+}
+
+COperation* COpMeasureRecogRect::CreateInverted() {
+    auto* inverse = new COpMeasureRecogRect(m_IDs, m_OldRect, m_NewRect);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpMeasureRecogRect::DoIt(CMeasure* measure, const CRecogRect& rect) {
+    if (measure)
+        measure->SetRecogRect(rect);
+}
+
+} // namespace nv
