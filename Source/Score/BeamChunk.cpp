@@ -8,6 +8,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -355,6 +356,57 @@ void CBeamChunkData::SetRightPitchEx(CScoreOperator* op, int pitchEx) {
         op->ExecuteAtom(new COpBeamPitchEx(this, false, pitchEx));
     else
         COpBeamPitchEx::DoIt(this, false, pitchEx);
+}
+
+void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
+    if (m_Stems.empty())
+        return;
+    // Tablature stems have no heads to place a beam by: such a beam keeps its ends.
+    auto* first = m_Stems.front()->GetTag() == kStemTag ? dynamic_cast<CStemChunk*>(m_Stems.front()) : nullptr;
+    auto* last = m_Stems.back()->GetTag() == kStemTag ? dynamic_cast<CStemChunk*>(m_Stems.back()) : nullptr;
+    if (!first || !last)
+        return;
+
+    const bool firstUp = first->GetHeight() >= 0;
+    int left = firstUp ? first->GetUpEnd(true) : first->GetDownEnd(true);
+    // Both ends lie on the same side of the notes.
+    if ((last->GetHeight() >= 0) != firstUp)
+        last->Flip(op, true);
+    int right = last->GetHeight() >= 0 ? last->GetUpEnd(true) : last->GetDownEnd(true);
+
+    // The ends refer to a neighbouring staff only when every stem's end on the beam's side does.
+    const bool beamAbove = first->GetHeight() > 0;
+    int relation = 0;
+    for (const CDurationChunk* chunk : m_Stems)
+        if (const auto* stem = chunk->GetTag() == kStemTag ? dynamic_cast<const CStemChunk*>(chunk) : nullptr)
+            relation |= (beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false)) & pitchex::kRelationMask;
+    if (relation != pitchex::kStaffBelow && relation != pitchex::kStaffAbove)
+        relation = pitchex::kThisStaff;
+    left = (left & ~pitchex::kRelationMask) | relation;
+    right = (right & ~pitchex::kRelationMask) | relation;
+
+    // Five steps clear of every note that lies on the beam's staff; a middle stem can flatten the slope.
+    constexpr int kClearance = 5 * 256;
+    for (const CDurationChunk* chunk : m_Stems) {
+        const auto* stem = chunk->GetTag() == kStemTag ? dynamic_cast<const CStemChunk*>(chunk) : nullptr;
+        if (!stem)
+            continue;
+        const int end = beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false);
+        if ((end & pitchex::kRelationMask) != relation)
+            continue;
+        if (beamAbove) {
+            const int limit = stem->GetHiPitch() * 256 + kClearance;
+            left = std::max(left, limit);
+            right = std::max(right, limit);
+        } else {
+            const int limit = stem->GetLoPitch() * 256 - kClearance;
+            left = std::min(left, limit);
+            right = std::min(right, limit);
+        }
+    }
+    SetLeftPitchEx(op, left);
+    SetRightPitchEx(op, right);
+    RecalculateSelf();
 }
 
 CBeamChunkData* CBeamChunkData::CreateBeam(CScoreOperator* op, CStaff* staff) {

@@ -247,6 +247,45 @@ public:
     // The divisions per quarter that express every length of the measure exactly.
     int CalculateOptimalDurationDivision() const;
 
+    // --- Voices (slots 0..3 of the vertical events) ---
+    // Slot v is occupied in some vertical event; false for a v outside 0..3.
+    bool ContainsVoice(int v) const;
+    // out[s] = 1 when some vertical event occupies slot s, else 0.
+    void GetVoices(int out[4]) const;
+    // The number of slots occupied in at least one vertical event.
+    int GetVoicesCount() const;
+    // The next chunk of c's event after c, else the first chunk of the event after it; from the first event
+    // when c is null.
+    CDurationChunk* GetNextStem(CDurationChunk* c) const;
+    // The chunk in slot v of the nearest later (earlier) event that occupies it, searching from c's event (from
+    // the first or last event, which counts, when c is null). The result may be a rest. Null for a v outside
+    // 0..3.
+    CDurationChunk* FindNextStemInVoice(CDurationChunk* c, int v) const;
+    CDurationChunk* FindPrevStemInVoice(CDurationChunk* c, int v) const;
+    // Both searches at once around c's event; either result may stay null.
+    void FindNeighbours(CDurationChunk* c, int v, CDurationChunk*& prev, CDurationChunk*& next) const;
+    // Every stem in slots 1 and 3 flips its direction.
+    void AutoStemDirs(CScoreOperator* op);
+
+    // --- Automatic beaming ---
+    // Beams the stems of each slot (slot 0 first) in beat groups of the time signature.
+    void AutoBeamStems(CScoreOperator* op);
+    // The grouping pass over one slot's stems in time order: a new group at each beat group and where grace and
+    // main notes meet; each group's runs of unbeamed short stems get beams.
+    void AutoBeamStems(CScoreOperator* op, std::list<CDurationChunk*>& stems);
+    // Beams each run of at least two unbeamed stems shorter than a quarter; a quarter or longer ends a run,
+    // a stem already beamed is passed over.
+    void AutoBeamGroupOfStemsPhase1(CScoreOperator* op, std::list<CDurationChunk*>& group);
+    // One beam over the whole group of at least two stems.
+    void AutoBeamGroupOfStemsPhase2(CScoreOperator* op, std::list<CDurationChunk*>& group);
+    // Removes the beams that lie in this measure alone, except grace beams.
+    void RemoveBeams(CScoreOperator* op);
+    // RemoveBeams, then AutoBeamStems.
+    void RegenerateAutoBeams(CScoreOperator* op);
+    // Beams this measure's stems as the reference measure's stems are beamed: per slot, the stems within the
+    // time span of each of the reference's beams.
+    void SetupBeams(CScoreOperator* op, CMeasure* reference);
+
     // The 'meas' record followed by its chunks' records. With selectedOnly only the chunks marked to copy are
     // named and written (never MIDI meta events). A measure with more chunks than its record can name (16,370, or
     // 16,366 with a recognition rectangle on a page) writes nothing and puts the saver in its error state.
