@@ -4,6 +4,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/ScoreObject.h"
@@ -93,7 +94,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("guch"), 61, kMade, nullptr},      // CGuitarChordChunk
         {MakeTag("tmsg"), 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
         {MakeTag("kysg"), 63, kMade, &CreateWithID<CKeySignatureChunk>},      // CKeySignatureChunk
-        {MakeTag("repe"), 64, kMade, nullptr},      // CJumpChunk
+        {MakeTag("repe"), 64, kMade, &CreateWithID<CJumpChunk>},      // CJumpChunk
         {MakeTag("arpg"), 65, kMade, nullptr},      // CArpeggioChunk
         {MakeTag("text"), 66, kMade, nullptr},      // CTextChunk
         {MakeTag("chpr"), 67, kMade, nullptr},      // CChanPressureChunk

@@ -643,4 +643,60 @@ COperation* COpJumpSymbolDel::CreateInverted() {
     return inverse;
 }
 
+// --- COpJumpSymbolPos ---
+
+COpJumpSymbolPos::COpJumpSymbolPos(CJumpChunk* jump, int x, int y)
+    : m_nOldX(jump->GetOffset()), m_nNewX(x), m_nOldY(jump->GetVerticalPos()), m_nNewY(y) {
+    CBarlineChunk* barline = jump->GetBarline();
+    SetPart(barline ? barline->GetPart() : nullptr, m_IDs, m_Pointers);
+    SetChunk(plChunk, barline);
+    SetID(plSubChunk, jump->GetID());
+    SetDepth(0);
+    SetKind(okDragPoint);
+}
+
+COpJumpSymbolPos::COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX,
+                                   int oldY, int newY)
+    : m_nOldX(oldX), m_nNewX(newX), m_nOldY(oldY), m_nNewY(newY) {
+    SetID(plPart, partId);
+    SetID(plChunk, barlineId);
+    SetID(plSubChunk, jumpId);
+    SetDepth(0);
+    SetKind(okDragPoint);
+}
+
+bool COpJumpSymbolPos::Execute() {
+    if (!Names(*this, {plPart, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    CBarlineChunk* barline = NamedBarline(*this);
+    CJumpChunk* jump = barline ? barline->GetJumpById(GetID(plSubChunk)) : nullptr;
+    if (!jump)
+        return false;
+    jump->SetPosDirect(m_nNewX, m_nNewY);
+    return true;
+}
+
+COperation* COpJumpSymbolPos::CreateInverted() {
+    auto* inverse =
+        new COpJumpSymbolPos(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_nNewX, m_nOldX, m_nNewY, m_nOldY);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpJumpSymbolPos::IsJoinableWith(COperation* other) {
+    auto* move = dynamic_cast<COpJumpSymbolPos*>(other);
+    return move && move->GetKind() == GetKind() && IsTheSameKind(move) && move->m_nOldX == m_nNewX &&
+           move->m_nOldY == m_nNewY;
+}
+
+bool COpJumpSymbolPos::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    auto* move = static_cast<COpJumpSymbolPos*>(other);
+    m_nNewX = move->m_nNewX;
+    m_nNewY = move->m_nNewY;
+    delete other;
+    return true;
+}
+
 } // namespace nv

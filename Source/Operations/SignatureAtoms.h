@@ -278,4 +278,27 @@ private:
     RepeatType m_eKind;
 };
 
+// The horizontal offset and the height of a jump sign. Successive drags of one sign join into one atom.
+class COpJumpSymbolPos : public CScoreAtomOperation {
+public:
+    COpJumpSymbolPos(CJumpChunk* jump, int x, int y);
+    COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX, int oldY, int newY);
+
+    // False when the barline or the sign is not found.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    // A move of the same sign that starts where this one ends.
+    bool IsJoinableWith(COperation* other) override;
+    bool JoinWith(COperation* other) override;
+
+    int GetNewX() const { return m_nNewX; }
+    int GetNewY() const { return m_nNewY; }
+
+private:
+    int m_nOldX;
+    int m_nNewX;
+    int m_nOldY;
+    int m_nNewY;
+};
+
 } // namespace nv

@@ -351,10 +351,6 @@ void CBarlineChunk::AddToList(CScoreObjectList& list) {
 }
 
 void CBarlineChunk::SaveContents(CENFSaver& saver, bool) {
-    if (!m_lstJumps.empty()) {
-        saver.SetError("a barline carries jump signs, whose records this program cannot write yet");
-        return;
-    }
     WriteNumber(saver, static_cast<unsigned>(m_eType), 4);
     WriteNumber(saver, m_pSystemBefore ? m_pSystemBefore->GetID() : 0, 4);
     WriteNumber(saver, m_pSystemAfter ? m_pSystemAfter->GetID() : 0, 4);

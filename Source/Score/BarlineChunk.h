@@ -117,8 +117,7 @@ public:
     void ConnectSelfTo(CScoreObject* object) override;
     // The jump signs, then the barline.
     void AddToList(CScoreObjectList& list) override;
-    // The jump signs have no record of their own in this program yet: a barline that carries any refuses to be
-    // written (the saver goes into its error state) rather than write records that read back as nothing.
+    // More jump signs than the count field can say put the saver in its error state.
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // The jump signs' records.
     void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;

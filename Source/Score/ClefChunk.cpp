@@ -2,6 +2,9 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -49,6 +52,9 @@ constexpr int kRectTop = 0x08800900;
 constexpr int kHandleY = 0x800400;
 constexpr int kHandleMoveType = 2;
 constexpr int kHandlePoint = 1;
+
+// Undo-step name of a deletion.
+constexpr unsigned kIdsDeleteClef = 44071;
 
 bool IsClefCommand(int command) {
     return (command >= 16447 && command <= 16455) || command == 16578;
@@ -120,6 +126,61 @@ int CClefChunk::GetStandardMidiPitchForTabulatureString(int lineCount, int strin
     if (string < 0 || string >= kStandardStrings)
         return 0;
     return kStandardTuning[string] - (lineCount == kStandardStrings ? 0 : 12);
+}
+
+CClefChunk* CClefChunk::InsertClef(CScoreOperator* op, CMeasure* measure, int logicalPos, unsigned id) {
+    if (!measure)
+        return nullptr;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpClefIns(measure, logicalPos, id));
+    else
+        COpClefIns::DoIt(measure, logicalPos, id);
+    CMeasureChunk* chunk = measure->FindChunkByID(id);
+    return chunk && chunk->GetTag() == kTag ? static_cast<CClefChunk*>(chunk) : nullptr;
+}
+
+void CClefChunk::SetClefType(CScoreOperator* op, ClefType type) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpClefChg(this, type));
+    else
+        COpClefChg::DoIt(this, type);
+}
+
+void CClefChunk::SetMidiPitchForTabulatureString(CScoreOperator* op, int string, int pitch) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpClefTabStringPitch(this, string, pitch));
+    else
+        COpClefTabStringPitch::DoIt(this, string, pitch);
+}
+
+bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*) {
+    if (!op)
+        return false;
+    if (!CScoreOperator::IsRecording(op)) {
+        COpClefDel::DoIt(this);
+        return true;
+    }
+    if (!GetParentMeasure())
+        return false;
+    op->BeginOperation(kIdsDeleteClef);
+    op->ExecuteAtom(new COpClefChg(this, ctTreble));
+    op->ExecuteAtom(new COpHideChunk(this, false));
+    // A copy: each atom re-stores the pitch it records.
+    const std::vector<int> tuning = m_vecStringPitches;
+    for (size_t string = 0; string < tuning.size(); ++string)
+        SetMidiPitchForTabulatureString(op, static_cast<int>(string), tuning[string]);
+    const bool removed = op->ExecuteAtom(new COpClefDel(this));
+    op->FinishOperation();
+    return removed;
+}
+
+void CClefChunk::MoveTo(CScoreOperator* op, int pos) {
+    if (GetLogicalPos() != 0 && pos <= 0)
+        pos = 1;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkMove(this, pos));
+    else
+        COpMeasureChunkMove::DoIt(this, pos);
 }
 
 int CClefChunk::GetLetterPitchForStaffPitch(int staffPitch) const {

@@ -128,6 +128,13 @@ public:
     // One handle, except for the clef shown at the start of a line.
     void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    // One undo step: when the operator records, the type goes back to treble, the clef is shown and each stored
+    // string pitch is recorded, so that undo of the deletion (which re-creates a plain treble clef) gives back
+    // type, visibility and tuning; then the deletion. Without recording the clef is deleted at once.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // Moves the clef inside its measure through the measure-symbol move; a clef change never moves onto the
+    // measure's beginning (a target of 0 or below becomes 1).
+    void MoveTo(CScoreOperator* op, int pos);
     // Percussion and tablature clefs are not edited with the tools.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // The palette command of the clef type.

@@ -1,10 +1,32 @@
 #include "Source/Score/JumpChunk.h"
 
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/BarlineChunk.h"
+
+#include <cstdint>
 
 namespace nv {
 
 namespace {
+
+unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// Undo-step names.
+constexpr unsigned kIdsDeleteJumpSymbol = 44084;
+constexpr unsigned kIdsChangeVisibility = 44115;
 
 // Palette commands of the kinds 1 to 12.
 constexpr int kCommands[] = {16462, 16464, 16463, 16465, 16466, 16467, 16470, 16471, 16472, 16473, 16559, 16560};
@@ -36,6 +58,64 @@ void CJumpChunk::RemoveSelf(bool deleteIt) {
     }
     if (deleteIt)
         delete this;
+}
+
+void CJumpChunk::SetPos(CScoreOperator* op, int offset, int vertical) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpJumpSymbolPos(this, offset, vertical));
+    else
+        SetPosDirect(offset, vertical);
+}
+
+bool CJumpChunk::Remove(CScoreOperator* op, CStaffRect*) {
+    if (!op || !m_pBarline)
+        return false;
+    op->BeginOperation(kIdsDeleteJumpSymbol);
+    // Undo re-creates the sign at the default place and shown; these atoms' inverses, which run after it, give
+    // back the position and the visibility.
+    op->ExecuteAtom(new COpJumpSymbolPos(this, m_nOffset, m_nVerticalPos));
+    op->BeginOperation(kIdsChangeVisibility);
+    op->ExecuteAtom(new COpHideJumpSymbol(this, false));
+    op->FinishOperation();
+    const bool removed = op->ExecuteAtom(new COpJumpSymbolDel(this));
+    op->FinishOperation();
+    return removed;
+}
+
+void CJumpChunk::PrepareLoadData() {
+    CChunk::PrepareLoadData();
+    GetLoadIDLists()[0].resize(1);
+}
+
+void CJumpChunk::Load(CENFLoader& loader) {
+    CChunk::Load(loader);
+    // A kind outside 1 to 12 is kept as read: the barline's kind queries and the commands ignore it.
+    m_eType = static_cast<RepeatType>(ReadNumber(loader, 1));
+    GetLoadIDLists()[0][0] = ReadNumber(loader, 4);
+    m_nOffset = static_cast<int32_t>(ReadNumber(loader, 4));
+    m_nVerticalPos = static_cast<int32_t>(ReadNumber(loader, 4));
+    m_bHidden = ReadNumber(loader, 1) != 0;
+}
+
+void CJumpChunk::SaveContents(CENFSaver& saver, bool) {
+    WriteNumber(saver, static_cast<unsigned>(m_eType), 1);
+    WriteNumber(saver, m_pBarline ? m_pBarline->GetID() : 0, 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nOffset), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nVerticalPos), 4);
+    WriteNumber(saver, m_bHidden ? 1 : 0, 1);
+}
+
+void CJumpChunk::ConnectSelfTo(CScoreObject*) {
+    // The barline whose record lists the sign attaches it; the sign's own barline id only confirms it.
+}
+
+bool CJumpChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    if (m_pBarline)
+        return false;
+    if (removed)
+        removed->push_back(this);
+    delete this;
+    return true;
 }
 
 void CJumpChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {

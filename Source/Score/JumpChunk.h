@@ -29,8 +29,13 @@ class CJumpChunk : public CChunk {
 public:
     static constexpr unsigned kTag = MakeTag("repe");
 
-    // Not attached to any barline.
+    // Three spaces above the top line of a five-line staff, in the vertical encoding of measure symbols.
+    static constexpr int kDefaultVerticalPos = 0x08800E00;
+
+    // Not attached to any barline, at the default height, no offset.
     CJumpChunk(unsigned id, RepeatType kind);
+    // For loading: the record gives the kind.
+    explicit CJumpChunk(unsigned id) : CJumpChunk(id, rtSegno) {}
     // Detaches from its barline first.
     ~CJumpChunk() override;
 
@@ -42,6 +47,29 @@ public:
     CBarlineChunk* GetBarline() const { return m_pBarline; }
     RepeatType GetType() const { return m_eType; }
 
+    // Horizontal offset from the barline's x (layout units) and height (pitchEx).
+    int GetOffset() const { return m_nOffset; }
+    int GetVerticalPos() const { return m_nVerticalPos; }
+    void SetPosDirect(int offset, int vertical) {
+        m_nOffset = offset;
+        m_nVerticalPos = vertical;
+    }
+    // Through the position atom (recorded when the operator records).
+    void SetPos(CScoreOperator* op, int offset, int vertical);
+    // One undo step that records the position and the visibility for undo, then deletes the sign; the answer
+    // is the deletion's.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+
+    // Record: kind byte, barline id, offset, height (both signed 32-bit), hidden byte.
+    void Load(CENFLoader& loader) override;
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // Load-time list 0 holds the barline's id.
+    void PrepareLoadData() override;
+    // The barline itself puts the sign into its list (ConnectSelfTo of the barline).
+    void ConnectSelfTo(CScoreObject* object) override;
+    // A sign that no barline took belongs to nothing: it goes (into removed first, when given).
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     // The palette command of the sign's kind.
     int GetMainCommand(CStaffRect* rect) override;
@@ -49,6 +77,8 @@ public:
 private:
     CBarlineChunk* m_pBarline = nullptr; // not owned: the barline owns the sign
     RepeatType m_eType;
+    int m_nVerticalPos = kDefaultVerticalPos;
+    int m_nOffset = 0;
 };
 
 } // namespace nv

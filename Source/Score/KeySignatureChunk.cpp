@@ -3,6 +3,9 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -24,6 +27,10 @@ unsigned ReadNumber(CENFLoader& loader, int n) {
 void WriteNumber(CENFSaver& saver, unsigned value, int n) {
     saver.AddNumber(reinterpret_cast<const char*>(&value), n);
 }
+
+// Undo-step names.
+constexpr unsigned kIdsChangeKeySignature = 44069;
+constexpr unsigned kIdsChangeVisibility = 44115;
 
 // Palette commands (also the string ids of their names).
 constexpr int kCommandNoAccidentals = 16482; // "C Major / A Minor"
@@ -84,6 +91,48 @@ void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange) {
     m_nCount = ClampCount(count);
     m_nKind = kind;
     m_bShowChange = showChange;
+}
+
+CKeySignatureChunk* CKeySignatureChunk::InsertKeySignature(CScoreOperator* op, unsigned id, CMeasure* measure) {
+    if (!measure)
+        return nullptr;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpKeySignatureIns(measure, id));
+    else
+        COpKeySignatureIns::DoIt(measure, id);
+    return measure->GetKeySignature();
+}
+
+void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, bool showChange) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpKeySignatureChg(this, count, kind, showChange));
+    else
+        COpKeySignatureChg::DoIt(this, count, kind, showChange);
+}
+
+void CKeySignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {
+    if (!op)
+        return;
+    op->BeginOperation(kIdsChangeVisibility);
+    op->ExecuteAtom(new COpHideKeySignature(this, hidden));
+    op->FinishOperation();
+}
+
+bool CKeySignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {
+    if (!op)
+        return false;
+    if (!CScoreOperator::IsRecording(op)) {
+        COpKeySignatureDel::DoIt(this);
+        return true;
+    }
+    if (!GetFirstMeasure())
+        return false;
+    op->BeginOperation(kIdsChangeKeySignature);
+    op->ExecuteAtom(new COpKeySignatureChg(this, m_nCount, m_nKind, m_bShowChange));
+    SetHidden(op, false);
+    const bool removed = op->ExecuteAtom(new COpKeySignatureDel(this));
+    op->FinishOperation();
+    return removed;
 }
 
 void CKeySignatureChunk::AssociateToMeasure(CMeasure* measure) {

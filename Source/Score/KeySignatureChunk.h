@@ -95,6 +95,10 @@ public:
     virtual void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
                                           std::list<int>& indexes, int flags, CClefChunk* clef);
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    // One undo step: when the operator records, the values and the visibility are recorded before the deletion,
+    // so that undo (which re-creates a key without accidentals) gives them back. Without recording the key
+    // signature is deleted at once.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // 16482 for no accidentals, 16483 to 16489 for one to seven sharps, 16490 to 16496 for flats.
     int GetMainCommand(CStaffRect* rect) override;

@@ -2,6 +2,9 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/VerticalEvent.h"
 #include "Source/Score/Pagging/StaffRect.h"
 
 #include <cstdint>
@@ -21,9 +24,37 @@ constexpr int kCommandDoubleDot = 16433;
 constexpr unsigned kAreaAbove = 0x200;
 constexpr unsigned kAreaBelow = 0x400;
 
+// Tool modes of the editing context and the bits with which a rest also reacts.
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+constexpr unsigned kAlsoModes = 0x100000 | 0x400 | 0x100;
+
+// Commands the insert tool applies to a rest: the tuplets and the one for a free tuplet.
+constexpr int kCommandFirstTuplet = 16498;
+constexpr int kCommandLastTuplet = 16503;
+constexpr int kCommandFreeTuplet = 16561;
+constexpr int kMaxDots = 6;
+
+bool IsRestCommand(int command) {
+    return command >= kCommandFirstRest + ENF_DURATION_BREVE && command <= kCommandFirstRest + ENF_DURATION_128TH;
+}
+
 } // namespace
 
 CRestChunk::CRestChunk(unsigned id, ENF_DURATION duration, int dots) : CDurationChunk(kTag, id, duration, dots) {}
+
+CRestChunk* CRestChunk::Create(CScoreOperator* op, CVerticalEventChunk* event, int slot, ENF_DURATION duration) {
+    if (!op || !event)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpStemIns(event, slot, kTag, duration, id));
+    else
+        COpStemIns::DoIt(event, slot, kTag, duration, id);
+    CChunk* chunk = event->FindSubChunkByID(id);
+    return chunk && chunk->GetTag() == kTag ? static_cast<CRestChunk*>(chunk) : nullptr;
+}
 
 void CRestChunk::Load(CENFLoader& loader) {
     CDurationChunk::Load(loader);
@@ -55,6 +86,83 @@ int CRestChunk::GetSubCommand1(CStaffRect*) {
     if (GetDots() == 2)
         return kCommandDoubleDot;
     return GetDots() != 0 ? kCommandDot : 0;
+}
+
+bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if (modeBits & kInsertMode) {
+        if (IsRestCommand(command))
+            return command != kCommandFirstRest + GetDuration();
+        if (command == kCommandDot || command == kCommandDoubleDot)
+            return GetDots() < kMaxDots;
+        if (command == kCommandFermata || (command >= kCommandFirstTuplet && command <= kCommandLastTuplet) ||
+            command == kCommandFreeTuplet)
+            return true;
+    }
+    if (modeBits & kDeleteMode) {
+        if (command == 0 || IsRestCommand(command))
+            return true;
+        if (command == kCommandDot || command == kCommandDoubleDot)
+            return GetDots() > 0;
+        if (command == kCommandFermata)
+            return GetFermata() != 0;
+    }
+    if (modeBits & kAlsoModes)
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
+int CRestChunk::GetWidth() const {
+    switch (GetDuration()) {
+    case ENF_DURATION_BREVE:
+    case ENF_DURATION_32ND:
+    case ENF_DURATION_64TH:
+    case ENF_DURATION_128TH:
+        return 6;
+    case ENF_DURATION_WHOLE:
+    case ENF_DURATION_HALF:
+        return 8;
+    case ENF_DURATION_QUARTER:
+    case ENF_DURATION_EIGHTH:
+    case ENF_DURATION_16TH:
+        return 4;
+    default:
+        return 2;
+    }
+}
+
+int CRestChunk::GetUpEnd() const {
+    // Wrapping arithmetic: a damaged file may hold any 32-bit position.
+    const int base = static_cast<int>(static_cast<unsigned>(m_nBasePitch) * 256u);
+    switch (GetDuration()) {
+    case ENF_DURATION_QUARTER:
+        return base + 768;
+    case ENF_DURATION_32ND:
+    case ENF_DURATION_64TH:
+    case ENF_DURATION_128TH:
+        return base + 1024;
+    default:
+        return base + 512;
+    }
+}
+
+int CRestChunk::GetDownEnd() const {
+    // Wrapping arithmetic: a damaged file may hold any 32-bit position.
+    const int base = static_cast<int>(static_cast<unsigned>(m_nBasePitch) * 256u);
+    switch (GetDuration()) {
+    case ENF_DURATION_WHOLE:
+    case ENF_DURATION_HALF:
+        return base;
+    case ENF_DURATION_16TH:
+    case ENF_DURATION_32ND:
+    case ENF_DURATION_64TH:
+        return base - 768;
+    case ENF_DURATION_128TH:
+        return base - 1280;
+    default:
+        return base - 512;
+    }
 }
 
 } // namespace nv

@@ -16,6 +16,10 @@ public:
     explicit CRestChunk(unsigned id) : CRestChunk(id, ENF_DURATION_QUARTER, 0) {}
     CRestChunk(unsigned id, ENF_DURATION duration, int dots);
 
+    // A new rest of that note value with a new id from the operator, in the slot of the event (-1: the first
+    // free one), through the stem-insertion atom when the operator records; null when the event refuses it.
+    static CRestChunk* Create(CScoreOperator* op, CVerticalEventChunk* event, int slot, ENF_DURATION duration);
+
     // Record: the duration part, then the staff pitch as 32 bits.
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
@@ -27,9 +31,32 @@ public:
     int GetSubCommand1(CStaffRect* rect) override;
     bool CanHoldNotes() const override { return false; }
 
+    // The rest commands of another note value, dots, fermata and tuplets in the insert tool; the rest itself,
+    // its dots and its fermata in the delete tool.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+
     int GetBasePitch() const { return m_nBasePitch; }
     // Stores the position.
     void SetBasePitchDirect(int staffPitch) { m_nBasePitch = staffPitch; }
+
+    // Width in quarters of a note-head width, by note value.
+    int GetWidth() const;
+    // Vertical reach (pitchEx: the position x 256) by note value.
+    int GetUpEnd() const;
+    int GetDownEnd() const;
+    int GetHiPitch() const { return m_nBasePitch; }
+    int GetLoPitch() const { return m_nBasePitch; }
+    // The relation bits of the position: on the staff above, below, or its own.
+    bool IsVisitingUp() const { return (m_nBasePitch & kStaffAbove) != 0; }
+    bool IsVisitingDown() const { return (m_nBasePitch & kStaffBelow) != 0; }
+    bool IsNotVisiting() const { return (m_nBasePitch & kOwnStaff) != 0; }
+    int CalculateLeftSize() const { return 0; }
+    // Horizontal shift + width.
+    int CalculateRightSize() const { return GetHorizontalShift() + GetWidth(); }
+
+    static constexpr int kOwnStaff = 0x80000;
+    static constexpr int kStaffAbove = 0x200000;
+    static constexpr int kStaffBelow = 0x10000;
 
 private:
     int m_nBasePitch = kDefaultBasePitch;

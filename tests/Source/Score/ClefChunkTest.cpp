@@ -133,7 +133,9 @@ TEST(ClefChunkTest, TablatureTuningIsStandardUntilAStringIsSet) {
     EXPECT_EQ(clef->GetStringPitches(), (std::vector<int>{0, 0, 0, 60}));
     EXPECT_EQ(clef->GetMidiPitchForTabulatureString(0), 0);
     EXPECT_EQ(clef->GetMidiPitchForTabulatureString(3), 60);
-    EXPECT_EQ(clef->GetMidiPitchForTabulatureString(4), 0); // past the tuning, past the standard strings
+    // Past the stored tuning the standard tuning answers again, up to the sixth string; past that, 0.
+    EXPECT_EQ(clef->GetMidiPitchForTabulatureString(4), 59);
+    EXPECT_EQ(clef->GetMidiPitchForTabulatureString(6), 0);
     // A string the record could not count is ignored.
     clef->SetMidiPitchForTabulatureStringDirect(CClefChunk::kMaxStrings, 1);
     clef->SetMidiPitchForTabulatureStringDirect(-1, 1);
@@ -268,12 +270,14 @@ TEST(ClefChunkTest, CommandsAndTools) {
 }
 
 TEST(ClefChunkTest, WidthRectangleAndHandleOfTheLineStartClef) {
+    // The layout's pools outlive the symbols whose rectangles they hold: the symbol gives its records back as it
+    // goes.
+    CRectManager<CStaffRect> rects;
+    CRectManager<CEditShapePoint> handles;
     CClefChunk clef(1);
     EXPECT_EQ(clef.GetWidth(609, true), 1065);
     EXPECT_EQ(clef.GetWidth(609, false), 2131);
 
-    CRectManager<CStaffRect> rects;
-    CRectManager<CEditShapePoint> handles;
     std::list<int> indexes;
     clef.CalculateChunkRectangles(&rects, 500, 600, indexes, 1);
     ASSERT_EQ(indexes.size(), 1u);

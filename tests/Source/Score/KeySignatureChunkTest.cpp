@@ -98,6 +98,8 @@ TEST(KeySignatureChunkTest, NaturalsCancelWhatTheNewKeyDrops) {
 }
 
 TEST(KeySignatureChunkTest, AKeyEqualToThePreviousOneHasARectangleOnlyAtALineStart) {
+    // The layout's pool outlives the symbols whose rectangles it holds.
+    CRectManager<CStaffRect> pool;
     CKeySignatureChunk prev(1);
     prev.Set(2, kSharps, false);
     CKeySignatureChunk key(2);
@@ -106,7 +108,6 @@ TEST(KeySignatureChunkTest, AKeyEqualToThePreviousOneHasARectangleOnlyAtALineSta
     CClefChunk bass(3);
     bass.SetClefTypeDirect(ctBass);
 
-    CRectManager<CStaffRect> pool;
     std::list<int> indexes;
     key.CalculateChunkRectangles(&pool, 100, 600, indexes, 0, &bass);
     EXPECT_TRUE(indexes.empty());

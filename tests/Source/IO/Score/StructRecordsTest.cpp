@@ -175,9 +175,10 @@ TEST(StructRecordsTest, TimeSignatureValuesThatWouldDivideByZeroOrOverflowAreADa
         EXPECT_GT(ts.GetTimeDuration(), 0);
         EXPECT_GT(ts.GetBeatTimeDuration(), 0);
     }
+    // The direct setter refuses such values and keeps what it had.
     CTimeSignatureChunk ts(1);
-    ts.Set(0, -2, true);
-    EXPECT_EQ(ts.GetNumerator(), 1);
+    EXPECT_FALSE(ts.Set(0, -2, true));
+    EXPECT_EQ(ts.GetNumerator(), 4);
     EXPECT_EQ(ts.GetDenominator(), 0);
 }
 
