@@ -161,6 +161,56 @@ void COpStemArticulationChg::DoIt(CStemChunk* stem, const CStemArticulation& art
         stem->SetArticulationDirect(articulation);
 }
 
+// --- COpStemHeight ---
+
+COpStemHeight::COpStemHeight(CStemChunk* stem, int height) : m_nNewHeight(height), m_nOldHeight(stem->GetStemLength()) {
+    SetEventPath(*this, stem->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, stem);
+    SetDepth(2);
+    SetKind(okStemHeight);
+}
+
+COpStemHeight::COpStemHeight(const unsigned* ids, int newHeight, int oldHeight)
+    : m_nNewHeight(newHeight), m_nOldHeight(oldHeight) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+    SetKind(okStemHeight);
+}
+
+bool COpStemHeight::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* stem = GetChunkAs<CStemChunk>(plSubChunk);
+    if (!stem)
+        return false;
+    DoIt(stem, m_nNewHeight);
+    return true;
+}
+
+COperation* COpStemHeight::CreateInverted() {
+    auto* inverse = new COpStemHeight(m_IDs, m_nOldHeight, m_nNewHeight);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpStemHeight::IsJoinableWith(COperation* other) {
+    auto* change = dynamic_cast<COpStemHeight*>(other);
+    return change && change->GetKind() == GetKind() && IsTheSameKind(change) && change->m_nOldHeight == m_nNewHeight;
+}
+
+bool COpStemHeight::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_nNewHeight = static_cast<COpStemHeight*>(other)->m_nNewHeight;
+    delete other;
+    return true;
+}
+
+void COpStemHeight::DoIt(CStemChunk* stem, int height) {
+    if (stem)
+        stem->SetStemLengthDirect(height);
+}
+
 // --- COpNoteIns ---
 
 COpNoteIns::COpNoteIns(CDurationChunk* stem, unsigned id) {

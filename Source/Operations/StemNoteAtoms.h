@@ -81,6 +81,31 @@ private:
     CStemArticulation m_OldArticulation;
 };
 
+// Sets a stem's signed length (staff steps x 256; positive up). Successive changes of one stem join.
+class COpStemHeight : public CScoreAtomOperation {
+public:
+    // The old length is the stem's present one.
+    COpStemHeight(CStemChunk* stem, int height);
+    COpStemHeight(const unsigned* ids, int newHeight, int oldHeight);
+
+    // False when the path fails or the target is no stem.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    // A change of the same stem that starts where this one ends.
+    bool IsJoinableWith(COperation* other) override;
+    bool JoinWith(COperation* other) override;
+
+    // Stores the length; the stem arranges its note heads anew.
+    static void DoIt(CStemChunk* stem, int height);
+
+    int GetNewHeight() const { return m_nNewHeight; }
+    int GetOldHeight() const { return m_nOldHeight; }
+
+private:
+    int m_nNewHeight;
+    int m_nOldHeight;
+};
+
 // Creates a note with the carried id in a stem; its pitch and other values come from the atoms that follow.
 class COpNoteIns : public CScoreAtomOperation {
 public:

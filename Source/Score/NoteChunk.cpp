@@ -4,6 +4,7 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
@@ -379,11 +380,26 @@ CNoteChunk* CNoteChunk::Create(CScoreOperator* op, CStemChunk* stem, int pitch) 
 
 void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool raw) {
     const COpNoteParam::ParamType param = raw ? COpNoteParam::ptPitchRaw : COpNoteParam::ptPitch;
-    // A beamed stem would move its beam's end with its end note here; stems are not beamed yet.
+    CStemChunk* stem = m_pStem;
+    auto endNotePitch = [stem] { return stem->IsStemDown() ? stem->GetLoPitch() : stem->GetHiPitch(); };
+    const int before = stem ? endNotePitch() : 0;
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpNoteParam(this, param, pitch));
     else
         COpNoteParam::DoIt(this, param, pitch);
+    // A beam keeps its distance from the end note of its first and last stem: when that note moves, the end of
+    // the beam over it moves with it (not across staves, where the step counts of the two differ).
+    CBeamChunkData* beam = stem ? stem->GetBeam() : nullptr;
+    if (!beam)
+        return;
+    const int after = endNotePitch();
+    if (before == after || staffpitch::Relation(before) != staffpitch::Relation(after))
+        return;
+    const int shift = (after - before) * 256;
+    if (beam->IsFirstStem(stem))
+        beam->SetLeftPitchEx(op, beam->GetLeftPitchEx() + shift);
+    if (beam->IsLastStem(stem))
+        beam->SetRightPitchEx(op, beam->GetRightPitchEx() + shift);
 }
 
 void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {

@@ -4,6 +4,8 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
@@ -189,8 +191,11 @@ void CStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_Notes.size()), 2);
     for (const CNoteChunk* note : m_Notes)
         WriteNumber(saver, note->GetID(), 4);
-    // The beam and the two-stem tremolo the stem belongs to: stems join neither yet.
-    WriteNumber(saver, 0, 2);
+    // The beam the stem belongs to; two-stem tremolos, which would follow, do not join stems yet.
+    const CBeamChunkData* beam = GetBeam();
+    WriteNumber(saver, beam ? 1 : 0, 2);
+    if (beam)
+        WriteNumber(saver, beam->GetID(), 4);
 }
 
 void CStemChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
@@ -470,6 +475,60 @@ CNoteChunk* CStemChunk::FindNoteWithMidiPitch(int midiPitch) const {
 
 void CStemChunk::OnNotePitchAccidentalChange() {
     ResortNotes();
+    OnPositionChange();
+}
+
+void CStemChunk::OnPositionChange() {
+    if (CBeamChunkData* beam = GetBeam()) {
+        beam->SortStems();
+        beam->AssociateStemsInMeasures();
+    }
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->OnChangeAccidentalPitch();
+}
+
+void CStemChunk::SetupAccidentalsModifiers(CAccidentalModifiers& modifiers, int relation) const {
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    const CClefChunk* clef = event ? event->GetClef(relation) : nullptr;
+    if (!clef || clef->GetClefType() == ctPercussion || clef->GetClefType() == ctTabulature)
+        return;
+    for (const CNoteChunk* note : m_Notes) {
+        if (staffpitch::Relation(note->GetPitch()) != relation)
+            continue;
+        const unsigned char accidental = note->GetAccidental();
+        if (accidental == ACC_NONE || (accidental & ACC_PARENTHESES))
+            continue;
+        int alteration = 0;
+        switch (accidental) {
+        case ACC_NATURAL:
+            alteration = 0;
+            break;
+        case ACC_FLAT:
+            alteration = -1;
+            break;
+        case ACC_DOUBLE_FLAT:
+            alteration = -2;
+            break;
+        case ACC_SHARP:
+            alteration = 1;
+            break;
+        case ACC_DOUBLE_SHARP:
+            alteration = 2;
+            break;
+        default:
+            continue;
+        }
+        // A note far below its clef has a letter below 0: the table splits it by floor division, so that it
+        // never indexes outside.
+        modifiers.SetForLetter(clef->GetLetterPitchForStaffPitch(staffpitch::WithoutRelation(note->GetPitch())),
+                               alteration);
+    }
+}
+
+void CStemChunk::CalculateMusicPitches(int relation) {
+    for (CNoteChunk* note : m_Notes)
+        if (staffpitch::Relation(note->GetPitch()) == relation)
+            note->CalculateMusicPitch();
 }
 
 int CStemChunk::GetOctavaModifier() const {
@@ -511,6 +570,13 @@ bool CStemChunk::HasBottomArticulation() const {
 void CStemChunk::SetStemLengthDirect(int length) {
     m_nStemLength = length;
     ManageNoteSides();
+}
+
+void CStemChunk::SetHeight(CScoreOperator* op, int height) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpStemHeight(this, height));
+    else
+        COpStemHeight::DoIt(this, height);
 }
 
 bool CStemChunk::IsStemDown() const {

@@ -145,8 +145,17 @@ public:
     int GetHiPitch() const { return m_Notes.GetHighestPitch(); }
     int GetLoPitch() const { return m_Notes.GetLowestPitch(); }
     int GetMiddlePitch() const { return (GetHiPitch() + GetLoPitch()) / 2; }
-    // Re-sorts the notes after a pitch or accidental change and re-arranges the heads.
+    // Re-sorts the notes after a pitch or accidental change, re-arranges the heads, then OnPositionChange.
     void OnNotePitchAccidentalChange();
+    // A beamed stem's beam puts its stems in order again and hands them to its pieces; then the vertical event
+    // works out the alterations in force anew.
+    void OnPositionChange();
+    // The written accidentals of the notes on a staff relation (0x80000 own, 0x200000 above, 0x10000 below)
+    // become the alterations in force for their letters; bracketed reminders change nothing. Nothing under a
+    // percussion or tablature clef, or outside a vertical event.
+    void SetupAccidentalsModifiers(CAccidentalModifiers& modifiers, int relation) const;
+    // Every note on the staff relation works out its letter pitch again.
+    void CalculateMusicPitches(int relation);
     // Octaves that ottava lines over the stem shift its notes by.
     int GetOctavaModifier() const;
 
@@ -165,7 +174,10 @@ public:
     // --- length and direction ---
     // Signed, in staff steps x 256; positive points up.
     int GetStemLength() const { return m_nStemLength; }
+    // The bare change of the length atom: stores it and arranges the heads anew.
     void SetStemLengthDirect(int length);
+    // Undoable change of the length.
+    void SetHeight(CScoreOperator* op, int height);
     int GetBeamLength() const { return m_nBeamLength; }
     // A breve or a whole note counts as down; otherwise the length in use is 0 or negative.
     bool IsStemDown() const;

@@ -5,6 +5,8 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemChunk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -194,9 +196,14 @@ bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure) {
 bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) {
     if (!measure || measure != GetParentMeasure())
         return false;
+    // The notes go with their chunks: whoever walks the list must learn of every object that may be deleted.
     if (removed)
-        for (CDurationChunk* chunk : m_apStems)
+        for (CDurationChunk* chunk : m_apStems) {
             removed->push_back(chunk);
+            if (chunk)
+                for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
+                    removed->push_back(note);
+        }
     return CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
 }
 
@@ -262,6 +269,28 @@ CClefChunk* CVerticalEventChunk::GetClef(int) const {
 
 const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int) const {
     return GetAccidentalsAfter();
+}
+
+void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running) {
+    SetupAccidentalModifiers(running, 0x80000, GetAccidentalsAfter(), GetAccidentalsBefore());
+}
+
+void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running, int staff,
+                                                   CAccidentalModifiers& after, CAccidentalModifiers& before) {
+    before = running;
+    // Rests and tablature stems write no accidentals.
+    for (CDurationChunk* chunk : m_apStems)
+        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+            stem->SetupAccidentalsModifiers(running, staff);
+    after = running;
+    for (CDurationChunk* chunk : m_apStems)
+        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+            stem->CalculateMusicPitches(staff);
+}
+
+void CVerticalEventChunk::OnChangeAccidentalPitch() {
+    if (CMeasure* measure = GetParentMeasure())
+        measure->SetupClefAndSignaturesinVEs();
 }
 
 CDurationChunk* CVerticalEventChunk::GetStem(int slot) const {

@@ -90,7 +90,8 @@ public:
                                   int flags) override;
     // Inserts itself through the base and answers the base's result.
     bool InsertSelfToMeasure(CMeasure* measure) override;
-    // When a list is given, each slot's chunk (null for an empty slot) goes into it first; then the base.
+    // When a list is given, each slot's chunk (null for an empty slot) and its notes go into it first; then the
+    // base.
     bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
 
     // Slots. InsertStem takes the chunk into slot (-1: the first free one, written back) and answers whether it
@@ -111,6 +112,14 @@ public:
     CClefChunk* GetClef(int staffRelation) const;
     // The alterations in force after the event for a staff relation, by the same rule.
     const CAccidentalModifiers& GetAccidentalModifiers(int staffRelation) const;
+    // Keeps running as the state before the event, lets the written accidentals of its stems' notes on its own
+    // staff update it, keeps the result as the state after it; then the stems work out their notes' letters.
+    void SetupAccidentalModifiers(CAccidentalModifiers& running) override;
+    // The same for the notes of one staff relation, with the states before and after given.
+    void SetupAccidentalModifiers(CAccidentalModifiers& running, int staff, CAccidentalModifiers& after,
+                                  CAccidentalModifiers& before);
+    // After a note's pitch or accidental changed: the measure works out its events' clefs and alterations again.
+    void OnChangeAccidentalPitch();
 
     // The chunk of a slot, null for an empty slot or an index outside 0..3.
     CDurationChunk* GetStem(int slot) const;

@@ -93,8 +93,12 @@ TEST(StemNoteAtomsTest, EveryAtomPassesTheUndoRoundTrip) {
              record.Insert(atAccent, true);
              return new COpStemArticulationChg(s.stem, record);
          }},
+        {"change the stem length", [](CScene& s) { return new COpStemHeight(s.stem, -1024); }},
         {"insert a note", [](CScene& s) { return new COpNoteIns(s.stem, s.doc.m_operator.GetNewID()); }},
-        {"delete a note", [](CScene& s) { return new COpNoteDel(s.e); }},
+        // The inverse makes the note anew with default values (the atoms that a deletion records first give
+        // back the rest), so the note deleted here has them.
+        {"delete a note",
+         [](CScene& s) { return new COpNoteDel(s.stem->CreateNote(s.doc.m_IDGen.GetNewID())); }},
         {"change a pitch", [](CScene& s) { return new COpNoteParam(s.c, COpNoteParam::ptPitch, kB4); }},
         {"change a pitch alone", [](CScene& s) { return new COpNoteParam(s.c, COpNoteParam::ptPitchRaw, kG4); }},
         {"change an accidental", [](CScene& s) { return new COpNoteParam(s.c, COpNoteParam::ptAccidental, 0x84); }},
@@ -112,6 +116,8 @@ TEST(StemNoteAtomsTest, ModelEditsPassTheUndoRoundTrip) {
     struct Case {
         const char* what;
         std::function<void(CScene&, CScoreOperator&)> edit;
+        // Unrecorded changes to the scene before the round trip starts.
+        std::function<void(CScene&)> prepare = [](CScene&) {};
     };
     const Case cases[] = {
         {"create a stem and a chord",
@@ -130,16 +136,23 @@ TEST(StemNoteAtomsTest, ModelEditsPassTheUndoRoundTrip) {
          }},
         {"set the velocity of a grace note",
          [](CScene& s, CScoreOperator& op) {
-             s.event->SetGraceTypeDirect(GRACE_ACCIACCATURA);
              s.c->SetVelocity(&op, 60);
              EXPECT_EQ(s.c->GetVelocity(), 75);
-         }},
+         },
+         [](CScene& s) { s.event->SetGraceTypeDirect(GRACE_ACCIACCATURA); }},
         {"set a notehead", [](CScene& s, CScoreOperator& op) { s.e->SetNotehead(&op, 2); }},
         {"put a turn below", [](CScene& s, CScoreOperator& op) { s.stem->InsertArticulation(&op, atTurn, false); }},
+        {"turn the stem down and lengthen it",
+         [](CScene& s, CScoreOperator& op) {
+             s.stem->SetHeight(&op, -1792);
+             s.stem->SetHeight(&op, -2048);
+             EXPECT_TRUE(s.stem->IsStemDown());
+         }},
         {"move a note to another stem", [](CScene& s, CScoreOperator& op) { s.c->ChangeStem(&op, s.empty); }},
     };
     for (const Case& c : cases) {
         CScene scene;
+        c.prepare(scene);
         EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { c.edit(scene, op); })) << c.what;
     }
 }
@@ -180,14 +193,34 @@ TEST(StemNoteAtomsTest, ChangesOfOneNoteParameterJoinAndOthersDoNot) {
     s.c->SetPitch(&op, kG4, false);
     s.c->SetNotehead(&op, 1);
     s.c->SetNotehead(&op, 2);
+    // The step's earlier pitch change of this note ends where this one starts: it takes this one in.
     s.c->SetPitch(&op, kB4, false);
+    // Another note's pitch is a change of its own.
+    s.e->SetPitch(&op, kG4, false);
     ASSERT_NE(op.GetOpenStep(), nullptr);
     EXPECT_EQ(op.GetOpenStep()->GetCount(), 3);
     op.FinishOperation();
     EXPECT_EQ(s.c->GetPitch(), kB4);
+    EXPECT_EQ(s.c->GetNotehead(), 2);
     ASSERT_TRUE(undo.Undo());
     EXPECT_EQ(s.c->GetPitch(), kC4);
     EXPECT_EQ(s.c->GetNotehead(), 0);
+    EXPECT_EQ(s.e->GetPitch(), kE4);
+}
+
+TEST(StemNoteAtomsTest, SuccessiveLengthChangesOfOneStemJoin) {
+    CScene s;
+    CScoreOperator& op = s.doc.m_operator;
+    op.BeginOperation(44000);
+    for (int height : {-256, -512, 2048})
+        s.stem->SetHeight(&op, height);
+    s.empty->SetHeight(&op, 512);
+    ASSERT_NE(op.GetOpenStep(), nullptr);
+    EXPECT_EQ(op.GetOpenStep()->GetCount(), 2);
+    op.FinishOperation();
+    ASSERT_TRUE(s.doc.m_undo.Undo());
+    EXPECT_EQ(s.stem->GetStemLength(), CStemChunk::kDefaultLength);
+    EXPECT_EQ(s.empty->GetStemLength(), CStemChunk::kDefaultLength);
 }
 
 TEST(StemNoteAtomsTest, UndoingAVelocityChangeOfAGraceNoteRestoresItsBase) {

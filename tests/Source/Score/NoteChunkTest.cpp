@@ -5,6 +5,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace nv {
 namespace {
@@ -49,8 +51,10 @@ struct CNoteScene {
         note = new CNoteChunk(5, pitch, accidental);
         note->InsertSelf(stem);
     }
+    // The measure's beginning clef: the measure hands it to its events whenever it sets them up again.
     void UseClef(ClefType type) {
         clef.SetClefTypeDirect(type);
+        measure.SetBeginingClefDirect(&clef);
         event->SetClef(&clef);
     }
 
@@ -133,6 +137,97 @@ TEST(NoteChunkTest, ANoteFarBelowItsClefNeverReadsOutsideTheTables) {
     lowest.note->CalculateMusicAccidental();
     EXPECT_EQ(lowest.note->GetMusicAccidental(), 0);
     EXPECT_EQ(lowest.note->GetMidiPitch(false), 0);
+}
+
+// One note per event, in the order the measure holds them, under a treble clef and two sharps (F and C): the key
+// alters its letters in every octave, a written sign holds for its letter and octave to the end of the measure,
+// a bracketed sign is a reminder only.
+TEST(NoteChunkTest, KeyAndWrittenAccidentalsCarryThroughTheMeasure) {
+    CStaff staff(1);
+    CMeasure measure(2);
+    measure.SetStaff(&staff);
+    auto* key = new CKeySignatureChunk(3);
+    key->Set(2, CKeySignatureChunk::kSharps, false);
+    key->AssociateToMeasure(&measure);
+    struct Written {
+        int pitch;
+        unsigned char accidental;
+        int midi;   // GetMidiPitch(false)
+        int letter; // GetMusicPitch
+    };
+    const Written written[] = {
+        {Own(1), ACC_NONE, 66, 38},        // F4: sharp from the key
+        {Own(5), ACC_NONE, 73, 42},        // C5: sharp from the key
+        {Own(8), ACC_NONE, 78, 45},        // F5: the key holds in every octave
+        {Own(1), ACC_NATURAL, 65, 38},     // F4 natural
+        {Own(1), ACC_NONE, 65, 38},        // ... which holds on
+        {Own(8), ACC_NONE, 78, 45},        // but not in the other octave
+        {Own(2), 0x84, 67, 39},            // G4 with a bracketed sharp: a reminder
+        {Own(2), ACC_NONE, 67, 39},        // ... that changed nothing
+        {Own(2), ACC_SHARP, 68, 39},       // G4 sharp
+        {Own(2), ACC_NONE, 68, 39},        // ... holds on
+        {Own(-43), ACC_FLAT, 0, -6},       // far below the clef: a letter below 0 has no MIDI pitch
+        {Own(2), ACC_DOUBLE_SHARP, 69, 39} // signs replace what is in force
+    };
+    std::vector<CNoteChunk*> notes;
+    unsigned id = 10;
+    for (const Written& w : written) {
+        auto* event = new CVerticalEventChunk(id++);
+        measure.InsertChunk(event);
+        auto* stem = new CStemChunk(id++);
+        int slot = 0;
+        ASSERT_TRUE(event->InsertStem(stem, slot));
+        notes.push_back(new CNoteChunk(id++, w.pitch, w.accidental));
+        ASSERT_TRUE(notes.back()->InsertSelf(stem));
+    }
+    measure.SetupClefAndSignaturesinVEs();
+    for (size_t i = 0; i < notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(notes[i]->GetMidiPitch(false), written[i].midi);
+        EXPECT_EQ(notes[i]->GetMusicPitch(), written[i].letter);
+    }
+    // The flat on letter -6 (a D of octave -1) went into the table by floor division: the row of octave -1 is
+    // the last one.
+    const auto* low = static_cast<CVerticalEventChunk*>(notes[10]->GetStem()->GetVerticalEvent());
+    EXPECT_EQ(low->GetAccidentalsAfter().Get(10, 1), -1);
+    EXPECT_EQ(low->GetAccidentalsBefore().Get(10, 1), 0);
+
+    // Taking the natural away lets the key's sharp hold again for the notes after it: a changed accidental sets
+    // up the measure's alterations anew.
+    notes[3]->ChangeAccidental(nullptr, ACC_NONE);
+    EXPECT_EQ(notes[3]->GetMidiPitch(false), 66);
+    EXPECT_EQ(notes[4]->GetMidiPitch(false), 66);
+    // So does a changed pitch: the sharp G moved to A leaves the G after it natural.
+    notes[8]->ChangePitchDirect(Own(3), false);
+    EXPECT_EQ(notes[8]->GetMidiPitch(false), 70); // A4 sharp
+    EXPECT_EQ(notes[9]->GetMidiPitch(false), 67);
+}
+
+// Rests and the notes of other staves take no part; bracketed signs and plain notes leave the table alone.
+TEST(NoteChunkTest, OnlyWrittenSignsOfTheStaffEnterTheAlterationsInForce) {
+    CNoteScene scene(Own(1), ACC_SHARP); // F4 sharp
+    auto* other = new CNoteChunk(6, 0x200000 | 0x8002, ACC_FLAT); // a G on the staff above
+    ASSERT_TRUE(other->InsertSelf(scene.stem));
+    auto* reminder = new CNoteChunk(7, Own(5), 0x24); // C5 with a bracketed flat
+    ASSERT_TRUE(reminder->InsertSelf(scene.stem));
+    CAccidentalModifiers running;
+    running.SetForLetter(42, 1); // C5 sharp in force already
+    scene.event->SetupAccidentalModifiers(running);
+    CAccidentalModifiers expected;
+    expected.SetForLetter(42, 1);
+    expected.SetForLetter(38, 1);
+    EXPECT_EQ(running, expected);
+    EXPECT_EQ(scene.event->GetAccidentalsAfter(), expected);
+    CAccidentalModifiers before;
+    before.SetForLetter(42, 1);
+    EXPECT_EQ(scene.event->GetAccidentalsBefore(), before);
+    // Percussion and tablature staves write nothing.
+    for (ClefType type : {ctPercussion, ctTabulature}) {
+        scene.UseClef(type);
+        CAccidentalModifiers untouched;
+        scene.event->SetupAccidentalModifiers(untouched);
+        EXPECT_EQ(untouched, CAccidentalModifiers());
+    }
 }
 
 TEST(NoteChunkTest, MusicAccidentalAndModifiedAccidental) {

@@ -5,6 +5,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
@@ -590,6 +591,27 @@ TEST(StemChunkTest, FieldsOfOlderVersionsKeepTheirDefaults) {
     }
 }
 
+TEST(StemChunkTest, ABeamedStemNamesItsBeamInItsSpanList) {
+    const std::vector<int8_t> art = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 30, 15, 0, 0};
+    CChord chord;
+    chord.Add(kC4);
+    const Bytes plain = SaveRecords(*chord.stem);
+    CBeamChunkData beam(77);
+    beam.AssociateDirect(chord.stem);
+    const Bytes beamed = SaveRecords(*chord.stem);
+    beam.DeassociateDirect(chord.stem);
+    const auto tail = [&](const std::vector<uint32_t>& spans) {
+        return StemTail(586, art, 1792, 1, {10}, spans);
+    };
+    // The stem's record is the first record of what it saves; its notes' records follow.
+    const auto contains = [](const Bytes& all, const Bytes& part) {
+        return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
+    };
+    EXPECT_TRUE(contains(plain, tail({})));
+    EXPECT_TRUE(contains(beamed, tail({77})));
+    EXPECT_EQ(beamed.size(), plain.size() + 4);
+}
+
 TEST(StemChunkTest, ANoteCountBeyondTheRecordMarksTheFileDamaged) {
     const std::vector<int8_t> art(15, 0);
     Bytes contents = Concat({DurationPart(), StemTail(586, art, 1792, 1, {21}, {})});
@@ -655,18 +677,26 @@ TEST(StemChunkTest, DamagedNoteLinksLeaveEveryNoteWithOneOwnerOrNone) {
                  Record(kNote, 40, NoteContents(30, kC4))}),
          {40},
          0},
-        // The stem is no event's: it goes, and its notes go as notes without a stem, each once.
+        // The stem is no event's: it goes, and its notes go as notes without a stem, each once. The event, left
+        // without chunks, goes too.
         {"a stem that no event holds",
          ChordFile(Concat({Record(kNote, 40, NoteContents(30, kC4)), Record(kNote, 41, NoteContents(30, kE4))}),
                    {40, 41}, 99),
          {},
-         3},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLoadedMeasures loaded(c.file);
         ASSERT_TRUE(loaded.loaded);
-        EXPECT_EQ(loaded.released.size(), c.released);
+        // An event that leaves its measure lists its empty slots as null entries; every object goes once.
+        std::vector<CScoreObject*> released;
+        for (CScoreObject* object : loaded.released)
+            if (object)
+                released.push_back(object);
+        std::sort(released.begin(), released.end());
+        EXPECT_EQ(std::adjacent_find(released.begin(), released.end()), released.end());
+        EXPECT_EQ(released.size(), c.released);
         ASSERT_EQ(loaded.measures.size(), 1u);
         auto* ve = dynamic_cast<CVerticalEventChunk*>(loaded.measures[0]->FindChunkByID(20));
         const CStemChunk* stem = ve ? dynamic_cast<const CStemChunk*>(ve->FindSubChunkByID(30)) : nullptr;
