@@ -22,6 +22,14 @@ class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
 
+class CENFStaff;
+class CExistanceMap;
+class CScoreContext;
+class CScoreDC;
+class CStaffRect;
+struct CENFSystemReferenceData;
+template <class T> class CRectManager;
+
 // The measure's symbols. The list owns them: destroying it or RemoveAll deletes every one.
 class CMeasureChunksStorageType : public std::list<CMeasureChunk*> {
 public:
@@ -206,6 +214,42 @@ public:
     void SetError(bool error) { m_bError = error; }
     unsigned GetXOrigin() const { return m_nXOrigin; }
     void SetXOrigin(unsigned x) { m_nXOrigin = x; }
+
+    // --- Hit rectangles, drawing and highlighting: layout units along the line, pitchEx vertically ---
+    // Widths of the current layout, from the bar (0 without one): the begin zone (clef, key and time
+    // signature), the ending zone (courtesy signatures), and the inside width between them.
+    int GetCurrentBeginZoneWidth() const;
+    int GetCurrentEndingZoneWidth() const;
+    int GetCurrentInsideWidth() const;
+    // One note-head width (9/8 of the current or the stored line distance) in 1/32768 of the current inside
+    // width or of the bar's favourite width, truncated; 0 when that width is 0 or less.
+    int GetNoteheadWidthInLogicalUnits_Current() const;
+    int GetNoteheadWidthInLogicalUnits_Favourite() const;
+    // The x origin becomes x; then the shown symbols take their rectangles from the pool into rects: the
+    // beginning clef and the key signature at the start of a line, the key and time signatures where they
+    // start, every chunk, and at the end of a line the courtesy time and key signatures of the next bar; the
+    // vertical events' lyric rectangles go to lyricRects. A hidden symbol is shown only in the hidden-symbols
+    // mode.
+    void CalculateChunksRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& rects,
+                                   std::list<int>& lyricRects, bool lineStart, bool lineEnd,
+                                   const CENFSystemReferenceData& ref);
+    void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
+                                  std::list<int>& lyricRects);
+    // The rectangle of the bar's opening (opening) or closing barline, w to each side of its place, into rects;
+    // with withJumps its jump signs' rectangles into jumpRects; at the start of a line a repeat-opening barline
+    // takes a second rectangle where its repeat sign stands after the time signature.
+    void CalculateBarlineRect(CRectManager<CStaffRect>* pool, bool opening, int x, int w, std::list<int>& jumpRects,
+                              std::list<int>& rects, bool withJumps, bool lineStart, bool lineEnd,
+                              const CENFSystemReferenceData& ref);
+    // Staff lines and the multi-bar rest figure; ledger lines of every vertical event (with the drawing context).
+    void Draw(CScoreDC* dc, unsigned flags, CENFStaff* staff, bool last);
+    void DrawLedgerLines(CScoreDC* dc);
+    // The context highlights or unhighlights the first rectangle of every chunk that has one.
+    void HighlightStaffRects(CScoreContext* ctx, bool on);
+    // Every chunk, the key signature and the measure itself lose their highlight.
+    void UnhighlightAll();
+    // Counts every chunk by its tag, and the key signature when it starts here.
+    void FillExistanceMap(CExistanceMap& map) const;
 
     // --- Time positions (score time from the start of the bar) and logical positions ---
     // Places every vertical event in time from the lengths of its voices, then (unless skipGraces) the grace

@@ -88,6 +88,10 @@ public:
     int GetMainCommand(CStaffRect* rect) override;
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   int flags) override;
+    // The lyric rectangle: one unit wide at the event's place in its measure (x + 9/16 of the line distance + the
+    // event's current x), below the staff, kept in the row's lyric list; its index goes to indexes.
+    void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
+                                  unsigned flags = 0);
     // Inserts itself through the base and answers the base's result.
     bool InsertSelfToMeasure(CMeasure* measure) override;
     // When a list is given, each slot's chunk (null for an empty slot) and its notes go into it first; then the
