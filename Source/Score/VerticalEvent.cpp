@@ -3,6 +3,8 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -419,6 +421,62 @@ void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int 
 void CVerticalEventChunk::OptimizeLyric() {
     while (!m_vecLyrics.empty() && m_vecLyrics.back().IsEmpty())
         m_vecLyrics.pop_back();
+}
+
+// --- creation and velocities ---
+
+CVerticalEventChunk* CVerticalEventChunk::Create(CScoreOperator* op, CMeasure* measure, int logicalPos) {
+    if (!op || !measure)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkIns(measure, kTag, logicalPos, id, 0));
+    else
+        COpMeasureChunkIns::DoIt(kTag, id, measure, logicalPos, 0);
+    return dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id));
+}
+
+namespace {
+
+// Every note of every occupied slot, in slot order.
+template <class F> void ForEachNote(const CVerticalEventChunk& event, F&& f) {
+    for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+        const CDurationChunk* chunk = event.GetStem(slot);
+        if (!chunk)
+            continue;
+        for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
+            f(note);
+    }
+}
+
+} // namespace
+
+int CVerticalEventChunk::GetVelocity() const {
+    long long sum = 0;
+    int count = 0;
+    ForEachNote(*this, [&](CNoteBaseChunk* note) {
+        sum += note->GetVelocity();
+        ++count;
+    });
+    return count ? static_cast<int>(sum / count) : 0;
+}
+
+int CVerticalEventChunk::GetBaseVelocity() const {
+    long long sum = 0;
+    int count = 0;
+    ForEachNote(*this, [&](CNoteBaseChunk* note) {
+        sum += note->GetBaseVelocity();
+        ++count;
+    });
+    return count ? static_cast<int>(sum / count) : 0;
+}
+
+void CVerticalEventChunk::SetVelocity(CScoreOperator* op, int v) {
+    ForEachNote(*this, [&](CNoteBaseChunk* note) { note->SetVelocity(op, v); });
+}
+
+void CVerticalEventChunk::SetBaseVelocity(CScoreOperator* op, int v) {
+    ForEachNote(*this, [&](CNoteBaseChunk* note) { note->SetBaseVelocity(op, v); });
 }
 
 } // namespace nv

@@ -56,6 +56,10 @@ public:
 
     // Detached: four empty slots, grace kind 0, no lyrics.
     explicit CVerticalEventChunk(unsigned id);
+    // A new event at the logical position of measure, with an id from the operator: inserted by the insertion
+    // atom when the operator records, directly otherwise. Null when nothing was inserted (no operator or
+    // measure, or the atom found no target).
+    static CVerticalEventChunk* Create(CScoreOperator* op, CMeasure* measure, int logicalPos);
     // Deletes the chunks of the four slots.
     ~CVerticalEventChunk() override;
 
@@ -131,6 +135,12 @@ public:
     // after is null); null at the end.
     CDurationChunk* GetNextStem(const CDurationChunk* after) const;
     int GetNumberNotes() const;
+    // Over every note of every slot: the truncated mean of the notes' playback velocities (or of their base
+    // velocities), 0 without notes; the setters hand each note the value through its own undoable change.
+    int GetVelocity() const;
+    int GetBaseVelocity() const;
+    void SetVelocity(CScoreOperator* op, int v);
+    void SetBaseVelocity(CScoreOperator* op, int v);
     // The number of occupied slots; with stemsOnly only stems count (not rests or tablature stems).
     int GetVoicesCount(bool stemsOnly) const;
     // Records a slot's chunk id for importers and hand-built records.
