@@ -4,6 +4,8 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/MeasureEditAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -294,6 +296,26 @@ int CDurationChunk::GetLogTimeDur(bool full) const {
 int CDurationChunk::CalculateOptimalDurationDivision() const {
     const int perQuarter = m_eDuration <= ENF_DURATION_QUARTER ? 1 : 1 << (m_eDuration - ENF_DURATION_QUARTER);
     return perQuarter << m_nDots;
+}
+
+void CDurationChunk::SetProperty(CScoreOperator* op, StemParamType param, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpStemParamChg(this, param, value));
+    else
+        COpStemParamChg::DoIt(this, param, value);
+}
+
+void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {
+    // Widened so that a relative change can't overflow before it is held to the range.
+    const long long wanted = relative ? static_cast<long long>(m_nDots) + count : count;
+    const int dots = static_cast<int>(std::clamp<long long>(wanted, 0, kMaxDots));
+    if (!CScoreOperator::IsRecording(op)) {
+        COpStemParamChg::DoIt(this, STEM_PARAM_DOTS, dots);
+        return;
+    }
+    op->BeginOperation(kChangeDotsStringID);
+    op->ExecuteAtom(new COpStemParamChg(this, STEM_PARAM_DOTS, dots));
+    op->FinishOperation();
 }
 
 } // namespace nv

@@ -56,6 +56,8 @@ enum StemParamType : int {
 class CDurationChunk : public CChunk {
 public:
     static constexpr int kMaxDots = 6;
+    // The name of the undo step of ChangeDots.
+    static constexpr unsigned kChangeDotsStringID = 44085;
     // The hidden program setting that gives a new fermata's tempo percentage, and its value when unset.
     static constexpr unsigned kFermataValueSetting = 1066;
     static constexpr unsigned char kDefaultFermataValue = 50;
@@ -165,6 +167,12 @@ public:
     void SetFermataDirect(signed char fermata);
     void SetFermataValueDirect(unsigned char value);
     void SetDrawPriorityDirect(unsigned char priority) { m_nDrawPriority = priority; }
+
+    // Undoable change of one parameter: one atom when the operator records, the change made at once otherwise.
+    void SetProperty(CScoreOperator* op, StemParamType param, int value);
+    // The dot count (the present count plus count when relative), held to 0..6; one step "Change number of dots"
+    // when the operator records.
+    void ChangeDots(CScoreOperator* op, int count, bool relative);
 
     // Length in score time. The full length keeps what grace notes before the event took from it.
     int GetLogTimeDur(bool full) const;
