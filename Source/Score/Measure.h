@@ -13,6 +13,8 @@ class CClefChunk;
 class CDurationChunk;
 class CKeySignatureChunk;
 class CMeasureChunk;
+class CNoteChunk;
+class CRestChunk;
 class CScore;
 class CScoreOperator;
 class CStaff;
@@ -21,6 +23,7 @@ class CSystemManager;
 class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
+enum StemParamType : int;
 
 class CENFStaff;
 class CExistanceMap;
@@ -329,6 +332,41 @@ public:
     // Beams this measure's stems as the reference measure's stems are beamed: per slot, the stems within the
     // time span of each of the reference's beams.
     void SetupBeams(CScoreOperator* op, CMeasure* reference);
+
+    // --- Measure-wide edits. Each change goes through the symbol's own undoable operation; the caller brackets
+    // the step. Vertical events without notes have no velocity and take no part in the velocity edits. ---
+    // For 0 < x < 1, moves every event's velocity towards the middle of the measure's range by the fraction x;
+    // answers whether any velocity changed.
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    // Every event whose base velocity is not the default gets the default; answers whether any changed.
+    bool ClearVelocity(CScoreOperator* op);
+    // In every slot of every vertical event: stems (when stems) and rests (when rests) get the parameter.
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    // Every chunk with the tag (only the selected ones when asked) gets the height.
+    void SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx);
+    // The smallest height among those chunks; 0x7FFFFFFF when there is none.
+    int GetMinPitchexForChunks(unsigned tag, bool selectedOnly) const;
+    // The recognition rectangle through its undoable change.
+    void SetRecogRect(CScoreOperator* op, const CRecogRect& rect);
+    // Every event's syllable on the line is empty (an event without the line counts as empty).
+    bool IsLyricLineEmpty(int line) const;
+    // The whole rest of a measure that holds one event with one voice, a whole rest; null otherwise.
+    CRestChunk* GetFullRest() const;
+    // present[p] = 1 for the MIDI pitch p of every note (present holds 128 entries; pitches outside 0..127 are
+    // left out).
+    void GetAllMIDIPitches(char* present) const;
+    // The first note after note's stem in this measure (later slots of its event, then the following events;
+    // rests and tablature stems passed over) at that staff pitch, or letter pitch; null at the end of the measure
+    // or for a note outside it.
+    CNoteChunk* GetNextNoteChunkOnPitch(const CNoteChunk* note, int pitch) const;
+    CNoteChunk* GetNextNoteChunkOnMusicPitch(const CNoteChunk* note, int musicPitch) const;
+    // Ties through this measure: the staff's measure where the earliest of them begins (where the latest of them
+    // ends); null when none begins before (ends after) this measure's bar.
+    CMeasure* GetPrevTiedMeasure() const;
+    CMeasure* GetNextTiedMeasure() const;
+    // The run of measures joined by ties around this one: first and last start here and move outwards as long as
+    // a tie leads further.
+    void GetTiedRegion(CMeasure*& first, CMeasure*& last);
 
     // The 'meas' record followed by its chunks' records. With selectedOnly only the chunks marked to copy are
     // named and written (never MIDI meta events). A measure with more chunks than its record can name (16,370, or

@@ -1,0 +1,265 @@
+// Edits that reach every symbol of a measure, insertion of notes and rests at a fraction of the bar, and the
+// pitch queries of the note tools. The measure only chooses the symbols and hands on the values; each symbol
+// changes itself through its own undoable operation.
+#include "Source/Score/Measure.h"
+
+#include "Source/Operations/MeasureAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/LongChunk.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+// The vertical events of the measure in list order, taken before any change so that an edit that moves or
+// removes symbols cannot disturb the walk.
+std::vector<CVerticalEventChunk*> VerticalEventsOf(const CMeasure& measure) {
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : measure.GetChunks())
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
+    return events;
+}
+
+bool HasNotes(const CVerticalEventChunk* event) {
+    return event->GetNumberNotes() > 0;
+}
+
+bool Matches(const CMeasureChunk* chunk, unsigned tag, bool selectedOnly) {
+    return chunk->GetTag() == tag && (!selectedOnly || chunk->IsSelected());
+}
+
+// The first note at or after the slot `from` of event, and then of the events after it, that find answers.
+template <class Find>
+CNoteChunk* FindInFollowingStems(const CMeasure& measure, const CVerticalEventChunk* event, int from, Find find) {
+    bool started = false;
+    for (const CVerticalEventChunk* current : VerticalEventsOf(measure)) {
+        if (current == event)
+            started = true;
+        if (!started)
+            continue;
+        for (int slot = current == event ? from : 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            const CDurationChunk* chunk = current->GetStem(slot);
+            if (!chunk || chunk->GetTag() != CStemChunk::kTag)
+                continue;
+            if (CNoteChunk* found = find(static_cast<const CStemChunk*>(chunk)))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// Where the search after note starts: its event and the slot after its stem's; null event when the note is not
+// in a vertical event of measure.
+const CVerticalEventChunk* StartAfter(const CMeasure& measure, const CNoteChunk* note, int& from) {
+    const CStemChunk* stem = note ? note->GetStem() : nullptr;
+    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
+    if (!event || event->GetParentMeasure() != &measure)
+        return nullptr;
+    const int slot = event->FindStem(stem);
+    if (slot < 0)
+        return nullptr;
+    from = slot + 1;
+    return event;
+}
+
+const unsigned kTiePieceTag = MakeTag("tie~");
+
+// The bar index of the measure that holds a tie's first (or last) piece; -1 when it has none.
+int TieEndIndex(const CMeasureChunk* chunk, bool last) {
+    const CLongChunkData* tie = static_cast<const CLongChunk*>(chunk)->GetData();
+    const CLongChunk* piece =
+        tie ? (last ? tie->GetLastMeasureAssociation() : tie->GetFirstMeasureAssociation()) : nullptr;
+    const CMeasure* measure = piece ? piece->GetParentMeasure() : nullptr;
+    return measure ? measure->GetInternalNumber() : -1;
+}
+
+} // namespace
+
+bool CMeasure::NormalizeVelocity(CScoreOperator* op, double x) {
+    if (!(x > 0.0 && x < 1.0))
+        return false;
+    const std::vector<CVerticalEventChunk*> events = VerticalEventsOf(*this);
+    int hi = 0;
+    int lo = 127;
+    for (const CVerticalEventChunk* event : events) {
+        // An event of rests alone answers 0, which would drag the range down to silence.
+        if (!HasNotes(event))
+            continue;
+        const int v = event->GetVelocity();
+        hi = std::max(hi, v);
+        lo = std::min(lo, v);
+    }
+    if (lo >= hi)
+        return false;
+    const int mean = (hi + lo) / 2;
+    bool changed = false;
+    for (CVerticalEventChunk* event : events) {
+        if (!HasNotes(event))
+            continue;
+        const int v = event->GetVelocity();
+        const int target = std::clamp(v + static_cast<int>((mean - v) * x + 0.5), 0, 127);
+        if (target != v) {
+            event->SetVelocity(op, target);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool CMeasure::ClearVelocity(CScoreOperator* op) {
+    bool changed = false;
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this)) {
+        if (!HasNotes(event) || event->GetBaseVelocity() == CNoteBaseChunk::kDefaultVelocity)
+            continue;
+        event->SetBaseVelocity(op, CNoteBaseChunk::kDefaultVelocity);
+        changed = true;
+    }
+    return changed;
+}
+
+void CMeasure::ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this)) {
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            CDurationChunk* chunk = event->GetStem(slot);
+            if (!chunk)
+                continue;
+            if ((stems && chunk->GetTag() == CStemChunk::kTag) || (rests && chunk->GetTag() == CRestChunk::kTag))
+                chunk->SetProperty(op, param, value);
+        }
+    }
+}
+
+void CMeasure::SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx) {
+    const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
+    for (CMeasureChunk* chunk : chunks)
+        if (Matches(chunk, tag, selectedOnly))
+            chunk->SetPitchEx(op, pitchEx);
+}
+
+int CMeasure::GetMinPitchexForChunks(unsigned tag, bool selectedOnly) const {
+    int lowest = INT_MAX;
+    for (const CMeasureChunk* chunk : m_Chunks)
+        if (Matches(chunk, tag, selectedOnly))
+            lowest = std::min(lowest, chunk->GetPitchEx());
+    return lowest;
+}
+
+void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureRecogRect(this, rect));
+    else
+        COpMeasureRecogRect::DoIt(this, rect);
+}
+
+bool CMeasure::IsLyricLineEmpty(int line) const {
+    for (const CVerticalEventChunk* event : VerticalEventsOf(*this))
+        if (!event->GetLyric(line).IsEmpty())
+            return false;
+    return true;
+}
+
+CRestChunk* CMeasure::GetFullRest() const {
+    const std::vector<CVerticalEventChunk*> events = VerticalEventsOf(*this);
+    if (events.size() != 1 || events.front()->GetVoicesCount(false) != 1)
+        return nullptr;
+    const CVerticalEventChunk* event = events.front();
+    for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+        CDurationChunk* chunk = event->GetStem(slot);
+        if (!chunk)
+            continue;
+        if (chunk->GetTag() == CRestChunk::kTag && chunk->GetDuration() == ENF_DURATION_WHOLE)
+            return static_cast<CRestChunk*>(chunk);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void CMeasure::GetAllMIDIPitches(char* present) const {
+    if (!present)
+        return;
+    for (const CVerticalEventChunk* event : VerticalEventsOf(*this)) {
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            const CDurationChunk* chunk = event->GetStem(slot);
+            if (!chunk)
+                continue;
+            for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note)) {
+                const int pitch = note->GetMidiPitch(false);
+                if (pitch >= 0 && pitch < 128)
+                    present[pitch] = 1;
+            }
+        }
+    }
+}
+
+CNoteChunk* CMeasure::GetNextNoteChunkOnPitch(const CNoteChunk* note, int pitch) const {
+    int from = 0;
+    const CVerticalEventChunk* event = StartAfter(*this, note, from);
+    if (!event)
+        return nullptr;
+    return FindInFollowingStems(*this, event, from, [pitch](const CStemChunk* stem) { return stem->FindNote(pitch); });
+}
+
+CNoteChunk* CMeasure::GetNextNoteChunkOnMusicPitch(const CNoteChunk* note, int musicPitch) const {
+    int from = 0;
+    const CVerticalEventChunk* event = StartAfter(*this, note, from);
+    if (!event)
+        return nullptr;
+    return FindInFollowingStems(*this, event, from, [musicPitch](const CStemChunk* stem) {
+        return stem->FindNoteWithMusicPitch(musicPitch);
+    });
+}
+
+CMeasure* CMeasure::GetPrevTiedMeasure() const {
+    const int own = GetInternalNumber();
+    int first = own;
+    for (const CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetTag() == kTiePieceTag) {
+            const int index = TieEndIndex(chunk, false);
+            if (index >= 0)
+                first = std::min(first, index);
+        }
+    // Only a bar before this one leads back, which also keeps the walk of GetTiedRegion finite.
+    return m_pStaff && first < own ? m_pStaff->GetMeasureRef(first) : nullptr;
+}
+
+CMeasure* CMeasure::GetNextTiedMeasure() const {
+    const int own = GetInternalNumber();
+    int last = own;
+    for (const CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetTag() == kTiePieceTag)
+            last = std::max(last, TieEndIndex(chunk, true));
+    return m_pStaff && last > own ? m_pStaff->GetMeasureRef(last) : nullptr;
+}
+
+void CMeasure::GetTiedRegion(CMeasure*& first, CMeasure*& last) {
+    first = this;
+    last = this;
+    // Each step moves to another bar of the row; a row that lists one measure twice could send the walk round
+    // in a circle, so no walk takes more steps than the row has bars.
+    const int steps = m_pStaff ? m_pStaff->GetNumOfMeasures() : 0;
+    for (int i = 0; i < steps; ++i) {
+        CMeasure* previous = first->GetPrevTiedMeasure();
+        if (!previous)
+            break;
+        first = previous;
+    }
+    for (int i = 0; i < steps; ++i) {
+        CMeasure* next = last->GetNextTiedMeasure();
+        if (!next)
+            break;
+        last = next;
+    }
+}
+
+} // namespace nv
