@@ -1,6 +1,9 @@
 #include "Source/Score/Measure.h"
 
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/MeasureAtoms.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/MeasureChunk.h"
@@ -459,38 +462,29 @@ void CMeasure::RemoveSelf(CScoreObjectList* released) {
 
 namespace nv {
 
-CClefChunk* CMeasure::SetupClefs(CClefChunk* clef) {
-    SetBeginingClefDirect(clef);
-    CClefChunk* last = nullptr;
-    for (CMeasureChunk* chunk : m_Chunks) {
-        if (chunk->GetTag() != CClefChunk::kTag)
-            continue;
-        auto* own = static_cast<CClefChunk*>(chunk);
-        if (own->GetLogicalPos() == 0)
-            SetBeginingClefDirect(own);
-        last = own;
-    }
-    SetEndingClefDirect(last ? last : clef);
-    SetupClefAndSignaturesinVEs();
-    return m_pEndingClef;
+void CMeasure::SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureParam(this, param, value));
+    else
+        COpMeasureParam::DoIt(this, param, value);
 }
 
-void CMeasure::SetupClefAndSignaturesinVEs() {
-    CClefChunk* current = m_pBeginingClef;
-    CAccidentalModifiers running;
-    if (m_pKeySignature)
-        m_pKeySignature->SetupAccidentalModifiers(running);
-    for (CMeasureChunk* chunk : m_Chunks) {
-        if (chunk->GetTag() == CClefChunk::kTag) {
-            current = static_cast<CClefChunk*>(chunk);
-            continue;
-        }
-        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
-        if (!event)
-            continue;
-        event->SetClef(current == m_pBeginingClef ? nullptr : current);
-        event->SetupAccidentalModifiers(running);
-    }
+void CMeasure::SetFavouriteDistances(CScoreOperator* op, int above, int below, int lineDistance) {
+    SetFavouriteMeasureParam(op, mpDistanceAbove, above);
+    SetFavouriteMeasureParam(op, mpDistanceBelow, below);
+    SetFavouriteMeasureParam(op, mpLineDistance, lineDistance);
+}
+
+void CMeasure::Show(CScoreOperator* op, bool visible) {
+    constexpr unsigned kShowHideMeasure = 44000;
+    if (op)
+        op->BeginOperation(kShowHideMeasure);
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpHideMeasure(this, !visible));
+    else
+        COpHideMeasure::DoIt(this, !visible);
+    if (op)
+        op->FinishOperation();
 }
 
 } // namespace nv

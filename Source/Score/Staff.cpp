@@ -618,6 +618,14 @@ void CStaff::CheckKeySignatures() {
     SetupClefAndSignaturesInVEs();
 }
 
+void CStaff::RemoveUselessClefs(CScoreOperator* op) {
+    TurnOffClefRecalculationAndSignatures();
+    for (CMeasure* measure : m_Measures)
+        if (measure)
+            measure->RemoveUselessClefs(op);
+    TurnOnClefRecalculationAndSignatures();
+}
+
 void CStaff::SetupClefAndSignaturesInVEs() {
     for (CMeasure* measure : m_Measures) {
         if (measure)

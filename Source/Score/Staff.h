@@ -121,6 +121,10 @@ public:
     void RemoveUnusedLongs(CScoreOperator* op);
     // Every symbol that is incomplete (a beam with fewer than two stems) is removed through its undoable removal.
     void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Every symbol moves to the row of its anchors, or goes when its anchors lie on two rows.
+    void CorrectLongSymbols(CScoreOperator* op);
+    // Every symbol is removed through its undoable removal.
+    void RemoveAllLongSymbols(CScoreOperator* op);
 
     // Measure slots.
     int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }
@@ -179,6 +183,9 @@ public:
     // signature to the one in force, and refreshes the events' clefs and alterations.
     void CheckKeySignatures();
     void SetupClefAndSignaturesInVEs();
+    // Every measure drops the clefs at its start that repeat the clef in force; the chain is rebuilt once at the
+    // end (while it runs, each measure hands the next its ending clef).
+    void RemoveUselessClefs(CScoreOperator* op);
 
 private:
     bool m_bClefRecalculation = true;

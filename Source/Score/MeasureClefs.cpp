@@ -1,0 +1,325 @@
+// The clefs and the key signature in force in a measure: the chain of clefs through the row, what the vertical
+// events get from it, and the undoable edits that set a clef or a key for a measure or a part of one.
+#include "Source/Score/Measure.h"
+
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+// Document setting: at 1 a clef is shown only in the measure that holds it, not again at each line start.
+constexpr unsigned kClefOnlyWhereWritten = 8254;
+
+// Opens a bracket for the edit when there is an operator, and closes it when the edit is done, so that an edit
+// called on its own forms one undo step and inside a larger action joins that action's step.
+class COperationBracket {
+public:
+    explicit COperationBracket(CScoreOperator* op) : m_pOperator(op) {
+        if (m_pOperator)
+            m_pOperator->BeginOperation(0);
+    }
+    ~COperationBracket() {
+        if (m_pOperator)
+            m_pOperator->FinishOperation();
+    }
+    COperationBracket(const COperationBracket&) = delete;
+    COperationBracket& operator=(const COperationBracket&) = delete;
+
+private:
+    CScoreOperator* m_pOperator;
+};
+
+ClefType TypeOf(const CClefChunk* clef) {
+    return clef ? clef->GetClefType() : ctTreble;
+}
+
+std::vector<CClefChunk*> ClefsOf(const CMeasureChunksStorageType& chunks) {
+    std::vector<CClefChunk*> clefs;
+    for (CMeasureChunk* chunk : chunks)
+        if (chunk->GetTag() == CClefChunk::kTag)
+            clefs.push_back(static_cast<CClefChunk*>(chunk));
+    return clefs;
+}
+
+// A new clef of the type at pos of measure, with a fresh id from the operator.
+CClefChunk* InsertClefOfType(CScoreOperator* op, CMeasure* measure, int pos, ClefType type) {
+    CClefChunk* clef = CClefChunk::InsertClef(op, measure, pos, op->GetNewID());
+    if (clef)
+        clef->SetClefType(op, type);
+    return clef;
+}
+
+// The key signature with the id that starts in the measure, else null.
+CKeySignatureChunk* StartingKey(const CMeasure* measure) {
+    CKeySignatureChunk* key = measure->GetKeySignature();
+    return key && key->IsFirst(measure) ? key : nullptr;
+}
+
+} // namespace
+
+CClefChunk* CMeasure::SetupClefs(CClefChunk* clef) {
+    SetBeginingClefDirect(clef);
+    CClefChunk* last = nullptr;
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() != CClefChunk::kTag)
+            continue;
+        auto* own = static_cast<CClefChunk*>(chunk);
+        if (own->GetLogicalPos() == 0)
+            SetBeginingClefDirect(own);
+        last = own;
+    }
+    SetEndingClefDirect(last ? last : clef);
+    SetupClefAndSignaturesinVEs();
+    return m_pEndingClef;
+}
+
+void CMeasure::SetupClefAndSignaturesinVEs() {
+    CClefChunk* current = m_pBeginingClef;
+    CAccidentalModifiers running;
+    if (m_pKeySignature)
+        m_pKeySignature->SetupAccidentalModifiers(running);
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() == CClefChunk::kTag) {
+            current = static_cast<CClefChunk*>(chunk);
+            continue;
+        }
+        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        if (!event)
+            continue;
+        event->SetClef(current == m_pBeginingClef ? nullptr : current);
+        event->SetupAccidentalModifiers(running);
+    }
+}
+
+CClefChunk* CMeasure::GetClefForPos(int pos) const {
+    // The first symbol beyond pos is still looked at: a clef standing right after pos already counts.
+    CClefChunk* clef = m_pBeginingClef;
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() == CClefChunk::kTag)
+            clef = static_cast<CClefChunk*>(chunk);
+        if (chunk->GetLogicalPos() > pos)
+            break;
+    }
+    return clef;
+}
+
+CClefChunk* CMeasure::GetZeroClef() const {
+    for (CMeasureChunk* chunk : m_Chunks)
+        if (chunk->GetTag() == CClefChunk::kTag && chunk->GetLogicalPos() == 0)
+            return static_cast<CClefChunk*>(chunk);
+    return nullptr;
+}
+
+void CMeasure::InsertBeginingClef(CClefChunk* model, unsigned id) {
+    if (!model)
+        return;
+    auto* clef = new CClefChunk(id);
+    clef->SetClefTypeDirect(model->GetClefType());
+    clef->SetLogicalPos(0);
+    clef->InsertSelfToMeasure(this);
+    // SetupClefs lists the measure with the new clef as its beginning clef.
+    SetupClefs(clef);
+}
+
+bool CMeasure::RemoveClefReferences(CClefChunk* clef) {
+    bool onlyThatClef = true;
+    for (CMeasureChunk* chunk : m_Chunks) {
+        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
+        if (!event || !event->GetOwnClef())
+            continue;
+        if (event->GetOwnClef() == clef)
+            event->SetClef(nullptr);
+        else
+            onlyThatClef = false;
+    }
+    return onlyThatClef;
+}
+
+CClefChunk* CMeasure::SetBeginingClef(CScoreOperator* op, ClefType type) {
+    if (!op)
+        return nullptr;
+    COperationBracket bracket(op);
+    CClefChunk* begining = m_pBeginingClef;
+    if (begining) {
+        if (begining->GetClefType() == type)
+            return begining;
+        const CMeasure* prev = GetPrevMeasure();
+        // The clef that also governs the measures before changes for all of them.
+        if (!prev || prev->GetEndingClef() == begining) {
+            begining->SetClefType(op, type);
+            return begining;
+        }
+    }
+    return InsertClefOfType(op, this, 0, type);
+}
+
+CClefChunk* CMeasure::SetClefForRange(CScoreOperator* op, ClefType type, int from, int to) {
+    if (!op)
+        return nullptr;
+    COperationBracket bracket(op);
+    if (from == -1)
+        from = 0;
+
+    // What must hold again after the range, and where it is put back.
+    CMeasure* restoreMeasure = this;
+    int restorePos = to;
+    ClefType restoreType = ctTreble;
+    if (to == 32768 || to == -1) {
+        to = 32768;
+        restoreMeasure = GetNextMeasure();
+        restorePos = 0;
+        CClefChunk* nextClef = restoreMeasure ? restoreMeasure->GetClefForPos(0) : nullptr;
+        restoreType = nextClef ? nextClef->GetClefType() : TypeOf(GetClefForPos(32768));
+    } else {
+        restoreType = TypeOf(GetClefForPos(to));
+    }
+
+    for (CClefChunk* clef : ClefsOf(m_Chunks))
+        if (clef->GetLogicalPos() >= from && clef->GetLogicalPos() < to)
+            clef->Remove(op, nullptr);
+
+    CClefChunk* inserted = nullptr;
+    const CClefChunk* atFrom = GetClefForPos(from);
+    if (!atFrom || atFrom->GetClefType() != type)
+        inserted = InsertClefOfType(op, this, from, type);
+
+    if (TypeOf(GetClefForPos(to)) != restoreType && restoreMeasure)
+        InsertClefOfType(op, restoreMeasure, restorePos, restoreType);
+    return inserted;
+}
+
+void CMeasure::RemoveUselessClefs(CScoreOperator* op) {
+    COperationBracket bracket(op);
+    const CMeasure* prev = GetPrevMeasure();
+    CClefChunk* current = prev ? prev->GetEndingClef() : nullptr;
+    auto it = m_Chunks.begin();
+    while (it != m_Chunks.end()) {
+        CMeasureChunk* chunk = *it;
+        if (chunk->GetTag() != CClefChunk::kTag || chunk == current) {
+            ++it;
+            continue;
+        }
+        auto* clef = static_cast<CClefChunk*>(chunk);
+        if (!current || clef->GetClefType() != current->GetClefType() || clef->GetLogicalPos() != 0) {
+            current = clef;
+            ++it;
+            continue;
+        }
+        // A clef at the start that repeats the one in force: the walk goes on after the symbol before it.
+        CMeasureChunk* before = it == m_Chunks.begin() ? nullptr : *std::prev(it);
+        clef->Remove(op, nullptr);
+        it = m_Chunks.begin();
+        if (before) {
+            while (it != m_Chunks.end() && *it != before)
+                ++it;
+            it = it == m_Chunks.end() ? m_Chunks.begin() : std::next(it);
+        }
+    }
+    // Through the setter, so that the clef lists the measure: a bare pointer would outlive a clef that goes.
+    SetEndingClefDirect(current);
+}
+
+void CMeasure::MoveSignaturesTo(CScoreOperator* op, CMeasure* target) {
+    if (!op || !target || target == this)
+        return;
+    COperationBracket bracket(op);
+    if (CKeySignatureChunk* key = StartingKey(this); key && !StartingKey(target)) {
+        const int count = key->GetCount();
+        const unsigned char kind = key->GetKind();
+        const bool showChange = key->GetShowChange();
+        key->Remove(op, nullptr);
+        if (CKeySignatureChunk* moved = CKeySignatureChunk::InsertKeySignature(op, op->GetNewID(), target))
+            moved->Set(op, count, kind, showChange);
+    }
+    CClefChunk* clef = m_pBeginingClef;
+    if (clef && clef->GetParentMeasure() == this && clef->GetLogicalPos() == 0) {
+        const CClefChunk* there = target->GetBeginingClef();
+        if (!there || there->GetParentMeasure() != target || there->GetLogicalPos() != 0) {
+            const ClefType type = clef->GetClefType();
+            const bool hidden = clef->IsHidden();
+            clef->Remove(op, nullptr);
+            if (CClefChunk* moved = CClefChunk::InsertClef(op, target, 0, op->GetNewID())) {
+                if (moved->IsHidden() != hidden) {
+                    if (CScoreOperator::IsRecording(op))
+                        op->ExecuteAtom(new COpHideChunk(moved, hidden));
+                    else
+                        moved->SetHiddenDirect(hidden);
+                }
+                moved->SetClefType(op, type);
+            }
+        }
+    }
+}
+
+int CMeasure::GetClefSize(int size) const {
+    if (!m_pBeginingClef)
+        return 0;
+    const IPropertiesOwner* properties = GetDocProperties();
+    if (properties && properties->GetPropertyValue_int(kClefOnlyWhereWritten) == 1 &&
+        m_pBeginingClef->GetParentMeasure() != this)
+        return 0;
+    return m_pBeginingClef->GetWidth(size, false);
+}
+
+CKeySignatureChunk* CMeasure::SetKeySignature(CScoreOperator* op, int count, unsigned char kind, int flag) {
+    if (!op)
+        return nullptr;
+    COperationBracket bracket(op);
+    if (m_pKeySignature && m_pKeySignature->GetCount() == count && m_pKeySignature->GetKind() == kind)
+        return m_pKeySignature;
+
+    // With the flag the measures after this one keep the key they had.
+    CMeasure* next = flag != 0 ? GetNextMeasure() : nullptr;
+    const CKeySignatureChunk* nextKey = next ? next->GetKeySignature() : nullptr;
+    const bool nextHadKey = nextKey != nullptr;
+    const int nextCount = nextKey ? nextKey->GetCount() : 0;
+    const unsigned char nextKind = nextKey ? nextKey->GetKind() : 0;
+
+    CKeySignatureChunk* key = StartingKey(this);
+    if (!key) {
+        const unsigned id = op->GetNewID();
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpKeySignatureIns(this, id));
+        else
+            COpKeySignatureIns::DoIt(this, id);
+        key = StartingKey(this);
+        if (!key || key->GetID() != id)
+            return nullptr;
+    }
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpKeySignatureChg(key, count, kind, true));
+    else
+        COpKeySignatureChg::DoIt(key, count, kind, true);
+
+    // The next measure was governed by the key just changed: it gets its old key back, as a key of its own.
+    if (nextHadKey && next->GetKeySignature() &&
+        (next->GetKeySignature()->GetCount() != nextCount || next->GetKeySignature()->GetKind() != nextKind))
+        next->SetKeySignature(op, nextCount, nextKind, 0);
+    return key;
+}
+
+int CMeasure::GetKeySize(int size, bool always) const {
+    if (!m_pKeySignature)
+        return 0;
+    if (always)
+        return m_pKeySignature->GetWidth(size, false);
+    return m_pKeySignature->IsFirst(this) ? m_pKeySignature->GetWidth(size, true) : 0;
+}
+
+int CMeasure::GetMidiPitchForTabulature(int string, int fret) const {
+    if (m_pBeginingClef && m_pBeginingClef->GetClefType() == ctTabulature)
+        return m_pBeginingClef->GetMidiPitchForTabulatureString(string) + fret;
+    return CClefChunk::GetStandardMidiPitchForTabulatureString(m_nLineCount, string) + fret;
+}
+
+} // namespace nv
