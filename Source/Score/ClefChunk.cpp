@@ -12,6 +12,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace nv {
@@ -42,6 +43,7 @@ constexpr unsigned kHiddenSymbolsMode = 0x10000;
 // Hit-rectangle flags the measure passes: the clef shown at the start of a line, the clefs of a measure that
 // opens a line.
 constexpr int kLineStartClef = 0x1;
+constexpr int kLineOpeningMeasure = 0x2;
 
 // Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
 // staff, on the clef's own staff.
@@ -319,16 +321,68 @@ void CClefChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x,
     if (!pool)
         return;
     const bool lineStart = (flags & kLineStartClef) != 0;
-    // A clef change stands at its place inside the measure, which the page layout gives once the measure knows
-    // its zones; the line-start clef stands for a clef at the start of a measure that opens a line.
-    if (!lineStart)
-        return;
-    const int width = 7 * lineDistance / 2;
+    if (!lineStart) {
+        // The line-start clef stands for the clef at the start of a measure that opens a line.
+        if ((flags & kLineOpeningMeasure) && GetLogicalPos() == 0)
+            return;
+        const CMeasure* measure = GetParentMeasure();
+        if (measure) {
+            const long long inside = static_cast<long long>(GetLogicalPos()) * measure->GetCurrentInsideWidth() / 32768;
+            x += measure->GetCurrentBeginZoneWidth() + static_cast<int>(inside);
+        }
+    }
+    const int width = lineStart ? 7 * lineDistance / 2 : 7 * lineDistance / 4;
     const int index = pool->Take();
     CStaffRect* rect = pool->GetAt(index);
     rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
     rect->SetFlags(static_cast<unsigned>(flags));
     indexes.push_back(index);
+}
+
+bool CClefChunk::CanBeMovedTo(int pos, int* allowed) {
+    const CMeasure* measure = GetParentMeasure();
+    const int here = GetLogicalPos();
+    if (!measure || pos == here)
+        return true;
+    // In 64 bits: a measure laid out with no inside width answers the largest width.
+    const long long w = measure->GetNoteheadWidthInLogicalUnits_Current();
+    const long long gap = w + w / 4;
+    // The nearest vertical event and clef on the side the clef moves to.
+    const CMeasureChunk* event = nullptr;
+    const CMeasureChunk* clef = nullptr;
+    bool passedSelf = false;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk == this) {
+            passedSelf = true;
+            continue;
+        }
+        const bool isEvent = dynamic_cast<const CVeBaseChunk*>(chunk) != nullptr;
+        const bool isClef = chunk->GetTag() == kTag;
+        if (!isEvent && !isClef)
+            continue;
+        if (pos > here && passedSelf) {
+            if (isEvent && !event)
+                event = chunk;
+            if (isClef && !clef)
+                clef = chunk;
+        } else if (pos < here && !passedSelf) {
+            if (isEvent)
+                event = chunk;
+            if (isClef)
+                clef = chunk;
+        }
+    }
+    for (const CMeasureChunk* neighbour : {event, clef}) {
+        if (!neighbour)
+            continue;
+        const long long limit = pos > here ? neighbour->GetLogicalPos() - gap : neighbour->GetLogicalPos() + gap;
+        if ((pos > here && limit < pos) || (pos < here && limit > pos)) {
+            if (allowed)
+                *allowed = static_cast<int>(std::clamp<long long>(limit, INT_MIN, INT_MAX));
+            return false;
+        }
+    }
+    return true;
 }
 
 void CClefChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,

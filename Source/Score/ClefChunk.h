@@ -123,8 +123,13 @@ public:
     bool InsertSelfToMeasure(CMeasure* measure) override;
     bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
 
+    // The clef shown at the start of a line (flag 1) stands at x; any other clef at its place in the measure,
+    // except that in a measure that opens a line (flag 2) the clef at position 0 has no rectangle of its own.
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   int flags) override;
+    // A clef keeps a gap of a note-head width and a quarter to the vertical events and clefs beside it in its
+    // measure; when it may not go to pos, allowed receives the nearest place it may take.
+    bool CanBeMovedTo(int pos, int* allowed) override;
     // One handle, except for the clef shown at the start of a line.
     void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;

@@ -7,6 +7,8 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
@@ -295,4 +297,68 @@ TEST(ClefChunkTest, WidthRectangleAndHandleOfTheLineStartClef) {
     EXPECT_EQ(handles.GetAt(points.front())->GetX(), 500);
     EXPECT_EQ(handles.GetAt(points.front())->GetY(), 0x800400);
     EXPECT_EQ(handles.GetAt(points.front())->GetPointNumber(), 1);
+}
+
+TEST(ClefChunkTest, AClefChangeStandsAtItsPlaceAndKeepsAGapToItsNeighbours) {
+    CRectManager<CStaffRect> pool; // outlives the symbols
+    nvtest::CPartFixture fixture(1, 1);
+    CSystem* bar = fixture.Bar(0);
+    CMeasure* measure = bar->GetMeasureRef(0);
+    // Inside width 8500; a note head of 9/8 x 680 is 2949 logical units, the gap 2949 + 737.
+    bar->SetCurrentWidth(10000);
+    bar->SetCurrentBeginZoneWidth(1000);
+    bar->SetCurrentEndingZoneWidth(500);
+    measure->SetCurrentLineDistance(680);
+    constexpr int kGap = 2949 + 737;
+    auto clefAt = [&](int pos) {
+        auto* clef = new CClefChunk(fixture.generator.GetNewID());
+        clef->SetLogicalPos(pos);
+        clef->InsertSelfToMeasure(measure);
+        return clef;
+    };
+    auto eventAt = [&](int pos) {
+        auto* event = new CVerticalEventChunk(fixture.generator.GetNewID());
+        event->SetLogicalPos(pos);
+        measure->InsertChunk(event);
+        return event;
+    };
+    clefAt(2000);
+    CClefChunk* moving = clefAt(16000);
+    clefAt(30000);
+
+    struct Case {
+        int pos;
+        bool allowed;
+        int limit; // when refused
+    };
+    // Between two clefs only.
+    for (const Case& c : {Case{26000, true, 0}, {26400, false, 30000 - kGap}, {5700, true, 0}, {5600, false, 2000 + kGap},
+                          {16000, true, 0}}) {
+        int limit = -1;
+        EXPECT_EQ(moving->CanBeMovedTo(c.pos, &limit), c.allowed) << c.pos;
+        EXPECT_EQ(limit, c.allowed ? -1 : c.limit) << c.pos;
+    }
+    // Vertical events nearer than the clefs stop it first.
+    eventAt(10000);
+    eventAt(24000);
+    for (const Case& c : {Case{20000, true, 0}, {21000, false, 24000 - kGap}, {14000, true, 0}, {13000, false, 10000 + kGap}}) {
+        int limit = -1;
+        EXPECT_EQ(moving->CanBeMovedTo(c.pos, &limit), c.allowed) << c.pos;
+        EXPECT_EQ(limit, c.allowed ? -1 : c.limit) << c.pos;
+    }
+
+    // Its rectangle: at the begin zone plus its share of the inside width, a small clef's width.
+    CClefChunk* change = clefAt(16384);
+    std::list<int> indexes;
+    change->CalculateChunkRectangles(&pool, 100, 600, indexes, 2);
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(pool.GetAt(indexes.front())->GetRect(), CRect(100 + 1000 + 4250, 0x087FFF00, 100 + 1000 + 4250 + 1050, 0x08800900));
+    // In a measure that opens a line the line-start clef stands for the clef at position 0.
+    CClefChunk* atStart = clefAt(0);
+    indexes.clear();
+    atStart->CalculateChunkRectangles(&pool, 100, 600, indexes, 2);
+    EXPECT_TRUE(indexes.empty());
+    atStart->CalculateChunkRectangles(&pool, 100, 600, indexes, 0);
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(pool.GetAt(indexes.front())->GetRect().left, 1100);
 }
