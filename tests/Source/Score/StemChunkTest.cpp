@@ -723,5 +723,60 @@ TEST(StemChunkTest, AStemAndItsNotesReadBackToTheSameBytes) {
     EXPECT_EQ(Bytes(saved.begin() + 6, saved.end()), Bytes(file.begin() + 6, file.end()));
 }
 
+// A 'note' record's contents as a file of the version stores it (the stored MIDI pitch from 579 on).
+Bytes NoteContentsAt(unsigned short version, uint32_t stemId, int32_t pitch, uint8_t midi) {
+    Bytes out = Concat({U32(stemId), U32(static_cast<uint32_t>(pitch)), U8(0), U8(0), U8(0)});
+    if (version >= 579)
+        out.push_back(midi);
+    return Concat({out, U16(4), U32(0), U32(0), U32(0), U32(0), U8(85), U8(0), U16(0xFFFF)});
+}
+
+// A 'meas' record's contents holding event 20, as a file of the version stores them.
+Bytes MeasureContentsAt(unsigned short version) {
+    Bytes out = Concat({U32(0), U32(0), U32(0), U32(2286), U32(2286), U16(609)});
+    if (version >= CMeasure::kPedalPositionVersion)
+        out = Concat({out, U32(0x087FF900)});
+    if (version >= CMeasure::kLineLayoutVersion)
+        out = Concat({out, U32(32768), U32(5)});
+    if (version >= CMeasure::kHiddenLinesVersion)
+        out = Concat({out, U32(0)});
+    return Concat({out, U16(0xFFFF), U8(1), U8(0), U16(1), U32(20)});
+}
+
+// A stem and its chord read from a file of each version around the record's gates saves as the current record,
+// what the older file lacks taking its default: no sforzando mark before 513, no ornament accidentals before
+// 517, half-beam direction 1 before 519, the stored MIDI pitch worked out anew before 579.
+TEST(StemChunkTest, RecordsOfEveryVersionSaveAsTheCurrentRecord) {
+    const std::vector<int8_t> art = {-1, 1, 0, 0, -1, 0, 0, 2, -2, 2, 60, 40, 20, -128, 32};
+    for (unsigned short version : {512, 513, 516, 517, 518, 519, 578, 579, 585, 586}) {
+        SCOPED_TRACE(version);
+        const Bytes file = Concat(
+            {FileHeader(version), Record(kMeas, 10, MeasureContentsAt(version)),
+             Record(kVert, 20, VerticalEventContents(10, 0, {30, 0, 0, 0})),
+             Record(kStem, 30, Concat({DurationPart(20), StemTail(version, art, -1792, 0, {41, 40})})),
+             Record(kNote, 40, NoteContentsAt(version, 30, kG4, 67)),
+             Record(kNote, 41, NoteContentsAt(version, 30, kC4, 60))});
+        std::vector<int8_t> expected = art;
+        if (version < 513)
+            expected[9] = 0;
+        if (version < 517)
+            expected[13] = expected[14] = 0;
+        const uint8_t halfBeam = version >= 519 ? 0 : 1;
+        const Bytes tail = Concat({Record(kStem, 30, Concat({DurationPart(20), StemTail(586, expected, -1792, halfBeam,
+                                                                                          {41, 40})})),
+                                   Record(kNote, 41, NoteContents(30, kC4, 60)),
+                                   Record(kNote, 40, NoteContents(30, kG4, 67))});
+        CLoadedMeasures loaded(file);
+        ASSERT_TRUE(loaded.loaded);
+        ASSERT_EQ(loaded.measures.size(), 1u);
+        CENFSaver saver(CString(""));
+        saver.StartScore();
+        loaded.measures[0]->Save(saver, false);
+        const Bytes saved = nvtest::SavedBytes(saver);
+        ASSERT_GE(saved.size(), tail.size());
+        EXPECT_EQ(Bytes(saved.end() - static_cast<std::ptrdiff_t>(tail.size()), saved.end()), tail);
+    }
+}
+
 } // namespace
 } // namespace nv
