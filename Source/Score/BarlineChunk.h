@@ -105,6 +105,9 @@ public:
     void RemoveJumpSymbols(CScoreOperator* op);
     // The barline's highlight and its signs'.
     void UnhighlightAll();
+    // Every jump sign's hit rectangle, for the barline at x (CJumpChunk::CalculateRectangles).
+    void CalculateJumpsRectangles(CRectManager<CStaffRect>* pool, int x, std::list<int>& indexes, int lineDistance,
+                                  bool opensLine, bool endsLine);
 
     // Importer of old files: the bars on both sides (0: none) and the part.
     void SetConnectionData(unsigned partId, unsigned barBeforeId, unsigned barAfterId);

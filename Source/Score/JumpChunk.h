@@ -73,6 +73,11 @@ public:
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     // The palette command of the sign's kind.
     int GetMainCommand(CStaffRect* rect) override;
+    // The hit rectangle around the sign's x (the barline's x plus the offset), from one step below its height to
+    // four above, into indexes. A barline laid out at a line's start keeps only Segno and Coda (and kinds without
+    // text), one at a line's end all but those two.
+    void CalculateRectangles(CRectManager<CStaffRect>* pool, int barlineX, std::list<int>& indexes, int lineDistance,
+                             bool opensLine, bool endsLine);
 
 private:
     CBarlineChunk* m_pBarline = nullptr; // not owned: the barline owns the sign

@@ -155,8 +155,8 @@ void CMeasure::CalculateBarlineRect(CRectManager<CStaffRect>* pool, bool opening
     rect->SetFlags(flags);
     rects.push_back(index);
 
-    (void)jumpRects; // the jump signs' rectangles are not made yet
-    (void)withJumps;
+    if (withJumps)
+        barline->CalculateJumpsRectangles(pool, x, jumpRects, w, lineStart, lineEnd);
 
     if (lineStart && OpensRepeat(barline->GetType())) {
         const int repeatX = x + ref.m_nTimeEnd;

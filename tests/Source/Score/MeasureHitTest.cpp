@@ -1,6 +1,7 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/ExistanceMap.h"
 #include "Source/Score/HiddenSymbolsMode.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Pagging/ENFSystemReferenceData.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -279,6 +280,52 @@ TEST_F(MeasureHitTest, ARepeatOpeningBarlineAtALineStartTakesASecondRectangleAft
     std::list<int> jumps, rects;
     m[0]->CalculateBarlineRect(&pool, true, 0, 300, jumps, rects, false, true, false, Zones());
     EXPECT_EQ(rects.size(), 1u);
+}
+
+TEST_F(MeasureHitTest, JumpSignsTakeTheirRectanglesOnTheSideOfTheLineBreakWhereTheyShow) {
+    CBarlineChunk* closing = m[0]->GetBarline(false);
+    auto* segno = new CJumpChunk(fixture.generator.GetNewID(), rtSegno);
+    auto* fine = new CJumpChunk(fixture.generator.GetNewID(), rtDaCapoAlFine);
+    auto* toCoda = new CJumpChunk(fixture.generator.GetNewID(), rtToCoda);
+    segno->InsertSelfToBarline(closing);
+    fine->InsertSelfToBarline(closing);
+    toCoda->InsertSelfToBarline(closing);
+    fine->SetPosDirect(-100, 0x08800E00);
+    struct Case {
+        bool lineStart, lineEnd, withJumps;
+        std::vector<CChunk*> signs;
+    } const cases[] = {
+        {false, false, true, {segno, fine, toCoda}},
+        {false, true, true, {fine, toCoda}}, // Segno and Coda move to the next line's start
+        {true, false, true, {segno}},        // text signs stay at the previous line's end
+        {false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::list<int> jumps, rects;
+        m[0]->CalculateBarlineRect(&pool, false, 10000, 300, jumps, rects, c.withJumps, c.lineStart, c.lineEnd,
+                                   Zones());
+        std::vector<CChunk*> signs;
+        for (const Rect& r : Rects(pool, jumps))
+            signs.push_back(r.chunk);
+        EXPECT_EQ(signs, c.signs) << c.lineStart << c.lineEnd << c.withJumps;
+        EXPECT_EQ(rects.size(), 1u); // the barline's own rectangle stays in the barline list
+    }
+
+    // A long text reaches nine line distances back from its place, one forward, one step below its height and
+    // four above.
+    std::list<int> jumps, rects;
+    m[0]->CalculateBarlineRect(&pool, false, 10000, 300, jumps, rects, true, false, false, Zones());
+    const CStaffRect* rect = fine->GetSingleStaffRect();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->GetRect().left, 9900 - 9 * 300);
+    EXPECT_EQ(rect->GetRect().right, 9900 + 300);
+    EXPECT_EQ(rect->GetAnchorX(), 9900);
+    EXPECT_EQ(rect->GetRect().top, 0x08800E00 - 256);
+    EXPECT_EQ(rect->GetRect().bottom, 0x08800E00 + 1024);
+    const CStaffRect* coda = toCoda->GetSingleStaffRect();
+    ASSERT_NE(coda, nullptr);
+    EXPECT_EQ(coda->GetRect().left, 10000 - 7 * 300);
+    EXPECT_EQ(coda->GetRect().right, 10000 + 3 * 300);
 }
 
 TEST_F(MeasureHitTest, AHiddenBarlineTakesARectangleOnlyInTheHiddenSymbolsMode) {
