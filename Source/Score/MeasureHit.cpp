@@ -83,9 +83,9 @@ int CMeasure::GetNoteheadWidthInLogicalUnits_Favourite() const {
     return NoteheadWidthIn(m_nLineDistance, GetFavouriteWidth());
 }
 
-void CMeasure::CalculateChunksRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
-                                         std::list<int>& rects, std::list<int>& lyricRects, bool lineStart,
-                                         bool lineEnd, const CENFSystemReferenceData& ref) {
+void CMeasure::CalculateChunksRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& rects,
+                                         std::list<int>& lyricRects, bool lineStart, bool lineEnd,
+                                         const CENFSystemReferenceData& ref) {
     if (pool == nullptr)
         return;
     m_nXOrigin = static_cast<unsigned>(x);

@@ -21,7 +21,9 @@ using nvtest::CMeasureFixture;
 // Turns the hidden-symbols mode on for as long as it lives.
 class CHiddenSymbolsShown {
 public:
-    CHiddenSymbolsShown() { SetHiddenSymbolsModeQuery([] { return true; }); }
+    CHiddenSymbolsShown() {
+        SetHiddenSymbolsModeQuery([] { return true; });
+    }
     ~CHiddenSymbolsShown() { SetHiddenSymbolsModeQuery(nullptr); }
 };
 
@@ -36,8 +38,8 @@ std::vector<Rect> Rects(CRectManager<CStaffRect>& pool, const std::list<int>& in
     std::vector<Rect> out;
     for (int index : indexes) {
         const CStaffRect* rect = pool.GetAt(index);
-        out.push_back({rect->GetChunk(), rect->GetRect().left, rect->GetRect().right, rect->GetAnchorX(),
-                       rect->GetFlags()});
+        out.push_back(
+            {rect->GetChunk(), rect->GetRect().left, rect->GetRect().right, rect->GetAnchorX(), rect->GetFlags()});
     }
     return out;
 }
@@ -245,8 +247,7 @@ TEST_F(MeasureHitTest, BarlineRectanglesCoverTheStaffAroundTheirPlace) {
     };
     for (const Case& c : cases) {
         std::list<int> jumps, rects;
-        m[0]->CalculateBarlineRect(&pool, c.opening, 10000, 300, jumps, rects, false, c.lineStart, c.lineEnd,
-                                   Zones());
+        m[0]->CalculateBarlineRect(&pool, c.opening, 10000, 300, jumps, rects, false, c.lineStart, c.lineEnd, Zones());
         const std::vector<Rect> out = Rects(pool, rects);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].chunk, c.opening ? opening : closing);
