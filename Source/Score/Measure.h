@@ -346,6 +346,14 @@ public:
     void SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx);
     // The smallest height among those chunks; 0x7FFFFFFF when there is none.
     int GetMinPitchexForChunks(unsigned tag, bool selectedOnly) const;
+    // Insertion at the fraction x (0 <= x < 1) of the bar, at the time ceil(bar length x x). The value comes from
+    // the flag bits: the highest of 0x400 (breve) ... 0x04 (1/128), a dot for each value bit set right below it;
+    // a quarter without one. The rest goes into the first event at that time, or a new event at the logical
+    // position x x 32768; slot 0..3 asks for that slot (null when it is taken), anything else takes the first
+    // free one. Null when nothing was inserted.
+    CRestChunk* InsertRestAtPercentPos(CScoreOperator* op, double x, int flags, int slot);
+    // A whole rest in slot 0 in the middle of the measure.
+    CRestChunk* InsertWholeMeasureRest(CScoreOperator* op);
     // The recognition rectangle through its undoable change.
     void SetRecogRect(CScoreOperator* op, const CRecogRect& rect);
     // Every event's syllable on the line is empty (an event without the line counts as empty).

@@ -7,12 +7,14 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ios>
 #include <initializer_list>
 #include <list>
 #include <utility>
@@ -82,6 +84,13 @@ struct CEditScene {
     CPart* part = nullptr;
     CMeasure* measure = nullptr;
 };
+
+// The chunk in a slot of the measure's first vertical event. Undo and redo make the objects of a creation anew,
+// so a test looks them up again after a round trip.
+CDurationChunk* FirstEventSlot(const CMeasure* measure, int slot) {
+    auto* event = static_cast<CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kTag));
+    return event ? event->GetStem(slot) : nullptr;
+}
 
 std::vector<int> Velocities(const std::vector<CNoteChunk*>& notes) {
     std::vector<int> v;
@@ -324,6 +333,103 @@ TEST(MeasureEditsTest, NextNoteOnPitchWalksTheFollowingStemsOfTheMeasure) {
     EXPECT_EQ(last->GetMusicPitch(), 41);
     EXPECT_EQ(scene.measure->GetNextNoteChunkOnMusicPitch(start, 41), last);
     EXPECT_EQ(scene.measure->GetNextNoteChunkOnMusicPitch(start, 42), next);
+}
+
+// --- insertion ---
+
+TEST(MeasureEditsTest, InsertedRestTakesValueAndDotsFromTheFlagBits) {
+    struct Case {
+        int flags;
+        ENF_DURATION duration;
+        int dots;
+    };
+    const Case cases[] = {
+        {0xC0, ENF_DURATION_QUARTER, 1},  {0x180, ENF_DURATION_HALF, 1},  {0, ENF_DURATION_QUARTER, 0},
+        {0x200, ENF_DURATION_WHOLE, 0},   {0x04, ENF_DURATION_128TH, 0},  {0x0E0, ENF_DURATION_QUARTER, 2},
+        {0x0A0, ENF_DURATION_QUARTER, 0}, {0x003, ENF_DURATION_QUARTER, 0},
+        {0x7FC, ENF_DURATION_BREVE, 6}, // eight bits below the breve: no more than six dots
+    };
+    for (const Case& c : cases) {
+        CEditScene scene;
+        CRestChunk* rest = nullptr;
+        int time = -1;
+        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
+            rest = scene.measure->InsertRestAtPercentPos(&op, 0.25, c.flags, 0);
+            // Times are worked out by the measure and not saved: the new event's is known only until undo.
+            if (rest)
+                time = rest->GetVerticalEvent()->GetTimePos();
+        })) << std::hex << c.flags;
+        ASSERT_NE(rest, nullptr);
+        rest = dynamic_cast<CRestChunk*>(FirstEventSlot(scene.measure, 0));
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->GetDuration(), c.duration) << std::hex << c.flags;
+        EXPECT_EQ(rest->GetDots(), c.dots) << std::hex << c.flags;
+        EXPECT_EQ(rest->GetVoice(), 0);
+        EXPECT_EQ(rest->GetVerticalEvent()->GetLogicalPos(), 8192);
+        EXPECT_EQ(time, scoretime::kQuarter);
+    }
+}
+
+TEST(MeasureEditsTest, WholeMeasureRestSitsInTheMiddleOfTheBar) {
+    struct Case {
+        int numerator;
+        int denominator;
+        int time;
+    };
+    for (const Case& c : {Case{3, 4, 64512}, Case{4, 4, 86016}, Case{6, 8, 64512}, Case{5, 4, 107520}}) {
+        CEditScene scene;
+        scene.measure->GetTimeSignature()->Set(c.numerator, c.denominator, true);
+        CRestChunk* rest = nullptr;
+        int time = -1;
+        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
+            rest = scene.measure->InsertWholeMeasureRest(&op);
+            if (rest)
+                time = rest->GetVerticalEvent()->GetTimePos();
+        }));
+        ASSERT_NE(rest, nullptr);
+        rest = dynamic_cast<CRestChunk*>(FirstEventSlot(scene.measure, 0));
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->GetDuration(), ENF_DURATION_WHOLE);
+        EXPECT_EQ(rest->GetDots(), 0);
+        EXPECT_EQ(rest->GetVoice(), 0);
+        EXPECT_EQ(rest->GetVerticalEvent()->GetLogicalPos(), 16384);
+        EXPECT_EQ(time, c.time) << c.numerator << "/" << c.denominator;
+        EXPECT_EQ(scene.measure->GetFullRest(), rest);
+    }
+}
+
+TEST(MeasureEditsTest, InsertedRestJoinsTheEventAtItsTimeOrRefusesATakenSlot) {
+    CEditScene scene;
+    CVerticalEventChunk* event = scene.Event(scene.measure, 16000);
+    event->SetTimePos(2 * scoretime::kQuarter);
+    scene.Note(scene.Stem(event, 0));
+    CScoreOperator& op = scene.doc.m_operator;
+
+    // Slot 0 is taken: nothing at all happens.
+    const Bytes before = SaveScoreBytes(scene.doc.m_score);
+    op.BeginOperation(44093);
+    EXPECT_EQ(scene.measure->InsertRestAtPercentPos(&op, 0.5, 0x100, 0), nullptr);
+    op.FinishOperation();
+    EXPECT_EQ(scene.doc.m_undo.GetUndoStackLength(), 0);
+    EXPECT_EQ(SaveScoreBytes(scene.doc.m_score), before);
+
+    // A slot beyond 3 takes the event's first free slot; the event keeps its own position.
+    CRestChunk* rest = nullptr;
+    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& o) {
+        rest = scene.measure->InsertRestAtPercentPos(&o, 0.5, 0x100, 7);
+    }));
+    ASSERT_NE(rest, nullptr);
+    rest = dynamic_cast<CRestChunk*>(event->GetStem(1));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetVoice(), 1);
+    EXPECT_EQ(rest->GetDuration(), ENF_DURATION_HALF);
+    EXPECT_EQ(scene.measure->GetNumVEs(), 1);
+
+    // No place in the bar, or no operator: nothing.
+    for (double x : {1.0, -0.25, 2.0})
+        EXPECT_EQ(scene.measure->InsertRestAtPercentPos(&op, x, 0, 2), nullptr) << x;
+    EXPECT_EQ(scene.measure->InsertRestAtPercentPos(nullptr, 0.25, 0, 2), nullptr);
+    EXPECT_EQ(scene.measure->GetNumVEs(), 1);
 }
 
 // --- ties ---
