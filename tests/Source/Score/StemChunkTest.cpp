@@ -612,6 +612,28 @@ TEST(StemChunkTest, ABeamedStemNamesItsBeamInItsSpanList) {
     EXPECT_EQ(beamed.size(), plain.size() + 4);
 }
 
+// The ends of a beam keep their distance from the end notes of its first and last stem.
+TEST(StemChunkTest, MovingTheEndNoteOfABeamedStemMovesTheBeamsEnds) {
+    CChord up;
+    CNoteChunk* low = up.Add(kC4);
+    CNoteChunk* high = up.Add(kE4);
+    CBeamChunkData beam(77);
+    beam.AssociateDirect(up.stem); // first and last stem at once
+    beam.SetLeftPitchExDirect(0x08809000);
+    beam.SetRightPitchExDirect(0x08809000);
+    // The up stem's end note is the highest.
+    high->SetPitch(nullptr, kG4, false);
+    EXPECT_EQ(beam.GetLeftPitchEx(), 0x08809000 + 2 * 256);
+    EXPECT_EQ(beam.GetRightPitchEx(), 0x08809000 + 2 * 256);
+    // A note that is not the end note leaves the beam where it is.
+    low->SetPitch(nullptr, kD4, false);
+    EXPECT_EQ(beam.GetLeftPitchEx(), 0x08809000 + 2 * 256);
+    // A note that moves to another staff does not move the beam by steps of another staff.
+    high->SetPitch(nullptr, 0x200000 | 0x8004, false);
+    EXPECT_EQ(beam.GetLeftPitchEx(), 0x08809000 + 2 * 256);
+    beam.DeassociateDirect(up.stem);
+}
+
 TEST(StemChunkTest, ANoteCountBeyondTheRecordMarksTheFileDamaged) {
     const std::vector<int8_t> art(15, 0);
     Bytes contents = Concat({DurationPart(), StemTail(586, art, 1792, 1, {21}, {})});
