@@ -2,10 +2,15 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/RestAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/ClefChunk.h"
 
 #include <cstdint>
 
@@ -35,6 +40,10 @@ constexpr int kCommandFirstTuplet = 16498;
 constexpr int kCommandLastTuplet = 16503;
 constexpr int kCommandFreeTuplet = 16561;
 constexpr int kMaxDots = 6;
+
+// Undo-step names.
+constexpr unsigned kIdsDeleteArticulation = 44042;
+constexpr unsigned kIdsDeleteRest = 44047;
 
 bool IsRestCommand(int command) {
     return command >= kCommandFirstRest + ENF_DURATION_BREVE && command <= kCommandFirstRest + ENF_DURATION_128TH;
@@ -163,6 +172,69 @@ int CRestChunk::GetDownEnd() const {
     default:
         return base - 512;
     }
+}
+
+void CRestChunk::SetBasePitch(CScoreOperator* op, int staffPitch) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpRestBasePitch(this, staffPitch));
+    else
+        SetBasePitchDirect(staffPitch);
+}
+
+void CRestChunk::MassPitchChange(CScoreOperator* op, int steps, int) {
+    // Wrapping: a damaged position must not overflow.
+    SetBasePitch(op, static_cast<int>(static_cast<unsigned>(m_nBasePitch) + static_cast<unsigned>(steps)));
+}
+
+bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    if (!op)
+        return false;
+    if (rect && (rect->GetFlags() & (kAreaAbove | kAreaBelow))) {
+        op->BeginOperation(kIdsDeleteArticulation);
+        SetProperty(op, STEM_PARAM_FERMATA, 0);
+        op->FinishOperation();
+        return true;
+    }
+    if (!CScoreOperator::IsRecording(op)) {
+        COpStemDel::DoIt(this);
+        return true;
+    }
+    if (!GetVerticalEvent())
+        return false;
+    op->BeginOperation(kIdsDeleteRest);
+    ChangeDots(op, 0, false);
+    SetProperty(op, STEM_PARAM_DRAW_PRIORITY, 0);
+    SetProperty(op, STEM_PARAM_FERMATA, 0);
+    SetProperty(op, STEM_PARAM_FERMATA_VALUE, kDefaultFermataValue);
+    op->ExecuteAtom(new COpHideDurationChunk(this, false));
+    op->ExecuteAtom(new COpRestBasePitch(this, kDefaultBasePitch));
+    const bool removed = op->ExecuteAtom(new COpStemDel(this));
+    op->FinishOperation();
+    return removed;
+}
+
+void CRestChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                       CStaffRect* rect) {
+    const CVerticalEventChunk* event = GetVerticalEvent();
+    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
+    // A tablature row's measures begin under its tablature clef.
+    const CClefChunk* clef = measure ? measure->GetBeginingClef() : nullptr;
+    if (!pool || !rect || (clef && clef->GetClefType() == ctTabulature))
+        return;
+    const int index = pool->Take();
+    const int y = static_cast<int>(static_cast<unsigned>(m_nBasePitch) * 256u);
+    pool->GetAt(index)->Set(rect->GetRect().CenterPoint().x, y, static_cast<ESMoveType>(kHandleMoveType), this, 0);
+    indexes.push_back(index);
+}
+
+bool CRestChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperator* op) {
+    if (!handle || handle->GetMoveType() != static_cast<ESMoveType>(kHandleMoveType))
+        return false;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpRestBasePitch(this, y / 256));
+    else
+        SetBasePitchDirect(y / 256);
+    return true;
 }
 
 } // namespace nv

@@ -38,6 +38,21 @@ public:
     int GetBasePitch() const { return m_nBasePitch; }
     // Stores the position.
     void SetBasePitchDirect(int staffPitch) { m_nBasePitch = staffPitch; }
+    // Through the position atom when the operator records, else at once.
+    void SetBasePitch(CScoreOperator* op, int staffPitch);
+    // Moves the rest by steps; a rest keeps its staff (staffDelta is not used).
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+
+    // Removing the rest through its fermata area (flag 0x200 or 0x400) removes only the fermata. Otherwise one
+    // undo step: when the operator records, dots, draw priority, fermata, its value, visibility and position
+    // go back to a new rest's first, so that undo (which re-creates a plain rest) gives them back; then the
+    // rest leaves its event.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // One handle at the middle of the staff rectangle and the rest's height, except on a tablature staff.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    // The handle's height (pitchEx) becomes the position.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    static constexpr int kHandleMoveType = 6;
 
     // Width in quarters of a note-head width, by note value.
     int GetWidth() const;

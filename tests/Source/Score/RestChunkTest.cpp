@@ -2,6 +2,7 @@
 // bits of the position, commands and tools.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
@@ -177,4 +178,86 @@ TEST(RestChunkTest, CreateTakesAFreeSlotWithANewIdAndIsUndone) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->GetVoice(), rest->GetVoice());
     EXPECT_EQ(CRestChunk::Create(&plain, event, rest->GetVoice(), ENF_DURATION_QUARTER), nullptr);
+}
+
+// One row, one bar; an event at 0 with a dotted quarter rest carrying a fermata, a draw priority, a tempo value,
+// hidden and moved up a step.
+struct CRestScene {
+    CRestScene() {
+        part = doc.AddPart(1, 1);
+        measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+        event = new CVerticalEventChunk(doc.m_IDGen.GetNewID());
+        measure->InsertChunk(event);
+        rest = new CRestChunk(doc.m_IDGen.GetNewID(), ENF_DURATION_QUARTER, 1);
+        int slot = 0;
+        EXPECT_TRUE(event->InsertStem(rest, slot));
+        rest->SetFermataDirect(-1);
+        rest->SetFermataValueDirect(80);
+        rest->SetDrawPriorityDirect(3);
+        rest->SetHiddenDirect(true);
+        rest->SetBasePitchDirect(CRestChunk::kDefaultBasePitch + 1);
+    }
+    nvtest::CAtomTestDocument doc;
+    CPart* part = nullptr;
+    CMeasure* measure = nullptr;
+    CVerticalEventChunk* event = nullptr;
+    CRestChunk* rest = nullptr;
+};
+
+TEST(RestChunkTest, RemovingARestIsUndoneWithEverythingItHad) {
+    CRestScene s;
+    const unsigned id = s.rest->GetID();
+    nvtest::RoundTripOptions options;
+    options.stringId = 44047;
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.rest->Remove(&op, nullptr)); }, options));
+    EXPECT_EQ(s.event->FindSubChunkByID(id), nullptr);
+    ASSERT_TRUE(s.doc.m_undo.Undo());
+    auto* back = dynamic_cast<CRestChunk*>(s.event->FindSubChunkByID(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetDots(), 1);
+    EXPECT_EQ(back->GetFermata(), -1);
+    EXPECT_EQ(back->GetFermataValue(), 80);
+    EXPECT_TRUE(back->IsHidden());
+    EXPECT_EQ(back->GetBasePitch(), CRestChunk::kDefaultBasePitch + 1);
+}
+
+TEST(RestChunkTest, RemovingThroughTheFermataAreaLeavesTheRest) {
+    CRestScene s;
+    CRectManager<CStaffRect> pool;
+    CStaffRect* above = pool.GetAt(pool.Take());
+    above->SetFlags(0x200);
+    nvtest::RoundTripOptions options;
+    options.stringId = 44042;
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.rest->Remove(&op, above)); }, options));
+    EXPECT_EQ(s.rest->GetFermata(), 0);
+    EXPECT_EQ(s.event->FindSubChunkByID(s.rest->GetID()), s.rest);
+}
+
+TEST(RestChunkTest, DraggingAndMovingTheRestChangeItsPositionAsOneUndoableMove) {
+    CRestScene s;
+    CRectManager<CStaffRect> rects;
+    CRectManager<CEditShapePoint> handles;
+    CStaffRect* rect = rects.GetAt(rects.Take());
+    rect->Set(nullptr, 100, 0, 300, 10, 100);
+    std::list<int> points;
+    s.rest->CreateEditShapePoints(&handles, points, rect);
+    ASSERT_EQ(points.size(), 1u);
+    CEditShapePoint* handle = handles.GetAt(points.front());
+    EXPECT_EQ(handle->GetX(), 200);
+    EXPECT_EQ(handle->GetY(), (CRestChunk::kDefaultBasePitch + 1) * 256);
+
+    const int start = s.rest->GetBasePitch();
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) {
+        EXPECT_TRUE(s.rest->RealizeMoveTo(handle, 0, 256 * (CRestChunk::kDefaultBasePitch + 3), &op));
+        s.rest->MassPitchChange(&op, -1, 1);
+    }));
+    EXPECT_EQ(s.rest->GetBasePitch(), CRestChunk::kDefaultBasePitch + 2);
+    const auto* step = dynamic_cast<const CMultiOperation*>(s.doc.m_undo.GetLastOperation());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetCount(), 1);
+    ASSERT_TRUE(s.doc.m_undo.Undo());
+    EXPECT_EQ(s.rest->GetBasePitch(), start);
+    s.rest->RemoveEditShapePoint(points.front(), true);
 }
