@@ -3,7 +3,9 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -58,6 +60,22 @@ bool ResolveMember(CScoreAtomOperation& atom, unsigned dataId, CLongChunkData*& 
     data = staff ? staff->FindLongChunkByID(dataId) : nullptr;
     member = data ? MemberFor(atom, data->GetTag()) : nullptr;
     return member != nullptr;
+}
+
+// The path of a symbol: its staff's part and staff, and its id at the chunk level (depth 0: the symbol is found
+// on the staff by id, not by the path).
+void SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers) {
+    atom.SetStaff(data->GetStaff(), ids, pointers);
+    atom.SetID(CScoreAtomOperation::plChunk, data->GetID());
+    atom.SetDepth(0);
+}
+
+// Resolves a symbol path and finds the symbol on the resolved staff; null when either fails.
+CLongChunkData* ResolveSymbol(CScoreAtomOperation& atom) {
+    if (atom.GetID(CScoreAtomOperation::plPart) == 0 || atom.GetID(CScoreAtomOperation::plStaff) == 0 ||
+        !atom.ResolvePath())
+        return nullptr;
+    return atom.GetStaff()->FindLongChunkByID(atom.GetID(CScoreAtomOperation::plChunk));
 }
 
 } // namespace
@@ -188,8 +206,7 @@ COpLongChunkDeassociate::COpLongChunkDeassociate(CLongChunkData* data, CScoreObj
     SetDepth(SetMemberPath(*this, member, m_IDs, m_Pointers));
 }
 
-COpLongChunkDeassociate::COpLongChunkDeassociate(const unsigned* ids, int depth, unsigned dataId)
-    : m_nDataID(dataId) {
+COpLongChunkDeassociate::COpLongChunkDeassociate(const unsigned* ids, int depth, unsigned dataId) : m_nDataID(dataId) {
     CopyPath(ids, m_IDs);
     SetDepth(depth);
 }
@@ -272,6 +289,266 @@ void COpBeamPitchEx::DoIt(CBeamChunkData* beam, bool left, int pitchEx) {
         beam->SetLeftPitchExDirect(pitchEx);
     else
         beam->SetRightPitchExDirect(pitchEx);
+}
+
+// --- COpHideLongChunk ---
+
+COpHideLongChunk::COpHideLongChunk(CLongChunkData* data, bool hidden)
+    : m_bOldHidden(data->IsHidden()), m_bNewHidden(hidden) {
+    SetSymbolPath(*this, data, m_IDs, m_Pointers);
+}
+
+COpHideLongChunk::COpHideLongChunk(const unsigned* ids, bool oldHidden, bool newHidden)
+    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpHideLongChunk::Execute() {
+    CLongChunkData* data = ResolveSymbol(*this);
+    if (!data)
+        return false;
+    data->SetHiddenDirect(m_bNewHidden);
+    return true;
+}
+
+COperation* COpHideLongChunk::CreateInverted() {
+    auto* inverse = new COpHideLongChunk(m_IDs, m_bNewHidden, m_bOldHidden);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpLongChunkBasePitchEx ---
+
+COpLongChunkBasePitchEx::COpLongChunkBasePitchEx(CLongChunkData* data, int pitchEx)
+    : m_nOldPitchEx(data->GetBasePitchEx()), m_nNewPitchEx(pitchEx) {
+    SetSymbolPath(*this, data, m_IDs, m_Pointers);
+    SetKind(okPitch);
+}
+
+COpLongChunkBasePitchEx::COpLongChunkBasePitchEx(const unsigned* ids, int oldPitchEx, int newPitchEx)
+    : m_nOldPitchEx(oldPitchEx), m_nNewPitchEx(newPitchEx) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+    SetKind(okPitch);
+}
+
+bool COpLongChunkBasePitchEx::Execute() {
+    CLongChunkData* data = ResolveSymbol(*this);
+    if (!data)
+        return false;
+    data->SetBasePitchExDirect(m_nNewPitchEx);
+    return true;
+}
+
+COperation* COpLongChunkBasePitchEx::CreateInverted() {
+    auto* inverse = new COpLongChunkBasePitchEx(m_IDs, m_nNewPitchEx, m_nOldPitchEx);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpLongChunkBasePitchEx::IsJoinableWith(COperation* other) {
+    auto* pitch = dynamic_cast<COpLongChunkBasePitchEx*>(other);
+    return pitch && IsTheSameKind(pitch);
+}
+
+bool COpLongChunkBasePitchEx::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_nNewPitchEx = static_cast<COpLongChunkBasePitchEx*>(other)->m_nNewPitchEx;
+    delete other;
+    return true;
+}
+
+// --- COpLongChunkProperty ---
+
+COpLongChunkProperty::COpLongChunkProperty(CLongChunkData* data, LongChunkProperty property, int value)
+    : m_eProperty(property), m_nOldValue(data->GetProperty(property)), m_nNewValue(value) {
+    SetSymbolPath(*this, data, m_IDs, m_Pointers);
+    SetKind(okLongChunkProperty);
+}
+
+COpLongChunkProperty::COpLongChunkProperty(const unsigned* ids, LongChunkProperty property, int oldValue, int newValue)
+    : m_eProperty(property), m_nOldValue(oldValue), m_nNewValue(newValue) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+    SetKind(okLongChunkProperty);
+}
+
+bool COpLongChunkProperty::Execute() {
+    CLongChunkData* data = ResolveSymbol(*this);
+    if (!data)
+        return false;
+    data->SetPropertyDirect(m_eProperty, m_nNewValue);
+    return true;
+}
+
+COperation* COpLongChunkProperty::CreateInverted() {
+    auto* inverse = new COpLongChunkProperty(m_IDs, m_eProperty, m_nNewValue, m_nOldValue);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpLongChunkProperty::IsJoinableWith(COperation* other) {
+    auto* change = dynamic_cast<COpLongChunkProperty*>(other);
+    return change && IsTheSameKind(change) && change->m_eProperty == m_eProperty;
+}
+
+bool COpLongChunkProperty::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_nNewValue = static_cast<COpLongChunkProperty*>(other)->m_nNewValue;
+    delete other;
+    return true;
+}
+
+// --- COpLongChunkUncommonName ---
+
+COpLongChunkUncommonName::COpLongChunkUncommonName(CLongChunkData* data, const CString& name)
+    : m_strOldName(data->GetUncommonName()), m_strNewName(name) {
+    SetSymbolPath(*this, data, m_IDs, m_Pointers);
+}
+
+COpLongChunkUncommonName::COpLongChunkUncommonName(const unsigned* ids, const CString& oldName, const CString& newName)
+    : m_strOldName(oldName), m_strNewName(newName) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpLongChunkUncommonName::Execute() {
+    CLongChunkData* data = ResolveSymbol(*this);
+    if (!data)
+        return false;
+    data->SetUncommonNameDirect(m_strNewName);
+    return true;
+}
+
+COperation* COpLongChunkUncommonName::CreateInverted() {
+    auto* inverse = new COpLongChunkUncommonName(m_IDs, m_strNewName, m_strOldName);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpLongChunkVoice ---
+
+COpLongChunkVoice::COpLongChunkVoice(CLongChunkData* data, int voice)
+    : m_nOldVoice(data->GetVoice()), m_nNewVoice(voice) {
+    SetSymbolPath(*this, data, m_IDs, m_Pointers);
+}
+
+COpLongChunkVoice::COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice)
+    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpLongChunkVoice::Execute() {
+    CLongChunkData* data = ResolveSymbol(*this);
+    if (!data)
+        return false;
+    data->SetVoiceDirect(m_nNewVoice);
+    data->ReassociateMembers();
+    return true;
+}
+
+COperation* COpLongChunkVoice::CreateInverted() {
+    auto* inverse = new COpLongChunkVoice(m_IDs, m_nNewVoice, m_nOldVoice);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+// --- COpLongChunkEndCreate ---
+
+COpLongChunkEndCreate::COpLongChunkEndCreate(CLongChunkData* data, CMeasure* measure, unsigned tag, unsigned id,
+                                             int position)
+    : m_nTag(tag), m_nPosition(position) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetID(plChunk, id);
+    SetID(plSubChunk, data->GetID());
+    SetDepth(0);
+}
+
+COpLongChunkEndCreate::COpLongChunkEndCreate(const unsigned* ids, unsigned tag, int position)
+    : m_nTag(tag), m_nPosition(position) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpLongChunkEndCreate::Execute() {
+    if (GetID(plPart) == 0 || GetID(plMeasure) == 0 || GetID(plChunk) == 0 || !ResolvePath())
+        return false;
+    CMeasure* measure = GetMeasure();
+    // A second symbol under one id would make every later lookup by that id ambiguous.
+    if (measure->FindChunkByID(GetID(plChunk)))
+        return false;
+    // A symbol may have its anchors on another staff of its part.
+    CLongChunkData* data = measure->GetStaff() ? measure->GetStaff()->FindLongChunkByID(GetID(plSubChunk)) : nullptr;
+    if (!data && GetPart()->GetSystemManager())
+        data = GetPart()->GetSystemManager()->FindLongChunkByID(GetID(plSubChunk));
+    return DoIt(data, measure, m_nTag, GetID(plChunk), m_nPosition) != nullptr;
+}
+
+COperation* COpLongChunkEndCreate::CreateInverted() {
+    auto* inverse = new COpLongChunkEndDel(m_IDs, m_nTag, m_nPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+CLongChunkEnd* COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measure, unsigned tag, unsigned id,
+                                           int position) {
+    if (!data || !measure)
+        return nullptr;
+    auto* end = new CLongChunkEnd(id, tag);
+    end->SetLogicalPos(position);
+    // The symbol decides by the tag which end the anchor is; an anchor it does not take is not left behind.
+    data->SetEnd(end);
+    if (end->GetData() != data) {
+        delete end;
+        return nullptr;
+    }
+    end->InsertSelfToMeasure(measure);
+    return end;
+}
+
+// --- COpLongChunkEndDel ---
+
+COpLongChunkEndDel::COpLongChunkEndDel(CLongChunkEnd* end) : m_nTag(end->GetTag()), m_nPosition(end->GetLogicalPos()) {
+    SetMeasure(end->GetParentMeasure(), m_IDs, m_Pointers);
+    SetChunk(plChunk, end);
+    SetID(plSubChunk, end->GetData() ? end->GetData()->GetID() : 0);
+    SetDepth(1);
+}
+
+COpLongChunkEndDel::COpLongChunkEndDel(const unsigned* ids, unsigned tag, int position)
+    : m_nTag(tag), m_nPosition(position) {
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpLongChunkEndDel::Execute() {
+    if (GetID(plPart) == 0 || GetID(plMeasure) == 0 || GetID(plChunk) == 0 || !ResolvePath())
+        return false;
+    auto* end = GetChunkAs<CLongChunkEnd>(plChunk);
+    if (!end)
+        return false;
+    DoIt(end);
+    return true;
+}
+
+COperation* COpLongChunkEndDel::CreateInverted() {
+    auto* inverse = new COpLongChunkEndCreate(m_IDs, m_nTag, m_nPosition);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpLongChunkEndDel::DoIt(CLongChunkEnd* end) {
+    if (!end)
+        return;
+    // The anchor's destructor makes its symbol let go of it.
+    if (CMeasure* measure = end->GetParentMeasure())
+        end->RemoveSelfFromMeasure(measure, true, nullptr);
+    else
+        delete end;
 }
 
 } // namespace nv

@@ -1,10 +1,12 @@
-// Score atoms on spanning symbols: creating and deleting a symbol, adding a member to it or taking one away, and
-// the heights of a beam's ends.
+// Score atoms on spanning symbols: creating and deleting a symbol and its end anchors, adding a member to it or
+// taking one away, the heights of a beam's ends, and the settings every kind shares (hidden flag, base height,
+// numbered properties, free text, voice).
 //
 // Paths: a symbol is named by its staff (part and staff levels) and its id at the chunk level with depth 0; it is
 // found on the resolved staff at every execution (CStaff::FindLongChunkByID). A member (a stem) is named by its
 // own path: part, bar, staff and measure, its vertical event at the chunk level and the stem at the sub-chunk
-// level (depth 2); the symbol's id is carried apart and looked up on the member's staff.
+// level (depth 2); the symbol's id is carried apart and looked up on the member's staff. An anchor is named by its
+// measure (part, bar, staff and measure), its own id at the chunk level and its symbol's id at the sub-chunk level.
 #pragma once
 
 #include "Source/Operations/Operation.h"
@@ -15,6 +17,8 @@ namespace nv {
 class CBeamChunkData;
 class CDurationChunk;
 class CLongChunkData;
+class CLongChunkEnd;
+class CMeasure;
 class CStaff;
 
 // Creates an empty spanning symbol of the class its tag names, with the carried id, on a staff.
@@ -104,6 +108,133 @@ private:
     bool m_bLeft;
     int m_nOldPitchEx;
     int m_nNewPitchEx;
+};
+
+// Shows or hides a spanning symbol.
+class COpHideLongChunk : public CScoreAtomOperation {
+public:
+    COpHideLongChunk(CLongChunkData* data, bool hidden);
+    COpHideLongChunk(const unsigned* ids, bool oldHidden, bool newHidden);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bOldHidden;
+    bool m_bNewHidden;
+};
+
+// The height at which a spanning symbol is drawn (kinds without a height of their own ignore it). Successive
+// changes of one symbol join.
+class COpLongChunkBasePitchEx : public CScoreAtomOperation {
+public:
+    COpLongChunkBasePitchEx(CLongChunkData* data, int pitchEx);
+    COpLongChunkBasePitchEx(const unsigned* ids, int oldPitchEx, int newPitchEx);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    // A change of the same symbol.
+    bool IsJoinableWith(COperation* other) override;
+    bool JoinWith(COperation* other) override;
+
+    int GetOldPitchEx() const { return m_nOldPitchEx; }
+    int GetNewPitchEx() const { return m_nNewPitchEx; }
+
+private:
+    int m_nOldPitchEx;
+    int m_nNewPitchEx;
+};
+
+// One numbered property of a spanning symbol (GetProperty / SetPropertyDirect). Successive changes of one
+// property of one symbol join.
+class COpLongChunkProperty : public CScoreAtomOperation {
+public:
+    COpLongChunkProperty(CLongChunkData* data, LongChunkProperty property, int value);
+    COpLongChunkProperty(const unsigned* ids, LongChunkProperty property, int oldValue, int newValue);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    bool IsJoinableWith(COperation* other) override;
+    bool JoinWith(COperation* other) override;
+
+    LongChunkProperty GetProperty() const { return m_eProperty; }
+    int GetOldValue() const { return m_nOldValue; }
+    int GetNewValue() const { return m_nNewValue; }
+
+private:
+    LongChunkProperty m_eProperty;
+    int m_nOldValue;
+    int m_nNewValue;
+};
+
+// The free text that some kinds show in place of their standard text.
+class COpLongChunkUncommonName : public CScoreAtomOperation {
+public:
+    COpLongChunkUncommonName(CLongChunkData* data, const CString& name);
+    COpLongChunkUncommonName(const unsigned* ids, const CString& oldName, const CString& newName);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    CString m_strOldName;
+    CString m_strNewName;
+};
+
+// The voice a spanning symbol belongs to (-1 all voices); the symbol then re-links its members.
+class COpLongChunkVoice : public CScoreAtomOperation {
+public:
+    COpLongChunkVoice(CLongChunkData* data, int voice);
+    COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    int m_nOldVoice;
+    int m_nNewVoice;
+};
+
+// Creates an end anchor with the carried id and tag at a logical position in a measure and attaches it to its
+// symbol as the end its tag names. The symbol is looked for on the measure's staff, then anywhere in the part.
+class COpLongChunkEndCreate : public CScoreAtomOperation {
+public:
+    COpLongChunkEndCreate(CLongChunkData* data, CMeasure* measure, unsigned tag, unsigned id, int position);
+    COpLongChunkEndCreate(const unsigned* ids, unsigned tag, int position);
+
+    // False, creating nothing, when the measure or the symbol is not found, the measure already holds a symbol
+    // with the id, or the symbol does not take the anchor.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    // The new anchor, in measure and attached to data; null (nothing created) when data refuses it.
+    static CLongChunkEnd* DoIt(CLongChunkData* data, CMeasure* measure, unsigned tag, unsigned id, int position);
+
+    unsigned GetTag() const { return m_nTag; }
+    int GetPosition() const { return m_nPosition; }
+
+private:
+    unsigned m_nTag;
+    int m_nPosition;
+};
+
+// Deletes an end anchor; its symbol lets go of it.
+class COpLongChunkEndDel : public CScoreAtomOperation {
+public:
+    explicit COpLongChunkEndDel(CLongChunkEnd* end);
+    COpLongChunkEndDel(const unsigned* ids, unsigned tag, int position);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CLongChunkEnd* end);
+
+    unsigned GetTag() const { return m_nTag; }
+    int GetPosition() const { return m_nPosition; }
+
+private:
+    unsigned m_nTag;
+    int m_nPosition;
 };
 
 } // namespace nv

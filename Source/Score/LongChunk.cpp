@@ -3,6 +3,8 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -30,6 +32,9 @@ constexpr unsigned kDataTags[] = {
     MakeTag("gli-"), MakeTag("oss-"), MakeTag("ped-"), MakeTag("slu-"), MakeTag("tie-"),
     MakeTag("tre-"), MakeTag("tri-"), MakeTag("tup-"),
 };
+
+// Undo-step name.
+constexpr unsigned kIdsChangeVisibility = 44115;
 
 // The kinds whose span runs between two anchors.
 constexpr unsigned kAnchoredKinds[] = {
@@ -205,6 +210,15 @@ void CLongChunkData::ValidateEnsPositions(CScoreOperator*) {}
 
 void CLongChunkData::SetBasePitchExDirect(int) {}
 
+// The value setters record an atom when the operator records, and otherwise make the atom's change directly
+// (an operator without an undo list has no step to hold the atom).
+void CLongChunkData::SetBasePitchExOp(CScoreOperator* op, int pitchEx) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpLongChunkBasePitchEx(this, pitchEx));
+    else
+        SetBasePitchExDirect(pitchEx);
+}
+
 int CLongChunkData::GetProperty(LongChunkProperty property) const {
     return property == lcpKindValue ? GetKindValue() : 0;
 }
@@ -216,6 +230,10 @@ void CLongChunkData::SetPropertyDirect(LongChunkProperty property, int value) {
 
 void CLongChunkData::SetKindValueDirect(int) {}
 
+void CLongChunkData::SetKindValue(CScoreOperator* op, int value) {
+    SetProperty(op, lcpKindValue, value);
+}
+
 void CLongChunkData::SetVoiceDirect(int) {}
 
 int CLongChunkData::GetBegOffset(int) const {
@@ -224,6 +242,15 @@ int CLongChunkData::GetBegOffset(int) const {
 
 int CLongChunkData::GetEndOffset(int) const {
     return 0;
+}
+
+void CLongChunkData::ChangeVoice(CScoreOperator* op, int voice) {
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(new COpLongChunkVoice(this, voice));
+    } else {
+        SetVoiceDirect(voice);
+        ReassociateMembers();
+    }
 }
 
 void CLongChunkData::ToCopyVoices(const int* voices, int count, bool) {
@@ -249,6 +276,69 @@ void CLongChunkData::SetUncommonNameDirect(const CString&) {}
 
 CString CLongChunkData::GetUncommonName() const {
     return CString();
+}
+
+void CLongChunkData::SetUncommonName(CScoreOperator* op, const CString& name) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpLongChunkUncommonName(this, name));
+    else
+        SetUncommonNameDirect(name);
+}
+
+void CLongChunkData::CorrectStaffAttachment(CScoreOperator* op) {
+    if (!m_pLeftEnd || !m_pRightEnd)
+        return;
+    const CMeasure* leftMeasure = m_pLeftEnd->GetParentMeasure();
+    const CMeasure* rightMeasure = m_pRightEnd->GetParentMeasure();
+    CStaff* target = leftMeasure ? leftMeasure->GetStaff() : nullptr;
+    CStaff* rightStaff = rightMeasure ? rightMeasure->GetStaff() : nullptr;
+    // An anchor outside any row tells nothing about where the symbol belongs.
+    if (!target || !rightStaff)
+        return;
+    if (target != rightStaff) {
+        Remove(op, nullptr);
+        return;
+    }
+    if (target == m_pStaff || !op)
+        return;
+
+    const bool recording = CScoreOperator::IsRecording(op);
+    const unsigned id = op->GetNewID();
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkCreate(target, GetTag(), id, GetLongChunkSubType()));
+    else
+        COpLongChunkCreate::DoIt(target, GetTag(), id, GetLongChunkSubType());
+    CLongChunkData* copy = target->FindLongChunkByID(id);
+    // A kind that can't be made again stays where it is rather than being lost.
+    if (!copy)
+        return;
+    for (const CLongChunkEnd* end : {m_pLeftEnd, m_pRightEnd}) {
+        CMeasure* measure = end->GetParentMeasure();
+        const unsigned endId = op->GetNewID();
+        if (recording)
+            op->ExecuteAtom(new COpLongChunkEndCreate(copy, measure, end->GetTag(), endId, end->GetLogicalPos()));
+        else
+            COpLongChunkEndCreate::DoIt(copy, measure, end->GetTag(), endId, end->GetLogicalPos());
+    }
+    copy->CopyParametersFrom(op, this);
+    Remove(op, nullptr);
+}
+
+void CLongChunkData::SetHidden(CScoreOperator* op, bool hidden) {
+    if (!CScoreOperator::IsRecording(op)) {
+        SetHiddenDirect(hidden);
+        return;
+    }
+    op->BeginOperation(kIdsChangeVisibility);
+    op->ExecuteAtom(new COpHideLongChunk(this, hidden));
+    op->FinishOperation();
+}
+
+void CLongChunkData::SetProperty(CScoreOperator* op, LongChunkProperty property, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpLongChunkProperty(this, property, value));
+    else
+        SetPropertyDirect(property, value);
 }
 
 bool CLongChunkData::InsertSelf(CStaff* staff) {
@@ -487,6 +577,11 @@ void CLongChunk::SetHiddenDirect(bool hidden) {
         m_pData->SetHiddenDirect(hidden);
     else
         m_bHidden = hidden;
+}
+
+void CLongChunk::ChangeVoice(CScoreOperator* op, int voice) {
+    if (m_pData)
+        m_pData->ChangeVoice(op, voice);
 }
 
 void CLongChunk::Load(CENFLoader&) {}

@@ -126,11 +126,15 @@ public:
     virtual bool HasBasePitchEx() const { return false; }
     virtual int GetBasePitchEx() const { return 0; }
     virtual void SetBasePitchExDirect(int pitchEx);
+    // Undoable, inside the caller's step (COpLongChunkBasePitchEx).
+    virtual void SetBasePitchExOp(CScoreOperator* op, int pitchEx);
     virtual int GetProperty(LongChunkProperty property) const;
     virtual void SetPropertyDirect(LongChunkProperty property, int value);
     virtual bool HasKindValue() const { return false; }
     virtual int GetKindValue() const { return 0; }
     virtual void SetKindValueDirect(int value);
+    // Undoable: SetProperty with property 0.
+    virtual void SetKindValue(CScoreOperator* op, int value);
     // -1: all voices.
     virtual int GetVoice() const { return -1; }
     virtual void SetVoiceDirect(int voice);
@@ -138,6 +142,8 @@ public:
     // line distance.
     virtual int GetBegOffset(int lineDistance) const;
     virtual int GetEndOffset(int lineDistance) const;
+    // Undoable, inside the caller's step (COpLongChunkVoice).
+    virtual void ChangeVoice(CScoreOperator* op, int voice);
     // Marks the symbol to copy once for every listed voice equal to GetVoice(), or for every entry when the
     // symbol belongs to all voices.
     virtual void ToCopyVoices(const int* voices, int count, bool on);
@@ -147,14 +153,23 @@ public:
     virtual void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other);
     virtual void ReassociateMembers();
     virtual void ReassociateMidi();
+    // After staves changed: a symbol whose anchors lie on two staves is removed; one whose anchors both lie on
+    // another staff is rebuilt there (same kind, new ids, its parameters copied) and removed here.
+    virtual void CorrectStaffAttachment(CScoreOperator* op);
     virtual void HighlightAssociated(bool on);
     virtual void SetUncommonNameDirect(const CString& name);
     virtual CString GetUncommonName() const;
+    // Undoable, inside the caller's step (COpLongChunkUncommonName).
+    virtual void SetUncommonName(CScoreOperator* op, const CString& name);
     bool HasUncommonName() const { return !GetUncommonName().IsEmpty(); }
     // Beams with fewer than two stems are incomplete.
     virtual bool IsComplete() const { return true; }
 
     // --- non-virtual ---
+    // One undo step of its own ("Change chunk visibility").
+    void SetHidden(CScoreOperator* op, bool hidden);
+    // Undoable, inside the caller's step (COpLongChunkProperty).
+    void SetProperty(CScoreOperator* op, LongChunkProperty property, int value);
     // Moves the symbol into the staff's list (leaving its former staff's). True.
     bool InsertSelf(CStaff* staff);
     // Removal without undo: with a list, every piece and then the symbol go into it (addresses only); the symbol
@@ -276,6 +291,8 @@ public:
 
     bool IsHidden() const override;
     void SetHiddenDirect(bool hidden) override;
+    // The data's voice changes.
+    void ChangeVoice(CScoreOperator* op, int voice) override;
     // Pieces are rebuilt, never read or written.
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver, bool selectedOnly) override;
