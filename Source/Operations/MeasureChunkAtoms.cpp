@@ -181,7 +181,9 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position) {
     chunk->SetLogicalPos(position);
     if (CMeasure* measure = chunk->GetParentMeasure()) {
         measure->SortChunks();
-        // A vertical event that changed places changes the times of the events around it.
+        // A symbol that changed places changes the clefs and alterations in force at the events after it, and a
+        // vertical event the times of the events around it.
+        measure->SetupClefAndSignaturesinVEs();
         measure->SetupTimePositions(false);
     }
 }

@@ -221,7 +221,7 @@ public:
     COpHideKeySignature(CKeySignatureChunk* key, bool hidden);
     COpHideKeySignature(const unsigned* ids, bool newHidden, bool oldHidden);
 
-    // False when the measure no longer starts that key signature's run.
+    // False when the measure is no longer under that key signature.
     bool Execute() override;
     COperation* CreateInverted() override;
 

@@ -6,6 +6,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/JumpChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
@@ -90,9 +91,17 @@ TEST(MeasureChunkAtomsTest, EveryAtomPassesTheUndoRoundTrip) {
         {"hide a rest", [](CScene& s) { return new COpHideDurationChunk(s.rest, true); }},
         {"hide the time signature",
          [](CScene& s) { return new COpHideTimeSignature(s.manager->GetSystemRef(0)->GetTimeSignature(), true); }},
-        // A jump sign's record carries no hidden flag yet: the bytes stay, the flag is checked below.
-        {"hide a jump sign", [](CScene& s) { return new COpHideJumpSymbol(s.jump, true); }, false},
+        {"hide a jump sign", [](CScene& s) { return new COpHideJumpSymbol(s.jump, true); }},
         {"hide a measure", [](CScene& s) { return new COpHideMeasure(s.M(2, 0), true); }},
+        {"hide a key signature",
+         [](CScene& s) {
+             // A key of two flats over the first two measures of row 0, found through the first of them.
+             auto* key = new CKeySignatureChunk(s.doc.m_IDGen.GetNewID());
+             key->Set(2, CKeySignatureChunk::kFlats, true);
+             key->AssociateToMeasure(s.M(0, 0));
+             key->AssociateToMeasure(s.M(1, 0));
+             return new COpHideKeySignature(key, true);
+         }},
     };
     for (const Case& c : cases) {
         CScene scene;
@@ -244,7 +253,7 @@ TEST(MeasureChunkAtomsTest, HidingSetsTheFlagsAndTheInversesRestoreThem) {
     ASSERT_TRUE(s.doc.m_undo.Undo());
     EXPECT_TRUE(s.M(1, 1)->IsVisible());
 
-    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpHideJumpSymbol(s.jump, true), {44093, 2, false}));
+    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpHideJumpSymbol(s.jump, true)));
     EXPECT_TRUE(s.jump->IsHidden());
     ASSERT_TRUE(s.doc.m_undo.Undo());
     EXPECT_FALSE(s.jump->IsHidden());
