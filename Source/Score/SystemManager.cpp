@@ -325,6 +325,15 @@ void CSystemManager::SetupTimePositions() {
             bar->SetupTimePositions();
 }
 
+void CSystemManager::SetupClefsAndSignatures() {
+    for (CStaff* staff : m_Staffs) {
+        if (staff) {
+            staff->CheckKeySignatures();
+            staff->RecalculateClefInfo();
+        }
+    }
+}
+
 void CSystemManager::RenumberBarlines() {
     if (m_Systems.empty())
         return;

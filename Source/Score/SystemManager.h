@@ -108,6 +108,8 @@ public:
     void RenumberStaffs();
     // Every bar places the events of its measures in time again.
     void SetupTimePositions();
+    // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force.
+    void SetupClefsAndSignatures();
 
     // The part record's lists: a 16-bit count and the ids, always of every row and every bar. A part that has
     // more rows or bars than 16 bits count can't be read back: nothing is written and the saver is put in its
