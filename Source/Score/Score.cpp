@@ -123,6 +123,12 @@ void CScore::AddToList(CScoreObjectList& list) {
         part->AddToList(list);
 }
 
+void CScore::SetupClefsAndSignatures() {
+    for (CPart* part : m_Parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupClefsAndSignatures();
+}
+
 void CScore::SetupTimePositions() {
     for (CPart* part : m_Parts)
         if (CSystemManager* manager = part->GetSystemManager())

@@ -129,6 +129,8 @@ public:
 
     // Objects of every part (not the score itself).
     void AddToList(CScoreObjectList& list) override;
+    // Every part's rows re-chain their clefs and key signatures in force.
+    void SetupClefsAndSignatures();
     // Every part's bars place their measures' events in time.
     void SetupTimePositions();
 
@@ -158,6 +160,8 @@ public:
     CScore* Clone(IScoreDocument* doc, CPart* part);
 
 private:
+    friend class CScoreTestAccess;
+
     void DeleteAllParts();
     // Places the loaded parts in the slots of the part-id list; false for a duplicate or a missing part.
     bool PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned>& partIDs);

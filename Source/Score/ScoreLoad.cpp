@@ -97,6 +97,10 @@ bool HasDuplicateIDs(const CScoreObjectList& list) {
 
 // Deletes objects that the model does not own. Some of them may own others of them (a measure its symbols):
 // only those that nothing among them owns are deleted, and they take what they own with them.
+//
+// Barlines and time signatures are shared by bars, and a bar that goes deletes its barline or signature when it
+// was the last bar holding it. So they go first, whether a bar lists them or not: their destructors take them out
+// of every bar that still names them, and the bars that follow find nothing left to delete.
 void DeleteOwnerless(const CScoreObjectList& objects) {
     std::set<const CScoreObject*> ownedByOthers;
     for (CScoreObject* object : objects) {
@@ -106,9 +110,20 @@ void DeleteOwnerless(const CScoreObjectList& objects) {
             if (inner != object)
                 ownedByOthers.insert(inner);
     }
-    for (CScoreObject* object : objects)
-        if (ownedByOthers.count(object) == 0)
-            delete object;
+    // Which objects go, and in which pass, is decided before the first delete: a deleted object takes what it
+    // owns with it, and nothing that may be gone is looked at again.
+    std::vector<CScoreObject*> sharedByBars;
+    std::vector<CScoreObject*> others;
+    for (CScoreObject* object : objects) {
+        if (object->GetTag() == CBarlineChunk::kTag || object->GetTag() == CTimeSignatureChunk::kTag)
+            sharedByBars.push_back(object);
+        else if (ownedByOthers.count(object) == 0)
+            others.push_back(object);
+    }
+    for (CScoreObject* object : sharedByBars)
+        delete object;
+    for (CScoreObject* object : others)
+        delete object;
 }
 
 // Everything the parts hold: what they list, and the barlines and time signatures of their bars, which bars share
@@ -203,7 +218,8 @@ void CScore::DiscardModel(const CScoreObjectList& list) {
             continue;
         for (CSystem* bar : manager->GetSystems())
             for (int m = 0; bar && m < bar->GetNumOfMeasures(); ++m)
-                if (CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m)); measure && !inBars.insert(measure).second)
+                if (CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m));
+                    measure && !inBars.insert(measure).second)
                     bar->RemoveMeasureAtPos(static_cast<size_t>(m));
         for (CStaff* row : manager->GetStaffs())
             for (int b = 0; row && b < row->GetNumOfMeasures(); ++b)
@@ -284,7 +300,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     // anything links to them.
     std::vector<CPart*> named;
     for (CScoreObject* object : list)
-        if (object->GetTag() == CPart::kTag && std::find(partIDs.begin(), partIDs.end(), object->GetID()) != partIDs.end())
+        if (object->GetTag() == CPart::kTag &&
+            std::find(partIDs.begin(), partIDs.end(), object->GetID()) != partIDs.end())
             named.push_back(static_cast<CPart*>(object));
     std::map<unsigned, CScoreObject*> map;
     list.CreateMap(map);
@@ -334,6 +351,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
         return false;
     }
     progress->Step(2);
+    SetupClefsAndSignatures();
     progress->Step(1);
     SetupTimePositions();
     progress->Step(1);

@@ -207,3 +207,45 @@ TEST(ScoreTest, AScoreWithoutDocumentWritesARecordThatReadsBack) {
     EXPECT_EQ(stream.Loader().GetPosition(), stream.Loader().GetLength());
     EXPECT_EQ(other.GetTitle(), "Alone");
 }
+
+namespace nv {
+
+class CScoreTestAccess {
+public:
+    static void DiscardModel(CScore& score, const CScoreObjectList& list) { score.DiscardModel(list); }
+};
+
+} // namespace nv
+
+// A bar that no part holds goes with the other records that belong to nothing when a load is given up. It
+// deletes the barlines and the time signature that only it holds, so those must not be deleted a second time
+// after it, whatever order the file gave them (ASan finds a second delete).
+TEST(ScoreTest, DiscardingALoadDeletesAnUnheldBarAndItsBarlinesAndSignatureOnce) {
+    for (const bool signatureFirst : {false, true}) {
+        SCOPED_TRACE(signatureFirst);
+        CTestScoreDocument doc;
+        CScore score;
+        score.CreateScoreEmpty(&doc);
+        auto* begin = new CBarlineChunk(1, nullptr, btSingle);
+        auto* end = new CBarlineChunk(2, nullptr, btRepeatEnd);
+        auto* bar = new CSystem(3, 0, nullptr, 0);
+        begin->InsertSelfToSystem(bar, true);
+        end->InsertSelfToSystem(bar, false);
+        auto* signature = new CTimeSignatureChunk(4);
+        signature->Set(3, 4, true);
+        signature->AssociateToSystem(bar, true);
+        ASSERT_EQ(bar->GetEndBarline(), end);
+        ASSERT_EQ(bar->GetTimeSignature(), signature);
+        // File order: begin barline, bar, then the end barline and the signature that follow the bar's measures.
+        CScoreObjectList list;
+        list.push_back(begin);
+        if (signatureFirst)
+            list.push_back(signature);
+        list.push_back(bar);
+        list.push_back(end);
+        if (!signatureFirst)
+            list.push_back(signature);
+        CScoreTestAccess::DiscardModel(score, list);
+        EXPECT_EQ(score.GetNumOfParts(), 0);
+    }
+}
