@@ -2,6 +2,8 @@
 
 #include "Source/Score/Chunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 namespace nv {
@@ -148,8 +150,26 @@ void ChunkTreePrinter::VisitVertical(CVerticalEventChunk& event) {
 }
 
 void ChunkTreePrinter::VisitDuration(CDurationChunk& duration) {
-    m_Stream << "  unhandled duration chunk: " << TagLetters(duration.GetTag()) << " recogRect: "
-             << RectText(duration.GetRecogRect()) << "\n";
+    if (auto* stem = dynamic_cast<CStemChunk*>(&duration)) {
+        VisitStem(*stem);
+        return;
+    }
+    m_Stream << "  unhandled duration chunk: " << TagLetters(duration.GetTag())
+             << " recogRect: " << RectText(duration.GetRecogRect()) << "\n";
+}
+
+void ChunkTreePrinter::VisitStem(CStemChunk& stem) {
+    m_Stream << "  stem chunk: " << TagLetters(stem.GetTag()) << " recogRect: " << RectText(stem.GetRecogRect())
+             << "\n";
+    const CNoteChunksStorageType& notes = stem.GetNotes();
+    for (int i = 0; i < stem.GetNumNotes(); ++i)
+        if (CNoteChunk* note = notes.GetNoteOnPos(i))
+            VisitNote(*note);
+}
+
+void ChunkTreePrinter::VisitNote(CNoteChunk& note) {
+    m_Stream << "    note chunk: " << TagLetters(note.GetTag()) << " recogRect: " << RectText(note.GetRecogRect())
+             << "\n";
 }
 
 } // namespace nv

@@ -13,6 +13,8 @@ namespace nv {
 
 class CChunk;
 class CDurationChunk;
+class CNoteChunk;
+class CStemChunk;
 class CVerticalEventChunk;
 
 // A rectangle of four 16-bit values: left, top, right, bottom.
@@ -67,6 +69,8 @@ public:
     void Print(CChunk& chunk);
     void VisitVertical(CVerticalEventChunk& event);
     void VisitDuration(CDurationChunk& duration);
+    void VisitStem(CStemChunk& stem);
+    void VisitNote(CNoteChunk& note);
 
     std::string str() const { return m_Stream.str(); }
 

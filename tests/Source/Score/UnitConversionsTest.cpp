@@ -1,6 +1,9 @@
 #include "Source/Score/UnitConversions.h"
 
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +70,31 @@ TEST(UnitConversionsTest, TheChunkPrinterListsAnEventAndItsDurations) {
 
     CRestChunk alone(3);
     EXPECT_EQ(ChunkTreePrinter::PrintToString(alone), "unhandled chunk: rest\n");
+}
+
+TEST(UnitConversionsTest, TheChunkPrinterListsAStemWithItsNotesInPitchOrder) {
+    CMeasure measure(1);
+    auto* event = new CVerticalEventChunk(2);
+    measure.InsertChunk(event);
+    auto* rest = new CRestChunk(3);
+    int slot = 0;
+    ASSERT_TRUE(event->InsertStem(rest, slot));
+    auto* stem = new CStemChunk(4, ENF_DURATION_QUARTER, 0);
+    stem->SetRecogRect(CRecogRect(1, CRect(5, 6, 8, 10)));
+    slot = 2;
+    ASSERT_TRUE(event->InsertStem(stem, slot));
+    // Inserted high before low: the printer follows the stem's pitch order, not the order of insertion.
+    auto* high = new CNoteChunk(5, 0x88004, ACC_NONE);
+    high->SetRecogRect(CRecogRect(1, CRect(0, 0, 2, 3)));
+    auto* low = new CNoteChunk(6, 0x88000, ACC_NONE);
+    low->SetRecogRect(CRecogRect(1, CRect(4, 4, 5, 5)));
+    ASSERT_TRUE(high->InsertSelf(stem));
+    ASSERT_TRUE(low->InsertSelf(stem));
+
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(*event),
+              "vevent chunk: vert\n"
+              "  unhandled duration chunk: rest recogRect: [0, 0, 0, 0, -1]\n"
+              "  stem chunk: stem recogRect: [5, 6, 3, 4, 1]\n"
+              "    note chunk: note recogRect: [4, 4, 1, 1, 1]\n"
+              "    note chunk: note recogRect: [0, 0, 2, 3, 1]\n");
 }
