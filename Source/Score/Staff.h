@@ -125,10 +125,6 @@ public:
     void CorrectLongSymbols(CScoreOperator* op);
     // Every symbol is removed through its undoable removal.
     void RemoveAllLongSymbols(CScoreOperator* op);
-    // Every symbol moves to the row of its anchors, or goes when its anchors lie on two rows.
-    void CorrectLongSymbols(CScoreOperator* op);
-    // Every symbol is removed through its undoable removal.
-    void RemoveAllLongSymbols(CScoreOperator* op);
 
     // Measure slots.
     int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }
