@@ -10,8 +10,10 @@ namespace nv {
 
 class CBarlineChunk;
 class CClefChunk;
+enum ClefType : unsigned;
 class CDurationChunk;
 class CKeySignatureChunk;
+class CLongChunkEnd;
 class CMeasureChunk;
 class CNoteChunk;
 class CRestChunk;
@@ -119,6 +121,76 @@ public:
     // alterations in force before it: the key signature's, carried forward through the accidentals written
     // earlier in the measure.
     void SetupClefAndSignaturesinVEs();
+    // The clef in force at pos: the beginning clef, replaced by each clef of the list up to and including the
+    // first symbol that lies beyond pos. Null when none.
+    CClefChunk* GetClefForPos(int pos) const;
+    // The first clef at position 0; null when none.
+    CClefChunk* GetZeroClef() const;
+    // Without undo: a new clef with the id and the model's type at position 0 becomes the beginning clef (for a
+    // measure that takes over the clef of a measure that goes).
+    void InsertBeginingClef(CClefChunk* model, unsigned id);
+    // Every event governed by clef gets none; true when no event has another clef of its own.
+    bool RemoveClefReferences(CClefChunk* clef);
+    // Undoable edits; each needs an operator and forms one step unless the caller's bracket is open.
+    // The beginning clef gets the type: the clef itself changes where it also governs the measures before (or
+    // the measure is the row's first), else a new clef at position 0 carries it. Answers that clef.
+    CClefChunk* SetBeginingClef(CScoreOperator* op, ClefType type);
+    // Clef type from `from` (-1: 0) up to `to` (-1 or 32768: the end of the measure), with the clef that was in
+    // force after the range put back there (at the next measure's start for the end). Answers the clef inserted
+    // at `from`, null when the one in force already had the type.
+    CClefChunk* SetClefForRange(CScoreOperator* op, ClefType type, int from, int to);
+    // Removes the clefs at position 0 that repeat the type in force; the ending clef becomes the last in force.
+    void RemoveUselessClefs(CScoreOperator* op);
+    // The key signature that starts here and the beginning clef written here at position 0 move to the start of
+    // target, each unless target already starts with one of its own.
+    void MoveSignaturesTo(CScoreOperator* op, CMeasure* target);
+    // Layout width of the beginning clef (0 when it is not drawn here) and of the key signature (with `always`
+    // also where it does not start, and then without its naturals).
+    int GetClefSize(int size) const;
+    int GetKeySize(int size, bool always) const;
+    // Sets the key in force here; a flag other than 0 keeps the measures after it in their old key. Answers the
+    // key signature changed.
+    CKeySignatureChunk* SetKeySignature(CScoreOperator* op, int count, unsigned char kind, int flag);
+    // The MIDI pitch of a tablature string and fret: the tuning of a tablature beginning clef, else the
+    // standard tuning for the line count.
+    int GetMidiPitchForTabulature(int string, int fret) const;
+
+    // --- Dividing, joining and clearing. Changes go through the operator's atoms (moves of symbols, the
+    // recognition rectangle and the repeat mark are made at once when it does not record). ---
+    // Cuts the measure at x (layout units from the bar's start): the symbols from the cut on go to second, and
+    // each side spreads its symbols over its whole width (spanning-symbol ends stay with their notes). Nothing
+    // changes when the bar has no inside width or the cut falls outside it.
+    void DivideMeasure(int x, CMeasure* second, CScoreOperator* op);
+    // Takes in every symbol of other; unless keepPositions, this measure's symbols share the width with other's
+    // in proportion to the two bars' favourite widths (nothing changes when both are 0 or less).
+    void JoinMeasureWith(CMeasure* other, CScoreOperator* op, bool keepPositions);
+    // Every symbol except spanning-symbol ends moves from p to from + p x (to - from) / 32768.
+    void ScaleChunksPositions(int from, int to, CScoreOperator* op);
+    // Without undo: every symbol joins target.
+    void MoveAllChunksTo(CMeasure* target);
+    // Tempo marks and texts move to target.
+    void MoveTextAndTempo(CScoreOperator* op, CMeasure* target);
+    // Staff geometry (adapted between normal and ossia rows), then the line layout, then visibility and the
+    // repeat mark, stopping where asked.
+    void CopyPropertiesTo(CMeasure* target, CScoreOperator* op, bool withShow, bool distancesOnly);
+    // The ends of spanning symbols before the first (after the last) vertical event, except those in released,
+    // are trimmed.
+    void LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released);
+    void RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released);
+    // Moves the end next to the first (last) vertical event when its symbol still spans it, else to the
+    // neighbouring measure when the other end lies elsewhere; a symbol left with nothing to span is deleted
+    // (with its pieces, data and ends listed in released first, when given).
+    void TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* end, CScoreObjectList* released);
+    // Removes the symbols with the tag (any with 0) from `from` to `to` inclusive (at position 0 only when
+    // atZeroOnly); unless all, spanning-symbol ends and the rebuilt pieces of spanning symbols stay.
+    void RemoveAllFromRange(CScoreOperator* op, unsigned tag, int from, int to, bool all, bool atZeroOnly);
+    void RemoveAll(CScoreOperator* op, unsigned tag, bool all);
+    // Without undo: every symbol with the tag (any with 0) removes and destroys itself.
+    void RemoveAllDirect(unsigned tag);
+    // Every vertical event, with its stems, rests and notes.
+    void RemoveDurationChunks(CScoreOperator* op);
+    // Every symbol whose tag is not listed; the repeat mark is cleared.
+    void RemoveChunksExcept(CScoreOperator* op, const std::list<unsigned>& tags);
 
     // Navigation. The row index is the staff's, or the bar's FindMeasure without a staff.
     CMeasure* GetNextMeasure();
@@ -186,6 +258,10 @@ public:
     // Favourite parameters; an index outside 0..6 reads 0 and is ignored when written.
     int GetFavouriteMeasureParam(measure_param param) const;
     void SetFavouriteMeasureParamDirect(measure_param param, int value);
+    // Undoable forms (made at once when the operator does not record): one parameter; the distances above and
+    // below and the line distance, in that order.
+    void SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value);
+    void SetFavouriteDistances(CScoreOperator* op, int above, int below, int lineDistance);
     // Two lines become three with the middle one hidden; the line offset follows the count. Returns it.
     int AutoSetupNumLines(int lines);
     // The line count less the hidden lines among them.
@@ -196,6 +272,8 @@ public:
     // Visibility and the repeat-previous-measure mark (the bare changes that the atoms apply).
     bool IsVisible() const { return m_bVisible; }
     void SetVisibleDirect(bool visible) { m_bVisible = visible; }
+    // Shows or hides the measure as one step "Show / hide measure" (or within the caller's step).
+    void Show(CScoreOperator* op, bool visible);
     bool IsRepeatLastMeasure() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     bool AreStaffDetailsShown() const { return m_bStaffDetailsShown; }

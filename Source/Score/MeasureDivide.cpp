@@ -3,9 +3,12 @@
 // marks, copying the staff geometry, and removing symbols by kind or place.
 #include "Source/Score/Measure.h"
 
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/MeasureAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/LongChunk.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/System.h"
 
@@ -23,6 +26,7 @@ const unsigned kTempoMarkTag = MakeTag("temk");
 const unsigned kTempoTag = MakeTag("temp");
 const unsigned kTextTag = MakeTag("text");
 const unsigned kVerticalEventTag = MakeTag("vert");
+const unsigned kClefTag = MakeTag("clef");
 
 // Ends of spanning symbols stay where their notes are; pedal steps are placed like any other symbol.
 bool KeepsPosition(const CMeasureChunk* chunk) {
@@ -82,6 +86,40 @@ void MoveChunks(CScoreOperator* op, const std::vector<CMeasureChunk*>& chunks, N
     for (auto& [chunk, pos] : targets)
         if (pos < chunk->GetLogicalPos())
             MoveChunk(op, chunk, pos);
+}
+
+// What a trimmed end may stand next to: a symbol that is neither a clef nor part of a spanning symbol.
+bool IsPlainSymbol(const CMeasureChunk* chunk) {
+    return chunk->GetTag() != kClefTag && !chunk->IsLongChunkEnd() && !chunk->IsLongChunk();
+}
+
+bool IsReleased(const CScoreObjectList* released, const CScoreObject* object) {
+    return released && std::find(released->begin(), released->end(), object) != released->end();
+}
+
+// Deletes a spanning symbol with both its ends; what goes is listed in released first, when it is given.
+void DeleteLongSymbol(CScoreOperator* op, CLongChunkData* data, CLongChunkEnd* end, CLongChunkEnd* other,
+                      CScoreObjectList* released) {
+    if (released) {
+        data->AddAllTemporaryChunks(released);
+        released->push_back(data);
+        released->push_back(end);
+        if (other)
+            released->push_back(other);
+    }
+    const bool recording = CScoreOperator::IsRecording(op);
+    for (CLongChunkEnd* anchor : {end, other}) {
+        if (!anchor)
+            continue;
+        if (recording)
+            op->ExecuteAtom(new COpLongChunkEndDel(anchor));
+        else
+            COpLongChunkEndDel::DoIt(anchor);
+    }
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkDel(data));
+    else
+        COpLongChunkDel::DoIt(data);
 }
 
 } // namespace
@@ -215,6 +253,72 @@ void CMeasure::CopyPropertiesTo(CMeasure* target, CScoreOperator* op, bool withS
     target->Show(op, m_bVisible);
     if (m_bRepeatLast && op)
         op->ExecuteAtom(new COpMeasureMakeRepeatLast(target, true));
+}
+
+void CMeasure::LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released) {
+    const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetTag() == kVerticalEventTag)
+            break;
+        auto* end = dynamic_cast<CLongChunkEnd*>(chunk);
+        if (end && IsInList(m_Chunks, end) && !IsReleased(released, end))
+            TrimLongChunkEnd(op, end, released);
+    }
+}
+
+void CMeasure::RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released) {
+    const std::vector<CMeasureChunk*> chunks(m_Chunks.rbegin(), m_Chunks.rend());
+    for (CMeasureChunk* chunk : chunks) {
+        if (chunk->GetTag() == kVerticalEventTag)
+            break;
+        auto* end = dynamic_cast<CLongChunkEnd*>(chunk);
+        if (end && IsInList(m_Chunks, end) && !IsReleased(released, end))
+            TrimLongChunkEnd(op, end, released);
+    }
+}
+
+void CMeasure::TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* end, CScoreObjectList* released) {
+    CLongChunkData* data = end ? end->GetData() : nullptr;
+    if (!data)
+        return;
+    const bool left = end->IsLeftEnd();
+    if (!left && !end->IsRightEnd())
+        return;
+    CLongChunkEnd* other = left ? data->GetRightEnd() : data->GetLeftEnd();
+    if (other == end)
+        other = nullptr;
+
+    const CMeasureChunk* event = left ? GetFirstChunk(kVerticalEventTag) : GetLastChunk(kVerticalEventTag);
+    if (event) {
+        const int pos = event->GetLogicalPos();
+        // Positions of the two ends are compared as numbers, even when the other end lies in another measure.
+        const bool keeps = !other || (left ? pos <= other->GetLogicalPos() : pos >= other->GetLogicalPos());
+        if (keeps)
+            MoveChunk(op, end, left ? pos - 1 : pos + 1);
+        else
+            DeleteLongSymbol(op, data, end, other, released);
+        return;
+    }
+    if (!other || other->GetParentMeasure() == this) {
+        DeleteLongSymbol(op, data, end, other, released);
+        return;
+    }
+    // No note here to hold the end: it goes to the neighbouring measure, next to its first (last) plain symbol.
+    CMeasure* neighbour = left ? GetNextMeasure() : GetPrevMeasure();
+    if (!neighbour)
+        return;
+    ChangeMeasure(op, end, neighbour);
+    const CMeasureChunksStorageType& there = neighbour->m_Chunks;
+    const CMeasureChunk* next = nullptr;
+    if (left) {
+        auto it = std::find_if(there.begin(), there.end(), IsPlainSymbol);
+        next = it == there.end() ? nullptr : *it;
+    } else {
+        auto it = std::find_if(there.rbegin(), there.rend(), IsPlainSymbol);
+        next = it == there.rend() ? nullptr : *it;
+    }
+    const int pos = next ? (left ? next->GetLogicalPos() - 1 : next->GetLogicalPos() + 1) : (left ? 0 : kFullWidth);
+    MoveChunk(op, end, pos);
 }
 
 void CMeasure::RemoveAllFromRange(CScoreOperator* op, unsigned tag, int from, int to, bool all, bool atZeroOnly) {

@@ -5,10 +5,12 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <ostream>
@@ -401,6 +403,106 @@ TEST_F(MeasureDivideTest, CopyingPropertiesAdaptsTheGeometryToOssiaRows) {
     EXPECT_EQ(other->GetFavouriteMeasureParam(CMeasure::mpLineOffset), 30000);
     EXPECT_TRUE(other->IsVisible());
     EXPECT_TRUE(other->IsRepeatLastMeasure());
+}
+
+// Trimming spanning symbols of the tests' own kind, through an operator without undo (the kind has no
+// re-creation for an undo).
+class MeasureTrimTest : public MeasureDivideTest {
+protected:
+    void SetUp() override { Build(1, 3); }
+
+    CTestSpan* Span(int firstBar, int firstPos, int lastBar, int lastPos) {
+        return AddTestSpan(doc.m_IDGen, part->GetSystemManager()->GetStaffRef(0), Measure(firstBar), firstPos,
+                           Measure(lastBar), lastPos);
+    }
+    bool Exists(const CTestSpan* span) {
+        const auto& spans = part->GetSystemManager()->GetStaffRef(0)->GetLongChunks();
+        return std::find(spans.begin(), spans.end(), span) != spans.end();
+    }
+    // Where an end stands: its bar and position.
+    std::pair<int, int> Place(const nv::CLongChunkEnd* end) {
+        for (int bar = 0; bar < 3; ++bar)
+            if (end->GetParentMeasure() == Measure(bar))
+                return {bar, end->GetLogicalPos()};
+        return {-1, end->GetLogicalPos()};
+    }
+
+    nv::CScoreOperator op{nullptr, nullptr, &doc.m_IDGen};
+};
+
+TEST_F(MeasureTrimTest, EndsMoveNextToTheNotesTheySpan) {
+    Events(Measure(0), {2000, 3000});
+    CTestSpan* span = Span(0, 1000, 1, 9000);
+    Measure(0)->TrimLongChunkEnd(&op, span->GetLeftEnd(), nullptr);
+    EXPECT_EQ(Place(span->GetLeftEnd()), std::make_pair(0, 1999));
+
+    Events(Measure(1), {4000, 7000});
+    Measure(1)->TrimLongChunkEnd(&op, span->GetRightEnd(), nullptr);
+    EXPECT_EQ(Place(span->GetRightEnd()), std::make_pair(1, 7001));
+    EXPECT_TRUE(Exists(span));
+}
+
+TEST_F(MeasureTrimTest, EndsWithoutNotesMoveToTheNeighbouringMeasure) {
+    // Bar 1 has no notes; the ends go to the first plain symbol of bar 2 and the last of bar 0.
+    Events(Measure(0), {5000, 12000});
+    Clef(Measure(2), 1000);
+    Events(Measure(2), {4000});
+    CTestSpan* toNext = Span(1, 3000, 2, 20000);
+    Measure(1)->TrimLongChunkEnd(&op, toNext->GetLeftEnd(), nullptr);
+    EXPECT_EQ(Place(toNext->GetLeftEnd()), std::make_pair(2, 3999));
+
+    CTestSpan* toPrev = Span(0, 1000, 1, 3000);
+    Measure(1)->TrimLongChunkEnd(&op, toPrev->GetRightEnd(), nullptr);
+    EXPECT_EQ(Place(toPrev->GetRightEnd()), std::make_pair(0, 12001));
+
+    // Without a plain symbol there: the start or the end of that measure.
+    CTestSpan* bare = Span(1, 100, 2, 200);
+    Measure(2)->RemoveAllDirect(nv::CVerticalEventChunk::kTag);
+    Measure(2)->RemoveAllDirect(nv::CClefChunk::kTag);
+    Measure(1)->TrimLongChunkEnd(&op, bare->GetLeftEnd(), nullptr);
+    EXPECT_EQ(Place(bare->GetLeftEnd()), std::make_pair(2, 0));
+}
+
+TEST_F(MeasureTrimTest, SymbolsLeftWithNothingToSpanAreDeleted) {
+    // Both ends in a measure without notes.
+    CTestSpan* empty = Span(1, 1000, 1, 5000);
+    nv::CLongChunkEnd* left = empty->GetLeftEnd();
+    nv::CLongChunkEnd* right = empty->GetRightEnd();
+    nv::CScoreObjectList released;
+    Measure(1)->TrimLongChunkEnd(&op, left, &released);
+    EXPECT_FALSE(Exists(empty));
+    EXPECT_TRUE(Measure(1)->GetChunks().empty());
+    EXPECT_NE(std::find(released.begin(), released.end(), empty), released.end());
+    EXPECT_NE(std::find(released.begin(), released.end(), left), released.end());
+    EXPECT_NE(std::find(released.begin(), released.end(), right), released.end());
+
+    // The first note lies after the other end.
+    Events(Measure(0), {6000});
+    CTestSpan* before = Span(0, 1000, 0, 5000);
+    Measure(0)->TrimLongChunkEnd(&op, before->GetLeftEnd(), nullptr);
+    EXPECT_FALSE(Exists(before));
+    EXPECT_EQ(Positions(Measure(0)), std::vector<int>{6000});
+}
+
+TEST_F(MeasureTrimTest, TrimmingFromEitherSideStopsAtTheNotes) {
+    Events(Measure(0), {2000, 8000});
+    CTestSpan* first = Span(0, 500, 0, 7000);
+    CTestSpan* inner = Span(0, 3000, 0, 7500);
+    CTestSpan* last = Span(0, 1500, 0, 9000);
+    Measure(0)->LeftTrimLongSymbols(&op, nullptr);
+    EXPECT_EQ(Place(first->GetLeftEnd()), std::make_pair(0, 1999));
+    EXPECT_EQ(Place(last->GetLeftEnd()), std::make_pair(0, 1999));
+    EXPECT_EQ(Place(inner->GetLeftEnd()), std::make_pair(0, 3000));
+
+    // A released end is left alone.
+    nv::CScoreObjectList released;
+    released.push_back(last->GetRightEnd());
+    Measure(0)->RightTrimLongSymbols(&op, &released);
+    EXPECT_EQ(Place(last->GetRightEnd()), std::make_pair(0, 9000));
+    released.clear();
+    Measure(0)->RightTrimLongSymbols(&op, &released);
+    EXPECT_EQ(Place(last->GetRightEnd()), std::make_pair(0, 8001));
+    EXPECT_EQ(Place(inner->GetRightEnd()), std::make_pair(0, 7500));
 }
 
 TEST_F(MeasureDivideTest, MeasureSettingAtomsRoundTrip) {
