@@ -423,6 +423,10 @@ CBeamChunkData* CBeamChunkData::CreateBeam(CScoreOperator* op, CStaff* staff) {
         op->ExecuteAtom(new COpLongChunkCreate(staff, kTag, id, lcsNone));
     else
         COpLongChunkCreate::DoIt(staff, kTag, id, lcsNone);
+    // A new symbol is appended: looked for at the end first, which spares a walk over a long row.
+    const std::list<CLongChunkData*>& symbols = staff->GetLongChunks();
+    if (!symbols.empty() && symbols.back()->GetID() == id)
+        return dynamic_cast<CBeamChunkData*>(symbols.back());
     return dynamic_cast<CBeamChunkData*>(staff->FindLongChunkByID(id));
 }
 

@@ -1,0 +1,345 @@
+#include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
+#include "tests/Source/Score/MeasureSemanticsTestUtil.h"
+#include "tests/support/AtomHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace nv {
+namespace {
+
+
+constexpr ENF_DURATION E = ENF_DURATION_EIGHTH;
+constexpr ENF_DURATION S = ENF_DURATION_16TH;
+constexpr ENF_DURATION Q = ENF_DURATION_QUARTER;
+
+// The stem counts of the beams of a measure's slot-0 stems, in the order their first stems appear.
+std::vector<int> BeamSizes(const CMeasure* measure, int slot = 0) {
+    std::vector<int> sizes;
+    std::set<const CBeamChunkData*> seen;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const CDurationChunk* stem = static_cast<const CVerticalEventChunk*>(chunk)->GetStem(slot);
+        if (stem && stem->GetBeam() && seen.insert(stem->GetBeam()).second)
+            sizes.push_back(stem->GetBeam()->GetNumStems());
+    }
+    return sizes;
+}
+
+// A score document (beams take their ids and pieces from the score) with one part of rows x bars under one time
+// signature; measures are filled with vertical events of real stems (each with one note) and rests.
+class CBeamFixture : public nvtest::CAtomTestDocument {
+public:
+    explicit CBeamFixture(int rows = 1, int bars = 1, int numerator = 4, int denominator = 4) {
+        manager = AddPart(rows, bars)->GetSystemManager();
+        if (numerator != 4 || denominator != 4)
+            Measure()->GetTimeSignature()->Set(numerator, denominator, true);
+    }
+
+    CMeasure* Measure(int bar = 0, int row = 0) {
+        return manager->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(static_cast<unsigned>(row));
+    }
+    CStaff* Row(int r) { return manager->GetStaffRef(r); }
+    CSystem* Bar(int b) { return manager->GetSystemRef(static_cast<size_t>(b)); }
+
+    CDurationChunk* Stem(ENF_DURATION value) {
+        auto* stem = new CStemChunk(m_IDGen.GetNewID(), value, 0);
+        stem->CreateNote(m_IDGen.GetNewID());
+        return stem;
+    }
+    CDurationChunk* Rest(ENF_DURATION value) { return new CRestChunk(m_IDGen.GetNewID(), value, 0); }
+
+    CVerticalEventChunk* Event(CMeasure* measure, int pos, std::vector<nvtest::Slot> chunks,
+                               GraceType grace = GRACE_NONE) {
+        auto* ve = new CVerticalEventChunk(m_IDGen.GetNewID());
+        ve->SetLogicalPos(pos);
+        ve->SetGraceTypeDirect(grace);
+        EXPECT_TRUE(measure->InsertChunk(ve));
+        for (auto [slot, chunk] : chunks) {
+            chunk->SetVoice(slot);
+            EXPECT_TRUE(chunk->InsertSelfToVE(ve));
+        }
+        return ve;
+    }
+    CVerticalEventChunk* Event(CMeasure* measure, int pos, CDurationChunk* chunk, GraceType grace = GRACE_NONE) {
+        return Event(measure, pos, std::vector<nvtest::Slot>{{0, chunk}}, grace);
+    }
+    // Events of slot 0, evenly spread, one per value.
+    std::vector<CVerticalEventChunk*> Voice(CMeasure* measure, std::vector<ENF_DURATION> values) {
+        std::vector<CVerticalEventChunk*> events;
+        const int step = 32768 / static_cast<int>(values.size() + 1);
+        for (size_t i = 0; i < values.size(); ++i)
+            events.push_back(Event(measure, step * static_cast<int>(i + 1), Stem(values[i])));
+        return events;
+    }
+
+    CSystemManager* manager = nullptr;
+};
+
+TEST(MeasureBeamingTest, BeatsPerBeamGroupByTimeSignature) {
+    struct Case {
+        int numerator;
+        int denominator;
+        int beats;
+    };
+    const Case cases[] = {
+        {4, 4, 1}, {3, 4, 1}, {2, 4, 1}, {6, 4, 3}, {5, 4, 2},  {7, 4, 2},  {2, 2, 1}, {3, 2, 1},
+        {6, 8, 3}, {3, 8, 3}, {9, 8, 3}, {12, 8, 3}, {4, 8, 2}, {8, 8, 2}, {5, 8, 3}, {7, 16, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMidi2Score::TimeSig2BeamDiv(c.numerator, c.denominator), c.beats)
+            << c.numerator << "/" << c.denominator;
+}
+
+TEST(MeasureBeamingTest, ShortStemsAreBeamedByBeatGroups) {
+    struct Case {
+        const char* name;
+        int numerator;
+        int denominator;
+        std::vector<ENF_DURATION> values;
+        std::vector<int> beams;
+    };
+    const Case cases[] = {
+        {"4/4 eight eighths", 4, 4, {E, E, E, E, E, E, E, E}, {2, 2, 2, 2}},
+        {"6/8 six eighths", 6, 8, {E, E, E, E, E, E}, {3, 3}},
+        {"3/8 three eighths", 3, 8, {E, E, E}, {3}},
+        {"2/2 eight eighths", 2, 2, {E, E, E, E, E, E, E, E}, {4, 4}},
+        {"4/4 sixteenths and eighths", 4, 4, {S, S, E, E, E, Q, Q}, {3, 2}},
+        // A quarter splits the eighths of its group; a single eighth left over gets no beam.
+        {"6/4 quarter inside a group", 6, 4, {E, E, Q, E, E, Q, Q, Q}, {2, 2}},
+        {"6/8 lone eighth", 6, 8, {E, Q, E, E, E}, {3}},
+        {"4/4 no short notes", 4, 4, {Q, Q, Q, Q}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBeamFixture f(1, 1, c.numerator, c.denominator);
+        CMeasure* m = f.Measure();
+        f.Voice(m, c.values);
+        m->SetupTimePositions(false);
+        ASSERT_FALSE(m->IsError());
+        m->AutoBeamStems(nullptr);
+        EXPECT_EQ(BeamSizes(m), c.beams);
+        EXPECT_EQ(f.Row(0)->GetLongChunks().size(), c.beams.size());
+    }
+}
+
+TEST(MeasureBeamingTest, WithoutTimeSignatureBeamsByTheQuarter) {
+    CBeamFixture f;
+    CMeasure* m = f.Measure();
+    m->GetTimeSignature()->DeassociateFromSystem(f.Bar(0), true);
+    ASSERT_EQ(m->GetTimeSignature(), nullptr);
+    f.Voice(m, {E, E, E, E, E, E, E, E});
+    m->SetupTimePositions(false);
+    m->AutoBeamStems(nullptr);
+    EXPECT_EQ(BeamSizes(m), (std::vector<int>{2, 2, 2, 2}));
+}
+
+TEST(MeasureBeamingTest, RestsAndBeamedStemsDoNotBreakARun) {
+    // A rest is not in the list of stems: the eighths around it share a beam.
+    CBeamFixture f(1, 1, 6, 8);
+    CMeasure* m = f.Measure();
+    f.Event(m, 1000, f.Stem(E));
+    f.Event(m, 2000, f.Rest(E));
+    f.Event(m, 3000, f.Stem(E));
+    f.Voice(m, {E, E, E});
+    m->SortChunks();
+    m->SetupTimePositions(false);
+    m->AutoBeamStems(nullptr);
+    EXPECT_EQ(BeamSizes(m), (std::vector<int>{2, 3}));
+
+    // A stem under a beam of its own is passed over: its neighbours are beamed together around it.
+    CBeamFixture g(1, 1, 6, 8);
+    CMeasure* n = g.Measure();
+    const auto events = g.Voice(n, {E, E, E, E, E, E});
+    n->SetupTimePositions(false);
+    CBeamChunkData* own = CBeamChunkData::CreateBeam(nullptr, g.Row(0));
+    ASSERT_NE(own, nullptr);
+    own->AssociateDirect(events[1]->GetStem(0));
+    n->AutoBeamStems(nullptr);
+    EXPECT_EQ(events[1]->GetStem(0)->GetBeam(), own);
+    EXPECT_EQ(own->GetNumStems(), 1);
+    ASSERT_NE(events[0]->GetStem(0)->GetBeam(), nullptr);
+    EXPECT_EQ(events[0]->GetStem(0)->GetBeam(), events[2]->GetStem(0)->GetBeam());
+    EXPECT_EQ(events[0]->GetStem(0)->GetBeam()->GetNumStems(), 2);
+}
+
+TEST(MeasureBeamingTest, VoicesAreBeamedApart) {
+    CBeamFixture f;
+    CMeasure* m = f.Measure();
+    std::vector<CVerticalEventChunk*> events;
+    for (int i = 0; i < 8; ++i)
+        events.push_back(f.Event(m, 1000 * (i + 1), {{0, f.Stem(E)}, {1, f.Stem(E)}}));
+    m->SetupTimePositions(false);
+    m->AutoBeamStems(nullptr);
+    EXPECT_EQ(BeamSizes(m, 0), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(BeamSizes(m, 1), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_NE(events[0]->GetStem(0)->GetBeam(), events[0]->GetStem(1)->GetBeam());
+    EXPECT_EQ(f.Row(0)->GetLongChunks().size(), 8u);
+}
+
+TEST(MeasureBeamingTest, GraceNotesAreBeamedApartFromTheMainNotes) {
+    CBeamFixture f;
+    CMeasure* m = f.Measure();
+    const auto before = f.Event(m, 1000, f.Stem(E));
+    const auto g1 = f.Event(m, 2000, f.Stem(E), GRACE_ACCIACCATURA);
+    const auto g2 = f.Event(m, 2001, f.Stem(E), GRACE_ACCIACCATURA);
+    const auto after = f.Event(m, 3000, f.Stem(E));
+    f.Voice(m, {Q, Q, Q});
+    m->SortChunks();
+    m->SetupTimePositions(false);
+    ASSERT_EQ(g1->GetTimePos(), 21504 - 8601);
+    ASSERT_EQ(g2->GetTimePos(), 21504 - 8601);
+    m->AutoBeamStems(nullptr);
+    const CBeamChunkData* graceBeam = g1->GetStem(0)->GetBeam();
+    ASSERT_NE(graceBeam, nullptr);
+    EXPECT_EQ(g2->GetStem(0)->GetBeam(), graceBeam);
+    EXPECT_TRUE(graceBeam->IsGrace());
+    EXPECT_EQ(graceBeam->GetNumStems(), 2);
+    // The main eighths of the beat, each alone between the graces, stay unbeamed.
+    EXPECT_FALSE(before->GetStem(0)->IsBeamed());
+    EXPECT_FALSE(after->GetStem(0)->IsBeamed());
+}
+
+TEST(MeasureBeamingTest, RegeneratingKeepsBeamsIntoTheNextMeasureAndGraceBeams) {
+    CBeamFixture f(1, 2);
+    CMeasure* m = f.Measure(0);
+    CMeasure* next = f.Measure(1);
+    const auto events = f.Voice(m, {Q, Q, E, E, E, E});
+    const auto nextEvents = f.Voice(next, {E, E, Q, Q, Q});
+    const auto grace = f.Event(m, 100, {{1, f.Stem(E)}}, GRACE_APPOGGIATURA);
+    const auto grace2 = f.Event(m, 101, {{1, f.Stem(E)}}, GRACE_APPOGGIATURA);
+    m->SortChunks();
+    f.manager->SetupTimePositions();
+
+    CBeamChunkData* cross = CBeamChunkData::CreateBeam(nullptr, f.Row(0));
+    cross->AssociateDirect(events[5]->GetStem(0));
+    cross->AssociateDirect(nextEvents[0]->GetStem(0));
+    CBeamChunkData* graceBeam = CBeamChunkData::CreateBeam(nullptr, f.Row(0));
+    graceBeam->AssociateDirect(grace->GetStem(1));
+    graceBeam->AssociateDirect(grace2->GetStem(1));
+    // A beam of this measure alone over three eighths, which regeneration replaces.
+    CBeamChunkData* old = CBeamChunkData::CreateBeam(nullptr, f.Row(0));
+    for (int i = 2; i < 5; ++i)
+        old->AssociateDirect(events[i]->GetStem(0));
+    ASSERT_EQ(cross->GetPieces().size(), 2u);
+
+    m->RegenerateAutoBeams(nullptr);
+    const std::list<CLongChunkData*>& beams = f.Row(0)->GetLongChunks();
+    EXPECT_EQ(std::count(beams.begin(), beams.end(), old), 0);
+    EXPECT_EQ(std::count(beams.begin(), beams.end(), cross), 1);
+    EXPECT_EQ(std::count(beams.begin(), beams.end(), graceBeam), 1);
+    EXPECT_EQ(cross->GetNumStems(), 2);
+    EXPECT_EQ(graceBeam->GetNumStems(), 2);
+    // The third beat's eighths get a new beam; the fourth beat's first eighth is left alone beside the cross beam.
+    ASSERT_NE(events[2]->GetStem(0)->GetBeam(), nullptr);
+    EXPECT_EQ(events[2]->GetStem(0)->GetBeam(), events[3]->GetStem(0)->GetBeam());
+    EXPECT_FALSE(events[4]->GetStem(0)->IsBeamed());
+    EXPECT_EQ(beams.size(), 3u);
+}
+
+TEST(MeasureBeamingTest, SetupBeamsCopiesTheReferenceGrouping) {
+    CBeamFixture f(1, 2);
+    CMeasure* reference = f.Measure(0);
+    CMeasure* m = f.Measure(1);
+    const auto refEvents = f.Voice(reference, {E, E, E, E, Q, Q});
+    f.Voice(m, {E, E, E, E, Q, E, E});
+    f.manager->SetupTimePositions();
+    // The reference beams its first four eighths as one group, across the beat.
+    CBeamChunkData* four = CBeamChunkData::CreateBeam(nullptr, f.Row(0));
+    for (int i = 0; i < 4; ++i)
+        four->AssociateDirect(refEvents[i]->GetStem(0));
+    m->SetupBeams(nullptr, reference);
+    EXPECT_EQ(BeamSizes(m), (std::vector<int>{4})) << "the eighths after the reference's span stay unbeamed";
+    // A reference without beams changes nothing.
+    CBeamFixture g(1, 2);
+    g.Voice(g.Measure(0), {E, E, E, E, E, E, E, E});
+    g.Voice(g.Measure(1), {E, E, E, E, E, E, E, E});
+    g.manager->SetupTimePositions();
+    g.Measure(1)->SetupBeams(nullptr, g.Measure(0));
+    g.Measure(1)->SetupBeams(nullptr, nullptr);
+    EXPECT_TRUE(BeamSizes(g.Measure(1)).empty());
+}
+
+TEST(MeasureBeamingTest, PhaseTwoBeamsAWholeGroup) {
+    CBeamFixture f;
+    CMeasure* m = f.Measure();
+    const auto events = f.Voice(m, {E, Q, E});
+    m->SetupTimePositions(false);
+    std::list<CDurationChunk*> one{events[0]->GetStem(0)};
+    m->AutoBeamGroupOfStemsPhase2(nullptr, one);
+    EXPECT_TRUE(f.Row(0)->GetLongChunks().empty());
+    std::list<CDurationChunk*> all{events[0]->GetStem(0), events[1]->GetStem(0), events[2]->GetStem(0)};
+    m->AutoBeamGroupOfStemsPhase2(nullptr, all);
+    EXPECT_EQ(BeamSizes(m), (std::vector<int>{3}));
+}
+
+// The saved bytes of the rows (with their beams) and of every measure symbol except beam pieces. Pieces are never
+// written, but the measure record names every chunk of its list, and a beam rebuilds its pieces with fresh ids
+// each time it changes (undo and redo included); so the measure records themselves are left out here.
+nvtest::Bytes BytesWithoutPieceIds(CBeamFixture& doc) {
+    CENFSaver saver(CString(""));
+    doc.manager->SaveStaffs(saver, false);
+    for (const CSystem* bar : doc.manager->GetSystems())
+        for (int r = 0; r < bar->GetNumOfMeasures(); ++r)
+            for (CMeasureChunk* chunk : bar->GetMeasureRef(static_cast<unsigned>(r))->GetChunks())
+                if (chunk->GetTag() != CBeamChunk::kTag)
+                    chunk->Save(saver, false);
+    EXPECT_FALSE(saver.HasError());
+    return nvtest::SavedBytes(saver);
+}
+
+// Runs the edit as one step, then undoes and redoes it twice, comparing the bytes at every stage.
+void CheckBeamingRoundTrip(CBeamFixture& doc, const std::function<void(CScoreOperator&)>& edit) {
+    const int steps = doc.m_undo.GetUndoStackLength();
+    const nvtest::Bytes before = BytesWithoutPieceIds(doc);
+    doc.m_operator.BeginOperation(44093);
+    edit(doc.m_operator);
+    doc.m_operator.FinishOperation();
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    const nvtest::Bytes after = BytesWithoutPieceIds(doc);
+    EXPECT_NE(after, before);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_TRUE(doc.m_undo.Undo());
+        const nvtest::Bytes undone = BytesWithoutPieceIds(doc);
+        EXPECT_TRUE(undone == before) << "undo " << cycle << ": " << nvtest::DescribeDifference(before, undone);
+        ASSERT_TRUE(doc.m_undo.Redo());
+        const nvtest::Bytes redone = BytesWithoutPieceIds(doc);
+        EXPECT_TRUE(redone == after) << "redo " << cycle << ": " << nvtest::DescribeDifference(after, redone);
+    }
+}
+
+TEST(MeasureBeamingTest, BeamingEditsAreOneUndoStepEach) {
+    CBeamFixture doc(1, 2);
+    doc.Voice(doc.Measure(), {E, E, E, E, E, E, E, E});
+    doc.Measure()->SetupTimePositions(false);
+    CMeasure* const measure = doc.Measure();
+    CheckBeamingRoundTrip(doc, [&](CScoreOperator& op) { measure->AutoBeamStems(&op); });
+    EXPECT_EQ(BeamSizes(measure), (std::vector<int>{2, 2, 2, 2}));
+    // Placed clear of the notes: the heads stand at step 0, the stems point up.
+    const auto* beam = static_cast<const CBeamChunkData*>(doc.Row(0)->GetLongChunks().front());
+    EXPECT_GE(beam->GetLeftPitchEx() & ~pitchex::kRelationMask, 1280);
+    EXPECT_EQ(beam->GetLeftPitchEx() & pitchex::kRelationMask, beam->GetRightPitchEx() & pitchex::kRelationMask);
+
+    CheckBeamingRoundTrip(doc, [&](CScoreOperator& op) { measure->RegenerateAutoBeams(&op); });
+    EXPECT_EQ(BeamSizes(measure), (std::vector<int>{2, 2, 2, 2}));
+    CheckBeamingRoundTrip(doc, [&](CScoreOperator& op) { measure->RemoveBeams(&op); });
+    EXPECT_TRUE(BeamSizes(measure).empty());
+}
+
+} // namespace
+} // namespace nv
