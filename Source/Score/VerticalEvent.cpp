@@ -479,4 +479,17 @@ void CVerticalEventChunk::SetBaseVelocity(CScoreOperator* op, int v) {
     ForEachNote(*this, [&](CNoteBaseChunk* note) { note->SetBaseVelocity(op, v); });
 }
 
+bool CVerticalEventChunk::HasSelected(unsigned tag) {
+    for (const CDurationChunk* chunk : m_apStems)
+        if (chunk && chunk->IsSelected() && (tag == 0 || chunk->GetTag() == tag))
+            return true;
+    return false;
+}
+
+void CVerticalEventChunk::InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above) {
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk && chunk->GetTag() == kStemTag && chunk->IsSelected())
+            static_cast<CStemChunk*>(chunk)->InsertArticulation(op, type, above);
+}
+
 } // namespace nv

@@ -6,6 +6,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/LyricSyllabe.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/StemArticulation.h"
 
 #include <vector>
 
@@ -141,6 +142,10 @@ public:
     int GetBaseVelocity() const;
     void SetVelocity(CScoreOperator* op, int v);
     void SetBaseVelocity(CScoreOperator* op, int v);
+    // Some slot's chunk is selected (with the tag when it is not 0); the event's own mark does not count.
+    bool HasSelected(unsigned tag) override;
+    // Every selected stem gets the articulation mark, above or below (one step per stem).
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
     // The number of occupied slots; with stemsOnly only stems count (not rests or tablature stems).
     int GetVoicesCount(bool stemsOnly) const;
     // Records a slot's chunk id for importers and hand-built records.
