@@ -26,6 +26,7 @@ class CTimeSignatureChunk;
 class CVerticalEventChunk;
 class IPropertiesOwner;
 enum StemParamType : int;
+enum ArticulationType : int;
 
 class CENFStaff;
 class CExistanceMap;
@@ -420,6 +421,8 @@ public:
     bool ClearVelocity(CScoreOperator* op);
     // In every slot of every vertical event: stems (when stems) and rests (when rests) get the parameter.
     void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    // Every vertical event that holds a selected chunk puts the articulation mark on its selected stems.
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
     // Every chunk with the tag (only the selected ones when asked) gets the height.
     void SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx);
     // The smallest height among those chunks; 0x7FFFFFFF when there is none.

@@ -174,6 +174,12 @@ void CMeasure::ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, i
     }
 }
 
+void CMeasure::InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        if (event->HasSelected(0))
+            event->InsertArticulationToSelectedStems(op, type, above);
+}
+
 void CMeasure::SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx) {
     const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
     for (CMeasureChunk* chunk : chunks)

@@ -203,6 +203,34 @@ TEST(MeasureEditsTest, StemPropertyReachesTheChosenKindsInEverySlot) {
     }
 }
 
+TEST(MeasureEditsTest, ArticulationGoesOnTheSelectedStemsOnly) {
+    CEditScene scene;
+    CVerticalEventChunk* first = scene.Event(scene.measure, 0);
+    CStemChunk* chosen = scene.Stem(first, 0);
+    scene.Note(chosen);
+    CStemChunk* beside = scene.Stem(first, 1);
+    scene.Note(beside);
+    CRestChunk* rest = scene.Rest(first, 2);
+    CStemChunk* later = scene.Stem(scene.Event(scene.measure, 8192), 0);
+    scene.Note(later);
+    CStemChunk* unselected = scene.Stem(scene.Event(scene.measure, 16384), 0);
+    scene.Note(unselected);
+    EXPECT_FALSE(first->HasSelected(0));
+    chosen->Select();
+    rest->Select();
+    later->Select();
+    EXPECT_TRUE(first->HasSelected(0));
+    EXPECT_TRUE(first->HasSelected(CRestChunk::kTag));
+    EXPECT_FALSE(unselected->GetVerticalEvent()->HasSelected(0));
+    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
+        scene.measure->InsertArticulationToSelectedStems(&op, atStaccato, true);
+    }));
+    EXPECT_TRUE(chosen->HasTopArticulation());
+    EXPECT_TRUE(later->HasTopArticulation());
+    EXPECT_FALSE(beside->HasTopArticulation());
+    EXPECT_FALSE(unselected->HasTopArticulation());
+}
+
 // --- symbols by tag ---
 
 TEST(MeasureEditsTest, MinPitchexOverTheTaggedAndSelectedChunks) {
