@@ -29,6 +29,7 @@ CVerticalEventChunk* AsVerticalEvent(CMeasureChunk* chunk) {
 // The measure's vertical events in list order.
 std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
     std::vector<CVerticalEventChunk*> events;
+    events.reserve(measure.GetChunks().size());
     for (CMeasureChunk* chunk : measure.GetChunks())
         if (CVerticalEventChunk* ve = AsVerticalEvent(chunk))
             events.push_back(ve);
@@ -69,9 +70,12 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
 
     unsigned ends[CVerticalEventChunk::kNumSlots] = {};
     const CVerticalEventChunk* anchor = nullptr;
+    bool graces = false;
     for (CVerticalEventChunk* ve : events) {
-        if (ve->GetGraceType() != GRACE_NONE)
+        if (ve->GetGraceType() != GRACE_NONE) {
+            graces = true;
             continue;
+        }
         // The event starts where the latest of its voices ended.
         unsigned start = ve->GetStem(0) ? ends[0] : 0;
         for (int s = 1; s < CVerticalEventChunk::kNumSlots; ++s)
@@ -131,7 +135,8 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
     if (m_pSystem)
         m_pSystem->UpdateFullTime();
 
-    if (!skipGraces)
+    // Without grace events the grace pass has nothing to place.
+    if (!skipGraces && graces)
         SetupGraceNotesTimePositions();
 
     bool overflow = false;
@@ -223,7 +228,10 @@ bool CMeasure::CheckForErrors(bool* overflow) const {
     long long ends[CVerticalEventChunk::kNumSlots] = {-1, -1, -1, -1};
     bool wholeRest = false;
     int events = 0;
-    for (const CVerticalEventChunk* ve : VerticalEvents(*this)) {
+    for (const CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* ve = static_cast<const CVerticalEventChunk*>(chunk);
         if (ve->GetGraceType() != GRACE_NONE)
             continue;
         ++events;
