@@ -74,8 +74,7 @@ void ApplyRepeatLast(CScoreOperator* op, CMeasure* measure, bool repeat) {
 // Gives each chunk its new position. Each move re-sorts the measure, so the order of the moves keeps symbols
 // that end at one position in their old order: those moving right go first, from the last one back, then those
 // moving left, from the first one on. An undo runs the same moves backwards and so keeps the order too.
-template <class NewPos>
-void MoveChunks(CScoreOperator* op, const std::vector<CMeasureChunk*>& chunks, NewPos newPos) {
+template <class NewPos> void MoveChunks(CScoreOperator* op, const std::vector<CMeasureChunk*>& chunks, NewPos newPos) {
     std::vector<std::pair<CMeasureChunk*, int>> targets;
     for (CMeasureChunk* chunk : chunks)
         if (!KeepsPosition(chunk))
@@ -159,9 +158,9 @@ void CMeasure::DivideMeasure(int x, CMeasure* second, CScoreOperator* op) {
         const long long width = static_cast<long long>(rect.m_rect.right) - rect.m_rect.left;
         const int split = static_cast<int>(rect.m_rect.left + width * x / favourite);
         ApplyRecogRect(op, this,
-                     CRecogRect(rect.m_nPage, CRect(rect.m_rect.left, rect.m_rect.top, split, rect.m_rect.bottom)));
+                       CRecogRect(rect.m_nPage, CRect(rect.m_rect.left, rect.m_rect.top, split, rect.m_rect.bottom)));
         ApplyRecogRect(op, second,
-                     CRecogRect(rect.m_nPage, CRect(split, rect.m_rect.top, rect.m_rect.right, rect.m_rect.bottom)));
+                       CRecogRect(rect.m_nPage, CRect(split, rect.m_rect.top, rect.m_rect.right, rect.m_rect.bottom)));
     }
 }
 
@@ -189,9 +188,9 @@ void CMeasure::JoinMeasureWith(CMeasure* other, CScoreOperator* op, bool keepPos
     CRecogRect joined;
     if (mine.HasPage() && their.HasPage() && mine.m_nPage == their.m_nPage) {
         joined.m_nPage = mine.m_nPage;
-        joined.m_rect = CRect(std::min(mine.m_rect.left, their.m_rect.left), std::min(mine.m_rect.top, their.m_rect.top),
-                              std::max(mine.m_rect.right, their.m_rect.right),
-                              std::max(mine.m_rect.bottom, their.m_rect.bottom));
+        joined.m_rect =
+            CRect(std::min(mine.m_rect.left, their.m_rect.left), std::min(mine.m_rect.top, their.m_rect.top),
+                  std::max(mine.m_rect.right, their.m_rect.right), std::max(mine.m_rect.bottom, their.m_rect.bottom));
     }
     ApplyRecogRect(op, this, joined);
 }

@@ -241,17 +241,15 @@ TEST_F(MeasureClefsTest, KeySignatureForOneMeasureLeavesTheNextInTheOldKey) {
 TEST_F(MeasureClefsTest, KeySignatureWithoutFlagGovernsTheFollowingMeasures) {
     Build(3);
     Key(0, 0, CKeySignatureChunk::kSharps);
-    EXPECT_TRUE(CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) {
-        Measure(1)->SetKeySignature(&op, 3, CKeySignatureChunk::kFlats, 0);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(
+        doc, [&](nv::CScoreOperator& op) { Measure(1)->SetKeySignature(&op, 3, CKeySignatureChunk::kFlats, 0); }));
     EXPECT_EQ(KeyOf(1), std::make_tuple(3, 32, true));
     EXPECT_EQ(KeyOf(2), std::make_tuple(3, 32, false));
 
     // A key that starts in the measure is changed in place; with the flag, measure 2, which followed it, gets
     // the old key as its own.
-    EXPECT_TRUE(CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) {
-        Measure(1)->SetKeySignature(&op, 1, CKeySignatureChunk::kSharps, 1);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(
+        doc, [&](nv::CScoreOperator& op) { Measure(1)->SetKeySignature(&op, 1, CKeySignatureChunk::kSharps, 1); }));
     EXPECT_EQ(KeyOf(1), std::make_tuple(1, 128, true));
     EXPECT_EQ(KeyOf(2), std::make_tuple(3, 32, true));
 
@@ -266,9 +264,8 @@ TEST_F(MeasureClefsTest, KeySignatureWithoutFlagGovernsTheFollowingMeasures) {
 
 TEST_F(MeasureClefsTest, KeySignatureInARowWithoutOne) {
     Build(2);
-    EXPECT_TRUE(CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) {
-        Measure(0)->SetKeySignature(&op, 4, CKeySignatureChunk::kFlats, 1);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(
+        doc, [&](nv::CScoreOperator& op) { Measure(0)->SetKeySignature(&op, 4, CKeySignatureChunk::kFlats, 1); }));
     EXPECT_EQ(KeyOf(0), std::make_tuple(4, 32, true));
     // The measure after had no key to keep.
     EXPECT_EQ(KeyOf(1), std::make_tuple(4, 32, false));
@@ -279,7 +276,8 @@ TEST_F(MeasureClefsTest, SignaturesMoveToTheStartOfAnotherMeasure) {
     Clef(1, 0, nv::ctBass);
     Key(1, 3, CKeySignatureChunk::kFlats);
     Event(1, 8000);
-    EXPECT_TRUE(CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(1)->MoveSignaturesTo(&op, Measure(2)); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(1)->MoveSignaturesTo(&op, Measure(2)); }));
     EXPECT_EQ(Clefs(1), ClefList{});
     EXPECT_EQ(Clefs(2), (ClefList{{0, nv::ctBass}}));
     EXPECT_EQ(KeyOf(2), std::make_tuple(3, 32, true));
@@ -303,7 +301,8 @@ TEST_F(MeasureClefsTest, HiddenClefMovesHidden) {
     Build(3);
     CClefChunk* bass = Clef(1, 0, nv::ctBass);
     bass->SetHiddenDirect(true);
-    EXPECT_TRUE(CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(1)->MoveSignaturesTo(&op, Measure(2)); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(1)->MoveSignaturesTo(&op, Measure(2)); }));
     CClefChunk* moved = Measure(2)->GetZeroClef();
     ASSERT_NE(moved, nullptr);
     EXPECT_TRUE(moved->IsHidden());

@@ -123,8 +123,8 @@ TEST_F(MeasureDivideTest, DividingAndJoiningBackGivesTheOriginalMeasure) {
     EXPECT_EQ(Positions(Measure(1)), (std::vector<int>{0, 8192, 24576, 32768}));
     EXPECT_EQ(Measure(1)->GetFirstChunk()->GetTag(), nv::CClefChunk::kTag);
 
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { Measure(0)->JoinMeasureWith(Measure(1), &op, false); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(0)->JoinMeasureWith(Measure(1), &op, false); }));
     EXPECT_EQ(Contents(Measure(0)), original);
     EXPECT_TRUE(Measure(1)->GetChunks().empty());
     EXPECT_EQ(SaveScoreBytes(doc.m_score), before);
@@ -211,8 +211,8 @@ TEST_F(MeasureDivideTest, JoiningSharesTheWidthAndMergesRectanglesAndRepeatMarks
     Measure(0)->SetRepeatLastMeasureDirect(true);
     Measure(0)->SetRecogRect(nv::CRecogRect(1, nv::CRect(100, 20, 200, 60)));
     Measure(1)->SetRecogRect(nv::CRecogRect(1, nv::CRect(200, 10, 320, 50)));
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { Measure(0)->JoinMeasureWith(Measure(1), &op, false); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(0)->JoinMeasureWith(Measure(1), &op, false); }));
     EXPECT_EQ(Positions(Measure(0)), (std::vector<int>{0, 21845, 21845, 27306, 32768}));
     EXPECT_FALSE(Measure(0)->IsRepeatLastMeasure());
     EXPECT_EQ(Measure(0)->GetRecogRect().m_nPage, 1);
@@ -227,8 +227,8 @@ TEST_F(MeasureDivideTest, JoiningKeepsPositionsOrClearsRectanglesOfOtherPages) {
     Measure(1)->SetRepeatLastMeasureDirect(true);
     Measure(0)->SetRecogRect(nv::CRecogRect(1, nv::CRect(100, 20, 200, 60)));
     Measure(1)->SetRecogRect(nv::CRecogRect(2, nv::CRect(200, 10, 320, 50)));
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { Measure(0)->JoinMeasureWith(Measure(1), &op, true); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { Measure(0)->JoinMeasureWith(Measure(1), &op, true); }));
     EXPECT_EQ(Positions(Measure(0)), (std::vector<int>{1000, 2000, 3000}));
     EXPECT_TRUE(Measure(0)->IsRepeatLastMeasure());
     EXPECT_EQ(Measure(0)->GetRecogRect().m_nPage, -1);
@@ -330,8 +330,8 @@ TEST_F(MeasureDivideTest, RemovingByKindAndPlace) {
         measure->RemoveAllFromRange(&op, nv::CClefChunk::kTag, -500, 40000, false, true);
     }));
     EXPECT_EQ(clefPositions(), (std::vector<int>{24000, 32768}));
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { measure->RemoveAll(&op, nv::CClefChunk::kTag, false); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { measure->RemoveAll(&op, nv::CClefChunk::kTag, false); }));
     EXPECT_EQ(clefPositions(), std::vector<int>{});
     EXPECT_EQ(measure->GetNumVEs(), 1);
 }
@@ -380,8 +380,8 @@ TEST_F(MeasureDivideTest, CopyingPropertiesAdaptsTheGeometryToOssiaRows) {
     normal->SetRepeatLastMeasureDirect(true);
 
     // Distances only: the staff's geometry and the pedal line.
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { normal->CopyPropertiesTo(ossia, &op, true, true); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { normal->CopyPropertiesTo(ossia, &op, true, true); }));
     EXPECT_EQ(ossia->GetFavouriteMeasureParam(CMeasure::mpLineDistance), 456);
     EXPECT_EQ(ossia->GetFavouriteMeasureParam(CMeasure::mpDistanceAbove), 2286 / 4);
     EXPECT_EQ(ossia->GetFavouriteMeasureParam(CMeasure::mpDistanceBelow), 2286 / 4);
@@ -389,15 +389,15 @@ TEST_F(MeasureDivideTest, CopyingPropertiesAdaptsTheGeometryToOssiaRows) {
     EXPECT_EQ(ossia->GetFavouriteMeasureParam(CMeasure::mpLineCount), CMeasure::kDefaultLineCount);
 
     // Back to a normal row: scaled up again (truncated twice).
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { ossia->CopyPropertiesTo(other, &op, false, false); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { ossia->CopyPropertiesTo(other, &op, false, false); }));
     EXPECT_EQ(other->GetFavouriteMeasureParam(CMeasure::mpLineDistance), 608);
     EXPECT_EQ(other->GetFavouriteMeasureParam(CMeasure::mpDistanceAbove), 571 * 4);
 
     // Everything, with visibility and the repeat mark.
     other->SetVisibleDirect(false);
-    EXPECT_TRUE(CheckEditRoundTrip(
-        doc, [&](nv::CScoreOperator& op) { normal->CopyPropertiesTo(other, &op, true, false); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(doc, [&](nv::CScoreOperator& op) { normal->CopyPropertiesTo(other, &op, true, false); }));
     EXPECT_EQ(other->GetFavouriteMeasureParam(CMeasure::mpLineDistance), 609);
     EXPECT_EQ(other->GetFavouriteMeasureParam(CMeasure::mpLineCount), 4);
     EXPECT_EQ(other->GetFavouriteMeasureParam(CMeasure::mpLineOffset), 30000);
