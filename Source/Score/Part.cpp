@@ -15,6 +15,7 @@
 #include "base/logging.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace nv {
 
@@ -170,7 +171,8 @@ const CScoreObject::IDList* ParkedList(const CScoreObject* object, size_t list) 
 } // namespace
 
 bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector<CPart*>& parts) {
-    std::map<unsigned, const CScoreObject*> records;
+    std::unordered_map<unsigned, const CScoreObject*> records;
+    records.reserve(list.size());
     for (const CScoreObject* object : list)
         if (!records.emplace(object->GetID(), object).second)
             return false; // two records with one id
@@ -180,7 +182,8 @@ bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector
     };
 
     // How often each row, bar, measure and barline is given a place.
-    std::map<const CScoreObject*, int> places;
+    std::unordered_map<const CScoreObject*, int> places;
+    places.reserve(list.size());
     for (const CPart* part : parts) {
         if (!part || part->GetLoadIDLists().size() < llCount)
             return false;

@@ -26,7 +26,7 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 namespace nv {
 
@@ -66,9 +66,9 @@ private:
 };
 
 // The objects that ids in the objects' load-time lists lead to, starting from the given roots.
-std::set<const CScoreObject*> ReferencedFrom(const std::vector<CPart*>& roots,
-                                             const std::map<unsigned, CScoreObject*>& map) {
-    std::set<const CScoreObject*> seen(roots.begin(), roots.end());
+std::unordered_set<const CScoreObject*> ReferencedFrom(const std::vector<CPart*>& roots,
+                                                       const std::map<unsigned, CScoreObject*>& map) {
+    std::unordered_set<const CScoreObject*> seen(roots.begin(), roots.end());
     std::vector<const CScoreObject*> pending(roots.begin(), roots.end());
     while (!pending.empty()) {
         const CScoreObject* object = pending.back();
@@ -85,7 +85,8 @@ std::set<const CScoreObject*> ReferencedFrom(const std::vector<CPart*>& roots,
 
 // Ids name objects within a stream: two records with one id would both be given what that id names.
 bool HasDuplicateIDs(const CScoreObjectList& list) {
-    std::set<unsigned> ids;
+    std::unordered_set<unsigned> ids;
+    ids.reserve(list.size());
     for (const CScoreObject* object : list) {
         if (!ids.insert(object->GetID()).second) {
             LOG(WARNING) << "score file with two records of id " << object->GetID();
@@ -102,7 +103,7 @@ bool HasDuplicateIDs(const CScoreObjectList& list) {
 // was the last bar holding it. So they go first, whether a bar lists them or not: their destructors take them out
 // of every bar that still names them, and the bars that follow find nothing left to delete.
 void DeleteOwnerless(const CScoreObjectList& objects) {
-    std::set<const CScoreObject*> ownedByOthers;
+    std::unordered_set<const CScoreObject*> ownedByOthers;
     for (CScoreObject* object : objects) {
         CScoreObjectList owned;
         object->AddToList(owned);
@@ -128,11 +129,11 @@ void DeleteOwnerless(const CScoreObjectList& objects) {
 
 // Everything the parts hold: what they list, and the barlines and time signatures of their bars, which bars share
 // and the last bar to let go deletes.
-std::set<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
+std::unordered_set<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
     CScoreObjectList listed;
     for (CPart* part : parts)
         part->AddToList(listed);
-    std::set<const CScoreObject*> held(listed.begin(), listed.end());
+    std::unordered_set<const CScoreObject*> held(listed.begin(), listed.end());
     for (CPart* part : parts) {
         if (!part->GetSystemManager())
             continue;
@@ -156,7 +157,7 @@ bool IsPartSound(const CPart* part) {
         return false;
     const int rows = manager->GetNumOfStaffs();
     const int bars = manager->GetNumOfSystems();
-    std::set<const CMeasure*> seen;
+    std::unordered_set<const CMeasure*> seen;
     for (int r = 0; r < rows; ++r) {
         const CStaff* row = manager->GetStaffRef(r);
         if (!row || row->GetNumOfMeasures() != bars)
@@ -185,7 +186,7 @@ bool IsPartSound(const CPart* part) {
 } // namespace
 
 bool CScore::IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list) {
-    const std::set<const CScoreObject*> held = HeldByParts(parts);
+    const std::unordered_set<const CScoreObject*> held = HeldByParts(parts);
     for (const CScoreObject* object : list) {
         if (held.count(object) == 0) {
             LOG(WARNING) << "score file with a record that belongs to nothing ('" << TagText(object->GetTag())
@@ -206,12 +207,12 @@ void CScore::DiscardModel(const CScoreObjectList& list) {
     // What belongs to nothing goes first, while what may still point at it exists. Rows let go of measures that
     // no bar holds, and a measure that a second bar also holds is taken out of that bar, so that every object
     // has at most one owner when the parts go.
-    const std::set<const CScoreObject*> held = HeldByParts(m_Parts);
+    const std::unordered_set<const CScoreObject*> held = HeldByParts(m_Parts);
     CScoreObjectList leftovers;
     for (CScoreObject* object : list)
         if (held.count(object) == 0)
             leftovers.push_back(object);
-    std::set<const CMeasure*> inBars;
+    std::unordered_set<const CMeasure*> inBars;
     for (CPart* part : m_Parts) {
         CSystemManager* manager = part->GetSystemManager();
         if (!manager)
@@ -305,7 +306,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
             named.push_back(static_cast<CPart*>(object));
     std::map<unsigned, CScoreObject*> map;
     list.CreateMap(map);
-    const std::set<const CScoreObject*> referenced = ReferencedFrom(named, map);
+    const std::unordered_set<const CScoreObject*> referenced = ReferencedFrom(named, map);
     for (auto it = list.begin(); it != list.end();) {
         if (referenced.count(*it) == 0) {
             VLOG(1) << "ENF record '" << TagText((*it)->GetTag()) << "' (id " << (*it)->GetID()
