@@ -4,6 +4,7 @@
 #include "Source/MIDI/SyncObject.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +37,12 @@ public:
     unsigned GetTag() const { return m_nTag; }
     unsigned GetID() const { return m_nID; }
     // Only a whole loaded or pasted list is renumbered (CIDRecalculator).
-    void SetID(unsigned id) { m_nID = id; }
+    void SetID(unsigned id) {
+        m_nID = id;
+        s_nIdChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts the id changes of every score object, so that an index by id knows when it may be stale.
+    static unsigned GetIdChangeCount() { return s_nIdChanges.load(std::memory_order_relaxed); }
 
     // Symbols with a subtype (MIDI event symbols) answer it.
     virtual int GetChunkSubType() const { return 0; }
@@ -75,6 +81,7 @@ public:
     const IDLists& GetLoadIDLists() const { return m_LoadIDs; }
 
 private:
+    static inline std::atomic<unsigned> s_nIdChanges{0};
     unsigned m_nTag;
     unsigned m_nID;
     bool m_bSelected = false;

@@ -85,7 +85,7 @@ CStaff::CStaff(unsigned id) : CScoreObject(kTag, id) {}
 CStaff::~CStaff() {
     while (!m_LongChunks.empty()) {
         CLongChunkData* data = m_LongChunks.front();
-        m_LongChunks.pop_front();
+        EraseLongChunk(data);
         // The symbol leaves this row (every other occurrence included) as it goes.
         data->m_pStaff = this;
         data->Remove(static_cast<CScoreObjectList*>(nullptr));
@@ -313,9 +313,9 @@ void CStaff::ConnectSelfTo(CScoreObject* object) {
                                   own[CLongChunkData::llStaff][0] == GetID();
         if (IsOnList(llLongSymbols, object->GetID()) && namesThisRow &&
             (!data->GetStaff() || data->GetStaff() == this) &&
-            std::find(m_LongChunks.begin(), m_LongChunks.end(), data) == m_LongChunks.end()) {
+            !HoldsLongChunk(data)) {
             data->m_pStaff = this;
-            m_LongChunks.push_back(data);
+            AppendLongChunk(data);
         }
     }
 }
@@ -381,30 +381,56 @@ bool CStaff::InsertLongChunkDirect(CLongChunkData* data) {
     if (data->GetStaff() && data->GetStaff() != this)
         return data->InsertSelf(this); // leaves the other row's list and comes back here
     data->m_pStaff = this;
-    if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) == m_LongChunks.end())
-        m_LongChunks.push_back(data);
+    if (!HoldsLongChunk(data))
+        AppendLongChunk(data);
     return true;
 }
 
+void CStaff::AppendLongChunk(CLongChunkData* data) {
+    m_LongChunkPlaces[data] = m_LongChunks.insert(m_LongChunks.end(), data);
+    // The first symbol of an id in list order is the one found, as a walk of the list would find it.
+    m_LongChunkIDs.emplace(data->GetID(), data);
+}
+
+void CStaff::EraseLongChunk(CLongChunkData* data) {
+    const auto place = m_LongChunkPlaces.find(data);
+    if (place == m_LongChunkPlaces.end())
+        return;
+    m_LongChunks.erase(place->second);
+    m_LongChunkPlaces.erase(place);
+    // Ids are unique in a score (a file with two records of one id is refused), so no other symbol waits for
+    // the entry.
+    if (const auto byID = m_LongChunkIDs.find(data->GetID()); byID != m_LongChunkIDs.end() && byID->second == data)
+        m_LongChunkIDs.erase(byID);
+}
+
+void CStaff::RebuildLongChunkIDs() const {
+    m_LongChunkIDs.clear();
+    for (CLongChunkData* data : m_LongChunks)
+        m_LongChunkIDs.emplace(data->GetID(), data);
+    m_nIndexedIdChanges = CScoreObject::GetIdChangeCount();
+}
+
 void CStaff::RemoveLongChunkDirect(CLongChunkData* data) {
-    m_LongChunks.remove(data);
+    // The list holds a symbol at most once.
+    EraseLongChunk(data);
 }
 
 void CStaff::MoveLongChunkDirect(CLongChunkData* data, int position) {
-    const auto it = std::find(m_LongChunks.begin(), m_LongChunks.end(), data);
-    if (it == m_LongChunks.end() || position < 0)
+    const auto place = m_LongChunkPlaces.find(data);
+    if (place == m_LongChunkPlaces.end() || position < 0)
         return;
-    m_LongChunks.erase(it);
+    m_LongChunks.erase(place->second);
     auto target = m_LongChunks.begin();
     std::advance(target, std::min<size_t>(static_cast<size_t>(position), m_LongChunks.size()));
-    m_LongChunks.insert(target, data);
+    place->second = m_LongChunks.insert(target, data);
 }
 
 CLongChunkData* CStaff::FindLongChunkByID(unsigned id) const {
-    for (CLongChunkData* data : m_LongChunks)
-        if (data->GetID() == id)
-            return data;
-    return nullptr;
+    if (m_nIndexedIdChanges != CScoreObject::GetIdChangeCount())
+        RebuildLongChunkIDs();
+    const auto byID = m_LongChunkIDs.find(id);
+    return byID != m_LongChunkIDs.end() ? byID->second : nullptr;
 }
 
 CLongChunkData* CStaff::GetFirstLongChunk(unsigned tag) const {
@@ -418,21 +444,21 @@ void CStaff::CheckLongSymbols() {
     // A symbol may leave the list while it rebuilds.
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols)
-        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end())
+        if (HoldsLongChunk(data))
             data->CheckMeasures();
 }
 
 void CStaff::RecalculateLongSymbols() {
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols)
-        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end())
+        if (HoldsLongChunk(data))
             data->RecalculateSelf();
 }
 
 void CStaff::RegenerateMidiForLongSymbols() {
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols)
-        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end())
+        if (HoldsLongChunk(data))
             data->ReassociateMidi();
 }
 
@@ -440,7 +466,7 @@ void CStaff::RemoveUnusedLongs(CScoreOperator* op) {
     // Removing one symbol may take others with it: each is looked for in the list before it is touched.
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols) {
-        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) == m_LongChunks.end())
+        if (!HoldsLongChunk(data))
             continue;
         data->CheckMeasures();
         if (!data->IsUsefull())
@@ -451,7 +477,7 @@ void CStaff::RemoveUnusedLongs(CScoreOperator* op) {
 void CStaff::RemoveIncompleteSymbols(CScoreOperator* op) {
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols)
-        if (std::find(m_LongChunks.begin(), m_LongChunks.end(), data) != m_LongChunks.end() && !data->IsComplete())
+        if (HoldsLongChunk(data) && !data->IsComplete())
             data->Remove(op, nullptr);
 }
 

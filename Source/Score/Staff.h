@@ -8,6 +8,7 @@
 #include "Source/Score/ScoreObject.h"
 
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 namespace nv {
@@ -192,7 +193,17 @@ private:
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
     std::vector<CMeasure*> m_Measures;       // not owned: the bars own them
+    // The list keeps the record's order; the two maps find a symbol's place and a symbol by id without walking
+    // it, which rows with thousands of beams need. Every change of the list goes through the three helpers.
+    bool HoldsLongChunk(const CLongChunkData* data) const { return m_LongChunkPlaces.count(data) != 0; }
+    void AppendLongChunk(CLongChunkData* data);
+    void EraseLongChunk(CLongChunkData* data);
     std::list<CLongChunkData*> m_LongChunks; // owned
+    std::unordered_map<const CLongChunkData*, std::list<CLongChunkData*>::iterator> m_LongChunkPlaces;
+    // By id; rebuilt when some score object's id changed since it was built (fresh ids for a copy).
+    void RebuildLongChunkIDs() const;
+    mutable std::unordered_map<unsigned, CLongChunkData*> m_LongChunkIDs;
+    mutable unsigned m_nIndexedIdChanges = 0;
     STAFF_TYPE m_eStaffType = stNormal;
     int m_nTemplateIndex = 0;
     CString m_strName;

@@ -525,6 +525,33 @@ TEST_F(LongChunkTest, ASymbolMovesBetweenStaves) {
     EXPECT_EQ(span->GetScore(), &doc.m_score);
 }
 
+TEST_F(LongChunkTest, LookupByIdFollowsRenumberingRemovalAndOrder) {
+    CPart* two = doc.AddPart(2, 1);
+    CStaff* row = two->GetSystemManager()->GetStaffRef(0);
+    auto* first = new CTestSpan(doc.m_IDGen.GetNewID());
+    auto* second = new CTestSpan(doc.m_IDGen.GetNewID());
+    ASSERT_TRUE(first->InsertSelf(row));
+    ASSERT_TRUE(second->InsertSelf(row));
+    const unsigned oldId = first->GetID();
+    EXPECT_EQ(row->FindLongChunkByID(oldId), first);
+
+    // Fresh ids for a copy: the old id finds nothing, the new one the symbol.
+    first->SetID(oldId + 1000);
+    EXPECT_EQ(row->FindLongChunkByID(oldId), nullptr);
+    EXPECT_EQ(row->FindLongChunkByID(oldId + 1000), first);
+
+    // Moving keeps the symbol findable; the list takes the new order.
+    row->MoveLongChunkDirect(second, 0);
+    EXPECT_EQ(row->GetLongChunks().front(), second);
+    EXPECT_EQ(row->FindLongChunkByID(second->GetID()), second);
+
+    const unsigned secondId = second->GetID();
+    row->RemoveLongChunkDirect(second);
+    EXPECT_EQ(row->FindLongChunkByID(secondId), nullptr);
+    EXPECT_EQ(row->GetLongChunks().size(), 1u);
+    delete second;
+}
+
 TEST_F(LongChunkTest, MarksToCopyReachTheWholeSymbol) {
     CTestSpan* span = AddTestSpan(doc.m_IDGen, staff, M(0), 0, M(2), 0);
     CLongChunkEnd* left = span->GetLeftEnd();
