@@ -231,12 +231,12 @@ bool IsWprintfFormatPortable(const wchar_t* format) {
         if (*position != L'%') {
             continue;
         }
-        bool in_specification = true;
+        bool in_conversion = true;
         bool modifier_l = false;
-        while (in_specification) {
+        while (in_conversion) {
             ++position;
             if (*position == L'\0') {
-                // A format ending inside a specification is not our concern here.
+                // A format that ends inside a conversion is not our concern here.
                 return true;
             }
             if (*position == L'l') {
@@ -247,7 +247,7 @@ bool IsWprintfFormatPortable(const wchar_t* format) {
                 return false;
             }
             if (wcschr(L"diouxXeEfgGaAcspn%", *position)) {
-                in_specification = false;
+                in_conversion = false;
             }
         }
     }
