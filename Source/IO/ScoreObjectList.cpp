@@ -1,6 +1,7 @@
 #include "Source/IO/ScoreObjectList.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFObjectFactory.h"
 #include "Source/Score/ScoreObject.h"
 #include "base/logging.h"
@@ -12,12 +13,6 @@ namespace nv {
 namespace {
 
 constexpr int kRecordHeaderSize = 10; // tag 4, length 2, id 4
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Source/MIDI/DrumPatternList.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "base/logging.h"
@@ -21,16 +22,6 @@ constexpr int kStrokeBytes = 9;
 constexpr unsigned short kRangedListVersion = 296;
 // The smallest a use takes in a stream: two measures and an empty name without tag byte.
 constexpr int64_t kMinUseBytes = 4 + 4 + 2;
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 unsigned LittleEndian(const unsigned char* bytes, int n) {
     unsigned value = 0;

@@ -1,6 +1,7 @@
 #include "Source/Score/AssociatedImage.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 
 namespace nv {
@@ -9,16 +10,6 @@ namespace {
 
 // The smallest an entry takes: an empty string without tag byte and the page number.
 constexpr int64_t kMinEntryBytes = 2 + 2;
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 } // namespace
 

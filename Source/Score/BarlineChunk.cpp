@@ -1,6 +1,7 @@
 #include "Source/Score/BarlineChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -17,16 +18,6 @@
 namespace nv {
 
 namespace {
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 // Palette commands of the barline kinds 1 to 8.
 constexpr int kCommands[] = {16456, 16457, 16458, 16459, 16460, 16461, 16459, 16459};

@@ -1,6 +1,7 @@
 #include "Source/Score/BeamChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -22,16 +23,6 @@ namespace {
 
 const unsigned kStemTag = MakeTag("stem");
 const unsigned kTabulatureStemTag = MakeTag("tstm");
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 bool IsStemTag(unsigned tag) {
     return tag == kStemTag || tag == kTabulatureStemTag;

@@ -1,6 +1,7 @@
 #include "Source/Score/ClefChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -18,16 +19,6 @@
 namespace nv {
 
 namespace {
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 // Palette commands of the clef types 1 to 12 (also the string ids of their names).
 constexpr int kCommands[CClefChunk::kNumClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,

@@ -1,6 +1,7 @@
 #include "Source/Score/DurationChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -15,16 +16,6 @@
 namespace nv {
 
 namespace {
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 // A voice as a record stores it: a slot index or -1.
 int ValidVoiceOrNone(int voice) {

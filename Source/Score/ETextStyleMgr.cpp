@@ -1,6 +1,7 @@
 #include "Source/Score/ETextStyleMgr.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/UI/Strings/StringTable.h"
@@ -22,16 +23,6 @@ constexpr const char* kDefaultFace = "Times New Roman";
 
 // The smallest a style can take in a stream: two empty strings without tag bytes and the numbers.
 constexpr int64_t kMinStyleBytes = 2 + 5 * 4 + 8 + 2 + 4 + 4;
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 void CopyField(char* field, size_t size, const char* text) {
     std::memset(field, 0, size);

@@ -1,6 +1,7 @@
 #include "Source/Score/LongChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/LongChunkAtoms.h"
@@ -16,16 +17,6 @@
 namespace nv {
 
 namespace {
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 constexpr unsigned kDataTags[] = {
     MakeTag("acc-"), MakeTag("al8-"), MakeTag("bea-"), MakeTag("cre-"), MakeTag("dyn-"),

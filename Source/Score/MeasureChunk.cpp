@@ -1,6 +1,7 @@
 #include "Source/Score/MeasureChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
@@ -17,10 +18,6 @@ int32_t ReadInt32(CENFLoader& loader) {
     int32_t value = 0;
     loader.GetNumber(reinterpret_cast<char*>(&value), 4);
     return value;
-}
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
 }
 
 } // namespace

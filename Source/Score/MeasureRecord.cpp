@@ -1,5 +1,6 @@
 // The measure's ENF record, its load-time references and its marks for copying.
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
@@ -30,16 +31,6 @@ constexpr unsigned kChunkTags[] = {
 
 bool IsMeasureChunkTag(unsigned tag) {
     return std::find(std::begin(kChunkTags), std::end(kChunkTags), tag) != std::end(kChunkTags);
-}
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
 }
 
 } // namespace

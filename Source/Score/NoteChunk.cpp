@@ -1,6 +1,7 @@
 #include "Source/Score/NoteChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -32,16 +33,6 @@ constexpr int kNumNoteheads = 6;
 
 // Undo-step names.
 constexpr unsigned kInsertAccidentalStep = 44046;
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 bool IsAccidentalRect(const CStaffRect* rect) {
     return rect && (rect->GetFlags() & CNoteChunk::kAccidentalRect);

@@ -1,16 +1,11 @@
 #include "Source/Score/PalSavedState.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 
 namespace nv {
 
 namespace {
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 // Moves past count items of itemSize bytes; false (and a damaged stream) when they are not all there.
 bool Skip(CENFLoader& loader, int64_t count, int64_t itemSize) {

@@ -1,11 +1,12 @@
 #include "Source/Score/Part.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
-#include "Source/Score/PlaybackOrder.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PlaybackOrder.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
@@ -20,16 +21,6 @@
 namespace nv {
 
 namespace {
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 // The first position of id in ids, -1 when absent.
 int PositionOf(const std::vector<unsigned>& ids, unsigned id) {

@@ -1,6 +1,7 @@
 // Reading a score file: the header check, the load on a worker thread under the progress window, the score
 // record, and the placing, connecting and finishing of every object the record factory made.
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWnd.h"
@@ -19,8 +20,8 @@
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
-#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "base/logging.h"
 
@@ -38,12 +39,6 @@ constexpr int kLoadSteps = 8;
 constexpr int kLongestDuration = 1;
 constexpr int kShortestDuration = 9;
 constexpr int kMaxDots = 6;
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 void ShowError(unsigned id) {
     CWnd* mainWnd = AfxGetMainWnd();

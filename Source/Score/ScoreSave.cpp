@@ -1,19 +1,12 @@
 // Writing a score file: the file header, the score record and every part's records.
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
-#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 
 namespace nv {
-
-namespace {
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
-
-} // namespace
 
 bool CScore::Save(CENFSaver& saver, bool selectedOnly) {
     std::vector<CPart*> parts;

@@ -1,6 +1,7 @@
 #include "Source/Score/Staff.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/MIDI/MidiInstrument.h"
@@ -22,16 +23,6 @@
 namespace nv {
 
 namespace {
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 // The instrument block of one voice slot.
 void SaveInstrument(CENFSaver& saver, const CMidiInstrument& instrument) {

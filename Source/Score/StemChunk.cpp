@@ -1,6 +1,7 @@
 #include "Source/Score/StemChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -43,16 +44,6 @@ constexpr unsigned kChangeArticulationStep = 44041;
 
 // A saved list counts its ids in 16 bits.
 constexpr size_t kMaxListedIDs = 0xFFFF;
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 signed char ReadByte(CENFLoader& loader) {
     return static_cast<signed char>(ReadNumber(loader, 1));

@@ -1,6 +1,7 @@
 #include "Source/Score/System.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -21,18 +22,8 @@ namespace {
 // Document setting: 1 lets every bar play as written instead of as long as its time signature.
 constexpr unsigned kSettingPlayAsWritten = 8321;
 
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
 int ReadSigned(CENFLoader& loader) {
     return static_cast<int>(ReadNumber(loader, 4));
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
 }
 
 void WriteSigned(CENFSaver& saver, int value) {

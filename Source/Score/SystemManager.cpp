@@ -1,5 +1,6 @@
 #include "Source/Score/SystemManager.h"
 
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -22,10 +23,6 @@ namespace {
 // Document setting: the number of the first bar.
 constexpr unsigned kSettingStartingNumber = 8242;
 constexpr int kDefaultStartingNumber = 1;
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 // The part id that a loaded row's or bar's record names; 0 for objects made in code.
 unsigned RecordPartID(const CScoreObject* object, size_t list) {

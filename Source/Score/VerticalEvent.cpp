@@ -1,6 +1,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
@@ -20,16 +21,6 @@ namespace {
 const unsigned kStemTag = MakeTag("stem");
 const unsigned kRestTag = MakeTag("rest");
 const unsigned kTabulatureStemTag = MakeTag("tstm");
-
-void WriteNumber(CENFSaver& saver, uint32_t value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
-
-uint32_t ReadNumber(CENFLoader& loader, int n) {
-    uint32_t value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
 
 bool IsSlotIndex(int slot) {
     return slot >= 0 && slot < CVerticalEventChunk::kNumSlots;

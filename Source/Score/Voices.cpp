@@ -1,6 +1,7 @@
 #include "Source/Score/Voices.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/UI/Strings/StringTable.h"
 
@@ -13,16 +14,6 @@ namespace {
 
 constexpr unsigned kIdsPiano = 24737;
 constexpr unsigned kFlagBit = 0x8000;
-
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
-}
 
 // Copies text into a fixed field, cut so that the terminator always fits, and clears the rest of the field.
 void CopyField(char* field, size_t size, const char* text) {

@@ -1,6 +1,7 @@
 #include "Source/Score/Pagging/PageInfo.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Strings/StringTable.h"
@@ -33,18 +34,8 @@ constexpr int kHeader = 22860;
 // The smallest a template record takes: 16-bit margins, no deltas, an empty string without tag byte.
 constexpr int64_t kMinPageInfoBytes = 2 * 4 + 4 * 2 + 2 + 2 + 1;
 
-unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
-}
-
 int ReadInt(CENFLoader& loader) {
     return static_cast<int>(ReadNumber(loader, 4));
-}
-
-void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
 }
 
 int ShortSide(int paperKind) {

@@ -1,0 +1,20 @@
+// Unsigned record fields of n bytes (1 to 4), as every record reader and writer of the score takes them.
+#pragma once
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+
+namespace nv {
+
+// A read past the end gives 0 and leaves the loader's sticky error set.
+inline unsigned ReadNumber(CENFLoader& loader, int n) {
+    unsigned value = 0;
+    loader.GetNumber(reinterpret_cast<char*>(&value), n);
+    return value;
+}
+
+inline void WriteNumber(CENFSaver& saver, unsigned value, int n) {
+    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+} // namespace nv
