@@ -18,6 +18,7 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "base/logging.h"
+#include "bench/BenchScore.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <vector>
@@ -34,46 +35,19 @@ const ENF_DURATION kValues[] = {ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH,  ENF_D
 constexpr int kBeamsPerMeasure = 3;
 
 CSystemManager* BuildScore(CScore& score) {
-    CScoreIdGenerator& ids = *score.GetIDGen();
-    auto* part = new CPart(ids.GetNewID());
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CSystemManager* manager = part->GetSystemManager();
-    std::vector<CStaff*> staves;
-    for (int r = 0; r < kRows; ++r) {
-        auto* staff = new CStaff(ids.GetNewID());
-        staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
-        manager->SetStaff(r, staff);
-        staves.push_back(staff);
-    }
-    auto* barline = new CBarlineChunk(ids.GetNewID(), part, btSingle);
-    auto* signature = new CTimeSignatureChunk(ids.GetNewID());
-    signature->Set(4, 4, true);
-    for (int b = 0; b < kBars; ++b) {
-        auto* bar = new CSystem(ids.GetNewID(), 0, manager, b);
-        manager->SetSystem(b, bar);
-        bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), CSystem::kDefaultWidth);
-        barline->InsertSelfToSystem(bar, true);
-        barline = new CBarlineChunk(ids.GetNewID(), part, b + 1 == kBars ? btFinal : btSingle);
-        barline->InsertSelfToSystem(bar, false);
-        signature->AssociateToSystem(bar, false);
-        for (int r = 0; r < kRows; ++r) {
-            CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
-            int position = 0;
-            for (ENF_DURATION value : kValues) {
-                auto* event = new CVerticalEventChunk(ids.GetNewID());
-                event->SetLogicalPos(position);
-                position += 32768 / 10;
-                measure->InsertChunk(event);
-                auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
-                stem->SetVoice(0);
-                stem->InsertSelfToVE(event);
-                stem->CreateNote(ids.GetNewID());
-            }
+    return nvbench::BuildScore(score, kBars, kRows, [](CScoreIdGenerator& ids, CMeasure* measure) {
+        int position = 0;
+        for (ENF_DURATION value : kValues) {
+            auto* event = new CVerticalEventChunk(ids.GetNewID());
+            event->SetLogicalPos(position);
+            position += 32768 / 10;
+            measure->InsertChunk(event);
+            auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
+            stem->SetVoice(0);
+            stem->InsertSelfToVE(event);
+            stem->CreateNote(ids.GetNewID());
         }
-    }
-    manager->RenumberBarlines();
-    return manager;
+    });
 }
 
 void AutoBeamEveryMeasure(CSystemManager* manager) {

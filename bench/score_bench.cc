@@ -19,6 +19,7 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "base/logging.h"
+#include "bench/BenchScore.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QTemporaryDir>
@@ -45,42 +46,16 @@ double PeakRssMb() {
 }
 
 void BuildScore(CScore& score) {
-    CScoreIdGenerator& ids = *score.GetIDGen();
     score.SetTitle(CString("Benchmark"));
-    auto* part = new CPart(ids.GetNewID());
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CSystemManager* manager = part->GetSystemManager();
-    std::vector<CStaff*> staves;
-    for (int r = 0; r < kRows; ++r) {
-        auto* staff = new CStaff(ids.GetNewID());
-        staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
-        manager->SetStaff(r, staff);
-        staves.push_back(staff);
-    }
-    auto* barline = new CBarlineChunk(ids.GetNewID(), part, btSingle);
-    auto* signature = new CTimeSignatureChunk(ids.GetNewID());
-    signature->Set(4, 4, true);
-    for (int b = 0; b < kBars; ++b) {
-        auto* bar = new CSystem(ids.GetNewID(), 0, manager, b);
-        manager->SetSystem(b, bar);
-        bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), CSystem::kDefaultWidth);
-        barline->InsertSelfToSystem(bar, true);
-        barline = new CBarlineChunk(ids.GetNewID(), part, b + 1 == kBars ? btFinal : btSingle);
-        barline->InsertSelfToSystem(bar, false);
-        signature->AssociateToSystem(bar, false);
-        for (int r = 0; r < kRows; ++r) {
-            CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
-            for (int e = 0; e < kEventsPerMeasure; ++e) {
-                auto* event = new CVerticalEventChunk(ids.GetNewID());
-                event->SetLogicalPos(e * kQuarter);
-                int slot = 0;
-                event->InsertStem(new CRestChunk(ids.GetNewID(), ENF_DURATION_QUARTER, 0), slot);
-                measure->InsertChunk(event);
-            }
+    nvbench::BuildScore(score, kBars, kRows, [](CScoreIdGenerator& ids, CMeasure* measure) {
+        for (int e = 0; e < kEventsPerMeasure; ++e) {
+            auto* event = new CVerticalEventChunk(ids.GetNewID());
+            event->SetLogicalPos(e * kQuarter);
+            int slot = 0;
+            event->InsertStem(new CRestChunk(ids.GetNewID(), ENF_DURATION_QUARTER, 0), slot);
+            measure->InsertChunk(event);
         }
-    }
-    manager->RenumberBarlines();
+    });
 }
 
 // The score written once, in a private folder, for the load benchmark.
