@@ -6,6 +6,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -120,6 +121,8 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
     CLongChunkData* data = nullptr;
     if (tag == CBeamChunkData::kTag)
         data = new CBeamChunkData(id);
+    else if (tag == CTupletChunkData::kTag)
+        data = new CTupletChunkData(id);
     if (!data)
         return nullptr;
     data->InsertSelf(staff);

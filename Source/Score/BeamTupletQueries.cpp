@@ -2,6 +2,7 @@
 
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/TupletChunk.h"
 
 #include <algorithm>
 
@@ -38,6 +39,18 @@ bool IsSingleBeam(const std::vector<CDurationChunk*>& chunks, int first, int end
     const CBeamChunkData* beam = GetSameBeam(chunks, first, end);
     return beam != nullptr && beam->GetFirstStem() == chunks[static_cast<size_t>(first)] &&
            beam->GetLastStem() == chunks[static_cast<size_t>(end - 1)];
+}
+
+std::vector<CDurationChunk*> GetDurationChunks(CTupletChunkData* tuplet) {
+    std::vector<CDurationChunk*> chunks;
+    if (!tuplet || tuplet->GetStems().empty())
+        return chunks;
+    // Bounded by the list, so that a chain that came back on itself could not run forever.
+    const size_t limit = tuplet->GetStems().size();
+    for (CDurationChunk* chunk = tuplet->GetStems().front(); chunk && chunks.size() < limit;
+         chunk = tuplet->GetNextStem(chunk))
+        chunks.push_back(chunk);
+    return chunks;
 }
 
 } // namespace nv

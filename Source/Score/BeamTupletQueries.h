@@ -8,6 +8,7 @@ namespace nv {
 
 class CBeamChunkData;
 class CDurationChunk;
+class CTupletChunkData;
 
 // Whether any chunk of the run has a beam. False for an empty run; indexes outside the vector are not visited.
 bool AnyHasBeam(const std::vector<CDurationChunk*>& chunks, int first, int end);
@@ -17,5 +18,9 @@ CBeamChunkData* GetSameBeam(const std::vector<CDurationChunk*>& chunks, int firs
 // Whether a run of at least two chunks is exactly one whole beam: all chunks report the same beam, whose first
 // stem is the run's first chunk and whose last stem its last. False for a run outside the vector.
 bool IsSingleBeam(const std::vector<CDurationChunk*>& chunks, int first, int end);
+
+// The tuplet's members in order: its first associated chunk, then each next one; empty for a null tuplet or one
+// without members. Never longer than the member list.
+std::vector<CDurationChunk*> GetDurationChunks(CTupletChunkData* tuplet);
 
 } // namespace nv

@@ -8,9 +8,11 @@
 #include "Source/Operations/MeasureEditAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BeamChunk.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace nv {
@@ -43,6 +45,11 @@ CDurationChunk::~CDurationChunk() {
         m_pBeamChunk->UnassociateStem(this);
     if (m_pBeam)
         m_pBeam->ForgetStem(this);
+    // Nor does a tuplet.
+    std::vector<CTupletChunkData*> tuplets;
+    tuplets.swap(m_Tuplets);
+    for (CTupletChunkData* tuplet : tuplets)
+        tuplet->ForgetStem(this);
     // Whoever deletes an attached chunk directly leaves no dangling slot behind.
     if (m_pVerticalEvent)
         m_pVerticalEvent->RemoveStem(this);
@@ -266,11 +273,16 @@ int CDurationChunk::GetLogTimeDur(ENF_DURATION duration, int dots) {
 
 int CDurationChunk::GetLogTimeDur(bool full) const {
     int length = GetLogTimeDur(m_eDuration, m_nDots);
+    // Widened and held to the int range: nested tuplets of large numbers could overflow the product.
+    for (const CTupletChunkData* tuplet : m_Tuplets)
+        if (tuplet->GetActual() > 0)
+            length = static_cast<int>(std::min<long long>(
+                static_cast<long long>(length) * tuplet->GetNormal() / tuplet->GetActual(), INT_MAX));
     if (IsInLongTremolo())
         length /= 2;
     switch (GetGraceType()) {
     case GRACE_ACCIACCATURA:
-        return length * 6 / 15;
+        return static_cast<int>(static_cast<long long>(length) * 6 / 15);
     case GRACE_APPOGGIATURA:
         return length / 3;
     default:
@@ -286,7 +298,10 @@ int CDurationChunk::GetLogTimeDur(bool full) const {
 
 int CDurationChunk::CalculateOptimalDurationDivision() const {
     const int perQuarter = m_eDuration <= ENF_DURATION_QUARTER ? 1 : 1 << (m_eDuration - ENF_DURATION_QUARTER);
-    return perQuarter << m_nDots;
+    long long division = static_cast<long long>(perQuarter) << m_nDots;
+    for (const CTupletChunkData* tuplet : m_Tuplets)
+        division = std::min<long long>(division * std::max(tuplet->GetActual(), 1), INT_MAX);
+    return static_cast<int>(division);
 }
 
 void CDurationChunk::SetProperty(CScoreOperator* op, StemParamType param, int value) {

@@ -4,6 +4,8 @@
 
 #include "Source/Score/Chunk.h"
 
+#include <vector>
+
 namespace nv {
 
 class CBeamChunk;
@@ -11,6 +13,7 @@ class CBeamChunkData;
 class CMeasure;
 class CNoteBaseChunk;
 class CScoreOperator;
+class CTupletChunkData;
 class CVerticalEventChunk;
 
 // Note values. A larger code is a shorter value.
@@ -132,6 +135,13 @@ public:
     // The beam's piece in this chunk's measure (kept by the piece).
     CBeamChunk* GetBeamChunk() const { return m_pBeamChunk; }
     void SetBeamChunk(CBeamChunk* piece) { m_pBeamChunk = piece; }
+    // Tuplet links, innermost first. AssociateTuplet appends the tuplet once and lets it take the chunk;
+    // DeassociateTuplet drops every entry of it and lets it drop the chunk.
+    void AssociateTuplet(CTupletChunkData* tuplet);
+    void DeassociateTuplet(CTupletChunkData* tuplet);
+    // The n-th tuplet; null outside the list.
+    CTupletChunkData* GetTuplet(int n) const;
+    int GetNumTuplets() const { return static_cast<int>(m_Tuplets.size()); }
 
     // Placement. InsertSelfToVE asks the event for the slot of the current voice (-1: the first free one) and
     // answers whether it was taken; on refusal the chunk stays detached. RemoveSelf lets the event drop the
@@ -174,11 +184,12 @@ public:
     // when the operator records.
     void ChangeDots(CScoreOperator* op, int count, bool relative);
 
-    // Length in score time. The full length keeps what grace notes before the event took from it.
+    // Length in score time, scaled by each tuplet in turn. The full length keeps what grace notes before the
+    // event took from it.
     int GetLogTimeDur(bool full) const;
     // The written value with its dots only; 0 for a code outside 1..9, dots beyond six count as six.
     static int GetLogTimeDur(ENF_DURATION duration, int dots);
-    // The divisions per quarter that express this chunk's length exactly.
+    // The divisions per quarter that express this chunk's length exactly (held to the int range).
     int CalculateOptimalDurationDivision() const;
 
 protected:
@@ -196,6 +207,7 @@ private:
     ENF_DURATION m_eDuration;
     CBeamChunkData* m_pBeam = nullptr;  // not owned
     CBeamChunk* m_pBeamChunk = nullptr; // not owned
+    std::vector<CTupletChunkData*> m_Tuplets; // not owned
     int m_nHalfBeamDirection = 1;
     int m_nPermanentVoice = -1;
     int m_nGraceTimeCorrection = 0;

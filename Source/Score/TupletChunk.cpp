@@ -1,0 +1,533 @@
+#include "Source/Score/TupletChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/TupletAtoms.h"
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+const unsigned kPlainStemTag = MakeTag("stem");
+
+struct RatioText {
+    int actual;
+    int normal;
+    const char* text;
+    int command;
+};
+
+// The ratios the score view offers, with their number texts and commands.
+constexpr RatioText kKnownRatios[] = {
+    {2, 3, "2", 16498}, {3, 2, "3", 16499}, {4, 3, "4", 16500},
+    {5, 4, "5", 16501}, {6, 4, "6", 16502}, {7, 4, "7", CTupletChunkData::kCommandSeptuplet},
+};
+
+const RatioText* FindKnownRatio(int actual, int normal) {
+    for (const RatioText& known : kKnownRatios)
+        if (known.actual == actual && known.normal == normal)
+            return &known;
+    return nullptr;
+}
+
+// The current x of an anchor in its measure: the begin zone and the logical position's share of the inside.
+int AnchorX(const CLongChunkEnd* end) {
+    const CMeasure* measure = end ? end->GetParentMeasure() : nullptr;
+    if (!measure)
+        return 0;
+    const double x = measure->GetCurrentBeginZoneWidth() +
+                     static_cast<double>(end->GetLogicalPos()) / 32768.0 * measure->GetCurrentInsideWidth();
+    return static_cast<int>(std::clamp(x, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+int BarIndex(const CMeasure* measure) {
+    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
+    return bar ? bar->GetIndex() : -1;
+}
+
+// A string's header (its encoding tag from the version that writes one, and its count) and bytes lie inside the
+// record: a damaged count must not make the reader take the next record's bytes for text.
+bool StringFitsRecord(CENFLoader& loader) {
+    const int tagBytes = loader.GetVersion() >= CENFLoader::kFirstTaggedStringVersion ? 1 : 0;
+    if (loader.GetRecordRemaining() < tagBytes + 2)
+        return false;
+    uint32_t count = 0;
+    loader.GetNumberFromPos(reinterpret_cast<char*>(&count), static_cast<int>(loader.GetPosition() + tagBytes), 2);
+    return !loader.HasError() && static_cast<int64_t>(count) + tagBytes + 2 <= loader.GetRecordRemaining();
+}
+
+} // namespace
+
+// --- CTupletChunkData::Ratio ---
+
+int CTupletChunkData::Ratio::GetNoteDuration(int d) const {
+    if (normal == 0)
+        return d;
+    const long long written = static_cast<long long>(d) * actual / normal;
+    return static_cast<int>(std::clamp<long long>(written, INT32_MIN, INT32_MAX));
+}
+
+std::vector<CTupletChunkData::Ratio> CTupletChunkData::GetMostCommonRatios() {
+    return {{2, 3}, {3, 4}, {4, 5}, {4, 6}, {4, 7}};
+}
+
+std::string CTupletChunkData::GetStringFor(int normal, int actual) {
+    if (const RatioText* known = FindKnownRatio(actual, normal))
+        return known->text;
+    return std::to_string(actual) + ":" + std::to_string(normal);
+}
+
+// --- CTupletChunkData ---
+
+CTupletChunkData::CTupletChunkData(unsigned id) : CLongChunkData(id, kTag) {}
+
+CTupletChunkData::~CTupletChunkData() {
+    DeassociateAllStems();
+    // The base removes the pieces from their measures and releases both anchors.
+}
+
+CTupletChunkData* CTupletChunkData::Create(CScoreOperator* op, CMeasure* leftMeasure, int leftPos,
+                                           CMeasure* rightMeasure, int rightPos) {
+    CStaff* staff = leftMeasure ? leftMeasure->GetStaff() : nullptr;
+    if (!staff || !rightMeasure)
+        return nullptr;
+    CScoreIdGenerator* generator = staff->GetIDGen();
+    const bool recording = CScoreOperator::IsRecording(op);
+    // Anchor ids come from the operator while it records, from the staff's generator otherwise (from the
+    // operator's when the staff has none).
+    auto newID = [&](bool forAnchor) -> unsigned {
+        if (op && (!forAnchor || recording || !generator))
+            return op->GetNewID();
+        return generator ? generator->GetNewID() : 0;
+    };
+    const unsigned id = newID(false);
+    if (id == 0)
+        return nullptr;
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkCreate(staff, kTag, id, lcsNone));
+    else
+        COpLongChunkCreate::DoIt(staff, kTag, id, lcsNone);
+    auto* tuplet = dynamic_cast<CTupletChunkData*>(staff->FindLongChunkByID(id));
+    if (!tuplet)
+        return nullptr;
+    const struct {
+        CMeasure* measure;
+        unsigned tag;
+        int position;
+    } ends[] = {{leftMeasure, kLeftTag, leftPos}, {rightMeasure, kRightTag, rightPos}};
+    for (const auto& end : ends) {
+        const unsigned endID = newID(true);
+        if (recording)
+            op->ExecuteAtom(new COpLongChunkEndCreate(tuplet, end.measure, end.tag, endID, end.position));
+        else
+            COpLongChunkEndCreate::DoIt(tuplet, end.measure, end.tag, endID, end.position);
+    }
+    // Members and pieces at once, so that the lengths of the new group count from now on.
+    tuplet->CheckMeasures();
+    return tuplet;
+}
+
+void CTupletChunkData::Load(CENFLoader& loader) {
+    CLongChunkData::Load(loader);
+    const unsigned short version = loader.GetVersion();
+    if (version >= kVoiceVersion)
+        m_nVoice = ReadVoice(loader);
+    const int normal = static_cast<int>(ReadNumber(loader, 2));
+    const int actual = static_cast<int>(ReadNumber(loader, 2));
+    if (loader.HasError())
+        return;
+    if (!StringFitsRecord(loader)) {
+        loader.SetError();
+        return;
+    }
+    std::string text = loader.GetString(CEncodingConversion::UTF8);
+    int left = kDefaultBracket;
+    int right = kDefaultBracket;
+    if (version >= kBracketVersion) {
+        left = static_cast<int>(ReadNumber(loader, 4));
+        right = static_cast<int>(ReadNumber(loader, 4));
+    }
+    if (loader.HasError())
+        return;
+    // Every member's length is divided by the actual number: a tuplet of no notes is a damaged record.
+    if (!IsValidNumber(normal) || !IsValidNumber(actual)) {
+        loader.SetError();
+        return;
+    }
+    m_nNormal = normal;
+    m_nActual = actual;
+    m_strText = std::move(text);
+    m_nLeftPosition = left;
+    m_nRightPosition = right;
+}
+
+void CTupletChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CLongChunkData::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int8_t>(m_nVoice))), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nNormal), 2);
+    WriteNumber(saver, static_cast<uint32_t>(m_nActual), 2);
+    saver.AddString(m_strText, CEncodingConversion::UTF8);
+    WriteNumber(saver, static_cast<uint32_t>(m_nLeftPosition), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nRightPosition), 4);
+}
+
+void CTupletChunkData::CheckMeasures() {
+    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
+                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
+    ReassociateStems();
+    RecalculateSelf();
+}
+
+void CTupletChunkData::RecalculateSelf() {
+    if (!GetLeftEnd() || !GetRightEnd())
+        return;
+    RecalculatePieces(AnchorX(GetLeftEnd()), AnchorX(GetRightEnd()));
+}
+
+void CTupletChunkData::SetEnd(CLongChunkEnd* end) {
+    AttachEnd(end);
+}
+
+bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
+    const bool recording = CScoreOperator::IsRecording(op);
+    if (op)
+        op->BeginOperation(kDeleteStringID);
+    if (recording) {
+        // The settings a new tuplet does not have go back to its defaults first, so that undoing the deletion
+        // (which makes a new tuplet) gives them back.
+        ChangeVoice(op, -1);
+        op->ExecuteAtom(new COpTupletSetData(this, m_nActual, m_nNormal, m_strText.c_str()));
+        op->ExecuteAtom(new COpTupletParam(this, tpLeftPosition, m_nLeftPosition));
+        op->ExecuteAtom(new COpTupletParam(this, tpRightPosition, m_nRightPosition));
+        SetHidden(op, false);
+    }
+    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
+        if (!end)
+            continue;
+        if (recording && end->GetParentMeasure())
+            op->ExecuteAtom(new COpLongChunkEndDel(end));
+        else
+            COpLongChunkEndDel::DoIt(end);
+    }
+    // The tuplet is gone after this.
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkDel(this));
+    else
+        COpLongChunkDel::DoIt(this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
+void CTupletChunkData::SetVoiceDirect(int voice) {
+    m_nVoice = VoiceFromRecord(voice);
+}
+
+int CTupletChunkData::GetEndOffset(int lineDistance) const {
+    const CMeasure* measure = GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr;
+    const CClefChunk* clef = measure ? measure->GetBeginingClef() : nullptr;
+    const bool tablature = clef && clef->GetClefType() == ctTabulature;
+    const int c = tablature ? lineDistance * 9 / 16 : lineDistance * 9 / 8;
+    return c + c / 2;
+}
+
+void CTupletChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
+    const auto* source = dynamic_cast<const CTupletChunkData*>(other);
+    if (!source)
+        return;
+    SetData(op, source->m_nActual, source->m_nNormal, source->m_strText.c_str());
+    ChangeVoice(op, source->m_nVoice);
+}
+
+bool CTupletChunkData::SetData(int actual, int normal, const char* text) {
+    if (!IsValidNumber(actual) || !IsValidNumber(normal))
+        return false;
+    m_nActual = actual;
+    m_nNormal = normal;
+    m_strText = text ? text : "";
+    return true;
+}
+
+void CTupletChunkData::SetData(CScoreOperator* op, int actual, int normal, const char* text) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpTupletSetData(this, actual, normal, text));
+    else
+        SetData(actual, normal, text);
+}
+
+void CTupletChunkData::SetData(CScoreOperator* op, const Ratio& ratio) {
+    SetData(op, ratio.actual, ratio.normal, GetStringFor(ratio.normal, ratio.actual).c_str());
+}
+
+void CTupletChunkData::SetStringNumber(int n) {
+    static constexpr struct {
+        int actual;
+        int normal;
+    } kByNumber[] = {{2, 3}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {8, 12}, {9, 12}, {10, 12}};
+    if (n < 2 || n > 10)
+        return;
+    const auto& ratio = kByNumber[n - 2];
+    SetData(ratio.actual, ratio.normal, std::to_string(n).c_str());
+}
+
+int CTupletChunkData::GetParam(int param) const {
+    switch (param) {
+    case tpLeftPosition:
+        return m_nLeftPosition;
+    case tpRightPosition:
+        return m_nRightPosition;
+    default:
+        return 0;
+    }
+}
+
+void CTupletChunkData::SetParamDirect(int param, int value) {
+    if (param == tpLeftPosition)
+        m_nLeftPosition = value;
+    else if (param == tpRightPosition)
+        m_nRightPosition = value;
+}
+
+void CTupletChunkData::SetParam(CScoreOperator* op, int param, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpTupletParam(this, param, value));
+    else
+        COpTupletParam::DoIt(this, param, value);
+}
+
+bool CTupletChunkData::AppendStem(CDurationChunk* member) {
+    if (std::find(m_Stems.begin(), m_Stems.end(), member) != m_Stems.end())
+        return false;
+    m_Stems.push_back(member);
+    return true;
+}
+
+void CTupletChunkData::AssociateStem(CDurationChunk* member) {
+    if (!member)
+        return;
+    AppendStem(member);
+    // Both sides hold the link, whichever side began it.
+    for (int i = 0; i < member->GetNumTuplets(); ++i)
+        if (member->GetTuplet(i) == this)
+            return;
+    member->AssociateTuplet(this);
+}
+
+void CTupletChunkData::DeassociateStem(CDurationChunk* member) {
+    if (!member)
+        return;
+    const auto it = std::find(m_Stems.begin(), m_Stems.end(), member);
+    if (it == m_Stems.end())
+        return;
+    m_Stems.erase(it);
+    member->DeassociateTuplet(this);
+}
+
+void CTupletChunkData::DeassociateAllStems() {
+    const std::vector<CDurationChunk*> members = m_Stems;
+    for (CDurationChunk* member : members)
+        member->DeassociateTuplet(this);
+    m_Stems.clear();
+}
+
+void CTupletChunkData::ForgetStem(CDurationChunk* member) {
+    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), member), m_Stems.end());
+}
+
+void CTupletChunkData::ReassociateStems() {
+    DeassociateAllStems();
+    CLongChunkEnd* left = GetLeftEnd();
+    CLongChunkEnd* right = GetRightEnd();
+    CMeasure* measure = left ? left->GetParentMeasure() : nullptr;
+    const CMeasure* last = right ? right->GetParentMeasure() : nullptr;
+    // A right anchor in an earlier bar than the left one encloses nothing; the walk never passes the right
+    // anchor's bar, so that a misplaced anchor can't take the rest of the row.
+    if (!measure || !last || BarIndex(last) < BarIndex(measure))
+        return;
+    const int lastBar = BarIndex(last);
+    const CMeasureChunk* chunk = measure->GetNextChunk(left);
+    for (;;) {
+        while (!chunk) {
+            if (measure == last || BarIndex(measure) >= lastBar)
+                return;
+            measure = measure->GetNextMeasure();
+            if (!measure)
+                return;
+            chunk = measure->GetFirstChunk();
+        }
+        if (chunk == right)
+            return;
+        if (chunk->GetTag() == CVerticalEventChunk::kTag) {
+            const auto* ve = static_cast<const CVerticalEventChunk*>(chunk);
+            const int first = m_nVoice < 0 ? 0 : m_nVoice;
+            const int end = m_nVoice < 0 ? CVerticalEventChunk::kNumSlots : m_nVoice + 1;
+            for (int slot = first; slot < end && slot < CVerticalEventChunk::kNumSlots; ++slot)
+                if (CDurationChunk* member = ve->GetStem(slot))
+                    member->AssociateTuplet(this);
+        }
+        chunk = measure->GetNextChunk(chunk);
+    }
+}
+
+bool CTupletChunkData::IsFirst(const CDurationChunk* member) const {
+    return member && !m_Stems.empty() && m_Stems.front() == member;
+}
+
+bool CTupletChunkData::IsLast(const CDurationChunk* member) const {
+    return member && !m_Stems.empty() && m_Stems.back() == member;
+}
+
+bool CTupletChunkData::IsFirst(const CVerticalEventChunk* ve) const {
+    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+}
+
+bool CTupletChunkData::IsLast(const CVerticalEventChunk* ve) const {
+    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+}
+
+bool CTupletChunkData::IsFirst(const CLongChunk* piece) const {
+    return piece && GetFirstMeasureAssociation() == piece;
+}
+
+bool CTupletChunkData::IsLast(const CLongChunk* piece) const {
+    return piece && GetLastMeasureAssociation() == piece;
+}
+
+CDurationChunk* CTupletChunkData::GetNextStem(const CDurationChunk* member) const {
+    const auto it = std::find(m_Stems.begin(), m_Stems.end(), member);
+    return it == m_Stems.end() || std::next(it) == m_Stems.end() ? nullptr : *std::next(it);
+}
+
+CDurationChunk* CTupletChunkData::GetPrevStem(const CDurationChunk* member) const {
+    const auto it = std::find(m_Stems.begin(), m_Stems.end(), member);
+    return it == m_Stems.end() || it == m_Stems.begin() ? nullptr : *std::prev(it);
+}
+
+bool CTupletChunkData::IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam) const {
+    if (beam)
+        *beam = nullptr;
+    if (m_Stems.empty())
+        return false;
+    CBeamChunkData* shared = nullptr;
+    const CDurationChunk* firstStem = nullptr;
+    const CDurationChunk* lastStem = nullptr;
+    for (const CDurationChunk* member : m_Stems) {
+        if (member->GetTag() != kPlainStemTag)
+            continue;
+        if (!firstStem)
+            shared = member->GetBeam();
+        else if (member->GetBeam() != shared)
+            return false;
+        if (!firstStem)
+            firstStem = member;
+        lastStem = member;
+    }
+    if (!shared)
+        return false;
+    const CDurationChunk* first = skipRests ? firstStem : m_Stems.front();
+    const CDurationChunk* last = skipRests ? lastStem : m_Stems.back();
+    if (shared->GetFirstStem() != first || shared->GetLastStem() != last)
+        return false;
+    if (beam)
+        *beam = shared;
+    return true;
+}
+
+CLongChunk* CTupletChunkData::CreatePiece(unsigned id) {
+    return new CTupletChunk(id, this);
+}
+
+// --- CDurationChunk's tuplet links ---
+
+void CDurationChunk::AssociateTuplet(CTupletChunkData* tuplet) {
+    if (!tuplet)
+        return;
+    if (std::find(m_Tuplets.begin(), m_Tuplets.end(), tuplet) == m_Tuplets.end())
+        m_Tuplets.push_back(tuplet);
+    tuplet->AssociateStem(this);
+}
+
+void CDurationChunk::DeassociateTuplet(CTupletChunkData* tuplet) {
+    if (!tuplet)
+        return;
+    const auto from = std::remove(m_Tuplets.begin(), m_Tuplets.end(), tuplet);
+    if (from == m_Tuplets.end())
+        return;
+    m_Tuplets.erase(from, m_Tuplets.end());
+    tuplet->DeassociateStem(this);
+}
+
+CTupletChunkData* CDurationChunk::GetTuplet(int n) const {
+    return n >= 0 && n < static_cast<int>(m_Tuplets.size()) ? m_Tuplets[static_cast<size_t>(n)] : nullptr;
+}
+
+// --- CTupletChunk ---
+
+CTupletChunk::CTupletChunk(unsigned id, CTupletChunkData* data) : CLongChunk(id, kTag, data) {}
+
+CTupletChunkData* CTupletChunk::GetTupletData() const {
+    return static_cast<CTupletChunkData*>(GetLongChunkData());
+}
+
+int CTupletChunk::GetVoice() const {
+    const CTupletChunkData* data = GetTupletData();
+    return data ? data->GetVoice() : -1;
+}
+
+bool CTupletChunk::IsSelected() const {
+    const CTupletChunkData* data = GetTupletData();
+    return data ? data->IsSelected() : CLongChunk::IsSelected();
+}
+
+void CTupletChunk::Select() {
+    if (CTupletChunkData* data = GetTupletData())
+        data->Select();
+}
+
+void CTupletChunk::Unselect() {
+    if (CTupletChunkData* data = GetTupletData())
+        data->Unselect();
+}
+
+bool CTupletChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    CTupletChunkData* data = GetTupletData();
+    return data ? data->Remove(op, rect) : false;
+}
+
+int CTupletChunk::GetMainCommand(CStaffRect*) {
+    const CTupletChunkData* data = GetTupletData();
+    const RatioText* known = data ? FindKnownRatio(data->GetActual(), data->GetNormal()) : nullptr;
+    return known ? known->command : CTupletChunkData::kCommandFree;
+}
+
+bool CTupletChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int command, int extra) {
+    if (extra & 1)
+        return true;
+    const bool tupletCommand = (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
+                               command == CTupletChunkData::kCommandSeptuplet;
+    if ((flags & 0x40) && (command == 0 || tupletCommand))
+        return true;
+    if (flags & 0x100500)
+        return true;
+    return (flags & 0x10) && (flags & 0x10000) && command == 0;
+}
+
+void CTupletChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {}
+
+void CTupletChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {}
+
+} // namespace nv

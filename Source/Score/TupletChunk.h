@@ -1,0 +1,201 @@
+// Tuplets: a group of notes and rests of one staff row whose lengths are scaled by a ratio, such as three eighths
+// in the time of two. An anchored spanning symbol:
+// - CTupletChunkData ("tup-"): the tuplet itself, owned by its row's list of spanning symbols, between a left
+//   anchor "tup[" and a right anchor "tup]";
+// - CTupletChunk ("tup~"): one piece per measure crossed, rebuilt from the anchors and never saved.
+// Its members are the stems and rests of the vertical events between the anchors, in its voice (all four slots
+// for voice -1). The links are kept both ways: a member lists the tuplets it belongs to, innermost first, and
+// its length is scaled by each of them (CDurationChunk::GetLogTimeDur).
+#pragma once
+
+#include "Source/Score/LongChunk.h"
+
+#include <string>
+#include <vector>
+
+namespace nv {
+
+class CBeamChunkData;
+class CDurationChunk;
+class CMeasure;
+class CScoreOperator;
+class CStaff;
+class CVerticalEventChunk;
+
+class CTupletChunkData : public CLongChunkData {
+public:
+    static constexpr unsigned kTag = MakeTag("tup-");
+    static constexpr unsigned kLeftTag = MakeTag("tup[");
+    static constexpr unsigned kRightTag = MakeTag("tup]");
+    // Where both bracket ends sit until the members place them: the middle line of the own staff.
+    static constexpr int kDefaultBracket = 0x08801000;
+    // The first file versions whose records hold the bracket positions / the voice byte.
+    static constexpr unsigned short kBracketVersion = 514;
+    static constexpr unsigned short kVoiceVersion = 524;
+    // The ratio numbers are u16 fields of the record; a tuplet of 0 notes has no meaning (and would divide by
+    // zero), so every number lies in 1..kMaxNumber.
+    static constexpr int kMaxNumber = 0xFFFF;
+    // Undo-step names.
+    static constexpr unsigned kInsertStringID = 44081;
+    static constexpr unsigned kDeleteStringID = 44082;
+    // The score view's tuplet commands: 2:3 to 6:4, a free ratio, and 7:4.
+    static constexpr int kCommandFirst = 16498;
+    static constexpr int kCommandFree = 16503;
+    static constexpr int kCommandSeptuplet = 16561;
+
+    // The bracket end that GetParam / SetParamDirect address.
+    enum tuplet_param : int { tpLeftPosition = 0, tpRightPosition = 1 };
+
+    // A tuplet ratio, stored as (normal, actual): actual notes in the time of normal notes.
+    struct Ratio {
+        int normal;
+        int actual;
+        // The written length of a note that sounds d long inside such a tuplet: d x actual / normal (d for a
+        // ratio without notes).
+        int GetNoteDuration(int d) const;
+        bool operator==(const Ratio&) const = default;
+    };
+
+    // 3:2, 4:3, 5:4, 6:4, 7:4 (actual:normal).
+    static std::vector<Ratio> GetMostCommonRatios();
+    // The number text of a ratio: the actual number alone for the ratios of the table (2:3, 3:2, 4:3, 5:4, 6:4,
+    // 7:4), else "actual:normal".
+    static std::string GetStringFor(int normal, int actual);
+    // Whether a number can be a tuplet's actual or normal number.
+    static bool IsValidNumber(int number) { return number >= 1 && number <= kMaxNumber; }
+
+    // 3:2 with the text "3", all voices, both bracket ends at the middle line; no anchors, no members.
+    explicit CTupletChunkData(unsigned id);
+    // Every member lets go of the tuplet; the pieces leave their measures.
+    ~CTupletChunkData() override;
+
+    // A new tuplet on the left measure's staff with its left anchor at (leftMeasure, leftPos) and its right
+    // anchor at (rightMeasure, rightPos). Ids come from the operator (the tuplet's, then the anchors' when it
+    // records) or from the staff's generator; through the creation atoms when the operator records, directly
+    // otherwise. Null when a measure is missing, the measure has no staff, or no id can be had.
+    static CTupletChunkData* Create(CScoreOperator* op, CMeasure* leftMeasure, int leftPos, CMeasure* rightMeasure,
+                                    int rightPos);
+
+    // --- CScoreObject ---
+    // The common part, then the voice (from version 524), normal and actual numbers, the number text and the
+    // bracket positions (from version 514). A number 0, or a text longer than the record, marks the stream
+    // damaged.
+    void Load(CENFLoader& loader) override;
+
+    // --- CLongChunkData ---
+    // Pieces from the left anchor's measure to the right anchor's, then the members, then the geometry.
+    void CheckMeasures() override;
+    // Piece geometry between the anchors' current x.
+    void RecalculateSelf() override;
+    bool IsUsefull() override { return true; }
+    // Takes "tup[" as left end and "tup]" as right end.
+    void SetEnd(CLongChunkEnd* end) override;
+    // One undo step "Delete tuplet": records the settings a new tuplet does not have, deletes both anchors and
+    // then the tuplet.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    using CLongChunkData::Remove;
+    // The common part, then every field of the record.
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    int GetVoice() const override { return m_nVoice; }
+    // -1 or a slot 0..3; anything else is taken as -1.
+    void SetVoiceDirect(int voice) override;
+    // c + c / 2 with c = lineDistance x 9 / 8 (x 9 / 16 on a tablature staff).
+    int GetEndOffset(int lineDistance) const override;
+    // Numbers and text, then the voice, of the other tuplet, through undo atoms.
+    void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    void ReassociateMembers() override { ReassociateStems(); }
+
+    // --- ratio and text ---
+    int GetActual() const { return m_nActual; }
+    int GetNormal() const { return m_nNormal; }
+    Ratio GetRatio() const { return {m_nNormal, m_nActual}; }
+    const std::string& GetText() const { return m_strText; }
+    // Sets numbers and text without undo. Numbers outside 1..65535 are refused: nothing changes and the answer
+    // is false.
+    bool SetData(int actual, int normal, const char* text);
+    // The same through COpTupletSetData when the operator records, directly otherwise.
+    void SetData(CScoreOperator* op, int actual, int normal, const char* text);
+    void SetData(CScoreOperator* op, const Ratio& ratio);
+    // n = 2..10: the ratio of that number (2:3, 3:2, 4:3, 5:4, 6:4, 7:4, 8:12, 9:12, 10:12) and the text of n.
+    // Any other n changes nothing.
+    void SetStringNumber(int n);
+
+    // --- bracket ends (pitchEx) ---
+    // The position of parameter 0 (left) or 1 (right); 0 for any other.
+    int GetParam(int param) const;
+    // Sets parameter 0 or 1; others are ignored.
+    void SetParamDirect(int param, int value);
+    // Through COpTupletParam when the operator records, directly otherwise.
+    void SetParam(CScoreOperator* op, int param, int value);
+
+    // --- members ---
+    const std::vector<CDurationChunk*>& GetStems() const { return m_Stems; }
+    int GetNumStems() const { return static_cast<int>(m_Stems.size()); }
+    // Appends the member once; the member lists the tuplet as well.
+    void AssociateStem(CDurationChunk* member);
+    // Removes the member; the member drops the tuplet as well.
+    void DeassociateStem(CDurationChunk* member);
+    // Every member lets go of the tuplet.
+    void DeassociateAllStems();
+    // The members anew: every stem slot of the tuplet's voice (all four for -1) of the vertical events from the
+    // left anchor up to the right anchor along the row.
+    void ReassociateStems();
+    // For a member being destroyed: it leaves the list, nothing else changes.
+    void ForgetStem(CDurationChunk* member);
+    bool IsFirst(const CDurationChunk* member) const;
+    bool IsLast(const CDurationChunk* member) const;
+    // The event holds the first / last member.
+    bool IsFirst(const CVerticalEventChunk* ve) const;
+    bool IsLast(const CVerticalEventChunk* ve) const;
+    bool IsFirst(const CLongChunk* piece) const;
+    bool IsLast(const CLongChunk* piece) const;
+    // The member after / before member; null at the ends and for a chunk that is no member.
+    CDurationChunk* GetNextStem(const CDurationChunk* member) const;
+    CDurationChunk* GetPrevStem(const CDurationChunk* member) const;
+    // Whether the plain stems among the members (or, without skipRests, the first and last members) are exactly
+    // one beam's stems from its first to its last; the beam goes to *beam when asked for.
+    bool IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam) const;
+
+protected:
+    CLongChunk* CreatePiece(unsigned id) override;
+
+private:
+    // Appends the member unless it is there already; answers whether it was appended.
+    bool AppendStem(CDurationChunk* member);
+
+    std::vector<CDurationChunk*> m_Stems; // not owned, in the order of association
+    int m_nActual = 3;
+    int m_nNormal = 2;
+    std::string m_strText = "3";
+    int m_nVoice = -1;
+    int m_nLeftPosition = kDefaultBracket;
+    int m_nRightPosition = kDefaultBracket;
+};
+
+// One measure's piece of a tuplet.
+class CTupletChunk : public CLongChunk {
+public:
+    static constexpr unsigned kTag = MakeTag("tup~");
+
+    CTupletChunk(unsigned id, CTupletChunkData* data);
+
+    CTupletChunkData* GetTupletData() const;
+    // The data's voice, selection and removal.
+    int GetVoice() const override;
+    bool IsSelected() const override;
+    void Select() override;
+    void Unselect() override;
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // The score view's command of the ratio: 2:3 16498, 3:2 16499, 4:3 16500, 5:4 16501, 6:4 16502, 7:4 16561,
+    // any other 16503.
+    int GetMainCommand(CStaffRect* rect) override;
+    // Extra bit 0; flag 0x40 with command 0 or a tuplet command; any flag of 0x100500; flags 0x10 and 0x10000
+    // together with command 0.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;
+    // Drawn by the score drawing context, which page layout brings.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit, std::list<int>& indexes,
+                                  int flags) override;
+};
+
+} // namespace nv
