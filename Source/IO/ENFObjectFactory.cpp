@@ -4,6 +4,8 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -48,7 +50,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("bea~"), 11, kNeverMade, nullptr}, // beam piece, rebuilt
         {MakeTag("bea-"), 12, kMade, nullptr},      // CBeamChunkData
         {MakeTag("temp"), 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
-        {MakeTag("dyns"), 14, kMade, nullptr},      // CDynaSymbolChunk(id, 0)
+        {MakeTag("dyns"), 14, kMade, &CreateWithID<CDynaSymbolChunk>},      // CDynaSymbolChunk(id, 0)
         {MakeTag("pedl"), 15, kMade, nullptr},      // CPedalChunk
         {MakeTag("brth"), 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
         {MakeTag("fing"), 17, kMade, nullptr},      // CRehearsalChunk
@@ -103,7 +105,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("bend"), 70, kMade, nullptr},      // CPitchBendChunk
         {MakeTag("meta"), 71, kMade, nullptr},      // CMetaEvChunk
         {MakeTag("sysx"), 72, kMade, nullptr},      // CSysExEvChunk
-        {MakeTag("expr"), 73, kMade, nullptr},      // CExpressionChunk
+        {MakeTag("expr"), 73, kMade, &CreateWithID<CExpressionChunk>},      // CExpressionChunk
         {MakeTag("tre-"), 74, kMade, nullptr},      // CLongTremoloChunkData
         {MakeTag("tre~"), 75, kNeverMade, nullptr}, // tremolo piece, rebuilt
         {MakeTag("pchg"), 76, kMade, nullptr},      // CProgramChangeChunk

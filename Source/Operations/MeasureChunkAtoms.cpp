@@ -3,11 +3,14 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -30,10 +33,20 @@ CMeasureChunk* CreateMeasureChunk(unsigned tag, unsigned id, int) {
 }
 
 // The simple symbols that the simple creation atom makes, by tag.
-CSimpleMeasureChunk* CreateSimpleMeasureChunk(unsigned tag, unsigned id, int) {
+CSimpleMeasureChunk* CreateSimpleMeasureChunk(unsigned tag, unsigned id, int symbolType) {
     if (tag == CBreathChunk::kTag)
         return new CBreathChunk(id);
+    if (tag == CDynaSymbolChunk::kTag)
+        return new CDynaSymbolChunk(id, symbolType);
+    if (tag == CExpressionChunk::kTag)
+        return new CExpressionChunk(id);
     return nullptr;
+}
+
+// A dynamic mark that comes or goes changes the dynamics in force along its row.
+void RecalculateDynamicsAfter(unsigned tag, CStaff* staff) {
+    if (tag == CDynaSymbolChunk::kTag && staff)
+        staff->RecalculateDynamicsInfo();
 }
 
 void CopyPath(const unsigned* from, unsigned* to) {
@@ -352,6 +365,7 @@ CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned 
         return nullptr;
     chunk->SetLogicalPos(position);
     chunk->InsertSelfToMeasure(measure);
+    RecalculateDynamicsAfter(tag, measure->GetStaff());
     return chunk;
 }
 
@@ -377,6 +391,7 @@ bool COpSimpleMeasureChunkDel::Execute() {
     if (!chunk)
         return false;
     chunk->RemoveSelfFromMeasure(GetMeasure(), true, nullptr);
+    RecalculateDynamicsAfter(m_nTag, GetMeasure()->GetStaff());
     return true;
 }
 

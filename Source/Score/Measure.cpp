@@ -51,10 +51,12 @@ bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b) {
 CMeasure::CMeasure(unsigned id) : CScoreObject(kTag, id) {}
 
 CMeasure::~CMeasure() {
-    // The symbols go first: a clef among them clears this measure's links to it as it goes.
+    // The symbols go first: a clef or dynamic mark among them clears this measure's links to it as it goes.
     m_Chunks.RemoveAll();
     SetBeginingClefDirect(nullptr);
     SetEndingClefDirect(nullptr);
+    SetBeginingDynamics(nullptr);
+    SetEndingDynamics(nullptr);
     if (m_pKeySignature)
         m_pKeySignature->DeassociateFromMeasure(this, true, nullptr);
 }

@@ -12,6 +12,7 @@ class CBarlineChunk;
 class CClefChunk;
 enum ClefType : unsigned;
 class CDurationChunk;
+class CDynaSymbolChunk;
 class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
@@ -155,6 +156,24 @@ public:
     // The MIDI pitch of a tablature string and fret: the tuning of a tablature beginning clef, else the
     // standard tuning for the line count.
     int GetMidiPitchForTabulature(int string, int fret) const;
+
+    // The dynamic marks in force at the measure's beginning and end. Each setter keeps the marks' lists of
+    // measures in step: the old mark lets go of the measure, the new one lists it; null only lets go.
+    CDynaSymbolChunk* GetBeginingDynamics() const { return m_pBeginingDynamics; }
+    CDynaSymbolChunk* GetEndingDynamics() const { return m_pEndingDynamics; }
+    void SetBeginingDynamics(CDynaSymbolChunk* dyna);
+    void SetEndingDynamics(CDynaSymbolChunk* dyna);
+    // The dynamics chain through this measure: the beginning mark becomes dyna, the ending mark the last mark of
+    // the list (dyna when there is none), and the events get the mark in force at them. Answers the ending
+    // mark, which the next measure of the row begins with.
+    CDynaSymbolChunk* SetupDyna(CDynaSymbolChunk* dyna);
+    // Hands each vertical event the mark in force at it: the beginning mark, replaced by each mark met in list
+    // order.
+    void SetupDynamicsInVEs();
+    // Every event governed by dyna gets none; true when no event has another mark.
+    bool RemoveDynamicsReferences(CDynaSymbolChunk* dyna);
+    // Every dynamic mark of the kind gets the volume (each an undo step of its own unless the caller's is open).
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
 
     // --- Dividing, joining and clearing. Changes go through the operator's atoms (moves of symbols, the
     // recognition rectangle and the repeat mark are made at once when it does not record). ---
@@ -484,6 +503,8 @@ private:
     CStaff* m_pStaff = nullptr;   // not owned
     CClefChunk* m_pBeginingClef = nullptr;          // not owned; the clef lists the measure
     CClefChunk* m_pEndingClef = nullptr;            // not owned; the clef lists the measure
+    CDynaSymbolChunk* m_pBeginingDynamics = nullptr; // not owned; the mark lists the measure
+    CDynaSymbolChunk* m_pEndingDynamics = nullptr;   // not owned; the mark lists the measure
     CKeySignatureChunk* m_pKeySignature = nullptr; // shared by its run of measures, which keep it alive
     int m_nDistanceAbove = kDefaultDistance;
     int m_nDistanceBelow = kDefaultDistance;

@@ -3,6 +3,8 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -13,6 +15,9 @@
 namespace nv {
 
 namespace {
+
+// Undo-step name.
+constexpr unsigned kIdsDeleteSymbol = 44040;
 
 int32_t ReadInt32(CENFLoader& loader) {
     int32_t value = 0;
@@ -172,6 +177,31 @@ void CSimpleMeasureChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
 void CSimpleMeasureChunk::OnFinishLoading() {
     CMeasureSimplePosChunk::OnFinishLoading();
     CheckLen();
+}
+
+bool CSimpleMeasureChunk::Remove(CScoreOperator* op, CStaffRect*) {
+    CMeasure* measure = GetParentMeasure();
+    if (!op || !measure)
+        return false;
+    op->BeginOperation(kIdsDeleteSymbol);
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkSimplePosPitch(this, GetBasePitchEx()));
+    const bool removed = op->ExecuteAtom(new COpSimpleMeasureChunkDel(this));
+    op->FinishOperation();
+    return removed;
+}
+
+CSimpleMeasureChunk* CSimpleMeasureChunk::Create(CScoreOperator* op, CMeasure* measure, unsigned tag, int subType,
+                                                 int pos) {
+    if (!op || !measure)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpSimpleMeasureChunkIns(measure, tag, subType, id, pos));
+    else
+        COpSimpleMeasureChunkIns::DoIt(measure, tag, subType, id, pos);
+    CMeasureChunk* chunk = measure->FindChunkByID(id);
+    return chunk && chunk->IsSimpleMeasureChunk() ? static_cast<CSimpleMeasureChunk*>(chunk) : nullptr;
 }
 
 } // namespace nv

@@ -135,6 +135,13 @@ public:
     virtual int GetHeightBelow() const { return 1; }
     // Recomputes the width factor (and what else the class derives from its text or type).
     virtual void CheckLen() = 0;
+    // One undo step: the base pitchEx is recorded (so that undo of the deletion, which re-creates the symbol
+    // with its class's defaults, gives it back), then the symbol is deleted. Answers whether it was.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+
+    // A new symbol of the tag's class with an id from the operator, inserted at pos of the measure (recorded
+    // when the operator records); null when none was made.
+    static CSimpleMeasureChunk* Create(CScoreOperator* op, CMeasure* measure, unsigned tag, int subType, int pos);
 
     int GetSubType() const { return m_nSubType; }
     int GetWidthFactor() const { return m_nWidthFactor; }

@@ -7,6 +7,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -14,6 +15,8 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 
@@ -33,6 +36,13 @@ constexpr int kNumNoteheads = 6;
 
 // Undo-step names.
 constexpr unsigned kInsertAccidentalStep = 44046;
+
+// The dynamic mark in force at the note's event; null when none.
+const CDynaSymbolChunk* GoverningDynamics(const CNoteBaseChunk* note) {
+    const CDurationChunk* stem = note->GetParent();
+    const CVerticalEventChunk* ve = stem ? stem->GetVerticalEvent() : nullptr;
+    return ve ? ve->GetDyna() : nullptr;
+}
 
 bool IsAccidentalRect(const CStaffRect* rect) {
     return rect && (rect->GetFlags() & CNoteChunk::kAccidentalRect);
@@ -120,17 +130,22 @@ void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem) {
 }
 
 int CNoteBaseChunk::GetVelocity() const {
-    int v = m_nBaseVelocity;
-    // A dynamic mark that governs the event would scale v by its volume / 85 here; vertical events carry no
-    // link to dynamic marks yet, so no note is under one.
+    long long v = m_nBaseVelocity;
+    // The base velocity is relative to the neutral volume of a dynamic mark. Wide arithmetic: a volume set by a
+    // caller may be any int.
+    if (const CDynaSymbolChunk* dyna = GoverningDynamics(this))
+        v = v * dyna->GetVolume() / CDynaSymbolChunk::kNeutralVolume;
     if (IsGrace())
         v = v * 5 / 4;
-    return v;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int v) {
-    // Under a dynamic mark the base is v x 85 / max(volume, 1), which plays back as v; see GetVelocity.
-    SetBaseVelocity(op, v);
+    // The base that plays back as v under the governing mark; see GetVelocity.
+    long long base = v;
+    if (const CDynaSymbolChunk* dyna = GoverningDynamics(this))
+        base = base * CDynaSymbolChunk::kNeutralVolume / std::max(dyna->GetVolume(), 1);
+    SetBaseVelocity(op, static_cast<int>(std::clamp<long long>(base, INT_MIN, INT_MAX)));
 }
 
 void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int v) {

@@ -187,6 +187,14 @@ public:
     // Every measure drops the clefs at its start that repeat the clef in force; the chain is rebuilt once at the
     // end (while it runs, each measure hands the next its ending clef).
     void RemoveUselessClefs(CScoreOperator* op);
+    // Clears every measure's beginning and ending dynamic mark, then chains the marks in force from the first
+    // measure on (empty slots skipped); each measure's events get the mark in force at them.
+    void RecalculateDynamicsInfo();
+    // Only the clearing step, and only the chaining step.
+    void RemoveDynamicsInfo();
+    void SetupDynamicsInfo();
+    // Every dynamic mark of the kind on the row gets the volume.
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
 
 private:
     bool m_bClefRecalculation = true;

@@ -327,6 +327,7 @@ void CSystemManager::SetupClefsAndSignatures() {
         if (staff) {
             staff->CheckKeySignatures();
             staff->RecalculateClefInfo();
+            staff->RecalculateDynamicsInfo();
         }
     }
 }

@@ -14,6 +14,7 @@ class CMeasure;
 class CPart;
 class CScoreIdGenerator;
 class CScoreObjectList;
+class CScoreOperator;
 class CStaff;
 class CSystem;
 class IPropertiesOwner;
@@ -108,8 +109,11 @@ public:
     void RenumberStaffs();
     // Every bar places the events of its measures in time again.
     void SetupTimePositions();
-    // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force.
+    // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force;
+    // then it chains its dynamic marks.
     void SetupClefsAndSignatures();
+    // Every dynamic mark of the kind in the part gets the volume.
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
 
     // The part record's lists: a 16-bit count and the ids, always of every row and every bar. A part that has
     // more rows or bars than 16 bits count can't be read back: nothing is written and the saver is put in its

@@ -7,6 +7,7 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemChunk.h"
@@ -67,6 +68,17 @@ CVerticalEventChunk::~CVerticalEventChunk() {
             delete owned;
         }
     }
+    SetDyna(nullptr);
+}
+
+void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna) {
+    if (dyna == m_pDyna)
+        return;
+    if (m_pDyna)
+        m_pDyna->RemoveVerticalEvent(this);
+    m_pDyna = dyna;
+    if (m_pDyna)
+        m_pDyna->AddVerticalEvent(this);
 }
 
 void CVerticalEventChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {

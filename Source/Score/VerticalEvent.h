@@ -13,6 +13,7 @@
 namespace nv {
 
 class CClefChunk;
+class CDynaSymbolChunk;
 
 // The base shared with the events that mirror cross-staff notes into a neighbouring staff: the clef that governs
 // the event and the alterations in force there.
@@ -160,6 +161,11 @@ public:
     int GetMaxDur() const;
     int GetMinDur() const;
 
+    // The dynamic mark that governs the event's notes; null when none.
+    CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
+    // Leaves the previous mark's list of governed events, stores the mark and joins its list (null: none).
+    void SetDyna(CDynaSymbolChunk* dyna);
+
     GraceType GetGraceType() const { return m_eGraceType; }
     // The bare change that the grace atom applies.
     void SetGraceTypeDirect(GraceType type) { m_eGraceType = type; }
@@ -184,6 +190,7 @@ public:
 
 private:
     CDurationChunk* m_apStems[kNumSlots] = {}; // owned
+    CDynaSymbolChunk* m_pDyna = nullptr;       // not owned; the mark lists the event
     int m_nTimePos = 0;
     int m_nGraceTime = 0;
     GraceType m_eGraceType = GRACE_NONE;

@@ -1,0 +1,83 @@
+#include "Source/Score/ExpressionChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+
+namespace nv {
+
+namespace {
+
+// Palette mode bits of the hit test.
+constexpr unsigned kInsertMode = 0x10;
+constexpr unsigned kDeleteMode = 0x40;
+constexpr unsigned kSelectMode = 0x100;
+constexpr unsigned kHiddenSymbolsMode = 0x10000;
+constexpr unsigned kArrowMode = 0x100000;
+
+// Undo-step name.
+constexpr unsigned kIdsDeleteExpression = 44191;
+
+} // namespace
+
+CExpressionChunk::CExpressionChunk(unsigned id) : CSimpleMeasureChunk(id, kTag, kDefaultPitchEx) {}
+
+CExpressionChunk* CExpressionChunk::Create(CScoreOperator* op, CMeasure* measure, int pos) {
+    if (!op || !measure)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpSimpleMeasureChunkIns(measure, kTag, 0, id, pos));
+    else
+        COpSimpleMeasureChunkIns::DoIt(measure, kTag, 0, id, pos);
+    CMeasureChunk* chunk = measure->FindChunkByID(id);
+    return chunk && chunk->GetTag() == kTag ? static_cast<CExpressionChunk*>(chunk) : nullptr;
+}
+
+void CExpressionChunk::Load(CENFLoader& loader) {
+    CSimpleMeasureChunk::Load(loader);
+    m_strText = loader.GetStringMFC(CEncodingConversion::UTF8);
+}
+
+void CExpressionChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CSimpleMeasureChunk::SaveContents(saver, selectedOnly);
+    saver.AddStringMFC(m_strText, CEncodingConversion::UTF8);
+}
+
+void CExpressionChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Drawn through the score drawing context's expression-text primitive.
+}
+
+void CExpressionChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
+    // The simple symbols' rectangle is made by the page layout pass.
+}
+
+bool CExpressionChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 0x1)
+        return true;
+    if ((modeBits & kDeleteMode) && (command == 0 || command == kCommand))
+        return true;
+    if ((modeBits & kInsertMode) && command == kCommand)
+        return true;
+    if (modeBits & (kSelectMode | kArrowMode))
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
+bool CExpressionChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    if (!op || !GetParentMeasure())
+        return false;
+    op->BeginOperation(kIdsDeleteExpression);
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkSetUncommonName(this, CString()));
+    else
+        SetUncommonNameDirect(CString());
+    CheckLen();
+    const bool removed = CSimpleMeasureChunk::Remove(op, rect);
+    op->FinishOperation();
+    return removed;
+}
+
+} // namespace nv
