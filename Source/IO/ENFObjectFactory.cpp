@@ -17,6 +17,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <utility>
@@ -83,7 +84,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("tri["), 48, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tri]"), 49, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tup~"), 50, kNeverMade, nullptr}, // tuplet piece, rebuilt
-        {MakeTag("tup-"), 51, kMade, nullptr},      // CTupletChunkData
+        {MakeTag("tup-"), 51, kMade, &CreateWithID<CTupletChunkData>},      // CTupletChunkData
         {MakeTag("tup["), 52, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tup]"), 53, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("ped~"), 54, kNeverMade, nullptr}, // pedal-line piece, rebuilt
