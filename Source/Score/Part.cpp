@@ -15,6 +15,7 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "base/logging.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -59,6 +60,29 @@ void CPart::AssignScoreCreateManager(CScore* score) {
 void CPart::AssignScoreCreateManager(CScoreIdGenerator& generator) {
     if (!m_pSystemManager)
         CreateManager(generator);
+}
+
+void CPart::CreatePart(CScore* score) {
+    m_pScore = score;
+    if (score && score->GetIDGen()) {
+        m_pSystemManager = std::make_unique<CSystemManager>(*score->GetIDGen());
+        m_pSystemManager->CreateSystemManager(this);
+    }
+}
+
+void CPart::CreatePart(CScore* score, unsigned staffId, unsigned barId, unsigned measureId, unsigned beginBarlineId,
+                       unsigned endBarlineId) {
+    m_pScore = score;
+    if (score && score->GetIDGen()) {
+        m_pSystemManager = std::make_unique<CSystemManager>(*score->GetIDGen());
+        m_pSystemManager->CreateSystemManager(this, staffId, barId, measureId, beginBarlineId, endBarlineId);
+    }
+}
+
+CStaff* CPart::InsertStaffAtPos(int row, unsigned id, STAFF_TYPE type) {
+    if (!m_pSystemManager)
+        return nullptr;
+    return m_pSystemManager->InsertNewStaff(id, type, static_cast<size_t>(std::max(row, 0)));
 }
 
 void CPart::CreatePartEmpty(CScore* score) {
@@ -136,8 +160,21 @@ void CPart::ConnectSelfTo(CScoreObject* object) {
 }
 
 void CPart::OnFinishLoading() {
-    if (m_pSystemManager)
+    if (m_pSystemManager) {
         m_pSystemManager->RenumberBarlines();
+        m_pSystemManager->CheckTimeSignatures();
+    }
+}
+
+void CPart::ToCopy(bool on) {
+    CScoreObject::ToCopy(on);
+    if (m_pSystemManager)
+        m_pSystemManager->ToCopy(on);
+}
+
+bool CPart::SelectedToCopy() {
+    CScoreObject::ToCopy(m_pSystemManager && m_pSystemManager->SelectedToCopy());
+    return IsToCopy();
 }
 
 void CPart::AddToList(CScoreObjectList& list) {

@@ -20,6 +20,7 @@ class CStaff;
 class CSystem;
 class CSystemManager;
 class IPropertiesOwner;
+enum STAFF_TYPE : int;
 
 class CPart : public CScoreObject {
 public:
@@ -47,8 +48,19 @@ public:
     void AssignScoreCreateManager(CScore* score);
     // The same over a given generator, without attaching a score (a part being cloned).
     void AssignScoreCreateManager(CScoreIdGenerator& generator);
+    // Attaches the score and gives the part a manager over the score's document generator holding one ordinary
+    // row and one bar with its measure and single barlines, all with new ids. Without a score or generator the
+    // part stays without a manager.
+    void CreatePart(CScore* score);
+    // The same under the ids given: the row, the bar, its measure and its begin and end barlines (an undone part
+    // deletion re-creates the part as it was).
+    void CreatePart(CScore* score, unsigned staffId, unsigned barId, unsigned measureId, unsigned beginBarlineId,
+                    unsigned endBarlineId);
     // Attaches the score and gives the part a manager with no rows and no bars.
     void CreatePartEmpty(CScore* score);
+    // The raw insertion of a row without measures at row position `row` (past the end appends); null without a
+    // manager.
+    CStaff* InsertStaffAtPos(int row, unsigned id, STAFF_TYPE type);
     // Appends one id to the row list or the bar list, making both lists when they are missing.
     void AddStaffID(unsigned id);
     void AddSystemID(unsigned id);
@@ -59,8 +71,13 @@ public:
     void Load(CENFLoader& loader) override;
     // A loaded row or bar whose id stands at position i of the row or bar list becomes row or bar i.
     void ConnectSelfTo(CScoreObject* object) override;
-    // The manager renumbers its bars.
+    // The manager renumbers its bars, and every bar that lost its time signature joins the run of the one
+    // before it.
     void OnFinishLoading() override;
+    // The part's mark, passed on to every bar and row.
+    void ToCopy(bool on) override;
+    // Marked exactly when the manager holds something selected.
+    bool SelectedToCopy() override;
     // The manager's objects, then the part itself.
     void AddToList(CScoreObjectList& list) override;
 

@@ -556,4 +556,58 @@ void CSystem::MakeAllMeasuresError() {
             m->SetError(true);
 }
 
+void CSystem::ReasignMeasuresToStaffs(const std::vector<CStaff*>& staves) {
+    std::vector<CMeasure*> measures(staves.size(), nullptr);
+    for (CMeasure* m : m_Measures) {
+        if (!m || !m->GetStaff())
+            continue;
+        const unsigned rowId = m->GetStaff()->GetID();
+        for (size_t r = 0; r < staves.size(); ++r) {
+            if (staves[r] && staves[r]->GetID() == rowId) {
+                measures[r] = m;
+                break;
+            }
+        }
+    }
+    m_Measures = std::move(measures);
+}
+
+void CSystem::RemoveSelf(bool keepEndBarline, CScoreObjectList* removed) {
+    if (m_pManager)
+        m_pManager->RemoveEmptySystem(this, keepEndBarline, removed);
+    if (removed) {
+        removed->push_back(this);
+        for (size_t i = 0; i < m_Measures.size(); ++i) {
+            if (CMeasure* m = m_Measures[i]) {
+                m->PushSelfToEmptyPointers(removed);
+                m->RemoveSelf(removed);
+            }
+        }
+        // A time signature that other bars keep is not removed.
+        if (m_pTimeSignature && m_pTimeSignature->GetSystems().size() == 1)
+            removed->push_back(m_pTimeSignature);
+    }
+    delete this;
+}
+
+void CSystem::ToCopy(bool on) {
+    CScoreObject::ToCopy(on);
+    for (CMeasure* m : m_Measures)
+        if (m)
+            m->ToCopy(on);
+    if (m_pTimeSignature)
+        m_pTimeSignature->ToCopy(on);
+}
+
+bool CSystem::SelectedToCopy() {
+    bool marked = false;
+    for (CMeasure* m : m_Measures)
+        if (m && m->SelectedToCopy())
+            marked = true;
+    if (m_pTimeSignature && m_pTimeSignature->SelectedToCopy())
+        marked = true;
+    CScoreObject::ToCopy(marked);
+    return marked;
+}
+
 } // namespace nv

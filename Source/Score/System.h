@@ -55,6 +55,18 @@ public:
     void SetMeasure(size_t index, CMeasure* measure);
     // Nulls the entry and returns what was there.
     CMeasure* RemoveMeasureAtPos(size_t index);
+    // Rebuilds the entries to follow the rows' order: one per row, each measure at the row whose id its own row
+    // has. A measure whose row is not among them drops out.
+    void ReasignMeasuresToStaffs(const std::vector<CStaff*>& staves);
+    // Takes the bar out of its part (with its begin barline when keepEndBarline, else its end barline) and
+    // deletes it with its measures; with removed, the bar, its measures and a time signature left to no bar are
+    // listed there first.
+    void RemoveSelf(bool keepEndBarline, CScoreObjectList* removed);
+
+    // The bar's mark, every measure's and its time signature's.
+    void ToCopy(bool on) override;
+    // Marked when a measure or the time signature holds something selected (all are asked).
+    bool SelectedToCopy() override;
 
     // Loading.
     void PrepareLoadData();

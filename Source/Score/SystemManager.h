@@ -18,6 +18,8 @@ class CScoreOperator;
 class CStaff;
 class CSystem;
 class IPropertiesOwner;
+enum BarlineType : unsigned;
+enum STAFF_TYPE : int;
 
 class CSystemManager {
 public:
@@ -30,6 +32,10 @@ public:
     explicit CSystemManager(CScoreIdGenerator& generator);
     // Deletes the staff rows, then the bars.
     virtual ~CSystemManager();
+    // Every bar, then every row, passes the mark on to its content.
+    virtual void ToCopy(bool on);
+    // Every bar, then every row, marks its selected content; answers whether any of them holds some.
+    virtual bool SelectedToCopy();
     CSystemManager(const CSystemManager&) = delete;
     CSystemManager& operator=(const CSystemManager&) = delete;
 
@@ -40,6 +46,37 @@ public:
     void SetStaff(int index, CStaff* staff);
     // Stores the bar at index, growing the list when needed, and gives the bar that index.
     void SetSystem(int index, CSystem* bar);
+    // A new part's structure: one ordinary row and one bar with single barlines, numbered, clefs chained. The
+    // first form takes every id from the generator; the second uses the ids given (an undone part deletion
+    // re-creates its part under the ids it had).
+    void CreateSystemManager(CPart* part);
+    void CreateSystemManager(CPart* part, unsigned staffId, unsigned barId, unsigned measureId,
+                             unsigned beginBarlineId, unsigned endBarlineId);
+    // Appends a bar with one measure in the first row and two new single barlines, all under the ids given, and
+    // renumbers the bars. Returns the bar.
+    CSystem* CreateFirstSystem(unsigned barId, unsigned measureId, unsigned beginBarlineId, unsigned endBarlineId);
+
+    // Raw structure changes; positions past the end append. A new row (id 0 takes one from the generator) has no
+    // measure in any bar yet.
+    CStaff* InsertNewStaff(unsigned id, STAFF_TYPE type, size_t position);
+    // A complete new bar: a measure in every row and barlines of the type given where it needs new ones.
+    CSystem* InsertNewSystem(size_t position, int width, BarlineType type);
+    // The raw step of the undoable bar insertion: a bar with empty measure slots and one new single barline,
+    // which goes on the side keepBarlineWithNext does not keep (the part must have a bar already).
+    CSystem* InsertNewSystem(unsigned barId, unsigned barlineId, size_t position, bool keepBarlineWithNext);
+    // Undoable forms: new ids from the generator, atoms through the operator (or their direct change when it
+    // keeps no undo list), every cell given a measure. Null when the new object is not found afterwards.
+    CSystem* InsertNewSystem(CScoreOperator* op, size_t position, bool keepBarlineWithNext);
+    CStaff* InsertNewStaff(CScoreOperator* op, STAFF_TYPE type, size_t position);
+    // A measure for the row in every bar that lacks one, and for one cell.
+    void InsertNewMeasuresToStaff(size_t row, CScoreOperator* op, CScoreIdGenerator* generator);
+    CMeasure* InsertNewMeasure(size_t bar, size_t row, CScoreOperator* op, CScoreIdGenerator* generator);
+    // Takes a row whose measures are gone out of the part and deletes it; the rows close up.
+    void RemoveEmptyStaff(CStaff* staff);
+    // Takes a bar whose measures are gone out of the part (the bar itself is not deleted) with one of its
+    // barlines: with keepEndBarline its begin barline leaves and the previous bar ends with its end barline,
+    // otherwise its end barline leaves and the next bar begins with its begin barline.
+    void RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed);
 
     CPart* GetPart() const { return m_pPart; }
     CScoreIdGenerator& GetIDGen() const { return m_IDGen; }
@@ -107,6 +144,9 @@ public:
     void RenumberBarlines();
     // Gives every row its position as its index.
     void RenumberStaffs();
+    // A bar without a time signature joins the run of the last one before it; bars before the first time
+    // signature stay without.
+    void CheckTimeSignatures();
     // Every bar places the events of its measures in time again.
     void SetupTimePositions();
     // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force;

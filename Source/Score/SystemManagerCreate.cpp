@@ -1,0 +1,334 @@
+// How bars and staff rows enter and leave a part: a new part's first row and bar, the raw insertions and removals
+// that keep every bar's measures, the shared barlines, the indexes and the bar numbers consistent, the undoable
+// forms built on them, the marking of content to copy and the repair of time-signature runs.
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StructureAtoms.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "base/logging.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// Favourite width of the first bar of a part made with fresh ids.
+constexpr int kNewPartBarWidth = 100;
+
+// Inserts before position, or appends when position is not below the size; answers where the object went.
+template <class T> size_t InsertAt(std::vector<T*>& list, T* object, size_t position) {
+    if (position >= list.size()) {
+        list.push_back(object);
+        return list.size() - 1;
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), object);
+    return position;
+}
+
+// Every bar's index is its place. Done before anything sorts bars by index (a time signature's run).
+void IndexSystems(const std::vector<CSystem*>& bars) {
+    for (size_t i = 0; i < bars.size(); ++i)
+        if (bars[i])
+            bars[i]->SetIndex(static_cast<int>(i));
+}
+
+} // namespace
+
+// --- A new part ---
+
+void CSystemManager::CreateSystemManager(CPart* part) {
+    m_pPart = part;
+    InsertNewStaff(m_IDGen.GetNewID(), stNormal, 0);
+    InsertNewSystem(0, kNewPartBarWidth, btSingle);
+    RenumberBarlines();
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->RecalculateClefInfo();
+}
+
+void CSystemManager::CreateSystemManager(CPart* part, unsigned staffId, unsigned barId, unsigned measureId,
+                                         unsigned beginBarlineId, unsigned endBarlineId) {
+    m_pPart = part;
+    InsertNewStaff(staffId, stNormal, 0);
+    CreateFirstSystem(barId, measureId, beginBarlineId, endBarlineId);
+    RenumberBarlines();
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->RecalculateClefInfo();
+}
+
+CSystem* CSystemManager::CreateFirstSystem(unsigned barId, unsigned measureId, unsigned beginBarlineId,
+                                           unsigned endBarlineId) {
+    // The bar's single measure goes into the first row at bar 0 and both barlines are its own: that is only a
+    // sound part when the bar is the first one and there is a row to take the measure.
+    if (!m_Systems.empty() || m_Staffs.empty() || !m_Staffs.front()) {
+        LOG(WARNING) << "a first bar can't be made in a part with " << m_Systems.size() << " bars and "
+                     << m_Staffs.size() << " rows";
+        return nullptr;
+    }
+    auto* bar = new CSystem(barId, 0, nullptr, -1);
+    m_Systems.push_back(bar);
+    bar->CreateBasicSystem(this, m_Staffs, measureId, CSystem::kDefaultWidth);
+    (new CBarlineChunk(beginBarlineId, m_pPart, btSingle))->InsertSelfToSystem(bar, true);
+    (new CBarlineChunk(endBarlineId, m_pPart, btSingle))->InsertSelfToSystem(bar, false);
+    RenumberBarlines();
+    return bar;
+}
+
+// --- Raw insertion ---
+
+CStaff* CSystemManager::InsertNewStaff(unsigned id, STAFF_TYPE type, size_t position) {
+    if (id == 0)
+        id = m_IDGen.GetNewID();
+    auto* staff = new CStaff(id);
+    const size_t at = InsertAt(m_Staffs, staff, position);
+    staff->CreateStaff(this, static_cast<unsigned>(at), GetNumOfSystems());
+    staff->SetStaffType(type);
+    RenumberStaffs();
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            bar->ReasignMeasuresToStaffs(m_Staffs);
+    return staff;
+}
+
+CSystem* CSystemManager::InsertNewSystem(size_t position, int width, BarlineType type) {
+    auto* bar = new CSystem(m_IDGen.GetNewID(), 0, this, -1);
+    const size_t at = InsertAt(m_Systems, bar, position);
+    bar->CreateSystem(this, m_Staffs, at, width);
+    IndexSystems(m_Systems);
+
+    CSystem* prev = at > 0 ? m_Systems[at - 1] : nullptr;
+    CSystem* next = at + 1 < m_Systems.size() ? m_Systems[at + 1] : nullptr;
+    CBarlineChunk* begin = prev ? prev->GetEndBarline() : nullptr;
+    if (!begin)
+        begin = new CBarlineChunk(m_IDGen.GetNewID(), m_pPart, type);
+    begin->InsertSelfToSystem(bar, true);
+    auto* end = new CBarlineChunk(m_IDGen.GetNewID(), m_pPart, type);
+    end->InsertSelfToSystem(bar, false);
+    if (next)
+        end->InsertSelfToSystem(next, true);
+
+    if (prev && prev->GetTimeSignature())
+        prev->GetTimeSignature()->AssociateToSystem(bar, true);
+    RenumberBarlines();
+    return bar;
+}
+
+CSystem* CSystemManager::InsertNewSystem(unsigned barId, unsigned barlineId, size_t position,
+                                         bool keepBarlineWithNext) {
+    // The barlines of the new bar come from its neighbours.
+    if (m_Systems.empty()) {
+        LOG(WARNING) << "a bar can only be inserted next to another";
+        return nullptr;
+    }
+    auto* bar = new CSystem(barId, GetNumOfStaffs(), this, -1);
+    const size_t at = InsertAt(m_Systems, bar, position);
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->InsertMeasureAtPos(at, nullptr);
+    IndexSystems(m_Systems);
+
+    CSystem* prev = at > 0 ? m_Systems[at - 1] : nullptr;
+    CSystem* next = at + 1 < m_Systems.size() ? m_Systems[at + 1] : nullptr;
+    auto* barline = new CBarlineChunk(barlineId, m_pPart, btSingle);
+    if (prev && (!keepBarlineWithNext || !next)) {
+        CBarlineChunk* old = prev->GetEndBarline();
+        if (keepBarlineWithNext) {
+            // The closing barline moves on to the new last bar.
+            if (old)
+                old->InsertSelfToSystem(bar, false);
+            barline->InsertSelfToSystem(bar, true);
+            barline->InsertSelfToSystem(prev, false);
+        } else {
+            if (old)
+                old->InsertSelfToSystem(bar, true);
+            barline->InsertSelfToSystem(bar, false);
+            if (next)
+                barline->InsertSelfToSystem(next, true);
+        }
+    } else {
+        CBarlineChunk* old = next ? next->GetBeginBarline() : nullptr;
+        if (old)
+            old->InsertSelfToSystem(bar, false);
+        barline->InsertSelfToSystem(bar, true);
+        if (prev)
+            barline->InsertSelfToSystem(prev, false);
+    }
+
+    RenumberBarlines();
+    if (prev && prev->GetTimeSignature())
+        prev->GetTimeSignature()->AssociateToSystem(bar, true);
+    return bar;
+}
+
+// --- Removal ---
+
+void CSystemManager::RemoveEmptyStaff(CStaff* staff) {
+    const int row = FindStaffPosition(staff);
+    if (row == kNotFound)
+        return;
+    m_Staffs[static_cast<size_t>(row)] = nullptr;
+    // A measure still on the row would be left to no row once the bars follow the new row order; it goes with
+    // the row instead.
+    for (CSystem* bar : m_Systems) {
+        if (!bar)
+            continue;
+        for (int m = 0; m < bar->GetNumOfMeasures(); ++m) {
+            CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m));
+            if (measure && measure->GetStaff() == staff)
+                measure->RemoveSelf(nullptr);
+        }
+    }
+    delete staff;
+    m_Staffs.erase(std::remove(m_Staffs.begin(), m_Staffs.end(), nullptr), m_Staffs.end());
+    RenumberStaffs();
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            bar->ReasignMeasuresToStaffs(m_Staffs);
+}
+
+void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed) {
+    const int i = FindSystemPosition(bar);
+    if (i == kNotFound)
+        return;
+    CSystem* prev = bar->GetPrevSystem();
+    CSystem* next = bar->GetNextSystem();
+    if (keepEndBarline) {
+        if (CBarlineChunk* begin = bar->GetBeginBarline()) {
+            if (prev)
+                begin->RemoveSelfFromSystem(prev, removed);
+            begin->RemoveSelfFromSystem(bar, removed);
+        }
+        if (prev && bar->GetEndBarline())
+            bar->GetEndBarline()->InsertSelfToSystem(prev, false);
+        bar->ChangeBarline(false, nullptr, removed);
+    } else {
+        if (CBarlineChunk* end = bar->GetEndBarline()) {
+            if (next)
+                end->RemoveSelfFromSystem(next, removed);
+            end->RemoveSelfFromSystem(bar, removed);
+        }
+        if (next && bar->GetBeginBarline())
+            bar->GetBeginBarline()->InsertSelfToSystem(next, true);
+        bar->ChangeBarline(true, nullptr, removed);
+    }
+
+    m_Systems[static_cast<size_t>(i)] = nullptr;
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->RemoveMeasureAtPos(static_cast<unsigned long>(i), false);
+    m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), nullptr), m_Systems.end());
+    IndexSystems(m_Systems);
+    RenumberBarlines();
+}
+
+// --- Undoable insertion ---
+
+CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, size_t position, bool keepBarlineWithNext) {
+    const unsigned barId = m_IDGen.GetNewID();
+    const unsigned barlineId = m_IDGen.GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpSystemIns(m_pPart, barId, barlineId, static_cast<int>(std::min<size_t>(
+                                                                          position, kNotFound)),
+                                         keepBarlineWithNext));
+    else
+        COpSystemIns::DoIt(m_pPart, barId, barlineId, static_cast<int>(std::min<size_t>(position, kNotFound)),
+                           keepBarlineWithNext);
+    CSystem* bar = FindSystemByID(barId);
+    if (!bar)
+        return nullptr;
+    for (CStaff* staff : m_Staffs) {
+        if (!staff)
+            continue;
+        const unsigned measureId = m_IDGen.GetNewID();
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpMeasureCreate(staff, bar, measureId));
+        else
+            COpMeasureCreate::DoIt(staff, bar, measureId);
+        staff->RecalculateLongSymbols();
+    }
+    return bar;
+}
+
+CStaff* CSystemManager::InsertNewStaff(CScoreOperator* op, STAFF_TYPE type, size_t position) {
+    if (!op)
+        return nullptr;
+    const unsigned id = m_IDGen.GetNewID();
+    position = std::min(position, m_Staffs.size());
+    op->ExecuteAtom(new COpStaffIns(m_pPart, static_cast<int>(position), id, type));
+    CStaff* staff = FindStaffByID(id);
+    if (!staff)
+        return nullptr;
+    InsertNewMeasuresToStaff(position, op, &m_IDGen);
+    return staff;
+}
+
+void CSystemManager::InsertNewMeasuresToStaff(size_t row, CScoreOperator* op, CScoreIdGenerator* generator) {
+    CStaff* staff = row < m_Staffs.size() ? m_Staffs[row] : nullptr;
+    if (!staff)
+        return;
+    CScoreIdGenerator& ids = generator ? *generator : m_IDGen;
+    for (CSystem* bar : m_Systems) {
+        if (!bar || bar->GetMeasureRef(static_cast<unsigned>(row)))
+            continue;
+        const unsigned measureId = ids.GetNewID();
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpMeasureCreate(staff, bar, measureId));
+        else
+            COpMeasureCreate::DoIt(staff, bar, measureId);
+    }
+}
+
+CMeasure* CSystemManager::InsertNewMeasure(size_t bar, size_t row, CScoreOperator* op, CScoreIdGenerator* generator) {
+    CSystem* target = GetSystemRef(bar);
+    CStaff* staff = row < m_Staffs.size() ? m_Staffs[row] : nullptr;
+    if (!op || !target || !staff)
+        return nullptr;
+    const unsigned measureId = (generator ? *generator : m_IDGen).GetNewID();
+    op->ExecuteAtom(new COpMeasureCreate(staff, target, measureId));
+    return FindMeasureByID(measureId);
+}
+
+// --- Marks and time signatures ---
+
+void CSystemManager::ToCopy(bool on) {
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            bar->ToCopy(on);
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->ToCopy(on);
+}
+
+bool CSystemManager::SelectedToCopy() {
+    // Every bar and row is asked, so that each marks its own content.
+    bool selected = false;
+    for (CSystem* bar : m_Systems)
+        if (bar && bar->SelectedToCopy())
+            selected = true;
+    for (CStaff* staff : m_Staffs)
+        if (staff && staff->SelectedToCopy())
+            selected = true;
+    return selected;
+}
+
+void CSystemManager::CheckTimeSignatures() {
+    CTimeSignatureChunk* last = nullptr;
+    for (CSystem* bar : m_Systems) {
+        if (!bar)
+            continue;
+        if (CTimeSignatureChunk* own = bar->GetTimeSignature())
+            last = own;
+        else if (last)
+            last->AssociateToSystem(bar, true);
+    }
+}
+
+} // namespace nv
