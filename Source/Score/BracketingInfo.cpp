@@ -1,5 +1,7 @@
 #include "Source/Score/BracketingInfo.h"
 
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StaffAtoms.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
@@ -7,6 +9,8 @@
 namespace nv {
 
 namespace {
+
+constexpr unsigned kIdsChangeBracketing = 44106;
 
 struct GroupKind {
     unsigned member, first, last;
@@ -143,6 +147,24 @@ void CBracketingInfo::Correct(unsigned member, unsigned first, unsigned last) {
 void CBracketingInfo::Correct() {
     for (const GroupKind& kind : kGroupKinds)
         Correct(kind.member, kind.first, kind.last);
+}
+
+void CBracketingInfo::SetBracketing(CScoreOperator* op) {
+    if (op)
+        op->BeginOperation(kIdsChangeBracketing);
+    for (const CBracketingInfoStaff& entry : m_Staffs)
+        if (entry.m_pStaff && entry.m_nFlags != entry.m_pStaff->GetBracketing())
+            entry.m_pStaff->SetBracketing(op, entry.m_nFlags);
+    if (op)
+        op->FinishOperation();
+}
+
+// The row's undoable setter sits with the rest of the bracketing code.
+void CStaff::SetBracketing(CScoreOperator* op, unsigned flags) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpStaffBracketing(this, flags));
+    else
+        COpStaffBracketing::DoIt(this, flags);
 }
 
 } // namespace nv

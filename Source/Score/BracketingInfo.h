@@ -14,6 +14,7 @@
 namespace nv {
 
 class CPart;
+class CScoreOperator;
 class CStaff;
 
 // One row and its working flags.
@@ -65,6 +66,9 @@ public:
     // only added. Correct() does so for the barline groups, the braces and the grand staves in turn.
     void Correct(unsigned member, unsigned first, unsigned last);
     void Correct();
+
+    // One step "Change bracketing": every row whose working flags differ from its own takes them.
+    void SetBracketing(CScoreOperator* op);
 
 private:
     bool IsEntry(int index) const { return index >= 0 && index < static_cast<int>(m_Staffs.size()); }

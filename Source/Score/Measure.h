@@ -28,6 +28,7 @@ class CVerticalEventChunk;
 class IPropertiesOwner;
 enum StemParamType : int;
 enum ArticulationType : int;
+enum NoteHeadType : int;
 
 class CENFStaff;
 class CExistanceMap;
@@ -442,6 +443,24 @@ public:
     void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
     // Every vertical event that holds a selected chunk puts the articulation mark on its selected stems.
     void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    // Every vertical event that holds a selected chunk clears the articulation marks of its selected stems.
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    // Forwarded to every vertical event: notes like the model (every note without one) get the head; the
+    // selected stems' notes get the head; the selected stems and rests move by staff steps and rows.
+    void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* like, NoteHeadType head);
+    void SetNoteheadsInSelected(CScoreOperator* op, NoteHeadType head);
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+    // A selected measure loses every symbol and is hidden. Otherwise the bar's selected time signature goes,
+    // then every vertical event deletes its selected chunks and every other selected symbol is removed.
+    void DeleteSelected(CScoreOperator* op);
+    // Removes every symbol one by one (a symbol that refuses its removal stays), clears the repeat mark, and
+    // with hide hides the measure.
+    void RemoveChunksAndHide(CScoreOperator* op, bool hide);
+    // Vertical events drop their empty stems; then every symbol that reports itself incomplete is removed.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Forwarded to every vertical event.
+    void InsertLyricLine(CScoreOperator* op, int line);
+    void RemoveLyricLine(CScoreOperator* op, int line);
     // Every chunk with the tag (only the selected ones when asked) gets the height.
     void SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx);
     // The smallest height among those chunks; 0x7FFFFFFF when there is none.

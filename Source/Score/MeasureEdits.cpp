@@ -11,12 +11,16 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -326,6 +330,150 @@ void CMeasure::GetTiedRegion(CMeasure*& first, CMeasure*& last) {
             break;
         last = next;
     }
+}
+
+// --- selection deletion and mass edits of the vertical events ---
+
+namespace {
+
+// The symbols of the measure with their ids, taken before a walk that removes symbols: a symbol counts as still
+// there only when the measure holds it under its id, and is never touched otherwise.
+std::vector<std::pair<CMeasureChunk*, unsigned>> SnapshotOf(const CMeasure& measure) {
+    std::vector<std::pair<CMeasureChunk*, unsigned>> chunks;
+    for (CMeasureChunk* chunk : measure.GetChunks())
+        chunks.emplace_back(chunk, chunk->GetID());
+    return chunks;
+}
+
+bool StillHolds(const CMeasure& measure, const CMeasureChunk* chunk, unsigned id) {
+    return measure.FindChunkByID(id) == chunk;
+}
+
+// Kinds that a removal of another symbol never takes along: the walk over incomplete symbols resumes after the
+// last one of them that it kept.
+bool IsResumePoint(unsigned tag) {
+    static constexpr unsigned kKinds[] = {MakeTag("brth"), MakeTag("clef"), MakeTag("expr"), MakeTag("guch"),
+                                          MakeTag("temk"), MakeTag("temp"), MakeTag("text"), MakeTag("vert")};
+    return std::find(std::begin(kKinds), std::end(kKinds), tag) != std::end(kKinds);
+}
+
+} // namespace
+
+void CMeasure::DeleteSelectedArticulations(CScoreOperator* op) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        if (event->HasSelected(0))
+            event->DeleteSelectedArticulations(op);
+}
+
+void CMeasure::MassSetNoteheads(CScoreOperator* op, const CNoteChunk* like, NoteHeadType head) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        event->MassSetNoteheads(op, like, head);
+}
+
+void CMeasure::SetNoteheadsInSelected(CScoreOperator* op, NoteHeadType head) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        event->SetNoteheadsInSelected(op, head);
+}
+
+void CMeasure::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        event->MassPitchChange(op, steps, staffDelta);
+}
+
+void CMeasure::DeleteSelected(CScoreOperator* op) {
+    if (IsMeasureSelected()) {
+        RemoveChunksAndHide(op, true);
+        return;
+    }
+    if (CTimeSignatureChunk* timeSignature = m_pSystem ? m_pSystem->GetTimeSignature() : nullptr)
+        if (timeSignature->IsSelected())
+            timeSignature->Remove(op, nullptr);
+    for (auto [chunk, id] : SnapshotOf(*this)) {
+        if (!StillHolds(*this, chunk, id))
+            continue;
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            static_cast<CVerticalEventChunk*>(chunk)->DeleteSelected(op);
+        else if (chunk->IsSelected())
+            chunk->Remove(op, nullptr);
+    }
+}
+
+void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide) {
+    // A symbol whose removal is refused stays in the list; it is passed over instead of being asked again, which
+    // would never end.
+    std::unordered_set<const CMeasureChunk*> refused;
+    for (;;) {
+        auto next = std::find_if(m_Chunks.begin(), m_Chunks.end(),
+                                 [&refused](const CMeasureChunk* c) { return refused.count(c) == 0; });
+        if (next == m_Chunks.end())
+            break;
+        CMeasureChunk* chunk = *next;
+        const unsigned id = chunk->GetID();
+        chunk->Remove(op, nullptr);
+        if (StillHolds(*this, chunk, id))
+            refused.insert(chunk);
+    }
+    if (IsRepeatLastMeasure()) {
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpMeasureMakeRepeatLast(this, false));
+        else
+            COpMeasureMakeRepeatLast::DoIt(this, false);
+    }
+    if (hide)
+        Show(op, false);
+}
+
+void CMeasure::RemoveIncompleteSymbols(CScoreOperator* op) {
+    std::unordered_set<const CMeasureChunk*> refused;
+    const CMeasureChunk* resumePoint = nullptr;
+    unsigned resumeId = 0;
+    // After a removal, which may take other symbols along, the walk starts again after the last kept resume
+    // point, or from the start.
+    auto resume = [&]() {
+        if (resumePoint && StillHolds(*this, resumePoint, resumeId))
+            return std::next(std::find(m_Chunks.begin(), m_Chunks.end(), resumePoint));
+        resumePoint = nullptr;
+        return m_Chunks.begin();
+    };
+    auto it = m_Chunks.begin();
+    while (it != m_Chunks.end()) {
+        CMeasureChunk* chunk = *it;
+        const unsigned id = chunk->GetID();
+        if (refused.count(chunk)) {
+            ++it;
+            continue;
+        }
+        if (chunk->GetTag() == CVerticalEventChunk::kTag) {
+            static_cast<CVerticalEventChunk*>(chunk)->RemoveIncompleteSymbols(op);
+            if (!StillHolds(*this, chunk, id)) {
+                it = resume();
+                continue;
+            }
+        }
+        if (!chunk->IsComplete()) {
+            chunk->Remove(op, nullptr);
+            // A symbol that refuses its removal is passed over from now on.
+            if (StillHolds(*this, chunk, id))
+                refused.insert(chunk);
+            it = resume();
+            continue;
+        }
+        if (IsResumePoint(chunk->GetTag())) {
+            resumePoint = chunk;
+            resumeId = id;
+        }
+        ++it;
+    }
+}
+
+void CMeasure::InsertLyricLine(CScoreOperator* op, int line) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        event->InsertLyricLine(op, line);
+}
+
+void CMeasure::RemoveLyricLine(CScoreOperator* op, int line) {
+    for (CVerticalEventChunk* event : VerticalEventsOf(*this))
+        event->RemoveLyricLine(op, line);
 }
 
 } // namespace nv

@@ -166,6 +166,8 @@ public:
     void SetNameAbbrDirect(const CString& abbr) { m_strNameAbbr = abbr; }
     unsigned GetBracketing() const { return m_nBracketing; }
     void SetBracketingDirect(unsigned flags) { m_nBracketing = flags; }
+    // Undoable: the bracketing atom when the operator records, the bare change otherwise.
+    void SetBracketing(CScoreOperator* op, unsigned flags);
     const CDrumSet& GetDrumSet() const { return m_DrumSet; }
     void SetDrumSetDirect(const CDrumSet& drums) { m_DrumSet = drums; }
     // While off, the clef bookkeeping of the row does nothing.

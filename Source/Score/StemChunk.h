@@ -158,6 +158,13 @@ public:
     void CalculateMusicPitches(int relation);
     // Octaves that ottava lines over the stem shift its notes by.
     int GetOctavaModifier() const;
+    // Moves the chord's notes by steps staff steps and staffDelta staff rows (a note follows its own row's
+    // relation); a note whose tie chain has a selected note before it is left to that note. When the top note
+    // crosses the middle line, the stem turns round and takes the draw priority of its new side.
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+    // Every note gets the head; with a model only the notes like it (staff pitch, accidental, MIDI pitch) and
+    // only when this stem's value, dots and beaming equal the model's stem's.
+    void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, NoteHeadType head);
 
     // --- articulation ---
     const CStemArticulation& GetArticulation() const { return m_Articulation; }

@@ -13,6 +13,8 @@
 namespace nv {
 
 class CClefChunk;
+class CNoteChunk;
+enum NoteHeadType : int;
 class CDynaSymbolChunk;
 
 // The base shared with the events that mirror cross-staff notes into a neighbouring staff: the clef that governs
@@ -103,6 +105,10 @@ public:
     // When a list is given, each slot's chunk (null for an empty slot) and its notes go into it first; then the
     // base.
     bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
+    // One step "Delete vertical event": every slot chunk removes itself, the grace kind and the lyric lines are
+    // recorded (when the operator records) so that undo gives them back, then the event leaves its measure and
+    // is destroyed. Without a recording operator the event is deleted with its chunks at once.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
 
     // Slots. InsertStem takes the chunk into slot (-1: the first free one, written back) and answers whether it
     // was taken; an occupied slot, a full event or a slot outside -1..3 refuses and changes nothing. A chunk that
@@ -147,6 +153,18 @@ public:
     bool HasSelected(unsigned tag) override;
     // Every selected stem gets the articulation mark, above or below (one step per stem).
     void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    // Every selected slot chunk is removed; an event left without chunks removes itself (and is then gone).
+    void DeleteSelected(CScoreOperator* op);
+    // Every slot chunk that holds nothing (a stem without notes) is removed.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Every selected stem gets an empty articulation record.
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    // Every stem, selected or not, gives the head to its notes like the model (all its notes without one).
+    void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* like, NoteHeadType head);
+    // Every selected stem gives the head to all its notes.
+    void SetNoteheadsInSelected(CScoreOperator* op, NoteHeadType head);
+    // Every selected stem or rest moves by steps staff steps and staffDelta staff rows.
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
     // The number of occupied slots; with stemsOnly only stems count (not rests or tablature stems).
     int GetVoicesCount(bool stemsOnly) const;
     // Records a slot's chunk id for importers and hand-built records.
@@ -185,6 +203,15 @@ public:
     // Stores the syllable on the line; lines grow for a non-empty syllable (never beyond 255 lines, which the
     // record can count) and trailing empty lines are trimmed. Lines outside 0..254 are ignored.
     void SetLyricLineDirect(const CLyricSyllabe& syllable, int line);
+    // One step "Set lyric" that stores the syllable on the line (made at once when the operator does not
+    // record).
+    void SetLyricLine(CScoreOperator* op, int line, const CLyricSyllabe& syllable);
+    void SetLyricLine(CScoreOperator* op, int line, const CString& text, char separator);
+    // Inserts an empty line at line, the lines from there moving down by one; at or after the end nothing
+    // changes. Each moved line is a step of its own.
+    void InsertLyricLine(CScoreOperator* op, int line);
+    // Drops the line, the lines after it moving up by one; a line that does not exist changes nothing.
+    void RemoveLyricLine(CScoreOperator* op, int line);
     // Cuts trailing empty lines.
     void OptimizeLyric();
 
