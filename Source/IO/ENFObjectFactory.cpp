@@ -16,6 +16,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -60,7 +61,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("slu["), 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("slu]"), 21, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {MakeTag("tie~"), 22, kNeverMade, nullptr}, // tie piece, rebuilt
-        {MakeTag("tie-"), 23, kMade, nullptr},      // CTieChunkData
+        {MakeTag("tie-"), 23, kMade, &CreateWithID<CTieChunkData>},      // CTieChunkData
         {MakeTag("gli~"), 24, kNeverMade, nullptr}, // glissando piece, rebuilt
         {MakeTag("gli-"), 25, kMade, nullptr},      // CGlissChunkData
         {MakeTag("dyn~"), 26, kNeverMade, nullptr}, // hairpin piece, rebuilt

@@ -3,9 +3,12 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -33,8 +36,18 @@ int ListPosition(const CLongChunkData* data) {
     return it == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), it));
 }
 
-// The path of a stem: its measure's levels, its vertical event and the stem. Answers the depth.
+// The path of a stem: its measure's levels, its vertical event and the stem; for a note also the note. Answers
+// the depth.
 int SetMemberPath(CScoreAtomOperation& atom, CScoreObject* member, unsigned* ids, void** pointers) {
+    if (auto* note = dynamic_cast<CNoteChunk*>(member)) {
+        CStemChunk* stem = note->GetStem();
+        CVerticalEventChunk* ve = stem ? stem->GetVerticalEvent() : nullptr;
+        atom.SetMeasure(ve ? ve->GetParentMeasure() : nullptr, ids, pointers);
+        atom.SetChunk(CScoreAtomOperation::plChunk, ve);
+        atom.SetChunk(CScoreAtomOperation::plSubChunk, stem);
+        atom.SetChunk(CScoreAtomOperation::plSubSubChunk, note);
+        return 3;
+    }
     auto* stem = dynamic_cast<CDurationChunk*>(member);
     CVerticalEventChunk* ve = stem ? stem->GetVerticalEvent() : nullptr;
     atom.SetMeasure(ve ? ve->GetParentMeasure() : nullptr, ids, pointers);
@@ -48,6 +61,10 @@ CScoreObject* MemberFor(const CScoreAtomOperation& atom, unsigned dataTag) {
     if (dataTag == CBeamChunkData::kTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
         return stem && (stem->GetTag() == kStemTag || stem->GetTag() == kTabulatureStemTag) ? stem : nullptr;
+    }
+    if (dataTag == CTieChunkData::kTag) {
+        CScoreObject* note = atom.GetDepth() >= 3 ? atom.GetChunk(CScoreAtomOperation::plSubSubChunk) : nullptr;
+        return note && note->GetTag() == CNoteChunk::kTag ? note : nullptr;
     }
     return nullptr;
 }
@@ -121,6 +138,8 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
     CLongChunkData* data = nullptr;
     if (tag == CBeamChunkData::kTag)
         data = new CBeamChunkData(id);
+    else if (tag == CTieChunkData::kTag)
+        data = new CTieChunkData(id);
     else if (tag == CTupletChunkData::kTag)
         data = new CTupletChunkData(id);
     if (!data)
@@ -199,6 +218,16 @@ bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         static_cast<CBeamChunkData*>(data)->AssociateDirect(stem);
         return stem->GetBeam() == data;
     }
+    if (data->GetTag() == CTieChunkData::kTag) {
+        auto* note = dynamic_cast<CNoteChunk*>(member);
+        if (!note)
+            return false;
+        auto* tie = static_cast<CTieChunkData*>(data);
+        tie->AssociateDirect(note);
+        // The pieces follow the notes, as the beam's follow its stems.
+        tie->CheckMeasures();
+        return note->GetTie(0) == data || note->GetTie(1) == data;
+    }
     return false;
 }
 
@@ -234,6 +263,15 @@ bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         if (!stem)
             return false;
         static_cast<CBeamChunkData*>(data)->DeassociateDirect(stem);
+        return true;
+    }
+    if (data->GetTag() == CTieChunkData::kTag) {
+        auto* note = dynamic_cast<CNoteChunk*>(member);
+        if (!note)
+            return false;
+        auto* tie = static_cast<CTieChunkData*>(data);
+        tie->DeassociateDirect(note);
+        tie->CheckMeasures();
         return true;
     }
     return false;

@@ -17,6 +17,8 @@ class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
 class CNoteChunk;
+struct MidiPitchesList;
+struct NoteMidiPitch;
 class CRestChunk;
 class CScore;
 class CScoreOperator;
@@ -487,6 +489,18 @@ public:
     // or for a note outside it.
     CNoteChunk* GetNextNoteChunkOnPitch(const CNoteChunk* note, int pitch) const;
     CNoteChunk* GetNextNoteChunkOnMusicPitch(const CNoteChunk* note, int musicPitch) const;
+    // Appends every note of every stem of every vertical event with the MIDI pitch it sounds (GetMidiPitch(false)),
+    // in event and slot order, lowest note first.
+    void CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const;
+    // Every note keeps the MIDI pitch it sounds now as its stored pitch.
+    void StoreMidiPitches();
+    // Appends one sorted list per vertical event: the notes of its slots grouped by the pitch they sound.
+    void GeneratePitchesList(std::list<MidiPitchesList>& lists) const;
+    // A note of the value the flag bits give (as InsertRestAtPercentPos) at the fraction x of the bar, placed by
+    // its MIDI pitch: into the stem of slot 0..3 of the latest event at that time when that stem has the same
+    // value and dots, into a new stem of that event (the first free slot for a slot outside 0..3), or into a new
+    // event at x x 32768. Null when the slot holds anything else or nothing could be inserted.
+    CNoteChunk* InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags, int slot);
     // Ties through this measure: the staff's measure where the earliest of them begins (where the latest of them
     // ends); null when none begins before (ends after) this measure's bar.
     CMeasure* GetPrevTiedMeasure() const;

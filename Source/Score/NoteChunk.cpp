@@ -13,6 +13,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -185,6 +186,11 @@ CNoteChunk::CNoteChunk(unsigned id, int pitch, unsigned char accidental)
     : CNoteBaseChunk(id, kTag), m_nPitch(pitch), m_nAccidental(accidental) {}
 
 CNoteChunk::~CNoteChunk() {
+    // Ties don't outlive a note's link to them: they let go of it (and stay, incomplete, for the row to remove).
+    if (m_pTieIn)
+        m_pTieIn->DeassociateDirect(this);
+    if (m_pTieOut)
+        m_pTieOut->DeassociateDirect(this);
     // Whoever deletes a note directly leaves no dangling entry in its stem.
     if (m_pStem)
         m_pStem->RemoveNote(this);
@@ -222,9 +228,11 @@ void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nMusicPitch), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nMusicAccidental), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nStoredMidiPitch), 1);
-    // Incoming and outgoing tie and glissando: notes are not joined by ties or glissandi yet.
+    // Incoming and outgoing tie, then incoming and outgoing glissando (notes are not joined by glissandi yet).
     WriteNumber(saver, leCount, 2);
-    for (int entry = 0; entry < leCount; ++entry)
+    WriteNumber(saver, m_pTieIn ? m_pTieIn->GetID() : 0, 4);
+    WriteNumber(saver, m_pTieOut ? m_pTieOut->GetID() : 0, 4);
+    for (int entry = leGlissIn; entry < leCount; ++entry)
         WriteNumber(saver, 0, 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nBaseVelocity), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nNotehead), 1);
@@ -233,7 +241,8 @@ void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
 
 void CNoteChunk::ConnectSelfTo(CScoreObject* object) {
     CNoteBaseChunk::ConnectSelfTo(object);
-    // The stem takes the note (and becomes its parent) when it is connected; nothing else attaches a note.
+    // The stem takes the note (and becomes its parent) when it is connected; a tie takes the note when the tie is
+    // connected, setting the links on both sides, so that they always agree.
 }
 
 void CNoteChunk::PrepareLoadData() {
@@ -337,6 +346,7 @@ void CNoteChunk::SetParamDirect(COpNoteParam::ParamType param, int value) {
         m_nPitch = value;
         if (m_pStem)
             m_pStem->OnNotePitchAccidentalChange();
+        FollowTies();
         break;
     case COpNoteParam::ptBaseVelocity:
         SetBaseVelocityDirect(value);
@@ -412,6 +422,7 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {
     m_nPitch = pitch;
     if (m_pStem)
         m_pStem->OnNotePitchAccidentalChange();
+    FollowTies();
     if (alone)
         return;
     // The notes of the tie chain follow, each passing the change on beyond itself; a note that already has the
@@ -421,6 +432,13 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {
         if (note && note->GetPitch() != pitch)
             note->ChangePitchDirect(pitch, false);
     }
+}
+
+void CNoteChunk::FollowTies() {
+    // The ends of a tie sit at its notes' heights; undoing a pitch change puts them back with the pitch.
+    for (CTieChunkData* tie : {m_pTieIn, m_pTieOut})
+        if (tie)
+            tie->RecalculateControllPoints();
 }
 
 void CNoteChunk::SetAccidentalDirect(unsigned char accidental) {

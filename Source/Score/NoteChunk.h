@@ -16,9 +16,12 @@
 namespace nv {
 
 class CClefChunk;
+class CLongChunkData;
+class CNoteChunk;
 class CScoreOperator;
 class CStaff;
 class CStemChunk;
+class CTieChunkData;
 class CVerticalEventChunk;
 
 // Notehead shapes 0..5 (the palette's notehead commands follow their order); 0 is the ordinary head.
@@ -49,6 +52,12 @@ constexpr int Relation(int pitch) {
 }
 } // namespace staffpitch
 
+// A note with the MIDI pitch it sounds, as measures list them when pitches are written anew.
+struct NoteMidiPitch {
+    CNoteChunk* note;
+    int midiPitch;
+};
+
 // What notes and tablature notes share: velocity, parameters, membership in a stem.
 class CNoteBaseChunk : public CChunk {
 public:
@@ -75,6 +84,13 @@ public:
     // The notes at the other ends of the outgoing and the incoming tie; none here.
     virtual CNoteBaseChunk* GetNextTiedNote() const { return nullptr; }
     virtual CNoteBaseChunk* GetPrevTiedNote() const { return nullptr; }
+    // which 0: the incoming tie, 1: the outgoing tie; none here.
+    virtual CTieChunkData* GetTie(int) const { return nullptr; }
+    // Writes a MIDI pitch as the note's place; nothing here.
+    virtual void SetMidiPitch(int, CScoreOperator*) {}
+    // Ties the note to other (one undo step); none here.
+    virtual CLongChunkData* TieWith(CScoreOperator*, CNoteBaseChunk*, bool) { return nullptr; }
+    virtual CLongChunkData* TieWith(CScoreOperator*, CNoteBaseChunk*, bool, bool) { return nullptr; }
     virtual bool IsGrace() const { return false; }
 
     // Joins stem: false when it is already the parent; otherwise the parent becomes stem and the stem takes the
@@ -202,6 +218,38 @@ public:
     // The row of the stem's measure; null when detached.
     CStaff* GetStaff() const;
 
+    // --- ties (the tie sets the links when it takes or lets go of the note) ---
+    CNoteBaseChunk* GetNextTiedNote() const override;
+    CNoteBaseChunk* GetPrevTiedNote() const override;
+    CTieChunkData* GetTie(int which) const override;
+    void SetTie(CTieChunkData* tie, bool incoming);
+    // The note of this pitch (relation bits included) in the nearest next stem of the note's own voice or of
+    // voices 0..3, the earliest winning; none when it already has an incoming tie or lies more than two bars on.
+    CNoteChunk* FindTiePairCandidate() const;
+    // The note of this pitch in the event just before this one (voices 0..3 in order) when it has no outgoing
+    // tie; none otherwise.
+    CNoteChunk* FindTiePairCandidateBack() const;
+    // No outgoing tie, and a note to tie to.
+    bool CanInsertTie() const;
+    CLongChunkData* InsertTie(CScoreOperator* op, bool hidden);
+    CLongChunkData* InsertTie(CScoreOperator* op, bool hidden, bool below);
+    // below: on or below the middle line of a five-line staff.
+    CLongChunkData* TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden) override;
+    // One undo step "Insert tie"; none (nothing recorded) when other is no note, this note's outgoing tie or
+    // other's incoming tie is complete, or there is no operator.
+    CLongChunkData* TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden, bool below) override;
+    // Removes the outgoing tie.
+    void DeleteTie(CScoreOperator* op);
+
+    // --- MIDI pitch on the staff ---
+    // Writes the pitch on this note and the notes tied to it, and rewrites the other notes of the measures the
+    // ties join wherever the changed alterations would change their sound.
+    void SetMidiPitch(int midiPitch, CScoreOperator* op) override;
+    // Writes one MIDI pitch as this note's place and accidental, spelt in the measure's key.
+    void SetMidiPitchFinal(int midiPitch, CScoreOperator* op);
+    // Writes the stored letter pitch and alteration back as the note's sound.
+    void SetPitchFromMusicPitch(CScoreOperator* op);
+
     // 1: the head lies left of the stem line; 0: right of it.
     bool GetSide() const { return m_bSide; }
     void SetSideDirect(bool left) { m_bSide = left; }
@@ -227,6 +275,8 @@ private:
     CVerticalEventChunk* GetVerticalEvent() const;
     // The alteration in force for a letter at this note's place and staff.
     int GetAlterationInForce(int relation, int letter) const;
+    // The ties at the note reshape after its pitch changed.
+    void FollowTies();
 
     CStemChunk* m_pStem = nullptr; // not owned
     int m_nPitch;
@@ -236,6 +286,8 @@ private:
     int m_nMusicPitch = 0;
     int m_nMusicAccidental = 0;
     int m_nNotehead = nhNormal;
+    CTieChunkData* m_pTieIn = nullptr;  // not owned: the staff owns its ties
+    CTieChunkData* m_pTieOut = nullptr; // not owned
 };
 
 } // namespace nv

@@ -14,6 +14,7 @@
 namespace nv {
 
 class CDocument;
+class CDurationChunk;
 class CLongChunkData;
 class CMeasure;
 class CMidiInstrument;
@@ -148,6 +149,13 @@ public:
     bool HasVisibleMeasure() const;
     CStaff* GetNextStaff() const;
     CStaff* GetPrevStaff() const;
+    // The chunk in slot voice of the nearest later (earlier) vertical event after (before) chunk's, crossing into
+    // the following (preceding) measures; with a null chunk the search starts in the row's first measure. May
+    // be a rest; null when none.
+    CDurationChunk* FindNextStemInVoice(const CDurationChunk* chunk, int voice) const;
+    CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
+    // The first measure begins with the percussion clef.
+    bool IsPercussionStaff() const;
 
     // Plain data.
     int GetIndex() const { return m_nIndex; }

@@ -1,0 +1,122 @@
+// A measure's notes by MIDI pitch: the lists that writing pitches anew works from, the stored pitches, and
+// inserting a note by its MIDI pitch.
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MidiPitchesList.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace nv {
+
+namespace {
+
+// Calls visit(stem) for the stem ("stem", not a rest or tablature stem) of every slot of every vertical event,
+// in event and slot order.
+template <class Visit> void ForEachStem(const CMeasure& measure, Visit visit) {
+    for (CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            CDurationChunk* stem = event->GetStem(slot);
+            if (stem && stem->GetTag() == CStemChunk::kTag)
+                visit(static_cast<CStemChunk*>(stem));
+        }
+    }
+}
+
+// The note value and dots that the flag bits of the insertion tools give: the highest of 0x400 (breve) ... 0x04
+// (1/128) chooses the value, each value bit set right below it adds a dot; a quarter without one.
+void NoteValueFromFlags(int flags, ENF_DURATION& duration, int& dots) {
+    static constexpr int kValueBits[] = {0x400, 0x200, 0x100, 0x80, 0x40, 0x20, 0x10, 0x08, 0x04};
+    constexpr int kCount = static_cast<int>(std::size(kValueBits));
+    duration = ENF_DURATION_QUARTER;
+    dots = 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (!(flags & kValueBits[i]))
+            continue;
+        duration = static_cast<ENF_DURATION>(ENF_DURATION_BREVE + i);
+        for (int j = i + 1; j < kCount && (flags & kValueBits[j]); ++j)
+            ++dots;
+        dots = std::min(dots, CDurationChunk::kMaxDots);
+        return;
+    }
+}
+
+} // namespace
+
+void CMeasure::CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const {
+    ForEachStem(*this, [&list](const CStemChunk* stem) {
+        for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
+            if (auto* head = dynamic_cast<CNoteChunk*>(note))
+                list.push_back({head, head->GetMidiPitch(false)});
+    });
+}
+
+void CMeasure::StoreMidiPitches() {
+    ForEachStem(*this, [](const CStemChunk* stem) {
+        for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
+            note->StoreMidiPitch();
+    });
+}
+
+void CMeasure::GeneratePitchesList(std::list<MidiPitchesList>& lists) const {
+    for (CMeasureChunk* chunk : m_Chunks) {
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+        MidiPitchesList& list = lists.emplace_back();
+        for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+            if (const CDurationChunk* stem = event->GetStem(slot))
+                for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
+                    list.Add(note);
+        list.Sort();
+    }
+}
+
+CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags, int slot) {
+    // A fraction outside [0, 1) names no place in the bar.
+    if (!op || !(x >= 0.0 && x < 1.0))
+        return nullptr;
+    const int time = static_cast<int>(std::ceil(static_cast<double>(GetTimeWidth()) * x));
+    ENF_DURATION duration = ENF_DURATION_QUARTER;
+    int dots = 0;
+    NoteValueFromFlags(flags, duration, dots);
+    // Slots 0..3 name one; anything else lets the event take its first free slot.
+    const int wanted = slot >= 0 && slot < CVerticalEventChunk::kNumSlots ? slot : -1;
+
+    CStemChunk* stem = nullptr;
+    CVerticalEventChunk* event = FindVEforTime(time, true);
+    if (event && wanted >= 0) {
+        if (CDurationChunk* present = event->GetStem(wanted)) {
+            if (present->GetTag() != CStemChunk::kTag || present->GetDuration() != duration ||
+                present->GetDots() != dots)
+                return nullptr;
+            stem = static_cast<CStemChunk*>(present);
+        }
+    }
+    if (!event) {
+        event = CVerticalEventChunk::Create(op, this, static_cast<int>(x * 32768));
+        if (!event)
+            return nullptr;
+        event->SetTimePos(time);
+    }
+    if (!stem) {
+        CDurationChunk* created = CStemChunk::Create(op, event, wanted, duration);
+        if (!created || created->GetTag() != CStemChunk::kTag)
+            return nullptr;
+        stem = static_cast<CStemChunk*>(created);
+        stem->ChangeDots(op, dots, false);
+    }
+    CNoteChunk* note = CNoteChunk::Create(op, stem, staffpitch::kThisStaff | 0x8000);
+    if (note)
+        note->SetMidiPitch(midiPitch, op);
+    return note;
+}
+
+} // namespace nv

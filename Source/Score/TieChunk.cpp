@@ -1,0 +1,497 @@
+#include "Source/Score/TieChunk.h"
+
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iterator>
+#include <cstdint>
+#include <set>
+
+namespace nv {
+
+namespace {
+
+constexpr unsigned kInsertTieStep = 44050;
+constexpr unsigned kDeleteTieStep = 44052;
+// A tie reaches at most this far: two bars of logical positions.
+constexpr long long kMaxTieDistance = 0x200000000LL;
+
+CMeasure* MeasureOf(const CNoteChunk* note) {
+    const CStemChunk* stem = note ? note->GetStem() : nullptr;
+    return stem ? stem->GetParentMeasure() : nullptr;
+}
+
+// The x of a stem's event in its measure in the current layout.
+int CurrentX(const CNoteChunk* note) {
+    const CStemChunk* stem = note ? note->GetStem() : nullptr;
+    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
+    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
+    if (!measure)
+        return 0;
+    const double x =
+        measure->GetCurrentBeginZoneWidth() + event->GetLogicalPos() / 32768.0 * measure->GetCurrentInsideWidth();
+    return static_cast<int>(std::clamp(std::trunc(x), double(INT32_MIN), double(INT32_MAX)));
+}
+
+int LineDistanceOf(const CNoteChunk* note) {
+    const CMeasure* measure = MeasureOf(note);
+    return measure ? measure->GetCurrentLineDistance() : 0;
+}
+
+// The tie direction for a note: downwards on or below the middle line of a five-line staff.
+bool BelowFor(const CNoteChunk* note) {
+    return staffpitch::WithoutRelation(note->GetPitch()) < 0x8005;
+}
+
+} // namespace
+
+// --- CTieChunkData ---
+
+CTieChunkData::CTieChunkData(unsigned id) : CArcChunkData(id, kTag) {}
+
+CTieChunkData::~CTieChunkData() {
+    if (m_pEndNote)
+        DeassociateDirect(m_pEndNote);
+    if (m_pStartNote)
+        DeassociateDirect(m_pStartNote);
+}
+
+void CTieChunkData::PrepareLoadData() {
+    CArcChunkData::PrepareLoadData();
+    GetLoadIDLists()[llMembers].assign(neCount, 0);
+}
+
+void CTieChunkData::Load(CENFLoader& loader) {
+    CArcChunkData::Load(loader);
+    IDList& members = GetLoadIDLists()[llMembers];
+    members[neStart] = ReadNumber(loader, 4);
+    members[neEnd] = ReadNumber(loader, 4);
+    m_bDownwards = ReadNumber(loader, 1) != 0;
+}
+
+void CTieChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CArcChunkData::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, m_pStartNote ? m_pStartNote->GetID() : 0, 4);
+    WriteNumber(saver, m_pEndNote ? m_pEndNote->GetID() : 0, 4);
+    WriteNumber(saver, m_bDownwards ? 1 : 0, 1);
+}
+
+void CTieChunkData::ConnectSelfTo(CScoreObject* object) {
+    if (object && object->GetTag() == CNoteChunk::kTag) {
+        const IDLists& lists = GetLoadIDLists();
+        if (lists.size() != llCount || lists[llMembers].size() != neCount)
+            return;
+        auto* note = dynamic_cast<CNoteChunk*>(object);
+        const unsigned id = object->GetID();
+        // A note named in both places (a damaged record) becomes the start note only.
+        if (note && id == lists[llMembers][neStart])
+            AssociateDirect(neStart, note);
+        else if (note && id == lists[llMembers][neEnd])
+            AssociateDirect(neEnd, note);
+        return;
+    }
+    CArcChunkData::ConnectSelfTo(object);
+}
+
+bool CTieChunkData::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    if (m_pStartNote && m_pEndNote)
+        return false;
+    CLongChunkData::Remove(removed);
+    return true;
+}
+
+bool CTieChunkData::SelectedToCopy() {
+    const bool both = m_pStartNote && m_pEndNote;
+    if (both && m_pStartNote->IsSelected() && m_pEndNote->IsSelected()) {
+        m_pStartNote->ToCopy(true);
+        m_pEndNote->ToCopy(true);
+    }
+    CScoreObject::ToCopy(both && m_pStartNote->IsToCopy() && m_pEndNote->IsToCopy());
+    return IsToCopy();
+}
+
+void CTieChunkData::CorrectStaffAttachment(CScoreOperator* op) {
+    const CMeasure* start = MeasureOf(m_pStartNote);
+    const CMeasure* end = MeasureOf(m_pEndNote);
+    if (start && end && start->GetStaff() != end->GetStaff())
+        Remove(op, nullptr);
+}
+
+bool CTieChunkData::IsHidden() const {
+    return !m_pStartNote || !m_pEndNote || m_pStartNote->IsHidden() || m_pEndNote->IsHidden();
+}
+
+void CTieChunkData::CheckMeasures() {
+    CMeasure* start = MeasureOf(m_pStartNote);
+    CMeasure* end = MeasureOf(m_pEndNote);
+    // A tie that runs backwards (a damaged file) would make the piece walk run to the end of the row.
+    if (start && end && (start->GetStaff() != end->GetStaff() || start->GetInternalNumber() > end->GetInternalNumber()))
+        start = end = nullptr;
+    RebuildPieces(start, end);
+    RecalculateSelf();
+}
+
+void CTieChunkData::RecalculateSelf() {
+    if (!m_pStartNote || !m_pEndNote || GetPieces().empty())
+        return;
+    RecalculatePieces(CurrentX(m_pStartNote), CurrentX(m_pEndNote));
+    RecalculateControllPoints();
+}
+
+void CTieChunkData::RecalculateControllPoints() {
+    if (!m_pStartNote || !m_pEndNote)
+        return;
+    m_dLeftIndent = m_pStartNote->GetSide() ? kNearIndent : kFarIndent;
+    m_dRightIndent = m_pEndNote->GetSide() ? kFarIndent : kNearIndent;
+    const int lineDistance = (LineDistanceOf(m_pStartNote) + LineDistanceOf(m_pEndNote)) / 2;
+    const int length = GetTotalLength();
+    const int offset = m_bDownwards ? -kEndOffset : kEndOffset;
+    const int dx = CalculateDeltaX(length);
+    const int dy = CalculateDeltaY(lineDistance, length);
+    // Heights in 64 bits: a damaged pitch must not overflow them.
+    auto height = [offset](int pitch) {
+        return static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(pitch) * 256 + offset, INT32_MIN, INT32_MAX));
+    };
+    SetPointDirect(0, CPoint(GetPoint(0).x, height(m_pStartNote->GetPitch())));
+    SetPointDirect(1, CPoint(dx, m_bDownwards ? -dy : dy));
+    SetPointDirect(2, CPoint(dx, m_bDownwards ? -dy : dy));
+    SetPointDirect(3, CPoint(length, height(m_pEndNote->GetPitch())));
+}
+
+int CTieChunkData::CalculateDeltaX(int length) {
+    return length / 3;
+}
+
+int CTieChunkData::CalculateDeltaY(int lineDistance, int length) {
+    const long long l = lineDistance;
+    if (length < l)
+        return 48;
+    if (length < 4 * l)
+        return 128;
+    if (length > 16 * l)
+        return 768;
+    if (length > 8 * l)
+        return 512;
+    return 256;
+}
+
+bool CTieChunkData::IsUsefull() {
+    return m_pStartNote && m_pEndNote;
+}
+
+bool CTieChunkData::Remove(CScoreOperator* op, CStaffRect*) {
+    const bool recording = CScoreOperator::IsRecording(op);
+    if (op)
+        op->BeginOperation(kDeleteTieStep);
+    if (recording) {
+        // Recorded with their current values, so that undoing the deletion gives them back.
+        SetProperty(op, lcpTieDirection, m_bDownwards ? 1 : 0);
+        SetHidden(op, false);
+    }
+    RemoveArcPoints(op);
+    for (CNoteChunk* note : {m_pEndNote, m_pStartNote}) {
+        if (!note)
+            continue;
+        if (recording)
+            op->ExecuteAtom(new COpLongChunkDeassociate(this, note));
+        else
+            DeassociateDirect(note);
+    }
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkDel(this));
+    else
+        COpLongChunkDel::DoIt(this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
+int CTieChunkData::GetVoice() const {
+    return m_pStartNote ? m_pStartNote->GetVoice() : -1;
+}
+
+int CTieChunkData::GetProperty(LongChunkProperty property) const {
+    if (property == lcpTieDirection)
+        return m_bDownwards ? 1 : 0;
+    return CArcChunkData::GetProperty(property);
+}
+
+void CTieChunkData::SetPropertyDirect(LongChunkProperty property, int value) {
+    if (property == lcpTieDirection)
+        m_bDownwards = value != 0;
+    else
+        CArcChunkData::SetPropertyDirect(property, value);
+}
+
+void CTieChunkData::AssociateDirect(CNoteChunk* note) {
+    AssociateDirect(m_pStartNote ? neEnd : neStart, note);
+}
+
+void CTieChunkData::AssociateDirect(int index, CNoteChunk* note) {
+    if (!note || (index != neStart && index != neEnd))
+        return;
+    CNoteChunk*& slot = index == neStart ? m_pStartNote : m_pEndNote;
+    if (slot == note)
+        return;
+    if (slot)
+        DeassociateDirect(slot);
+    // One note in both places would tie the note to itself.
+    if (note == m_pStartNote || note == m_pEndNote)
+        DeassociateDirect(note);
+    const bool incoming = index == neEnd;
+    if (CTieChunkData* previous = note->GetTie(incoming ? 0 : 1); previous && previous != this)
+        previous->DeassociateDirect(note);
+    slot = note;
+    note->SetTie(this, incoming);
+}
+
+void CTieChunkData::DeassociateDirect(CNoteChunk* note) {
+    if (!note)
+        return;
+    if (note == m_pStartNote) {
+        m_pStartNote = nullptr;
+        if (note->GetTie(1) == this)
+            note->SetTie(nullptr, false);
+    }
+    if (note == m_pEndNote) {
+        m_pEndNote = nullptr;
+        if (note->GetTie(0) == this)
+            note->SetTie(nullptr, true);
+    }
+}
+
+bool CTieChunkData::IsOnTie(const CNoteChunk* note, int direction) const {
+    if (!note)
+        return false;
+    // Ties that run in a circle (a damaged file) end the walk when a tie comes round again.
+    std::set<const CTieChunkData*> seen;
+    if (direction <= 0) {
+        for (const CTieChunkData* tie = this; tie && seen.insert(tie).second;
+             tie = tie->m_pStartNote ? tie->m_pStartNote->GetTie(0) : nullptr)
+            if (note == tie->m_pStartNote || note == tie->m_pEndNote)
+                return true;
+    }
+    if (direction >= 0) {
+        seen.clear();
+        for (const CTieChunkData* tie = this; tie && seen.insert(tie).second;
+             tie = tie->m_pEndNote ? tie->m_pEndNote->GetTie(1) : nullptr)
+            if (note == tie->m_pStartNote || note == tie->m_pEndNote)
+                return true;
+    }
+    return false;
+}
+
+bool CTieChunkData::IsValid() const {
+    return m_pStartNote && m_pEndNote && m_pStartNote->GetPitch() == m_pEndNote->GetPitch();
+}
+
+void CTieChunkData::SetNoteID(bool start, unsigned id) {
+    if (GetLoadIDLists().size() != llCount || GetLoadIDLists()[llMembers].size() != neCount)
+        PrepareLoadData();
+    GetLoadIDLists()[llMembers][start ? neStart : neEnd] = id;
+}
+
+CLongChunk* CTieChunkData::CreatePiece(unsigned id) {
+    return new CTieChunk(id, this);
+}
+
+// --- CTieChunk ---
+
+CTieChunkData* CTieChunk::GetTieData() const {
+    return static_cast<CTieChunkData*>(GetLongChunkData());
+}
+
+unsigned CTieChunk::GetImportantID() const {
+    const CTieChunkData* tie = GetTieData();
+    return tie ? tie->GetID() : GetID();
+}
+
+int CTieChunk::GetVoice() const {
+    const CTieChunkData* tie = GetTieData();
+    return tie ? tie->GetVoice() : -1;
+}
+
+bool CTieChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    CTieChunkData* tie = GetTieData();
+    return tie ? tie->Remove(op, rect) : false;
+}
+
+void CTieChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
+    // Nothing to draw on until the score drawing context exists; page layout brings both.
+}
+
+int CTieChunk::GetMainCommand(CStaffRect*) {
+    return 0;
+}
+
+void CTieChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int, std::list<int>& indexes,
+                                         int) {
+    const CTieChunkData* tie = GetTieData();
+    if (!pool || !tie)
+        return;
+    const CPoint p0 = tie->GetPoint(0);
+    const CPoint p3 = tie->GetPoint(3);
+    const long long heights[] = {p0.y, p3.y, static_cast<long long>(p0.y) + tie->GetPoint(1).y,
+                                 static_cast<long long>(p3.y) + tie->GetPoint(2).y};
+    const auto [low, high] = std::minmax_element(std::begin(heights), std::end(heights));
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+    const int left = clamp(static_cast<long long>(xOffset) + GetBeginX());
+    const int right = clamp(static_cast<long long>(xOffset) + GetEndX());
+    const int index = pool->Take();
+    pool->GetAt(index)->Set(this, left, clamp(*low), right, clamp(*high), left);
+    indexes.push_back(index);
+}
+
+// --- the note's ties ---
+
+CNoteBaseChunk* CNoteChunk::GetPrevTiedNote() const {
+    return m_pTieIn ? m_pTieIn->GetStartNote() : nullptr;
+}
+
+CNoteBaseChunk* CNoteChunk::GetNextTiedNote() const {
+    return m_pTieOut ? m_pTieOut->GetEndNote() : nullptr;
+}
+
+CTieChunkData* CNoteChunk::GetTie(int which) const {
+    if (which == 0)
+        return m_pTieIn;
+    return which == 1 ? m_pTieOut : nullptr;
+}
+
+void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming) {
+    // The MIDI model learns of the tie once notes have MIDI counterparts; until then the link is all there is.
+    (incoming ? m_pTieIn : m_pTieOut) = tie;
+}
+
+CNoteChunk* CNoteChunk::FindTiePairCandidate() const {
+    const CStemChunk* stem = m_pStem;
+    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
+    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
+    const CStaff* staff = measure ? measure->GetStaff() : nullptr;
+    if (!staff)
+        return nullptr;
+    CNoteChunk* winner = nullptr;
+    long long winnerPos = 0;
+    const int voices[] = {stem->GetVoice(), 0, 1, 2, 3};
+    for (int voice : voices) {
+        if (voice < 0 || voice >= CVerticalEventChunk::kNumSlots)
+            continue;
+        CDurationChunk* next = staff->FindNextStemInVoice(stem, voice);
+        if (!next || next->GetTag() != CStemChunk::kTag)
+            continue;
+        CNoteChunk* candidate = static_cast<CStemChunk*>(next)->FindNote(m_nPitch);
+        const CVerticalEventChunk* candidateEvent = next->GetVerticalEvent();
+        if (!candidate || !candidateEvent)
+            continue;
+        const long long pos = candidateEvent->GetFullLogicalPos();
+        if (!winner || pos < winnerPos) {
+            winner = candidate;
+            winnerPos = pos;
+        }
+    }
+    if (!winner || winner->m_pTieIn)
+        return nullptr;
+    if (winnerPos - event->GetFullLogicalPos() > kMaxTieDistance)
+        return nullptr;
+    return winner;
+}
+
+CNoteChunk* CNoteChunk::FindTiePairCandidateBack() const {
+    const CStemChunk* stem = m_pStem;
+    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
+    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
+    const CStaff* staff = measure ? measure->GetStaff() : nullptr;
+    if (!staff)
+        return nullptr;
+    // The event just before this one on the row: the latest event any voice leads back to.
+    const CVerticalEventChunk* prev = nullptr;
+    for (int voice = 0; voice < CVerticalEventChunk::kNumSlots; ++voice) {
+        const CDurationChunk* chunk = staff->FindPrevStemInVoice(stem, voice);
+        const CVerticalEventChunk* candidate = chunk ? chunk->GetVerticalEvent() : nullptr;
+        if (candidate && (!prev || candidate->GetFullLogicalPos() > prev->GetFullLogicalPos()))
+            prev = candidate;
+    }
+    if (!prev)
+        return nullptr;
+    for (int voice = 0; voice < CVerticalEventChunk::kNumSlots; ++voice) {
+        CDurationChunk* chunk = staff->FindPrevStemInVoice(stem, voice);
+        if (!chunk || chunk->GetTag() != CStemChunk::kTag || chunk->GetVerticalEvent() != prev)
+            continue;
+        if (CNoteChunk* note = static_cast<CStemChunk*>(chunk)->FindNote(m_nPitch))
+            return note->m_pTieOut ? nullptr : note;
+    }
+    return nullptr;
+}
+
+bool CNoteChunk::CanInsertTie() const {
+    return !m_pTieOut && FindTiePairCandidate();
+}
+
+CLongChunkData* CNoteChunk::InsertTie(CScoreOperator* op, bool hidden) {
+    CNoteChunk* candidate = FindTiePairCandidate();
+    return candidate ? TieWith(op, candidate, hidden) : nullptr;
+}
+
+CLongChunkData* CNoteChunk::InsertTie(CScoreOperator* op, bool hidden, bool below) {
+    CNoteChunk* candidate = FindTiePairCandidate();
+    return candidate ? TieWith(op, candidate, hidden, below) : nullptr;
+}
+
+CLongChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden) {
+    return TieWith(op, other, hidden, BelowFor(this));
+}
+
+CLongChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden, bool below) {
+    auto* partner = dynamic_cast<CNoteChunk*>(other);
+    CStaff* staff = GetStaff();
+    if (!op || !partner || partner == this || !staff)
+        return nullptr;
+    if ((m_pTieOut && m_pTieOut->GetEndNote()) || (partner->m_pTieIn && partner->m_pTieIn->GetStartNote()))
+        return nullptr;
+    const bool recording = CScoreOperator::IsRecording(op);
+    op->BeginOperation(kInsertTieStep);
+    const unsigned id = op->GetNewID();
+    if (recording)
+        op->ExecuteAtom(new COpLongChunkCreate(staff, CTieChunkData::kTag, id, lcsNone));
+    else
+        COpLongChunkCreate::DoIt(staff, CTieChunkData::kTag, id, lcsNone);
+    auto* tie = dynamic_cast<CTieChunkData*>(staff->FindLongChunkByID(id));
+    if (tie) {
+        // The direction is set before the notes join, so that the shape they give the tie is the same when the
+        // step is redone.
+        tie->SetProperty(op, lcpTieDirection, below ? 1 : 0);
+        for (CNoteChunk* note : {this, partner}) {
+            if (recording)
+                op->ExecuteAtom(new COpLongChunkAssociate(tie, note));
+            else
+                tie->AssociateDirect(note);
+        }
+        if (recording)
+            op->ExecuteAtom(new COpHideLongChunk(tie, hidden));
+        else
+            tie->SetHiddenDirect(hidden);
+    }
+    op->FinishOperation();
+    staff->CheckLongSymbols();
+    staff->RecalculateLongSymbols();
+    return tie;
+}
+
+void CNoteChunk::DeleteTie(CScoreOperator* op) {
+    if (m_pTieOut)
+        m_pTieOut->Remove(op, nullptr);
+}
+
+} // namespace nv
