@@ -103,9 +103,9 @@ public:
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
 
 private:
-    std::list<CMeasure*> m_lstBeginingOf;       // not owned
-    std::list<CMeasure*> m_lstEndingOf;         // not owned
-    std::list<CVerticalEventChunk*> m_lstVEs;   // not owned
+    std::list<CMeasure*> m_lstBeginingOf;     // not owned
+    std::list<CMeasure*> m_lstEndingOf;       // not owned
+    std::list<CVerticalEventChunk*> m_lstVEs; // not owned
     int m_nVolume = kNeutralVolume;
     CString m_strText;
 };

@@ -142,11 +142,15 @@ int CNoteBaseChunk::GetVelocity() const {
 }
 
 void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int v) {
-    // The base that plays back as v under the governing mark; see GetVelocity.
+    // The base that plays back as v under the governing mark; see GetVelocity. Under a very soft mark that base
+    // can exceed the byte the note's record keeps it in: it is held to that byte, so that the score saves what
+    // it plays.
     long long base = v;
-    if (const CDynaSymbolChunk* dyna = GoverningDynamics(this))
+    if (const CDynaSymbolChunk* dyna = GoverningDynamics(this)) {
         base = base * CDynaSymbolChunk::kNeutralVolume / std::max(dyna->GetVolume(), 1);
-    SetBaseVelocity(op, static_cast<int>(std::clamp<long long>(base, INT_MIN, INT_MAX)));
+        base = std::clamp<long long>(base, 0, 0xFF);
+    }
+    SetBaseVelocity(op, static_cast<int>(base));
 }
 
 void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int v) {
