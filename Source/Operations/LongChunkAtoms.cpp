@@ -13,6 +13,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nv {
 
@@ -101,14 +102,16 @@ CLongChunkData* ResolveSymbol(CScoreAtomOperation& atom) {
 // --- COpLongChunkCreate ---
 
 COpLongChunkCreate::COpLongChunkCreate(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType subType)
-    : m_nTag(tag), m_eSubType(subType) {
+    : m_nTag(tag), m_eSubType(subType), m_pTraces(std::make_shared<CLongChunkPieceTraces>()) {
     SetStaff(staff, m_IDs, m_Pointers);
     SetID(plChunk, id);
     SetDepth(0);
 }
 
-COpLongChunkCreate::COpLongChunkCreate(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position)
-    : m_nTag(tag), m_eSubType(subType), m_nPosition(position) {
+COpLongChunkCreate::COpLongChunkCreate(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
+                                       std::shared_ptr<CLongChunkPieceTraces> traces)
+    : m_nTag(tag), m_eSubType(subType), m_nPosition(position),
+      m_pTraces(traces ? std::move(traces) : std::make_shared<CLongChunkPieceTraces>()) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -122,11 +125,13 @@ bool COpLongChunkCreate::Execute() {
         return false;
     if (m_nPosition >= 0)
         staff->MoveLongChunkDirect(data, m_nPosition);
+    // Made again (by undo or redo): its members, coming back one by one, rebuild the pieces it had.
+    data->SetPieceTraces(*m_pTraces);
     return true;
 }
 
 COperation* COpLongChunkCreate::CreateInverted() {
-    auto* inverse = new COpLongChunkDel(m_IDs, m_nTag, m_eSubType, m_nPosition);
+    auto* inverse = new COpLongChunkDel(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
     inverse->SetScore(GetScore());
     return inverse;
 }
@@ -151,14 +156,17 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
 // --- COpLongChunkDel ---
 
 COpLongChunkDel::COpLongChunkDel(CLongChunkData* data)
-    : m_nTag(data->GetTag()), m_eSubType(data->GetLongChunkSubType()), m_nPosition(ListPosition(data)) {
+    : m_nTag(data->GetTag()), m_eSubType(data->GetLongChunkSubType()), m_nPosition(ListPosition(data)),
+      m_pTraces(std::make_shared<CLongChunkPieceTraces>()) {
     SetStaff(data->GetStaff(), m_IDs, m_Pointers);
     SetID(plChunk, data->GetID());
     SetDepth(0);
 }
 
-COpLongChunkDel::COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position)
-    : m_nTag(tag), m_eSubType(subType), m_nPosition(position) {
+COpLongChunkDel::COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
+                                 std::shared_ptr<CLongChunkPieceTraces> traces)
+    : m_nTag(tag), m_eSubType(subType), m_nPosition(position),
+      m_pTraces(traces ? std::move(traces) : std::make_shared<CLongChunkPieceTraces>()) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -167,15 +175,16 @@ bool COpLongChunkDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath())
         return false;
     if (CLongChunkData* data = GetStaff()->FindLongChunkByID(GetID(plChunk))) {
-        // Kept for the inverse, which puts the symbol back at its place.
+        // Kept for the inverse, which puts the symbol back at its place with its pieces' ids and places.
         m_nPosition = ListPosition(data);
+        *m_pTraces = data->GetPieceTraces();
         DoIt(data);
     }
     return true;
 }
 
 COperation* COpLongChunkDel::CreateInverted() {
-    auto* inverse = new COpLongChunkCreate(m_IDs, m_nTag, m_eSubType, m_nPosition);
+    auto* inverse = new COpLongChunkCreate(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
     inverse->SetScore(GetScore());
     return inverse;
 }

@@ -12,6 +12,8 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Score/LongChunk.h"
 
+#include <memory>
+
 namespace nv {
 
 class CBeamChunkData;
@@ -26,8 +28,10 @@ class COpLongChunkCreate : public CScoreAtomOperation {
 public:
     COpLongChunkCreate(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType subType);
     // position: where in the staff's list the symbol goes (-1 appends), so that undoing a deletion puts the
-    // symbol back where it was.
-    COpLongChunkCreate(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position);
+    // symbol back where it was. traces: shared with the matching deletion, which fills it with the symbol's
+    // pieces when it runs; the symbol made again takes them back (see CLongChunkPieceTrace).
+    COpLongChunkCreate(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
+                       std::shared_ptr<CLongChunkPieceTraces> traces = nullptr);
 
     bool Execute() override;
     COperation* CreateInverted() override;
@@ -40,6 +44,7 @@ private:
     unsigned m_nTag;
     LongChunkSubType m_eSubType;
     int m_nPosition = -1;
+    std::shared_ptr<CLongChunkPieceTraces> m_pTraces;
 };
 
 // Deletes a spanning symbol (its pieces leave their measures). Succeeds once the staff is found, whether or not
@@ -47,7 +52,8 @@ private:
 class COpLongChunkDel : public CScoreAtomOperation {
 public:
     explicit COpLongChunkDel(CLongChunkData* data);
-    COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position);
+    COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
+                    std::shared_ptr<CLongChunkPieceTraces> traces = nullptr);
 
     bool Execute() override;
     COperation* CreateInverted() override;
@@ -57,7 +63,8 @@ public:
 private:
     unsigned m_nTag;
     LongChunkSubType m_eSubType;
-    int m_nPosition; // the symbol's place in its staff's list
+    int m_nPosition;                                  // the symbol's place in its staff's list
+    std::shared_ptr<CLongChunkPieceTraces> m_pTraces; // the symbol's pieces, taken as it goes
 };
 
 // Adds a member to a spanning symbol (a stem to a beam).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ranges>
 #include <utility>
 
 namespace nv {
@@ -60,8 +61,7 @@ CBeamChunkData::~CBeamChunkData() {
 }
 
 bool CBeamChunkData::IsToCopy() const {
-    return std::count_if(m_Stems.begin(), m_Stems.end(), [](const CDurationChunk* s) { return s->IsToCopy(); }) >=
-           2;
+    return std::count_if(m_Stems.begin(), m_Stems.end(), [](const CDurationChunk* s) { return s->IsToCopy(); }) >= 2;
 }
 
 void CBeamChunkData::Load(CENFLoader& loader) {
@@ -263,12 +263,11 @@ void CBeamChunkData::AssociateDirect(CDurationChunk* stem) {
     // A stem belongs to one beam: it leaves the one it had first.
     if (CBeamChunkData* other = stem->GetBeam(); other && other != this)
         other->DeassociateDirect(stem);
-    // A stem that takes the beam calls back here, which appends it; one already linked is appended now.
-    if (!stem->SetBeam(this)) {
-        if (stem->GetBeam() != this)
-            return;
-        AppendStem(stem);
-    }
+    // A stem that takes the beam calls back here, which appends it and rebuilds the pieces; one already linked
+    // is appended now.
+    if (stem->SetBeam(this) || stem->GetBeam() != this)
+        return;
+    AppendStem(stem);
     CheckMeasures();
 }
 
@@ -298,8 +297,21 @@ void CBeamChunkData::Deassociate(CScoreOperator* op, CDurationChunk* stem) {
 }
 
 void CBeamChunkData::SortStems() {
-    std::stable_sort(m_Stems.begin(), m_Stems.end(),
-                     [](const CDurationChunk* a, const CDurationChunk* b) { return StemOrder(a) < StemOrder(b); });
+    const auto before = [](const CDurationChunk* a, const CDurationChunk* b) { return StemOrder(a) < StemOrder(b); };
+    // A beam's stems are few and mostly in order already (a stem is usually appended after the last): an
+    // insertion sort, stable like the general one, sorts them without a buffer.
+    constexpr size_t kShort = 32;
+    if (m_Stems.size() > kShort) {
+        std::stable_sort(m_Stems.begin(), m_Stems.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < m_Stems.size(); ++i) {
+        CDurationChunk* stem = m_Stems[i];
+        size_t j = i;
+        for (; j > 0 && before(stem, m_Stems[j - 1]); --j)
+            m_Stems[j] = m_Stems[j - 1];
+        m_Stems[j] = stem;
+    }
 }
 
 void CBeamChunkData::AssociateStemsInMeasures() {
@@ -365,12 +377,26 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
         last->Flip(op, true);
     int right = last->GetHeight() >= 0 ? last->GetUpEnd(true) : last->GetDownEnd(true);
 
-    // The ends refer to a neighbouring staff only when every stem's end on the beam's side does.
+    // The plain stems with their ends on the beam's side, looked up once for both passes below.
+    struct PlacedStem {
+        const CStemChunk* stem;
+        int end;
+    };
     const bool beamAbove = first->GetHeight() > 0;
-    int relation = 0;
+    constexpr size_t kInline = 16;
+    PlacedStem inlinePlaced[kInline];
+    std::vector<PlacedStem> heapPlaced(m_Stems.size() > kInline ? m_Stems.size() : 0);
+    PlacedStem* const placedBegin = heapPlaced.empty() ? inlinePlaced : heapPlaced.data();
+    PlacedStem* placedEnd = placedBegin;
     for (const CDurationChunk* chunk : m_Stems)
         if (const auto* stem = chunk->GetTag() == kStemTag ? dynamic_cast<const CStemChunk*>(chunk) : nullptr)
-            relation |= (beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false)) & pitchex::kRelationMask;
+            *placedEnd++ = {stem, beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false)};
+    const auto placed = [&] { return std::ranges::subrange(placedBegin, placedEnd); };
+
+    // The ends refer to a neighbouring staff only when every stem's end on the beam's side does.
+    int relation = 0;
+    for (const PlacedStem& p : placed())
+        relation |= p.end & pitchex::kRelationMask;
     if (relation != pitchex::kStaffBelow && relation != pitchex::kStaffAbove)
         relation = pitchex::kThisStaff;
     left = (left & ~pitchex::kRelationMask) | relation;
@@ -378,25 +404,25 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
 
     // Five steps clear of every note that lies on the beam's staff; a middle stem can flatten the slope.
     constexpr int kClearance = 5 * 256;
-    for (const CDurationChunk* chunk : m_Stems) {
-        const auto* stem = chunk->GetTag() == kStemTag ? dynamic_cast<const CStemChunk*>(chunk) : nullptr;
-        if (!stem)
-            continue;
-        const int end = beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false);
-        if ((end & pitchex::kRelationMask) != relation)
+    for (const PlacedStem& p : placed()) {
+        if ((p.end & pitchex::kRelationMask) != relation)
             continue;
         if (beamAbove) {
-            const int limit = stem->GetHiPitch() * 256 + kClearance;
+            const int limit = p.stem->GetHiPitch() * 256 + kClearance;
             left = std::max(left, limit);
             right = std::max(right, limit);
         } else {
-            const int limit = stem->GetLoPitch() * 256 - kClearance;
+            const int limit = p.stem->GetLoPitch() * 256 - kClearance;
             left = std::min(left, limit);
             right = std::min(right, limit);
         }
     }
-    SetLeftPitchEx(op, left);
-    SetRightPitchEx(op, right);
+    // An end that stands where it belongs already records nothing: placing an unchanged beam again (as
+    // regenerating the beams of a measure does) leaves the undo step as it was.
+    if (m_nLeftPitchEx != left)
+        SetLeftPitchEx(op, left);
+    if (m_nRightPitchEx != right)
+        SetRightPitchEx(op, right);
     RecalculateSelf();
 }
 
@@ -483,11 +509,11 @@ void CBeamChunk::UnassociateStem(CDurationChunk* stem) {
 }
 
 void CBeamChunk::UnassociateAllStems() {
-    std::vector<CDurationChunk*> stems;
-    stems.swap(m_Stems);
-    for (CDurationChunk* stem : stems)
+    // Cleared in place: the pieces are refilled at every rebuild.
+    for (CDurationChunk* stem : m_Stems)
         if (stem->GetBeamChunk() == this)
             stem->SetBeamChunk(nullptr);
+    m_Stems.clear();
 }
 
 void CBeamChunk::CalculateDrawingData(const CDurationChunk* prev, const CDurationChunk* next) {

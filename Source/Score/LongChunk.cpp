@@ -406,6 +406,29 @@ bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, IDList& ids) {
     return !loader.HasError();
 }
 
+namespace {
+
+// Where the chunk stands in its measure's list; -1 when it is not there.
+int IndexInMeasure(const CMeasure& measure, const CMeasureChunk* chunk) {
+    int index = 0;
+    for (const CMeasureChunk* c : measure.GetChunks()) {
+        if (c == chunk)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+} // namespace
+
+CLongChunkPieceTraces CLongChunkData::GetPieceTraces() const {
+    CLongChunkPieceTraces traces = m_PieceTraces;
+    for (const CLongChunk* piece : m_Pieces)
+        if (const CMeasure* measure = piece->GetParentMeasure())
+            traces.push_back({measure->GetID(), piece->GetID(), IndexInMeasure(*measure, piece)});
+    return traces;
+}
+
 void CLongChunkData::RebuildPieces(CMeasure* start, CMeasure* end) {
     CScoreIdGenerator* generator = m_pStaff ? m_pStaff->GetIDGen() : nullptr;
     std::list<CLongChunk*> scratch;
@@ -418,23 +441,42 @@ void CLongChunkData::RebuildPieces(CMeasure* start, CMeasure* end) {
             if (reused != scratch.end()) {
                 m_Pieces.splice(m_Pieces.end(), scratch, reused);
             } else if (generator) {
-                CLongChunk* piece = CreatePiece(generator->GetNewID());
+                // A measure this symbol covered before gets its old piece back: same id, same place.
+                const auto trace =
+                    std::find_if(m_PieceTraces.begin(), m_PieceTraces.end(),
+                                 [measure](const CLongChunkPieceTrace& t) { return t.measureId == measure->GetID(); });
+                const bool traced = trace != m_PieceTraces.end() && !measure->FindChunkByID(trace->pieceId);
+                CLongChunk* piece = CreatePiece(traced ? trace->pieceId : generator->GetNewID());
                 m_Pieces.push_back(piece);
                 piece->InsertSelfToMeasure(measure);
+                if (traced) {
+                    if (trace->index >= 0)
+                        measure->MoveChunkToIndex(piece, trace->index);
+                    m_PieceTraces.erase(trace);
+                }
             }
             if (measure == end)
                 break;
         }
     }
     // Pieces of measures the span no longer crosses. Each leaves the scratch list before it goes, so that its
-    // destructor finds it in no list of ours.
+    // destructor finds it in no list of ours; where it stood is kept for a piece made there again.
     while (!scratch.empty()) {
         CLongChunk* piece = scratch.front();
         scratch.pop_front();
-        if (CMeasure* measure = piece->GetParentMeasure())
+        if (CMeasure* measure = piece->GetParentMeasure()) {
+            const auto trace =
+                std::find_if(m_PieceTraces.begin(), m_PieceTraces.end(),
+                             [measure](const CLongChunkPieceTrace& t) { return t.measureId == measure->GetID(); });
+            const CLongChunkPieceTrace left{measure->GetID(), piece->GetID(), IndexInMeasure(*measure, piece)};
+            if (trace != m_PieceTraces.end())
+                *trace = left;
+            else
+                m_PieceTraces.push_back(left);
             piece->RemoveSelfFromMeasure(measure, true, nullptr);
-        else
+        } else {
             delete piece;
+        }
     }
 }
 
@@ -621,6 +663,21 @@ CScore* CLongChunk::GetScore() const {
 void CLongChunk::HighlightAssociated(bool on) {
     if (m_pData)
         m_pData->HighlightAssociated(on);
+}
+
+// --- CMeasure: a piece put back where it stood ---
+
+bool CMeasure::MoveChunkToIndex(CMeasureChunk* chunk, int index) {
+    const auto from = std::find(m_Chunks.begin(), m_Chunks.end(), chunk);
+    if (from == m_Chunks.end() || index < 0 || static_cast<size_t>(index) >= m_Chunks.size())
+        return false;
+    const auto home = m_Chunks.erase(from);
+    const auto to = std::next(m_Chunks.begin(), index);
+    const int pos = chunk->GetLogicalPos();
+    const bool sorted = (to == m_Chunks.begin() || (*std::prev(to))->GetLogicalPos() <= pos) &&
+                        (to == m_Chunks.end() || (*to)->GetLogicalPos() >= pos);
+    m_Chunks.insert(sorted ? to : home, chunk);
+    return sorted;
 }
 
 } // namespace nv

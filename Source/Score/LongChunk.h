@@ -16,6 +16,8 @@
 #include "Source/Score/ScoreObject.h"
 
 #include <list>
+#include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -63,6 +65,17 @@ bool IsDataTag(unsigned tag);
 // The sixteen anchor tags ('[' and ']' of the eight kinds with anchors).
 bool IsAnchorTag(unsigned tag);
 } // namespace longchunk
+
+// Where a piece of a spanning symbol stood: the measure it covered, its id, and its place in that measure's list
+// (-1 unknown). Pieces are made again whenever a symbol's members come back one by one (undo and redo of an
+// edit): a piece made for a measure where the symbol had one takes back that piece's id and place, so that the
+// measure's record names the same pieces in the same order as before.
+struct CLongChunkPieceTrace {
+    unsigned measureId = 0;
+    unsigned pieceId = 0;
+    int index = -1;
+};
+using CLongChunkPieceTraces = std::vector<CLongChunkPieceTrace>;
 
 class CLongChunkData : public CScoreObject {
 public:
@@ -186,6 +199,10 @@ public:
     CScore* GetScore() const;
     // A piece being destroyed leaves the piece list.
     void RemoveMeasureAssociation(CLongChunk* piece);
+    // The pieces the symbol has now (with their present places) and those it had in other measures, for the atom
+    // that deletes the symbol; the atom that makes it again under its id hands them back.
+    CLongChunkPieceTraces GetPieceTraces() const;
+    void SetPieceTraces(CLongChunkPieceTraces traces) { m_PieceTraces = std::move(traces); }
 
     // Records built without a file record (the ENF 1.x importer).
     void SetStaffID(unsigned id);
@@ -227,6 +244,7 @@ private:
     bool m_bHidden = false;
     std::list<CLongChunk*> m_Pieces; // owned (through their measures), in measure order
     int m_nTotalLength = 1;
+    CLongChunkPieceTraces m_PieceTraces; // pieces the symbol had in measures it no longer covers
 };
 
 class CLongChunkEnd : public CMeasureChunk {

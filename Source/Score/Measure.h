@@ -232,6 +232,9 @@ public:
     // and leave the list sorted.
     bool InsertChunk(CMeasureChunk* chunk);
     bool RemoveChunk(CMeasureChunk* chunk, bool destroy, CScoreObjectList* released);
+    // Moves a chunk of the list to place index (0 first) when the list stays sorted by logical position with it
+    // there; answers whether it stands there. Puts a spanning symbol's piece back where it stood.
+    bool MoveChunkToIndex(CMeasureChunk* chunk, int index);
     void SortChunks() { m_Chunks.SortChunks(); }
     const CMeasureChunksStorageType& GetChunks() const { return m_Chunks; }
     int GetNumChunks() const { return static_cast<int>(m_Chunks.size()); }
@@ -428,7 +431,8 @@ public:
     void AutoBeamGroupOfStemsPhase2(CScoreOperator* op, std::list<CDurationChunk*>& group);
     // Removes the beams that lie in this measure alone, except grace beams.
     void RemoveBeams(CScoreOperator* op);
-    // RemoveBeams, then AutoBeamStems.
+    // The beams of RemoveBeams, then AutoBeamStems; a beam that would only be made again over the same stems
+    // stays.
     void RegenerateAutoBeams(CScoreOperator* op);
     // Beams this measure's stems as the reference measure's stems are beamed: per slot, the stems within the
     // time span of each of the reference's beams.

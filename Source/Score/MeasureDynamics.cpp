@@ -1,8 +1,11 @@
 // The dynamic marks in force: per measure (its beginning and ending mark and the mark of each vertical event),
 // along a staff row, and the volume change of every mark of a kind.
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
@@ -10,6 +13,13 @@
 #include <vector>
 
 namespace nv {
+
+namespace {
+
+// Undo-step name.
+constexpr unsigned kIdsDynamicSymbolProperties = 44109;
+
+} // namespace
 
 void CMeasure::SetBeginingDynamics(CDynaSymbolChunk* dyna) {
     if (m_pBeginingDynamics)
@@ -105,6 +115,20 @@ void CSystemManager::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volu
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->ChangeAllDynamicSymbolsVolumes(op, volume, kind);
+}
+
+void CPart::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind) {
+    if (CSystemManager* manager = GetSystemManager())
+        manager->ChangeAllDynamicSymbolsVolumes(op, volume, kind);
+}
+
+void CScore::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind) {
+    if (op)
+        op->BeginOperation(kIdsDynamicSymbolProperties);
+    for (CPart* part : m_Parts)
+        part->ChangeAllDynamicSymbolsVolumes(op, volume, kind);
+    if (op)
+        op->FinishOperation();
 }
 
 } // namespace nv

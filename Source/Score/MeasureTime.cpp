@@ -60,36 +60,51 @@ struct Anchor {
 } // namespace
 
 void CMeasure::SetupTimePositions(bool skipGraces) {
-    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
-    for (CVerticalEventChunk* ve : events)
-        ve->ResetGraceDurationData();
-
     const CTimeSignatureChunk* ts = GetTimeSignature();
     // How far a long rest advances its voice: the bar's length, or without a time signature its own value.
     const unsigned longRestLimit = ts ? static_cast<unsigned>(ts->GetTimeDuration()) : 0x7FFFFFFFu;
 
     unsigned ends[CVerticalEventChunk::kNumSlots] = {};
-    const CVerticalEventChunk* anchor = nullptr;
+    // The last event that holds a note or a short rest: its time and the full lengths of its slots.
+    struct {
+        bool present = false;
+        int time = 0;
+        bool occupied[CVerticalEventChunk::kNumSlots] = {};
+        unsigned lengths[CVerticalEventChunk::kNumSlots] = {};
+    } anchor;
     bool graces = false;
-    for (CVerticalEventChunk* ve : events) {
+    // One walk over the list. Every event's grace data is reset as the walk reaches it: the placement below reads
+    // only full lengths, which the grace data does not change, so no event needs it reset any earlier.
+    for (CMeasureChunk* chunk : m_Chunks) {
+        CVerticalEventChunk* ve = AsVerticalEvent(chunk);
+        if (!ve)
+            continue;
+        ve->ResetGraceDurationData();
         if (ve->GetGraceType() != GRACE_NONE) {
             graces = true;
             continue;
         }
+        // The event's four slots and their full lengths, read once.
+        const CDurationChunk* chunks[CVerticalEventChunk::kNumSlots];
+        unsigned lengths[CVerticalEventChunk::kNumSlots] = {};
+        for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
+            chunks[s] = ve->GetStem(s);
+            if (chunks[s])
+                lengths[s] = static_cast<unsigned>(chunks[s]->GetLogTimeDur(true));
+        }
         // The event starts where the latest of its voices ended.
-        unsigned start = ve->GetStem(0) ? ends[0] : 0;
+        unsigned start = chunks[0] ? ends[0] : 0;
         for (int s = 1; s < CVerticalEventChunk::kNumSlots; ++s)
-            if (ve->GetStem(s))
+            if (chunks[s])
                 start = std::max(start, ends[s]);
         // ... and not before the first of the last sounding event's voices has ended.
-        if (anchor && static_cast<long long>(start) <= anchor->GetTimePos()) {
+        if (anchor.present && static_cast<long long>(start) <= anchor.time) {
             bool found = false;
             unsigned earliest = UINT_MAX;
             for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
-                if (!anchor->GetStem(s))
+                if (!anchor.occupied[s])
                     continue;
-                const unsigned end =
-                    static_cast<unsigned>(anchor->GetTimePos()) + static_cast<unsigned>(anchor->GetVoiceTimeDur(s, true));
+                const unsigned end = static_cast<unsigned>(anchor.time) + anchor.lengths[s];
                 if (s == 0 && static_cast<int>(end) < 0)
                     continue;
                 earliest = std::min(earliest, end);
@@ -104,7 +119,7 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
         bool onlyLongRests = true;
         bool sounding = false;
         for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
-            const CDurationChunk* chunk = ve->GetStem(s);
+            const CDurationChunk* chunk = chunks[s];
             if (!chunk)
                 continue;
             ++occupied;
@@ -115,20 +130,25 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
                 sounding = true;
         }
         // An event of long rests only stands where its last voice ended; it does not wait for the others.
-        ve->SetTimePos(static_cast<int>(occupied > 0 && onlyLongRests ? ends[highest] : start));
+        const unsigned time = occupied > 0 && onlyLongRests ? ends[highest] : start;
+        ve->SetTimePos(static_cast<int>(time));
 
         for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
-            const CDurationChunk* chunk = ve->GetStem(s);
-            if (!chunk)
+            if (!chunks[s])
                 continue;
-            const unsigned length = static_cast<unsigned>(ve->GetVoiceTimeDur(s, true));
-            if (IsLongRest(chunk))
-                ends[s] += std::min(length, longRestLimit);
+            if (IsLongRest(chunks[s]))
+                ends[s] += std::min(lengths[s], longRestLimit);
             else
-                ends[s] = start + length;
+                ends[s] = start + lengths[s];
         }
-        if (sounding)
-            anchor = ve;
+        if (sounding) {
+            anchor.present = true;
+            anchor.time = static_cast<int>(time);
+            for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
+                anchor.occupied[s] = chunks[s] != nullptr;
+                anchor.lengths[s] = lengths[s];
+            }
+        }
     }
 
     m_nFilledTime = *std::max_element(std::begin(ends), std::end(ends));

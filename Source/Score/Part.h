@@ -16,6 +16,7 @@ class CBarlineChunk;
 class CPlaybackOrder;
 class CScore;
 class CScoreIdGenerator;
+class CScoreOperator;
 class CStaff;
 class CSystem;
 class CSystemManager;
@@ -98,6 +99,9 @@ public:
     CSystemManager* GetSystemManager() const { return m_pSystemManager.get(); }
     // The score's document settings; null without score or document.
     IPropertiesOwner* GetDocProperties() const;
+
+    // Every dynamic mark of the kind in the part gets the volume.
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
 
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }

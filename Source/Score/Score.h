@@ -25,6 +25,7 @@ class CDrumSet;
 class CPart;
 class CProgressInterface;
 class CScoreIdGenerator;
+class CScoreOperator;
 class IPropertiesOwner;
 class IScoreDocument;
 
@@ -133,6 +134,8 @@ public:
     void SetupClefsAndSignatures();
     // Every part's bars place their measures' events in time.
     void SetupTimePositions();
+    // Every dynamic mark of the kind in every part gets the volume, as one undo step.
+    void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
 
     // --- Files ---
 

@@ -204,6 +204,7 @@ TEST_F(LongChunkTest, ARebuildKeepsThePiecesOfMeasuresStillCrossedAndDeletesTheO
     ASSERT_EQ(span->GetPieces().size(), 4u);
     const std::vector<CLongChunk*> before(span->GetPieces().begin(), span->GetPieces().end());
     const unsigned idsBefore = doc.m_IDGen.GetCounter();
+    const unsigned bar2PieceId = before[2]->GetID();
 
     // The right end moves back to bar 1: the pieces of bars 2 and 3 go, those of bars 0 and 1 stay.
     CLongChunkEnd* right = span->GetRightEnd();
@@ -216,12 +217,14 @@ TEST_F(LongChunkTest, ARebuildKeepsThePiecesOfMeasuresStillCrossedAndDeletesTheO
     EXPECT_EQ(M(3)->GetNumChunks(), 0);
     EXPECT_EQ(doc.m_IDGen.GetCounter(), idsBefore);
 
-    // Forward to bar 2 again: one new piece with the generator's next id.
+    // Forward to bar 2 again: one new piece, which takes back the id the symbol's piece had in that measure
+    // (undo and redo rebuild pieces this way, and the measure's record names its pieces by id).
     right->InsertSelfToMeasure(M(2));
     span->CheckMeasures();
     ASSERT_EQ(span->GetPieces().size(), 3u);
-    EXPECT_EQ(span->GetPieces().back()->GetID(), idsBefore + 1);
+    EXPECT_EQ(span->GetPieces().back()->GetID(), bar2PieceId);
     EXPECT_EQ(span->GetPieces().back()->GetParentMeasure(), M(2));
+    EXPECT_EQ(doc.m_IDGen.GetCounter(), idsBefore);
 }
 
 TEST_F(LongChunkTest, ASymbolThatLostAnEndHasNoPiecesAndIsOfNoUse) {

@@ -16,12 +16,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <list>
 #include <set>
 #include <vector>
 
 namespace nv {
 namespace {
-
 
 constexpr ENF_DURATION E = ENF_DURATION_EIGHTH;
 constexpr ENF_DURATION S = ENF_DURATION_16TH;
@@ -98,7 +98,7 @@ TEST(MeasureBeamingTest, BeatsPerBeamGroupByTimeSignature) {
         int beats;
     };
     const Case cases[] = {
-        {4, 4, 1}, {3, 4, 1}, {2, 4, 1}, {6, 4, 3}, {5, 4, 2},  {7, 4, 2},  {2, 2, 1}, {3, 2, 1},
+        {4, 4, 1}, {3, 4, 1}, {2, 4, 1}, {6, 4, 3},  {5, 4, 2}, {7, 4, 2}, {2, 2, 1}, {3, 2, 1},
         {6, 8, 3}, {3, 8, 3}, {9, 8, 3}, {12, 8, 3}, {4, 8, 2}, {8, 8, 2}, {5, 8, 3}, {7, 16, 2},
     };
     for (const Case& c : cases)
@@ -288,57 +288,110 @@ TEST(MeasureBeamingTest, PhaseTwoBeamsAWholeGroup) {
     EXPECT_EQ(BeamSizes(m), (std::vector<int>{3}));
 }
 
-// The saved bytes of the rows (with their beams) and of every measure symbol except beam pieces. Pieces are never
-// written, but the measure record names every chunk of its list, and a beam rebuilds its pieces with fresh ids
-// each time it changes (undo and redo included); so the measure records themselves are left out here.
-nvtest::Bytes BytesWithoutPieceIds(CBeamFixture& doc) {
-    CENFSaver saver(CString(""));
-    doc.manager->SaveStaffs(saver, false);
-    for (const CSystem* bar : doc.manager->GetSystems())
-        for (int r = 0; r < bar->GetNumOfMeasures(); ++r)
-            for (CMeasureChunk* chunk : bar->GetMeasureRef(static_cast<unsigned>(r))->GetChunks())
-                if (chunk->GetTag() != CBeamChunk::kTag)
-                    chunk->Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
+// The ids of the beam pieces in a measure's list, in list order: what the measure's record names of them.
+std::vector<unsigned> PieceIds(const CMeasure* measure) {
+    std::vector<unsigned> ids;
+    for (const CMeasureChunk* chunk : measure->GetChunks())
+        if (chunk->GetTag() == CBeamChunk::kTag)
+            ids.push_back(chunk->GetID());
+    return ids;
 }
 
-// Runs the edit as one step, then undoes and redoes it twice, comparing the bytes at every stage.
-void CheckBeamingRoundTrip(CBeamFixture& doc, const std::function<void(CScoreOperator&)>& edit) {
-    const int steps = doc.m_undo.GetUndoStackLength();
-    const nvtest::Bytes before = BytesWithoutPieceIds(doc);
-    doc.m_operator.BeginOperation(44093);
-    edit(doc.m_operator);
-    doc.m_operator.FinishOperation();
-    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
-    const nvtest::Bytes after = BytesWithoutPieceIds(doc);
-    EXPECT_NE(after, before);
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        ASSERT_TRUE(doc.m_undo.Undo());
-        const nvtest::Bytes undone = BytesWithoutPieceIds(doc);
-        EXPECT_TRUE(undone == before) << "undo " << cycle << ": " << nvtest::DescribeDifference(before, undone);
-        ASSERT_TRUE(doc.m_undo.Redo());
-        const nvtest::Bytes redone = BytesWithoutPieceIds(doc);
-        EXPECT_TRUE(redone == after) << "redo " << cycle << ": " << nvtest::DescribeDifference(after, redone);
-    }
-}
-
+// Every beaming edit is one step whose undo gives back the saved score byte for byte, measure records included
+// (they name each beam piece by id, in list order), and whose redo gives the bytes right after the edit.
 TEST(MeasureBeamingTest, BeamingEditsAreOneUndoStepEach) {
     CBeamFixture doc(1, 2);
-    doc.Voice(doc.Measure(), {E, E, E, E, E, E, E, E});
-    doc.Measure()->SetupTimePositions(false);
-    CMeasure* const measure = doc.Measure();
-    CheckBeamingRoundTrip(doc, [&](CScoreOperator& op) { measure->AutoBeamStems(&op); });
+    doc.Voice(doc.Measure(0), {E, E, E, E, E, E, E, E});
+    doc.Voice(doc.Measure(1), {E, E, Q, E, S, S, Q});
+    doc.manager->SetupTimePositions();
+    CMeasure* const measure = doc.Measure(0);
+    CMeasure* const next = doc.Measure(1);
+
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { measure->AutoBeamStems(&op); }));
     EXPECT_EQ(BeamSizes(measure), (std::vector<int>{2, 2, 2, 2}));
     // Placed clear of the notes: the heads stand at step 0, the stems point up.
     const auto* beam = static_cast<const CBeamChunkData*>(doc.Row(0)->GetLongChunks().front());
     EXPECT_GE(beam->GetLeftPitchEx() & ~pitchex::kRelationMask, 1280);
     EXPECT_EQ(beam->GetLeftPitchEx() & pitchex::kRelationMask, beam->GetRightPitchEx() & pitchex::kRelationMask);
 
-    CheckBeamingRoundTrip(doc, [&](CScoreOperator& op) { measure->RegenerateAutoBeams(&op); });
-    EXPECT_EQ(BeamSizes(measure), (std::vector<int>{2, 2, 2, 2}));
-    CheckBeamingRoundTrip(doc, [&](CScoreOperator& op) { measure->RemoveBeams(&op); });
+    // Four beams, removed one after the other and made again by undo in the opposite order: each piece comes
+    // back under its id at its place.
+    const std::vector<unsigned> pieces = PieceIds(measure);
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { measure->RemoveBeams(&op); }));
     EXPECT_TRUE(BeamSizes(measure).empty());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(PieceIds(measure), pieces);
+
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { next->RegenerateAutoBeams(&op); }));
+    EXPECT_EQ(BeamSizes(next), (std::vector<int>{2, 3}));
+}
+
+TEST(MeasureBeamingTest, RegeneratingKeepsTheBeamsItWouldMakeAgain) {
+    CBeamFixture doc(1, 1);
+    CMeasure* const m = doc.Measure();
+    const auto events = doc.Voice(m, {E, E, E, E, E, E, E, E});
+    m->SetupTimePositions(false);
+    m->AutoBeamStems(nullptr);
+    const std::list<CLongChunkData*>& row = doc.Row(0)->GetLongChunks();
+    const std::vector<CLongChunkData*> beams(row.begin(), row.end());
+    const std::vector<unsigned> pieces = PieceIds(m);
+
+    // Nothing to change: the same beams and pieces stay, and the edit leaves no undo step.
+    const int steps = doc.m_undo.GetUndoStackLength();
+    const nvtest::Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    doc.m_operator.BeginOperation(44093);
+    m->RegenerateAutoBeams(&doc.m_operator);
+    doc.m_operator.FinishOperation();
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps);
+    EXPECT_EQ(std::vector<CLongChunkData*>(row.begin(), row.end()), beams);
+    EXPECT_EQ(PieceIds(m), pieces);
+    EXPECT_TRUE(nvtest::SaveScoreBytes(doc.m_score) == before);
+
+    // A beam whose end was dragged is placed from its stems again, as a new beam would be.
+    auto* first = static_cast<CBeamChunkData*>(beams.front());
+    const int left = first->GetLeftPitchEx();
+    first->SetLeftPitchExDirect(left + 2560);
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { m->RegenerateAutoBeams(&op); }));
+    EXPECT_EQ(first->GetLeftPitchEx(), left);
+    EXPECT_EQ(row.front(), first);
+
+    // A hand-made beam over the third beat and the next eighth goes; the beams of the first two beats stay, and
+    // the last two beats get new beams.
+    CBeamChunkData* across = nullptr;
+    doc.m_operator.BeginOperation(44093);
+    events[4]->GetStem(0)->GetBeam()->Remove(&doc.m_operator, nullptr);
+    events[6]->GetStem(0)->GetBeam()->Remove(&doc.m_operator, nullptr);
+    across = CBeamChunkData::CreateBeam(&doc.m_operator, doc.Row(0));
+    for (int i = 4; i < 7; ++i)
+        across->Associate(&doc.m_operator, events[i]->GetStem(0));
+    doc.m_operator.FinishOperation();
+    ASSERT_EQ(BeamSizes(m), (std::vector<int>{2, 2, 3}));
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { m->RegenerateAutoBeams(&op); }));
+    EXPECT_EQ(BeamSizes(m), (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(std::count(row.begin(), row.end(), beams[0]), 1);
+    EXPECT_EQ(std::count(row.begin(), row.end(), beams[1]), 1);
+    EXPECT_EQ(std::count(row.begin(), row.end(), across), 0);
+}
+
+TEST(MeasureBeamingTest, RemovingABeamAcrossTheBarlineUndoesByteForByte) {
+    CBeamFixture doc(1, 3);
+    const auto first = doc.Voice(doc.Measure(0), {Q, Q, Q, E, E});
+    const auto second = doc.Voice(doc.Measure(1), {E, E, Q, Q, Q});
+    doc.manager->SetupTimePositions();
+    CBeamChunkData* cross = CBeamChunkData::CreateBeam(nullptr, doc.Row(0));
+    for (CDurationChunk* stem :
+         {first[3]->GetStem(0), first[4]->GetStem(0), second[0]->GetStem(0), second[1]->GetStem(0)})
+        cross->AssociateDirect(stem);
+    ASSERT_EQ(cross->GetPieces().size(), 2u);
+    // Regeneration leaves a beam that crosses the barline alone.
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
+        doc.Measure(1)->RegenerateAutoBeams(&op);
+        cross->Remove(&op, nullptr);
+    }));
+    ASSERT_TRUE(doc.m_undo.Undo());
+    ASSERT_EQ(doc.Row(0)->GetLongChunks().size(), 1u);
+    EXPECT_EQ(doc.Row(0)->GetLongChunks().front()->GetPieces().size(), 2u);
 }
 
 } // namespace

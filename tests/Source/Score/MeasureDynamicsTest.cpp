@@ -199,12 +199,20 @@ TEST(MeasureDynamicsTest, VolumeChangesAreUndoableStepsAndReachTheNotes) {
     EXPECT_EQ(note->GetVelocity(), 90);
     ASSERT_TRUE(scene.doc.m_undo.Redo());
 
-    // Every mark of the kind in the part, as one step.
+    // Every mark of the kind in the score, as one step of its own.
+    const int steps = scene.doc.m_undo.GetUndoStackLength();
+    scene.doc.m_score.ChangeAllDynamicSymbolsVolumes(&scene.doc.m_operator, 70, dtF);
+    EXPECT_EQ(scene.doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(forte->GetVolume(), 70);
+    EXPECT_EQ(other->GetVolume(), 70);
+    EXPECT_EQ(piano->GetVolume(), 60);
+    ASSERT_TRUE(scene.doc.m_undo.Undo());
+    EXPECT_EQ(forte->GetVolume(), 100);
+    EXPECT_EQ(other->GetVolume(), 90);
+    // Inside a caller's step it joins that step, and undoes to the same bytes.
     EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
         scene.part->GetSystemManager()->ChangeAllDynamicSymbolsVolumes(&op, 70, dtF);
     }));
-    EXPECT_EQ(forte->GetVolume(), 70);
-    EXPECT_EQ(other->GetVolume(), 70);
     EXPECT_EQ(piano->GetVolume(), 60);
 
     // The atom names its mark by id and fails once the mark is gone.
