@@ -38,8 +38,7 @@ COpSystemIns::COpSystemIns(CPart* part, unsigned barId, unsigned barlineId, int 
     SetDepth(0);
 }
 
-COpSystemIns::COpSystemIns(const unsigned* ids, unsigned barId, unsigned barlineId, int index,
-                           bool keepBarlineWithNext)
+COpSystemIns::COpSystemIns(const unsigned* ids, unsigned barId, unsigned barlineId, int index, bool keepBarlineWithNext)
     : m_nBarID(barId), m_nBarlineID(barlineId), m_nIndex(index), m_bKeepBarlineWithNext(keepBarlineWithNext) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
@@ -67,13 +66,14 @@ bool COpSystemIns::DoIt(CPart* part, unsigned barId, unsigned barlineId, int ind
     CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
     if (!manager || manager->FindSystemByID(barId))
         return false;
-    return manager->InsertNewSystem(barId, barlineId, static_cast<size_t>(std::max(index, 0)),
-                                    keepBarlineWithNext) != nullptr;
+    return manager->InsertNewSystem(barId, barlineId, static_cast<size_t>(std::max(index, 0)), keepBarlineWithNext) !=
+           nullptr;
 }
 
 // --- COpSystemDel ---
 
-COpSystemDel::COpSystemDel(CSystem* bar, bool keepEndBarline) : m_nIndex(bar->GetIndex()), m_bKeepEndBarline(keepEndBarline) {
+COpSystemDel::COpSystemDel(CSystem* bar, bool keepEndBarline)
+    : m_nIndex(bar->GetIndex()), m_bKeepEndBarline(keepEndBarline) {
     const CBarlineChunk* leaving = keepEndBarline ? bar->GetBeginBarline() : bar->GetEndBarline();
     m_nBarlineID = leaving ? leaving->GetID() : 0;
     SetSystem(bar, m_IDs, m_Pointers, true);

@@ -234,13 +234,12 @@ void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScore
 CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, size_t position, bool keepBarlineWithNext) {
     const unsigned barId = m_IDGen.GetNewID();
     const unsigned barlineId = m_IDGen.GetNewID();
+    // The atom keeps the index as an int; any index past the end appends.
+    const int index = static_cast<int>(std::min<size_t>(position, kNotFound));
     if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSystemIns(m_pPart, barId, barlineId, static_cast<int>(std::min<size_t>(
-                                                                          position, kNotFound)),
-                                         keepBarlineWithNext));
+        op->ExecuteAtom(new COpSystemIns(m_pPart, barId, barlineId, index, keepBarlineWithNext));
     else
-        COpSystemIns::DoIt(m_pPart, barId, barlineId, static_cast<int>(std::min<size_t>(position, kNotFound)),
-                           keepBarlineWithNext);
+        COpSystemIns::DoIt(m_pPart, barId, barlineId, index, keepBarlineWithNext);
     CSystem* bar = FindSystemByID(barId);
     if (!bar)
         return nullptr;

@@ -45,8 +45,10 @@ std::ostream& operator<<(std::ostream& out, const BarShape& shape) {
 std::vector<BarShape> Shape(const CSystemManager* manager) {
     std::vector<BarShape> shape;
     for (const CSystem* bar : manager->GetSystems()) {
-        BarShape s{bar->GetID(), bar->GetBeginBarline() ? bar->GetBeginBarline()->GetID() : 0,
-                   bar->GetEndBarline() ? bar->GetEndBarline()->GetID() : 0, {}};
+        BarShape s{bar->GetID(),
+                   bar->GetBeginBarline() ? bar->GetBeginBarline()->GetID() : 0,
+                   bar->GetEndBarline() ? bar->GetEndBarline()->GetID() : 0,
+                   {}};
         for (int m = 0; m < bar->GetNumOfMeasures(); ++m) {
             const CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m));
             s.measures.push_back(measure ? measure->GetID() : 0);
@@ -232,9 +234,7 @@ TEST_F(PartCreateTest, RawBarInsertionSharesTheBarlinesOnTheSideItIsTold) {
         const unsigned b10 = start[0].begin, b11 = start[0].end, b12 = start[1].end;
         ASSERT_EQ(start[1].begin, b11);
         manager.GetSystemRef(1)->GetEndBarline()->SetPropertyDirect(bpType, btFinal);
-        auto name = [&](unsigned id) -> unsigned {
-            return id == b10 ? 10 : id == b11 ? 11 : id == b12 ? 12 : id;
-        };
+        auto name = [&](unsigned id) -> unsigned { return id == b10 ? 10 : id == b11 ? 11 : id == b12 ? 12 : id; };
         const unsigned bar1 = start[0].bar, bar2 = start[1].bar;
         StartSignature(ids, manager.GetSystemRef(0), 3)->AssociateToSystem(manager.GetSystemRef(1), true);
 
