@@ -6,13 +6,28 @@
 #include "Source/Score/ScoreObject.h"
 #include "base/logging.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace nv {
 
 namespace {
 
 constexpr int kRecordHeaderSize = 10; // tag 4, length 2, id 4
+
+// An odd multiplier that a file can't foresee: the clock and where the table lies, mixed (splitmix64).
+uint64_t DrawMultiplier(uint64_t salt) {
+    static std::atomic<uint64_t> drawn{0};
+    uint64_t x = salt ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 (drawn.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed));
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return x | 1;
+}
 
 } // namespace
 
@@ -89,6 +104,113 @@ void CScoreObjectList::DeleteAll() {
     for (CScoreObject* object : *this)
         delete object;
     clear();
+}
+
+bool CScoreObjectIndex::Build(const CScoreObjectList& list) {
+    std::vector<std::pair<unsigned, CScoreObject*>> objects;
+    objects.reserve(list.size());
+    for (CScoreObject* object : list)
+        objects.emplace_back(object->GetID(), object);
+    m_Entries.clear();
+    m_nSize = 0;
+    m_bDense = false;
+    if (!objects.empty()) {
+        const auto [low, high] = std::minmax_element(objects.begin(), objects.end());
+        const uint64_t spread = uint64_t(high->first) - low->first + 1;
+        if (spread <= uint64_t(objects.size()) * kDenseSpread) {
+            m_bDense = true;
+            m_nFirstID = low->first;
+            m_Entries.assign(static_cast<size_t>(spread), Entry());
+        }
+    }
+    if (!m_bDense) {
+        size_t capacity = 16;
+        while (capacity / 4 * 3 < objects.size())
+            capacity *= 2;
+        m_Entries.assign(capacity, Entry());
+        m_nShift = 64;
+        for (size_t c = capacity; c > 1; c /= 2)
+            --m_nShift;
+        m_nMultiplier = DrawMultiplier(reinterpret_cast<uintptr_t>(m_Entries.data()));
+    }
+    for (const auto& [id, object] : objects) {
+        if (!Insert(object, id)) {
+            LOG(WARNING) << "score stream with two records of id " << id;
+            m_Entries.clear();
+            m_nSize = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CScoreObjectIndex::Insert(CScoreObject* object, unsigned id) {
+    size_t slot = SlotOf(id);
+    // The table always keeps free slots, so that the search ends.
+    while (m_Entries[slot].object) {
+        if (m_Entries[slot].id == id)
+            return false;
+        slot = (slot + 1) & (m_Entries.size() - 1);
+    }
+    m_Entries[slot] = Entry{object, id, object->GetTag(), 0};
+    ++m_nSize;
+    return true;
+}
+
+size_t CScoreObjectIndex::SlotOf(unsigned id) const {
+    if (m_bDense)
+        return id - m_nFirstID;
+    return static_cast<size_t>((uint64_t(id) * m_nMultiplier) >> m_nShift);
+}
+
+const CScoreObjectIndex::Entry* CScoreObjectIndex::FindEntry(unsigned id) const {
+    if (m_Entries.empty())
+        return nullptr;
+    if (m_bDense) {
+        if (id < m_nFirstID || id - m_nFirstID >= m_Entries.size())
+            return nullptr;
+        const Entry& entry = m_Entries[id - m_nFirstID];
+        return entry.object ? &entry : nullptr;
+    }
+    for (size_t slot = SlotOf(id);; slot = (slot + 1) & (m_Entries.size() - 1)) {
+        const Entry& entry = m_Entries[slot];
+        if (entry.object && entry.id == id)
+            return &entry;
+        if (!entry.object && entry.count != kRemoved)
+            return nullptr;
+    }
+}
+
+CScoreObjectIndex::Entry* CScoreObjectIndex::FindEntry(unsigned id) {
+    return const_cast<Entry*>(static_cast<const CScoreObjectIndex*>(this)->FindEntry(id));
+}
+
+CScoreObject* CScoreObjectIndex::Find(unsigned id) const {
+    const Entry* entry = FindEntry(id);
+    return entry ? entry->object : nullptr;
+}
+
+void CScoreObjectIndex::Remove(unsigned id) {
+    if (Entry* entry = FindEntry(id)) {
+        *entry = Entry{nullptr, 0, 0, kRemoved};
+        --m_nSize;
+    }
+}
+
+int CScoreObjectIndex::Count(unsigned id) {
+    Entry* entry = FindEntry(id);
+    return entry ? ++entry->count : 0;
+}
+
+int CScoreObjectIndex::GetCount(unsigned id) const {
+    const Entry* entry = FindEntry(id);
+    return entry ? entry->count : 0;
+}
+
+void CScoreObjectIndex::ResetCounts() {
+    for (Entry& entry : m_Entries)
+        if (entry.object)
+            entry.count = 0;
 }
 
 CHierarchy::CHierarchy() {

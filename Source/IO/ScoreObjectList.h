@@ -2,8 +2,11 @@
 // parent-before-child order.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
+#include <vector>
 
 namespace nv {
 
@@ -34,6 +37,68 @@ public:
     // Deletes every object of the list and empties it. Only for objects that were never connected into a model
     // (after a failed load): connected objects belong to their owners.
     void DeleteAll();
+};
+
+// The objects of a loaded list by their id in the stream. A load looks ids up many times over (references, the
+// structure checks, connecting), so it builds one index and hands it to every step. Each object also has a
+// counter there, with which a step marks or counts the objects it reaches without a set of its own.
+class CScoreObjectIndex {
+public:
+    // Enters every object of list under its id, with its counter at 0. False, leaving the index empty, when two
+    // objects carry one id: the stream is damaged, as each record would be given what that id names.
+    bool Build(const CScoreObjectList& list);
+
+    // The object under id; null when there is none.
+    CScoreObject* Find(unsigned id) const;
+    // Takes the object under id out of the index.
+    void Remove(unsigned id);
+    // The number of objects in the index.
+    size_t GetSize() const { return m_nSize; }
+
+    // Adds 1 to the counter of the object under id and answers the new count; 0 when there is no such object.
+    int Count(unsigned id);
+    // The counter of the object under id; 0 when there is no such object.
+    int GetCount(unsigned id) const;
+    // Every counter back to 0.
+    void ResetCounts();
+    // What the index keeps of an object: its tag as well, so that a walk over the index needn't visit the
+    // objects.
+    struct Entry {
+        CScoreObject* object = nullptr;
+        unsigned id = 0;
+        unsigned tag = 0;
+        int count = 0;
+    };
+    // Calls f(entry) for every object in the index, in no particular order.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (const Entry& entry : m_Entries)
+            if (entry.object)
+                f(entry);
+    }
+
+private:
+    // Ids that a document's generator gave lie close together: then each id has its own slot, at its distance
+    // from the smallest id, and lookups walk through memory in the order of the ids. Other ids are hashed.
+    //
+    // A hashed slot is free when it has neither object nor count, and was emptied by Remove when it has only the
+    // count kRemoved: lookups pass over such a slot to the entries placed behind it.
+    static constexpr int kRemoved = -1;
+    // The widest spread of ids, per object, that still gets a slot per id.
+    static constexpr size_t kDenseSpread = 4;
+    bool Insert(CScoreObject* object, unsigned id);
+    size_t SlotOf(unsigned id) const;
+    const Entry* FindEntry(unsigned id) const;
+    Entry* FindEntry(unsigned id);
+
+    std::vector<Entry> m_Entries; // dense: one per id from m_nFirstID; hashed: a power of two, at most 3/4 full
+    size_t m_nSize = 0;
+    bool m_bDense = false;
+    unsigned m_nFirstID = 0;
+    // Ids come from files: a multiplier drawn per index keeps a crafted set of ids from falling into one run of
+    // slots.
+    uint64_t m_nMultiplier = 1;
+    int m_nShift = 64;
 };
 
 // The nesting level of every record tag, from the factory's table. One shared instance serves every sort.

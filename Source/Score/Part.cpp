@@ -199,19 +199,18 @@ const CScoreObject::IDList* ParkedList(const CScoreObject* object, size_t list) 
 } // namespace
 
 bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector<CPart*>& parts) {
-    std::unordered_map<unsigned, const CScoreObject*> records;
-    records.reserve(list.size());
-    for (const CScoreObject* object : list)
-        if (!records.emplace(object->GetID(), object).second)
-            return false; // two records with one id
+    CScoreObjectIndex records;
+    return records.Build(list) && CheckLoadedStructure(parts, records);
+}
+
+bool CPart::CheckLoadedStructure(const std::vector<CPart*>& parts, CScoreObjectIndex& records) {
     auto recordOf = [&records](unsigned id, unsigned tag) -> const CScoreObject* {
-        const auto it = records.find(id);
-        return it != records.end() && it->second->GetTag() == tag ? it->second : nullptr;
+        const CScoreObject* object = records.Find(id);
+        return object && object->GetTag() == tag ? object : nullptr;
     };
 
-    // How often each row, bar, measure and barline is given a place.
-    std::unordered_map<const CScoreObject*, int> places;
-    places.reserve(list.size());
+    // The index counts how often each row, bar, measure and barline is given a place.
+    records.ResetCounts();
     for (const CPart* part : parts) {
         if (!part || part->GetLoadIDLists().size() < llCount)
             return false;
@@ -224,14 +223,14 @@ bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector
             const CScoreObject* row = recordOf(id, CStaff::kTag);
             if (!row || ParkedID(row, CStaff::llPart) != part->GetID())
                 return false;
-            ++places[row];
+            records.Count(row->GetID());
         }
         unsigned previousEnd = 0;
         for (size_t b = 0; b < bars.size(); ++b) {
             const CScoreObject* bar = recordOf(bars[b], CSystem::kTag);
             if (!bar || ParkedID(bar, CSystem::llPart) != part->GetID())
                 return false;
-            ++places[bar];
+            records.Count(bar->GetID());
             // One measure per row, which names this bar and that row.
             const IDList* measures = ParkedList(bar, CSystem::llMeasures);
             if (!measures || measures->size() != rows.size())
@@ -241,7 +240,7 @@ bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector
                 if (!measure || ParkedID(measure, CMeasure::llBar) != bar->GetID() ||
                     ParkedID(measure, CMeasure::llStaff) != rows[r])
                     return false;
-                ++places[measure];
+                records.Count(measure->GetID());
             }
             // Neighbouring bars share the barline between them.
             const unsigned begin = ParkedID(bar, CSystem::llBarlines, 0);
@@ -251,8 +250,8 @@ bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector
             if (!beginBarline || !endBarline || begin == end || (b > 0 && begin != previousEnd))
                 return false;
             if (b == 0)
-                ++places[beginBarline];
-            ++places[endBarline];
+                records.Count(begin);
+            records.Count(end);
             previousEnd = end;
             const unsigned signature = ParkedID(bar, CSystem::llTimeSignature);
             if (signature != 0 && !recordOf(signature, CTimeSignatureChunk::kTag))
@@ -260,18 +259,13 @@ bool CPart::CheckLoadedStructure(const CScoreObjectList& list, const std::vector
         }
     }
     // Every row, bar, measure and barline of the stream has exactly one place.
-    for (const CScoreObject* object : list) {
-        const unsigned tag = object->GetTag();
-        if (tag != CStaff::kTag && tag != CSystem::kTag && tag != CMeasure::kTag && tag != CBarlineChunk::kTag)
-            continue;
-        const auto it = places.find(object);
-        if (it == places.end() || it->second != 1)
-            return false;
-    }
-    for (const auto& [object, count] : places)
-        if (count != 1)
-            return false;
-    return true;
+    bool sound = true;
+    records.ForEach([&sound](const CScoreObjectIndex::Entry& entry) {
+        const unsigned tag = entry.tag;
+        if (tag == CStaff::kTag || tag == CSystem::kTag || tag == CMeasure::kTag || tag == CBarlineChunk::kTag)
+            sound = sound && entry.count == 1;
+    });
+    return sound;
 }
 
 CPart* CPart::Clone(CScore* target) {

@@ -88,6 +88,8 @@ public:
     // barline of the stream has exactly one place. A stream that breaks this would leave objects without an
     // owner or with two.
     static bool CheckLoadedStructure(const CScoreObjectList& list, const std::vector<CPart*>& parts);
+    // The same over the list's index, which a whole-score load already has at hand; uses the index's counters.
+    static bool CheckLoadedStructure(const std::vector<CPart*>& parts, CScoreObjectIndex& records);
 
     // A copy of the part through an in-memory stream, with fresh ids from target's document generator; not yet
     // in any score (the caller appends it). Null when the part can't be written or read back.

@@ -166,8 +166,9 @@ private:
     friend class CScoreTestAccess;
 
     void DeleteAllParts();
-    // Places the loaded parts in the slots of the part-id list; false for a duplicate or a missing part.
-    bool PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned>& partIDs);
+    // Places the loaded parts (those in index, the loaded list's index by id) in the slots of the part-id list;
+    // false for a duplicate or a missing part, or a structure that fails CPart::CheckLoadedStructure.
+    bool PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index);
     // After loading: every loaded object is held by the parts, and the parts keep the rules of their structure.
     static bool IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list);
     // Deletes the parts and every loaded object they don't hold, leaving each object one owner first.

@@ -26,7 +26,7 @@
 #include "base/logging.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <unordered_set>
 
 namespace nv {
@@ -60,35 +60,28 @@ private:
     CDrumSet*& m_rSlot;
 };
 
-// The objects that ids in the objects' load-time lists lead to, starting from the given roots.
-std::unordered_set<const CScoreObject*> ReferencedFrom(const std::vector<CPart*>& roots,
-                                                       const std::map<unsigned, CScoreObject*>& map) {
-    std::unordered_set<const CScoreObject*> seen(roots.begin(), roots.end());
-    std::vector<const CScoreObject*> pending(roots.begin(), roots.end());
+// Counts, in the index, the objects that ids in the objects' load-time lists lead to, starting from the given
+// roots: each such object ends with a count above 0. Answers how many objects were reached.
+size_t MarkReferencedFrom(const std::vector<CPart*>& roots, CScoreObjectIndex& index) {
+    index.ResetCounts();
+    size_t reached = 0;
+    std::vector<const CScoreObject*> pending;
+    for (const CPart* root : roots)
+        if (index.Count(root->GetID()) == 1) {
+            pending.push_back(root);
+            ++reached;
+        }
     while (!pending.empty()) {
         const CScoreObject* object = pending.back();
         pending.pop_back();
         for (const CScoreObject::IDList& ids : object->GetLoadIDLists())
-            for (unsigned id : ids) {
-                const auto it = map.find(id);
-                if (it != map.end() && it->second && seen.insert(it->second).second)
-                    pending.push_back(it->second);
-            }
+            for (unsigned id : ids)
+                if (index.Count(id) == 1) {
+                    pending.push_back(index.Find(id));
+                    ++reached;
+                }
     }
-    return seen;
-}
-
-// Ids name objects within a stream: two records with one id would both be given what that id names.
-bool HasDuplicateIDs(const CScoreObjectList& list) {
-    std::unordered_set<unsigned> ids;
-    ids.reserve(list.size());
-    for (const CScoreObject* object : list) {
-        if (!ids.insert(object->GetID()).second) {
-            LOG(WARNING) << "score file with two records of id " << object->GetID();
-            return true;
-        }
-    }
-    return false;
+    return reached;
 }
 
 // Deletes objects that the model does not own. Some of them may own others of them (a measure its symbols):
@@ -123,25 +116,31 @@ void DeleteOwnerless(const CScoreObjectList& objects) {
 }
 
 // Everything the parts hold: what they list, and the barlines and time signatures of their bars, which bars share
-// and the last bar to let go deletes.
-std::unordered_set<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
+// and the last bar to let go deletes. Sorted, for Holds.
+std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
     CScoreObjectList listed;
     for (CPart* part : parts)
         part->AddToList(listed);
-    std::unordered_set<const CScoreObject*> held(listed.begin(), listed.end());
+    std::vector<const CScoreObject*> held(listed.begin(), listed.end());
+    listed.clear();
     for (CPart* part : parts) {
         if (!part->GetSystemManager())
             continue;
         for (const CSystem* bar : part->GetSystemManager()->GetSystems()) {
             if (!bar)
                 continue;
-            held.insert(bar->GetBeginBarline());
-            held.insert(bar->GetEndBarline());
-            held.insert(bar->GetTimeSignature());
+            held.push_back(bar->GetBeginBarline());
+            held.push_back(bar->GetEndBarline());
+            held.push_back(bar->GetTimeSignature());
         }
     }
-    held.erase(nullptr);
+    std::sort(held.begin(), held.end(), std::less<>());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
     return held;
+}
+
+bool Holds(const std::vector<const CScoreObject*>& held, const CScoreObject* object) {
+    return object && std::binary_search(held.begin(), held.end(), object, std::less<>());
 }
 
 // The rules of a part: at least one row and one bar; every bar has a measure for every row, which belongs to that
@@ -153,6 +152,7 @@ bool IsPartSound(const CPart* part) {
     const int rows = manager->GetNumOfStaffs();
     const int bars = manager->GetNumOfSystems();
     std::unordered_set<const CMeasure*> seen;
+    seen.reserve(static_cast<size_t>(rows) * static_cast<size_t>(bars));
     for (int r = 0; r < rows; ++r) {
         const CStaff* row = manager->GetStaffRef(r);
         if (!row || row->GetNumOfMeasures() != bars)
@@ -181,9 +181,15 @@ bool IsPartSound(const CPart* part) {
 } // namespace
 
 bool CScore::IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list) {
-    const std::unordered_set<const CScoreObject*> held = HeldByParts(parts);
-    for (const CScoreObject* object : list) {
-        if (held.count(object) == 0) {
+    const std::vector<const CScoreObject*> held = HeldByParts(parts);
+    // Both sorted, the loaded objects are matched against what the parts hold in one pass.
+    std::vector<const CScoreObject*> loaded(list.begin(), list.end());
+    std::sort(loaded.begin(), loaded.end(), std::less<>());
+    auto holder = held.begin();
+    for (const CScoreObject* object : loaded) {
+        while (holder != held.end() && std::less<>()(*holder, object))
+            ++holder;
+        if (holder == held.end() || *holder != object) {
             LOG(WARNING) << "score file with a record that belongs to nothing ('" << TagText(object->GetTag())
                          << "', id " << object->GetID() << ")";
             return false;
@@ -202,10 +208,10 @@ void CScore::DiscardModel(const CScoreObjectList& list) {
     // What belongs to nothing goes first, while what may still point at it exists. Rows let go of measures that
     // no bar holds, and a measure that a second bar also holds is taken out of that bar, so that every object
     // has at most one owner when the parts go.
-    const std::unordered_set<const CScoreObject*> held = HeldByParts(m_Parts);
+    const std::vector<const CScoreObject*> held = HeldByParts(m_Parts);
     CScoreObjectList leftovers;
     for (CScoreObject* object : list)
-        if (held.count(object) == 0)
+        if (!Holds(held, object))
             leftovers.push_back(object);
     std::unordered_set<const CMeasure*> inBars;
     for (CPart* part : m_Parts) {
@@ -286,7 +292,10 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     loader->SetPosition(recordEnd);
 
     CScoreObjectList list;
-    if (!list.Load(*loader) || HasDuplicateIDs(list)) {
+    // One index of the stream's ids serves every step of the load. Two records with one id would both be given
+    // what that id names.
+    CScoreObjectIndex index;
+    if (!list.Load(*loader) || !index.Build(list)) {
         list.DeleteAll();
         return false;
     }
@@ -295,26 +304,25 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     // Records that nothing the score's parts lead to refers to would be left without an owner: they go before
     // anything links to them.
     std::vector<CPart*> named;
-    for (CScoreObject* object : list)
-        if (object->GetTag() == CPart::kTag &&
-            std::find(partIDs.begin(), partIDs.end(), object->GetID()) != partIDs.end())
+    for (unsigned id : partIDs)
+        if (CScoreObject* object = index.Find(id); object && object->GetTag() == CPart::kTag)
             named.push_back(static_cast<CPart*>(object));
-    std::map<unsigned, CScoreObject*> map;
-    list.CreateMap(map);
-    const std::unordered_set<const CScoreObject*> referenced = ReferencedFrom(named, map);
-    for (auto it = list.begin(); it != list.end();) {
-        if (referenced.count(*it) == 0) {
-            VLOG(1) << "ENF record '" << TagText((*it)->GetTag()) << "' (id " << (*it)->GetID()
-                    << ") belongs to nothing and is dropped";
-            delete *it;
-            it = list.erase(it);
-        } else {
-            ++it;
+    if (MarkReferencedFrom(named, index) != list.size()) {
+        for (auto it = list.begin(); it != list.end();) {
+            if (index.GetCount((*it)->GetID()) == 0) {
+                VLOG(1) << "ENF record '" << TagText((*it)->GetTag()) << "' (id " << (*it)->GetID()
+                        << ") belongs to nothing and is dropped";
+                index.Remove((*it)->GetID());
+                delete *it;
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 
     // Parts into their slots, over a structure whose every row, bar, measure and barline has one place.
-    if (!PlaceLoadedParts(list, partIDs)) {
+    if (!PlaceLoadedParts(partIDs, index)) {
         list.DeleteAll();
         return false;
     }
@@ -322,9 +330,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
         part->AssignScoreCreateManager(this);
     progress->Step(1);
 
-    list.CreateMap(map);
     for (CScoreObject* object : list)
-        object->ConnectSelf(map);
+        object->ConnectSelf(index);
+    index = CScoreObjectIndex();
     progress->Step(1);
 
     CIDRecalculator recalculate(generator);
@@ -357,33 +365,36 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     return true;
 }
 
-bool CScore::PlaceLoadedParts(CScoreObjectList& list, const std::vector<unsigned>& partIDs) {
+bool CScore::PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index) {
     m_pDrumTrackPart = nullptr;
     std::vector<CPart*> partSlots(partIDs.size(), nullptr);
     CPart* drumTrackPart = nullptr;
-    for (CScoreObject* object : list) {
-        if (object->GetTag() != CPart::kTag)
-            continue;
-        CPart* part = static_cast<CPart*>(object);
+    bool placedOnce = true;
+    index.ForEach([&](const CScoreObjectIndex::Entry& entry) {
+        if (entry.tag != CPart::kTag || !placedOnce)
+            return;
+        CPart* part = static_cast<CPart*>(entry.object);
         // One slot per part: a part named twice would be deleted twice, one named nowhere would have no owner.
         int placed = 0;
         for (size_t i = 0; i < partIDs.size(); ++i) {
-            if (partIDs[i] != part->GetID())
+            if (partIDs[i] != entry.id)
                 continue;
             if (partSlots[i])
-                return false;
+                placedOnce = false;
             partSlots[i] = part;
             ++placed;
         }
         if (placed != 1)
-            return false;
-        if (m_nDrumTrackPartID != 0 && part->GetID() == m_nDrumTrackPartID)
+            placedOnce = false;
+        if (m_nDrumTrackPartID != 0 && entry.id == m_nDrumTrackPartID)
             drumTrackPart = part;
-    }
+    });
+    if (!placedOnce)
+        return false;
     for (CPart* part : partSlots)
         if (!part)
             return false;
-    if (!CPart::CheckLoadedStructure(list, partSlots))
+    if (!CPart::CheckLoadedStructure(partSlots, index))
         return false;
     m_Parts = std::move(partSlots);
     m_pDrumTrackPart = drumTrackPart;

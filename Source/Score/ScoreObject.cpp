@@ -54,15 +54,24 @@ bool CScoreObject::IsOnList(int list, unsigned id) const {
     return false;
 }
 
-void CScoreObject::ConnectSelf(std::map<unsigned, CScoreObject*>& idMap) {
+template <typename Lookup>
+void CScoreObject::ConnectSelfThrough(Lookup&& lookup) {
     // Indexes rather than iterators: a class's ConnectSelfTo may add to its own lists while it is offered objects.
     for (size_t list = 0; list < m_LoadIDs.size(); ++list) {
         for (size_t i = 0; i < m_LoadIDs[list].size(); ++i) {
-            CScoreObject* object = idMap[m_LoadIDs[list][i]];
+            CScoreObject* object = lookup(m_LoadIDs[list][i]);
             if (object)
                 ConnectSelfTo(object);
         }
     }
+}
+
+void CScoreObject::ConnectSelf(std::map<unsigned, CScoreObject*>& idMap) {
+    ConnectSelfThrough([&idMap](unsigned id) { return idMap[id]; });
+}
+
+void CScoreObject::ConnectSelf(const CScoreObjectIndex& index) {
+    ConnectSelfThrough([&index](unsigned id) { return index.Find(id); });
 }
 
 void CRecogRect::Load(CENFLoader& loader) {

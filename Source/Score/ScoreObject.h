@@ -13,6 +13,7 @@ namespace nv {
 
 class CENFLoader;
 class CENFSaver;
+class CScoreObjectIndex;
 class CScoreObjectList;
 
 // A four-letter type tag as the record header stores it: the first character in the most significant byte.
@@ -76,11 +77,16 @@ public:
     // Resolves every parked id through idMap (an id with no entry gets an empty one) and offers each object
     // found to ConnectSelfTo, list by list, id by id.
     void ConnectSelf(std::map<unsigned, CScoreObject*>& idMap);
+    // The same through a load's index: an id with no object there is passed over.
+    void ConnectSelf(const CScoreObjectIndex& index);
 
     IDLists& GetLoadIDLists() { return m_LoadIDs; }
     const IDLists& GetLoadIDLists() const { return m_LoadIDs; }
 
 private:
+    template <typename Lookup>
+    void ConnectSelfThrough(Lookup&& lookup);
+
     static inline std::atomic<unsigned> s_nIdChanges{0};
     unsigned m_nTag;
     unsigned m_nID;

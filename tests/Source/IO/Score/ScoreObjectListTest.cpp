@@ -367,5 +367,123 @@ TEST(ScoreObjectListTest, LoadedObjectsAreResolvedRenumberedAndFinishedInTheLoad
     EXPECT_EQ(IDs(list), (std::vector<unsigned>{101, 102, 103}));
 }
 
+// Id sets that the index keeps a slot per id for (close together) and that it hashes (spread wide, or crafted to
+// share their low bits, as a damaged or hostile file may hold them).
+struct IndexCase {
+    const char* name;
+    std::vector<unsigned> ids;
+};
+
+std::vector<IndexCase> IndexCases() {
+    std::vector<IndexCase> cases;
+    IndexCase dense{"dense", {}};
+    for (unsigned id = 1; id <= 300; ++id)
+        dense.ids.push_back(id % 3 == 0 ? 1000 - id : id); // gaps and out of order, still close together
+    cases.push_back(dense);
+    cases.push_back({"spread", {7, 0xFFFFFFFFu, 0x80000000u, 123456789u, 1, 42, 0x7FFFFFFFu}});
+    IndexCase crafted{"same low bits", {}};
+    for (unsigned i = 0; i < 4000; ++i)
+        crafted.ids.push_back(i << 20);
+    cases.push_back(crafted);
+    return cases;
+}
+
+TEST(ScoreObjectIndexTest, FindsEveryObjectByItsIdAndNothingElse) {
+    for (const IndexCase& c : IndexCases()) {
+        SCOPED_TRACE(c.name);
+        OwnedList list;
+        std::set<unsigned> present;
+        for (unsigned id : c.ids) {
+            list.push_back(new CRefObject(id, id % 2 ? kText : kPart));
+            present.insert(id);
+        }
+        CScoreObjectIndex index;
+        ASSERT_TRUE(index.Build(list));
+        EXPECT_EQ(index.GetSize(), list.size());
+        for (const CScoreObject* object : list)
+            ASSERT_EQ(index.Find(object->GetID()), object);
+        for (unsigned probe : {0u, 2000u, 0x7FFFFFFEu, 0xFFFFFFFEu, 4000u << 20, 1u << 19})
+            if (present.count(probe) == 0)
+                EXPECT_EQ(index.Find(probe), nullptr) << probe;
+
+        // Every other object leaves; the rest, also those placed behind a removed one, are still found.
+        size_t n = 0;
+        for (const CScoreObject* object : list)
+            if (n++ % 2 == 0)
+                index.Remove(object->GetID());
+        EXPECT_EQ(index.GetSize(), list.size() / 2);
+        n = 0;
+        for (const CScoreObject* object : list)
+            ASSERT_EQ(index.Find(object->GetID()), n++ % 2 == 0 ? nullptr : object);
+
+        // The walk sees what is left, each once and with its tag.
+        std::map<const CScoreObject*, unsigned> seen;
+        index.ForEach([&seen](const CScoreObjectIndex::Entry& entry) {
+            EXPECT_EQ(entry.id, entry.object->GetID());
+            seen[entry.object] += entry.tag == entry.object->GetTag() ? 1 : 100;
+        });
+        EXPECT_EQ(seen.size(), index.GetSize());
+        for (const auto& [object, visits] : seen)
+            EXPECT_EQ(visits, 1u);
+    }
+}
+
+TEST(ScoreObjectIndexTest, CountsPerObjectUntilReset) {
+    OwnedList list;
+    for (unsigned id : {5u, 9u, 0x90000000u})
+        list.push_back(new CRefObject(id, kText));
+    CScoreObjectIndex index;
+    ASSERT_TRUE(index.Build(list));
+    EXPECT_EQ(index.Count(9), 1);
+    EXPECT_EQ(index.Count(9), 2);
+    EXPECT_EQ(index.Count(0x90000000u), 1);
+    EXPECT_EQ(index.Count(6), 0); // no object: nothing to count
+    EXPECT_EQ(index.GetCount(9), 2);
+    EXPECT_EQ(index.GetCount(5), 0);
+    EXPECT_EQ(index.GetCount(6), 0);
+    index.ResetCounts();
+    EXPECT_EQ(index.GetCount(9), 0);
+    EXPECT_EQ(index.GetCount(0x90000000u), 0);
+    index.Remove(9);
+    EXPECT_EQ(index.Count(9), 0);
+}
+
+TEST(ScoreObjectIndexTest, RefusesTwoObjectsWithOneIdAndIndexesAnEmptyList) {
+    for (const std::vector<unsigned>& ids : {std::vector<unsigned>{3, 4, 3}, {1u << 31, 7, 1u << 31}}) {
+        OwnedList list;
+        for (unsigned id : ids)
+            list.push_back(new CRefObject(id, kText));
+        CScoreObjectIndex index;
+        EXPECT_FALSE(index.Build(list));
+        EXPECT_EQ(index.GetSize(), 0u);
+        EXPECT_EQ(index.Find(4), nullptr);
+        EXPECT_EQ(index.Find(7), nullptr);
+    }
+    OwnedList empty;
+    CScoreObjectIndex index;
+    EXPECT_TRUE(index.Build(empty));
+    EXPECT_EQ(index.GetSize(), 0u);
+    EXPECT_EQ(index.Find(0), nullptr);
+    index.Remove(0);
+    EXPECT_EQ(index.Count(0), 0);
+}
+
+TEST(ScoreObjectIndexTest, ConnectSelfOffersWhatTheIndexFindsInListOrder) {
+    OwnedList list;
+    auto* a = new CRefObject(1, kText);
+    auto* b = new CRefObject(2, kPart);
+    list.push_back(a);
+    list.push_back(b);
+    CScoreObjectIndex index;
+    ASSERT_TRUE(index.Build(list));
+    index.Remove(1);
+
+    CRefObject object(4, kText);
+    object.GetLoadIDLists() = {{2, 77, 1}, {}, {2}};
+    object.ConnectSelf(index);
+    EXPECT_EQ(object.offered, (std::vector<CScoreObject*>{b, b}));
+    EXPECT_EQ(index.Find(77), nullptr);
+}
+
 } // namespace
 } // namespace nv
