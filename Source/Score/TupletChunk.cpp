@@ -136,8 +136,7 @@ CTupletChunkData* CTupletChunkData::Create(CScoreOperator* op, CMeasure* leftMea
         else
             COpLongChunkEndCreate::DoIt(tuplet, end.measure, end.tag, endID, end.position);
     }
-    // Members and pieces at once, so that the lengths of the new group count from now on.
-    tuplet->CheckMeasures();
+    // Members and pieces come with the next rebuild (CheckMeasures), as for every spanning symbol.
     return tuplet;
 }
 

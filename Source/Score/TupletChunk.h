@@ -72,7 +72,8 @@ public:
     // A new tuplet on the left measure's staff with its left anchor at (leftMeasure, leftPos) and its right
     // anchor at (rightMeasure, rightPos). Ids come from the operator (the tuplet's, then the anchors' when it
     // records) or from the staff's generator; through the creation atoms when the operator records, directly
-    // otherwise. Null when a measure is missing, the measure has no staff, or no id can be had.
+    // otherwise. Null when a measure is missing, the measure has no staff, or no id can be had. Members and
+    // pieces come with the next CheckMeasures.
     static CTupletChunkData* Create(CScoreOperator* op, CMeasure* leftMeasure, int leftPos, CMeasure* rightMeasure,
                                     int rightPos);
 
