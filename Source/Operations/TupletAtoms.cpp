@@ -66,8 +66,8 @@ void COpTupletParam::DoIt(CTupletChunkData* tuplet, int param, int value) {
 // --- COpTupletSetData ---
 
 COpTupletSetData::COpTupletSetData(CTupletChunkData* tuplet, int actual, int normal, const char* text)
-    : m_nOldActual(tuplet->GetActual()), m_nNewActual(actual), m_nOldNormal(tuplet->GetNormal()),
-      m_nNewNormal(normal), m_strOldText(tuplet->GetText()), m_strNewText(text ? text : "") {
+    : m_nOldActual(tuplet->GetActual()), m_nNewActual(actual), m_nOldNormal(tuplet->GetNormal()), m_nNewNormal(normal),
+      m_strOldText(tuplet->GetText()), m_strNewText(text ? text : "") {
     SetTupletPath(*this, tuplet, m_IDs, m_Pointers);
 }
 
@@ -85,8 +85,8 @@ bool COpTupletSetData::Execute() {
 }
 
 COperation* COpTupletSetData::CreateInverted() {
-    auto* inverse = new COpTupletSetData(m_IDs, m_nNewActual, m_nOldActual, m_nNewNormal, m_nOldNormal,
-                                         m_strNewText, m_strOldText);
+    auto* inverse =
+        new COpTupletSetData(m_IDs, m_nNewActual, m_nOldActual, m_nNewNormal, m_nOldNormal, m_strNewText, m_strOldText);
     inverse->SetScore(GetScore());
     return inverse;
 }

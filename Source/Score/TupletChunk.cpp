@@ -516,8 +516,9 @@ int CTupletChunk::GetMainCommand(CStaffRect*) {
 bool CTupletChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int command, int extra) {
     if (extra & 1)
         return true;
-    const bool tupletCommand = (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
-                               command == CTupletChunkData::kCommandSeptuplet;
+    const bool tupletCommand =
+        (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
+        command == CTupletChunkData::kCommandSeptuplet;
     if ((flags & 0x40) && (command == 0 || tupletCommand))
         return true;
     if (flags & 0x100500)

@@ -62,7 +62,7 @@ TEST(TupletChunkTest, RatioTextsNumbersAndCommands) {
         int command;
     };
     const TextCase texts[] = {
-        {2, 3, "2", 16498}, {3, 2, "3", 16499}, {4, 3, "4", 16500},     {5, 4, "5", 16501},
+        {2, 3, "2", 16498}, {3, 2, "3", 16499}, {4, 3, "4", 16500},   {5, 4, "5", 16501},
         {6, 4, "6", 16502}, {7, 4, "7", 16561}, {5, 3, "5:3", 16503}, {3, 4, "3:4", 16503},
     };
     CTupletChunkData data(5);
@@ -78,8 +78,8 @@ TEST(TupletChunkTest, RatioTextsNumbersAndCommands) {
         int n, actual, normal;
         const char* text;
     };
-    const NumberCase numbers[] = {{2, 2, 3, "2"},   {3, 3, 2, "3"},   {4, 4, 3, "4"},    {5, 5, 4, "5"},
-                                  {6, 6, 4, "6"},   {7, 7, 4, "7"},   {8, 8, 12, "8"},   {9, 9, 12, "9"},
+    const NumberCase numbers[] = {{2, 2, 3, "2"},     {3, 3, 2, "3"},    {4, 4, 3, "4"},    {5, 5, 4, "5"},
+                                  {6, 6, 4, "6"},     {7, 7, 4, "7"},    {8, 8, 12, "8"},   {9, 9, 12, "9"},
                                   {10, 10, 12, "10"}, {1, 10, 12, "10"}, {11, 10, 12, "10"}};
     for (const NumberCase& c : numbers) {
         tuplet->SetStringNumber(c.n);
@@ -166,8 +166,8 @@ TEST(TupletChunkTest, LengthsAreScaledByEveryTupletInTurn) {
 TEST(TupletChunkTest, TripletEighthsTakeTheTimeOfAQuarter) {
     CMeasureFixture f;
     CMeasure* m = f.Measure();
-    const auto events = f.Voice(m, {ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH,
-                                    ENF_DURATION_QUARTER, ENF_DURATION_HALF});
+    const auto events = f.Voice(
+        m, {ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH, ENF_DURATION_QUARTER, ENF_DURATION_HALF});
     Around(f, events[0], events[2]);
     m->SetupTimePositions(false);
     EXPECT_EQ(nvtest::Times(events), (std::vector<int>{0, 14336, 28672, kQuarter, 2 * kQuarter}));
@@ -305,7 +305,7 @@ TEST_F(TupletMembersTest, SingleBeamTuplet) {
     auto* beam = new CBeamChunkData(f.generator.GetNewID());
     beam->InsertSelf(f.Row(0));
     tuplet->ChangeVoice(nullptr, 0); // a and c
-    CBeamChunkData* found = beam; // cleared by every answer that finds no beam
+    CBeamChunkData* found = beam;    // cleared by every answer that finds no beam
     EXPECT_FALSE(tuplet->IsSingleBeamTuplet(false, &found)) << "no beam";
     EXPECT_EQ(found, nullptr);
     beam->AssociateDirect(a);
@@ -358,9 +358,9 @@ TEST(TupletRecordTest, EachFileVersionGivesTheFieldsItHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const Bytes text = {'5', ':', '3'};
-        const Bytes body = Concat({CommonPart(), c.voice ? U8(0x02) : Bytes{}, U16(3), U16(5),
-                                   c.tagged ? U8(3) : Bytes{}, U16(3), text,
-                                   c.brackets ? Concat({U32(0x08800A00), U32(0x08801600)}) : Bytes{}});
+        const Bytes body =
+            Concat({CommonPart(), c.voice ? U8(0x02) : Bytes{}, U16(3), U16(5), c.tagged ? U8(3) : Bytes{}, U16(3),
+                    text, c.brackets ? Concat({U32(0x08800A00), U32(0x08801600)}) : Bytes{}});
         nvtest::CByteStream stream(Concat({nvtest::FileHeader(c.version), TupletRecord(0x40, body)}), true);
         CScoreObjectList objects;
         ASSERT_TRUE(objects.Load(stream.Loader()));
@@ -498,9 +498,9 @@ TEST_F(TupletScoreTest, PiecesCoverTheMeasuresBetweenTheAnchorsAndActForTheTuple
         bool expected;
     };
     const Realizable realizable[] = {
-        {0, 0, 1, true},           {0x40, 0, 0, true},       {0x40, 16498, 0, true},   {0x40, 16503, 0, true},
-        {0x40, 16561, 0, true},    {0x40, 16504, 0, false},  {0x100, 7, 0, true},      {0x400, 7, 0, true},
-        {0x100000, 7, 0, true},    {0x10010, 0, 0, true},    {0x10010, 5, 0, false},   {0x10, 0, 0, false},
+        {0, 0, 1, true},        {0x40, 0, 0, true},      {0x40, 16498, 0, true}, {0x40, 16503, 0, true},
+        {0x40, 16561, 0, true}, {0x40, 16504, 0, false}, {0x100, 7, 0, true},    {0x400, 7, 0, true},
+        {0x100000, 7, 0, true}, {0x10010, 0, 0, true},   {0x10010, 5, 0, false}, {0x10, 0, 0, false},
         {0, 0, 0, false},
     };
     for (const Realizable& r : realizable)
@@ -524,10 +524,10 @@ TEST_F(TupletScoreTest, TheWriterWritesEveryField) {
     tuplet->SetHiddenDirect(true);
     CENFSaver saver{CString()};
     tuplet->Save(saver);
-    const Bytes expected = TupletRecord(
-        tuplet->GetID(), Concat({U32(staff->GetID()), U32(tuplet->GetLeftEnd()->GetID()),
-                                 U32(tuplet->GetRightEnd()->GetID()), U8(1), U8(2), U16(4), U16(5), U8(3), U16(1),
-                                 U8('5'), U32(0x08800A00), U32(0x08801600)}));
+    const Bytes expected =
+        TupletRecord(tuplet->GetID(), Concat({U32(staff->GetID()), U32(tuplet->GetLeftEnd()->GetID()),
+                                              U32(tuplet->GetRightEnd()->GetID()), U8(1), U8(2), U16(4), U16(5), U8(3),
+                                              U16(1), U8('5'), U32(0x08800A00), U32(0x08801600)}));
     EXPECT_EQ(nvtest::SavedBytes(saver), expected);
 
     // All voices are written as -1.
@@ -605,11 +605,15 @@ TEST_F(TupletScoreTest, SettingsChangeInUndoSteps) {
     };
     const Edit edits[] = {
         {"numbers and text", [&](CScoreOperator& op) { current()->SetData(&op, 5, 4, "5 in 4"); }},
-        {"a ratio of the table", [&](CScoreOperator& op) { current()->SetData(&op, CTupletChunkData::Ratio{4, 7}); }},
+        {"a ratio of the table",
+         [&](CScoreOperator& op) {
+             current()->SetData(&op, CTupletChunkData::Ratio{4, 7});
+         }},
         {"left bracket end", [&](CScoreOperator& op) { current()->SetParam(&op, 0, 0x08800A00); }},
         {"right bracket end", [&](CScoreOperator& op) { current()->SetParam(&op, 1, 0x08801600); }},
         {"voice", [&](CScoreOperator& op) { current()->ChangeVoice(&op, 0); }},
-        {"copied from another", [&](CScoreOperator& op) {
+        {"copied from another",
+         [&](CScoreOperator& op) {
              CTupletChunkData other(999);
              other.SetData(9, 8, "9:8");
              other.SetVoiceDirect(3);
