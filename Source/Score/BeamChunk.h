@@ -109,6 +109,9 @@ public:
     void SetRightPitchEx(CScoreOperator* op, int pitchEx);
     // Places both ends from the stems, clear of their notes.
     void GetPitchesFromStems(CScoreOperator* op);
+    // Mirrors both ends about the middle of their stems' notes; when the first and last stems both point up,
+    // every stem pointing up is turned down.
+    void Flip(CScoreOperator* op);
     int GetEndRise() const { return m_nEndRise; }
     int GetFirstNaturalEnd() const { return m_nFirstNaturalEnd; }
 

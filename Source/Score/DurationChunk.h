@@ -150,6 +150,8 @@ public:
     void RemoveSelf(bool deleteToo);
     // The vertical event's id for importers and hand-built records.
     void SetVEID(unsigned id);
+    // Undoable move into target's first free slot; nothing when the target is full.
+    void ChangeVe(CScoreOperator* op, CVerticalEventChunk* target);
     unsigned GetVEID_Load() const;
 
     CMeasure* GetParentMeasure() const;

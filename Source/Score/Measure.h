@@ -417,6 +417,21 @@ public:
     void FindNeighbours(CDurationChunk* c, int v, CDurationChunk*& prev, CDurationChunk*& next) const;
     // Every stem in slots 1 and 3 flips its direction.
     void AutoStemDirs(CScoreOperator* op);
+    // Renumbers the voices of every event (grace events last, from the end); unless graceOnly or thisOnly the
+    // renumbering goes on through the following measures of the row and the grace events of the previous one.
+    void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly);
+    // This measure's renumbering alone.
+    void AutoVoices(CScoreOperator* op);
+    void AutoJoinVoices(CScoreOperator* op, int* out);
+    // Edits of the events that hold a selected chunk.
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    // Joins each run of events with selected chunks into its first event (while that uses at most three voices).
+    void VerticalAlignment_join(CScoreOperator* op);
+    // Each event with selected chunks and more than one voice gives its selected chunks events of their own.
+    void VerticalAlignment_split(CScoreOperator* op);
+    // Removes the chunk of slot v from every event, and every event left without chunks.
+    void RemoveVoice(CScoreOperator* op, int v);
 
     // --- Automatic beaming ---
     // Beams the stems of each slot (slot 0 first) in beat groups of the time signature.

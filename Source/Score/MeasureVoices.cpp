@@ -1,8 +1,10 @@
-// Voice-wide queries of a measure: which of the four slots its vertical events use, and the chunks of one
-// voice before and after a given one.
+// Voice-wide queries and edits of a measure: which of the four slots its vertical events use, the chunks of one
+// voice before and after a given one, renumbering the voices, and the voice edits of the selected chunks.
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -120,6 +122,141 @@ void CMeasure::AutoStemDirs(CScoreOperator* op) {
         for (int s : {1, 3})
             if (CDurationChunk* chunk = ve->GetStem(s); chunk && chunk->GetTag() == kStemTag)
                 chunk->Flip(op, false);
+}
+
+namespace {
+
+bool IsTabulatureMeasure(const CMeasure& measure) {
+    const CClefChunk* clef = measure.GetBeginingClef();
+    return clef && clef->GetClefType() == ctTabulature;
+}
+
+// This measure's share of the renumbering: the main events in list order, then the grace events from the end
+// (they follow the events they lead to).
+void ReorderEventsOf(CMeasure& measure, CScoreOperator* op, bool graceOnly) {
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(measure);
+    if (!graceOnly)
+        for (CVerticalEventChunk* ve : events)
+            if (ve->GetGraceType() == GRACE_NONE)
+                ve->ReorderVoices(op, true);
+    for (auto it = events.rbegin(); it != events.rend(); ++it)
+        if ((*it)->GetGraceType() != GRACE_NONE)
+            (*it)->ReorderVoices(op, true);
+}
+
+void RecomputeTimes(CMeasure& measure) {
+    if (CSystem* bar = measure.GetSystem())
+        bar->SetupTimePositions();
+    else
+        measure.SetupTimePositions(false);
+}
+
+bool TakesPart(CVerticalEventChunk* ve) {
+    return ve && ve->HasSelected(0);
+}
+
+// Whether the event is still one of the measure's: edits may have removed it.
+bool Holds(const CMeasure& measure, const CVerticalEventChunk* ve) {
+    const std::list<CMeasureChunk*>& chunks = measure.GetChunks();
+    return std::find(chunks.begin(), chunks.end(), ve) != chunks.end();
+}
+
+} // namespace
+
+void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly) {
+    if (IsTabulatureMeasure(*this))
+        return;
+    ReorderEventsOf(*this, op, graceOnly);
+    if (graceOnly || thisOnly) {
+        RecomputeTimes(*this);
+        return;
+    }
+    // The renumbering runs on through the rest of the row; each measure after this one then lets the grace
+    // events of the measure before it follow, and the bars work out their times, from the last measure back.
+    // A loop in place of the chain of calls keeps a long row from running deep.
+    std::vector<CMeasure*> row{this};
+    for (CMeasure* next = GetNextMeasure(); next && !IsTabulatureMeasure(*next); next = next->GetNextMeasure()) {
+        ReorderEventsOf(*next, op, false);
+        row.push_back(next);
+    }
+    for (auto it = row.rbegin(); it != row.rend(); ++it) {
+        if (CMeasure* prev = (*it)->GetPrevMeasure())
+            prev->ReorderVoices(op, true, false);
+        RecomputeTimes(**it);
+    }
+}
+
+void CMeasure::AutoVoices(CScoreOperator* op) {
+    ReorderVoices(op, false, true);
+}
+
+void CMeasure::AutoJoinVoices(CScoreOperator* op, int* out) {
+    int ignored[CVerticalEventChunk::kNumSlots] = {};
+    for (CVerticalEventChunk* ve : VerticalEvents(*this))
+        ve->AutoJoinVoices(op, out ? out : ignored);
+}
+
+void CMeasure::SwapStems(CScoreOperator* op) {
+    for (CVerticalEventChunk* ve : VerticalEvents(*this))
+        if (TakesPart(ve))
+            ve->SwapStems(op);
+}
+
+void CMeasure::HalfBeamDirection(CScoreOperator* op) {
+    for (CVerticalEventChunk* ve : VerticalEvents(*this))
+        if (TakesPart(ve))
+            ve->HalfBeamDirection(op);
+}
+
+void CMeasure::VerticalAlignment_join(CScoreOperator* op) {
+    for (CVerticalEventChunk* event = static_cast<CVerticalEventChunk*>(GetFirstChunk(CVerticalEventChunk::kTag));
+         event; event = static_cast<CVerticalEventChunk*>(GetNextChunk(event, CVerticalEventChunk::kTag))) {
+        while (TakesPart(event) && event->GetVoicesCount(false) <= 3) {
+            auto* next = static_cast<CVerticalEventChunk*>(GetNextChunk(event, CVerticalEventChunk::kTag));
+            if (!TakesPart(next))
+                break;
+            next->MoveSelectedTo(op, event);
+            if (next->GetVoicesCount(false) == 0 && !next->Remove(op, nullptr))
+                break;
+        }
+    }
+}
+
+void CMeasure::VerticalAlignment_split(CScoreOperator* op) {
+    for (CVerticalEventChunk* ve : VerticalEvents(*this)) {
+        if (!Holds(*this, ve) || !TakesPart(ve) || ve->GetVoicesCount(false) <= 1)
+            continue;
+        ve->UnconnectSelected(op);
+        if (ve->GetVoicesCount(false) == 0)
+            ve->Remove(op, nullptr);
+    }
+}
+
+void CMeasure::RemoveVoice(CScoreOperator* op, int v) {
+    if (!IsSlot(v))
+        return;
+    for (CVerticalEventChunk* ve : VerticalEvents(*this)) {
+        if (!Holds(*this, ve))
+            continue;
+        if (CDurationChunk* chunk = ve->GetStem(v))
+            chunk->Remove(op, nullptr);
+        if (ve->GetVoicesCount(false) == 0)
+            ve->Remove(op, nullptr);
+    }
+}
+
+void CMeasure::SetupLogicalPositions(CScoreOperator* op, CMeasure* reference) {
+    if (!reference)
+        return;
+    // Every place is worked out before anything moves: a move re-sorts this measure, and reference may be this
+    // measure itself.
+    const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
+    std::vector<int> places;
+    places.reserve(events.size());
+    for (const CVerticalEventChunk* ve : events)
+        places.push_back(reference->GetLogPosForTimePos(ve->GetTimePos()));
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i]->MoveTo(op, places[i]);
 }
 
 } // namespace nv

@@ -173,6 +173,10 @@ public:
     int GetSubCommand4(CStaffRect* rect) override;
     // A note is never selected apart from its stem.
     bool IsChunkSelected() const override { return false; }
+    // On the accidental's rectangle only the accidental goes. Otherwise one step "Delete notehead": with a
+    // recording operator the note's settings are first recorded (so undo gives them back), then the note leaves
+    // its stem and is deleted.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
 
     CDurationChunk* GetParent() const override;
     void SetParent(CDurationChunk* stem) override;

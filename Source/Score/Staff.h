@@ -121,6 +121,8 @@ public:
     void RegenerateMidiForLongSymbols();
     // Every symbol rebuilds its pieces, and each that lost what it spans is removed through its undoable removal.
     void RemoveUnusedLongs(CScoreOperator* op);
+    // Every stem whose beam holds only that stem leaves the beam.
+    void UnBeamSingleNotes(CScoreOperator* op);
     // Every symbol that is incomplete (a beam with fewer than two stems) is removed through its undoable removal.
     void RemoveIncompleteSymbols(CScoreOperator* op);
     // Every symbol moves to the row of its anchors, or goes when its anchors lie on two rows.

@@ -434,10 +434,11 @@ CDurationChunk* CStemChunk::Create(CScoreOperator* op, CVerticalEventChunk* even
 void CStemChunk::CloneNotesFrom(CScoreOperator* op, CStemChunk* other) {
     if (!other || other == this)
         return;
-    // Over a copy: the new notes may join this stem while the other's list is walked.
+    // Over a copy: the new notes may join this stem while the other's list is walked. A note keeps its staff:
+    // compared and copied with its relation bits, a step this stem already holds is never added a second time.
     std::vector<int> pitches;
     for (const CNoteChunk* note : other->GetNotes())
-        pitches.push_back(staffpitch::WithoutRelation(note->GetPitch()));
+        pitches.push_back(note->GetPitch());
     for (int pitch : pitches)
         if (!FindNote(pitch))
             CNoteChunk::Create(op, this, pitch);

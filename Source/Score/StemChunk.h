@@ -99,6 +99,10 @@ public:
     int GetMainCommand(CStaffRect* rect) override;
     // The beam commands of a beamed stem; 0 above the stem.
     int GetSubCommand1(CStaffRect* rect) override;
+    // In the area above or below: one step "Delete articulation" that takes that side's marks and fermata
+    // away. Otherwise one step "Delete note": the stem's settings are recorded, every note goes, a beam lets the
+    // stem go (beams left with one stem are dissolved), and the stem is deleted.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // The grace commands; 0 above the stem.
     int GetSubCommand2(CStaffRect* rect) override;
     // The dot commands; 0 above the stem or with a mordent.
@@ -185,6 +189,15 @@ public:
     void SetStemLengthDirect(int length);
     // Undoable change of the length.
     void SetHeight(CScoreOperator* op, int height);
+    // Turns the stem over (its length negated). A beamed stem does so only when forced; otherwise the first
+    // stem of a beam flips the whole beam and the others do nothing.
+    void Flip(CScoreOperator* op, bool force) override;
+    // After a note moved from oldPitch to newPitch: when the two lie on different sides of the middle line the
+    // stem flips and its draw priority follows (voice + 4 below the middle line, else the voice). Answers
+    // whether it flipped.
+    bool Flip(CScoreOperator* op, int oldPitch, int newPitch, bool);
+    // Undoable: the side of the extra beams of a stem with more beams than its neighbours changes.
+    void ChangeHalfBeamDirection(CScoreOperator* op);
     int GetBeamLength() const { return m_nBeamLength; }
     // A breve or a whole note counts as down; otherwise the length in use is 0 or negative.
     bool IsStemDown() const;

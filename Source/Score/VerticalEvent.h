@@ -170,6 +170,48 @@ public:
     // Records a slot's chunk id for importers and hand-built records.
     void AddStemID(unsigned id, int slot);
 
+    // --- voices, movement and joining ---
+    // Moves the chunk from oldSlot to newSlot; the occupant of newSlot goes to oldSlot. The chunks are told
+    // their new voices and the bar works out its time positions anew. The chunk must stand in oldSlot.
+    bool ChangeStemVoice(CDurationChunk* chunk, int newSlot, int oldSlot);
+    // Without undo: new slot k receives the chunk of old slot perm[k] (a permutation of 0..3), told voice k.
+    void ReorderVoices(const int perm[4]);
+    // The slots reordered so that the voices continue those of the events before (undoable); with
+    // moveSpanVoices the tuplets, slurs and trills starting here follow their first chunk's voice. Beams whose
+    // voice differs from their stem's are corrected in any case.
+    void ReorderVoices(CScoreOperator* op, bool moveSpanVoices);
+    // Stems of equal length join: the later stem's notes go into the earlier stem and the later stem is
+    // removed. occupied[k] becomes 1 for every slot still occupied; other entries stay. Answers occupied.
+    int* AutoJoinVoices(CScoreOperator* op, int occupied[4]);
+    // The occupied slots in slot order, then selection-sorted by draw priority; answers their number.
+    int GetVoiceDrawingOrder(int order[4]) const;
+    // The chunk of the first slot with that draw priority; null when none.
+    CDurationChunk* GetStemByDrawPriority(int priority) const;
+    // The selected chunks move into target (each unselected, its draw priority raised by 4); a chunk whose
+    // beam already reaches the target stays. Stops when the target is full.
+    void MoveSelectedTo(CScoreOperator* op, CVerticalEventChunk* target);
+    // Every chunk moves into target, priorities kept apart; stops when the target is full.
+    void MoveAllTo(CScoreOperator* op, CVerticalEventChunk* target);
+    // Each selected chunk goes into a new event of its own, spread between a third of the way towards the
+    // previous event and a third of the way towards the next one, in draw-priority order.
+    void UnconnectSelected(CScoreOperator* op);
+    // Moves the event to a logical position of its measure (undoable); the anchors of the tuplets that begin
+    // or end here move along, just before and just after it.
+    bool MoveTo(CScoreOperator* op, int logicalPos);
+    // The left (right) anchors of the tuplets that begin (end) at this event go to logicalPos of this event's
+    // measure: an anchor in another measure only with otherMeasuresToo; one in this measure when it lies
+    // outward of logicalPos, or, unless onlyOutward, when its tuplet holds at least two chunks.
+    void MoveAllLongSymbolBegsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo, bool onlyOutward);
+    void MoveAllLongSymbolEndsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo, bool onlyOutward);
+    // The first two selected chunks exchange their draw priorities (or, when equal, one of them moves up by 4).
+    void SwapStems(CScoreOperator* op);
+    // Every selected stem flips the side of its extra beams.
+    void HalfBeamDirection(CScoreOperator* op);
+    // The next (previous) vertical event: in the measure, or along the staff row across measures; grace events
+    // passed over with skipGrace. Null when none or when the event is in no measure.
+    CVerticalEventChunk* GetNextVE(bool inMeasure, bool skipGrace) const;
+    CVerticalEventChunk* GetPrevVE(bool inMeasure, bool skipGrace) const;
+
     // Lengths in score time over the occupied slots; the flag is GetLogTimeDur's.
     int GetVoiceTimeDur(int slot, bool full) const;
     int GetMaxTimeDur(bool full) const;

@@ -1,6 +1,10 @@
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/Score/ChordTestUtil.h"
 #include "tests/Source/Score/MeasureSemanticsTestUtil.h"
+#include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,8 @@ namespace {
 using nvtest::CMeasureFixture;
 
 constexpr ENF_DURATION Q = ENF_DURATION_QUARTER;
+constexpr ENF_DURATION E = ENF_DURATION_EIGHTH;
+constexpr ENF_DURATION H = ENF_DURATION_HALF;
 
 TEST(MeasureVoicesTest, VoicesInUse) {
     CMeasureFixture f;
@@ -94,6 +100,114 @@ TEST(MeasureVoicesTest, ChunksOfOneVoiceBeforeAndAfter) {
     EXPECT_EQ(m->GetNextStem(d0), nullptr);
     CMeasureFixture empty;
     EXPECT_EQ(empty.Measure()->GetNextStem(nullptr), nullptr);
+}
+
+using nvtest::CChordFixture;
+using nvtest::CheckEditRoundTrip;
+
+// The vertical events of a measure in list order.
+std::vector<CVerticalEventChunk*> EventsOf(const CMeasure* m) {
+    std::vector<CVerticalEventChunk*> events;
+    for (CMeasureChunk* chunk : m->GetChunks())
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
+    return events;
+}
+
+TEST(MeasureVoicesTest, AutoStemDirsFlipsTheStemsOfVoicesOneAndThree) {
+    CChordFixture f;
+    std::vector<CStemChunk*> stems;
+    std::vector<nvtest::Slot> filled;
+    for (int s = 0; s < 4; ++s) {
+        stems.push_back(f.Stem(Q, {2 * s}));
+        filled.push_back({s, stems.back()});
+    }
+    f.Event(f.Measure(), 100, filled);
+    CStemChunk* lone = f.Stem(Q, {3});
+    f.Event(f.Measure(), 200, {{0, f.Rest(Q)}, {1, lone}});
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { f.Measure()->AutoStemDirs(&op); }));
+    const int up = CStemChunk::kDefaultLength;
+    std::vector<int> lengths;
+    for (const CStemChunk* stem : stems)
+        lengths.push_back(stem->GetStemLength());
+    EXPECT_EQ(lengths, (std::vector<int>{up, -up, up, -up}));
+    EXPECT_EQ(lone->GetStemLength(), -up);
+}
+
+TEST(MeasureVoicesTest, RenumberingRunsOnThroughTheRow) {
+    // In each measure one event whose slot 0 holds the lower stem: the default order puts the higher one first.
+    struct Row {
+        explicit Row(CChordFixture& f) {
+            for (int bar = 0; bar < 3; ++bar) {
+                low.push_back(f.Stem(Q, {1}));
+                high.push_back(f.Stem(Q, {7}));
+                f.Event(f.Measure(bar), 100, {{0, low.back()}, {1, high.back()}});
+            }
+        }
+        // Per bar: whether the higher stem stands in slot 0.
+        std::vector<bool> Renumbered() const {
+            std::vector<bool> out;
+            for (const CStemChunk* stem : high)
+                out.push_back(stem->GetVoice() == 0);
+            return out;
+        }
+        std::vector<CStemChunk*> low, high;
+    };
+    {
+        CChordFixture f(1, 3);
+        Row row(f);
+        f.Measure(1)->AutoVoices(nullptr);
+        EXPECT_EQ(row.Renumbered(), (std::vector<bool>{false, true, false}));
+        f.Measure(1)->ReorderVoices(nullptr, false, false);
+        EXPECT_EQ(row.Renumbered(), (std::vector<bool>{false, true, true}));
+    }
+    {
+        CChordFixture f(1, 3);
+        Row row(f);
+        EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { f.Measure(0)->ReorderVoices(&op, false, false); }));
+        EXPECT_EQ(row.Renumbered(), (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(row.low[2]->GetVoice(), 1);
+    }
+}
+
+TEST(MeasureVoicesTest, SwapStemsAndHalfBeamDirectionOnlyWhereSomethingIsSelected) {
+    CChordFixture f;
+    CStemChunk* a = f.Stem(E, {2});
+    CStemChunk* b = f.Stem(E, {6});
+    f.Event(f.Measure(), 100, {{0, a}, {1, b}});
+    CStemChunk* c = f.Stem(E, {2});
+    CStemChunk* d = f.Stem(E, {6});
+    f.Event(f.Measure(), 200, {{0, c}, {1, d}});
+    a->Select();
+    b->Select();
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) {
+        f.Measure()->SwapStems(&op);
+        f.Measure()->HalfBeamDirection(&op);
+    }));
+    EXPECT_EQ(a->GetDrawPriority(), 2);
+    EXPECT_EQ(b->GetDrawPriority(), 1);
+    EXPECT_EQ(c->GetDrawPriority(), 1);
+    EXPECT_EQ(a->GetHalfBeamDirection(), 0);
+    EXPECT_EQ(c->GetHalfBeamDirection(), 1);
+}
+
+TEST(MeasureVoicesTest, EventsFollowTheTimesOfAReferenceMeasure) {
+    CChordFixture f(2, 1);
+    CMeasure* reference = f.Measure(0, 0);
+    f.Event(reference, 2000, f.Stem(Q, {2}));
+    f.Event(reference, 10000, f.Stem(Q, {2}));
+    f.Event(reference, 18000, f.Stem(H, {2}));
+    CMeasure* m = f.Measure(0, 1);
+    for (int pos : {5000, 6000, 7000, 8000})
+        f.Event(m, pos, f.Stem(Q, {2}));
+    reference->SetupTimePositions(false);
+    m->SetupTimePositions(false);
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { m->SetupLogicalPositions(&op, reference); }));
+    std::vector<int> positions;
+    for (const CVerticalEventChunk* ve : EventsOf(m))
+        positions.push_back(ve->GetLogicalPos());
+    // The last time lies between the reference's last event and the bar's end: 18000 + (32768 - 18000) / 2.
+    EXPECT_EQ(positions, (std::vector<int>{2000, 10000, 18000, 25384}));
 }
 
 } // namespace

@@ -1,0 +1,178 @@
+#include "Source/Operations/VoiceAtoms.h"
+
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace nv {
+
+namespace {
+
+constexpr int kLevels = CScoreAtomOperation::kLevels;
+
+void CopyPath(const unsigned* from, unsigned* to) {
+    std::copy(from, from + kLevels, to);
+}
+
+bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
+    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
+}
+
+bool IsSlot(int voice) {
+    return voice >= 0 && voice < CVerticalEventChunk::kNumSlots;
+}
+
+void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
+    atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
+    ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
+    pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
+}
+
+} // namespace
+
+// --- COpDurationChunkVoice ---
+
+COpDurationChunkVoice::COpDurationChunkVoice(CDurationChunk* chunk, int voice)
+    : m_nOldVoice(chunk->GetVoice()), m_nNewVoice(voice) {
+    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, chunk);
+    SetDepth(2);
+}
+
+COpDurationChunkVoice::COpDurationChunkVoice(const unsigned* ids, int oldVoice, int newVoice)
+    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+}
+
+bool COpDurationChunkVoice::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
+    return chunk && DoIt(chunk, m_nNewVoice);
+}
+
+COperation* COpDurationChunkVoice::CreateInverted() {
+    auto* inverse = new COpDurationChunkVoice(m_IDs, m_nNewVoice, m_nOldVoice);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice) {
+    CVerticalEventChunk* event = chunk ? chunk->GetVerticalEvent() : nullptr;
+    if (!event || !IsSlot(voice))
+        return false;
+    const int slot = event->FindStem(chunk);
+    if (slot < 0)
+        return false;
+    return event->ChangeStemVoice(chunk, voice, slot);
+}
+
+// --- COpVeReorderVoices ---
+
+COpVeReorderVoices::COpVeReorderVoices(CVerticalEventChunk* event, const int* permutation) {
+    std::copy(permutation, permutation + 4, m_Permutation);
+    SetEventPath(*this, event, m_IDs, m_Pointers);
+    SetDepth(1);
+}
+
+COpVeReorderVoices::COpVeReorderVoices(const unsigned* ids, const int* permutation) {
+    std::copy(permutation, permutation + 4, m_Permutation);
+    CopyPath(ids, m_IDs);
+    SetDepth(1);
+}
+
+bool COpVeReorderVoices::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+        return false;
+    auto* event = GetChunkAs<CVerticalEventChunk>(plChunk);
+    return event && DoIt(event, m_Permutation);
+}
+
+COperation* COpVeReorderVoices::CreateInverted() {
+    // The inverse of something that is no permutation is left as it is: neither ever executes.
+    int inverse[4] = {m_Permutation[0], m_Permutation[1], m_Permutation[2], m_Permutation[3]};
+    if (IsPermutation(m_Permutation))
+        for (int i = 0; i < 4; ++i)
+            inverse[m_Permutation[i]] = i;
+    auto* atom = new COpVeReorderVoices(m_IDs, inverse);
+    atom->SetScore(GetScore());
+    return atom;
+}
+
+bool COpVeReorderVoices::IsPermutation(const int* permutation) {
+    bool seen[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        if (!IsSlot(permutation[k]) || seen[permutation[k]])
+            return false;
+        seen[permutation[k]] = true;
+    }
+    return true;
+}
+
+bool COpVeReorderVoices::DoIt(CVerticalEventChunk* event, const int* permutation) {
+    if (!event || !IsPermutation(permutation))
+        return false;
+    event->ReorderVoices(permutation);
+    return true;
+}
+
+// --- COpDurationChunkChangeVe ---
+
+COpDurationChunkChangeVe::COpDurationChunkChangeVe(CDurationChunk* chunk, CVerticalEventChunk* destination,
+                                                   int voice)
+    : m_nNewVoice(voice), m_nOldVoice(chunk->GetVoice()) {
+    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, chunk);
+    SetDepth(2);
+    SetEventPath(*this, destination, m_DestinationIDs, m_DestinationPointers);
+}
+
+COpDurationChunkChangeVe::COpDurationChunkChangeVe(const unsigned* ids, const unsigned* destinationIds, int newVoice,
+                                                   int oldVoice)
+    : m_nNewVoice(newVoice), m_nOldVoice(oldVoice) {
+    CopyPath(ids, m_IDs);
+    CopyPath(destinationIds, m_DestinationIDs);
+    // The destination names an event only.
+    m_DestinationIDs[plSubChunk] = 0;
+    m_DestinationIDs[plSubSubChunk] = 0;
+    SetDepth(2);
+}
+
+bool COpDurationChunkChangeVe::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    // The destination is found anew every time: its pointers are never kept from one execution to the next.
+    if (m_DestinationIDs[plPart] == 0 || m_DestinationIDs[plMeasure] == 0 || m_DestinationIDs[plChunk] == 0 ||
+        !FindPointers(GetScore(), m_DestinationIDs, m_DestinationPointers))
+        return false;
+    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
+    auto* source = GetChunkAs<CVerticalEventChunk>(plChunk);
+    auto* destination =
+        dynamic_cast<CVerticalEventChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plChunk]));
+    if (!chunk || !source || !destination || destination == source)
+        return false;
+    const int oldVoice = chunk->GetVoice();
+    chunk->RemoveSelf(false);
+    chunk->SetVoice(m_nNewVoice);
+    if (chunk->InsertSelfToVE(destination))
+        return true;
+    // Refused: the chunk goes back where it was rather than belonging to nothing.
+    chunk->SetVoice(oldVoice);
+    chunk->InsertSelfToVE(source);
+    return false;
+}
+
+COperation* COpDurationChunkChangeVe::CreateInverted() {
+    unsigned ids[kLevels];
+    CopyPath(m_DestinationIDs, ids);
+    ids[plSubChunk] = m_IDs[plSubChunk];
+    auto* inverse = new COpDurationChunkChangeVe(ids, m_IDs, m_nOldVoice, m_nNewVoice);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+} // namespace nv

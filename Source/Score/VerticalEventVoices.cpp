@@ -1,0 +1,409 @@
+// A vertical event's voices: moving chunks between its four slots, between events and into events of their own,
+// joining equal stems, the order in which its chunks are drawn, and moving the event along its measure.
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/VoiceAtoms.h"
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/LongChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VoiceTracer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+constexpr int kSlots = CVerticalEventChunk::kNumSlots;
+constexpr int kPriorityStep = 4;
+
+bool IsSlot(int slot) {
+    return slot >= 0 && slot < kSlots;
+}
+
+bool IsStem(const CDurationChunk* chunk) {
+    return chunk && chunk->GetTag() == CStemChunk::kTag;
+}
+
+bool IsFull(const CVerticalEventChunk& event) {
+    return event.GetVoicesCount(false) >= kSlots;
+}
+
+// A beamed chunk stays behind when its beam already reaches the target: one beam never holds two chunks of one
+// event.
+bool MayMoveInto(const CDurationChunk& chunk, const CVerticalEventChunk& target) {
+    const CBeamChunkData* beam = chunk.GetBeam();
+    if (!beam)
+        return true;
+    for (int s = 0; s < kSlots; ++s)
+        if (const CDurationChunk* other = target.GetStem(s); other && other->GetBeam() == beam)
+            return false;
+    return true;
+}
+
+void SetDrawPriority(CScoreOperator* op, CDurationChunk* chunk, int priority) {
+    chunk->SetProperty(op, STEM_PARAM_DRAW_PRIORITY, static_cast<unsigned char>(priority));
+}
+
+void RecomputeBarTimes(CMeasure* measure) {
+    if (!measure)
+        return;
+    if (CSystem* bar = measure->GetSystem())
+        bar->SetupTimePositions();
+    else
+        measure->SetupTimePositions(false);
+}
+
+} // namespace
+
+// --- slots ---
+
+bool CVerticalEventChunk::ChangeStemVoice(CDurationChunk* chunk, int newSlot, int oldSlot) {
+    if (!chunk || !IsSlot(newSlot) || !IsSlot(oldSlot) || m_apStems[oldSlot] != chunk)
+        return false;
+    if (newSlot != oldSlot) {
+        CDurationChunk* occupant = m_apStems[newSlot];
+        m_apStems[oldSlot] = occupant;
+        if (occupant)
+            occupant->SetVoice(oldSlot);
+        m_apStems[newSlot] = chunk;
+    }
+    chunk->SetVoice(newSlot);
+    RecomputeBarTimes(GetParentMeasure());
+    return true;
+}
+
+void CVerticalEventChunk::ReorderVoices(const int perm[4]) {
+    if (!COpVeReorderVoices::IsPermutation(perm))
+        return;
+    CDurationChunk* old[kSlots];
+    std::copy(m_apStems, m_apStems + kSlots, old);
+    for (int k = 0; k < kSlots; ++k) {
+        m_apStems[k] = old[perm[k]];
+        if (m_apStems[k])
+            m_apStems[k]->SetVoice(k);
+    }
+    RecomputeBarTimes(GetParentMeasure());
+}
+
+void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices) {
+    int perm[kSlots] = {0, 1, 2, 3};
+    CVoiceTracer tracer;
+    if (!tracer.ReorderVoices(this, perm))
+        return;
+    const bool identity = perm[0] == 0 && perm[1] == 1 && perm[2] == 2 && perm[3] == 3;
+    if (!identity) {
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpVeReorderVoices(this, perm));
+        else
+            COpVeReorderVoices::DoIt(this, perm);
+    }
+    // A tuplet that starts here follows the voice of its first chunk. (Slurs and trills, which follow theirs
+    // too, have no links to the stems yet.)
+    if (moveSpanVoices && !identity) {
+        for (CDurationChunk* chunk : m_apStems) {
+            if (!chunk)
+                continue;
+            for (int i = 0; i < chunk->GetNumTuplets(); ++i) {
+                CTupletChunkData* tuplet = chunk->GetTuplet(i);
+                if (tuplet && tuplet->IsFirst(chunk) && tuplet->GetVoice() != -1 &&
+                    tuplet->GetVoice() != chunk->GetVoice())
+                    tuplet->ChangeVoice(op, chunk->GetVoice());
+            }
+        }
+    }
+
+    // A beam takes the voice of its stem here; the stems of the beam follow it.
+    for (int k = 0; k < kSlots; ++k) {
+        CDurationChunk* stem = m_apStems[k];
+        CBeamChunkData* beam = IsStem(stem) ? stem->GetBeam() : nullptr;
+        if (!beam || beam->GetVoice() == stem->GetVoice())
+            continue;
+        const int voice = stem->GetVoice();
+        const std::vector<CDurationChunk*> members = beam->GetStems();
+        for (CDurationChunk* member : members) {
+            if (CScoreOperator::IsRecording(op))
+                op->ExecuteAtom(new COpDurationChunkVoice(member, voice));
+            else
+                COpDurationChunkVoice::DoIt(member, voice);
+        }
+    }
+}
+
+int* CVerticalEventChunk::AutoJoinVoices(CScoreOperator* op, int occupied[4]) {
+    for (int i = 0; i < kSlots; ++i) {
+        for (int j = i + 1; j < kSlots; ++j) {
+            // Read again at each step: a join empties a slot.
+            auto* first = dynamic_cast<CStemChunk*>(m_apStems[i]);
+            auto* second = dynamic_cast<CStemChunk*>(m_apStems[j]);
+            if (!IsStem(first) || !IsStem(second))
+                continue;
+            if (first->GetLogTimeDur(true) != second->GetLogTimeDur(true))
+                continue;
+            first->CloneNotesFrom(op, second);
+            second->Remove(op, nullptr);
+        }
+    }
+    for (int k = 0; k < kSlots; ++k)
+        if (m_apStems[k])
+            occupied[k] = 1;
+    return occupied;
+}
+
+int CVerticalEventChunk::GetVoiceDrawingOrder(int order[4]) const {
+    int count = 0;
+    for (int s = 0; s < kSlots; ++s)
+        if (m_apStems[s])
+            order[count++] = s;
+    for (int p = 0; p < count; ++p)
+        for (int q = p + 1; q < count; ++q)
+            if (m_apStems[order[q]]->GetDrawPriority() < m_apStems[order[p]]->GetDrawPriority())
+                std::swap(order[p], order[q]);
+    return count;
+}
+
+CDurationChunk* CVerticalEventChunk::GetStemByDrawPriority(int priority) const {
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk && chunk->GetDrawPriority() == priority)
+            return chunk;
+    return nullptr;
+}
+
+// --- moving chunks to other events ---
+
+void CDurationChunk::ChangeVe(CScoreOperator* op, CVerticalEventChunk* target) {
+    if (!target || target == m_pVerticalEvent)
+        return;
+    const int voice = target->FindFreeVoice();
+    if (voice < 0)
+        return;
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(new COpDurationChunkChangeVe(this, target, voice));
+        return;
+    }
+    CVerticalEventChunk* source = m_pVerticalEvent;
+    const int oldVoice = GetVoice();
+    RemoveSelf(false);
+    SetVoice(voice);
+    if (InsertSelfToVE(target) || !source)
+        return;
+    // Refused: back where it was rather than belonging to nothing.
+    SetVoice(oldVoice);
+    InsertSelfToVE(source);
+}
+
+void CVerticalEventChunk::MoveSelectedTo(CScoreOperator* op, CVerticalEventChunk* target) {
+    if (!target || target == this)
+        return;
+    for (int s = 0; s < kSlots; ++s) {
+        CDurationChunk* chunk = m_apStems[s];
+        if (!chunk || !chunk->IsSelected())
+            continue;
+        if (IsFull(*target))
+            return;
+        const bool mayMove = MayMoveInto(*chunk, *target);
+        chunk->Unselect();
+        SetDrawPriority(op, chunk, chunk->GetDrawPriority() + kPriorityStep);
+        if (mayMove)
+            chunk->ChangeVe(op, target);
+    }
+}
+
+void CVerticalEventChunk::MoveAllTo(CScoreOperator* op, CVerticalEventChunk* target) {
+    if (!target || target == this)
+        return;
+    for (int s = 0; s < kSlots; ++s) {
+        CDurationChunk* chunk = m_apStems[s];
+        if (!chunk)
+            continue;
+        if (IsFull(*target))
+            return;
+        const bool mayMove = MayMoveInto(*chunk, *target);
+        // Two chunks of one event never share a draw priority: the one pointing up is drawn later.
+        if (CDurationChunk* same = target->GetStemByDrawPriority(chunk->GetDrawPriority())) {
+            const int raised = chunk->GetDrawPriority() + kPriorityStep;
+            if (same->IsStemDown() || !chunk->IsStemDown())
+                SetDrawPriority(op, chunk, raised);
+            else
+                SetDrawPriority(op, same, raised);
+        }
+        if (mayMove)
+            chunk->ChangeVe(op, target);
+    }
+}
+
+void CVerticalEventChunk::UnconnectSelected(CScoreOperator* op) {
+    CMeasure* measure = GetParentMeasure();
+    if (!measure)
+        return;
+    const CMeasureChunk* prev = measure->GetPrevChunk(this, kTag);
+    const CMeasureChunk* next = measure->GetNextChunk(this, kTag);
+    const long long prevPos = prev ? prev->GetLogicalPos() : 0;
+    const long long nextPos = next ? next->GetLogicalPos() : 32768;
+    int order[kSlots];
+    const int count = GetVoiceDrawingOrder(order);
+    if (count == 0)
+        return;
+    const long long pos = GetLogicalPos();
+    const long long base = (2 * pos + prevPos) / 3;
+    const long long step = (2 * pos + nextPos) / 3 - base;
+    long long sum = 0;
+    for (int i = 0; i < count; ++i, sum += step) {
+        CDurationChunk* chunk = m_apStems[order[i]];
+        if (!chunk || !chunk->IsSelected())
+            continue;
+        CVerticalEventChunk* event = Create(op, measure, static_cast<int>(sum / count + base));
+        if (!event)
+            continue;
+        chunk->ChangeVe(op, event);
+        // The moves re-place what is anchored to both events.
+        MoveTo(op, static_cast<int>(pos));
+        event->MoveTo(op, event->GetLogicalPos());
+        MoveTo(op, static_cast<int>(pos));
+    }
+}
+
+// --- moving the event ---
+
+bool CVerticalEventChunk::MoveTo(CScoreOperator* op, int logicalPos) {
+    MoveAllLongSymbolBegsTo(op, logicalPos - 1, false, false);
+    MoveAllLongSymbolEndsTo(op, logicalPos + 1, false, false);
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(new COpMeasureChunkMove(this, logicalPos));
+    COpMeasureChunkMove::DoIt(this, logicalPos);
+    return true;
+}
+
+namespace {
+
+// The tuplets of the event's chunks that begin (or end) at the event, each once.
+std::vector<CTupletChunkData*> TupletsAt(const CVerticalEventChunk& event, bool begin) {
+    std::vector<CTupletChunkData*> tuplets;
+    for (int s = 0; s < kSlots; ++s) {
+        const CDurationChunk* chunk = event.GetStem(s);
+        for (int i = 0; chunk && i < chunk->GetNumTuplets(); ++i) {
+            CTupletChunkData* tuplet = chunk->GetTuplet(i);
+            if (tuplet && (begin ? tuplet->IsFirst(&event) : tuplet->IsLast(&event)) &&
+                std::find(tuplets.begin(), tuplets.end(), tuplet) == tuplets.end())
+                tuplets.push_back(tuplet);
+        }
+    }
+    return tuplets;
+}
+
+// An anchor to measure at pos, through the operator's atoms when it records.
+void MoveAnchor(CScoreOperator* op, CLongChunkEnd* anchor, CMeasure* measure, int pos) {
+    if (anchor->GetParentMeasure() != measure) {
+        if (CScoreOperator::IsRecording(op)) {
+            op->ExecuteAtom(new COpMeasureChunkChangeMeasure(anchor, measure));
+        } else {
+            if (CMeasure* old = anchor->GetParentMeasure())
+                anchor->RemoveSelfFromMeasure(old, false, nullptr);
+            anchor->InsertSelfToMeasure(measure);
+        }
+    }
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkMove(anchor, pos));
+    else
+        COpMeasureChunkMove::DoIt(anchor, pos);
+}
+
+void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, bool otherMeasuresToo,
+                       bool onlyOutward, bool begin) {
+    CMeasure* measure = event.GetParentMeasure();
+    if (!measure)
+        return;
+    for (CTupletChunkData* tuplet : TupletsAt(event, begin)) {
+        CLongChunkEnd* anchor = begin ? tuplet->GetLeftEnd() : tuplet->GetRightEnd();
+        if (!anchor)
+            continue;
+        const bool inOther = anchor->GetParentMeasure() != measure;
+        if (inOther && !otherMeasuresToo)
+            continue;
+        const bool outward = begin ? anchor->GetLogicalPos() > pos : anchor->GetLogicalPos() < pos;
+        const bool spans = begin && tuplet->GetNumStems() >= 2;
+        if (inOther || outward || (!onlyOutward && (spans || !begin)))
+            MoveAnchor(op, anchor, measure, pos);
+    }
+}
+
+} // namespace
+
+void CVerticalEventChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo,
+                                                   bool onlyOutward) {
+    MoveTupletAnchors(op, *this, logicalPos, otherMeasuresToo, onlyOutward, true);
+}
+
+void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo,
+                                                   bool onlyOutward) {
+    MoveTupletAnchors(op, *this, logicalPos, otherMeasuresToo, onlyOutward, false);
+}
+
+// --- edits of the selected chunks ---
+
+void CVerticalEventChunk::SwapStems(CScoreOperator* op) {
+    CDurationChunk* first = nullptr;
+    CDurationChunk* second = nullptr;
+    for (CDurationChunk* chunk : m_apStems) {
+        if (!chunk || !chunk->IsSelected())
+            continue;
+        if (!first) {
+            first = chunk;
+        } else {
+            second = chunk;
+            break;
+        }
+    }
+    if (!second)
+        return;
+    const int a = first->GetDrawPriority();
+    const int b = second->GetDrawPriority();
+    if (a != b) {
+        SetDrawPriority(op, first, b);
+        SetDrawPriority(op, second, a);
+    } else if (second->GetHorizontalShift() >= first->GetHorizontalShift()) {
+        SetDrawPriority(op, first, a + kPriorityStep);
+    } else {
+        SetDrawPriority(op, second, b + kPriorityStep);
+    }
+}
+
+void CVerticalEventChunk::HalfBeamDirection(CScoreOperator* op) {
+    for (CDurationChunk* chunk : m_apStems)
+        if (IsStem(chunk) && chunk->IsSelected())
+            static_cast<CStemChunk*>(chunk)->ChangeHalfBeamDirection(op);
+}
+
+// --- neighbours ---
+
+CVerticalEventChunk* CVerticalEventChunk::GetNextVE(bool inMeasure, bool skipGrace) const {
+    const CMeasure* measure = GetParentMeasure();
+    if (!measure)
+        return nullptr;
+    CVerticalEventChunk* next = skipGrace ? measure->GetNextNoGraceVEInMeasure(this)
+                                          : static_cast<CVerticalEventChunk*>(measure->GetNextChunk(this, kTag));
+    for (const CMeasure* m = measure->GetNextMeasure(); !next && !inMeasure && m; m = m->GetNextMeasure())
+        next = skipGrace ? m->GetNextNoGraceVEInMeasure(nullptr)
+                         : static_cast<CVerticalEventChunk*>(m->GetNextChunk(nullptr, kTag));
+    return next;
+}
+
+CVerticalEventChunk* CVerticalEventChunk::GetPrevVE(bool inMeasure, bool skipGrace) const {
+    const CMeasure* measure = GetParentMeasure();
+    if (!measure)
+        return nullptr;
+    CVerticalEventChunk* prev = skipGrace ? measure->GetPrevNoGraceVEInMeasure(this)
+                                          : static_cast<CVerticalEventChunk*>(measure->GetPrevChunk(this, kTag));
+    for (const CMeasure* m = measure->GetPrevMeasure(); !prev && !inMeasure && m; m = m->GetPrevMeasure())
+        prev = skipGrace ? m->GetPrevNoGraceVEInMeasure(nullptr)
+                         : static_cast<CVerticalEventChunk*>(m->GetPrevChunk(nullptr, kTag));
+    return prev;
+}
+
+} // namespace nv
