@@ -266,5 +266,37 @@ TEST_F(BracketingInfoTest, PartNameIsTheNameTheRowShows) {
     SetStringTableLanguage(EStringLanguage::English);
 }
 
+
+// --- writing the working copy back ---
+
+TEST_F(BracketingInfoTest, SetBracketingWritesTheChangedRowsAsOneUndoableStep) {
+    CPart* part = MakePart({0x7, 0x7, 0x7});
+    CBracketingInfo info(part);
+    info.GetStaffs()[0].m_nFlags = 0x3;
+    info.GetStaffs()[2].m_nFlags = 0x5;
+    info.GetStaffs()[1].m_nFlags = 0x1;
+    info.GetStaffs()[1].m_nFlags = 0x7; // changed back: this row is left alone
+
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(m_doc, [&](CScoreOperator& op) { info.SetBracketing(&op); }));
+    const Flags rows = {part->GetSystemManager()->GetStaffRef(0)->GetBracketing(),
+                        part->GetSystemManager()->GetStaffRef(1)->GetBracketing(),
+                        part->GetSystemManager()->GetStaffRef(2)->GetBracketing()};
+    EXPECT_EQ(rows, (Flags{0x3, 0x7, 0x5}));
+}
+
+TEST_F(BracketingInfoTest, SetBracketingWithoutChangesRecordsNothing) {
+    CPart* part = MakePart({0x33, 0x55});
+    CBracketingInfo info(part);
+    info.SetBracketing(&m_doc.m_operator);
+    EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 0);
+    EXPECT_EQ(part->GetSystemManager()->GetStaffRef(0)->GetBracketing(), 0x33u);
+
+    // Without a recording operator the rows change at once.
+    info.GetStaffs()[1].m_nFlags = 0x11;
+    info.SetBracketing(nullptr);
+    EXPECT_EQ(part->GetSystemManager()->GetStaffRef(1)->GetBracketing(), 0x11u);
+    EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 0);
+}
+
 } // namespace
 } // namespace nv
