@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace nv {
@@ -208,6 +209,80 @@ TEST(MeasureVoicesTest, EventsFollowTheTimesOfAReferenceMeasure) {
         positions.push_back(ve->GetLogicalPos());
     // The last time lies between the reference's last event and the bar's end: 18000 + (32768 - 18000) / 2.
     EXPECT_EQ(positions, (std::vector<int>{2000, 10000, 18000, 25384}));
+}
+
+// Per event of the measure: its occupied slots, as a string of slot digits ("01" for slots 0 and 1).
+std::vector<std::string> Occupancy(const CMeasure* m) {
+    std::vector<std::string> out;
+    for (const CVerticalEventChunk* ve : EventsOf(m)) {
+        std::string slotsUsed;
+        for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s)
+            if (ve->GetStem(s))
+                slotsUsed += static_cast<char>('0' + s);
+        out.push_back(slotsUsed);
+    }
+    return out;
+}
+
+TEST(MeasureVoicesTest, RemovingAVoiceTakesEventsLeftEmptyAlong) {
+    CChordFixture f;
+    CMeasure* m = f.Measure();
+    f.Event(m, 100, {{0, f.Stem(Q, {2})}, {1, f.Stem(Q, {6})}});
+    f.Event(m, 200, {{1, f.Rest(Q)}});
+    f.Event(m, 300, {{0, f.Stem(Q, {3})}, {2, f.Stem(Q, {5})}});
+    f.Event(m, 400, std::vector<nvtest::Slot>{});
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { m->RemoveVoice(&op, 1); }));
+    // The event with nothing in slot 1 and nothing else goes too.
+    EXPECT_EQ(Occupancy(m), (std::vector<std::string>{"0", "02"}));
+    m->RemoveVoice(&f.m_operator, 7);
+    EXPECT_EQ(Occupancy(m), (std::vector<std::string>{"0", "02"}));
+}
+
+TEST(MeasureVoicesTest, JoiningSelectedEventsIntoTheFirst) {
+    CChordFixture f;
+    CMeasure* m = f.Measure();
+    std::vector<CStemChunk*> selected;
+    for (int i = 0; i < 3; ++i) {
+        selected.push_back(f.Stem(Q, {2 * i}));
+        f.Event(m, 100 * (i + 1), selected.back());
+    }
+    f.Event(m, 400, f.Stem(Q, {7}));
+    for (CStemChunk* stem : selected)
+        stem->Select();
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { m->VerticalAlignment_join(&op); }));
+    EXPECT_EQ(Occupancy(m), (std::vector<std::string>{"012", "0"}));
+
+    // An event that already uses four voices takes nothing more.
+    CChordFixture g;
+    CMeasure* gm = g.Measure();
+    std::vector<nvtest::Slot> four;
+    for (int s = 0; s < 4; ++s)
+        four.push_back({s, g.Stem(Q, {s})});
+    g.Event(gm, 100, four);
+    CStemChunk* next = g.Stem(Q, {8});
+    g.Event(gm, 200, next);
+    four.front().second->Select();
+    next->Select();
+    gm->VerticalAlignment_join(&g.m_operator);
+    EXPECT_EQ(Occupancy(gm), (std::vector<std::string>{"0123", "0"}));
+}
+
+TEST(MeasureVoicesTest, SplittingSelectedChunksOffTheirEvents) {
+    CChordFixture f;
+    CMeasure* m = f.Measure();
+    CStemChunk* a = f.Stem(Q, {2});
+    CStemChunk* b = f.Stem(Q, {6});
+    f.Event(m, 16384, {{0, a}, {1, b}, {2, f.Stem(Q, {9})}});
+    CStemChunk* alone = f.Stem(Q, {4});
+    f.Event(m, 24576, alone);
+    for (CStemChunk* stem : {a, b, alone})
+        stem->Select();
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { m->VerticalAlignment_split(&op); }));
+    // The event keeps its unselected chunk; an event of one voice is left alone.
+    EXPECT_EQ(Occupancy(m), (std::vector<std::string>{"0", "0", "2", "0"}));
+    EXPECT_LT(a->GetLogicalPos(), 16384);
+    EXPECT_LT(b->GetLogicalPos(), 16384);
+    EXPECT_EQ(alone->GetLogicalPos(), 24576);
 }
 
 } // namespace
