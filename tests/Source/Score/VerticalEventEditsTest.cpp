@@ -359,5 +359,38 @@ TEST(VerticalEventEditsTest, DeleteSelectedArticulationsClearsTheSelectedStemsOn
     EXPECT_EQ(later->GetArticulation(), marks);
 }
 
+TEST(VerticalEventEditsTest, DeletingTheOnlyStemOfABeamedEventLeavesNoBeamBehind) {
+    CEventScene scene;
+    CStemChunk* first = scene.Stem(scene.Event(0), 0, ENF_DURATION_EIGHTH);
+    scene.Note(first);
+    CStemChunk* second = scene.Stem(scene.Event(4096), 0, ENF_DURATION_EIGHTH);
+    scene.Note(second, kMiddleLine + 2);
+    scene.measure->AutoBeamStems(nullptr);
+    ASSERT_TRUE(first->IsBeamed());
+    first->Select();
+    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { scene.measure->DeleteSelected(&op); }));
+    EXPECT_EQ(scene.Events(), 1);
+    EXPECT_FALSE(second->IsBeamed());
+    EXPECT_TRUE(scene.part->GetSystemManager()->GetStaffRef(0)->GetLongChunks().empty());
+}
+
+TEST(VerticalEventEditsTest, IncompleteStemsGoAndAnEventLeftEmptyGoesWithThem) {
+    CEventScene scene;
+    CVerticalEventChunk* mixed = scene.Event(0);
+    scene.Stem(mixed, 0);
+    CRestChunk* rest = scene.Rest(mixed, 1);
+    CVerticalEventChunk* empty = scene.Event(8192);
+    scene.Stem(empty, 0);
+    CVerticalEventChunk* full = scene.Event(16384);
+    scene.Note(scene.Stem(full, 0));
+    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
+        scene.measure->RemoveIncompleteSymbols(&op);
+    }));
+    EXPECT_EQ(scene.Events(), 2);
+    EXPECT_EQ(mixed->GetStem(0), nullptr);
+    EXPECT_EQ(mixed->GetStem(1), rest);
+    EXPECT_EQ(full->GetVoicesCount(false), 1);
+}
+
 } // namespace
 } // namespace nvtest
