@@ -8,6 +8,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <vector>
@@ -74,8 +75,13 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
         SetBaseVelocity(op, 0);
         SetParam(op, COpNoteParam::ptNotehead, 0);
         SetPitch(op, GetPitch(), false);
-        return op->ExecuteAtom(new COpNoteDel(this));
     }
+    // A tie lives only while both its notes do.
+    for (int which : {0, 1})
+        if (CTieChunkData* tie = GetTie(which))
+            tie->Remove(op, nullptr);
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(new COpNoteDel(this));
     COpNoteDel::DoIt(this, nullptr);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/ChordTestUtil.h"
 #include "tests/support/AtomHarness.h"
@@ -144,6 +145,45 @@ TEST(StemEditsTest, RemovingANoteOrOnlyItsAccidental) {
     // Without an operator the note simply goes.
     EXPECT_TRUE(stem->GetNotes().front()->Remove(nullptr, nullptr));
     EXPECT_EQ(Steps(stem), (std::vector<int>{4}));
+}
+
+TEST(StemEditsTest, RemovingATiedNoteTakesItsTiesAlong) {
+    struct Case {
+        int removed;
+        // Per note 0..2: whether it keeps an incoming and an outgoing tie (the removed note's entry unused).
+        bool in[3];
+        bool out[3];
+        size_t ties;
+    };
+    const Case cases[] = {
+        {0, {false, false, true}, {false, true, false}, 1},
+        {1, {false, false, false}, {false, false, false}, 0},
+        {2, {false, true, false}, {true, false, false}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        CChordFixture f;
+        std::vector<CStemChunk*> stems;
+        for (int i = 0; i < 3; ++i) {
+            stems.push_back(f.Stem(Q, {4}));
+            f.Event(f.Measure(), 8000 * (i + 1), stems.back());
+        }
+        auto note = [&](int i) { return static_cast<CNoteChunk*>(stems[static_cast<size_t>(i)]->GetNotes().front()); };
+        f.m_operator.BeginOperation(44050);
+        ASSERT_NE(note(0)->TieWith(&f.m_operator, note(1), false), nullptr);
+        ASSERT_NE(note(1)->TieWith(&f.m_operator, note(2), false), nullptr);
+        f.m_operator.FinishOperation();
+        ASSERT_EQ(f.Row()->GetLongChunks().size(), 2u);
+        CNoteChunk* victim = note(c.removed);
+        EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { EXPECT_TRUE(victim->Remove(&op, nullptr)); }));
+        EXPECT_EQ(f.Row()->GetLongChunks().size(), c.ties);
+        for (int i = 0; i < 3; ++i) {
+            if (i == c.removed)
+                continue;
+            EXPECT_EQ(note(i)->GetTie(0) != nullptr, c.in[i]) << i;
+            EXPECT_EQ(note(i)->GetTie(1) != nullptr, c.out[i]) << i;
+        }
+    }
 }
 
 TEST(StemEditsTest, RemovingTheMarksAboveOrBelowAStem) {
