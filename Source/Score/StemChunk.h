@@ -135,7 +135,8 @@ public:
     // is removed first. Otherwise a new stem of the value (undoable; slot -1: the first free one); null when the
     // event has no room for it.
     static CDurationChunk* Create(CScoreOperator* op, CVerticalEventChunk* event, int slot, ENF_DURATION duration);
-    // Adds a note for every note of other whose step (relation cleared) none of this stem's notes has.
+    // Adds a note for every note of other whose staff pitch (relation bits included) none of this stem's notes
+    // has.
     void CloneNotesFrom(CScoreOperator* op, CStemChunk* other);
 
     // --- notes ---
