@@ -56,12 +56,8 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) 
         const int newPitch = staffpitch::WithoutRelation(moved) | relation;
         note->SetPitch(op, newPitch, false);
         // The top note of the chord crossing the middle line turns the stem round.
-        if (processed == count - 1 &&
-            (oldPitch < staffpitch::kMiddleLine) != (newPitch < staffpitch::kMiddleLine)) {
-            Flip(op, false);
-            const int voice = GetVoice() < 0 ? 0 : GetVoice();
-            SetProperty(op, STEM_PARAM_DRAW_PRIORITY, newPitch < staffpitch::kMiddleLine ? voice + 4 : voice);
-        }
+        if (processed == count - 1)
+            Flip(op, oldPitch, newPitch, false);
         ++processed;
     }
 }
