@@ -1,9 +1,14 @@
-// Measure semantics over a whole score of 1,000 bars by 8 staff rows in 4/4, every measure holding eight stems
+// Measure semantics over a whole score of 1,000 bars by 8 staff rows in 4/4, every measure holding nine stems
 // of one voice (two eighths, four sixteenths, a quarter, two eighths: three beams when beamed): the time
-// positions of every measure, automatic beaming of every measure (the beams of the previous pass removed and
-// made again), and both in a row as an edit of the whole score would run them.
+// positions of every measure; automatic beaming of every measure as regeneration after an edit runs it (over
+// beams of a previous pass), directly and through the document's recording operator as a user's edit does;
+// beaming a score without beams (24,000 beams made), directly and recorded; and time positions and regeneration
+// in a row as an edit of the whole score would run them.
 #include <benchmark/benchmark.h>
 
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
@@ -29,8 +34,8 @@ using namespace nv;
 
 constexpr int kBars = 1000;
 constexpr int kRows = 8;
-const ENF_DURATION kValues[] = {ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH,  ENF_DURATION_16TH,
-                                ENF_DURATION_16TH,   ENF_DURATION_16TH,    ENF_DURATION_16TH,
+const ENF_DURATION kValues[] = {ENF_DURATION_EIGHTH,  ENF_DURATION_EIGHTH, ENF_DURATION_16TH,
+                                ENF_DURATION_16TH,    ENF_DURATION_16TH,   ENF_DURATION_16TH,
                                 ENF_DURATION_QUARTER, ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH};
 constexpr int kBeamsPerMeasure = 3;
 
@@ -50,10 +55,26 @@ CSystemManager* BuildScore(CScore& score) {
     });
 }
 
-void AutoBeamEveryMeasure(CSystemManager* manager) {
+void AutoBeamEveryMeasure(CSystemManager* manager, CScoreOperator* op = nullptr) {
     for (CSystem* bar : manager->GetSystems())
         for (int r = 0; r < kRows; ++r)
-            bar->GetMeasureRef(static_cast<unsigned>(r))->RegenerateAutoBeams(nullptr);
+            bar->GetMeasureRef(static_cast<unsigned>(r))->RegenerateAutoBeams(op);
+}
+
+// The first `bars` bars (all by default).
+void BeamEveryMeasure(CSystemManager* manager, CScoreOperator* op = nullptr, int bars = kBars) {
+    for (CSystem* bar : manager->GetSystems()) {
+        if (bar->GetIndex() >= bars)
+            break;
+        for (int r = 0; r < kRows; ++r)
+            bar->GetMeasureRef(static_cast<unsigned>(r))->AutoBeamStems(op);
+    }
+}
+
+void RemoveEveryBeam(CSystemManager* manager) {
+    for (CSystem* bar : manager->GetSystems())
+        for (int r = 0; r < kRows; ++r)
+            bar->GetMeasureRef(static_cast<unsigned>(r))->RemoveBeams(nullptr);
 }
 
 size_t CountBeams(CSystemManager* manager) {
@@ -63,17 +84,27 @@ size_t CountBeams(CSystemManager* manager) {
     return beams;
 }
 
-class Score {
+// The document as the application has one for edits: its undo list and recording operator.
+class Score : public IOperationDocument {
 public:
     Score() {
         logging::SetMinLogLevel(logging::LOGGING_ERROR);
         score.CreateScoreEmpty(&doc);
         manager = BuildScore(score);
     }
+    CScore* GetScore() override { return &score; }
+    CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool) override {}
+
     nvtest::CTestScoreDocument doc;
     CScore score;
     CSystemManager* manager = nullptr;
+    CUndoManager undo;
+    CScoreOperator op{this, &undo, &doc.m_IDGen};
 };
+
+// Undo-step name of the edits.
+constexpr unsigned kStep = 44093;
 
 void BM_TimePositions(benchmark::State& state) {
     Score s;
@@ -93,6 +124,59 @@ void BM_AutoBeaming(benchmark::State& state) {
     state.counters["beams"] = static_cast<double>(CountBeams(s.manager));
 }
 BENCHMARK(BM_AutoBeaming)->Unit(benchmark::kMillisecond);
+
+void BM_AutoBeamingRecorded(benchmark::State& state) {
+    Score s;
+    s.manager->SetupTimePositions();
+    AutoBeamEveryMeasure(s.manager);
+    for (auto _ : state) {
+        s.op.BeginOperation(kStep);
+        AutoBeamEveryMeasure(s.manager, &s.op);
+        s.op.FinishOperation();
+    }
+    if (CountBeams(s.manager) != static_cast<size_t>(kBars * kRows * kBeamsPerMeasure))
+        state.SkipWithError("unexpected beam count");
+    state.counters["undo steps"] = s.undo.GetUndoStackLength();
+}
+BENCHMARK(BM_AutoBeamingRecorded)->Unit(benchmark::kMillisecond);
+
+void BM_BeamingFromScratch(benchmark::State& state) {
+    Score s;
+    s.manager->SetupTimePositions();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveEveryBeam(s.manager);
+        state.ResumeTiming();
+        BeamEveryMeasure(s.manager);
+    }
+    if (CountBeams(s.manager) != static_cast<size_t>(kBars * kRows * kBeamsPerMeasure))
+        state.SkipWithError("unexpected beam count");
+}
+BENCHMARK(BM_BeamingFromScratch)->Unit(benchmark::kMillisecond);
+
+// Recorded as one step, beaming grows with the square of the beams made: every beam end's atom is offered to the
+// step's earlier atoms for joining, latest first, and none takes it. So this one beams the first bars only (the
+// argument), at two sizes.
+void BM_BeamingFromScratchRecorded(benchmark::State& state) {
+    Score s;
+    s.manager->SetupTimePositions();
+    const int bars = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        s.op.BeginOperation(kStep);
+        BeamEveryMeasure(s.manager, &s.op, bars);
+        s.op.FinishOperation();
+        // Undoing the step takes every beam away again; the step is then dropped.
+        state.PauseTiming();
+        if (CountBeams(s.manager) != static_cast<size_t>(bars * kRows * kBeamsPerMeasure))
+            state.SkipWithError("unexpected beam count");
+        s.undo.Undo();
+        s.undo.RemoveRedoOperations();
+        if (CountBeams(s.manager) != 0)
+            state.SkipWithError("undo left beams behind");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BeamingFromScratchRecorded)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_TimePositionsAndBeaming(benchmark::State& state) {
     Score s;
