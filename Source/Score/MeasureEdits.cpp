@@ -285,9 +285,8 @@ CNoteChunk* CMeasure::GetNextNoteChunkOnMusicPitch(const CNoteChunk* note, int m
     const CVerticalEventChunk* event = StartAfter(*this, note, from);
     if (!event)
         return nullptr;
-    return FindInFollowingStems(*this, event, from, [musicPitch](const CStemChunk* stem) {
-        return stem->FindNoteWithMusicPitch(musicPitch);
-    });
+    return FindInFollowingStems(
+        *this, event, from, [musicPitch](const CStemChunk* stem) { return stem->FindNoteWithMusicPitch(musicPitch); });
 }
 
 CMeasure* CMeasure::GetPrevTiedMeasure() const {

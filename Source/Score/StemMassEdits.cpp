@@ -47,7 +47,7 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) 
             continue;
         const int oldPitch = note->GetPitch();
         const int offset = staffDelta + StaffOffset(oldPitch);
-        const int relation = offset > 0 ? staffpitch::kStaffBelow
+        const int relation = offset > 0   ? staffpitch::kStaffBelow
                              : offset < 0 ? staffpitch::kStaffAbove
                                           : staffpitch::kThisStaff;
         // Wrapping: a damaged pitch must not overflow; the position never spills into the relation bits.

@@ -266,7 +266,6 @@ TEST_F(BracketingInfoTest, PartNameIsTheNameTheRowShows) {
     SetStringTableLanguage(EStringLanguage::English);
 }
 
-
 // --- writing the working copy back ---
 
 TEST_F(BracketingInfoTest, SetBracketingWritesTheChangedRowsAsOneUndoableStep) {

@@ -25,9 +25,7 @@ using Lines = std::vector<std::string>;
 // One row of two 4/4 bars, filled without recording; the edits under test run through the document's
 // recording operator.
 struct CEventScene {
-    CEventScene() : part(doc.AddPart(1, 2)) {
-        measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
-    }
+    CEventScene() : part(doc.AddPart(1, 2)) { measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0); }
 
     unsigned NewID() { return doc.m_IDGen.GetNewID(); }
     CVerticalEventChunk* Event(int pos) {
@@ -266,9 +264,8 @@ TEST(VerticalEventEditsTest, MassPitchChangeMovesSelectedChordsAndRestsByStepsAn
         rest->Select();
         CStemChunk* unselected = scene.Stem(event, 2);
         CNoteChunk* kept = scene.Note(unselected, c.pitch);
-        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-            scene.measure->MassPitchChange(&op, c.steps, c.staffDelta);
-        }));
+        EXPECT_TRUE(CheckEditRoundTrip(
+            scene.doc, [&](CScoreOperator& op) { scene.measure->MassPitchChange(&op, c.steps, c.staffDelta); }));
         EXPECT_EQ(moved->GetPitch(), c.expected);
         EXPECT_EQ(kept->GetPitch(), c.pitch);
         EXPECT_EQ(rest->GetBasePitch(), CRestChunk::kDefaultBasePitch + c.steps);
@@ -296,7 +293,8 @@ TEST(VerticalEventEditsTest, TopNoteCrossingTheMiddleLineSetsTheDrawPriorityOfIt
         scene.Note(stem, kMiddleLine - 6);
         scene.Note(stem, c.pitch);
         stem->Select();
-        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { event->MassPitchChange(&op, c.steps, 0); }));
+        EXPECT_TRUE(
+            CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { event->MassPitchChange(&op, c.steps, 0); }));
         EXPECT_EQ(stem->GetDrawPriority(), c.priority);
     }
 }
@@ -313,9 +311,8 @@ TEST(VerticalEventEditsTest, NoteheadsGoToNotesLikeTheModelOrToTheSelectedStems)
     CStemChunk* shorter = scene.Stem(scene.Event(16384), 0, ENF_DURATION_EIGHTH);
     CNoteChunk* shorterNote = scene.Note(shorter, kMiddleLine);
 
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-        scene.measure->MassSetNoteheads(&op, modelNote, head);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(scene.doc,
+                                   [&](CScoreOperator& op) { scene.measure->MassSetNoteheads(&op, modelNote, head); }));
     EXPECT_EQ(modelNote->GetNotehead(), head);
     EXPECT_EQ(alikeNote->GetNotehead(), head);
     EXPECT_EQ(otherPitch->GetNotehead(), nhNormal);
@@ -324,14 +321,12 @@ TEST(VerticalEventEditsTest, NoteheadsGoToNotesLikeTheModelOrToTheSelectedStems)
     // Without a model every note of every stem; in the selected stems only every note of those.
     const NoteHeadType other = static_cast<NoteHeadType>(5);
     shorter->Select();
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-        scene.measure->SetNoteheadsInSelected(&op, other);
-    }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { scene.measure->SetNoteheadsInSelected(&op, other); }));
     EXPECT_EQ(shorterNote->GetNotehead(), other);
     EXPECT_EQ(otherPitch->GetNotehead(), nhNormal);
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-        scene.measure->MassSetNoteheads(&op, nullptr, nhNormal);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(
+        scene.doc, [&](CScoreOperator& op) { scene.measure->MassSetNoteheads(&op, nullptr, nhNormal); }));
     for (const CNoteChunk* note : {modelNote, otherPitch, alikeNote, shorterNote})
         EXPECT_EQ(note->GetNotehead(), nhNormal);
 }
@@ -351,9 +346,8 @@ TEST(VerticalEventEditsTest, DeleteSelectedArticulationsClearsTheSelectedStemsOn
     for (CStemChunk* stem : {chosen, beside, later})
         stem->SetArticulationDirect(marks);
     chosen->Select();
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-        scene.measure->DeleteSelectedArticulations(&op);
-    }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { scene.measure->DeleteSelectedArticulations(&op); }));
     EXPECT_EQ(chosen->GetArticulation(), CStemArticulation());
     EXPECT_EQ(beside->GetArticulation(), marks);
     EXPECT_EQ(later->GetArticulation(), marks);
@@ -383,9 +377,8 @@ TEST(VerticalEventEditsTest, IncompleteStemsGoAndAnEventLeftEmptyGoesWithThem) {
     scene.Stem(empty, 0);
     CVerticalEventChunk* full = scene.Event(16384);
     scene.Note(scene.Stem(full, 0));
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-        scene.measure->RemoveIncompleteSymbols(&op);
-    }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { scene.measure->RemoveIncompleteSymbols(&op); }));
     EXPECT_EQ(scene.Events(), 2);
     EXPECT_EQ(mixed->GetStem(0), nullptr);
     EXPECT_EQ(mixed->GetStem(1), rest);
