@@ -93,9 +93,10 @@ void CMeasure::SetupClefAndSignaturesinVEs() {
             current = static_cast<CClefChunk*>(chunk);
             continue;
         }
-        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
-        if (!event)
+        // Events are the only symbols that take a clef; their tag says so without a cast through the hierarchy.
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
             continue;
+        auto* event = static_cast<CVeBaseChunk*>(chunk);
         event->SetClef(current == m_pBeginingClef ? nullptr : current);
         event->SetupAccidentalModifiers(running);
     }
@@ -134,8 +135,10 @@ void CMeasure::InsertBeginingClef(CClefChunk* model, unsigned id) {
 bool CMeasure::RemoveClefReferences(CClefChunk* clef) {
     bool onlyThatClef = true;
     for (CMeasureChunk* chunk : m_Chunks) {
-        auto* event = dynamic_cast<CVeBaseChunk*>(chunk);
-        if (!event || !event->GetOwnClef())
+        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+            continue;
+        auto* event = static_cast<CVeBaseChunk*>(chunk);
+        if (!event->GetOwnClef())
             continue;
         if (event->GetOwnClef() == clef)
             event->SetClef(nullptr);

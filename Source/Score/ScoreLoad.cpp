@@ -151,7 +151,8 @@ bool IsPartSound(const CPart* part) {
         return false;
     const int rows = manager->GetNumOfStaffs();
     const int bars = manager->GetNumOfSystems();
-    std::unordered_set<const CMeasure*> seen;
+    // Every measure met, sorted afterwards: one held twice shows as two equal neighbours.
+    std::vector<const CMeasure*> seen;
     seen.reserve(static_cast<size_t>(rows) * static_cast<size_t>(bars));
     for (int r = 0; r < rows; ++r) {
         const CStaff* row = manager->GetStaffRef(r);
@@ -169,13 +170,14 @@ bool IsPartSound(const CPart* part) {
         for (int r = 0; r < rows; ++r) {
             const CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
             const CStaff* row = manager->GetStaffRef(r);
-            if (!measure || !seen.insert(measure).second || measure->GetSystem() != bar || measure->GetStaff() != row ||
-                row->GetMeasureRef(b) != measure)
+            if (!measure || measure->GetSystem() != bar || measure->GetStaff() != row || row->GetMeasureRef(b) != measure)
                 return false;
+            seen.push_back(measure);
         }
         previous = bar;
     }
-    return true;
+    std::sort(seen.begin(), seen.end(), std::less<>());
+    return std::adjacent_find(seen.begin(), seen.end()) == seen.end();
 }
 
 } // namespace

@@ -119,8 +119,9 @@ void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmp
         return;
     if (bar->GetTimeSignature() == this)
         bar->SetTimeSignatureDirect(nullptr);
+    // Taking a bar out leaves the others in their order: no sort, or closing a long score would sort the whole
+    // run once for every bar that goes.
     m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), bar), m_Systems.end());
-    SortSystems();
     if (deleteWhenEmpty && m_Systems.empty())
         delete this;
 }

@@ -160,6 +160,37 @@ TEST(TimeSignatureChunkTest, BarsAreKeptInOrderAndLetGoOfTheirSignature) {
     EXPECT_EQ(common->GetSystems().size(), 4u);
 }
 
+TEST(TimeSignatureChunkTest, BarsThatLetGoLeaveTheRestOfTheRunInOrder) {
+    struct Case {
+        std::vector<int> removed;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {{0}, {1, 2, 3, 4, 5}},    {{5}, {0, 1, 2, 3, 4}},       {{2, 3}, {0, 1, 4, 5}},
+        {{0, 1, 2}, {3, 4, 5}},    {{5, 0, 3}, {1, 2, 4}},       {{4, 2, 0, 1, 3}, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first removed " << c.removed.front() << ", " << c.removed.size());
+        nvtest::CPartFixture fixture(1, 6);
+        CTimeSignatureChunk* signature = fixture.timeSignature;
+        for (int b : c.removed)
+            signature->DeassociateFromSystem(fixture.Bar(b), true);
+        std::vector<CSystem*> expected;
+        for (int b : c.left)
+            expected.push_back(fixture.Bar(b));
+        EXPECT_EQ(signature->GetSystems(), expected);
+        EXPECT_EQ(signature->GetFirstSystem(), fixture.Bar(c.left.front()));
+        EXPECT_TRUE(signature->IsFirst(fixture.Bar(c.left.front())));
+        for (int b : c.removed)
+            EXPECT_EQ(fixture.Bar(b)->GetTimeSignature(), nullptr);
+        // The bars that let go get the signature back, so that the fixture closes as it would any score.
+        for (int b : c.removed)
+            signature->AssociateToSystem(fixture.Bar(b), true);
+        EXPECT_EQ(signature->GetSystems().size(), 6u);
+        EXPECT_EQ(signature->GetFirstSystem(), fixture.Bar(0));
+    }
+}
+
 TEST(TimeSignatureChunkTest, RectangleAndTools) {
     CRectManager<CStaffRect> pool;
     CTimeSignatureChunk signature(1);
