@@ -170,7 +170,8 @@ bool IsPartSound(const CPart* part) {
         for (int r = 0; r < rows; ++r) {
             const CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
             const CStaff* row = manager->GetStaffRef(r);
-            if (!measure || measure->GetSystem() != bar || measure->GetStaff() != row || row->GetMeasureRef(b) != measure)
+            if (!measure || measure->GetSystem() != bar || measure->GetStaff() != row ||
+                row->GetMeasureRef(b) != measure)
                 return false;
             seen.push_back(measure);
         }

@@ -632,7 +632,12 @@ void CStaff::CheckKeySignatures() {
     }
     if (current)
         current->SetNextKeySignature(nullptr);
-    SetupClefAndSignaturesInVEs();
+    // The events take their clef and their key in one pass: with clef recalculation on, chaining the clefs again
+    // sets the events up as well, and they are not walked twice.
+    if (m_bClefRecalculation)
+        RecalculateClefInfo();
+    else
+        SetupClefAndSignaturesInVEs();
 }
 
 void CStaff::RemoveUselessClefs(CScoreOperator* op) {

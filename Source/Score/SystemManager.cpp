@@ -325,8 +325,8 @@ void CSystemManager::SetupTimePositions() {
 void CSystemManager::SetupClefsAndSignatures() {
     for (CStaff* staff : m_Staffs) {
         if (staff) {
+            // Chains the keys, then the clefs (when the row recalculates them), and sets up the events once.
             staff->CheckKeySignatures();
-            staff->RecalculateClefInfo();
             staff->RecalculateDynamicsInfo();
         }
     }

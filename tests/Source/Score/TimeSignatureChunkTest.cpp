@@ -166,8 +166,8 @@ TEST(TimeSignatureChunkTest, BarsThatLetGoLeaveTheRestOfTheRunInOrder) {
         std::vector<int> left;
     };
     const Case cases[] = {
-        {{0}, {1, 2, 3, 4, 5}},    {{5}, {0, 1, 2, 3, 4}},       {{2, 3}, {0, 1, 4, 5}},
-        {{0, 1, 2}, {3, 4, 5}},    {{5, 0, 3}, {1, 2, 4}},       {{4, 2, 0, 1, 3}, {5}},
+        {{0}, {1, 2, 3, 4, 5}}, {{5}, {0, 1, 2, 3, 4}}, {{2, 3}, {0, 1, 4, 5}},
+        {{0, 1, 2}, {3, 4, 5}}, {{5, 0, 3}, {1, 2, 4}}, {{4, 2, 0, 1, 3}, {5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "first removed " << c.removed.front() << ", " << c.removed.size());
