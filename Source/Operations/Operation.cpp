@@ -173,14 +173,76 @@ void CMidiAtomOperation::RemovePointers() {
 
 CMultiOperation::~CMultiOperation() = default;
 
+namespace {
+
+// Never 0, which stands for "no key".
+std::size_t JoinKeyOf(unsigned salt, unsigned kind, const unsigned* ids, int count) {
+    std::size_t key = 0x9E3779B97F4A7C15ull ^ salt;
+    auto mix = [&key](std::size_t value) {
+        key ^= value + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2);
+    };
+    mix(kind);
+    for (int i = 0; i < count; ++i)
+        mix(ids[i]);
+    return key != 0 ? key : 1;
+}
+
+} // namespace
+
+std::size_t CScoreAtomOperation::GetJoinKey() const {
+    return JoinKeyOf(1, GetKind(), m_IDs, kLevels);
+}
+
+std::size_t CMidiAtomOperation::GetJoinKey() const {
+    return JoinKeyOf(2, GetKind(), m_IDs, kLevels);
+}
+
+std::vector<int>* CMultiOperation::JoinCandidates(std::size_t key) {
+    auto found = m_JoinIndex.find(key);
+    return found != m_JoinIndex.end() ? &found->second : nullptr;
+}
+
+void CMultiOperation::IndexMember(int index) {
+    const std::size_t key = m_Operations[static_cast<size_t>(index)]->GetJoinKey();
+    if (key == 0)
+        m_UnkeyedMembers.push_back(index);
+    else
+        m_JoinIndex[key].push_back(index);
+}
+
 void CMultiOperation::AddOperation(COperation* operation) {
     if (operation == nullptr)
         return;
     std::unique_ptr<COperation> incoming(operation);
     incoming->ForgetPointers();
     if (incoming->GetKind() != okNone) {
-        for (auto it = m_Operations.rbegin(); it != m_Operations.rend(); ++it) {
-            COperation* member = it->get();
+        // The latest member that accepts the operation takes it. Only members sharing its join key (or having
+        // none) can accept, so a step of many thousand atoms does not ask every member each time; an incoming
+        // operation without a key is tried against every member.
+        const std::size_t key = incoming->GetJoinKey();
+        static const std::vector<int> kNone;
+        std::vector<int> everyMember;
+        const std::vector<int>* keyed = &kNone;
+        const std::vector<int>* unkeyed = &m_UnkeyedMembers;
+        if (key != 0) {
+            if (std::vector<int>* candidates = JoinCandidates(key))
+                keyed = candidates;
+        } else {
+            everyMember.resize(m_Operations.size());
+            for (size_t i = 0; i < everyMember.size(); ++i)
+                everyMember[i] = static_cast<int>(i);
+            keyed = &everyMember;
+            unkeyed = &kNone;
+        }
+        auto a = keyed->rbegin();
+        auto b = unkeyed->rbegin();
+        while (a != keyed->rend() || b != unkeyed->rend()) {
+            int index;
+            if (b == unkeyed->rend() || (a != keyed->rend() && *a > *b))
+                index = *a++;
+            else
+                index = *b++;
+            COperation* member = m_Operations[static_cast<size_t>(index)].get();
             if (member == nullptr || !member->IsJoinableWith(incoming.get()))
                 continue;
             // JoinWith deletes what it joins. One that declines keeps nothing, and the operation is appended.
@@ -194,6 +256,7 @@ void CMultiOperation::AddOperation(COperation* operation) {
         }
     }
     m_Operations.push_back(std::move(incoming));
+    IndexMember(static_cast<int>(m_Operations.size()) - 1);
 }
 
 bool CMultiOperation::Execute() {

@@ -21,7 +21,9 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace nv {
@@ -75,6 +77,9 @@ public:
     virtual bool JoinWith(COperation* other);
     // Drops the pointers resolved from ids: they must not be used after the models change.
     virtual void ForgetPointers();
+    // A value shared by every operation this one could join with (0: unknown, it is tried against every
+    // member). Lets a long step find its join candidates without asking each member.
+    virtual std::size_t GetJoinKey() const { return 0; }
 
     const CString& GetName() const { return m_strName; }
     unsigned GetStringID() const { return m_nStringID; }
@@ -122,6 +127,8 @@ public:
     void SetDocument(IOperationDocument* document) override;
     // The base test, other is a score atom, and both id paths are equal.
     bool IsTheSameKind(CAtomOperation* other) override;
+    // From the kind and the id path, which every joining score atom requires to be equal.
+    std::size_t GetJoinKey() const override;
     // Clears the resolved flag.
     void ForgetPointers() override;
 
@@ -189,6 +196,8 @@ public:
     void SetDocument(IOperationDocument* document) override;
     // The base test, other is a MIDI atom, and all five ids are equal.
     bool IsTheSameKind(CAtomOperation* other) override;
+    // From the kind and the five ids.
+    std::size_t GetJoinKey() const override;
 
     // Fill ids only, never pointers.
     void SetPart(CMidiPart* part, unsigned* ids, void** pointers);
@@ -239,7 +248,14 @@ public:
     COperation* GetOperation(int index) const;
 
 private:
+    // Indexes of the members that an incoming operation with a given join key may join, ascending; members
+    // without a key are candidates for every incoming operation.
+    std::vector<int>* JoinCandidates(std::size_t key);
+    void IndexMember(int index);
+
     std::vector<std::unique_ptr<COperation>> m_Operations;
+    std::unordered_map<std::size_t, std::vector<int>> m_JoinIndex;
+    std::vector<int> m_UnkeyedMembers;
 };
 
 } // namespace nv

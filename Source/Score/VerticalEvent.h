@@ -13,9 +13,9 @@
 namespace nv {
 
 class CClefChunk;
+class CDynaSymbolChunk;
 class CNoteChunk;
 enum NoteHeadType : int;
-class CDynaSymbolChunk;
 
 // The base shared with the events that mirror cross-staff notes into a neighbouring staff: the clef that governs
 // the event and the alterations in force there.

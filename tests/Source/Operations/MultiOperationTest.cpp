@@ -1,5 +1,6 @@
 // Steps: joining of like atoms, execution order and inversion.
 #include "Source/Operations/Operation.h"
+#include "tests/Source/Operations/ScoreTestAtoms.h"
 #include "tests/Source/Operations/ValueAtom.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,37 @@ TEST(MultiOperationTest, TheSameKindNeedsAJoinKind) {
     EXPECT_TRUE(move1.IsTheSameKind(&move2));
     EXPECT_FALSE(move1.IsTheSameKind(&pitch));
     EXPECT_FALSE(move1.IsTheSameKind(nullptr));
+}
+
+// Score atoms join only atoms of their own id path, so a step finds its candidates by path: a step of many
+// thousand atoms on different symbols (a whole score beamed at once) must not ask every member each time, and
+// the latest accepting member still takes the change, across members of other paths and atoms without a path.
+TEST(MultiOperationTest, ScoreAtomsJoinTheLatestAcceptingMemberOfTheirPathInALongStep) {
+    auto path = [](unsigned chunk) { return Path{1, 2, 3, 4, chunk, 0, 0}; };
+    auto move = [](const CMultiOperation& step, int index) {
+        return dynamic_cast<CTestSymbolMoveAtom*>(step.GetOperation(index));
+    };
+    CValueModel model;
+    CMultiOperation step;
+    step.AddOperation(new CTestSymbolMoveAtom(path(1), 0, 10));
+    constexpr int kOthers = 20000;
+    for (int i = 0; i < kOthers; ++i)
+        step.AddOperation(new CTestSymbolMoveAtom(path(100 + static_cast<unsigned>(i)), 0, 1));
+    step.AddOperation(new CSetValueAtom(&model, 1, 10, 20, nv::okMeasureChunkMove));
+    step.AddOperation(new CTestSymbolMoveAtom(path(1), 10, 20)); // joins the first member
+    ASSERT_EQ(step.GetCount(), kOthers + 2);
+    EXPECT_EQ(move(step, 0)->New(), 20);
+
+    step.AddOperation(new CTestSymbolMoveAtom(path(1), 5, 20)); // does not continue it: appended
+    ASSERT_EQ(step.GetCount(), kOthers + 3);
+    step.AddOperation(new CTestSymbolMoveAtom(path(1), 20, 30)); // both accept: the latest takes it
+    ASSERT_EQ(step.GetCount(), kOthers + 3);
+    EXPECT_EQ(move(step, 0)->New(), 20);
+    EXPECT_EQ(move(step, kOthers + 2)->New(), 30);
+
+    step.AddOperation(new CTestSymbolMoveAtom(path(100), 1, 7)); // a member far back joins too
+    ASSERT_EQ(step.GetCount(), kOthers + 3);
+    EXPECT_EQ(move(step, 1)->New(), 7);
 }
 
 } // namespace
