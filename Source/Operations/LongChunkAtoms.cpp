@@ -1,5 +1,6 @@
 #include "Source/Operations/LongChunkAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
@@ -19,13 +20,11 @@ namespace nv {
 
 namespace {
 
+using atompath::CopyPath;
+
 constexpr int kLevels = CScoreAtomOperation::kLevels;
 const unsigned kStemTag = MakeTag("stem");
 const unsigned kTabulatureStemTag = MakeTag("tstm");
-
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
 
 // Where the symbol stands in its staff's list; -1 without a staff.
 int ListPosition(const CLongChunkData* data) {

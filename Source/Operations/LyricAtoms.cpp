@@ -1,5 +1,6 @@
 #include "Source/Operations/LyricAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -9,11 +10,9 @@ namespace nv {
 
 namespace {
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
+using atompath::CopyPath;
 
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
+constexpr int kLevels = CScoreAtomOperation::kLevels;
 
 // The event's measure levels and the event at the chunk level.
 void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {

@@ -1,16 +1,16 @@
 #include "Source/Operations/MeasureAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
+
 #include <algorithm>
 
 namespace nv {
 
 namespace {
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
+using atompath::CopyPath;
 
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
+constexpr int kLevels = CScoreAtomOperation::kLevels;
 
 // A path that names no part or no measure would resolve to nothing this atom can change.
 bool NamesMeasure(const CScoreAtomOperation& atom) {

@@ -1,5 +1,6 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/DurationChunk.h"
@@ -21,6 +22,9 @@
 namespace nv {
 
 namespace {
+
+using atompath::CopyPath;
+using atompath::Names;
 
 constexpr int kLevels = CScoreAtomOperation::kLevels;
 
@@ -49,16 +53,8 @@ void RecalculateDynamicsAfter(unsigned tag, CStaff* staff) {
         staff->RecalculateDynamicsInfo();
 }
 
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
-
 // A path resolves without any lookup below its first level whose id is 0, leaving the pointers of the deeper
 // levels as they were: an atom uses a level only when its path names it.
-bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
-    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
-}
-
 } // namespace
 
 // --- COpMeasureChunkIns ---

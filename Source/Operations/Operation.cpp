@@ -178,9 +178,7 @@ namespace {
 // Never 0, which stands for "no key".
 std::size_t JoinKeyOf(unsigned salt, unsigned kind, const unsigned* ids, int count) {
     std::size_t key = 0x9E3779B97F4A7C15ull ^ salt;
-    auto mix = [&key](std::size_t value) {
-        key ^= value + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2);
-    };
+    auto mix = [&key](std::size_t value) { key ^= value + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2); };
     mix(kind);
     for (int i = 0; i < count; ++i)
         mix(ids[i]);

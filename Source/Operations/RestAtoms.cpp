@@ -8,7 +8,8 @@
 
 namespace nv {
 
-COpRestBasePitch::COpRestBasePitch(CRestChunk* rest, int pitch) : m_nOldPitch(rest->GetBasePitch()), m_nNewPitch(pitch) {
+COpRestBasePitch::COpRestBasePitch(CRestChunk* rest, int pitch)
+    : m_nOldPitch(rest->GetBasePitch()), m_nNewPitch(pitch) {
     CVerticalEventChunk* event = rest->GetVerticalEvent();
     SetMeasure(event ? event->GetParentMeasure() : nullptr, m_IDs, m_Pointers);
     SetChunk(plChunk, event);

@@ -1,5 +1,6 @@
 #include "Source/Operations/SignatureAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -16,17 +17,10 @@ namespace nv {
 
 namespace {
 
+using atompath::CopyPath;
+using atompath::Names;
+
 constexpr int kLevels = CScoreAtomOperation::kLevels;
-
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
-
-// A path resolves without any lookup below its first level whose id is 0: an atom uses a level only when its
-// path names it.
-bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
-    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
-}
 
 // The follow-up of a clef change: the row's beginning and ending clefs, and the events' clefs.
 void RecalculateClefInfo(CStaff* staff) {
@@ -191,10 +185,9 @@ COpClefTabStringPitch::COpClefTabStringPitch(CClefChunk* clef, int string, int p
     SetDepth(1);
 }
 
-COpClefTabStringPitch::COpClefTabStringPitch(const unsigned* ids, int string, int newPitch, int oldPitch,
-                                             int newCount, int oldCount)
-    : m_nString(string), m_nNewPitch(newPitch), m_nOldPitch(oldPitch), m_nNewCount(newCount),
-      m_nOldCount(oldCount) {
+COpClefTabStringPitch::COpClefTabStringPitch(const unsigned* ids, int string, int newPitch, int oldPitch, int newCount,
+                                             int oldCount)
+    : m_nString(string), m_nNewPitch(newPitch), m_nOldPitch(oldPitch), m_nNewCount(newCount), m_nOldCount(oldCount) {
     CopyPath(ids, m_IDs);
     SetDepth(1);
 }
@@ -233,8 +226,8 @@ COpKeySignatureChg::COpKeySignatureChg(CKeySignatureChunk* key, int accidentals,
 
 COpKeySignatureChg::COpKeySignatureChg(const unsigned* ids, int newCount, unsigned char newKind, int oldCount,
                                        unsigned char oldKind, bool newCancel, bool oldCancel)
-    : m_nNewCount(newCount), m_nNewKind(newKind), m_nOldCount(oldCount), m_nOldKind(oldKind),
-      m_bNewCancel(newCancel), m_bOldCancel(oldCancel) {
+    : m_nNewCount(newCount), m_nNewKind(newKind), m_nOldCount(oldCount), m_nOldKind(oldKind), m_bNewCancel(newCancel),
+      m_bOldCancel(oldCancel) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -516,8 +509,7 @@ COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(CBarlineChunk* barline, unsigned 
     SetDepth(0);
 }
 
-COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask,
-                                               unsigned oldMask)
+COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask, unsigned oldMask)
     : m_nNewMask(newMask), m_nOldMask(oldMask) {
     SetID(plPart, partId);
     SetID(plChunk, barlineId);
@@ -655,8 +647,8 @@ COpJumpSymbolPos::COpJumpSymbolPos(CJumpChunk* jump, int x, int y)
     SetKind(okDragPoint);
 }
 
-COpJumpSymbolPos::COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX,
-                                   int oldY, int newY)
+COpJumpSymbolPos::COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX, int oldY,
+                                   int newY)
     : m_nOldX(oldX), m_nNewX(newX), m_nOldY(oldY), m_nNewY(newY) {
     SetID(plPart, partId);
     SetID(plChunk, barlineId);

@@ -1,5 +1,6 @@
 #include "Source/Operations/StemNoteAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/RestChunk.h"
@@ -13,17 +14,10 @@ namespace nv {
 
 namespace {
 
+using atompath::CopyPath;
+using atompath::Names;
+
 constexpr int kLevels = CScoreAtomOperation::kLevels;
-
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
-
-// A path resolves without any lookup below its first level whose id is 0: an atom uses a level only when its
-// path names it.
-bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
-    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
-}
 
 // Fills the path of a vertical event: its measure's levels and the event at the chunk level.
 void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
@@ -372,8 +366,7 @@ bool COpNoteHeadChgStem::Execute() {
         m_DestinationIDs[plSubChunk] == 0 || !FindPointers(GetScore(), m_DestinationIDs, m_DestinationPointers))
         return false;
     auto* note = GetChunkAs<CNoteBaseChunk>(plSubSubChunk);
-    auto* destination =
-        dynamic_cast<CDurationChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plSubChunk]));
+    auto* destination = dynamic_cast<CDurationChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plSubChunk]));
     if (!note || !destination || !destination->CanHoldNotes())
         return false;
     DoIt(note, destination);

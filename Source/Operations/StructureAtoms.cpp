@@ -1,5 +1,6 @@
 #include "Source/Operations/StructureAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -13,11 +14,9 @@ namespace nv {
 
 namespace {
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
+using atompath::CopyPath;
 
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
+constexpr int kLevels = CScoreAtomOperation::kLevels;
 
 // A path of part, bar and staff ids (0 for a level that is not used).
 void MakePath(unsigned* ids, unsigned part, unsigned bar, unsigned staff, unsigned measure = 0) {

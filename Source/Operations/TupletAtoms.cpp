@@ -1,5 +1,6 @@
 #include "Source/Operations/TupletAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/TupletChunk.h"
 
@@ -9,11 +10,9 @@ namespace nv {
 
 namespace {
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
+using atompath::CopyPath;
 
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
+constexpr int kLevels = CScoreAtomOperation::kLevels;
 
 void SetTupletPath(CScoreAtomOperation& atom, CTupletChunkData* tuplet, unsigned* ids, void** pointers) {
     atom.SetStaff(tuplet->GetStaff(), ids, pointers);

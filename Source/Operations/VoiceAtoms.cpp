@@ -1,5 +1,6 @@
 #include "Source/Operations/VoiceAtoms.h"
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/VerticalEvent.h"
@@ -11,15 +12,10 @@ namespace nv {
 
 namespace {
 
+using atompath::CopyPath;
+using atompath::Names;
+
 constexpr int kLevels = CScoreAtomOperation::kLevels;
-
-void CopyPath(const unsigned* from, unsigned* to) {
-    std::copy(from, from + kLevels, to);
-}
-
-bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
-    return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
-}
 
 bool IsSlot(int voice) {
     return voice >= 0 && voice < CVerticalEventChunk::kNumSlots;
@@ -122,8 +118,7 @@ bool COpVeReorderVoices::DoIt(CVerticalEventChunk* event, const int* permutation
 
 // --- COpDurationChunkChangeVe ---
 
-COpDurationChunkChangeVe::COpDurationChunkChangeVe(CDurationChunk* chunk, CVerticalEventChunk* destination,
-                                                   int voice)
+COpDurationChunkChangeVe::COpDurationChunkChangeVe(CDurationChunk* chunk, CVerticalEventChunk* destination, int voice)
     : m_nNewVoice(voice), m_nOldVoice(chunk->GetVoice()) {
     SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
     SetChunk(plSubChunk, chunk);
@@ -151,8 +146,7 @@ bool COpDurationChunkChangeVe::Execute() {
         return false;
     auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
     auto* source = GetChunkAs<CVerticalEventChunk>(plChunk);
-    auto* destination =
-        dynamic_cast<CVerticalEventChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plChunk]));
+    auto* destination = dynamic_cast<CVerticalEventChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plChunk]));
     if (!chunk || !source || !destination || destination == source)
         return false;
     const int oldVoice = chunk->GetVoice();
