@@ -12,6 +12,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
 #include <cstdint>
 
@@ -256,6 +257,22 @@ void CDurationChunk::SetFermataDirect(signed char fermata) {
 
 void CDurationChunk::SetFermataValueDirect(unsigned char value) {
     m_nFermataValue = value;
+}
+
+void CDurationChunk::NoteValueFromToolFlags(int flags, ENF_DURATION& duration, int& dots) {
+    static constexpr int kValueBits[] = {0x400, 0x200, 0x100, 0x80, 0x40, 0x20, 0x10, 0x08, 0x04};
+    constexpr int kCount = static_cast<int>(std::size(kValueBits));
+    duration = ENF_DURATION_QUARTER;
+    dots = 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (!(flags & kValueBits[i]))
+            continue;
+        duration = static_cast<ENF_DURATION>(ENF_DURATION_BREVE + i);
+        for (int j = i + 1; j < kCount && (flags & kValueBits[j]); ++j)
+            ++dots;
+        dots = std::min(dots, kMaxDots);
+        return;
+    }
 }
 
 int CDurationChunk::GetLogTimeDur(ENF_DURATION duration, int dots) {

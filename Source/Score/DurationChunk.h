@@ -71,6 +71,9 @@ public:
         return duration >= ENF_DURATION_BREVE && duration <= ENF_DURATION_128TH;
     }
     static bool IsValidDots(int dots) { return dots >= 0 && dots <= kMaxDots; }
+    // The note value and dots that the flag bits of the insertion tools give: the highest of 0x400 (breve) ...
+    // 0x04 (1/128) chooses the value, each value bit set right below it adds a dot; a quarter without one.
+    static void NoteValueFromToolFlags(int flags, ENF_DURATION& duration, int& dots);
 
     // Detached (voice -1). tag is the derived class's ('stem', 'rest', 'tstm'). A note value outside 1..9 becomes
     // a quarter and dots are clamped to 0..6.
@@ -207,8 +210,8 @@ private:
     CVerticalEventChunk* m_pVerticalEvent = nullptr; // not owned
     int m_nVoice = -1;
     ENF_DURATION m_eDuration;
-    CBeamChunkData* m_pBeam = nullptr;  // not owned
-    CBeamChunk* m_pBeamChunk = nullptr; // not owned
+    CBeamChunkData* m_pBeam = nullptr;        // not owned
+    CBeamChunk* m_pBeamChunk = nullptr;       // not owned
     std::vector<CTupletChunkData*> m_Tuplets; // not owned
     int m_nHalfBeamDirection = 1;
     int m_nPermanentVoice = -1;

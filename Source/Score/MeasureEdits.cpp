@@ -90,29 +90,6 @@ int TieEndIndex(const CMeasureChunk* chunk, bool last) {
     return measure ? measure->GetInternalNumber() : -1;
 }
 
-// Note value and dots from the flag bits of the insertion tools: the highest value bit (breve down to 1/128)
-// chooses the value, and each value bit set right below it adds a dot. Without a value bit: a quarter.
-struct NoteValue {
-    ENF_DURATION duration = ENF_DURATION_QUARTER;
-    int dots = 0;
-};
-
-NoteValue NoteValueFromFlags(int flags) {
-    static constexpr int kValueBits[] = {0x400, 0x200, 0x100, 0x80, 0x40, 0x20, 0x10, 0x08, 0x04};
-    constexpr int kCount = static_cast<int>(std::size(kValueBits));
-    NoteValue value;
-    for (int i = 0; i < kCount; ++i) {
-        if (!(flags & kValueBits[i]))
-            continue;
-        value.duration = static_cast<ENF_DURATION>(ENF_DURATION_BREVE + i);
-        for (int j = i + 1; j < kCount && (flags & kValueBits[j]); ++j)
-            ++value.dots;
-        value.dots = std::min(value.dots, CDurationChunk::kMaxDots);
-        break;
-    }
-    return value;
-}
-
 // The onset that a fraction of the bar stands for; false for a fraction outside [0, 1), which names no place in
 // the bar.
 bool TimeForFraction(const CMeasure& measure, double x, int& time) {
@@ -203,7 +180,9 @@ CRestChunk* CMeasure::InsertRestAtPercentPos(CScoreOperator* op, double x, int f
     int time = 0;
     if (!op || !TimeForFraction(*this, x, time))
         return nullptr;
-    const NoteValue value = NoteValueFromFlags(flags);
+    ENF_DURATION duration = ENF_DURATION_QUARTER;
+    int dots = 0;
+    CDurationChunk::NoteValueFromToolFlags(flags, duration, dots);
     // Slots 0..3 name one; anything else lets the event take its first free slot.
     const int wanted = slot >= 0 && slot < CVerticalEventChunk::kNumSlots ? slot : -1;
     CVerticalEventChunk* event = FindVEforTime(time, false);
@@ -215,9 +194,9 @@ CRestChunk* CMeasure::InsertRestAtPercentPos(CScoreOperator* op, double x, int f
             return nullptr;
         event->SetTimePos(time);
     }
-    CRestChunk* rest = CRestChunk::Create(op, event, wanted, value.duration);
+    CRestChunk* rest = CRestChunk::Create(op, event, wanted, duration);
     if (rest)
-        rest->ChangeDots(op, value.dots, false);
+        rest->ChangeDots(op, dots, false);
     return rest;
 }
 

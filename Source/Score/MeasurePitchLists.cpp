@@ -30,24 +30,6 @@ template <class Visit> void ForEachStem(const CMeasure& measure, Visit visit) {
     }
 }
 
-// The note value and dots that the flag bits of the insertion tools give: the highest of 0x400 (breve) ... 0x04
-// (1/128) chooses the value, each value bit set right below it adds a dot; a quarter without one.
-void NoteValueFromFlags(int flags, ENF_DURATION& duration, int& dots) {
-    static constexpr int kValueBits[] = {0x400, 0x200, 0x100, 0x80, 0x40, 0x20, 0x10, 0x08, 0x04};
-    constexpr int kCount = static_cast<int>(std::size(kValueBits));
-    duration = ENF_DURATION_QUARTER;
-    dots = 0;
-    for (int i = 0; i < kCount; ++i) {
-        if (!(flags & kValueBits[i]))
-            continue;
-        duration = static_cast<ENF_DURATION>(ENF_DURATION_BREVE + i);
-        for (int j = i + 1; j < kCount && (flags & kValueBits[j]); ++j)
-            ++dots;
-        dots = std::min(dots, CDurationChunk::kMaxDots);
-        return;
-    }
-}
-
 } // namespace
 
 void CMeasure::CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const {
@@ -86,7 +68,7 @@ CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, 
     const int time = static_cast<int>(std::ceil(static_cast<double>(GetTimeWidth()) * x));
     ENF_DURATION duration = ENF_DURATION_QUARTER;
     int dots = 0;
-    NoteValueFromFlags(flags, duration, dots);
+    CDurationChunk::NoteValueFromToolFlags(flags, duration, dots);
     // Slots 0..3 name one; anything else lets the event take its first free slot.
     const int wanted = slot >= 0 && slot < CVerticalEventChunk::kNumSlots ? slot : -1;
 
