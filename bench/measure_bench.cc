@@ -154,9 +154,8 @@ void BM_BeamingFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamingFromScratch)->Unit(benchmark::kMillisecond);
 
-// Recorded as one step, beaming grows with the square of the beams made: every beam end's atom is offered to the
-// step's earlier atoms for joining, latest first, and none takes it. So this one beams the first bars only (the
-// argument), at two sizes.
+// Recorded as one step: the first bars (the argument), then the whole score. Each beam end's atom is offered only
+// to the step's earlier atoms on the same beam for joining, so the cost grows with the beams made.
 void BM_BeamingFromScratchRecorded(benchmark::State& state) {
     Score s;
     s.manager->SetupTimePositions();
@@ -176,7 +175,7 @@ void BM_BeamingFromScratchRecorded(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BeamingFromScratchRecorded)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeamingFromScratchRecorded)->Arg(100)->Arg(kBars)->Unit(benchmark::kMillisecond);
 
 void BM_TimePositionsAndBeaming(benchmark::State& state) {
     Score s;
