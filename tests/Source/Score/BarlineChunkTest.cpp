@@ -16,6 +16,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -28,24 +29,6 @@ using nvtest::U32;
 using nvtest::U8;
 
 namespace {
-
-Bytes Saved(CChunk& chunk) {
-    CENFSaver saver(CString(""));
-    chunk.Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
-
-// Reads one record with a file header of the given version; the reader must take exactly the record.
-void LoadRecord(CChunk& chunk, unsigned short version, const Bytes& record) {
-    nvtest::CByteStream stream(Concat({nvtest::FileHeader(version), record}), true);
-    CENFLoader& loader = stream.Loader();
-    loader.SetPosition(loader.GetPosition() + 10);
-    loader.SetRecordEnd(static_cast<int64_t>(6 + record.size()));
-    chunk.Load(loader);
-    EXPECT_FALSE(loader.HasError());
-    EXPECT_EQ(loader.GetPosition(), loader.GetLength()) << "the reader must take exactly the record";
-}
 
 std::vector<unsigned> RowIds(nvtest::CPartFixture& fixture) {
     std::vector<unsigned> ids;
@@ -81,16 +64,17 @@ TEST(BarlineChunkTest, RecordBytesAtTheRepeatCountThreshold) {
     const unsigned before = fixture.Bar(0)->GetID();
     const unsigned after = fixture.Bar(1)->GetID();
     const unsigned part = fixture.part->GetID();
-    const Bytes head = Concat({U32(6), U32(before), U32(after), U32(part), U16(2), U32(0x70), U32(0x71), U32(5), U8(1)});
+    const Bytes head =
+        Concat({U32(6), U32(before), U32(after), U32(part), U16(2), U32(0x70), U32(0x71), U32(5), U8(1)});
     const Bytes tail = Concat({U8(2), U8(1)});
     const Bytes current = nvtest::Record(CBarlineChunk::kTag, barline->GetID(), Concat({head, U8(3), tail}));
     // The signs' records follow the barline's, in list order.
     const Bytes signs =
-        Concat({nvtest::Record(CJumpChunk::kTag, 0x70, Concat({U8(8), U32(barline->GetID()), U32(0xFFFFFF88),
-                                                              U32(0x08800C00), U8(0)})),
-                nvtest::Record(CJumpChunk::kTag, 0x71, Concat({U8(5), U32(barline->GetID()), U32(0), U32(0x08800E00),
-                                                              U8(0)}))});
-    EXPECT_EQ(Saved(*barline), Concat({current, signs}));
+        Concat({nvtest::Record(CJumpChunk::kTag, 0x70,
+                               Concat({U8(8), U32(barline->GetID()), U32(0xFFFFFF88), U32(0x08800C00), U8(0)})),
+                nvtest::Record(CJumpChunk::kTag, 0x71,
+                               Concat({U8(5), U32(barline->GetID()), U32(0), U32(0x08800E00), U8(0)}))});
+    EXPECT_EQ(nvtest::SavedChunk(*barline), Concat({current, signs}));
 
     struct Case {
         unsigned short version;
@@ -107,7 +91,7 @@ TEST(BarlineChunkTest, RecordBytesAtTheRepeatCountThreshold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         CBarlineChunk loaded(0x50);
-        LoadRecord(loaded, c.version, c.record);
+        nvtest::ExpectChunkRecordLoads(loaded, c.version, c.record);
         EXPECT_EQ(loaded.GetType(), btRepeatEndStart);
         EXPECT_EQ(loaded.GetRepeatCount(), c.repeatCount);
         EXPECT_EQ(loaded.GetAltRepeatMask(), 5u);
@@ -121,8 +105,9 @@ TEST(BarlineChunkTest, RecordBytesAtTheRepeatCountThreshold) {
     }
 
     CJumpChunk sign(0x70);
-    LoadRecord(sign, 586,
-               nvtest::Record(CJumpChunk::kTag, 0x70, Concat({U8(8), U32(9), U32(0xFFFFFF88), U32(0x08800C00), U8(3)})));
+    nvtest::ExpectChunkRecordLoads(
+        sign, 586,
+        nvtest::Record(CJumpChunk::kTag, 0x70, Concat({U8(8), U32(9), U32(0xFFFFFF88), U32(0x08800C00), U8(3)})));
     EXPECT_EQ(sign.GetType(), rtCoda);
     EXPECT_EQ(sign.GetOffset(), -120);
     EXPECT_EQ(sign.GetVerticalPos(), 0x08800C00);
@@ -194,7 +179,8 @@ TEST(BarlineChunkTest, APartWithSignsRestsRepeatsEndingsAndJumpSignsReadsBackToT
     CKeySignatureChunk* loadedKey = manager->GetSystemRef(0)->GetMeasureRef(0)->GetKeySignature();
     ASSERT_NE(loadedKey, nullptr);
     EXPECT_EQ(loadedKey->GetCount(), 2);
-    auto* loadedTab = dynamic_cast<CClefChunk*>(manager->GetSystemRef(0)->GetMeasureRef(1)->GetFirstChunk(CClefChunk::kTag));
+    auto* loadedTab =
+        dynamic_cast<CClefChunk*>(manager->GetSystemRef(0)->GetMeasureRef(1)->GetFirstChunk(CClefChunk::kTag));
     ASSERT_NE(loadedTab, nullptr);
     EXPECT_EQ(loadedTab->GetStringPitches(), (std::vector<int>{0, 45}));
 
@@ -213,9 +199,14 @@ TEST(BarlineChunkTest, TheEndingMarksDeriveTheType) {
         BarlineType expected;
     };
     const Case cases[] = {
-        {btSingle, false, 1, btSingle},       {btRepeatStart, false, 3, btSingle}, {btRepeatStart, true, 2, btRepeatEnd},
-        {btSingle, true, 0, btFinal},         {btDouble, true, 0, btFinal},        {btRepeatStart, true, 0, btRepeatStart},
-        {btRepeatEndStart, true, 0, btRepeatEndStart}, {btDouble, false, 0, btDouble},
+        {btSingle, false, 1, btSingle},
+        {btRepeatStart, false, 3, btSingle},
+        {btRepeatStart, true, 2, btRepeatEnd},
+        {btSingle, true, 0, btFinal},
+        {btDouble, true, 0, btFinal},
+        {btRepeatStart, true, 0, btRepeatStart},
+        {btRepeatEndStart, true, 0, btRepeatEndStart},
+        {btDouble, false, 0, btDouble},
     };
     for (const Case& c : cases) {
         CBarlineChunk barline(1, nullptr, c.type);
@@ -304,8 +295,17 @@ TEST(BarlineChunkTest, CommandsToolsAndHandle) {
         unsigned type;
         int command;
     };
-    for (const TypeCase& c : {TypeCase{1, 16456}, {2, 16457}, {3, 16458}, {4, 16459}, {5, 16460}, {6, 16461},
-                              {7, 16459}, {8, 16459}, {0, 16456}, {9, 16456}, {0xFFFFFFFF, 16456}}) {
+    for (const TypeCase& c : {TypeCase{1, 16456},
+                              {2, 16457},
+                              {3, 16458},
+                              {4, 16459},
+                              {5, 16460},
+                              {6, 16461},
+                              {7, 16459},
+                              {8, 16459},
+                              {0, 16456},
+                              {9, 16456},
+                              {0xFFFFFFFF, 16456}}) {
         CBarlineChunk barline(1);
         barline.SetPropertyDirect(bpType, static_cast<int>(c.type));
         EXPECT_EQ(barline.GetMainCommand(nullptr), c.command) << c.type;
@@ -321,11 +321,11 @@ TEST(BarlineChunkTest, CommandsToolsAndHandle) {
         bool expected;
     };
     const Case cases[] = {
-        {inside, 0x40, 0, true},       {first, 0x40, 0, false},        {inside, 0x40, 16461, true},
-        {inside, 0x40, 16468, false},  {inside, 0x40, 16469, false},   {inside, 0x10, 16456, true},
-        {inside, 0x10, 16472, true},   {inside, 0x10, 16559, true},    {inside, 0x10, 16473 + 100, false},
-        {inside, 0x1010, 16000, true}, {inside, 0x10010, 0, true},     {inside, 0x10010, 5, false},
-        {inside, 0x1000, 16000, true}, {inside, 0x100000, 0, true},    {inside, 0x100, 0, false},
+        {inside, 0x40, 0, true},       {first, 0x40, 0, false},      {inside, 0x40, 16461, true},
+        {inside, 0x40, 16468, false},  {inside, 0x40, 16469, false}, {inside, 0x10, 16456, true},
+        {inside, 0x10, 16472, true},   {inside, 0x10, 16559, true},  {inside, 0x10, 16473 + 100, false},
+        {inside, 0x1010, 16000, true}, {inside, 0x10010, 0, true},   {inside, 0x10010, 5, false},
+        {inside, 0x1000, 16000, true}, {inside, 0x100000, 0, true},  {inside, 0x100, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.barline->IsOperationRealizable(nullptr, c.mode, c.command, 0), c.expected)

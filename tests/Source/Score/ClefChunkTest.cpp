@@ -10,6 +10,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -29,27 +30,6 @@ Bytes ClefRecord(unsigned id, const Bytes& contents) {
     return nvtest::Record(CClefChunk::kTag, id, Concat({U32(7), U32(1000), contents}));
 }
 
-Bytes Saved(CChunk& chunk) {
-    CENFSaver saver(CString(""));
-    chunk.Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
-
-// Reads the record with a file header of the given version; damaged tells whether the reader must end in its
-// error state.
-void LoadClef(CClefChunk& clef, unsigned short version, const Bytes& record, bool damaged = false) {
-    nvtest::CByteStream stream(Concat({nvtest::FileHeader(version), record}), true);
-    CENFLoader& loader = stream.Loader();
-    loader.SetPosition(loader.GetPosition() + 10);
-    loader.SetRecordEnd(static_cast<int64_t>(6 + record.size()));
-    clef.Load(loader);
-    EXPECT_EQ(loader.HasError(), damaged);
-    if (!damaged) {
-        EXPECT_EQ(loader.GetPosition(), loader.GetLength()) << "the reader must take exactly the record";
-    }
-}
-
 } // namespace
 
 TEST(ClefChunkTest, MiddleLineOfEveryClefIsTheNoteItsKindNames) {
@@ -60,11 +40,16 @@ TEST(ClefChunkTest, MiddleLineOfEveryClefIsTheNoteItsKindNames) {
         const char* name;
     };
     const Case cases[] = {
-        {ctTreble, 7 * 5 + 6, "B4"},           {ctBass, 7 * 4 + 1, "D3"},
-        {ctMezzoSoprano, 7 * 5 + 2, "E4"},     {ctAlto, 7 * 5 + 0, "C4"},
-        {ctTenor, 7 * 4 + 5, "A3"},            {ctTrebleOttavaAlta, 7 * 6 + 6, "B5"},
-        {ctTrebleOttavaBassa, 7 * 4 + 6, "B3"}, {ctBassOttavaAlta, 7 * 5 + 1, "D4"},
-        {ctBassOttavaBassa, 7 * 3 + 1, "D2"},  {ctSoprano, 7 * 5 + 4, "G4"},
+        {ctTreble, 7 * 5 + 6, "B4"},
+        {ctBass, 7 * 4 + 1, "D3"},
+        {ctMezzoSoprano, 7 * 5 + 2, "E4"},
+        {ctAlto, 7 * 5 + 0, "C4"},
+        {ctTenor, 7 * 4 + 5, "A3"},
+        {ctTrebleOttavaAlta, 7 * 6 + 6, "B5"},
+        {ctTrebleOttavaBassa, 7 * 4 + 6, "B3"},
+        {ctBassOttavaAlta, 7 * 5 + 1, "D4"},
+        {ctBassOttavaBassa, 7 * 3 + 1, "D2"},
+        {ctSoprano, 7 * 5 + 4, "G4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +137,8 @@ TEST(ClefChunkTest, RecordBytesAtTheTuningThreshold) {
     clef.SetHiddenDirect(true);
     clef.SetMidiPitchForTabulatureStringDirect(1, 45);
     // Unparented: the record names measure 0.
-    EXPECT_EQ(Saved(clef), nvtest::Record(CClefChunk::kTag, 0x21, Concat({U32(0), U32(1000), U8(11), U8(1), U8(2),
-                                                                        U8(0), U8(45)})));
+    EXPECT_EQ(nvtest::SavedChunk(clef),
+              nvtest::Record(CClefChunk::kTag, 0x21, Concat({U32(0), U32(1000), U8(11), U8(1), U8(2), U8(0), U8(45)})));
 
     struct Case {
         unsigned short version;
@@ -176,7 +161,7 @@ TEST(ClefChunkTest, RecordBytesAtTheTuningThreshold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         CClefChunk loaded(1);
-        LoadClef(loaded, c.version, ClefRecord(0x21, c.contents));
+        nvtest::ExpectChunkRecordLoads(loaded, c.version, ClefRecord(0x21, c.contents));
         EXPECT_EQ(loaded.GetClefType(), c.type);
         EXPECT_EQ(loaded.IsHidden(), c.hidden);
         EXPECT_EQ(loaded.GetStringPitches(), c.tuning);
@@ -185,20 +170,21 @@ TEST(ClefChunkTest, RecordBytesAtTheTuningThreshold) {
     }
     // What a current record holds reads back to the same bytes.
     CClefChunk loaded(1);
-    LoadClef(loaded, 586, ClefRecord(0x21, Concat({U8(5), U8(1), U8(3), U8(1), U8(2), U8(3)})));
+    nvtest::ExpectChunkRecordLoads(loaded, 586, ClefRecord(0x21, Concat({U8(5), U8(1), U8(3), U8(1), U8(2), U8(3)})));
     CClefChunk copy(0x21);
     copy.SetLogicalPos(loaded.GetLogicalPos());
     copy.SetClefTypeDirect(loaded.GetClefType());
     copy.SetHiddenDirect(loaded.IsHidden());
     for (size_t s = 0; s < loaded.GetStringPitches().size(); ++s)
         copy.SetMidiPitchForTabulatureStringDirect(static_cast<int>(s), loaded.GetStringPitches()[s]);
-    EXPECT_EQ(Saved(copy), nvtest::Record(CClefChunk::kTag, 0x21,
-                                         Concat({U32(0), U32(1000), U8(5), U8(1), U8(3), U8(1), U8(2), U8(3)})));
+    EXPECT_EQ(
+        nvtest::SavedChunk(copy),
+        nvtest::Record(CClefChunk::kTag, 0x21, Concat({U32(0), U32(1000), U8(5), U8(1), U8(3), U8(1), U8(2), U8(3)})));
 }
 
 TEST(ClefChunkTest, TuningCountBeyondTheRecordIsADamagedRecord) {
     CClefChunk clef(1);
-    LoadClef(clef, 586, ClefRecord(1, Concat({U8(11), U8(0), U8(200), U8(40)})), true);
+    nvtest::ExpectChunkRecordLoads(clef, 586, ClefRecord(1, Concat({U8(11), U8(0), U8(200), U8(40)})), true);
     EXPECT_LE(clef.GetStringPitches().size(), 1u);
 }
 
@@ -253,9 +239,9 @@ TEST(ClefChunkTest, CommandsAndTools) {
         bool tablature;
     };
     const Case cases[] = {
-        {0x10, 16450, 0, true, false},  {0x10, 16578, 0, true, false},  {0x10, 16553, 0, false, false},
-        {0x40, 0, 0, true, false},      {0x40, 16447, 0, true, false},  {0x40, 16456, 0, false, false},
-        {0x100, 12345, 0, true, false}, {0x10010, 0, 0, true, false},   {0x10000, 0, 0, false, false},
+        {0x10, 16450, 0, true, false},  {0x10, 16578, 0, true, false}, {0x10, 16553, 0, false, false},
+        {0x40, 0, 0, true, false},      {0x40, 16447, 0, true, false}, {0x40, 16456, 0, false, false},
+        {0x100, 12345, 0, true, false}, {0x10010, 0, 0, true, false},  {0x10000, 0, 0, false, false},
         {0, 0, 1, true, false},         {0, 0, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -332,7 +318,10 @@ TEST(ClefChunkTest, AClefChangeStandsAtItsPlaceAndKeepsAGapToItsNeighbours) {
         int limit; // when refused
     };
     // Between two clefs only.
-    for (const Case& c : {Case{26000, true, 0}, {26400, false, 30000 - kGap}, {5700, true, 0}, {5600, false, 2000 + kGap},
+    for (const Case& c : {Case{26000, true, 0},
+                          {26400, false, 30000 - kGap},
+                          {5700, true, 0},
+                          {5600, false, 2000 + kGap},
                           {16000, true, 0}}) {
         int limit = -1;
         EXPECT_EQ(moving->CanBeMovedTo(c.pos, &limit), c.allowed) << c.pos;
@@ -341,7 +330,8 @@ TEST(ClefChunkTest, AClefChangeStandsAtItsPlaceAndKeepsAGapToItsNeighbours) {
     // Vertical events nearer than the clefs stop it first.
     eventAt(10000);
     eventAt(24000);
-    for (const Case& c : {Case{20000, true, 0}, {21000, false, 24000 - kGap}, {14000, true, 0}, {13000, false, 10000 + kGap}}) {
+    for (const Case& c :
+         {Case{20000, true, 0}, {21000, false, 24000 - kGap}, {14000, true, 0}, {13000, false, 10000 + kGap}}) {
         int limit = -1;
         EXPECT_EQ(moving->CanBeMovedTo(c.pos, &limit), c.allowed) << c.pos;
         EXPECT_EQ(limit, c.allowed ? -1 : c.limit) << c.pos;
@@ -352,7 +342,8 @@ TEST(ClefChunkTest, AClefChangeStandsAtItsPlaceAndKeepsAGapToItsNeighbours) {
     std::list<int> indexes;
     change->CalculateChunkRectangles(&pool, 100, 600, indexes, 2);
     ASSERT_EQ(indexes.size(), 1u);
-    EXPECT_EQ(pool.GetAt(indexes.front())->GetRect(), CRect(100 + 1000 + 4250, 0x087FFF00, 100 + 1000 + 4250 + 1050, 0x08800900));
+    EXPECT_EQ(pool.GetAt(indexes.front())->GetRect(),
+              CRect(100 + 1000 + 4250, 0x087FFF00, 100 + 1000 + 4250 + 1050, 0x08800900));
     // In a measure that opens a line the line-start clef stands for the clef at position 0.
     CClefChunk* atStart = clefAt(0);
     indexes.clear();

@@ -13,6 +13,7 @@
 #include "Source/Score/System.h"
 #include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -46,27 +47,6 @@ private:
     IPropertiesOwner m_owner;
     IPropertiesOwner* m_pOld;
 };
-
-Bytes Saved(CChunk& chunk) {
-    CENFSaver saver(CString(""));
-    chunk.Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
-
-// Reads the record with a file header of the given version; damaged tells whether the reader must end in its
-// error state.
-void LoadRecord(CChunk& chunk, unsigned short version, const Bytes& record, bool damaged = false) {
-    nvtest::CByteStream stream(Concat({nvtest::FileHeader(version), record}), true);
-    CENFLoader& loader = stream.Loader();
-    loader.SetPosition(loader.GetPosition() + 10);
-    loader.SetRecordEnd(static_cast<int64_t>(6 + record.size()));
-    chunk.Load(loader);
-    EXPECT_EQ(loader.HasError(), damaged);
-    if (!damaged) {
-        EXPECT_EQ(loader.GetPosition(), loader.GetLength()) << "the reader must take exactly the record";
-    }
-}
 
 // The simple-symbol part of a record: parent 0, position 0x1000, pitchEx, hidden flag, subtype.
 Bytes SimplePart(int pitchEx, bool hidden, unsigned subType) {
@@ -202,7 +182,7 @@ TEST(DynaSymbolChunkTest, DynsRecordAroundTheTaggedStringVersion) {
     const Bytes current =
         nvtest::Record(CDynaSymbolChunk::kTag, 0x31,
                        Concat({SimplePart(0x08800C00, true, 6), U16(0x1234), U8(3), U16(4), {'p', 0xC3, 0xA9, 'u'}}));
-    EXPECT_EQ(Saved(mark), current);
+    EXPECT_EQ(nvtest::SavedChunk(mark), current);
 
     struct Case {
         unsigned short version;
@@ -234,7 +214,7 @@ TEST(DynaSymbolChunkTest, DynsRecordAroundTheTaggedStringVersion) {
         SCOPED_TRACE(c.version);
         CApplicationSettings settings({{1031, 33}});
         CDynaSymbolChunk loaded(1);
-        LoadRecord(loaded, c.version, c.record);
+        nvtest::ExpectChunkRecordLoads(loaded, c.version, c.record);
         // The finished load works out the width.
         loaded.OnFinishLoading();
         EXPECT_EQ(loaded.GetKind(), c.kind);
@@ -244,13 +224,13 @@ TEST(DynaSymbolChunkTest, DynsRecordAroundTheTaggedStringVersion) {
         EXPECT_EQ(loaded.GetLogicalPos(), 0x1000);
     }
     CDynaSymbolChunk odd(1);
-    LoadRecord(odd, 586, cases[3].record);
+    nvtest::ExpectChunkRecordLoads(odd, 586, cases[3].record);
     EXPECT_EQ(odd.GetMainCommand(nullptr), CDynaSymbolChunk::kDefaultCommand);
 
     // What a current record holds writes back to the same bytes.
     CDynaSymbolChunk loaded(0x31);
-    LoadRecord(loaded, 586, current);
-    EXPECT_EQ(Saved(loaded), current);
+    nvtest::ExpectChunkRecordLoads(loaded, 586, current);
+    EXPECT_EQ(nvtest::SavedChunk(loaded), current);
 }
 
 TEST(DynaSymbolChunkTest, ExprRecordAndDamagedTexts) {
@@ -259,25 +239,26 @@ TEST(DynaSymbolChunkTest, ExprRecordAndDamagedTexts) {
     expression.SetUncommonNameDirect(CString("rit."));
     const Bytes record = nvtest::Record(
         CExpressionChunk::kTag, 0x41, Concat({SimplePart(0x08800C00, false, 0), U8(3), U16(4), {'r', 'i', 't', '.'}}));
-    EXPECT_EQ(Saved(expression), record);
+    EXPECT_EQ(nvtest::SavedChunk(expression), record);
     CExpressionChunk loaded(0x41);
-    LoadRecord(loaded, 586, record);
+    nvtest::ExpectChunkRecordLoads(loaded, 586, record);
     loaded.OnFinishLoading();
     EXPECT_EQ(loaded.GetText(), CString("rit."));
     EXPECT_EQ(loaded.GetWidthFactor(), 4);
-    EXPECT_EQ(Saved(loaded), record);
+    EXPECT_EQ(nvtest::SavedChunk(loaded), record);
 
     // A text longer than what remains of the stream is a damaged record, for both classes.
     CExpressionChunk cut(1);
-    LoadRecord(cut, 586,
-               nvtest::Record(CExpressionChunk::kTag, 1, Concat({SimplePart(0, false, 0), U8(3), U16(40), {'a'}})),
-               true);
+    nvtest::ExpectChunkRecordLoads(
+        cut, 586, nvtest::Record(CExpressionChunk::kTag, 1, Concat({SimplePart(0, false, 0), U8(3), U16(40), {'a'}})),
+        true);
     EXPECT_TRUE(cut.GetText().IsEmpty());
     CDynaSymbolChunk cutMark(1);
-    LoadRecord(cutMark, 586,
-               nvtest::Record(CDynaSymbolChunk::kTag, 1,
-                              Concat({SimplePart(0, false, dtF), U16(90), U8(3), U16(0x7FFF), {'a'}})),
-               true);
+    nvtest::ExpectChunkRecordLoads(
+        cutMark, 586,
+        nvtest::Record(CDynaSymbolChunk::kTag, 1,
+                       Concat({SimplePart(0, false, dtF), U16(90), U8(3), U16(0x7FFF), {'a'}})),
+        true);
     EXPECT_TRUE(cutMark.GetText().IsEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -19,47 +20,28 @@ using nvtest::Bytes;
 using nvtest::Concat;
 using nvtest::U32;
 
-namespace {
-
-Bytes Saved(CChunk& chunk) {
-    CENFSaver saver(CString(""));
-    chunk.Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
-
-bool LoadRest(CRestChunk& rest, unsigned short version, const Bytes& record) {
-    nvtest::CByteStream stream(Concat({nvtest::FileHeader(version), record}), true);
-    CENFLoader& loader = stream.Loader();
-    loader.SetPosition(loader.GetPosition() + 10);
-    loader.SetRecordEnd(static_cast<int64_t>(6 + record.size()));
-    rest.Load(loader);
-    EXPECT_EQ(loader.GetPosition(), loader.GetLength()) << "the reader must take exactly the record";
-    return !loader.HasError();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(RestChunkTest, RecordEndsWithThePositionAndReadsBackTheSameAtEveryVersion) {
     CRestChunk rest(0x61, ENF_DURATION_EIGHTH, 1);
     EXPECT_EQ(rest.GetBasePitch(), 557060);
-    const Bytes saved = Saved(rest);
+    const Bytes saved = nvtest::SavedChunk(rest);
     ASSERT_GE(saved.size(), 4u);
     EXPECT_EQ(Bytes(saved.end() - 4, saved.end()), U32(557060));
 
     rest.SetBasePitchDirect(0x200000 | 0x8002);
-    const Bytes record = Saved(rest);
+    const Bytes record = nvtest::SavedChunk(rest);
     EXPECT_EQ(Bytes(record.end() - 4, record.end()), U32(0x208002));
     // The position field is not version-gated: a record written now reads back to the same bytes at each
     // version the duration part accepts in this layout.
     for (unsigned short version : {579, 585, 586}) {
         SCOPED_TRACE(version);
         CRestChunk loaded(0x61);
-        ASSERT_TRUE(LoadRest(loaded, version, record));
+        ASSERT_TRUE(!nvtest::LoadChunkRecord(loaded, version, record));
         EXPECT_EQ(loaded.GetBasePitch(), 0x208002);
         EXPECT_EQ(loaded.GetDuration(), ENF_DURATION_EIGHTH);
         EXPECT_EQ(loaded.GetDots(), 1);
-        EXPECT_EQ(Saved(loaded), record);
+        EXPECT_EQ(nvtest::SavedChunk(loaded), record);
     }
 }
 
@@ -71,9 +53,9 @@ TEST(RestChunkTest, WidthAndVerticalReachByNoteValue) {
         int down;
     };
     const Case cases[] = {
-        {ENF_DURATION_BREVE, 6, 512, -512},  {ENF_DURATION_WHOLE, 8, 512, 0},     {ENF_DURATION_HALF, 8, 512, 0},
+        {ENF_DURATION_BREVE, 6, 512, -512},   {ENF_DURATION_WHOLE, 8, 512, 0},     {ENF_DURATION_HALF, 8, 512, 0},
         {ENF_DURATION_QUARTER, 4, 768, -512}, {ENF_DURATION_EIGHTH, 4, 512, -512}, {ENF_DURATION_16TH, 4, 512, -768},
-        {ENF_DURATION_32ND, 6, 1024, -768},  {ENF_DURATION_64TH, 6, 1024, -768},  {ENF_DURATION_128TH, 6, 1024, -1280},
+        {ENF_DURATION_32ND, 6, 1024, -768},   {ENF_DURATION_64TH, 6, 1024, -768},  {ENF_DURATION_128TH, 6, 1024, -1280},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
@@ -136,11 +118,10 @@ TEST(RestChunkTest, CommandsAndTools) {
         bool expected;
     };
     const Case cases[] = {
-        {0x10, 16424, false}, {0x10, 16425, true},  {0x10, 16432, true},  {0x10, 16439, true},
-        {0x10, 16498, true},  {0x10, 16503, true},  {0x10, 16561, true},  {0x10, 16504, false},
-        {0x40, 0, true},      {0x40, 16422, true},  {0x40, 16432, false}, {0x40, 16439, true},
-        {0x100, 5, true},     {0x400, 5, true},     {0x100000, 5, true},  {0x10010, 0, true},
-        {0x10000, 0, false},  {0, 16425, false},
+        {0x10, 16424, false}, {0x10, 16425, true}, {0x10, 16432, true},  {0x10, 16439, true}, {0x10, 16498, true},
+        {0x10, 16503, true},  {0x10, 16561, true}, {0x10, 16504, false}, {0x40, 0, true},     {0x40, 16422, true},
+        {0x40, 16432, false}, {0x40, 16439, true}, {0x100, 5, true},     {0x400, 5, true},    {0x100000, 5, true},
+        {0x10010, 0, true},   {0x10000, 0, false}, {0, 16425, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rest.IsOperationRealizable(nullptr, c.mode, c.command, 0), c.expected)

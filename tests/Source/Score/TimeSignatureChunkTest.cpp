@@ -6,6 +6,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,7 @@ using nvtest::Concat;
 using nvtest::U32;
 using nvtest::U8;
 
-namespace {
-
-Bytes Saved(CChunk& chunk) {
-    CENFSaver saver(CString(""));
-    chunk.Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
-
-// Reads the record with a file header of the given version; answers whether the reader ended in its error state.
-bool LoadSignature(CTimeSignatureChunk& signature, unsigned short version, const Bytes& record) {
-    nvtest::CByteStream stream(Concat({nvtest::FileHeader(version), record}), true);
-    CENFLoader& loader = stream.Loader();
-    loader.SetPosition(loader.GetPosition() + 10);
-    loader.SetRecordEnd(static_cast<int64_t>(6 + record.size()));
-    signature.Load(loader);
-    return loader.HasError();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(TimeSignatureChunkTest, BarAndBeatLengthsCommandsAndTheFormsThatReadAsNumbers) {
     struct Case {
@@ -45,12 +27,10 @@ TEST(TimeSignatureChunkTest, BarAndBeatLengthsCommandsAndTheFormsThatReadAsNumbe
         int command;
     };
     const Case cases[] = {
-        {3, 4, 129024, 43008, 3, 4, 16478},  {6, 8, 129024, 21504, 6, 8, 16481},
-        {4, 0, 172032, 43008, 4, 4, 16474},  {2, 0, 172032, 86016, 2, 2, 16475},
-        {4, 4, 172032, 43008, 4, 4, 16479},  {2, 2, 172032, 86016, 2, 2, 16476},
-        {2, 4, 86016, 43008, 2, 4, 16477},   {3, 8, 64512, 21504, 3, 8, 16480},
-        {7, 8, 150528, 21504, 7, 8, 16497},  {12, 8, 258048, 21504, 12, 8, 16497},
-        {3, 0, 172032, 57344, 3, 3, 16497},  {5, 4, 215040, 43008, 5, 4, 16497},
+        {3, 4, 129024, 43008, 3, 4, 16478},   {6, 8, 129024, 21504, 6, 8, 16481}, {4, 0, 172032, 43008, 4, 4, 16474},
+        {2, 0, 172032, 86016, 2, 2, 16475},   {4, 4, 172032, 43008, 4, 4, 16479}, {2, 2, 172032, 86016, 2, 2, 16476},
+        {2, 4, 86016, 43008, 2, 4, 16477},    {3, 8, 64512, 21504, 3, 8, 16480},  {7, 8, 150528, 21504, 7, 8, 16497},
+        {12, 8, 258048, 21504, 12, 8, 16497}, {3, 0, 172032, 57344, 3, 3, 16497}, {5, 4, 215040, 43008, 5, 4, 16497},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.num << "/" << c.denom);
@@ -74,7 +54,11 @@ TEST(TimeSignatureChunkTest, BarAndBeatLengthsCommandsAndTheFormsThatReadAsNumbe
 TEST(TimeSignatureChunkTest, ValuesThatWouldDivideByZeroAreRefused) {
     CTimeSignatureChunk signature(1);
     ASSERT_TRUE(signature.Set(3, 4, false));
-    for (const auto& [num, denom] : {std::pair{0, 4}, {0, 0}, {-3, 4}, {3, -4}, {CTimeSignatureChunk::kMaxNumerator + 1, 4},
+    for (const auto& [num, denom] : {std::pair{0, 4},
+                                     {0, 0},
+                                     {-3, 4},
+                                     {3, -4},
+                                     {CTimeSignatureChunk::kMaxNumerator + 1, 4},
                                      {3, CTimeSignatureChunk::kMaxDenominator + 1}}) {
         EXPECT_FALSE(signature.Set(num, denom, true)) << num << "/" << denom;
         EXPECT_EQ(signature.GetNumerator(), 3);
@@ -96,24 +80,25 @@ TEST(TimeSignatureChunkTest, RecordBytesReadBackTheSameAtEveryVersion) {
     signature.SetHiddenDirect(true);
     const Bytes contents = Concat({U32(7), U32(8), U8(0), U8(1)});
     const Bytes record = nvtest::Record(CTimeSignatureChunk::kTag, 0x44, contents);
-    EXPECT_EQ(Saved(signature), record);
+    EXPECT_EQ(nvtest::SavedChunk(signature), record);
 
     // No field depends on the version.
     for (unsigned short version : {513, 517, 518, 519, 579, 585, 586}) {
         SCOPED_TRACE(version);
         CTimeSignatureChunk loaded(0x44);
-        EXPECT_FALSE(LoadSignature(loaded, version, record));
-        EXPECT_EQ(Saved(loaded), record);
+        EXPECT_FALSE(nvtest::LoadChunkRecord(loaded, version, record));
+        EXPECT_EQ(nvtest::SavedChunk(loaded), record);
     }
     // Any non-zero flag byte reads as set; alla breve keeps its stored 0.
     CTimeSignatureChunk loaded(0x45);
-    EXPECT_FALSE(LoadSignature(loaded, 586, nvtest::Record(CTimeSignatureChunk::kTag, 0x45,
-                                                           Concat({U32(2), U32(0), U8(7), U8(9)}))));
+    EXPECT_FALSE(nvtest::LoadChunkRecord(
+        loaded, 586, nvtest::Record(CTimeSignatureChunk::kTag, 0x45, Concat({U32(2), U32(0), U8(7), U8(9)}))));
     EXPECT_EQ(loaded.GetNumerator(), 2);
     EXPECT_EQ(loaded.GetDenominator(), 0);
     EXPECT_TRUE(loaded.GetShowChange());
     EXPECT_TRUE(loaded.IsHidden());
-    EXPECT_EQ(Saved(loaded), nvtest::Record(CTimeSignatureChunk::kTag, 0x45, Concat({U32(2), U32(0), U8(1), U8(1)})));
+    EXPECT_EQ(nvtest::SavedChunk(loaded),
+              nvtest::Record(CTimeSignatureChunk::kTag, 0x45, Concat({U32(2), U32(0), U8(1), U8(1)})));
 }
 
 TEST(TimeSignatureChunkTest, ADamagedNumeratorOrDenominatorMarksTheFileDamagedAndNeverDivides) {
@@ -125,7 +110,7 @@ TEST(TimeSignatureChunkTest, ADamagedNumeratorOrDenominatorMarksTheFileDamagedAn
     };
     for (const Bytes& contents : cases) {
         CTimeSignatureChunk loaded(1);
-        EXPECT_TRUE(LoadSignature(loaded, 586, nvtest::Record(CTimeSignatureChunk::kTag, 1, contents)));
+        EXPECT_TRUE(nvtest::LoadChunkRecord(loaded, 586, nvtest::Record(CTimeSignatureChunk::kTag, 1, contents)));
         EXPECT_GT(loaded.GetTimeDuration(), 0);
         EXPECT_GT(loaded.GetBeatTimeDuration(), 0);
     }
@@ -207,9 +192,10 @@ TEST(TimeSignatureChunkTest, RectangleAndTools) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 0, 1, true},           {0x10, 16474, 0, true},   {0x10, 16497, 0, true},  {0x10, 16482, 0, false},
-        {0x40, 0, 0, true},        {0x40, 16481, 0, true},   {0x40, 16496, 0, false}, {0x100, 16000, 0, true},
-        {0x100000, 16000, 0, true}, {0x10010, 0, 0, true},   {0x10000, 0, 0, false},  {0, 16474, 0, false},
+        {0, 0, 1, true},         {0x10, 16474, 0, true},  {0x10, 16497, 0, true},
+        {0x10, 16482, 0, false}, {0x40, 0, 0, true},      {0x40, 16481, 0, true},
+        {0x40, 16496, 0, false}, {0x100, 16000, 0, true}, {0x100000, 16000, 0, true},
+        {0x10010, 0, 0, true},   {0x10000, 0, 0, false},  {0, 16474, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(signature.IsOperationRealizable(nullptr, c.mode, c.command, c.extra), c.expected)
