@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ranges>
 #include <utility>
 
 namespace nv {
@@ -391,11 +390,16 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
     for (const CDurationChunk* chunk : m_Stems)
         if (const auto* stem = chunk->GetTag() == kStemTag ? dynamic_cast<const CStemChunk*>(chunk) : nullptr)
             *placedEnd++ = {stem, beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false)};
-    const auto placed = [&] { return std::ranges::subrange(placedBegin, placedEnd); };
+    struct {
+        const PlacedStem* first;
+        const PlacedStem* last;
+        const PlacedStem* begin() const { return first; }
+        const PlacedStem* end() const { return last; }
+    } const placed{placedBegin, placedEnd};
 
     // The ends refer to a neighbouring staff only when every stem's end on the beam's side does.
     int relation = 0;
-    for (const PlacedStem& p : placed())
+    for (const PlacedStem& p : placed)
         relation |= p.end & pitchex::kRelationMask;
     if (relation != pitchex::kStaffBelow && relation != pitchex::kStaffAbove)
         relation = pitchex::kThisStaff;
@@ -404,7 +408,7 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
 
     // Five steps clear of every note that lies on the beam's staff; a middle stem can flatten the slope.
     constexpr int kClearance = 5 * 256;
-    for (const PlacedStem& p : placed()) {
+    for (const PlacedStem& p : placed) {
         if ((p.end & pitchex::kRelationMask) != relation)
             continue;
         if (beamAbove) {
