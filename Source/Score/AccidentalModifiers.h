@@ -32,9 +32,10 @@ public:
     // The entry of an octave (taken modulo 11, rounding towards minus infinity, so that octaves below 0 wrap
     // into the table) and a step 0..6; a step outside reads 0 and is ignored when written.
     int Get(int octave, int step) const { return IsStep(step) ? m_Table[OctaveRow(octave)][step] : 0; }
+    // Alterations are held to -2..+2.
     void Set(int octave, int step, int alteration) {
         if (IsStep(step))
-            m_Table[OctaveRow(octave)][step] = alteration;
+            m_Table[OctaveRow(octave)][step] = static_cast<signed char>(std::clamp(alteration, -2, 2));
     }
 
     // The same by letter pitch (7 x octave + step; 35 is middle C). A letter below 0, which a note far below its
@@ -53,7 +54,8 @@ private:
     static bool IsStep(int step) { return step >= 0 && step < kSteps; }
     static int OctaveRow(int octave) { return ((octave % kOctaves) + kOctaves) % kOctaves; }
 
-    int m_Table[kOctaves][kSteps];
+    // Every event keeps two tables, so an entry takes one byte.
+    signed char m_Table[kOctaves][kSteps];
 };
 
 } // namespace nv
