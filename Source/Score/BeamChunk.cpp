@@ -364,8 +364,9 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
     if (m_Stems.empty())
         return;
     // Tablature stems have no heads to place a beam by: such a beam keeps its ends.
-    auto* first = m_Stems.front()->GetTag() == kStemTag ? dynamic_cast<CStemChunk*>(m_Stems.front()) : nullptr;
-    auto* last = m_Stems.back()->GetTag() == kStemTag ? dynamic_cast<CStemChunk*>(m_Stems.back()) : nullptr;
+    // Only plain stems carry the tag "stem".
+    auto* first = m_Stems.front()->GetTag() == kStemTag ? static_cast<CStemChunk*>(m_Stems.front()) : nullptr;
+    auto* last = m_Stems.back()->GetTag() == kStemTag ? static_cast<CStemChunk*>(m_Stems.back()) : nullptr;
     if (!first || !last)
         return;
 
@@ -388,7 +389,7 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
     PlacedStem* const placedBegin = heapPlaced.empty() ? inlinePlaced : heapPlaced.data();
     PlacedStem* placedEnd = placedBegin;
     for (const CDurationChunk* chunk : m_Stems)
-        if (const auto* stem = chunk->GetTag() == kStemTag ? dynamic_cast<const CStemChunk*>(chunk) : nullptr)
+        if (const auto* stem = chunk->GetTag() == kStemTag ? static_cast<const CStemChunk*>(chunk) : nullptr)
             *placedEnd++ = {stem, beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false)};
     struct {
         const PlacedStem* first;

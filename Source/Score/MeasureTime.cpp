@@ -131,7 +131,8 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
         }
         // An event of long rests only stands where its last voice ended; it does not wait for the others.
         const unsigned time = occupied > 0 && onlyLongRests ? ends[highest] : start;
-        ve->SetTimePos(static_cast<int>(time));
+        if (ve->GetTimePos() != static_cast<int>(time))
+            ve->SetTimePos(static_cast<int>(time));
 
         for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
             if (!chunks[s])
@@ -212,7 +213,8 @@ void CMeasure::SetupAppoggiaturaTimePosition(CVerticalEventChunk* grace) {
     const int length = grace->GetMaxTimeDur(false);
     long long time = main->GetTimePos();
     for (CVerticalEventChunk* ve : group) {
-        ve->SetTimePos(static_cast<int>(time));
+        if (ve->GetTimePos() != static_cast<int>(time))
+            ve->SetTimePos(static_cast<int>(time));
         time += length;
     }
     // The appoggiaturas take their time from the main event.

@@ -298,10 +298,6 @@ void CVerticalEventChunk::OnChangeAccidentalPitch() {
         measure->SetupClefAndSignaturesinVEs();
 }
 
-CDurationChunk* CVerticalEventChunk::GetStem(int slot) const {
-    return IsSlotIndex(slot) ? m_apStems[slot] : nullptr;
-}
-
 CDurationChunk* CVerticalEventChunk::GetNextStem(const CDurationChunk* after) const {
     int slot = 0;
     if (after) {
@@ -386,9 +382,12 @@ int CVerticalEventChunk::GetMinDur() const {
 }
 
 void CVerticalEventChunk::ResetGraceDurationData() {
-    m_nGraceTime = 0;
+    // Time positions run over whole scores: what is 0 already is not written again, which spares the memory
+    // traffic of dirtying every event and chunk.
+    if (m_nGraceTime != 0)
+        m_nGraceTime = 0;
     for (CDurationChunk* chunk : m_apStems)
-        if (chunk)
+        if (chunk && chunk->GetGraceTimeCorrection() != 0)
             chunk->SetGraceTimeCorrection(0);
 }
 
