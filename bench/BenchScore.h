@@ -5,12 +5,14 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <functional>
 #include <vector>
@@ -48,6 +50,20 @@ inline nv::CSystemManager* BuildScore(nv::CScore& score, int bars, int rows,
     }
     manager->RenumberBarlines();
     return manager;
+}
+
+// Fills a measure with the four quarter rests of the score-file benchmarks: one vertical event per beat.
+inline void FillWithQuarterRests(nv::CScoreIdGenerator& ids, nv::CMeasure* measure) {
+    using namespace nv;
+    constexpr int kEvents = 4;
+    constexpr int kQuarter = 8192; // logical positions of the four beats of a 4/4 bar
+    for (int e = 0; e < kEvents; ++e) {
+        auto* event = new CVerticalEventChunk(ids.GetNewID());
+        event->SetLogicalPos(e * kQuarter);
+        int slot = 0;
+        event->InsertStem(new CRestChunk(ids.GetNewID(), ENF_DURATION_QUARTER, 0), slot);
+        measure->InsertChunk(event);
+    }
 }
 
 } // namespace nvbench

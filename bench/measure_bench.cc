@@ -3,7 +3,8 @@
 // positions of every measure; automatic beaming of every measure as regeneration after an edit runs it (over
 // beams of a previous pass), directly and through the document's recording operator as a user's edit does;
 // beaming a score without beams (24,000 beams made), directly and recorded; and time positions and regeneration
-// in a row as an edit of the whole score would run them.
+// in a row as an edit of the whole score would run them. The last two run over the score of the score-file
+// benchmarks as well (the same bars and rows, four quarter rests per measure).
 #include <benchmark/benchmark.h>
 
 #include "Source/Operations/OperationDocument.h"
@@ -87,10 +88,12 @@ size_t CountBeams(CSystemManager* manager) {
 // The document as the application has one for edits: its undo list and recording operator.
 class Score : public IOperationDocument {
 public:
-    Score() {
+    Score() : Score(false) {}
+    explicit Score(bool quarterRests) {
         logging::SetMinLogLevel(logging::LOGGING_ERROR);
         score.CreateScoreEmpty(&doc);
-        manager = BuildScore(score);
+        manager = quarterRests ? nvbench::BuildScore(score, kBars, kRows, nvbench::FillWithQuarterRests)
+                               : BuildScore(score);
     }
     CScore* GetScore() override { return &score; }
     CMidi* GetMidi() override { return nullptr; }
@@ -186,6 +189,16 @@ void BM_TimePositionsAndBeaming(benchmark::State& state) {
     state.counters["beams"] = static_cast<double>(CountBeams(s.manager));
 }
 BENCHMARK(BM_TimePositionsAndBeaming)->Unit(benchmark::kMillisecond);
+
+void BM_TimePositionsAndBeamingQuarterRests(benchmark::State& state) {
+    Score s(true);
+    for (auto _ : state) {
+        s.manager->SetupTimePositions();
+        AutoBeamEveryMeasure(s.manager);
+    }
+    state.counters["beams"] = static_cast<double>(CountBeams(s.manager));
+}
+BENCHMARK(BM_TimePositionsAndBeamingQuarterRests)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,8 +36,6 @@ using namespace nv;
 
 constexpr int kBars = 1000;
 constexpr int kRows = 8;
-constexpr int kEventsPerMeasure = 4;
-constexpr int kQuarter = 8192; // logical positions of the four beats of a 4/4 bar
 
 double PeakRssMb() {
     rusage usage{};
@@ -47,15 +45,7 @@ double PeakRssMb() {
 
 void BuildScore(CScore& score) {
     score.SetTitle(CString("Benchmark"));
-    nvbench::BuildScore(score, kBars, kRows, [](CScoreIdGenerator& ids, CMeasure* measure) {
-        for (int e = 0; e < kEventsPerMeasure; ++e) {
-            auto* event = new CVerticalEventChunk(ids.GetNewID());
-            event->SetLogicalPos(e * kQuarter);
-            int slot = 0;
-            event->InsertStem(new CRestChunk(ids.GetNewID(), ENF_DURATION_QUARTER, 0), slot);
-            measure->InsertChunk(event);
-        }
-    });
+    nvbench::BuildScore(score, kBars, kRows, nvbench::FillWithQuarterRests);
 }
 
 // The score written once, in a private folder, for the load benchmark.
