@@ -328,8 +328,7 @@ void CMeasure::RecalculateNumLyricLines() {
     int lines = 0;
     for (CMeasureChunk* chunk : m_Chunks)
         if (chunk->GetTag() == CVerticalEventChunk::kTag)
-            if (auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk))
-                lines = std::max(lines, ve->GetNumLyricLines());
+            lines = std::max(lines, static_cast<const CVerticalEventChunk*>(chunk)->GetNumLyricLines());
     m_nLyricLines = lines;
 }
 

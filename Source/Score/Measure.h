@@ -4,6 +4,7 @@
 
 #include "Source/Score/ScoreObject.h"
 
+#include <algorithm>
 #include <list>
 
 namespace nv {
@@ -262,6 +263,8 @@ public:
     void AddToList(CScoreObjectList& list) override;
     // The largest lyric line count of the vertical events (0 without them).
     void RecalculateNumLyricLines();
+    // An event holding the given number of lyric lines has joined the measure: the count grows to it.
+    void TakeNumLyricLines(int lines) { m_nLyricLines = std::max(m_nLyricLines, lines); }
     int GetNumLyricLines() const { return m_nLyricLines; }
 
     // Selection of the measure as a whole.

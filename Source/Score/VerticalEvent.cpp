@@ -195,7 +195,18 @@ void CVerticalEventChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, in
 }
 
 bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure) {
-    return CVeBaseChunk::InsertSelfToMeasure(measure);
+    if (!CVeBaseChunk::InsertSelfToMeasure(measure))
+        return false;
+    // The measure's lyric lines are as many as its event with the most lines has.
+    if (!m_vecLyrics.empty())
+        measure->TakeNumLyricLines(GetNumLyricLines());
+    return true;
+}
+
+void CVerticalEventChunk::OnFinishLoading() {
+    CVeBaseChunk::OnFinishLoading();
+    if (!m_vecLyrics.empty() && GetParentMeasure())
+        GetParentMeasure()->TakeNumLyricLines(GetNumLyricLines());
 }
 
 bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) {
@@ -209,7 +220,12 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
                 for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
                     removed->push_back(note);
         }
-    return CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
+    // Taking the event out may delete it: what the measure's lyric count needs is read first.
+    const bool hadLyrics = !m_vecLyrics.empty();
+    const bool left = CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
+    if (left && hadLyrics)
+        measure->RecalculateNumLyricLines();
+    return left;
 }
 
 bool CVerticalEventChunk::InsertStem(CDurationChunk* chunk, int& slot) {

@@ -100,10 +100,12 @@ public:
     // event's current x), below the staff, kept in the row's lyric list; its index goes to indexes.
     void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   unsigned flags = 0);
-    // Inserts itself through the base and answers the base's result.
+    // Counts its lyric lines into its measure's.
+    void OnFinishLoading() override;
+    // Inserts itself through the base and answers the base's result; its lyric lines count into the measure's.
     bool InsertSelfToMeasure(CMeasure* measure) override;
     // When a list is given, each slot's chunk (null for an empty slot) and its notes go into it first; then the
-    // base.
+    // base. The measure recounts its lyric lines when the event had some.
     bool RemoveSelfFromMeasure(CMeasure* measure, bool destroy, CScoreObjectList* removed) override;
     // One step "Delete vertical event": every slot chunk removes itself, the grace kind and the lyric lines are
     // recorded (when the operator records) so that undo gives them back, then the event leaves its measure and

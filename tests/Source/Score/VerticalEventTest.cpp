@@ -172,6 +172,30 @@ TEST(VerticalEventTest, LyricLinesGrowForTextAndShrinkWhenTrailingLinesEmpty) {
     EXPECT_TRUE(ve->GetLyric(300).IsEmpty());
 }
 
+TEST(VerticalEventTest, MeasureLyricLinesFollowEventsJoiningAndLeaving) {
+    CMeasure measure(1);
+    auto* three = new CVerticalEventChunk(2);
+    auto* one = new CVerticalEventChunk(3);
+    one->SetLogicalPos(8192);
+    three->SetLyricLineDirect(CLyricSyllabe(CString("Hal"), '-', 2), 2);
+    one->SetLyricLineDirect(CLyricSyllabe(CString("le"), '-', 0), 0);
+    measure.InsertChunk(one);
+    EXPECT_EQ(measure.GetNumLyricLines(), 1);
+    measure.InsertChunk(three);
+    EXPECT_EQ(measure.GetNumLyricLines(), 3);
+
+    // The event with the most lines leaves (kept, as an edit that moves it does) and comes back.
+    ASSERT_TRUE(measure.RemoveChunk(three, false, nullptr));
+    EXPECT_EQ(measure.GetNumLyricLines(), 1);
+    measure.InsertChunk(three);
+    EXPECT_EQ(measure.GetNumLyricLines(), 3);
+
+    // Deleted by the measure, and the last event with lines.
+    ASSERT_TRUE(measure.RemoveChunk(three, true, nullptr));
+    ASSERT_TRUE(measure.RemoveChunk(one, true, nullptr));
+    EXPECT_EQ(measure.GetNumLyricLines(), 0);
+}
+
 TEST(VerticalEventTest, LyricSyllableBytes) {
     struct Case {
         const char* name;

@@ -106,6 +106,26 @@ TEST_F(ScoreFileTest, AScoreBuiltInCodeReadsBackWithItsStructureAndWritesTheSame
     EXPECT_EQ(doc1.m_IDGen.GetCounter(), doc2.m_IDGen.GetCounter());
 }
 
+// A measure counts the lyric lines of its events when the file is read, not only when a syllable is typed.
+TEST_F(ScoreFileTest, LoadedMeasuresCountTheirEventsLyricLines) {
+    CTestScoreDocument doc0;
+    CScore built;
+    built.CreateScoreEmpty(&doc0);
+    BuildTestScore(built);
+    CMeasure* measure = built.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    auto* second = static_cast<CVerticalEventChunk*>(measure->GetLastChunk(CVerticalEventChunk::kTag));
+    ASSERT_NE(second, nullptr);
+    second->SetLyricLineDirect(CLyricSyllabe(CString("la"), ' ', 2), 2);
+    ASSERT_EQ(measure->GetNumLyricLines(), 3);
+
+    CTestScoreDocument doc1;
+    CScore loaded;
+    ASSERT_TRUE(LoadFromBytes(loaded, doc1, SaveToBytes(built)));
+    const CSystemManager* manager = loaded.GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(0)->GetNumLyricLines(), 3);
+    EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(1)->GetNumLyricLines(), 0);
+}
+
 TEST_F(ScoreFileTest, TheScoreRecordHoldsTheFieldsOfTheCurrentVersionInOrder) {
     CTestScoreDocument doc;
     CScore score;
