@@ -36,6 +36,18 @@ bool CScoreObjectList::Load(CENFLoader& loader) {
 }
 
 bool CScoreObjectList::Load(CENFLoader& loader, const CENFObjectFactory& factory) {
+    std::vector<CScoreObject*> objects;
+    const bool loaded = LoadObjects(loader, factory, objects);
+    insert(end(), objects.begin(), objects.end());
+    return loaded;
+}
+
+bool CScoreObjectList::LoadObjects(CENFLoader& loader, std::vector<CScoreObject*>& objects) {
+    return LoadObjects(loader, CENFObjectFactory::GetDefault(), objects);
+}
+
+bool CScoreObjectList::LoadObjects(CENFLoader& loader, const CENFObjectFactory& factory,
+                                   std::vector<CScoreObject*>& objects) {
     const int64_t end = loader.GetLength();
     if (loader.HasError())
         return false;
@@ -76,7 +88,7 @@ bool CScoreObjectList::Load(CENFLoader& loader, const CENFObjectFactory& factory
             delete object;
             return false;
         }
-        push_back(object);
+        objects.push_back(object);
         // The record's length, not what the reader took, decides where the next record starts: older readers
         // read less, and newer data is passed over.
         if (loader.GetPosition() != recordEnd)
@@ -107,19 +119,32 @@ void CScoreObjectList::DeleteAll() {
 }
 
 bool CScoreObjectIndex::Build(const CScoreObjectList& list) {
-    std::vector<std::pair<unsigned, CScoreObject*>> objects;
+    std::vector<Entry> objects;
     objects.reserve(list.size());
     for (CScoreObject* object : list)
-        objects.emplace_back(object->GetID(), object);
+        objects.push_back(Entry{object, object->GetID(), object->GetTag(), 0});
+    return BuildFrom(std::move(objects));
+}
+
+bool CScoreObjectIndex::Build(const std::vector<CScoreObject*>& list) {
+    std::vector<Entry> objects;
+    objects.reserve(list.size());
+    for (CScoreObject* object : list)
+        objects.push_back(Entry{object, object->GetID(), object->GetTag(), 0});
+    return BuildFrom(std::move(objects));
+}
+
+bool CScoreObjectIndex::BuildFrom(std::vector<Entry> objects) {
     m_Entries.clear();
     m_nSize = 0;
     m_bDense = false;
     if (!objects.empty()) {
-        const auto [low, high] = std::minmax_element(objects.begin(), objects.end());
-        const uint64_t spread = uint64_t(high->first) - low->first + 1;
+        const auto [low, high] = std::minmax_element(objects.begin(), objects.end(),
+                                                     [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        const uint64_t spread = uint64_t(high->id) - low->id + 1;
         if (spread <= uint64_t(objects.size()) * kDenseSpread) {
             m_bDense = true;
-            m_nFirstID = low->first;
+            m_nFirstID = low->id;
             m_Entries.assign(static_cast<size_t>(spread), Entry());
         }
     }
@@ -133,9 +158,9 @@ bool CScoreObjectIndex::Build(const CScoreObjectList& list) {
             --m_nShift;
         m_nMultiplier = DrawMultiplier(reinterpret_cast<uintptr_t>(m_Entries.data()));
     }
-    for (const auto& [id, object] : objects) {
-        if (!Insert(object, id)) {
-            LOG(WARNING) << "score stream with two records of id " << id;
+    for (const Entry& entry : objects) {
+        if (!Insert(entry)) {
+            LOG(WARNING) << "score stream with two records of id " << entry.id;
             m_Entries.clear();
             m_nSize = 0;
             return false;
@@ -144,7 +169,8 @@ bool CScoreObjectIndex::Build(const CScoreObjectList& list) {
     return true;
 }
 
-bool CScoreObjectIndex::Insert(CScoreObject* object, unsigned id) {
+bool CScoreObjectIndex::Insert(const Entry& entry) {
+    const unsigned id = entry.id;
     size_t slot = SlotOf(id);
     // The table always keeps free slots, so that the search ends.
     while (m_Entries[slot].object) {
@@ -152,7 +178,7 @@ bool CScoreObjectIndex::Insert(CScoreObject* object, unsigned id) {
             return false;
         slot = (slot + 1) & (m_Entries.size() - 1);
     }
-    m_Entries[slot] = Entry{object, id, object->GetTag(), 0};
+    m_Entries[slot] = entry;
     ++m_nSize;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -18,6 +19,22 @@ class CScoreObject;
 // into, and the list is discarded.
 class CScoreObjectList : public std::list<CScoreObject*> {
 public:
+    // Hands an object appended to a visiting list to its function.
+    using Visit = void (*)(void* context, CScoreObject* object);
+
+    CScoreObjectList() = default;
+    // A list that keeps nothing: each object appended is handed to visit instead, so that a walk over a whole
+    // score through AddToList needn't make a node per object.
+    CScoreObjectList(Visit visit, void* context) : m_pVisit(visit), m_pVisitContext(context) {}
+
+    // Appends object, or hands it to the visiting function. Every AddToList appends through here.
+    void push_back(CScoreObject* object) {
+        if (m_pVisit)
+            m_pVisit(m_pVisitContext, object);
+        else
+            std::list<CScoreObject*>::push_back(object);
+    }
+
     // The record factory: reads the records from the loader's position to the end of the data and appends one
     // new object per record that the format turns into an object; unknown tags and rebuilt pieces are skipped.
     // False for a damaged stream: a record shorter than its header or running past the end of the data, a read
@@ -26,6 +43,9 @@ public:
     bool Load(CENFLoader& loader);
     // The same with another tag table.
     bool Load(CENFLoader& loader, const CENFObjectFactory& factory);
+    // The same into a vector, for a whole file's objects that are only walked afterwards.
+    static bool LoadObjects(CENFLoader& loader, std::vector<CScoreObject*>& objects);
+    static bool LoadObjects(CENFLoader& loader, const CENFObjectFactory& factory, std::vector<CScoreObject*>& objects);
 
     // Stable sort by nesting level, parents first.
     void HierarchySort();
@@ -37,6 +57,10 @@ public:
     // Deletes every object of the list and empties it. Only for objects that were never connected into a model
     // (after a failed load): connected objects belong to their owners.
     void DeleteAll();
+
+private:
+    Visit m_pVisit = nullptr;
+    void* m_pVisitContext = nullptr;
 };
 
 // The objects of a loaded list by their id in the stream. A load looks ids up many times over (references, the
@@ -47,6 +71,7 @@ public:
     // Enters every object of list under its id, with its counter at 0. False, leaving the index empty, when two
     // objects carry one id: the stream is damaged, as each record would be given what that id names.
     bool Build(const CScoreObjectList& list);
+    bool Build(const std::vector<CScoreObject*>& objects);
 
     // The object under id; null when there is none.
     CScoreObject* Find(unsigned id) const;
@@ -86,7 +111,8 @@ private:
     static constexpr int kRemoved = -1;
     // The widest spread of ids, per object, that still gets a slot per id.
     static constexpr size_t kDenseSpread = 4;
-    bool Insert(CScoreObject* object, unsigned id);
+    bool BuildFrom(std::vector<Entry> objects);
+    bool Insert(const Entry& entry);
     size_t SlotOf(unsigned id) const;
     const Entry* FindEntry(unsigned id) const;
     Entry* FindEntry(unsigned id);

@@ -169,10 +169,11 @@ private:
     // Places the loaded parts (those in index, the loaded list's index by id) in the slots of the part-id list;
     // false for a duplicate or a missing part, or a structure that fails CPart::CheckLoadedStructure.
     bool PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index);
-    // After loading: every loaded object is held by the parts, and the parts keep the rules of their structure.
-    static bool IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list);
+    // After loading and renumbering (no two loaded objects share an id): every loaded object is held by the
+    // parts, and the parts keep the rules of their structure.
+    static bool IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded);
     // Deletes the parts and every loaded object they don't hold, leaving each object one owner first.
-    void DiscardModel(const CScoreObjectList& list);
+    void DiscardModel(const std::vector<CScoreObject*>& list);
 
     IScoreDocument* m_pDocument = nullptr; // not owned
     CRectManager<CStaffRect> m_StaffRects{kRectPoolSize};

@@ -10,4 +10,9 @@ void CIDRecalculator::operator()(CScoreObjectList& list) {
         object->SetID(m_pGenerator->GetNewID());
 }
 
+void CIDRecalculator::operator()(const std::vector<CScoreObject*>& objects) {
+    for (CScoreObject* object : objects)
+        object->SetID(m_pGenerator->GetNewID());
+}
+
 } // namespace nv

@@ -1,8 +1,11 @@
 // Object ids of a document: the counter that hands them out, and the renumbering of freshly read objects.
 #pragma once
 
+#include <vector>
+
 namespace nv {
 
+class CScoreObject;
 class CScoreObjectList;
 
 // The document's object-id counter. A new id is the counter advanced by one, so ids start at 1; the score
@@ -30,6 +33,7 @@ class CIDRecalculator {
 public:
     explicit CIDRecalculator(CScoreIdGenerator* generator) : m_pGenerator(generator) {}
     void operator()(CScoreObjectList& list);
+    void operator()(const std::vector<CScoreObject*>& objects);
 
 private:
     CScoreIdGenerator* m_pGenerator;

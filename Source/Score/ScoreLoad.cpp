@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <unordered_set>
 
 namespace nv {
@@ -90,7 +91,7 @@ size_t MarkReferencedFrom(const std::vector<CPart*>& roots, CScoreObjectIndex& i
 // Barlines and time signatures are shared by bars, and a bar that goes deletes its barline or signature when it
 // was the last bar holding it. So they go first, whether a bar lists them or not: their destructors take them out
 // of every bar that still names them, and the bars that follow find nothing left to delete.
-void DeleteOwnerless(const CScoreObjectList& objects) {
+void DeleteOwnerless(const std::vector<CScoreObject*>& objects) {
     std::unordered_set<const CScoreObject*> ownedByOthers;
     for (CScoreObject* object : objects) {
         CScoreObjectList owned;
@@ -115,25 +116,33 @@ void DeleteOwnerless(const CScoreObjectList& objects) {
         delete object;
 }
 
-// Everything the parts hold: what they list, and the barlines and time signatures of their bars, which bars share
-// and the last bar to let go deletes. Sorted, for Holds.
-std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
-    CScoreObjectList listed;
+// Calls hold(object) for everything the parts hold: what they list, and the barlines and time signatures of their
+// bars, which bars share and the last bar to let go deletes. Some objects come more than once, and null for a bar
+// without a barline or time signature.
+template <typename Hold>
+void VisitHeldByParts(const std::vector<CPart*>& parts, Hold&& hold) {
+    CScoreObjectList visiting(
+        [](void* context, CScoreObject* object) { (*static_cast<std::remove_reference_t<Hold>*>(context))(object); },
+        &hold);
     for (CPart* part : parts)
-        part->AddToList(listed);
-    std::vector<const CScoreObject*> held(listed.begin(), listed.end());
-    listed.clear();
+        part->AddToList(visiting);
     for (CPart* part : parts) {
         if (!part->GetSystemManager())
             continue;
         for (const CSystem* bar : part->GetSystemManager()->GetSystems()) {
             if (!bar)
                 continue;
-            held.push_back(bar->GetBeginBarline());
-            held.push_back(bar->GetEndBarline());
-            held.push_back(bar->GetTimeSignature());
+            hold(bar->GetBeginBarline());
+            hold(bar->GetEndBarline());
+            hold(bar->GetTimeSignature());
         }
     }
+}
+
+// Everything the parts hold, sorted, for Holds.
+std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
+    std::vector<const CScoreObject*> held;
+    VisitHeldByParts(parts, [&held](const CScoreObject* object) { held.push_back(object); });
     std::sort(held.begin(), held.end(), std::less<>());
     held.erase(std::unique(held.begin(), held.end()), held.end());
     return held;
@@ -141,6 +150,12 @@ std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
 
 bool Holds(const std::vector<const CScoreObject*>& held, const CScoreObject* object) {
     return object && std::binary_search(held.begin(), held.end(), object, std::less<>());
+}
+
+void DeleteObjects(std::vector<CScoreObject*>& objects) {
+    for (CScoreObject* object : objects)
+        delete object;
+    objects.clear();
 }
 
 // The rules of a part: at least one row and one bar; every bar has a measure for every row, which belongs to that
@@ -183,20 +198,27 @@ bool IsPartSound(const CPart* part) {
 
 } // namespace
 
-bool CScore::IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectList& list) {
-    const std::vector<const CScoreObject*> held = HeldByParts(parts);
-    // Both sorted, the loaded objects are matched against what the parts hold in one pass.
-    std::vector<const CScoreObject*> loaded(list.begin(), list.end());
-    std::sort(loaded.begin(), loaded.end(), std::less<>());
-    auto holder = held.begin();
-    for (const CScoreObject* object : loaded) {
-        while (holder != held.end() && std::less<>()(*holder, object))
-            ++holder;
-        if (holder == held.end() || *holder != object) {
-            LOG(WARNING) << "score file with a record that belongs to nothing ('" << TagText(object->GetTag())
-                         << "', id " << object->GetID() << ")";
-            return false;
-        }
+bool CScore::IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded) {
+    // The loaded objects are indexed by their fresh ids; what the parts hold is counted there, once per object,
+    // and a loaded object whose count stays 0 belongs to nothing.
+    CScoreObjectIndex index;
+    if (!index.Build(loaded))
+        return false;
+    size_t heldLoaded = 0;
+    VisitHeldByParts(parts, [&index, &heldLoaded](const CScoreObject* object) {
+        if (object && index.Find(object->GetID()) == object && index.Count(object->GetID()) == 1)
+            ++heldLoaded;
+    });
+    if (heldLoaded != index.GetSize()) {
+        const CScoreObjectIndex::Entry* orphan = nullptr;
+        index.ForEach([&orphan](const CScoreObjectIndex::Entry& entry) {
+            if (entry.count == 0 && !orphan)
+                orphan = &entry;
+        });
+        if (orphan)
+            LOG(WARNING) << "score file with a record that belongs to nothing ('" << TagText(orphan->tag) << "', id "
+                         << orphan->id << ")";
+        return false;
     }
     for (const CPart* part : parts) {
         if (!IsPartSound(part)) {
@@ -207,12 +229,12 @@ bool CScore::IsModelSound(const std::vector<CPart*>& parts, const CScoreObjectLi
     return true;
 }
 
-void CScore::DiscardModel(const CScoreObjectList& list) {
+void CScore::DiscardModel(const std::vector<CScoreObject*>& list) {
     // What belongs to nothing goes first, while what may still point at it exists. Rows let go of measures that
     // no bar holds, and a measure that a second bar also holds is taken out of that bar, so that every object
     // has at most one owner when the parts go.
     const std::vector<const CScoreObject*> held = HeldByParts(m_Parts);
-    CScoreObjectList leftovers;
+    std::vector<CScoreObject*> leftovers;
     for (CScoreObject* object : list)
         if (!Holds(held, object))
             leftovers.push_back(object);
@@ -294,12 +316,12 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     }
     loader->SetPosition(recordEnd);
 
-    CScoreObjectList list;
-    // One index of the stream's ids serves every step of the load. Two records with one id would both be given
-    // what that id names.
+    // The objects in record order. One index of the stream's ids serves every step of the load. Two records with
+    // one id would both be given what that id names.
+    std::vector<CScoreObject*> list;
     CScoreObjectIndex index;
-    if (!list.Load(*loader) || !index.Build(list)) {
-        list.DeleteAll();
+    if (!CScoreObjectList::LoadObjects(*loader, list) || !index.Build(list)) {
+        DeleteObjects(list);
         return false;
     }
     progress->Step(1);
@@ -311,22 +333,23 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
         if (CScoreObject* object = index.Find(id); object && object->GetTag() == CPart::kTag)
             named.push_back(static_cast<CPart*>(object));
     if (MarkReferencedFrom(named, index) != list.size()) {
-        for (auto it = list.begin(); it != list.end();) {
-            if (index.GetCount((*it)->GetID()) == 0) {
-                VLOG(1) << "ENF record '" << TagText((*it)->GetTag()) << "' (id " << (*it)->GetID()
+        size_t kept = 0;
+        for (CScoreObject* object : list) {
+            if (index.GetCount(object->GetID()) == 0) {
+                VLOG(1) << "ENF record '" << TagText(object->GetTag()) << "' (id " << object->GetID()
                         << ") belongs to nothing and is dropped";
-                index.Remove((*it)->GetID());
-                delete *it;
-                it = list.erase(it);
+                index.Remove(object->GetID());
+                delete object;
             } else {
-                ++it;
+                list[kept++] = object;
             }
         }
+        list.resize(kept);
     }
 
     // Parts into their slots, over a structure whose every row, bar, measure and barline has one place.
     if (!PlaceLoadedParts(partIDs, index)) {
-        list.DeleteAll();
+        DeleteObjects(list);
         return false;
     }
     for (CPart* part : m_Parts)
@@ -343,12 +366,11 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
 
     for (CScoreObject* object : list)
         object->OnFinishLoading();
-    for (auto it = list.begin(); it != list.end();) {
-        if ((*it)->RemoveSelfIfInvalid(nullptr))
-            it = list.erase(it);
-        else
-            ++it;
-    }
+    size_t kept = 0;
+    for (CScoreObject* object : list)
+        if (!object->RemoveSelfIfInvalid(nullptr))
+            list[kept++] = object;
+    list.resize(kept);
     progress->Step(1);
 
     // Whatever the model doesn't hold after finishing, or a model that breaks the rules the rest of the program

@@ -212,7 +212,9 @@ namespace nv {
 
 class CScoreTestAccess {
 public:
-    static void DiscardModel(CScore& score, const CScoreObjectList& list) { score.DiscardModel(list); }
+    static void DiscardModel(CScore& score, const CScoreObjectList& list) {
+        score.DiscardModel(std::vector<CScoreObject*>(list.begin(), list.end()));
+    }
 };
 
 } // namespace nv

@@ -2,6 +2,7 @@
 // scores and parts, and the refusal of files of other versions and of damaged files.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/Score.h"
 #include "support/ModalAnswerer.h"
 #include "support/QtApp.h"
@@ -311,6 +312,32 @@ TEST_F(ScoreFileTest, DamagedFilesAreReportedAndLeaveNothingBehind) {
         EXPECT_EQ(score.GetNumOfParts(), 0);
         EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
     }
+}
+
+// A clef is reached through the measure that lists it, but names another measure as its own: no measure takes
+// it, so after connecting it belongs to nothing, and the file contradicts itself.
+TEST_F(ScoreFileTest, ASymbolThatNoMeasureTakesIsReportedAndLeavesNothingBehind) {
+    CTestScoreDocument doc0;
+    CScore built;
+    built.CreateScoreEmpty(&doc0);
+    BuildTestScore(built);
+    CMeasure* measure = built.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    ASSERT_TRUE(measure->InsertChunk(new CClefChunk(doc0.m_IDGen.GetNewID())));
+    Bytes bytes = SaveToBytes(built);
+    const size_t clef = FindRecord(bytes, "clef");
+    ASSERT_NE(clef, std::string::npos);
+    ASSERT_EQ(GetU32(bytes, clef + 10), measure->GetID());
+    const CMeasure* other = built.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+    PutU32(bytes, clef + 10, other->GetID());
+
+    ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    CTestScoreDocument doc;
+    CScore score;
+    EXPECT_FALSE(LoadFromBytes(score, doc, bytes));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
+    EXPECT_EQ(score.GetNumOfParts(), 0);
 }
 
 TEST_F(ScoreFileTest, RecordsThatNothingReferesToAreDropped) {
