@@ -2,6 +2,7 @@
 
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
@@ -50,7 +51,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {MakeTag("tnot"), 9, kMade, nullptr},       // CTabulatureNoteChunk
         {MakeTag("clef"), 10, kMade, &CreateWithID<CClefChunk>},      // CClefChunk
         {MakeTag("bea~"), 11, kNeverMade, nullptr}, // beam piece, rebuilt
-        {MakeTag("bea-"), 12, kMade, nullptr},      // CBeamChunkData
+        {MakeTag("bea-"), 12, kMade, &CreateWithID<CBeamChunkData>},      // CBeamChunkData
         {MakeTag("temp"), 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
         {MakeTag("dyns"), 14, kMade, &CreateWithID<CDynaSymbolChunk>},      // CDynaSymbolChunk(id, 0)
         {MakeTag("pedl"), 15, kMade, nullptr},      // CPedalChunk

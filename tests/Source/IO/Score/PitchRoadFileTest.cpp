@@ -2,6 +2,7 @@
 // back, its notes sound at the pitches that clef and key give them, its bars last three quarters, and written
 // again it is the same file.
 #include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -154,5 +155,57 @@ TEST(PitchRoadFileTest, ClefKeyMetreChordRestAndRepeatReadBackAndWriteTheSameFil
     ASSERT_NE(restEvent, nullptr);
     EXPECT_EQ(restEvent->GetTimePos(), 2 * kQuarter);
 
+    EXPECT_EQ(SaveToBytes(score), file);
+}
+
+// Beams are kept in the file with their stems and ends: a bar of eight eighths in 4/4, beamed in pairs by the
+// time signature, reads back with the same four beams over the same stems and writes the same file.
+TEST(PitchRoadFileTest, BeamedEighthsReadBackWithTheirBeamsAndWriteTheSameFile) {
+    EnsureApplication();
+    SyncLoads sync;
+
+    CTestScoreDocument doc0;
+    CScore built;
+    built.CreateScoreEmpty(&doc0);
+    CPart* part = AddTestPart(built, 1, 1, "Flute");
+    CSystemManager* builtManager = part->GetSystemManager();
+    CMeasure* measure = builtManager->GetSystemRef(0)->GetMeasureRef(0);
+    for (int e = 0; e < 8; ++e)
+        AddChord(*built.GetIDGen(), measure, e * 4096, ENF_DURATION_EIGHTH, 0, {e % 2 ? kA4 : kF4});
+    measure->SetupTimePositions(false);
+    measure->AutoBeamStems(nullptr);
+    ASSERT_EQ(builtManager->GetStaffRef(0)->GetLongChunks().size(), 4u);
+
+    CTestScoreDocument doc1;
+    CScore first;
+    ASSERT_TRUE(LoadFromBytes(first, doc1, SaveToBytes(built)));
+    const Bytes file = SaveToBytes(first);
+    CTestScoreDocument doc;
+    CScore score;
+    ASSERT_TRUE(LoadFromBytes(score, doc, file));
+
+    CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    const std::list<CLongChunkData*>& beams = manager->GetStaffRef(0)->GetLongChunks();
+    ASSERT_EQ(beams.size(), 4u);
+    std::vector<const CDurationChunk*> stems;
+    for (const CMeasureChunk* chunk : manager->GetSystemRef(0)->GetMeasureRef(0)->GetChunks())
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            stems.push_back(static_cast<const CVerticalEventChunk*>(chunk)->GetStem(0));
+    ASSERT_EQ(stems.size(), 8u);
+    size_t next = 0;
+    auto builtBeam = builtManager->GetStaffRef(0)->GetLongChunks().begin();
+    for (const CLongChunkData* data : beams) {
+        ASSERT_EQ(data->GetTag(), CBeamChunkData::kTag);
+        const auto* beam = static_cast<const CBeamChunkData*>(data);
+        const auto* model = static_cast<const CBeamChunkData*>(*builtBeam++);
+        ASSERT_EQ(beam->GetStems().size(), 2u);
+        for (const CDurationChunk* stem : beam->GetStems()) {
+            EXPECT_EQ(stem, stems[next++]);
+            EXPECT_EQ(stem->GetBeam(), beam);
+        }
+        EXPECT_EQ(beam->GetLeftPitchEx(), model->GetLeftPitchEx());
+        EXPECT_EQ(beam->GetRightPitchEx(), model->GetRightPitchEx());
+        EXPECT_EQ(beam->GetPieces().size(), 1u);
+    }
     EXPECT_EQ(SaveToBytes(score), file);
 }
