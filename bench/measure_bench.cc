@@ -7,6 +7,9 @@
 // benchmarks as well (the same bars and rows, four quarter rests per measure).
 #include <benchmark/benchmark.h>
 
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -27,6 +30,9 @@
 #include "bench/BenchScore.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
+#include <QTemporaryDir>
+
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -199,6 +205,35 @@ void BM_TimePositionsAndBeamingQuarterRests(benchmark::State& state) {
     state.counters["beams"] = static_cast<double>(CountBeams(s.manager));
 }
 BENCHMARK(BM_TimePositionsAndBeamingQuarterRests)->Unit(benchmark::kMillisecond);
+
+// The dense score as a user has it after opening its file: written to disk and read back.
+void BM_TimePositionsAndBeamingOpened(benchmark::State& state) {
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    QTemporaryDir dir;
+    const CString path(dir.filePath(QStringLiteral("dense.enf")));
+    {
+        Score built;
+        built.manager->SetupTimePositions();
+        AutoBeamEveryMeasure(built.manager);
+        CENFSaver saver(path);
+        if (!built.score.Save(saver, false) || !saver.SaveToDisk())
+            std::abort();
+    }
+    nvtest::CTestScoreDocument doc;
+    CScore score;
+    CENFLoader loader(path, &doc);
+    if (!loader.LoadFromDisk() || !score.CreateScore(&doc, loader))
+        std::abort();
+    CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    for (auto _ : state) {
+        manager->SetupTimePositions();
+        AutoBeamEveryMeasure(manager);
+    }
+    if (CountBeams(manager) != static_cast<size_t>(kBars * kRows * kBeamsPerMeasure))
+        state.SkipWithError("unexpected beam count");
+    state.counters["beams"] = static_cast<double>(CountBeams(manager));
+}
+BENCHMARK(BM_TimePositionsAndBeamingOpened)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
