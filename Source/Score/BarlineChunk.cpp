@@ -304,7 +304,7 @@ void CBarlineChunk::Load(CENFLoader& loader) {
     lists[llSystems][0] = ReadNumber(loader, 4);
     lists[llSystems][1] = ReadNumber(loader, 4);
     lists[llPart][0] = ReadNumber(loader, 4);
-    loader.LoadIDList(lists[llJumps]);
+    lists[llJumps].Load(loader);
     m_nAltRepeatMask = ReadNumber(loader, 4);
     m_bAltRepeatEnd = ReadNumber(loader, 1) != 0;
     if (loader.GetVersion() >= kRepeatCountVersion)

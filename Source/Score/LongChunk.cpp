@@ -391,7 +391,9 @@ int CLongChunkData::ReadVoice(CENFLoader& loader) {
     return VoiceFromRecord(stored);
 }
 
-bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, IDList& ids) {
+namespace {
+
+template <typename List> bool LoadCountedIDsInto(CENFLoader& loader, List& ids) {
     ids.clear();
     const uint32_t count = ReadNumber(loader, 2);
     if (loader.HasError())
@@ -404,6 +406,16 @@ bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, IDList& ids) {
     for (uint32_t& id : ids)
         id = ReadNumber(loader, 4);
     return !loader.HasError();
+}
+
+} // namespace
+
+bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, IDList& ids) {
+    return LoadCountedIDsInto(loader, ids);
+}
+
+bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, CLoadIDList ids) {
+    return LoadCountedIDsInto(loader, ids);
 }
 
 namespace {

@@ -219,6 +219,7 @@ public:
     // stream damaged and leaves ids empty (reading nothing more), so that a damaged record can't make the reader
     // take the next record's bytes for ids. Answers whether the list was read.
     static bool LoadCountedIDs(CENFLoader& loader, IDList& ids);
+    static bool LoadCountedIDs(CENFLoader& loader, CLoadIDList ids);
 
 protected:
     // The kind's piece for a measure, with that object id, linked to this symbol.

@@ -111,7 +111,7 @@ void CMeasure::Load(CENFLoader& loader) {
     m_RecogRect.Load(loader);
     m_bVisible = ReadNumber(loader, 1) != 0;
     m_bRepeatLast = ReadNumber(loader, 1) != 0;
-    loader.LoadIDList(lists[llChunks]);
+    lists[llChunks].Load(loader);
 }
 
 void CMeasure::SetParentsID(unsigned a, unsigned b) {

@@ -209,7 +209,7 @@ void CNoteChunk::Load(CENFLoader& loader) {
     m_nMusicAccidental = static_cast<int8_t>(ReadNumber(loader, 1));
     if (loader.GetVersion() >= kStoredMidiPitchVersion)
         m_nStoredMidiPitch = static_cast<int8_t>(ReadNumber(loader, 1));
-    IDList& links = GetLoadIDLists()[llLinks];
+    const CLoadIDList links = GetLoadIDLists()[llLinks];
     CLongChunkData::LoadCountedIDs(loader, links);
     // The four slots are named by place; ids beyond them mean nothing to a note.
     links.resize(leCount, 0);

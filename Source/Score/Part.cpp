@@ -24,7 +24,7 @@ namespace nv {
 namespace {
 
 // The first position of id in ids, -1 when absent.
-int PositionOf(const std::vector<unsigned>& ids, unsigned id) {
+int PositionOf(CConstLoadIDList ids, unsigned id) {
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == id)
             return static_cast<int>(i);
@@ -139,8 +139,8 @@ void CPart::Load(CENFLoader& loader) {
         m_nComposerPosition = static_cast<int>(ReadNumber(loader, 4));
     }
     m_PageTemplates.Load(loader);
-    loader.LoadIDList(lists[llStaffs]);
-    loader.LoadIDList(lists[llSystems]);
+    lists[llStaffs].Load(loader);
+    lists[llSystems].Load(loader);
     m_Images.Load(loader);
 }
 
@@ -191,9 +191,13 @@ unsigned ParkedID(const CScoreObject* object, size_t list, size_t n = 0) {
     return list < lists.size() && n < lists[list].size() ? lists[list][n] : 0;
 }
 
-const CScoreObject::IDList* ParkedList(const CScoreObject* object, size_t list) {
+// Load-time list k; false when there is none.
+bool ParkedList(const CScoreObject* object, size_t list, CConstLoadIDList& ids) {
     const CScoreObject::IDLists& lists = object->GetLoadIDLists();
-    return list < lists.size() ? &lists[list] : nullptr;
+    if (list >= lists.size())
+        return false;
+    ids = lists[list];
+    return true;
 }
 
 } // namespace
@@ -214,8 +218,8 @@ bool CPart::CheckLoadedStructure(const std::vector<CPart*>& parts, CScoreObjectI
     for (const CPart* part : parts) {
         if (!part || part->GetLoadIDLists().size() < llCount)
             return false;
-        const IDList& rows = part->GetLoadIDLists()[llStaffs];
-        const IDList& bars = part->GetLoadIDLists()[llSystems];
+        const CConstLoadIDList rows = part->GetLoadIDLists()[llStaffs];
+        const CConstLoadIDList bars = part->GetLoadIDLists()[llSystems];
         // Every part has at least one row and one bar; the model relies on both.
         if (rows.empty() || bars.empty())
             return false;
@@ -232,11 +236,11 @@ bool CPart::CheckLoadedStructure(const std::vector<CPart*>& parts, CScoreObjectI
                 return false;
             records.Count(bar->GetID());
             // One measure per row, which names this bar and that row.
-            const IDList* measures = ParkedList(bar, CSystem::llMeasures);
-            if (!measures || measures->size() != rows.size())
+            CConstLoadIDList measures;
+            if (!ParkedList(bar, CSystem::llMeasures, measures) || measures.size() != rows.size())
                 return false;
             for (size_t r = 0; r < rows.size(); ++r) {
-                const CScoreObject* measure = recordOf((*measures)[r], CMeasure::kTag);
+                const CScoreObject* measure = recordOf(measures[r], CMeasure::kTag);
                 if (!measure || ParkedID(measure, CMeasure::llBar) != bar->GetID() ||
                     ParkedID(measure, CMeasure::llStaff) != rows[r])
                     return false;

@@ -75,7 +75,7 @@ size_t MarkReferencedFrom(const std::vector<CPart*>& roots, CScoreObjectIndex& i
     while (!pending.empty()) {
         const CScoreObject* object = pending.back();
         pending.pop_back();
-        for (const CScoreObject::IDList& ids : object->GetLoadIDLists())
+        for (const CConstLoadIDList ids : object->GetLoadIDLists())
             for (unsigned id : ids)
                 if (index.Count(id) == 1) {
                     pending.push_back(index.Find(id));

@@ -3,6 +3,7 @@
 
 #include "Source/MIDI/SyncObject.h"
 #include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Score/LoadIDLists.h"
 
 #include <atomic>
 #include <map>
@@ -28,9 +29,10 @@ std::string TagText(unsigned tag);
 
 class CScoreObject : public CScoreSyncObject {
 public:
-    // The ids that one record names, grouped into lists whose meaning each class fixes.
+    // The ids that one record names, grouped into lists whose meaning each class fixes. IDList is a list on its
+    // own; an object's lists are IDLists, whose lists are views (CLoadIDList) into one shared buffer.
     using IDList = std::vector<unsigned>;
-    using IDLists = std::vector<IDList>;
+    using IDLists = CLoadIDLists;
 
     CScoreObject(unsigned tag, unsigned id) : m_nTag(tag), m_nID(id) {}
     ~CScoreObject() override;

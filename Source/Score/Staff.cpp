@@ -259,9 +259,9 @@ void CStaff::Load(CENFLoader& loader) {
         const CDrumSet* shared = CLoaderDrumSet::Find(loader);
         m_DrumSet = shared ? *shared : CDrumSet();
     }
-    loader.LoadIDList(lists[llMeasures]);
+    lists[llMeasures].Load(loader);
     m_Measures.assign(lists[llMeasures].size(), nullptr);
-    loader.LoadIDList(lists[llLongSymbols]);
+    lists[llLongSymbols].Load(loader);
 }
 
 void CStaff::SetLoadPartID(unsigned id) {
@@ -291,7 +291,7 @@ void CStaff::ConnectSelfTo(CScoreObject* object) {
         if (object->GetID() == lists[llPart][0])
             m_pManager = static_cast<CPart*>(object)->GetSystemManager();
     } else if (object->GetTag() == CMeasure::kTag) {
-        const IDList& ids = lists[llMeasures];
+        const CConstLoadIDList ids = lists[llMeasures];
         const auto it = std::find(ids.begin(), ids.end(), object->GetID());
         const auto index = static_cast<size_t>(it - ids.begin());
         if (it != ids.end() && index < m_Measures.size())

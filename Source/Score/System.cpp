@@ -135,7 +135,7 @@ void CSystem::Load(CENFLoader& loader) {
     lists[llBarlines][1] = ReadNumber(loader, 4);
     lists[llTimeSignature][0] = ReadNumber(loader, 4);
     m_nMultiRest = ReadSigned(loader);
-    loader.LoadIDList(lists[llMeasures]);
+    lists[llMeasures].Load(loader);
     m_Measures.assign(lists[llMeasures].size(), nullptr);
     // Widths divide the logical positions of the bar's symbols: a damaged width of 0 or less becomes 1, as
     // every width set through the program does.
@@ -212,7 +212,7 @@ void CSystem::ConnectSelfTo(CScoreObject* object) {
         ConnectLoadedBarline(barline, false);
     } else if (tag == CMeasure::kTag) {
         auto* measure = static_cast<CMeasure*>(object);
-        const IDList& ids = lists[llMeasures];
+        const CConstLoadIDList ids = lists[llMeasures];
         const auto it = std::find(ids.begin(), ids.end(), id);
         if (it == ids.end())
             return;

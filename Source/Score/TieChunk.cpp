@@ -74,7 +74,7 @@ void CTieChunkData::PrepareLoadData() {
 
 void CTieChunkData::Load(CENFLoader& loader) {
     CArcChunkData::Load(loader);
-    IDList& members = GetLoadIDLists()[llMembers];
+    const CLoadIDList members = GetLoadIDLists()[llMembers];
     members[neStart] = ReadNumber(loader, 4);
     members[neEnd] = ReadNumber(loader, 4);
     m_bDownwards = ReadNumber(loader, 1) != 0;

@@ -109,7 +109,7 @@ void CVerticalEventChunk::PrepareLoadData() {
 void CVerticalEventChunk::Load(CENFLoader& loader) {
     CVeBaseChunk::Load(loader);
     m_eGraceType = static_cast<GraceType>(ReadNumber(loader, 1));
-    IDList& ids = GetLoadIDLists()[2];
+    const CLoadIDList ids = GetLoadIDLists()[2];
     for (int entry = 0; entry <= kArpeggioIdEntry; ++entry)
         ids[static_cast<size_t>(entry)] = ReadNumber(loader, 4);
     const size_t lines = ReadNumber(loader, 1);
@@ -129,7 +129,7 @@ void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object) {
     // slots, or in two events, would otherwise have it deleted twice.
     if (!chunk || FindStem(chunk) >= 0 || chunk->m_pVerticalEvent || chunk->GetVEID_Load() != GetID())
         return;
-    const IDList& ids = GetLoadIDLists()[2];
+    const CLoadIDList ids = GetLoadIDLists()[2];
     for (int slot = 0; slot < kNumSlots && static_cast<size_t>(slot) < ids.size(); ++slot) {
         if (ids[static_cast<size_t>(slot)] != chunk->GetID() || m_apStems[slot])
             continue;
@@ -350,7 +350,7 @@ void CVerticalEventChunk::AddStemID(unsigned id, int slot) {
         return;
     if (GetLoadIDLists().size() != 3)
         PrepareLoadData();
-    IDList& ids = GetLoadIDLists()[2];
+    const CLoadIDList ids = GetLoadIDLists()[2];
     if (ids.size() < static_cast<size_t>(kNumSlots + 1))
         ids.resize(kNumSlots + 1);
     ids[static_cast<size_t>(slot)] = id;

@@ -67,7 +67,7 @@ public:
     void OnFinishLoading() override {
         const IDLists& lists = GetLoadIDLists();
         if (lists.size() == llCount)
-            members = lists[llMembers];
+            members.assign(lists[llMembers].begin(), lists[llMembers].end());
     }
 
     void CheckMeasures() override {
