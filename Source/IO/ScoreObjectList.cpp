@@ -228,6 +228,11 @@ int CScoreObjectIndex::Count(unsigned id) {
     return entry ? ++entry->count : 0;
 }
 
+CScoreObject* CScoreObjectIndex::CountFirst(unsigned id) {
+    Entry* entry = FindEntry(id);
+    return entry && ++entry->count == 1 ? entry->object : nullptr;
+}
+
 int CScoreObjectIndex::GetCount(unsigned id) const {
     const Entry* entry = FindEntry(id);
     return entry ? entry->count : 0;

@@ -82,6 +82,8 @@ public:
 
     // Adds 1 to the counter of the object under id and answers the new count; 0 when there is no such object.
     int Count(unsigned id);
+    // Counts as Count does, and answers the object when this was its first count (null otherwise).
+    CScoreObject* CountFirst(unsigned id);
     // The counter of the object under id; 0 when there is no such object.
     int GetCount(unsigned id) const;
     // Every counter back to 0.

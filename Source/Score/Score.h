@@ -169,9 +169,10 @@ private:
     // Places the loaded parts (those in index, the loaded list's index by id) in the slots of the part-id list;
     // false for a duplicate or a missing part, or a structure that fails CPart::CheckLoadedStructure.
     bool PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index);
-    // After loading and renumbering (no two loaded objects share an id): every loaded object is held by the
-    // parts, and the parts keep the rules of their structure.
-    static bool IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded);
+    // After loading and renumbering, with loaded[i] carrying the id firstID + i (or null for an object that removed
+    // itself): every loaded object is held by the parts, and the parts keep the rules of their structure.
+    static bool IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
+                             unsigned firstID);
     // Deletes the parts and every loaded object they don't hold, leaving each object one owner first.
     void DiscardModel(const std::vector<CScoreObject*>& list);
 

@@ -77,8 +77,11 @@ size_t MarkReferencedFrom(const std::vector<CPart*>& roots, CScoreObjectIndex& i
         pending.pop_back();
         for (const CConstLoadIDList ids : object->GetLoadIDLists())
             for (unsigned id : ids)
-                if (index.Count(id) == 1) {
-                    pending.push_back(index.Find(id));
+                if (const CScoreObject* found = index.CountFirst(id)) {
+                    // The walk jumps through the file's objects: the lists of each are fetched while others are
+                    // looked at.
+                    __builtin_prefetch(&found->GetLoadIDLists());
+                    pending.push_back(found);
                     ++reached;
                 }
     }
@@ -198,26 +201,32 @@ bool IsPartSound(const CPart* part) {
 
 } // namespace
 
-bool CScore::IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded) {
-    // The loaded objects are indexed by their fresh ids; what the parts hold is counted there, once per object,
-    // and a loaded object whose count stays 0 belongs to nothing.
-    CScoreObjectIndex index;
-    if (!index.Build(loaded))
-        return false;
+bool CScore::IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
+                          unsigned firstID) {
+    // An object held by the parts is a loaded one when it stands at its id's place; each loaded object is marked
+    // there once, and one left unmarked belongs to nothing. An object whose id lies outside the loaded ones was
+    // made during the load.
+    std::vector<bool> held(loaded.size(), false);
     size_t heldLoaded = 0;
-    VisitHeldByParts(parts, [&index, &heldLoaded](const CScoreObject* object) {
-        if (object && index.Find(object->GetID()) == object && index.Count(object->GetID()) == 1)
+    VisitHeldByParts(parts, [&](const CScoreObject* object) {
+        if (!object)
+            return;
+        // Unsigned, so that ids which ran over the top of the counter keep their places.
+        const size_t place = static_cast<unsigned>(object->GetID() - firstID);
+        if (place < loaded.size() && loaded[place] == object && !held[place]) {
+            held[place] = true;
             ++heldLoaded;
+        }
     });
-    if (heldLoaded != index.GetSize()) {
-        const CScoreObjectIndex::Entry* orphan = nullptr;
-        index.ForEach([&orphan](const CScoreObjectIndex::Entry& entry) {
-            if (entry.count == 0 && !orphan)
-                orphan = &entry;
-        });
-        if (orphan)
-            LOG(WARNING) << "score file with a record that belongs to nothing ('" << TagText(orphan->tag) << "', id "
-                         << orphan->id << ")";
+    const size_t present = loaded.size() - static_cast<size_t>(std::count(loaded.begin(), loaded.end(), nullptr));
+    if (heldLoaded != present) {
+        for (size_t place = 0; place < loaded.size(); ++place) {
+            if (loaded[place] && !held[place]) {
+                LOG(WARNING) << "score file with a record that belongs to nothing ('"
+                             << TagText(loaded[place]->GetTag()) << "', id " << loaded[place]->GetID() << ")";
+                break;
+            }
+        }
         return false;
     }
     for (const CPart* part : parts) {
@@ -361,21 +370,23 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     index = CScoreObjectIndex();
     progress->Step(1);
 
+    // The renumbering hands out consecutive ids in list order: the object at place i gets firstID + i.
+    const unsigned firstID = generator->GetCounter() + 1;
     CIDRecalculator recalculate(generator);
     recalculate(list);
 
     for (CScoreObject* object : list)
         object->OnFinishLoading();
-    size_t kept = 0;
-    for (CScoreObject* object : list)
-        if (!object->RemoveSelfIfInvalid(nullptr))
-            list[kept++] = object;
-    list.resize(kept);
+    // An object that removes itself leaves its place empty, so that the others stay at their ids' places.
+    for (CScoreObject*& object : list)
+        if (object->RemoveSelfIfInvalid(nullptr))
+            object = nullptr;
     progress->Step(1);
 
     // Whatever the model doesn't hold after finishing, or a model that breaks the rules the rest of the program
     // relies on, came from a file whose references contradict each other.
-    if (!IsModelSound(m_Parts, list)) {
+    if (!IsModelSound(m_Parts, list, firstID)) {
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         DiscardModel(list);
         return false;
     }

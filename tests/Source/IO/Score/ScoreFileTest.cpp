@@ -340,6 +340,34 @@ TEST_F(ScoreFileTest, ASymbolThatNoMeasureTakesIsReportedAndLeavesNothingBehind)
     EXPECT_EQ(score.GetNumOfParts(), 0);
 }
 
+// An event that names another measure than the one listing it is taken by neither: it removes itself, with its
+// rest, when loading finishes, and the rest of the file loads.
+TEST_F(ScoreFileTest, AnEventThatNoMeasureTakesRemovesItselfAndTheFileLoads) {
+    CTestScoreDocument doc0;
+    CScore built;
+    built.CreateScoreEmpty(&doc0);
+    BuildTestScore(built);
+    const CMeasure* measure = built.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    const size_t events = measure->GetChunks().size();
+    ASSERT_EQ(events, 2u);
+    Bytes bytes = SaveToBytes(built);
+    const size_t event = FindRecord(bytes, "vert");
+    ASSERT_NE(event, std::string::npos);
+    ASSERT_EQ(GetU32(bytes, event + 10), measure->GetID());
+    const CMeasure* other = built.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+    PutU32(bytes, event + 10, other->GetID());
+
+    ModalAnswerer answerer; // a refusal would wait for its message box
+    answerer.Answer(QMessageBox::Ok);
+    CTestScoreDocument doc;
+    CScore score;
+    ASSERT_TRUE(LoadFromBytes(score, doc, bytes));
+    EXPECT_TRUE(answerer.Seen().empty());
+    const CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(0)->GetChunks().size(), events - 1);
+    EXPECT_EQ(manager->GetSystemRef(1)->GetMeasureRef(0)->GetChunks().size(), 0u);
+}
+
 TEST_F(ScoreFileTest, RecordsThatNothingReferesToAreDropped) {
     CTestScoreDocument doc0;
     CScore built;

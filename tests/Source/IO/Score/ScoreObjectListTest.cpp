@@ -438,6 +438,15 @@ TEST(ScoreObjectIndexTest, CountsPerObjectUntilReset) {
     EXPECT_EQ(index.Count(9), 2);
     EXPECT_EQ(index.Count(0x90000000u), 1);
     EXPECT_EQ(index.Count(6), 0); // no object: nothing to count
+    // Counting that answers the object only the first time.
+    EXPECT_EQ(index.CountFirst(5), list.front());
+    EXPECT_EQ(index.CountFirst(5), nullptr);
+    EXPECT_EQ(index.CountFirst(6), nullptr);
+    EXPECT_EQ(index.GetCount(9), 2);
+    EXPECT_EQ(index.GetCount(5), 2);
+    index.ResetCounts();
+    EXPECT_EQ(index.Count(9), 1);
+    EXPECT_EQ(index.Count(9), 2);
     EXPECT_EQ(index.GetCount(9), 2);
     EXPECT_EQ(index.GetCount(5), 0);
     EXPECT_EQ(index.GetCount(6), 0);
