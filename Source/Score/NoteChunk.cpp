@@ -216,6 +216,10 @@ void CNoteChunk::Load(CENFLoader& loader) {
     m_nBaseVelocity = static_cast<int>(ReadNumber(loader, 1));
     m_nNotehead = static_cast<int>(ReadNumber(loader, 1));
     m_RecogRect.Load(loader);
+    if (!staffpitch::IsValid(m_nPitch)) {
+        loader.SetError();
+        m_nPitch = staffpitch::kMiddleLine;
+    }
 }
 
 void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {

@@ -50,6 +50,11 @@ constexpr int WithoutRelation(int pitch) {
 constexpr int Relation(int pitch) {
     return pitch & kRelationMask;
 }
+// A staff step of 16 bits under the relation bits: nothing else fits the pitchEx arithmetic (pitch * 256) of
+// stems and beams.
+constexpr bool IsValid(int pitch) {
+    return (pitch & ~(kRelationMask | 0xFFFF)) == 0;
+}
 } // namespace staffpitch
 
 // A note with the MIDI pitch it sounds, as measures list them when pitches are written anew.

@@ -406,9 +406,10 @@ std::unique_ptr<CNoteChunk> LoadNote(unsigned short version, const Bytes& conten
 TEST(NoteChunkTest, RecordFieldsAndTheStoredMidiPitchFromVersion579) {
     for (unsigned short version : {512, 578, 579, 586}) {
         SCOPED_TRACE(version);
-        auto note = LoadNote(version, NoteRecordContents(version, 30, -5, 0x84, -3, -1, 0xF0, {1, 2, 3, 4}, 200, 4));
+        auto note =
+            LoadNote(version, NoteRecordContents(version, 30, 0x287FFB, 0x84, -3, -1, 0xF0, {1, 2, 3, 4}, 200, 4));
         EXPECT_EQ(note->GetStemID_Load(), 30u);
-        EXPECT_EQ(note->GetPitch(), -5);
+        EXPECT_EQ(note->GetPitch(), 0x287FFB);
         EXPECT_EQ(note->GetAccidental(), 0x84);
         EXPECT_EQ(note->GetMusicPitch(), -3);
         EXPECT_EQ(note->GetMusicAccidental(), -1);
@@ -433,6 +434,24 @@ TEST(NoteChunkTest, LinkListsOfOtherLengthsAreCutOrFilledToFourSlots) {
     bool damaged = false;
     LoadNote(586, Bytes(contents.begin(), contents.begin() + 14), &damaged);
     EXPECT_TRUE(damaged);
+}
+
+// A staff pitch is a 16-bit step under the staff-relation bits; stems and beams multiply it by 256, so anything
+// else in a file is damage rather than a pitch.
+TEST(NoteChunkTest, PitchesOutsideTheStaffStepsAreDamage) {
+    const struct {
+        int32_t pitch;
+        bool damaged;
+    } cases[] = {
+        {kMiddleLine, false}, {0x10000, false}, {0x2FFFFF, false}, {0,        false},
+        {-5, true},           {0x857F03, true}, {0x300000, true},  {INT32_MIN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        bool damaged = false;
+        LoadNote(586, NoteRecordContents(586, 30, c.pitch, 0, 0, 0, 0, {}, 85, 0), &damaged);
+        EXPECT_EQ(damaged, c.damaged);
+    }
 }
 
 TEST(NoteChunkTest, SavingWritesTheCurrentMidiPitchAndEmptyLinks) {
