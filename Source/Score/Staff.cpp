@@ -292,10 +292,15 @@ void CStaff::ConnectSelfTo(CScoreObject* object) {
             m_pManager = static_cast<CPart*>(object)->GetSystemManager();
     } else if (object->GetTag() == CMeasure::kTag) {
         const CConstLoadIDList ids = lists[llMeasures];
-        const auto it = std::find(ids.begin(), ids.end(), object->GetID());
-        const auto index = static_cast<size_t>(it - ids.begin());
-        if (it != ids.end() && index < m_Measures.size())
+        size_t index = m_nNextMeasurePlace_Load;
+        if (index >= ids.size() || ids[index] != object->GetID()) {
+            const auto it = std::find(ids.begin(), ids.end(), object->GetID());
+            index = static_cast<size_t>(it - ids.begin());
+        }
+        if (index < ids.size() && index < m_Measures.size()) {
             m_Measures[index] = static_cast<CMeasure*>(object);
+            m_nNextMeasurePlace_Load = index + 1;
+        }
     } else if (longchunk::IsDataTag(object->GetTag())) {
         // A symbol belongs to the row that its own record names and that lists it; any other row leaves it.
         auto* data = static_cast<CLongChunkData*>(object);

@@ -213,6 +213,9 @@ private:
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
     std::vector<CMeasure*> m_Measures;       // not owned: the bars own them
+    // While connecting: the place in the measure id list after the measure connected last. The measures are
+    // offered in the list's order, so each is found there without searching a list as long as the score.
+    size_t m_nNextMeasurePlace_Load = 0;
     // The list keeps the record's order; the two maps find a symbol's place and a symbol by id without walking
     // it, which rows with thousands of beams need. Every change of the list goes through the three helpers.
     bool HoldsLongChunk(const CLongChunkData* data) const { return m_LongChunkPlaces.count(data) != 0; }
