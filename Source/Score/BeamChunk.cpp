@@ -98,6 +98,15 @@ void CBeamChunkData::OnFinishLoading() {
     SortStems();
 }
 
+bool CBeamChunkData::RemoveSelfIfInvalid(CScoreObjectList* removed) {
+    if (m_Stems.size() >= 2)
+        return false;
+    for (CDurationChunk* stem : std::vector<CDurationChunk*>(m_Stems))
+        COpLongChunkDeassociate::DoIt(this, stem);
+    CLongChunkData::Remove(removed);
+    return true;
+}
+
 bool CBeamChunkData::IsHidden() const {
     return m_Stems.empty() || m_Stems.front()->IsHidden();
 }

@@ -37,6 +37,9 @@ public:
     void ConnectSelfTo(CScoreObject* object) override;
     // Puts the loaded stems in time order.
     void OnFinishLoading() override;
+    // A beam joins two stems at least: one left with fewer (its other stems did not load) lets its stem go and
+    // is deleted, as an edit that leaves a beam with one stem dissolves it.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
 
     // --- CLongChunkData ---
     // The first stem's flag; hidden without stems.

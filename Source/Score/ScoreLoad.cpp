@@ -10,6 +10,7 @@
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
@@ -380,6 +381,10 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     // An object that removes itself leaves its place empty, so that the others stay at their ids' places.
     for (CScoreObject*& object : list)
         if (object->RemoveSelfIfInvalid(nullptr))
+            object = nullptr;
+    // Beams come before their stems in a file: one whose stems went above is asked again.
+    for (CScoreObject*& object : list)
+        if (object && object->GetTag() == CBeamChunkData::kTag && object->RemoveSelfIfInvalid(nullptr))
             object = nullptr;
     progress->Step(1);
 

@@ -35,6 +35,8 @@ TEST(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
         CScore again;
         ASSERT_TRUE(LoadFromBytes(again, doc2, saved));
         const Bytes second = SaveToBytes(again);
+        // Numbered afresh in the saver's order, the objects keep their count and their fields.
+        EXPECT_EQ(second.size(), saved.size());
         CTestScoreDocument doc3;
         CScore third;
         ASSERT_TRUE(LoadFromBytes(third, doc3, second));
