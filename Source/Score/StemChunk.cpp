@@ -157,6 +157,10 @@ void CStemChunk::Load(CENFLoader& loader) {
     m_Articulation.Set(CStemArticulation::kOrnamentAbove, ornaments ? ReadByte(loader) : 0);
     m_Articulation.Set(CStemArticulation::kOrnamentBelow, ornaments ? ReadByte(loader) : 0);
     m_nStemLength = static_cast<int32_t>(ReadNumber(loader, 4));
+    if (m_nStemLength > kMaxLength || m_nStemLength < -kMaxLength) {
+        loader.SetError();
+        m_nStemLength = kDefaultLength;
+    }
     if (version >= kHalfBeamDirectionVersion)
         SetHalfBeamDirectionDirect(static_cast<int>(ReadNumber(loader, 1)));
     IDLists& lists = GetLoadIDLists();

@@ -51,6 +51,9 @@ public:
     static constexpr unsigned short kHalfBeamDirectionVersion = 519;
     // Seven staff steps: the length of a new stem of a half note or shorter.
     static constexpr int kDefaultLength = 1792;
+    // A stem reaches no further than the 16-bit staff steps a pitch has (256 to a step); a file's longer length is
+    // damage, which the pitchEx sums of stem ends and beams could not hold.
+    static constexpr int kMaxLength = 0xFFFF * 256;
     static constexpr int kNoBeamLength = INT_MAX;
     // Load-time lists after the vertical event's (list 0): the beam and tremolo ids, and the note ids.
     enum LoadList { llSpans = 1, llNotes = 2 };

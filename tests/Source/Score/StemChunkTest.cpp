@@ -651,6 +651,28 @@ TEST(StemChunkTest, ANoteCountBeyondTheRecordMarksTheFileDamaged) {
     EXPECT_TRUE(stem.GetLoadIDLists()[CStemChunk::llNotes].empty());
 }
 
+TEST(StemChunkTest, ALengthBeyondTheStaffStepsMarksTheFileDamaged) {
+    const std::vector<int8_t> art(15, 0);
+    const struct {
+        int32_t length;
+        bool damaged;
+    } cases[] = {
+        {1792, false},       {-1792, false},     {0, false},          {CStemChunk::kMaxLength, false},
+        {-CStemChunk::kMaxLength, false}, {CStemChunk::kMaxLength + 1, true}, {2037609472, true}, {INT32_MIN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const Bytes contents = Concat({DurationPart(), StemTail(586, art, c.length, 1, {}, {})});
+        CByteStream stream(Concat({FileHeader(586), Record(kStem, 7, contents)}), true);
+        CENFLoader& loader = stream.Loader();
+        loader.SetPosition(loader.GetPosition() + 10);
+        loader.SetRecordEnd(loader.GetLength());
+        CStemChunk stem(7);
+        stem.Load(loader);
+        EXPECT_EQ(loader.HasError(), c.damaged);
+    }
+}
+
 // A measure, an event and a stem with notes 40 and 41, as a file stores them; extra records follow.
 Bytes ChordFile(const Bytes& notes, const std::vector<uint32_t>& stemNotes, uint32_t stemEvent = 20) {
     const std::vector<int8_t> art = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 30, 15, 0, 0};
