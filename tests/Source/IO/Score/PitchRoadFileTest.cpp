@@ -100,23 +100,30 @@ std::vector<std::vector<int>> MidiPitches(const CMeasure* measure) {
     return out;
 }
 
+// The file as the program writes a score once it has read it (objects numbered in file order); empty when the
+// score did not read back.
+Bytes FileOf(CScore& built) {
+    CTestScoreDocument doc;
+    CScore first;
+    if (!LoadFromBytes(first, doc, SaveToBytes(built)))
+        return {};
+    return SaveToBytes(first);
+}
+
 } // namespace
 
 TEST(PitchRoadFileTest, ClefKeyMetreChordRestAndRepeatReadBackAndWriteTheSameFile) {
     EnsureApplication();
     SyncLoads sync;
 
-    // The file: what the program writes for the score once it has read it (objects numbered in file order).
     CTestScoreDocument doc0;
     CScore built;
     built.CreateScoreEmpty(&doc0);
     BuildScore(built);
     if (HasFatalFailure())
         return;
-    CTestScoreDocument doc1;
-    CScore first;
-    ASSERT_TRUE(LoadFromBytes(first, doc1, SaveToBytes(built)));
-    const Bytes file = SaveToBytes(first);
+    const Bytes file = FileOf(built);
+    ASSERT_FALSE(file.empty());
 
     CTestScoreDocument doc;
     CScore score;
@@ -176,10 +183,8 @@ TEST(PitchRoadFileTest, BeamedEighthsReadBackWithTheirBeamsAndWriteTheSameFile) 
     measure->AutoBeamStems(nullptr);
     ASSERT_EQ(builtManager->GetStaffRef(0)->GetLongChunks().size(), 4u);
 
-    CTestScoreDocument doc1;
-    CScore first;
-    ASSERT_TRUE(LoadFromBytes(first, doc1, SaveToBytes(built)));
-    const Bytes file = SaveToBytes(first);
+    const Bytes file = FileOf(built);
+    ASSERT_FALSE(file.empty());
     CTestScoreDocument doc;
     CScore score;
     ASSERT_TRUE(LoadFromBytes(score, doc, file));
