@@ -376,12 +376,12 @@ void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming) {
 }
 
 CNoteChunk* CNoteChunk::FindTiePairCandidate() const {
-    const CStemChunk* stem = m_pStem;
-    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
-    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
-    const CStaff* staff = measure ? measure->GetStaff() : nullptr;
+    // A note on a row has a stem in an event.
+    const CStaff* staff = GetStaff();
     if (!staff)
         return nullptr;
+    const CStemChunk* stem = m_pStem;
+    const CVerticalEventChunk* event = stem->GetVerticalEvent();
     CNoteChunk* winner = nullptr;
     long long winnerPos = 0;
     const int voices[] = {stem->GetVoice(), 0, 1, 2, 3};
@@ -409,12 +409,10 @@ CNoteChunk* CNoteChunk::FindTiePairCandidate() const {
 }
 
 CNoteChunk* CNoteChunk::FindTiePairCandidateBack() const {
-    const CStemChunk* stem = m_pStem;
-    const CVerticalEventChunk* event = stem ? stem->GetVerticalEvent() : nullptr;
-    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
-    const CStaff* staff = measure ? measure->GetStaff() : nullptr;
+    const CStaff* staff = GetStaff();
     if (!staff)
         return nullptr;
+    const CStemChunk* stem = m_pStem;
     // The event just before this one on the row: the latest event any voice leads back to.
     const CVerticalEventChunk* prev = nullptr;
     for (int voice = 0; voice < CVerticalEventChunk::kNumSlots; ++voice) {
