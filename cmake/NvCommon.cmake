@@ -2,9 +2,11 @@
 
 find_program(NV_CCACHE ccache)
 if(NV_CCACHE)
-    # Precompiled headers are only cacheable with these sloppiness settings.
+    # Precompiled headers are only cacheable with these sloppiness settings. Paths below the project root are
+    # hashed relative to it, so a clone in another folder (CI, a second work tree) reuses the same compilations.
     set(_nv_launcher ${CMAKE_COMMAND} -E env
-        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" ${NV_CCACHE})
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_NOHASHDIR=1" ${NV_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${_nv_launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_nv_launcher})
 endif()
