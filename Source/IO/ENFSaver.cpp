@@ -1,8 +1,9 @@
 #include "Source/IO/ENFSaver.h"
 
+#include "Source/Mac/MacMFC/SafeSave.h"
+
 #include "base/logging.h"
 
-#include <QtCore/QSaveFile>
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -188,15 +189,12 @@ int CENFSaver::CopyBuffer(char*& out) const {
 bool CENFSaver::SaveToDisk() {
     if (m_bError || m_nRecordStart != -1 || m_strPath.IsEmpty())
         return false;
-    // The temporary file replaces the target only at commit, so a failed write leaves the old file whole.
-    QSaveFile file(static_cast<QString>(m_strPath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(m_pBuffer.get(), m_nLength) != m_nLength) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const QString strPath = static_cast<QString>(m_strPath);
+    // A document saving through a temporary file of its own hands that file here: fill it, and leave the
+    // replacement of the target to the document's save, so that one save makes one temporary file.
+    if (CSafeSave::IsOwnTemporary(strPath))
+        return CSafeSave::WriteInPlace(strPath, m_pBuffer.get(), m_nLength) == 0;
+    return CSafeSave::WriteFile(strPath, m_pBuffer.get(), m_nLength) == 0;
 }
 
 } // namespace nv

@@ -54,9 +54,10 @@ public:
     int CopyBuffer(char*& out) const;
 
     // Writes the stream to the target path through a temporary file in the same folder that replaces the
-    // target only when every byte is on disk. False when the saver is in the error state or a record is
-    // still open (the stream would be damaged), or the file can't be written; the previous file then stays
-    // as it was, and the stream stays intact.
+    // target only when every byte is on disk (see CSafeSave). False when the saver is in the error state or a
+    // record is still open (the stream would be damaged), or any byte can't be written or synced (disk full,
+    // quota, file-size limit, I/O error); the previous file then stays as it was, the stream stays intact, and
+    // CSafeSave::GetLastError tells why.
     bool SaveToDisk();
 
     // Set by a refused or misplaced write; never cleared.

@@ -9,20 +9,14 @@
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacMFC/WinApi/FileSystem.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QString>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace nv {
 
@@ -78,50 +72,6 @@ bool PromptFileName(CString& fileName, unsigned nIDSTitle, CDocTemplate* pTempla
         return pApp->DoPromptFileName(fileName, nIDSTitle, kSaveDialogFlags, false, pTemplate);
     CDocManager manager;
     return manager.DoPromptFileName(fileName, nIDSTitle, kSaveDialogFlags, false, pTemplate);
-}
-
-// Creates an empty file with a name no one else uses in folder, keeping the target's extension so that the
-// writer sees the file type it expects. The file is made exclusively with the permissions a new file gets
-// (0666 less the umask). Empty on failure, with errno set.
-QString CreateFileBeside(const QString& folder, const QString& targetName) {
-    const int nDot = targetName.lastIndexOf(QLatin1Char('.'));
-    QString strBase = nDot > 0 ? targetName.left(nDot) : targetName;
-    QString strExt = nDot > 0 ? targetName.mid(nDot) : QString();
-    // Keep the name well within the limits of a file name.
-    strBase.truncate(40);
-    if (strExt.size() > 16)
-        strExt.clear();
-
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int nAttempt = 0; nAttempt < 100; ++nAttempt) {
-        QString strSuffix;
-        for (int i = 0; i < 6; ++i)
-            strSuffix += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof(kChars) - 1))]);
-        const QString strCandidate = folder + QLatin1String("/.") + strBase + QLatin1Char('.') + strSuffix + strExt;
-        const QByteArray encoded = QFile::encodeName(strCandidate);
-        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return strCandidate;
-        }
-        if (errno != EEXIST)
-            return QString();
-    }
-    errno = EEXIST;
-    return QString();
-}
-
-// Flushes the file's data to the disk, so that the rename never puts an empty file in place of the old one
-// after a crash. errno is set on failure.
-bool SyncFile(const QByteArray& encodedPath) {
-    const int fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool bSynced = ::fsync(fd) == 0;
-    const int nErrno = errno;
-    ::close(fd);
-    errno = nErrno;
-    return bSynced;
 }
 
 } // namespace
@@ -503,62 +453,59 @@ bool CDocument::DoSaveWithPrompt(CString name, bool bReplace) {
 }
 
 bool CDocument::SaveThroughTemporaryFile(const CString& target) {
-    QFileInfo targetInfo{QString(target)};
-    // Saving over a link writes the file it points to and keeps the link.
-    if (targetInfo.isSymLink()) {
-        const QString strResolved = targetInfo.canonicalFilePath();
-        if (!strResolved.isEmpty())
-            targetInfo = QFileInfo(strResolved);
-    }
-    const QString strTarget = targetInfo.absoluteFilePath();
-
-    auto report = [&](int nCause) {
-        CFileException fe(nCause, -1, target);
-        ReportSaveLoadException(target, &fe, true, kIdpFailedAccessWrite);
-    };
-
-    const QString strTemp = CreateFileBeside(targetInfo.absolutePath(), targetInfo.fileName());
-    if (strTemp.isEmpty()) {
-        report(CFileException::ErrnoToException(errno));
+    CSafeSave save{QString(target)};
+    if (!save.IsOpen()) {
+        ReportSaveFailure(target, save.GetError());
         return false;
     }
-    const QByteArray encodedTemp = QFile::encodeName(strTemp);
-    const QByteArray encodedTarget = QFile::encodeName(strTarget);
 
-    m_strSavingThrough = CString(strTemp);
+    m_strSavingThrough = CString(save.GetTemporaryPath());
+    CSafeSave::ClearLastError();
     bool bWritten = false;
     try {
         bWritten = OnSaveDocument(m_strSavingThrough);
     } catch (CException* e) {
         m_strSavingThrough.Empty();
-        ::unlink(encodedTemp.constData());
         ReportSaveLoadException(target, e, true, kIdpFailedAccessWrite);
         e->Delete();
         return false;
     } catch (...) {
         m_strSavingThrough.Empty();
-        ::unlink(encodedTemp.constData());
         throw;
     }
     m_strSavingThrough.Empty();
     if (!bWritten) {
-        ::unlink(encodedTemp.constData());
-        report(CFileException::genericException);
+        // A writer that answers only false leaves the cause, when it knows one, with the safe-save layer.
+        ReportSaveFailure(target, CSafeSave::GetLastError());
         return false;
     }
-
-    // The new file keeps the permissions of the one it replaces.
-    struct stat targetStat {};
-    if (::stat(encodedTarget.constData(), &targetStat) == 0 && S_ISREG(targetStat.st_mode))
-        ::chmod(encodedTemp.constData(), targetStat.st_mode & 07777);
-
-    if (!SyncFile(encodedTemp) || ::rename(encodedTemp.constData(), encodedTarget.constData()) != 0) {
-        const int nErrno = errno;
-        ::unlink(encodedTemp.constData());
-        report(CFileException::ErrnoToException(nErrno));
+    if (!save.Commit()) {
+        ReportSaveFailure(target, save.GetError());
         return false;
     }
     return true;
+}
+
+void CDocument::ReportSaveFailure(const CString& target, int nErrno) {
+    // The file's name and both the framework's cause and the system's own words for it ("No space left on
+    // device", "Read-only file system"), which tell apart the cases the causes lump together.
+    int nCause = nErrno != 0 ? CFileException::ErrnoToException(nErrno) : CFileException::genericException;
+    if (nErrno == EROFS)
+        nCause = CFileException::accessDenied;
+    else if (nErrno == EDQUOT || nErrno == EFBIG)
+        nCause = CFileException::diskFull;
+    CFileException fe(nCause, -1, target);
+    char szCause[512] = {};
+    fe.GetErrorMessage(szCause, sizeof(szCause));
+    CString prompt = target;
+    prompt += "\n";
+    prompt += szCause;
+    if (nErrno != 0) {
+        prompt += " (";
+        prompt += std::strerror(nErrno);
+        prompt += ")";
+    }
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, kIdpFailedAccessWrite);
 }
 
 // ---- Commands

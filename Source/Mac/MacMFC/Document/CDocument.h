@@ -111,8 +111,11 @@ private:
     // The save dialog proposing name (or, when it is empty and bReplace is set, the title with the template's
     // first extension), then the save to the chosen path.
     bool DoSaveWithPrompt(CString name, bool bReplace);
-    // Writes through a temporary file beside the target and moves it into place; reports a failure.
+    // Writes through a temporary file beside the target and moves it into place (see CSafeSave); reports a
+    // failure, after which the target keeps its old bytes.
     bool SaveThroughTemporaryFile(const CString& target);
+    // Tells the user that target was not saved, naming the file and the cause (errno 0: cause unknown).
+    void ReportSaveFailure(const CString& target, int nErrno);
 
     // The temporary path of the save in progress: the document does not take it as its own path.
     CString m_strSavingThrough;

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
+#include <set>
 #include <system_error>
+#include <vector>
 
 namespace nv {
 
@@ -15,6 +18,75 @@ thread_local CMultimediaTimer* t_runningTimer = nullptr;
 
 int ClampToInt(unsigned ms) {
     return ms > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+}
+
+// Owns every timer handed out by timeSetEvent, so that each timer's thread is joined by someone: by the caller of
+// timeKillEvent, by the next call into the timers after a timer killed itself from its callback, or at the end of
+// the process, which stops and joins every timer still alive before the statics their callbacks use go away.
+class CTimerRegistry {
+public:
+    void Add(CMultimediaTimer* timer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_live.insert(timer);
+    }
+    // Takes the timer out for its killer to destroy; false when it is not (or no longer) a live timer.
+    bool Take(CMultimediaTimer* timer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_live.erase(timer) != 0;
+    }
+    // Called by a timer's own thread after its loop ended because its callback killed it: the timer waits here
+    // until another thread destroys it and joins the thread. Nothing when the end of the process took it already.
+    void Finished(CMultimediaTimer* timer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_live.erase(timer) != 0)
+            m_finished.push_back(timer);
+    }
+    // Destroys the timers that ended themselves, joining their threads. Never called on a timer's own thread
+    // for that timer: a finished timer's thread runs no callback any more.
+    void Reap() {
+        std::vector<CMultimediaTimer*> finished;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            finished.swap(m_finished);
+        }
+        for (CMultimediaTimer* timer : finished)
+            delete timer;
+    }
+    // Stops and destroys every timer.
+    void Shutdown() {
+        std::vector<CMultimediaTimer*> all;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            all.swap(m_finished);
+            all.insert(all.end(), m_live.begin(), m_live.end());
+            m_live.clear();
+        }
+        for (CMultimediaTimer* timer : all)
+            delete timer;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<CMultimediaTimer*> m_live;
+    std::vector<CMultimediaTimer*> m_finished;
+};
+
+void ShutdownTimers();
+
+CTimerRegistry& Registry() {
+    // Never destroyed: threads may still report to it. The end of the process stops and joins every timer
+    // before it destroys any static that existed when the first timer was made, since exit handlers and static
+    // destructors run in the reverse order of their registration.
+    static CTimerRegistry* registry = [] {
+        auto* created = new CTimerRegistry;
+        std::atexit(ShutdownTimers);
+        return created;
+    }();
+    return *registry;
+}
+
+void ShutdownTimers() {
+    Registry().Shutdown();
 }
 
 } // namespace
@@ -32,8 +104,10 @@ void CMultimediaTimerThread::ThreadProc() {
     if (!timer)
         return;
     timer->StartTimer();
+    // A timer killed from its own callback cannot join its own thread: it is handed to the registry, where the
+    // next call into the timers (or the end of the process) destroys it from another thread.
     if (timer->m_freeAfterLoop)
-        delete timer; // deletes this thread object too: nothing of it may be touched afterwards
+        Registry().Finished(timer); // from here on another thread may destroy this object: touch nothing
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -142,8 +216,12 @@ unsigned timeGetTime() {
 
 unsigned long timeSetEvent(unsigned delay, unsigned resolution, LPTIMECALLBACK callback, unsigned long long user,
                            unsigned type) {
+    Registry().Reap();
     auto* timer = new CMultimediaTimer;
+    // Registered before its thread starts, so that a callback killing the timer at once finds it.
+    Registry().Add(timer);
     if (!timer->SetEvent(delay, resolution, callback, user, type)) {
+        Registry().Take(timer);
         delete timer;
         return 0;
     }
@@ -154,8 +232,16 @@ unsigned timeKillEvent(unsigned long id) {
     if (id == 0)
         return 11;
     auto* timer = reinterpret_cast<CMultimediaTimer*>(id);
-    if (!timer->KillFromOwnThread())
-        delete timer;
+    // Compared before anything is read through the id, which may name a timer that ended already.
+    if (t_runningTimer == timer) {
+        timer->KillFromOwnThread();
+        return 0;
+    }
+    Registry().Reap();
+    // A timer killed before (or taken by the end of the process) is not destroyed twice.
+    if (!Registry().Take(timer))
+        return 11;
+    delete timer;
     return 0;
 }
 

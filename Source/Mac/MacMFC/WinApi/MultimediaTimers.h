@@ -3,7 +3,9 @@
 // timeSetEvent starts a CMultimediaTimer whose thread waits one period, calls the callback, waits one period
 // again, and so on; the wait is measured after each call. timeKillEvent stops the timer and waits for its
 // thread. The callback runs on the timer's thread, never on the user-interface thread, and does its own
-// locking. A callback may kill its own timer: the thread then ends after that callback and frees the timer.
+// locking. A callback may kill its own timer: the loop then ends after that callback, and the next call into the
+// timers (or the end of the process) destroys the timer and joins its thread. The end of the process stops and
+// joins every timer still running.
 #pragma once
 
 #include "Source/Mac/MacMFC/Threads/MacThread.h"

@@ -1,5 +1,6 @@
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 
+#include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 
 #include <QByteArray>
@@ -92,6 +93,7 @@ int CMacPreferences::Write(const char* section, const char* key, const QVariant&
     // A damaged file reads as empty (a format error) and is replaced by this write; only an access error
     // means the value did not reach the disk.
     if (m_settings->status() != QSettings::AccessError) {
+        CSafeSave::SyncFolderOf(m_settings->fileName());
         Release();
         return 1;
     }
@@ -212,6 +214,9 @@ bool CMacPreferences::ApplyChanges(const char* section) {
     if (!section || !HasNames() || !m_settings)
         return false;
     m_settings->sync();
+    if (m_settings->status() == QSettings::AccessError)
+        return false;
+    CSafeSave::SyncFolderOf(m_settings->fileName());
     return true;
 }
 

@@ -64,8 +64,8 @@ public:
     // writing or closing it.
     QVariant GetObject(const char* key);
     int SetObject(const char* key, const QVariant& value);
-    // Writes the open settings object to disk; false when the section is null, a name is empty or nothing is
-    // open.
+    // Writes the open settings object to disk; false when the section is null, a name is empty, nothing is
+    // open, or the store could not be written completely (its old file then stays as it was).
     bool ApplyChanges(const char* section);
 
     // Closes the open settings object.

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace nv {
 
@@ -341,14 +342,26 @@ bool CSettingsFileFormat::Write(QIODevice& device, const QSettings::SettingsMap&
     if (!Encode(map, data) || device.write(data) != data.size())
         return false;
 
+    // Qt puts the new file in place of the old one when this answers true, even when the last buffered bytes or
+    // the sync to disk fail afterwards; on a full disk that replaced every setting with a truncated file. So the
+    // bytes are flushed and synced here, and a failure answers false: Qt then keeps the old file and reports an
+    // access error.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (!file)
+        return true;
+    if (!file->flush() || (file->handle() >= 0 && ::fsync(file->handle()) != 0)) {
+        if (!file->fileName().isEmpty())
+            Cache().Forget(file->fileName());
+        return false;
+    }
+
     // Remember what this file will look like once Qt has put it in place, so that the next read of it, by any
     // store object of this process, takes the map from memory. Qt writes into a new file and renames it over
     // the old one without touching its content again, so the written file's stamp is the final one.
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    if (!file || file->fileName().isEmpty())
+    if (file->fileName().isEmpty())
         return true;
     SFileStamp stamp;
-    if (file->flush() && GetStamp(device, stamp))
+    if (GetStamp(device, stamp))
         Cache().Put(file->fileName(), stamp, map);
     else
         Cache().Forget(file->fileName());

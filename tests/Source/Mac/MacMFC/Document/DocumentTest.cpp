@@ -237,7 +237,8 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileIntactAndTellsTheUser) {
     EXPECT_EQ(pDoc->GetTitle(), "ENF1");
     EXPECT_TRUE(pDoc->IsModified());
     ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, "Generic error occured");
+    // The report names the file; the writer gave no cause.
+    EXPECT_EQ(answerer.Seen()[0].text, target + "\nGeneric error occured");
     EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Warning);
 
     // The same through the save dialog: the chosen file that exists stays as it was.
@@ -255,7 +256,8 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheOldFileIntactAndTellsTheUser) {
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(Files(), QStringList{"Song.enf"});
     // Three reports and the save dialog.
-    EXPECT_EQ(answerer.Seen().size(), 4u);
+    ASSERT_EQ(answerer.Seen().size(), 4u);
+    EXPECT_EQ(answerer.Seen()[3].text, folder + "\nGeneric error occured (Is a directory)");
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 

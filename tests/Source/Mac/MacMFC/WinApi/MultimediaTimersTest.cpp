@@ -108,6 +108,33 @@ TEST(MultimediaTimer, KillingFromItsOwnCallbackEndsItWithoutDeadlock) {
     EXPECT_EQ(g_record.ticks[2].killResult, 0u);
 }
 
+TEST(MultimediaTimer, ATimerThatKilledItselfIsJoinedAndCannotBeKilledAgain) {
+    g_record.Reset(1);
+    const unsigned long id = timeSetEvent(2, 0, Callback, 7, TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(g_record.WaitFor([] { return g_record.killReturned; }));
+    std::this_thread::sleep_for(milliseconds(20));
+    // The next call into the timers destroys the ended timer from this thread, joining its thread; its id is then
+    // no timer any more.
+    EXPECT_EQ(timeKillEvent(id), 11u);
+    EXPECT_EQ(g_record.Count(), 1u);
+}
+
+TEST(MultimediaTimerDeathTest, TimersStillRunningAtTheEndOfTheProcessAreStoppedAndJoined) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // One timer keeps calling back and one kills itself in its first call, while the process ends: the end waits
+    // for both threads instead of letting them run into the statics being destroyed.
+    EXPECT_EXIT(
+        {
+            g_record.Reset(1);
+            timeSetEvent(1, 0, Callback, 1, TIME_PERIODIC);
+            timeSetEvent(1, 0, [](unsigned long, unsigned, unsigned, unsigned, unsigned) {}, 2, TIME_PERIODIC);
+            std::this_thread::sleep_for(milliseconds(20));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(MultimediaTimer, OnlyPeriodicTimersAreServed) {
     g_record.Reset();
     EXPECT_EQ(timeSetEvent(10, 0, Callback, 5, 0), 0u);
