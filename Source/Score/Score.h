@@ -57,7 +57,8 @@ public:
     enum ScoreParamType {
         spPageImageSync = 0, // the layout still follows the scanned page images
     };
-    enum ViewModeType { vmHorizontal = 0, vmVertical = 1, vmFacingPages = 2, vmLong = 3 };
+    // How the pages of a view are arranged; the last keeps every page at the workspace origin.
+    enum ViewModeType { vmHorizontal = 0, vmVertical = 1, vmFacingPages = 2, vmLong = 3, vmPageAtOrigin = 4 };
 
     // No document, no parts, layout counter 1, a quarter note at 100 beats per minute, every volume unset.
     CScore();

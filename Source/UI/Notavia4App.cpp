@@ -8,10 +8,12 @@
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
 #include "base/command_line.h"
 
 #include <QFileOpenEvent>
+#include <QFontDatabase>
 #include <QThread>
 
 #include <condition_variable>
@@ -88,6 +90,7 @@ CNotavia4App* CNotavia4App::GetInstance() {
 
 bool CNotavia4App::InitInstance() {
     CWinApp::InitInstance();
+    VerifyFontVersion();
     LoadStdProfileSettings(4);
     CGProperties::getInstance() = this;
     InitializeProperties(true);
@@ -107,6 +110,11 @@ int CNotavia4App::ExitInstance() {
 
 void CNotavia4App::InstallHandlers() {
     CWinApp::InstallHandlers();
+}
+
+bool CNotavia4App::VerifyFontVersion() {
+    QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
+    return true;
 }
 
 void CNotavia4App::OpenCommandLineFiles() {

@@ -33,6 +33,9 @@ public:
     // Removes the task filter, then the framework's shut-down (which stores the recent-file list).
     int ExitInstance() override;
     void InstallHandlers() override;
+    // Registers the embedded music font with Qt's font database. A font that cannot be registered does not stop
+    // the start; the answer is always true.
+    bool VerifyFontVersion();
 
     // Queues the path while the main window does not exist yet; otherwise opens it with the template that
     // claims it. The opened document, or null.

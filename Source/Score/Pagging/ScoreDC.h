@@ -1,0 +1,264 @@
+// The drawing context of the score views. Every score object lays itself out and draws itself through it.
+//
+// The layout pass fills its geometry: where each page sits in the view's workspace, where each staff row sits on
+// its page, and the conversion between the vertical staff positions of score objects (pitch numbers) and device
+// y. The paint pass binds it to a device context with the score colours. Outside a paint pass there is no
+// device context and nothing draws, so hit testing runs the same code.
+//
+// Units: layout units of 1/3600 cm; a device value is a layout value times zoom / 100, truncated. Vertical row
+// geometry is stored zoomed (device pixels without the viewport origin), horizontal positions in layout units.
+#pragma once
+
+#include "Source/Mac/MacMFC/GDI/ColorRef.h"
+#include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/Score/Pagging/ENFOssiaEnds.h"
+#include "Source/Score/Score.h"
+
+#include <list>
+#include <map>
+#include <vector>
+
+namespace nv {
+
+class CDC;
+class CETextStyleMgr;
+class CStaffRect;
+class IScoreDocument;
+
+// One staff row of a laid-out page.
+struct CDCStaffInfo {
+    enum : int {
+        kFirstInLine = 1,
+        kLastInLine = 2,
+        kJoinAbove = 4, // the barline joins the row above
+        kJoinBelow = 8, // the barline continues to the row below
+    };
+
+    int m_nTop = 0;             // device y of the top line
+    int m_nLineDistance = 0;    // zoomed line distance, at least 2
+    double m_dLineDistance = 0; // zoomed line distance before truncation
+    int m_nLeft = 0;            // x of the row's left edge, layout units
+    int m_nSpaceAbove = 0;      // zoomed
+    int m_nSpaceBelow = 0;      // zoomed
+    int m_nRowsInLine = 0;      // rows of the line this row belongs to
+    int m_nTopLinePosition = 0; // pitch number of the top line
+    int m_nBottomLinePosition = 0;
+    bool m_bOssia = false;
+    std::list<CENFOssiaEnds> m_lstOssia; // where an ossia row is shown, x relative to the row's left
+    int m_nFlags = 0;
+    int m_nStaffNumber = 0; // within its part: consecutive numbers are adjacent staves of one part
+
+    // Whether the row is hidden at x (relative to its left): only an ossia row, outside all its stretches.
+    bool OssiaHide(int x) const;
+    // Device y of the bottom line.
+    int GetBottom() const;
+};
+
+// One laid-out page.
+struct CDCPageLayout {
+    std::vector<CDCStaffInfo> m_vStaves; // top to bottom, all lines
+    CRect m_rcPage;                      // in workspace layout units, unzoomed
+    int m_nMarginTop = 0;
+    int m_nMarginLeft = 0;
+    int m_nMarginBottom = 0;
+    int m_nMarginRight = 0;
+};
+
+class CScoreDC : public CBrevinFont {
+public:
+    // The pitch-number selectors of the staff a position belongs to, and the marker of computed numbers.
+    static constexpr int kPitchSelectorMask = 0x2F0000;
+    static constexpr int kPitchStaffBelow = 0x10000;
+    static constexpr int kPitchStaffAbove = 0x200000;
+    static constexpr int kPitchCurrentStaff = 0x80000;
+    static constexpr int kPitchExSelectorMask = 0x2F000000;
+    static constexpr int kPitchExStaffBelow = 0x1000000;
+    static constexpr int kPitchExStaffAbove = 0x20000000;
+
+    // The colour table, in the order of the score colour settings.
+    enum ColorIndex {
+        kColorDefault,
+        kColorVoice0,
+        kColorVoice1,
+        kColorVoice2,
+        kColorVoice3,
+        kColorHidden,
+        kColorHiddenVoice0,
+        kColorHiddenVoice1,
+        kColorHiddenVoice2,
+        kColorHiddenVoice3,
+        kColorSelected,
+        kColorHighlighted,
+        kColorHighlightedEvent,
+        kColorPageBackground,
+        kColorImagePageBackground,
+        kColorError,
+        kColorSelectedMeasure,
+        kColorMargins,
+        kColorSlurs,
+        kColorCount
+    };
+    // The setting id of each colour of the table.
+    static const unsigned kColorSettings[kColorCount];
+
+    // Drawing flags that the colour choice reads.
+    enum : unsigned {
+        kDrawSelected = 0x01,
+        kDrawHighlighted = 0x02,
+        kDrawHighlightedEvent = 0x04,
+        kDrawActiveStaff = 0x08,
+        kDrawHidden = 0x10,
+        kDrawErase = 0x20,
+        kDrawOwnColor = 0x40,
+        kDrawBlack = 0x80,
+        kDrawSlur = 0x100,
+    };
+
+    // Zoom 100, page gap 457, voice colouring on, no device context, nothing laid out.
+    explicit CScoreDC(CETextStyleMgr* textStyles);
+    ~CScoreDC();
+    CScoreDC(const CScoreDC&) = delete;
+    CScoreDC& operator=(const CScoreDC&) = delete;
+
+    double GetZoom() const { return m_dZoom; }
+    // A new zoom needs a new layout pass: the stored row geometry is zoomed.
+    void SetZoom(double zoom) { m_dZoom = zoom; }
+    // The workspace the pages of the last pass cover, layout units before zoom.
+    int GetMaxBottom() const { return m_nMaxBottom; }
+    int GetMaxRight() const { return m_nMaxRight; }
+    int GetPageGap() const { return m_nPageGap; }
+    int GetTypicalLineDist() const { return m_nTypicalLineDist; }
+
+    // ---- Layout pass
+
+    void BeginCalculations(CScore::ViewModeType mode);
+    void CalculatePage(void* page, int width, int height, int marginLeft, int marginTop, int marginRight,
+                       int marginBottom, int titleHeight, int composerHeight, bool breakRow);
+    void CalculateStaff(int staffNumber, void* staff, int lineX, int spaceAbove, int lineDistance, int spaceBelow,
+                        int rowsInLine, bool joinAbove, bool joinBelow, bool firstInLine, bool lastInLine, bool ossia,
+                        std::list<CENFOssiaEnds>& ossiaRanges, int topLinePosition, int bottomLinePosition);
+    // The typical line distance: the mean of the rows' line distances that are neither the smallest nor the
+    // largest; the smallest when there is no such row; the largest int when nothing was laid out.
+    void FinishCalculations();
+
+    // The running positions the page model advances while it lays out (layout units).
+    int GetCalcY() const { return m_nCalcY; }
+    void SetCalcY(int y) { m_nCalcY = y; }
+    int GetDrawX() const { return m_nDrawX; }
+    void SetDrawX(int x) { m_nDrawX = x; }
+    // The stack of drawing x origins: a caller that draws at an offset saves the origin, moves it, and sets it
+    // back from the stack afterwards.
+    void PushDrawX() { m_lstDrawX.push_front(m_nDrawX); }
+    void PopDrawX();
+
+    // ---- Current staff
+
+    // Makes the staff's page and row current. A staff that this pass did not lay out leaves no current row,
+    // so that nothing is drawn for it and positions convert to 0.
+    void SetCurrentStaff(void* staff);
+    void* GetCurrentStaff() const { return m_pCurStaff; }
+    void SetupDrawingPositionForStaff();
+    void SetOssiaDataForStaff(std::list<CENFOssiaEnds>& ranges);
+    // The current row, null when there is none.
+    const CDCStaffInfo* GetCurrentStaffInfo() const;
+
+    // ---- Page and row queries (zoomed results are device coordinates without the viewport origin)
+
+    int GetPageCount() const { return static_cast<int>(m_vPages.size()); }
+    const CDCPageLayout* GetPageLayout(int n) const;
+    int FindPageForPoint(CPoint& pt) const;
+    CPoint GetPagePos(int n) const;
+    // (0, 0) for a page that does not exist.
+    CPoint GetPageOrigin(int n) const;
+    CPoint GetPageZoomedOrigin(int n) const;
+    CRect GetPageWithoutShadowRect(int n) const;
+    CRect GetPageWithShadowRect(int n) const;
+    CPoint GetStaffPos(void* staff);
+    int GetStaffHeight(void* staff);
+    CRect GetStaffRect() const;
+    int GetScaledLineDistance() const;
+
+    // ---- Vertical conversion on the current page
+
+    int GetScaledPosForPitch(int p) const;
+    double GetScaledPosForPitchF(int p) const;
+    int GetScaledPosForPitchEx(int px) const;
+    double GetScaledPosForPitchExF(int px) const;
+    int GetScaledStaffYCenter() const;
+    int GetStaffPitchNumber(int y, bool crossStaff, int preferred) const;
+    int GetStaffPitchNumber(int y, int page, int row) const;
+    int GetStaffPitchExNumber(int y, bool crossStaff, int preferredEx) const;
+    int GetTabulaturePitchNumber(int y) const;
+    int GetTabulaturePitchNumber(int y, int page, int row) const;
+
+    // ---- Painting state
+
+    // Binds the context to dc for a paint pass: reads the colour table from the application's settings, sets
+    // the pen width from the zoom and drops the created music-font slots.
+    void BeginPainting(CDC* dc, bool blackAndWhite, bool printing);
+    void EndPainting();
+    CDC* GetDC() const { return m_pDC; }
+    bool IsBlackAndWhite() const { return m_bBlackAndWhite; }
+    bool IsPrinting() const { return m_bPrinting; }
+    int GetPenWidth() const { return m_nPenWidth; }
+    bool GetVoiceColors() const { return m_bVoiceColors; }
+    void SetVoiceColors(bool on) { m_bVoiceColors = on; }
+    COLORREF GetTableColor(ColorIndex i) const { return m_aColors[i]; }
+
+    // The colour a symbol draws with (voice -1: none).
+    COLORREF GetDefaultColor(int voice, unsigned flags, COLORREF colour) const;
+    // The tint behind a selected line: per byte (default + 7 x page background) / 8.
+    COLORREF GetBackSystemColor() const;
+    // Text colours: each push keeps the previous colour of the device context.
+    void SetTextColor(COLORREF colour);
+    void RestoreTextColor(int n);
+    // The document whose text settings the font slots read.
+    void SetDocument(IScoreDocument* doc) { m_pDocument = doc; }
+    // Whether a hit rectangle can be visible horizontally in the clip rectangle (device units), its span
+    // widened by its own width on both sides; true when either is missing.
+    bool CheckLeftRight(CStaffRect* rect, CRect* clip) const;
+
+private:
+    struct StaffPlace {
+        int page;
+        int row;
+    };
+
+    const CDCStaffInfo* CurrentPageRow(int r) const;
+    // The row a position refers to (by its selector, from the current row) and the offset to add to its y.
+    const CDCStaffInfo* RowForSelector(int delta, int& offset) const;
+    int PitchNumberOnRow(int y, const CDCStaffInfo& row) const;
+    int Zoomed(int v) const { return static_cast<int>(v * m_dZoom / 100); }
+
+    double m_dZoom = 100.0;
+    int m_nMaxBottom = 0;
+    int m_nMaxRight = 0;
+    void* m_hDC = nullptr;
+    CDC* m_pDC = nullptr;
+    bool m_bBlackAndWhite = false;
+    bool m_bPrinting = false;
+    int m_nPenWidth = 1;
+    int m_nTypicalLineDist = 0;
+    int m_nPageGap = 457;
+    bool m_bVoiceColors = true;
+    std::list<COLORREF> m_lstTextColors;
+    COLORREF m_aColors[kColorCount] = {};
+    int m_nCurPage = 0;
+    int m_nCurStaff = 0;
+    void* m_pCurStaff = nullptr;
+    std::map<void*, StaffPlace> m_mapStaves;
+    std::map<void*, int> m_mapPages;
+    std::vector<CDCPageLayout> m_vPages;
+    CETextStyleMgr* m_pTextStyles;
+    std::list<int> m_lstDrawX;
+    int m_nDrawX = 0;
+    int m_nCalcY = 0;
+    int m_nNextPageX = 0;
+    int m_nNextPageY = 0;
+    int m_nRowHeight = 0;
+    int m_nRowPages = 0;
+    CScore::ViewModeType m_eViewMode = CScore::vmHorizontal;
+};
+
+} // namespace nv
