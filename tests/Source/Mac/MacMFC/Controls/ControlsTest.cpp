@@ -2,6 +2,8 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/GDI/CFont.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "support/QtApp.h"
@@ -22,6 +24,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace nv {
 namespace {
@@ -419,6 +422,63 @@ TEST_F(ControlsTest, SpinButtonWithBuddyAndReversedRange) {
     QSignalSpy spy(buddy, &QLineEdit::textChanged);
     EXPECT_EQ(sc.SetPos(5), 5);
     EXPECT_EQ(spy.count(), 0);
+}
+
+} // namespace
+} // namespace nv
+
+namespace nv {
+namespace {
+
+// A window with its own pair of scroll-bar controls that records the scroll actions it is sent.
+class CScrollingWnd : public CWnd {
+public:
+    CScrollBar* GetScrollBarCtrl(int nBar) const override {
+        return const_cast<CScrollBar*>(nBar == SB_HORZ ? &horizontal : &vertical);
+    }
+    void OnHScroll(unsigned nCode, unsigned, CScrollBar*) override { horizontalCodes.push_back(nCode); }
+    void OnVScroll(unsigned nCode, unsigned, CScrollBar* pBar) override {
+        verticalCodes.push_back(nCode);
+        lastBar = pBar;
+    }
+    CScrollBar horizontal;
+    CScrollBar vertical;
+    std::vector<unsigned> horizontalCodes;
+    std::vector<unsigned> verticalCodes;
+    CScrollBar* lastBar = nullptr;
+};
+
+TEST_F(ControlsTest, ScrollAreaTakesTheWindowsBarsAndRoutesTheirActions) {
+    CScrollingWnd wnd;
+    ASSERT_TRUE(wnd.horizontal.Create(0, CRect(0, 0, 100, 15), dialog.get(), 60));
+    ASSERT_TRUE(wnd.vertical.Create(SBS_VERT, CRect(0, 0, 15, 100), dialog.get(), 61));
+    NVQtScrollArea area(form.get(), &wnd);
+    area.SetupScrollBars(nullptr);
+    EXPECT_EQ(area.verticalScrollBar(), wnd.vertical.GetSafeHwnd());
+    EXPECT_EQ(area.horizontalScrollBar(), wnd.horizontal.GetSafeHwnd());
+    wnd.vertical.SetScrollRange(0, 100);
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    area.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(wnd.verticalCodes.size(), 1u);
+    EXPECT_EQ(wnd.verticalCodes[0], 1u);
+    EXPECT_EQ(wnd.lastBar, &wnd.vertical);
+    ASSERT_EQ(wnd.horizontalCodes.size(), 1u);
+    EXPECT_EQ(wnd.horizontalCodes[0], 6u);
+    area.Cleanup();
+    area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(wnd.verticalCodes.size(), 1u);
+}
+
+TEST_F(ControlsTest, SetFontGivesTheWidgetTheQtFont) {
+    CEdit ed;
+    ASSERT_TRUE(ed.SubclassDlgItem(13, dialog.get()));
+    CFont font;
+    font.CreateFont(20, 0, 0, 0, 700, 1, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    ed.SetFont(&font);
+    EXPECT_EQ(ed.GetFont(), &font);
+    EXPECT_EQ(edit->font().weight(), QFont::Bold);
+    EXPECT_TRUE(edit->font().italic());
+    EXPECT_EQ(edit->font().family(), "DejaVu Sans");
 }
 
 } // namespace
