@@ -483,6 +483,25 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
 
 // ---- Text
 
+const QPen& CDC::TextPen() {
+    if (!m_bTextPenMade || m_crTextPen != m_crTextColor) {
+        m_textPen = ::nv::TextPen(m_crTextColor);
+        m_crTextPen = m_crTextColor;
+        m_bTextPenMade = true;
+    }
+    return m_textPen;
+}
+
+void CDC::ApplyCurrentFont() {
+    const QFont font = m_pFont->ToQFont(m_pPainter->device());
+    // Equal fonts share their data: both checks are pointer comparisons in the common case.
+    if (m_pPainter->font() == m_lastPainterFont && font == m_lastFontSource)
+        return;
+    m_pPainter->setFont(font);
+    m_lastFontSource = font;
+    m_lastPainterFont = m_pPainter->font();
+}
+
 bool CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
     // Nothing to draw, and the scale below would divide by the count.
     if (!m_pPainter || !m_pFont || !lpszString || nCount <= 0)
@@ -529,12 +548,20 @@ bool CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
 
     QPainter* p = m_pPainter;
     if (bSymbol) {
-        p->setBrush(QBrush(ToQColor(m_crTextColor), Qt::SolidPattern));
-        m_pFont->Apply(p);
-        const QPen previousPen = p->pen();
-        p->setPen(TextPen(m_crTextColor));
-        p->drawText(xp, yp, m_pFont->ToDrawnText(lpszString, nCount));
-        p->setPen(previousPen);
+        const QBrush brush(ToQColor(m_crTextColor), Qt::SolidPattern);
+        if (p->brush() != brush)
+            p->setBrush(brush);
+        ApplyCurrentFont();
+        const QString text = m_pFont->ToDrawnText(lpszString, nCount);
+        const QPen& pen = TextPen();
+        if (p->pen() == pen) {
+            p->drawText(xp, yp, text);
+        } else {
+            const QPen previousPen = p->pen();
+            p->setPen(pen);
+            p->drawText(xp, yp, text);
+            p->setPen(previousPen);
+        }
         return true;
     }
     if (lf.lfOrientation != 0 && !bVertical)
@@ -543,7 +570,7 @@ bool CDC::TextOut(int x, int y, const char* lpszString, int nCount) {
     // Pen and font only for the text: put back afterwards, as a save level would, without the cost of one.
     const QPen previousPen = p->pen();
     const QFont previousFont = p->font();
-    p->setPen(TextPen(m_crTextColor));
+    p->setPen(TextPen());
     p->setFont(m_pFont->ToQFont(p->device()));
     const QString text = QString::fromUtf8(lpszString, nCount);
     if (!bVertical && s == 1.0f) {
@@ -598,7 +625,7 @@ int CDC::DrawText(const char* lpszString, int, RECT* lpRect, unsigned nFormat) {
         y = rect.bottom - h / 2;
     m_pPainter->save();
     m_pPainter->setBrush(QBrush(ToQColor(m_crBkColor), Qt::SolidPattern));
-    m_pPainter->setPen(TextPen(m_crTextColor));
+    m_pPainter->setPen(TextPen());
     m_pFont->Apply(m_pPainter);
     m_pPainter->drawText(x, y, m_pFont->ToDrawnText(text.c_str(), static_cast<int>(text.size())));
     m_pPainter->restore();
@@ -626,7 +653,7 @@ bool CDC::ExtTextOut(int x, int /*y*/, unsigned nOptions, const RECT* lpRect, co
     m_pPainter->setBrush(QBrush(ToQColor(m_crTextColor), Qt::SolidPattern));
     m_pFont->Apply(m_pPainter);
     m_pPainter->save();
-    m_pPainter->setPen(TextPen(m_crTextColor));
+    m_pPainter->setPen(TextPen());
     m_pPainter->drawText(x + m_ptViewportOrg.x, rect.top + std::abs(m_pFont->GetLogFontRef().lfHeight),
                          m_pFont->ToDrawnText(str, str.GetLength()));
     m_pPainter->restore();

@@ -16,6 +16,9 @@
 #include "Source/Mac/MacMFC/GDI/GdiTypes.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 
+#include <QFont>
+#include <QPen>
+
 #include <list>
 
 class QPainter;
@@ -312,6 +315,11 @@ public:
 protected:
     friend void MacApplyClipRgn(CDC* pDC, CRgn* pRgn);
 
+    // The hairline pen of the text colour, made again only when the colour changes.
+    const QPen& TextPen();
+    // Makes the current font the painter's, unless the painter still holds what the last call gave it.
+    void ApplyCurrentFont();
+
     QPainter* m_pPainter = nullptr;
     void* m_hAttribDC = nullptr;
     QPaintEvent* m_pPaintEvent = nullptr;
@@ -333,6 +341,11 @@ protected:
     bool m_bBitmapDC = false;
     std::list<CBitmap*> m_recycledBitmaps;
     int m_bPrinting = 0;
+    QPen m_textPen;
+    COLORREF m_crTextPen = 0;
+    bool m_bTextPenMade = false;
+    QFont m_lastFontSource;
+    QFont m_lastPainterFont;
 
 private:
     // Every live context in order of construction; made by the first, freed when the last goes.

@@ -78,6 +78,7 @@ bool CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
     m_logFont.lfQuality = static_cast<uint8_t>(nQuality);
     m_logFont.lfPitchAndFamily = static_cast<uint8_t>(nPitchAndFamily);
     CopyFace(m_logFont.lfFaceName, lpszFacename);
+    Changed();
     Attach(this);
     return true;
 }
@@ -88,6 +89,7 @@ bool CFont::CreateFontIndirect(const LOGFONTA* lpLogFont) {
     m_logFont = *lpLogFont;
     // A record from a settings file may lack its terminator.
     m_logFont.lfFaceName[sizeof(m_logFont.lfFaceName) - 1] = '\0';
+    Changed();
     Attach(this);
     return true;
 }
@@ -98,6 +100,7 @@ bool CFont::CreatePointFont(int nPointSize, const char* lpszFaceName, CDC* pDC) 
     CopyFace(m_logFont.lfFaceName, lpszFaceName);
     const int dpi = pDC ? pDC->GetDpiY() : 72;
     m_logFont.lfHeight = static_cast<int>(std::trunc(dpi * nPointSize / 72.0));
+    Changed();
     Attach(this);
     return true;
 }
@@ -109,6 +112,7 @@ bool CFont::CreatePointFontIndirect(const LOGFONTA* lpLogFont, CDC* pDC) {
     m_logFont.lfFaceName[sizeof(m_logFont.lfFaceName) - 1] = '\0';
     const int dpi = pDC ? pDC->GetDpiY() : 72;
     m_logFont.lfHeight = static_cast<int>(std::trunc(dpi * lpLogFont->lfHeight / 72.0));
+    Changed();
     Attach(this);
     return true;
 }
@@ -125,6 +129,7 @@ bool CFont::CreateFontIndirect(const QFont& font, const QPaintDevice* pDevice) {
     m_logFont.lfItalic = font.style() != QFont::StyleNormal ? 1 : 0;
     m_logFont.lfUnderline = font.underline() ? 1 : 0;
     m_logFont.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    Changed();
     Attach(this);
     return true;
 }
@@ -135,6 +140,7 @@ bool CFont::CreateStockObject(int nIndex) {
     std::memset(&m_logFont, 0, sizeof(m_logFont));
     m_logFont.lfHeight = -10;
     CopyFace(m_logFont.lfFaceName, "Arial");
+    Changed();
     Attach(this);
     return true;
 }
@@ -156,6 +162,9 @@ int CFont::GetObject(int nCount, void* lpObject) const {
 }
 
 QFont CFont::ToQFont(const QPaintDevice* pDevice) const {
+    const int dpi = DpiY(pDevice);
+    if (m_nCachedDpi == dpi)
+        return m_cachedFont;
     QFont font(QString::fromUtf8(m_logFont.lfFaceName));
     if (m_logFont.lfWeight > 0) {
         const int weight = std::min(900, (m_logFont.lfWeight + 99) / 100 * 100);
@@ -163,12 +172,14 @@ QFont CFont::ToQFont(const QPaintDevice* pDevice) const {
     }
     // Widened: the height of a record read from a file may be the smallest int.
     const double height = std::abs(static_cast<double>(m_logFont.lfHeight));
-    const double pointSize = height * 72.0 / DpiY(pDevice);
+    const double pointSize = height * 72.0 / dpi;
     if (pointSize > 0)
         font.setPointSizeF(pointSize);
     font.setStyle(m_logFont.lfItalic ? QFont::StyleItalic : QFont::StyleNormal);
     font.setUnderline(m_logFont.lfUnderline != 0);
     font.setStrikeOut(m_logFont.lfStrikeOut != 0);
+    m_cachedFont = font;
+    m_nCachedDpi = dpi;
     return font;
 }
 

@@ -60,7 +60,13 @@ public:
     static CString GenerateFontName(const char* lpszFace, bool bItalic, bool bBold);
 
 private:
+    // Forgets the Qt font made for the last device resolution; every change of the record calls it.
+    void Changed() { m_nCachedDpi = 0; }
+
     LOGFONTA m_logFont;
+    // Text is drawn glyph by glyph: the Qt font is made once per record and resolution.
+    mutable QFont m_cachedFont;
+    mutable int m_nCachedDpi = 0;
 };
 
 // The character that stands for one byte of music-font text. The score layer installs its music-font mapping

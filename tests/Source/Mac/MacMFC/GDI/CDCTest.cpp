@@ -186,6 +186,25 @@ TEST_F(CDCTest, TextOutCentresOnTheBaselineAndMovesTopAlignedTextDown) {
             ASSERT_EQ(image.pixel(x, y) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
+TEST_F(CDCTest, MusicFontTextLeavesItsBrushAndFontOnThePainterButNotItsPen) {
+    CFont music;
+    music.CreateFont(20, 7, 0, 450, 0, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    dc->SelectObject(&music);
+    dc->SetTextColor(kRed);
+    const QPen before = dc->GetPainter()->pen();
+    EXPECT_TRUE(dc->TextOut(50, 50, "A", 1));
+    EXPECT_EQ(dc->GetPainter()->brush().color(), QColor(255, 0, 0));
+    EXPECT_EQ(dc->GetPainter()->pen(), before);
+    EXPECT_DOUBLE_EQ(dc->GetPainter()->font().pointSizeF(), music.ToQFont(&image).pointSizeF());
+    // Width and orientation do not apply to music-font text.
+    EXPECT_TRUE(dc->GetPainter()->transform().isIdentity());
+
+    // A font made again with another size reaches the painter at the next call.
+    music.CreateFont(40, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+    dc->TextOut(50, 50, "\x41", 1);
+    EXPECT_DOUBLE_EQ(dc->GetPainter()->font().pointSizeF(), music.ToQFont(&image).pointSizeF());
+}
+
 TEST_F(CDCTest, TextOutWithAnOrientationOtherThanVerticalDrawsNothing) {
     CFont font;
     font.CreateFont(20, 0, 0, 450, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
