@@ -427,6 +427,8 @@ public:
     bool UpdateData(bool bSaveAndValidate = true);
     // 1 or 0; 2 when there is no such button.
     unsigned IsDlgButtonChecked(int nIDButton);
+    // The first id from first to last whose button is checked; 0 when none.
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     int DlgDirList(char* lpPathSpec, int nIDListBox, int nIDStaticPath, unsigned nFileType);
     int DlgDirListComboBox(char* lpPathSpec, int nIDComboBox, int nIDStaticPath, unsigned nFileType);
     bool DlgDirSelect(char* lpString, int nIDListBox);

@@ -2,6 +2,7 @@
 // window text, timers, scroll bars, painting and device contexts, focus and capture, relations over Qt's widget
 // tree and geometry. Everything works on the window's widget and tolerates a window without one.
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/GDI/CFont.h"
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CException.h"
@@ -747,6 +748,8 @@ void CWnd::SetWindowText(const char* lpszString) {
 
 void CWnd::SetFont(CFont* pFont, bool) {
     m_pFont = pFont;
+    if (QWidget* pWidget = GetSafeHwnd(); pWidget && pFont)
+        pWidget->setFont(pFont->ToQFont(pWidget));
 }
 
 // ---- Timers

@@ -1,5 +1,7 @@
 #include "Source/Mac/MacMFC/PathUtils.h"
 
+#include "Source/Mac/MacMFC/GDI/GdiTypes.h"
+
 #include "Source/Mac/MacMFC/Arrays.h"
 #include "Source/Mac/MacMFC/WinApi/FileSystem.h"
 #include "Source/Mac/MacMFC/WinApi/FindFile.h"
@@ -162,6 +164,16 @@ void FontFill(std::list<CString>& fonts) {
             fonts.push_back(CString(family));
     }
     fonts.sort([](const CString& a, const CString& b) { return a < b; });
+}
+
+int EnumFontFamExProc(tagENUMLOGFONTEXA* lpelfe, tagNEWTEXTMETRICEXA*, unsigned, long long lParam) {
+    auto* pFonts = reinterpret_cast<std::list<CString>*>(lParam);
+    if (!lpelfe || !pFonts)
+        return 1;
+    const char* face = lpelfe->elfLogFont.lfFaceName;
+    if (face[0] != '.')
+        pFonts->push_back(CString(face));
+    return 1;
 }
 
 void Mac_OpenFile(const CString& path) {

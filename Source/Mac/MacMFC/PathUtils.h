@@ -61,6 +61,12 @@ void ListFiles(const char* folder, CStringArray& files, bool recurse);
 // Replaces the list by the font families Qt knows for the Latin writing system, sorted by their bytes.
 void FontFill(std::list<CString>& fonts);
 
+struct tagENUMLOGFONTEXA;
+struct tagNEWTEXTMETRICEXA;
+// Font-enumeration callback: appends the face name to the std::list<CString> whose address is lParam, unless
+// the name begins with "." (hidden system faces). 1: go on.
+int EnumFontFamExProc(tagENUMLOGFONTEXA* lpelfe, tagNEWTEXTMETRICEXA* lpntme, unsigned FontType, long long lParam);
+
 // Asks the desktop to open the file with its default application; a failure is only logged.
 void Mac_OpenFile(const CString& path);
 

@@ -1,19 +1,108 @@
-// The framework's control classes, as far as the window layer makes and uses them: a dialog's form control that
-// has no window object yet gets one of these as its wrapper (CWnd::GetDlgItem), chosen by the control's kind.
-// Each class stands for its Qt widget through the CWnd it derives from.
+// The framework's control classes over Qt widgets. A control is bound to its widget either by its own Create
+// (CreateMacView builds the widget) or, in a dialog, by DDX_Control/SubclassDlgItem on a widget of the form.
+// Every change made from code runs with the widget's signals blocked, so a dialog's form connections fire only
+// for what the user does. Operations that only send a Win32 control message exist for their signatures and
+// answer 0, -1, null or false without touching their outputs.
 #pragma once
 
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
 
+#include <QMetaObject>
 #include <QObject>
 
+#include <map>
+#include <vector>
+
+class QAbstractSlider;
+class QTreeWidgetItem;
+
 namespace nv {
+
+constexpr int CB_ERR = -1;
+constexpr int LB_ERR = -1;
+constexpr unsigned LBS_SORT = 0x02;
+constexpr unsigned SS_NOTIFY = 0x100;
+constexpr unsigned SBS_VERT = 0x01;
+constexpr unsigned BST_UNCHECKED = 0;
+constexpr unsigned BST_CHECKED = 1;
+constexpr unsigned BST_INDETERMINATE = 2;
+constexpr unsigned ODS_SELECTED = 0x01;
+constexpr unsigned ODS_DISABLED = 0x04;
+constexpr unsigned ODS_FOCUS = 0x10;
+constexpr unsigned LVIS_SELECTED = 0x02;
+constexpr int LVNI_SELECTED = 2;
+constexpr unsigned LVFI_PARTIAL = 0x08;
+constexpr unsigned TVE_COLLAPSE = 1;
+constexpr unsigned TVE_EXPAND = 2;
+constexpr unsigned TVE_TOGGLE = 3;
+
+// The button types of the style's low four bits that CButton builds.
+constexpr unsigned BS_PUSHBUTTON = 0;
+constexpr unsigned BS_AUTOCHECKBOX = 3;
+constexpr unsigned BS_GROUPBOX = 7;
+constexpr unsigned BS_AUTORADIOBUTTON = 9;
+constexpr unsigned BS_OWNERDRAW = 11;
+constexpr unsigned BS_RADIOGROUP = 12;
+
+using DWORD_PTR = std::uintptr_t;
+using HTREEITEM = QTreeWidgetItem*;
+
+struct tagLVITEMA {
+    unsigned mask;
+    int iItem;
+    int iSubItem;
+    unsigned state;
+    unsigned stateMask;
+    char* pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+};
+using LVITEM = tagLVITEMA;
+
+struct tagLVFINDINFOA {
+    unsigned flags;
+    const char* psz;
+    LPARAM lParam;
+};
+using LVFINDINFO = tagLVFINDINFOA;
+
+struct tagTVITEMA {
+    unsigned mask;
+    HTREEITEM hItem;
+    unsigned state;
+    unsigned stateMask;
+    char* pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int cChildren;
+    LPARAM lParam;
+};
+using TVITEM = tagTVITEMA;
+
+struct tagTVINSERTSTRUCTA {
+    HTREEITEM hParent;
+    HTREEITEM hInsertAfter;
+    TVITEM item;
+};
+using TVINSERTSTRUCT = tagTVINSERTSTRUCTA;
 
 // Over a QLineEdit.
 class CEdit : public CWnd {
     DECLARE_DYNCREATE(CEdit)
 public:
     CEdit() = default;
+    ~CEdit() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // A line edit with the caption, aligned by ES_LEFT, ES_CENTER or ES_RIGHT.
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+    void SetControlAction() override {}
+    // (-1, ...) removes the selection, (0, -1) selects all, otherwise start to end.
+    void SetSel(int nStartChar, int nEndChar, bool bNoScroll = false);
+    void SetSel(unsigned dwSelection, bool bNoScroll = false);
 };
 
 // Over a QLabel, a plain QFrame or a group box.
@@ -21,6 +110,17 @@ class CStatic : public CWnd {
     DECLARE_DYNCREATE(CStatic)
 public:
     CStatic() = default;
+    ~CStatic() override;
+    virtual bool Create(const char* lpszText, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // A label aligned by the static type (left, centred, right).
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+    virtual void DrawItem(DRAWITEMSTRUCT* /*lpDrawItemStruct*/) {}
+    bool OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // A black-frame static frames its client area; every other static is painted by Qt.
+    void OnDraw(CDC* pDC) override;
+    // With SS_NOTIFY the parent is told of the click (through SendMessage, which delivers nothing).
+    void OnLButtonDown(unsigned nFlags, CPoint point) override;
 };
 
 // A colour swatch over an NVQtStaticColor.
@@ -30,32 +130,297 @@ public:
     CStaticColor() { m_nControlKind = kKindStaticColor; }
 };
 
-// Over a push, tool, check or radio button.
+// Over a push, tool, check or radio button, a group box or a whole radio group.
 class CButton : public CWnd {
     DECLARE_DYNCREATE(CButton)
 public:
     CButton() { m_nControlKind = kKindButton; }
+    ~CButton() override;
+    virtual bool Create(const char* lpszCaption, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // By the button type: push button, check box, group box, radio button or radio group; other types build
+    // nothing.
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+    void SetControlAction() override {}
+    virtual void DrawItem(DRAWITEMSTRUCT* /*lpDrawItemStruct*/) {}
+    bool OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    int GetCheck() const;
+    // Checked for n > 0 (made checkable first).
+    void SetCheck(int nCheck);
+    void SetState(bool bHighlight);
+    // A radio group takes the index of the button to check; other buttons a check state.
+    void Mac_SetValue(int nValue);
+    int Mac_GetValue() const;
+    unsigned GetButtonStyle() const;
+    void SetButtonStyle(unsigned nStyle, bool bRedraw = true);
+
+    unsigned GetState() const { return 0; }
+    void* SetIcon(void* /*hIcon*/) { return nullptr; }
+    void* GetIcon() const { return nullptr; }
+    void* SetBitmap(void* /*hBitmap*/) { return nullptr; }
+    void* GetBitmap() const { return nullptr; }
+    void* SetCursor(void* /*hCursor*/) override { return nullptr; }
+    void* GetCursor() const { return nullptr; }
 };
 
-// Over a QComboBox.
+// A button drawn from four bitmaps: up, down, focused and disabled.
+class CBitmapButton : public CButton {
+    DECLARE_DYNCREATE(CBitmapButton)
+public:
+    CBitmapButton() = default;
+    // True only when every bitmap that was named loaded; the normal one must.
+    bool LoadBitmaps(const char* lpszNormal, const char* lpszSelected = nullptr, const char* lpszFocus = nullptr,
+                     const char* lpszDisabled = nullptr);
+    bool AutoLoad(unsigned nID, CWnd* pParent);
+    void SizeToContent();
+    void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override;
+
+    CBitmap m_bitmap;
+    CBitmap m_bitmapSel;
+    CBitmap m_bitmapFocus;
+    CBitmap m_bitmapDisabled;
+};
+
+// Over a QComboBox (kind "Comb") or the framework's editable combo box ("ComE").
 class CComboBox : public CWnd {
     DECLARE_DYNCREATE(CComboBox)
 public:
     CComboBox() { m_nControlKind = kKindComboBox; }
+    ~CComboBox() override;
+    // At most 20 units high; the style always holds strings.
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+    virtual void DrawItem(DRAWITEMSTRUCT* /*lpDrawItemStruct*/) {}
+    virtual void MeasureItem(MEASUREITEMSTRUCT* /*lpMeasureItemStruct*/) {}
+    virtual int CompareItem(COMPAREITEMSTRUCT* /*lpCompareItemStruct*/) { return 0; }
+    virtual void DeleteItem(DELETEITEMSTRUCT* /*lpDeleteItemStruct*/) {}
+    bool OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    int GetCount() const;
+    int AddString(const char* lpszString);
+    int InsertString(int nIndex, const char* lpszString);
+    int DeleteString(unsigned nIndex);
+    void ResetContent();
+    int GetLBText(int nIndex, char* lpszText) const;
+    void GetLBText(int nIndex, CString& rString) const;
+    int GetLBTextLen(int nIndex) const;
+    int GetLBTextMaxUtf8Len(int nIndex) const;
+    // Exact, case-sensitive, from start + 1 to the end.
+    int FindString(int nStartAfter, const char* lpszString) const;
+    // Exact match from start + 1, wrapping round; made current.
+    int SelectString(int nStartAfter, const char* lpszString);
+    void SetItemEnabled(int nIndex, bool bEnabled);
+    int GetCurSel() const;
+    int SetCurSel(int nSelect);
+    bool GetDroppedState() const;
+    void ShowDropDown(bool /*bShowIt*/ = true) {}
+    // Data is kept by index: inserting or deleting items does not move it.
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
+    int SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
+    DWORD_PTR GetItemData(int nIndex) const;
+    void* GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
+    bool LimitText(int nMaxChars);
+    int SetItemHeight(int nIndex, unsigned cyItemHeight);
+    int GetItemHeight(int nIndex) const;
+
+    int GetEditSel() const { return -1; }
+    bool SetEditSel(int, int) { return false; }
+    int SetExtendedUI(bool = true) { return -1; }
+    bool GetExtendedUI() const { return false; }
+    int GetTopIndex() const { return -1; }
+    int SetTopIndex(int) { return -1; }
+    int SetDroppedWidth(unsigned) { return -1; }
+    int GetDroppedWidth() const { return -1; }
+    int Dir(unsigned, const char*) { return -1; }
+    int FindStringExact(int, const char*) const { return -1; }
+    int InitStorage(int, unsigned) { return -1; }
+    unsigned GetLocale() const { return 0; }
+    unsigned SetLocale(unsigned) { return 0; }
+    unsigned GetHorizontalExtent() const { return 0; }
+    void SetHorizontalExtent(unsigned) {}
+    void GetDroppedControlRect(RECT*) const {}
+    void Clear() {}
+    void Copy() {}
+    void Cut() {}
+    void Paste() {}
+
+private:
+    int m_nStoredSel = -1;
+    std::map<int, DWORD_PTR> m_itemData;
 };
 
-// Over a QListWidget.
+// Over a QListWidget; made only by binding to a form widget.
 class CListBox : public CWnd {
     DECLARE_DYNCREATE(CListBox)
 public:
     CListBox() { m_nControlKind = kKindListBox; }
+    ~CListBox() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct);
+    virtual void MeasureItem(MEASUREITEMSTRUCT* /*lpMeasureItemStruct*/) {}
+    virtual int CompareItem(COMPAREITEMSTRUCT* /*lpCompareItemStruct*/) { return 0; }
+    virtual void DeleteItem(DELETEITEMSTRUCT* /*lpDeleteItemStruct*/) {}
+    virtual int VKeyToItem(unsigned /*nKey*/, unsigned /*nIndex*/) { return static_cast<int>(Default()); }
+    virtual int CharToItem(unsigned /*nKey*/, unsigned /*nIndex*/) { return static_cast<int>(Default()); }
+    virtual LRESULT OnSetTabStops(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnAddString(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnInsertString(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnDeleteString(WPARAM, LPARAM) { return 0; }
+    virtual LRESULT OnResetContent(WPARAM, LPARAM) { return 0; }
+    void SetControlAction() override;
+    bool OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    int GetCount() const;
+    // Sorted lists place the text after the items that compare equal by bytes.
+    int AddString(const char* lpszItem);
+    int InsertString(int nIndex, const char* lpszItem);
+    int DeleteString(unsigned nIndex);
+    void ResetContent();
+    void GetText(int nIndex, CString& rString) const;
+    int GetText(int nIndex, char* lpszBuffer) const;
+    int GetTextLen(int nIndex) const;
+    // Exact and case-sensitive from the start item itself to the end.
+    int FindString(int nStartAfter, const char* lpszItem) const;
+    // Case-insensitive, wrapping round.
+    int FindStringExact(int nIndexStart, const char* lpszFind) const;
+    int SelectString(int nStartAfter, const char* lpszItem);
+    int GetCurSel() const;
+    int SetCurSel(int nSelect);
+    int GetSel(int nIndex) const;
+    int SetSel(int nIndex, bool bSelect = true);
+    int SelItemRange(bool bSelect, int nFirstItem, int nLastItem);
+    int GetSelCount() const;
+    int GetSelItems(int nMaxItems, int* rgIndex) const;
+    int GetTopIndex() const;
+    int SetTopIndex(int nIndex);
+    unsigned ItemFromPoint(CPoint pt, bool& bOutside) const;
+    int GetItemRect(int nIndex, RECT* lpRect) const;
+    int GetItemHeight(int nIndex) const;
+    int SetItemHeight(int nIndex, unsigned cyItemHeight);
+    DWORD_PTR GetItemData(int nIndex) const;
+    void* GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
+    int SetItemData(int nIndex, DWORD_PTR dwItemData);
+    int SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
+    int GetCaretIndex() const;
+    int SetCaretIndex(int nIndex, bool bScroll = true);
+    bool SetTabStops(int nTabStops, const int* rgTabStops);
+    void SetTabStops() {}
+    bool SetTabStops(const int& /*cxEachStop*/) { return false; }
+    int GetNumTabStops() const { return static_cast<int>(m_tabStops.size()); }
+    void GetTabStops(int nCount, int* rgTabStops) const;
+    // The part after the column-th tab, up to the next one.
+    static CString GetTabValue(CString text, int nColumn);
+    static int ColumnIndexToColumnId(int nIndex);
+    static int ColumnIdToColumnIndex(int nId);
+    // Items are drawn by the owner's OnDrawItem from now on.
+    void SetupCustomDrawing();
+
+    int GetHorizontalExtent() const { return 0; }
+    void SetHorizontalExtent(int) {}
+    int GetAnchorIndex() const { return 0; }
+    void SetAnchorIndex(int) {}
+    unsigned GetLocale() const { return 0; }
+    unsigned SetLocale(unsigned) { return 0; }
+    int InitStorage(int, unsigned) { return 0; }
+    int Dir(unsigned, const char*) { return 0; }
+    void SetColumnWidth(int) {}
+
+private:
+    bool m_bHasStrings = true;
+    std::vector<int> m_tabStops;
+    class NVQtListBoxDelegate* m_pDelegate = nullptr;
 };
 
-// Over a QTreeWidget.
+// The list view over a QTableWidget; made only by binding to a form widget.
+class CListCtrl : public CWnd {
+    DECLARE_DYNCREATE(CListCtrl)
+public:
+    CListCtrl() { m_nControlKind = kKindListCtrl; }
+    ~CListCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual void DrawItem(DRAWITEMSTRUCT* /*lpDrawItemStruct*/) {}
+    void SetControlAction() override {}
+    bool OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    int GetItemCount() const;
+    int InsertItem(int nItem, const char* lpszItem);
+    int InsertItem(const LVITEM* pItem);
+    int InsertItem(int nItem, const char* lpszItem, int /*nImage*/) { return InsertItem(nItem, lpszItem); }
+    bool DeleteItem(int nItem);
+    bool DeleteAllItems();
+    // Whole numbers are stored as numbers, so that the column sorts by value.
+    bool SetItemText(int nItem, int nSubItem, const char* lpszText);
+    int GetItemText(int nItem, int nSubItem, char* lpszText, int nLen) const;
+    CString GetItemText(int nItem, int nSubItem) const;
+    // The text of the item and sub-item into the caller's buffer (pszText, cchTextMax), cut to fit.
+    bool GetItem(LVITEM* pItem) const;
+    bool SetItem(const LVITEM* pItem);
+    bool SetItemData(int nItem, DWORD_PTR dwData);
+    DWORD_PTR GetItemData(int nItem) const;
+    bool SetItemState(int nItem, unsigned nState, unsigned nMask);
+    unsigned GetSelectedCount() const;
+    int GetNextItem(int nItem, int nFlags) const;
+    void* GetFirstSelectedItemPosition() const;
+    int GetNextSelectedItem(void*& pos) const;
+    int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const;
+
+    bool GetItemRect(int, RECT*, unsigned) const { return false; }
+    int InsertColumn(int, const char*, int = 0, int = -1, int = -1) { return -1; }
+    bool DeleteColumn(int) { return false; }
+    int GetColumnWidth(int) const { return 0; }
+    bool SetColumnWidth(int, int) { return false; }
+    bool EnsureVisible(int, bool) { return false; }
+    unsigned GetItemState(int, unsigned) const { return 0; }
+    int GetTopIndex() const { return 0; }
+    int GetCountPerPage() const { return 0; }
+    unsigned SetExtendedStyle(unsigned) { return 0; }
+    unsigned GetExtendedStyle() const { return 0; }
+    int GetSelectionMark() const { return 0; }
+    int SetSelectionMark(int) { return 0; }
+    bool SortItems(int (*)(LPARAM, LPARAM, LPARAM), DWORD_PTR) { return false; }
+};
+
+// Over a QTreeWidget; made only by binding to a form widget.
 class CTreeCtrl : public CWnd {
     DECLARE_DYNCREATE(CTreeCtrl)
 public:
     CTreeCtrl() = default;
+    ~CTreeCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+
+    HTREEITEM InsertItem(TVINSERTSTRUCT* lpInsertStruct);
+    CString GetItemText(HTREEITEM hItem) const;
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    bool SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    bool Expand(HTREEITEM hItem, unsigned nCode);
+    bool SelectItem(HTREEITEM hItem);
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetSelectedItem() const;
+    unsigned GetCount() const;
+    bool DeleteAllItems();
+
+    bool GetItemRect(HTREEITEM, RECT*, bool) const { return false; }
+    unsigned GetItemState(HTREEITEM, unsigned) const { return 0; }
+    bool ItemHasChildren(HTREEITEM) const { return false; }
+    HTREEITEM HitTest(CPoint, unsigned* pFlags = nullptr) const;
+    bool GetCheck(HTREEITEM) const { return false; }
+    bool SetCheck(HTREEITEM, bool = true) { return false; }
+};
+
+// A header control: only its owner-draw hook.
+class CHeaderCtrl : public CWnd {
+    DECLARE_DYNCREATE(CHeaderCtrl)
+public:
+    CHeaderCtrl() = default;
+    ~CHeaderCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual void DrawItem(DRAWITEMSTRUCT* /*lpDrawItemStruct*/) {}
+    bool OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
 // Over a QTabWidget.
@@ -65,11 +430,32 @@ public:
     CTabCtrl() = default;
 };
 
-// Over a QSpinBox.
+// Over a QSpinBox, with an optional buddy window whose text carries the value.
 class CSpinButtonCtrl : public CWnd {
     DECLARE_DYNCREATE(CSpinButtonCtrl)
 public:
     CSpinButtonCtrl() = default;
+    ~CSpinButtonCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+
+    CWnd* SetBuddy(CWnd* pWndBuddy);
+    CWnd* GetBuddy() const { return m_pBuddy; }
+    // The value before the call.
+    int SetPos(int nPos);
+    int GetPos() const;
+    void SetRange(short nLower, short nUpper) { SetRange32(nLower, nUpper); }
+    void SetRange32(int nLower, int nUpper);
+    void GetRange(int& lower, int& upper) const;
+    unsigned GetRange() const;
+    void GetRange32(int& /*lower*/, int& /*upper*/) const {}
+    void OnUp();
+    void OnDown();
+
+private:
+    CWnd* m_pBuddy = nullptr;
 };
 
 // Over a QDoubleSpinBox.
@@ -79,21 +465,85 @@ public:
     CDoubleSpinButtonCtrl() = default;
 };
 
-// Over a QSlider.
+// Over a QProgressBar; made only by binding to a form widget.
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNCREATE(CProgressCtrl)
+public:
+    CProgressCtrl() { m_nControlKind = kKindProgressBar; }
+    ~CProgressCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    int SetPos(int nPos);
+    int GetPos() const;
+    void SetRange(short nLower, short nUpper) { SetRange32(nLower, nUpper); }
+    void SetRange32(int nLower, int nUpper);
+    int OffsetPos(int) { return 0; }
+    int SetStep(int) { return 0; }
+    int StepIt() { return 0; }
+    COLORREF SetBkColor(COLORREF) { return 0; }
+    void MakeInterminate() {}
+    void MakeNotInterminate() {}
+};
+
+// Over a QSlider. Its actions come out as sliderActionTriggered with the Win32 scroll code.
 class CSliderCtrl : public QObject, public CWnd {
     Q_OBJECT
     DECLARE_DYNCREATE(CSliderCtrl)
 public:
     CSliderCtrl() { m_nControlKind = kKindSlider; }
+    ~CSliderCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // A vertical slider, 0 to 100 at 50.
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+    void SetControlAction() override;
+
+    int GetPos() const;
+    void SetPos(int nPos);
+    void GetRange(int& nMin, int& nMax) const;
+    int GetRangeMin() const;
+    int GetRangeMax() const;
+    void SetRange(int nMin, int nMax, bool bRedraw = false);
+    void SetRangeMin(int nMin, bool bRedraw = false);
+    void SetRangeMax(int nMax, bool bRedraw = false);
+    int SetPageSize(int nSize);
+    int GetPageSize() const { return 1; }
+    void OnIndicator();
+
+    void GetSelection(int& nMin, int& nMax) const {
+        nMin = 0;
+        nMax = 0;
+    }
+    void SetSelection(int, int) {}
+    void ClearSel(bool = false) {}
+    int GetLineSize() const { return 0; }
+    int SetLineSize(int) { return 0; }
+    void ClearTics(bool = false) {}
+    unsigned GetNumTics() const { return 0; }
+    bool SetTic(int) { return false; }
+    void SetTicFreq(int) {}
+
+signals:
+    void sliderActionTriggered(unsigned nCode, unsigned nPos, nv::CSliderCtrl* pSlider);
+
+private:
+    QMetaObject::Connection m_actionConnection;
 };
 
-// Over a QScrollBar (or any QAbstractSlider). Its page is the Windows page size of the bar; a bar bound to a
-// form widget has none (0) until SetScrollInfo gives one.
+// Over a QScrollBar (or any QAbstractSlider). Its actions come out as scrollActionTriggered with the Win32
+// scroll code; its page is the Windows page size of the bar.
 class CScrollBar : public QObject, public CWnd {
     Q_OBJECT
     DECLARE_DYNCREATE(CScrollBar)
 public:
     CScrollBar() { m_nControlKind = kKindScrollBar; }
+    ~CScrollBar() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // A bar 15 units across and at least 30 long; page 100.
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+    void SetControlAction() override;
 
     // The value; 0 without a slider.
     int GetScrollPos() const;
@@ -108,8 +558,34 @@ public:
     // The mask's fields: page, position, range (nMax one above the slider's maximum plus the page), track
     // position and line step; true.
     bool GetScrollInfo(SCROLLINFO* lpScrollInfo, unsigned nMask = 0x17);
+    int GetScrollLimit();
+    void ShowScrollBar(bool bShow = true);
+    bool EnableScrollBar(unsigned nArrowFlags = 0);
+
+    // Turns the slider's actions and releases into scrollActionTriggered (replacing earlier connections).
+    void ReconnectScrollActions(QAbstractSlider* pSlider);
+    void DisconnectScrollActions();
+    // The window the direct handlers below call: the parent window unless set.
+    void SetNotifyWindow(CWnd* pWnd) { m_pNotifyWnd = pWnd; }
+    void OnIndicator();
+    void OnUp();
+    void OnDown();
+    void OnPageUp();
+    void OnPageDown();
 
     int m_nPage = 0;
+
+signals:
+    void scrollActionTriggered(unsigned nCode, unsigned nPos, nv::CScrollBar* pScrollBar);
+
+private:
+    void CallNotify(unsigned nCode);
+
+    CWnd* m_pNotifyWnd = nullptr;
+    std::vector<QMetaObject::Connection> m_connections;
 };
+
+// The Win32 scroll code of a QAbstractSlider action.
+unsigned ScrollCodeOfSliderAction(int nAction);
 
 } // namespace nv

@@ -1,9 +1,11 @@
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 namespace nv {
 
@@ -31,7 +33,40 @@ NVQtScrollArea::NVQtScrollArea(QWidget* parent, CWnd* pWnd) : QAbstractScrollAre
     viewport()->setMouseTracking(true);
 }
 
-NVQtScrollArea::~NVQtScrollArea() = default;
+NVQtScrollArea::~NVQtScrollArea() {
+    Cleanup();
+}
+
+void NVQtScrollArea::SetupScrollBars(CWnd* pHandler) {
+    if (!m_pWnd)
+        return;
+    CWnd* pReceiver = pHandler ? pHandler : m_pWnd;
+    CScrollBar* pHorizontal = m_pWnd->GetScrollBarCtrl(0);
+    CScrollBar* pVertical = m_pWnd->GetScrollBarCtrl(1);
+    if (auto* pBar = pHorizontal ? qobject_cast<QScrollBar*>(pHorizontal->GetSafeHwnd()) : nullptr)
+        setHorizontalScrollBar(pBar);
+    if (auto* pBar = pVertical ? qobject_cast<QScrollBar*>(pVertical->GetSafeHwnd()) : nullptr)
+        setVerticalScrollBar(pBar);
+    if (pVertical) {
+        m_scrollConnections.push_back(connect(
+            pVertical, &CScrollBar::scrollActionTriggered, this,
+            [pReceiver](unsigned nCode, unsigned nPos, CScrollBar* pBar) { pReceiver->OnVScroll(nCode, nPos, pBar); },
+            Qt::DirectConnection));
+    }
+    if (pHorizontal) {
+        m_scrollConnections.push_back(connect(
+            pHorizontal, &CScrollBar::scrollActionTriggered, this,
+            [pReceiver](unsigned nCode, unsigned nPos, CScrollBar* pBar) { pReceiver->OnHScroll(nCode, nPos, pBar); },
+            Qt::DirectConnection));
+    }
+}
+
+void NVQtScrollArea::Cleanup() {
+    m_pWnd = nullptr;
+    for (const QMetaObject::Connection& connection : m_scrollConnections)
+        disconnect(connection);
+    m_scrollConnections.clear();
+}
 
 void NVQtScrollArea::paintEvent(QPaintEvent* event) {
     if (!m_pWnd)

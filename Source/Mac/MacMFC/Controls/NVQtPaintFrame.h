@@ -6,6 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QFrame>
 
+#include <vector>
+
 namespace nv {
 
 class CWnd;
@@ -36,8 +38,12 @@ public:
     NVQtScrollArea(QWidget* parent, CWnd* pWnd);
     ~NVQtScrollArea() override;
 
-    // Lets go of the window (the view calls it when it is destroyed): no paint reaches it afterwards.
-    void Cleanup() { m_pWnd = nullptr; }
+    // Installs the window's own scroll-bar controls as the area's bars and sends their scroll actions to the
+    // handler's OnHScroll and OnVScroll (the area's window when the handler is null).
+    void SetupScrollBars(CWnd* pHandler);
+    // Lets go of the window (the view calls it when it is destroyed): no paint or scroll action reaches it
+    // afterwards.
+    void Cleanup();
     CWnd* GetWindow() const { return m_pWnd; }
 
 protected:
@@ -50,6 +56,7 @@ protected:
 
 private:
     CWnd* m_pWnd;
+    std::vector<QMetaObject::Connection> m_scrollConnections;
 };
 
 } // namespace nv

@@ -3,6 +3,7 @@
 namespace nv {
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 CGdiObject::~CGdiObject() {
     m_hObject = nullptr;

@@ -19,10 +19,26 @@ public:
     // Clears the handle; whether it was set.
     bool DeleteObject();
     CGdiObject* GetSafeHandle() const { return m_hObject; }
+    operator CGdiObject*() const { return m_hObject; }
     static CGdiObject* FromHandle(CGdiObject* hObject) { return hObject; }
+    bool operator==(const CGdiObject& other) const { return m_hObject == other.m_hObject; }
+    bool operator!=(const CGdiObject& other) const { return m_hObject != other.m_hObject; }
+
+    // Nothing behind these at this level: the object kinds that have records or stock objects answer them.
+    int GetObject(int /*nCount*/, void* /*lpObject*/) const { return 0; }
+    bool CreateStockObject(int /*nIndex*/) { return false; }
+    unsigned GetObjectType() const { return 0; }
+    bool UnrealizeObject() { return true; }
 
 protected:
     CGdiObject* m_hObject = nullptr;
+};
+
+// Palettes have nothing to hold on a true-colour surface.
+class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
+public:
+    CPalette() = default;
 };
 
 } // namespace nv

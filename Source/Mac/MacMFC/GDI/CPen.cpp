@@ -1,0 +1,69 @@
+#include "Source/Mac/MacMFC/GDI/CPen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nv {
+
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+
+namespace {
+constexpr float kThinnestWidth = 0.9f;
+
+COLORREF Rebuild(float fRed, float fGreen, float fBlue) {
+    const auto channel = [](float f) { return static_cast<COLORREF>(std::clamp(std::lround(f * 256.0f), 0L, 255L)); };
+    return channel(fRed) | channel(fGreen) << 8 | channel(fBlue) << 16;
+}
+} // namespace
+
+CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
+    CreatePen(nPenStyle, nWidth, crColor);
+}
+
+CPen::CPen(int, int, const LOGBRUSH*, int, const unsigned*) {}
+
+void CPen::Set(int nPenStyle, float fWidth, COLORREF crColor) {
+    m_fRed = static_cast<float>(crColor & 0xFF) / 256.0f;
+    m_fGreen = static_cast<float>((crColor >> 8) & 0xFF) / 256.0f;
+    m_fBlue = static_cast<float>((crColor >> 16) & 0xFF) / 256.0f;
+    m_fWidth = fWidth;
+    m_nStyle = nPenStyle;
+    m_qPen = QPen(QBrush(ToQColor(crColor)), fWidth, Qt::SolidLine);
+    Attach(this);
+}
+
+bool CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+    Set(nPenStyle, std::max(static_cast<float>(nWidth), kThinnestWidth), crColor);
+    return true;
+}
+
+bool CPen::CreatePen(int, int, const LOGBRUSH*, int, const unsigned*) {
+    return false;
+}
+
+bool CPen::CreatePenIndirect(LOGPEN* lpLogPen) {
+    if (!lpLogPen)
+        return false;
+    const float fWidth = lpLogPen->lopnWidth.x > 0 ? static_cast<float>(lpLogPen->lopnWidth.x) : kThinnestWidth;
+    Set(static_cast<int>(lpLogPen->lopnStyle), fWidth, lpLogPen->lopnColor);
+    return true;
+}
+
+bool CPen::GetLogPen(LOGPEN* pLogPen) const {
+    if (!pLogPen)
+        return false;
+    pLogPen->lopnStyle = static_cast<unsigned>(m_nStyle);
+    pLogPen->lopnWidth.x = pLogPen->lopnWidth.y = static_cast<int>(m_fWidth);
+    pLogPen->lopnColor = Rebuild(m_fRed, m_fGreen, m_fBlue);
+    return true;
+}
+
+bool CPen::CreateStockObject(int nIndex) {
+    if (nIndex != NULL_PEN)
+        return false;
+    m_nStyle = PS_NULL;
+    Attach(this);
+    return true;
+}
+
+} // namespace nv
