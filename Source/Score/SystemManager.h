@@ -190,6 +190,9 @@ private:
     CPart* m_pPart = nullptr; // not owned
     std::vector<CSystem*> m_Systems;
     std::vector<CStaff*> m_Staffs;
+    // Where FindSystemByID found a bar last: the atoms of one edit look one bar up again and again. Only a place,
+    // checked against the list at every use.
+    mutable size_t m_nLastFoundSystem = 0;
     CScoreIdGenerator& m_IDGen;
 };
 
