@@ -38,4 +38,68 @@ void COpStaffBracketing::DoIt(CStaff* staff, unsigned flags) {
         staff->SetBracketingDirect(flags);
 }
 
+// --- COpStaffDrumSet ---
+
+COpStaffDrumSet::COpStaffDrumSet(CStaff* staff, const CDrumSet& drums)
+    : m_NewDrums(drums), m_OldDrums(staff ? staff->GetDrumSet() : CDrumSet()) {
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffDrumSet::COpStaffDrumSet(const unsigned* ids, const CDrumSet& newDrums, const CDrumSet& oldDrums)
+    : m_NewDrums(newDrums), m_OldDrums(oldDrums) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpStaffDrumSet::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    DoIt(GetStaff(), m_NewDrums);
+    return true;
+}
+
+COperation* COpStaffDrumSet::CreateInverted() {
+    auto* inverse = new COpStaffDrumSet(m_IDs, m_OldDrums, m_NewDrums);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpStaffDrumSet::DoIt(CStaff* staff, const CDrumSet& drums) {
+    if (staff)
+        staff->SetDrumSetDirect(drums);
+}
+
+// --- COpStaffTemplate ---
+
+COpStaffTemplate::COpStaffTemplate(CStaff* staff, int index)
+    : m_nNewIndex(index), m_nOldIndex(staff ? staff->GetTemplateIndex() : 0) {
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffTemplate::COpStaffTemplate(const unsigned* ids, int newIndex, int oldIndex)
+    : m_nNewIndex(newIndex), m_nOldIndex(oldIndex) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpStaffTemplate::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    DoIt(GetStaff(), m_nNewIndex);
+    return true;
+}
+
+COperation* COpStaffTemplate::CreateInverted() {
+    auto* inverse = new COpStaffTemplate(m_IDs, m_nOldIndex, m_nNewIndex);
+    inverse->SetScore(GetScore());
+    return inverse;
+}
+
+void COpStaffTemplate::DoIt(CStaff* staff, int index) {
+    if (staff)
+        staff->SetTemplateIndexDirect(index);
+}
+
 } // namespace nv

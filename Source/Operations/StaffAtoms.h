@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Source/Operations/Operation.h"
+#include "Source/Score/DrumSet.h"
 
 namespace nv {
 
@@ -24,6 +25,38 @@ public:
 private:
     unsigned m_nNewFlags;
     unsigned m_nOldFlags;
+};
+
+// Sets a staff row's drum set.
+class COpStaffDrumSet : public CScoreAtomOperation {
+public:
+    COpStaffDrumSet(CStaff* staff, const CDrumSet& drums);
+    COpStaffDrumSet(const unsigned* ids, const CDrumSet& newDrums, const CDrumSet& oldDrums);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, const CDrumSet& drums);
+
+private:
+    CDrumSet m_NewDrums;
+    CDrumSet m_OldDrums;
+};
+
+// Sets a staff row's voice-table index.
+class COpStaffTemplate : public CScoreAtomOperation {
+public:
+    COpStaffTemplate(CStaff* staff, int index);
+    COpStaffTemplate(const unsigned* ids, int newIndex, int oldIndex);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, int index);
+
+private:
+    int m_nNewIndex;
+    int m_nOldIndex;
 };
 
 } // namespace nv

@@ -6,6 +6,7 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
+#include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -214,6 +215,21 @@ void CBarlineChunk::RemoveJumpSymbols(CScoreOperator* op) {
     const std::vector<CJumpChunk*> jumps(m_lstJumps.begin(), m_lstJumps.end());
     for (CJumpChunk* jump : jumps)
         jump->Remove(op, nullptr);
+}
+
+bool CBarlineChunk::Remove(CScoreOperator* op, bool flag, CStaffRect*) {
+    CSystem* before = m_pSystemBefore;
+    CSystem* after = m_pSystemAfter;
+    if (!op || !before || !after)
+        return false;
+    RemoveJumpSymbols(op);
+    SetAltRepeatEnd(op, false);
+    SetAltRepeatNum(op, 0);
+    SetProperty(op, bpRepeatCount, 2);
+    before->JoinSystemWith(after, op, flag);
+    op->ExecuteAtom(new COpSystemResize(before, before->GetCurrentWidth() + after->GetCurrentWidth()));
+    after->Remove(op);
+    return true;
 }
 
 void CBarlineChunk::UnhighlightAll() {

@@ -12,6 +12,7 @@ class CJumpChunk;
 enum RepeatType : unsigned;
 class CPart;
 class CScoreOperator;
+class CStaffRect;
 class CSystem;
 
 enum BarlineType : unsigned {
@@ -103,6 +104,11 @@ public:
     const std::list<CJumpChunk*>& GetJumpSymbols() const { return m_lstJumps; }
     // Each sign removes itself through its own undoable removal (over a copy of the list).
     void RemoveJumpSymbols(CScoreOperator* op);
+    // The user's removal of a barline between two bars, inside the caller's step: its jump signs and ending marks
+    // go, the repeat count goes back to 2, the bar after is joined into the bar before (flag is handed to the
+    // join), which takes both widths, and the bar after is removed. False (nothing done) at a part's ends.
+    bool Remove(CScoreOperator* op, bool flag, CStaffRect* rect);
+    using CChunk::Remove;
     // The barline's highlight and its signs'.
     void UnhighlightAll();
     // Every jump sign's hit rectangle, for the barline at x (CJumpChunk::CalculateRectangles).

@@ -129,6 +129,12 @@ int CETextStyleMgr::Find(const tagETextStyle& style) const {
     return -1;
 }
 
+int CETextStyleMgr::Find(const CETextStyleMgr* other, int i) const {
+    if (!other || other->GetSize() == 0)
+        return -1;
+    return Find(other->GetAt(i >= 0 && i < other->GetSize() ? i : 0));
+}
+
 int CETextStyleMgr::AddTextStyleExt(const CETextStyleMgr* other, int i) {
     if (!other || other->GetSize() == 0)
         return -1;

@@ -59,6 +59,8 @@ public:
 
     // The first style that is the same style, or -1.
     int Find(const tagETextStyle& style) const;
+    // The same for style i of other (style 0 for an index out of range); -1 also when other has no style.
+    int Find(const CETextStyleMgr* other, int i) const;
     // Style i of other (style 0 for an index out of range): the index of the same style here, else a copy is
     // appended and its index answered.
     int AddTextStyleExt(const CETextStyleMgr* other, int i);

@@ -80,8 +80,10 @@ void CMeasure::CreateMeasure(CSystem* bar, CStaff* staff) {
     if (const CMeasure* prev = GetPrevMeasure()) {
         if (prev->m_pKeySignature)
             prev->m_pKeySignature->AssociateToMeasure(this);
-        SetBeginingClefDirect(prev->m_pBeginingClef);
-        SetEndingClefDirect(prev->m_pBeginingClef);
+        // The clef in force where the previous measure ends, which a clef change inside it makes another one
+        // than the clef it began with.
+        SetBeginingClefDirect(prev->m_pEndingClef);
+        SetEndingClefDirect(prev->m_pEndingClef);
     }
 }
 

@@ -306,12 +306,26 @@ public:
     bool IsRepeatLastMeasure() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     bool AreStaffDetailsShown() const { return m_bStaffDetailsShown; }
+    // The layout's row-in-line flag.
+    void SetStaffDetailsShown(bool shown) { m_bStaffDetailsShown = shown; }
 
     // Without undo: every chunk removes and destroys itself (addresses into released when given), the repeat
     // mark is cleared, and with hide the measure is hidden.
     void RemoveChunksAndHideDirect(CScoreObjectList* released, bool hide);
     // Unregisters the measure from bar and staff, then RemoveSelf.
     void RemoveMeasure(CScoreObjectList* released);
+    // The undoable removal of the measure: a key signature or a clef change that starts here is handed on to the
+    // row's next measure, the content goes, the settings are recorded so that undo restores them, and the
+    // measure leaves its cell.
+    void Remove(CScoreOperator* op);
+    // One step "Repeat last measure": the content goes and the measure shows the repeat-previous-measure mark.
+    void MakeRepeatLast(CScoreOperator* op);
+    // The bar's multi-bar rest, when it has one, goes (undoably).
+    void RemoveMultiMeasureRest(CScoreOperator* op);
+    // The distances above and below and the line distance become percent × value / 100.
+    void Scale(CScoreOperator* op, int percent);
+    // The staff step of a pitch counted from the measure's bottom line (the line offset).
+    int GetFieldForPitch(int pitch) const;
     // Takes the measure out of its bar's row (and its staff's slot, which keeps no pointer to a measure that
     // goes), puts its address into released when given and destroys it.
     void RemoveSelf(CScoreObjectList* released);

@@ -380,10 +380,13 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide) {
     // A symbol whose removal is refused stays in the list; it is passed over instead of being asked again, which
     // would never end.
     std::unordered_set<const CMeasureChunk*> refused;
+    // From the last symbol to the first: undo re-creates them in the opposite order, and a symbol re-created at
+    // the position of others goes after them, so only this order gives back symbols that share a position in
+    // their own order.
     for (;;) {
-        auto next = std::find_if(m_Chunks.begin(), m_Chunks.end(),
+        auto next = std::find_if(m_Chunks.rbegin(), m_Chunks.rend(),
                                  [&refused](const CMeasureChunk* c) { return refused.count(c) == 0; });
-        if (next == m_Chunks.end())
+        if (next == m_Chunks.rend())
             break;
         CMeasureChunk* chunk = *next;
         const unsigned id = chunk->GetID();

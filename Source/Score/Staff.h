@@ -17,6 +17,9 @@ class CDocument;
 class CDurationChunk;
 class CLongChunkData;
 class CMeasure;
+class CMeasureChunk;
+class CScoreObjectList;
+class CVerticalEventChunk;
 class CMidiInstrument;
 class CPart;
 class CScoreIdGenerator;
@@ -129,6 +132,13 @@ public:
     void CorrectLongSymbols(CScoreOperator* op);
     // Every symbol is removed through its undoable removal.
     void RemoveAllLongSymbols(CScoreOperator* op);
+    // The spanning symbols change only through their own operations: these two do nothing.
+    void InsertLongChunk(CScoreOperator* op, CLongChunkData* data);
+    void RemoveLongChunk(CScoreOperator* op, CLongChunkData* data);
+    void UnhighlightAll();
+    // From the front (back), each measure trims the spanning symbols that reach past its last (first) event,
+    // up to the first measure that holds one.
+    void TrimLongSymbols(CScoreOperator* op, CScoreObjectList* list);
 
     // Measure slots.
     int GetNumOfMeasures() const { return static_cast<int>(m_Measures.size()); }
@@ -143,6 +153,97 @@ public:
     // Fills empty slots from the part's bars (making measures where a bar has none) and drops slots that have no
     // bar.
     void CheckMeasures();
+    // The manager makes this row's measure in one bar, or in every bar that lacks one.
+    void InsertNewMeasure(unsigned long bar, CScoreOperator* op, CScoreIdGenerator* generator);
+    void CreateAllMeasures(CScoreOperator* op, CScoreIdGenerator* generator);
+    // One slot per bar of the part, each empty one given a new measure.
+    void CreateEmptyMeasures();
+    // Always null: a row keeps no index of its measures by id.
+    CMeasure* FindMeasureByID(unsigned id) const;
+    // Every measure is empty (a row without measures is).
+    bool IsEmpty() const;
+    // Some measure holds a selected symbol of the kind.
+    bool HasSelected(unsigned tag) const;
+
+    // Visibility.
+    void HideAllMeasures(CScoreOperator* op);
+    void ShowAll(CScoreOperator* op);
+    // The hidden measures of the slots first to last are shown (and, with addRest, given a whole-measure rest).
+    void ShowMeasures(CScoreOperator* op, int first, int last, bool addRest);
+
+    // Removal.
+    // Every measure goes undoably, from the last slot to the first.
+    void RemoveAllMeasures(CScoreOperator* op);
+    // Deletes the row, with its ossia rows when it is a normal row, as one step "Delete staff".
+    void Remove(CScoreOperator* op);
+    // Without undo (for the atoms): the measures and spanning symbols go into list, then the row leaves the part.
+    void RemoveSelf(CScoreObjectList* list);
+    // RemoveSelf when every measure is empty; answers whether the row went.
+    bool RemoveSelfIfEmpty(CScoreObjectList* list);
+    // A normal row always; an ossia row while it holds an ossia symbol.
+    bool IsUsefull() const;
+    // Empties and hides the row (a normal row with its ossia rows).
+    void RemoveAllChunkAndHideMeasures(CScoreOperator* op);
+
+    // Ossia rows: the rows of type 1 standing directly above (counted from the top-most) and of type 2 directly
+    // below (counted from the nearest). The counts answer -1 and the getters null on an ossia row.
+    int GetTopOssiasCount() const;
+    int GetBottomOssiasCount() const;
+    CStaff* GetTopOssia(int n) const;
+    CStaff* GetBottomOssia(int n) const;
+    // The n-th ossia row, created (with measures whose distances follow model's first measure) when n is the
+    // count; null when n is beyond it.
+    CStaff* GetCreateTopOssia(CScoreOperator* op, int n, CStaff* model);
+    CStaff* GetCreateBottomOssia(CScoreOperator* op, int n, CStaff* model);
+    // An ossia row shows exactly the measures that hold an ossia piece and empties the others (clefs stay).
+    // True on a normal row; on an ossia row whether some measure holds a piece.
+    bool ManageOssiaStaff(CScoreOperator* op);
+
+    // Distances and staff lines of the measures.
+    void SetMeasuresTopDistance(int distance);
+    void SetMeasuresBottomDistance(int distance);
+    void SetMeasuresLineDistance(int distance);
+    void SetFavouriteMeasureDistances(CScoreOperator* op, int above, int below, int lineDistance);
+    void SetDistances(CScoreOperator* op, int above, int below, int lineDistance);
+    // The slots first to last (clamped to the row).
+    void SetLineDistance(CScoreOperator* op, int value, int first, int last);
+    void SetNumOfStafflines(CScoreOperator* op, int first, int last, int count, int offset, unsigned hiddenMask);
+    // Hidden measures before the first shown one take its distances.
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+
+    // Undoable row settings.
+    void SetDrumSet(CScoreOperator* op, const CDrumSet& drums);
+    void SetTemplateIndex(CScoreOperator* op, int index);
+    void SetTemplateIndexDirect(int index) { m_nTemplateIndex = index; }
+
+    // Whole-row moves (no undo).
+    // The spanning symbols and every measure's symbols go to target.
+    void MergeTo(CStaff* target);
+    // The source's measures are appended (or, with InsertDataFromStaff, overwrite the slots from first on) and
+    // its spanning symbols come here.
+    void AddDataFromStaff(CStaff* source);
+    void InsertDataFromStaff(CStaff* source, int first);
+
+    // Walking the row (crossing bar boundaries).
+    CMeasure* GetNextMeasure(const CMeasure* measure);
+    const CMeasure* GetNextMeasure(const CMeasure* measure) const;
+    CMeasure* GetPrevMeasure(const CMeasure* measure);
+    const CMeasure* GetPrevMeasure(const CMeasure* measure) const;
+    CMeasure* GetFirstVisibleMeasure() const;
+    // The next (previous) symbol of the kind (0: any) after (before) chunk, or from the row's first measure.
+    CMeasureChunk* GetNextChunk(CMeasureChunk* chunk, unsigned tag) const;
+    CMeasureChunk* GetPrevChunk(CMeasureChunk* chunk, unsigned tag) const;
+    const CVerticalEventChunk* GetNextVE(const CVerticalEventChunk* ve) const;
+    const CVerticalEventChunk* GetPrevVE(const CVerticalEventChunk* ve) const;
+    CVerticalEventChunk* GetNextVE(const CVerticalEventChunk* ve);
+    CVerticalEventChunk* GetPrevVE(const CVerticalEventChunk* ve);
+    const CVerticalEventChunk* GetNextNoGraceVE(const CVerticalEventChunk* ve) const;
+    const CVerticalEventChunk* GetPrevNoGraceVE(const CVerticalEventChunk* ve) const;
+    CVerticalEventChunk* GetNextNoGraceVE(const CVerticalEventChunk* ve);
+    CVerticalEventChunk* GetPrevNoGraceVE(const CVerticalEventChunk* ve);
+    CDurationChunk* GetNextStem(CDurationChunk* chunk) const;
+    // This row and other are rows of one grand-staff group.
+    bool IsGrandStaffConnectedWith(const CStaff* other) const;
     // The slot of the measure, or -1.
     int FindMeasure(const CMeasure* measure) const;
     // Some measure's shown flag is on.

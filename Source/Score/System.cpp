@@ -14,6 +14,7 @@
 #include "Source/Score/TimeSignatureChunk.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace nv {
 
@@ -245,6 +246,12 @@ bool CSystem::Save(CENFSaver& saver, bool onlyToCopy) {
         saver.SetError("a bar's measures don't fit its record");
         return false;
     }
+    // The line distance has 16 bits in the record and reads back signed: a larger value would come back as
+    // another one.
+    if (m_nSystemDistance < SHRT_MIN || m_nSystemDistance > SHRT_MAX) {
+        saver.SetError("a bar's distance to the next line is too large to be written");
+        return false;
+    }
     saver.StartObject(kTag, GetID());
     WriteNumber(saver, part->GetID(), 4);
     WriteNumber(saver, m_pBegBarline->GetID(), 4);
@@ -466,6 +473,20 @@ void CSystem::SetTimeSignatureDirect(CTimeSignatureChunk* ts) {
     if (m_pTimeSignature && ts && m_pTimeSignature != ts)
         m_pTimeSignature->DeassociateFromSystem(this, true);
     m_pTimeSignature = ts;
+    // Error marks are only set here; the edits that can mend a measure clear them. A bar that is left without
+    // one is not judged (it may be going, with its rows already gone).
+    if (!ts)
+        return;
+    bool wholeBar = false;
+    for (CMeasure* m : m_Measures) {
+        bool overflow = false;
+        if (m && m->CheckForErrors(&overflow)) {
+            m->SetError(true);
+            wholeBar = wholeBar || overflow;
+        }
+    }
+    if (wholeBar)
+        MakeAllMeasuresError();
 }
 
 int CSystem::SetFavouriteWidth(int width) {

@@ -4,12 +4,15 @@
 
 #include "Source/Score/ScoreObject.h"
 
+#include <map>
 #include <vector>
 
 namespace nv {
 
 class CBarlineChunk;
 class CMeasure;
+class CScoreIdGenerator;
+class CScoreOperator;
 class CPart;
 class CScore;
 class CStaff;
@@ -62,6 +65,56 @@ public:
     // deletes it with its measures; with removed, the bar, its measures and a time signature left to no bar are
     // listed there first.
     void RemoveSelf(bool keepEndBarline, CScoreObjectList* removed);
+
+    // Every measure goes undoably; each is listed in list first when a list is given.
+    void RemoveAllMeasures(CScoreOperator* op, CScoreObjectList* list);
+
+    // Emptiness and removal.
+    // Every measure is empty and the bar does not start a time signature.
+    bool IsEmpty() const;
+    // The bar and every bar after (before) it are empty.
+    bool IsEndingEmpty() const;
+    bool IsBeginingEmpty() const;
+    // An empty bar (with atEnds, one that only empty bars follow or precede) leaves its part without undo.
+    void RemoveSelfIfEmpty(CScoreObjectList* removed, bool atEnds);
+    // Before an empty bar goes: a clef change that the bar carried moves to the start of the next measures.
+    void UpdateNextMeasuresClefsBeforeRemoval(CScoreIdGenerator* generator);
+    // Undoably: the width and the barlines' types are recorded, a time signature starting here goes, and every
+    // measure is emptied and hidden.
+    void RemoveContents(CScoreOperator* op);
+    // Deletes the bar undoably; its signatures move on to the next bar.
+    void Remove(CScoreOperator* op);
+
+    // Signatures and properties.
+    // A time signature that starts here moves to target (when target starts none); then each measure hands its
+    // key signature and clefs to target's measure of the same entry.
+    void MoveSignaturesTo(CScoreOperator* op, CSystem* target);
+    // Measure properties and the layout parameters 0 to 3 (and 4 unless first) go to target.
+    void CopyPropertiesTo(CSystem* target, CScoreOperator* op, bool first, bool second);
+    // Element i becomes true where measure i is shown; the others keep their value. One element per entry.
+    void UpdateVisibility(std::vector<bool>& rows) const;
+
+    // Merging, dividing and joining.
+    // i is an entry and that measure or one after it is shown.
+    bool MergeableMeasure(int i) const;
+    // The first row below the last shown measure; when the bottom measure is shown, a new row appended to the
+    // part. Answers whether a row was created.
+    bool GetCreateFirstBottomEmptyStaff(CScoreOperator* op, CStaff*& staff);
+    // Moves this bar's measures under the shown measures of other, then removes this bar. True when merged.
+    bool MergeWithSystemUp(CSystem* other, CScoreOperator* op);
+    bool MergeWithSystemDown(CSystem* other, CScoreOperator* op);
+    // Splits the bar at a horizontal position (layout units from its start); returns the new bar after it.
+    CSystem* DivideSystem(int position, CScoreOperator* op);
+    // Joins the measures of next into this bar's (the barline between them goes).
+    void JoinSystemWith(CSystem* next, CScoreOperator* op, bool flag);
+
+    // Swapping and relinking.
+    static void SwapMeasures(CScoreOperator* op, CStaff* a, CSystem* barA, CStaff* b, CSystem* barB);
+    // The same for the ossia rows of a and b, ossia by ossia, creating missing ossia rows.
+    static void SwapMeasureOssias(CScoreOperator* op, CStaff* a, CSystem* barA, CStaff* b, CSystem* barB);
+    // Moves the k-th shown non-ossia measure to row position targets[k] (among non-ossia rows), keeping their
+    // order; with range 8 the following bars too. Nothing when count is not the number of shown measures.
+    void RelinkStaves(int* targets, int count, CScoreOperator* op, int range);
 
     // The bar's mark, every measure's and its time signature's.
     void ToCopy(bool on) override;
@@ -140,6 +193,12 @@ public:
     void ClearBarline(bool begin, CScoreObjectList* removed);
     // Stores the bar number in the begin or end barline when it exists.
     void SetBarlineNumber(bool begin, int number);
+    // The break requests of the barlines, which must exist: the end (begin) barline keeps the bars on both its
+    // sides in one line, or a new page starts after (before) the bar.
+    bool KeepInLineWithNext() const;
+    bool KeepInLineWithPrev() const;
+    bool BreakPageAfter() const;
+    bool BreakPageBefore() const;
     // While loading: links a barline named by this bar's record as its begin (or end) barline, on both sides,
     // when the barline's record names this bar on the matching side and neither side is taken yet. A barline
     // that two bars claim for one side is given to the first; the other bar stays without it.
@@ -155,11 +214,28 @@ public:
     // Replaces the time signature (ts must not be the bar's own): a previous one is detached first when ts is
     // not null (and goes when no bar is left to it); every measure is then checked against the new one.
     void SetTimeSignatureDirect(CTimeSignatureChunk* ts);
+    // Undoably: the bar's time signature when it already reads numerator/denominator, otherwise one that starts
+    // here (a new one when the bar does not start its own) set to them. Returns the bar's time signature.
+    CTimeSignatureChunk* SetTimeSignature(CScoreOperator* op, int numerator, int denominator);
+    // The room kept for the time signature: 2 × unit when the bar starts one, else 0.
+    int GetTimeSignatureSize(int unit) const;
+    // The time signature starting here, and every key signature starting in a measure of the bar, are set again
+    // with their show-change-at-line-end flag on.
+    void ShowTimeSignatureChanges(CScoreOperator* op);
+    void ShowKeySignatureChanges(CScoreOperator* op);
+    // Every measure takes the key signature of the first shown measure (none when none starts there).
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
 
     // Widths and favourite values.
     int GetFavouriteWidth() const { return m_nFavouriteWidth; }
     // A width of 0 or less becomes 1; favourite and current width both take it. Returns the width set.
     int SetFavouriteWidth(int width);
+    // Undoably (directly without an operator that records).
+    void Resize(CScoreOperator* op, int width);
+    // Current width = favourite width × factor, truncated toward zero.
+    void SetCurrentWidthByFactor(double factor);
+    // This bar's favourite width plus those of the following bars its end barlines keep in its line.
+    int GetFavouriteWidthWithNextConnected() const;
     int GetCurrentWidth() const { return m_nCurrentWidth; }
     void SetCurrentWidth(int width) { m_nCurrentWidth = width; }
     // The room the current layout keeps at the bar's start for clef, key and time signature, and at its end for
@@ -172,6 +248,9 @@ public:
     int GetFavouriteSystemParam(system_param param) const;
     // Parameters 0 to 4 are stored unchanged, 5 as value != 0; other indexes are ignored.
     void SetFavouriteSystemParamDirect(system_param param, int value);
+    void SetFavouriteSystemParam(CScoreOperator* op, system_param param, int value);
+    // Parameters 0 to 4 and the favourite width become percent × value / 100, then every measure is scaled.
+    void Scale(CScoreOperator* op, int percent);
     // False when the document's playback setting unlocks every bar; otherwise the bar's flag.
     bool LockToTimeSignature() const;
 
@@ -179,6 +258,8 @@ public:
     int GetMultiRest() const { return m_nMultiRest; }
     // Stores the count and renumbers the part's bars.
     void SetMultiRest(int count);
+    // One step "Multi-measure rest": a rest of count bars keeps no notes or rests in its measures.
+    void SetMultiRest(CScoreOperator* op, int count);
 
     unsigned GetBeginningTempo() const { return m_nBeginningTempo; }
     void SetBeginningTempo(int tempo) { m_nBeginningTempo = static_cast<unsigned>(tempo); }
@@ -192,6 +273,21 @@ public:
     bool HasErrorsOver(int count) const;
     // Sets the error flag of every measure.
     void MakeAllMeasuresError();
+    // Adds offset to the page of every measure's recognition rectangle that has one.
+    void SetupRecogPosInMeasures(int offset);
+
+    // Measure operations over the whole bar.
+    void RegenerateAutoBeams(CScoreOperator* op);
+    // Only the measures selected as a whole; answers whether there was one.
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+    void InsertWholeMeasureRest(CScoreOperator* op);
+    void ReorderVoices(CScoreOperator* op, bool graceOnly);
+    // Every measure not on an ossia row is shown.
+    void ShowAllMeasures(CScoreOperator* op);
+    // Without undo: every measure's shown flag, or its row-in-line flag, is set.
+    void UnhideAllMeasures();
+    void SetAllMeasuresUnhidden();
+    bool HasRepeatLastMeasure() const;
 
 private:
     int m_nMultiRest = 0;

@@ -151,11 +151,18 @@ CSystem* CSystemManager::GetLastSystem() {
 }
 
 int CSystemManager::FindSystemPosition(const CSystem* bar) const {
+    // A bar's index is its place whenever the list changes; only a bar that is not where it says is searched.
+    if (bar && bar->GetIndex() >= 0 && static_cast<size_t>(bar->GetIndex()) < m_Systems.size() &&
+        m_Systems[static_cast<size_t>(bar->GetIndex())] == bar)
+        return bar->GetIndex();
     const auto it = std::find(m_Systems.begin(), m_Systems.end(), bar);
     return bar && it != m_Systems.end() ? static_cast<int>(it - m_Systems.begin()) : kNotFound;
 }
 
 int CSystemManager::FindStaffPosition(const CStaff* staff) const {
+    if (staff && staff->GetIndex() >= 0 && static_cast<size_t>(staff->GetIndex()) < m_Staffs.size() &&
+        m_Staffs[static_cast<size_t>(staff->GetIndex())] == staff)
+        return staff->GetIndex();
     const auto it = std::find(m_Staffs.begin(), m_Staffs.end(), staff);
     return staff && it != m_Staffs.end() ? static_cast<int>(it - m_Staffs.begin()) : kNotFound;
 }
@@ -265,9 +272,15 @@ bool CSystemManager::CheckStructure() const {
 }
 
 CSystem* CSystemManager::FindSystemByID(unsigned id) {
-    for (CSystem* bar : m_Systems)
-        if (bar && bar->GetID() == id)
-            return bar;
+    if (m_nLastFoundSystem < m_Systems.size() && m_Systems[m_nLastFoundSystem] &&
+        m_Systems[m_nLastFoundSystem]->GetID() == id)
+        return m_Systems[m_nLastFoundSystem];
+    for (size_t i = 0; i < m_Systems.size(); ++i) {
+        if (m_Systems[i] && m_Systems[i]->GetID() == id) {
+            m_nLastFoundSystem = i;
+            return m_Systems[i];
+        }
+    }
     return nullptr;
 }
 

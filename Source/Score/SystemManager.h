@@ -71,12 +71,21 @@ public:
     // A measure for the row in every bar that lacks one, and for one cell.
     void InsertNewMeasuresToStaff(size_t row, CScoreOperator* op, CScoreIdGenerator* generator);
     CMeasure* InsertNewMeasure(size_t bar, size_t row, CScoreOperator* op, CScoreIdGenerator* generator);
+    // A new row (which must exist) gets a measure in every bar; with a model row, each takes the model's
+    // measure properties and the first takes the model's opening clef. Returns the row.
+    CStaff* CreateMeasuresForNewStaff(CScoreOperator* op, unsigned staffId, CStaff* model);
     // Takes a row whose measures are gone out of the part and deletes it; the rows close up.
     void RemoveEmptyStaff(CStaff* staff);
     // Takes a bar whose measures are gone out of the part (the bar itself is not deleted) with one of its
     // barlines: with keepEndBarline its begin barline leaves and the previous bar ends with its end barline,
     // otherwise its end barline leaves and the next bar begins with its begin barline.
     void RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed);
+    // The bar's measures go (without undo), then the bar.
+    void RemoveSystemAndMeasures(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed);
+    // Undoably reduces the part to one empty row and one empty bar.
+    void RemoveAllButOne(CScoreOperator* op);
+    // The measures of two cells change places, rows and bars alike; the raw step of the swap atom.
+    void SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB);
 
     CPart* GetPart() const { return m_pPart; }
     CScoreIdGenerator& GetIDGen() const { return m_IDGen; }
@@ -115,6 +124,10 @@ public:
 
     // Some row is an ossia row.
     bool HasOssia() const;
+    // Some row is a percussion row.
+    bool HasAnyPercussionStaff() const;
+    // Every row recomputes its clef information, top to bottom.
+    void CheckClefs();
     bool CanAddStaff() const { return GetNumOfStaffs() < kMaxStaffs; }
     bool CanRemoveStaff() const { return GetNumOfStaffs() > 1; }
 
@@ -177,6 +190,9 @@ private:
     CPart* m_pPart = nullptr; // not owned
     std::vector<CSystem*> m_Systems;
     std::vector<CStaff*> m_Staffs;
+    // Where FindSystemByID found a bar last: the atoms of one edit look one bar up again and again. Only a place,
+    // checked against the list at every use.
+    mutable size_t m_nLastFoundSystem = 0;
     CScoreIdGenerator& m_IDGen;
 };
 

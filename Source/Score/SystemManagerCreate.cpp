@@ -4,6 +4,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StructureAtoms.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -14,6 +15,8 @@
 #include "base/logging.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace nv {
 
@@ -32,11 +35,42 @@ template <class T> size_t InsertAt(std::vector<T*>& list, T* object, size_t posi
     return position;
 }
 
+// The spanning symbol that a piece or an end in a measure belongs to; null for every other symbol.
+CLongChunkData* SpanningSymbolOf(const CMeasureChunk* chunk) {
+    if (const auto* piece = dynamic_cast<const CLongChunk*>(chunk))
+        return piece->GetLongChunkData();
+    if (const auto* end = dynamic_cast<const CLongChunkEnd*>(chunk))
+        return end->GetData();
+    return nullptr;
+}
+
 // Every bar's index is its place. Done before anything sorts bars by index (a time signature's run).
 void IndexSystems(const std::vector<CSystem*>& bars) {
     for (size_t i = 0; i < bars.size(); ++i)
         if (bars[i])
             bars[i]->SetIndex(static_cast<int>(i));
+}
+
+// The row's spanning symbols that reach into the measures on both sides of a new bar at index recompute where
+// their pieces lie. A symbol that lies wholly before or after the new bar keeps its geometry, so only these are
+// asked: on a long row, asking every symbol made each inserted bar cost as much as the row is long.
+void RecalculateLongSymbolsAcross(CStaff* staff, size_t index) {
+    const CMeasure* before = index > 0 ? staff->GetMeasureRef(static_cast<int>(index) - 1) : nullptr;
+    const CMeasure* after = staff->GetMeasureRef(static_cast<int>(index) + 1);
+    if (!before || !after)
+        return;
+    std::unordered_set<CLongChunkData*> reaching;
+    for (const CMeasureChunk* chunk : before->GetChunks())
+        if (CLongChunkData* data = SpanningSymbolOf(chunk))
+            reaching.insert(data);
+    std::vector<CLongChunkData*> crossing;
+    for (const CMeasureChunk* chunk : after->GetChunks()) {
+        CLongChunkData* data = SpanningSymbolOf(chunk);
+        if (data && data->GetStaff() == staff && reaching.erase(data) != 0)
+            crossing.push_back(data);
+    }
+    for (CLongChunkData* data : crossing)
+        data->RecalculateSelf();
 }
 
 } // namespace
@@ -251,7 +285,7 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, size_t position, bo
             op->ExecuteAtom(new COpMeasureCreate(staff, bar, measureId));
         else
             COpMeasureCreate::DoIt(staff, bar, measureId);
-        staff->RecalculateLongSymbols();
+        RecalculateLongSymbolsAcross(staff, static_cast<size_t>(bar->GetIndex()));
     }
     return bar;
 }

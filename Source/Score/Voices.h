@@ -6,6 +6,8 @@
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <cstdint>
+#include <istream>
+#include <string>
 
 namespace nv {
 
@@ -28,8 +30,23 @@ public:
     // Files up to this version carry four more bytes after a voice's instrument.
     static constexpr unsigned short kOldVoiceVersion = 275;
 
-    // An empty table. The built-in default table is read by the templates' code (LoadTemplate).
-    CVoices() = default;
+    // The built-in default table (LoadTemplate).
+    CVoices();
+
+    // Reads the built-in table of the interface language through LoadFromStream; answers its result.
+    bool LoadTemplate();
+    // Does nothing; false.
+    bool LoadDefault();
+    // The text form from a file; false when it can't be read.
+    bool LoadFromFile(const CString& path);
+    // Parses the text form: a header line "count, instrument set, drum set," and one line per voice. True when
+    // the header and every announced voice were read; the count then becomes the header's when that is
+    // smaller. A header with no voices (or a negative count) loads nothing.
+    bool LoadFromStream(std::istream& stream);
+    // Writes the text form, replacing the file only once the new one is complete; false when it can't.
+    bool SaveToFile(const CString& path) const;
+    // The text form itself.
+    std::string ToText() const;
 
     int GetCount() const { return m_nCount; }
     int GetInstrumentSet() const { return m_nInstrumentSet; }
@@ -47,6 +64,18 @@ public:
     // Appends a default voice and answers its index; -1 when the table is full.
     int AddVoice();
     void RemoveAllVoices() { m_nCount = 0; }
+    // The index of a record equal to record i of other, else record i appended (its index set to its place);
+    // -1 when the table is full.
+    int AddVoiceExt(const CVoices& other, int i);
+    // AddVoiceExt for every record of other: map[i] is where record i is now (-1 when the table was full). map
+    // has room for other's count.
+    void AddNonExistVoices(CVoices* other, int* map);
+    // Exchanges records a and b; the index fields stay with their places.
+    void SwapVoices(int a, int b);
+    // The first record with that MIDI instrument, name, or both; -1 when none.
+    int FindWithInstrIdx(int instrument) const;
+    int FindByName(const CString& name) const;
+    int FindByNameAndInstrIndex(const CString& name, int instrument) const;
 
     // The first record equal to record i of other (name, abbreviation, instrument, transposition, colour and
     // flag; not the index), or -1.

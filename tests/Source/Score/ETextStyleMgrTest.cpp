@@ -62,6 +62,13 @@ TEST(ETextStyleMgrTest, BoldAndPlainCopiesAreTheSameStyle) {
     EXPECT_EQ(styles.Find(bold), 0);
     bold.lfUnderline = 1;
     EXPECT_EQ(styles.Find(bold), -1);
+
+    // Style i of another manager; an index out of range means its style 0.
+    CETextStyleMgr other;
+    other.AddRecogStyle(12, true);
+    EXPECT_EQ(styles.Find(&other, 3), 3);
+    EXPECT_EQ(styles.Find(&other, 6), -1);
+    EXPECT_EQ(styles.Find(&other, 99), 0);
 }
 
 TEST(ETextStyleMgrTest, OldFilesGetTheRehearsalStyleAtIndexFive) {

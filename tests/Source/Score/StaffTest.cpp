@@ -42,6 +42,7 @@ TEST(StaffTest, TranspositionEqualToTheVoiceTableIsKeptAsFollowingIt) {
     CScore score;
     fixture.part->SetScore(&score);
     CVoices& voices = score.GetVoices();
+    voices.RemoveAllVoices(); // a new score's table holds the built-in voices
     const int index = voices.AddVoice();
     ASSERT_EQ(index, 0);
     voices.GetVoice(0).instrument = 40;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <cstring>
+#include <sstream>
+#include <string>
 
 using namespace nv;
 using namespace nvtest;
@@ -43,6 +47,7 @@ Bytes VoiceBytes(unsigned indexWithFlag, const char* name, const char* abbr, int
 
 TEST(VoicesTest, BlockBytesCarryTheFlagInTheIndexAndTheWholeFields) {
     CVoices voices;
+    voices.RemoveAllVoices(); // a new table holds the built-in voices
     ASSERT_EQ(voices.AddVoice(), 0);
     ASSERT_EQ(voices.AddVoice(), 1);
     ASSERT_EQ(voices.AddVoice(), 2);
@@ -99,10 +104,12 @@ TEST(VoicesTest, CountsOutsideTheTableAreBroughtWithinIt) {
 
 TEST(VoicesTest, FindComparesEverythingButTheIndex) {
     CVoices a;
+    a.RemoveAllVoices();
     a.AddVoice();
     a.AddVoice();
     a.GetVoice(1) = MakeVoice(1, "Flute", "Flu", 73, 0, 24576, false);
     CVoices b;
+    b.RemoveAllVoices();
     b.AddVoice();
     b.GetVoice(0) = MakeVoice(7, "Flute", "Flu", 73, 0, 24576, false);
     EXPECT_EQ(a.Find(b, 0), 1);
@@ -112,8 +119,144 @@ TEST(VoicesTest, FindComparesEverythingButTheIndex) {
 
 TEST(VoicesTest, TheFullTableTakesNoMoreVoices) {
     CVoices voices;
+    voices.RemoveAllVoices();
     for (int i = 0; i < CVoices::kMaxVoices; ++i)
         ASSERT_EQ(voices.AddVoice(), i);
     EXPECT_EQ(voices.AddVoice(), -1);
     EXPECT_EQ(voices.GetCount(), CVoices::kMaxVoices);
+}
+
+TEST(VoicesTest, ANewTableHoldsTheBuiltInVoices) {
+    const CVoices voices;
+    EXPECT_EQ(voices.GetCount(), 69);
+    EXPECT_EQ(voices.GetInstrumentSet(), 0);
+    EXPECT_EQ(voices.GetDrumSet(), 7);
+    EXPECT_STREQ(voices.GetVoice(9).name, "Nylon Guitar");
+    EXPECT_STREQ(voices.GetVoice(9).abbr, "GuitNyl");
+    EXPECT_EQ(voices.GetVoice(9).instrument, 24);
+    EXPECT_EQ(voices.GetVoice(9).transposition, -12);
+    EXPECT_EQ(voices.ToText().substr(0, 10), "69, 0, 7,\n");
+}
+
+TEST(VoicesTest, TheTextFormPadsTheQuotedFieldsWithDots) {
+    CVoices voices;
+    voices.RemoveAllVoices();
+    for (int i = 0; i < 11; ++i)
+        voices.AddVoice();
+    voices.GetVoice(10) = MakeVoice(10, "Jazz Guitar", "GuitJaz", 26, -12, 8388608, false);
+    const std::string text = voices.ToText();
+    EXPECT_NE(text.find("         10, \"Jazz Guitar\\0..............\", \"GuitJaz\\0....\",  26, -12, 0, "
+                        "8388608, \"\\000\", \"\\000\", 0,\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(VoicesTest, TheTextFormReadsBackWhateverItsLineEnds) {
+    CVoices saved;
+    saved.RemoveAllVoices();
+    for (int i = 0; i < 3; ++i)
+        saved.AddVoice();
+    saved.GetVoice(1) = MakeVoice(1, "Fl\xC3\xB6te", "Fl", 73, 0, 24576, false);
+    // Byte-padded (as written here) or character-padded (as in the built-in tables): the name ends at the last
+    // backslash of its window either way.
+    std::string text = saved.ToText();
+    std::string charPadded = text;
+    const size_t dots = charPadded.find("\\0", charPadded.find("Fl\xC3\xB6te"));
+    charPadded.insert(dots + 2, ".");
+    std::string crOnly = text;
+    for (char& c : crOnly)
+        if (c == '\n')
+            c = '\r';
+    for (const std::string& form : {text, charPadded, crOnly}) {
+        CVoices loaded; // ten and more voices: the file's three are what remains
+        std::istringstream stream(form);
+        EXPECT_TRUE(loaded.LoadFromStream(stream));
+        EXPECT_EQ(loaded.GetCount(), 3);
+        EXPECT_STREQ(loaded.GetVoice(1).name, "Fl\xC3\xB6te");
+        EXPECT_EQ(loaded.GetVoice(1).instrument, 73);
+        EXPECT_EQ(loaded.GetVoice(1).colour, 24576);
+    }
+}
+
+TEST(VoicesTest, BadTextIsRefusedAndLongFieldsAreCut) {
+    // A voice line as written here: both fields padded with dots.
+    const auto line = [](int index) {
+        return "        " + std::to_string(index) + ", \"A\\0" + std::string(24, '.') + "\", \"B\\0" +
+               std::string(10, '.') + "\",   1,   0, 0,   0, \"\\000\", \"\\000\", 0,\n";
+    };
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"0, 0, 7,\n" + line(0), false},
+        {"-3, 0, 7,\n" + line(0), false},
+        // The index column must count from 0.
+        {"1, 0, 7,\n" + line(1), false},
+        // Fewer lines than announced.
+        {"2, 0, 7,\n" + line(0), false},
+        {"1, 2, 9,\n" + line(0), true},
+    };
+    for (const Case& c : cases) {
+        CVoices voices;
+        std::istringstream stream(c.text);
+        EXPECT_EQ(voices.LoadFromStream(stream), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_STREQ(voices.GetVoice(0).name, "A");
+            EXPECT_STREQ(voices.GetVoice(0).abbr, "B");
+            EXPECT_EQ(voices.GetInstrumentSet(), 2);
+            EXPECT_EQ(voices.GetDrumSet(), 9);
+        }
+    }
+    // A backslash late in the window: the name is cut to its field.
+    CVoices voices;
+    std::istringstream stream("1, 0, 7,\n 0, \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\\\", \"ABCDEFGHIJKL\\\", 1, 0, 0, 0,\n");
+    EXPECT_TRUE(voices.LoadFromStream(stream));
+    EXPECT_STREQ(voices.GetVoice(0).name, "ABCDEFGHIJKLMNOPQRSTUVWXY");
+    EXPECT_STREQ(voices.GetVoice(0).abbr, "ABCDEFGHIJK");
+    EXPECT_EQ(voices.GetCount(), 1);
+}
+
+TEST(VoicesTest, SavingThreeVoicesAndLoadingIntoATableOfTenLeavesThree) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CString path(dir.filePath("instemp.def"));
+    CVoices saved;
+    saved.RemoveAllVoices();
+    for (int i = 0; i < 3; ++i)
+        saved.AddVoice();
+    ASSERT_TRUE(saved.SaveToFile(path));
+    CVoices loaded;
+    loaded.RemoveAllVoices();
+    for (int i = 0; i < 10; ++i)
+        loaded.AddVoice();
+    EXPECT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_EQ(loaded.GetCount(), 3);
+    EXPECT_FALSE(loaded.LoadFromFile(CString(dir.filePath("missing.def"))));
+    EXPECT_FALSE(saved.SaveToFile(CString(dir.filePath("no/such/folder/instemp.def"))));
+}
+
+TEST(VoicesTest, MergingTablesMapsEachVoiceToItsPlace) {
+    CVoices target;
+    target.RemoveAllVoices();
+    target.AddVoice();
+    target.GetVoice(0) = MakeVoice(0, "Flute", "Flu", 73, 0, 1, false);
+    CVoices source;
+    source.RemoveAllVoices();
+    source.AddVoice();
+    source.AddVoice();
+    source.GetVoice(0) = MakeVoice(0, "Oboe", "Ob", 68, 0, 1, false);
+    source.GetVoice(1) = MakeVoice(1, "Flute", "Flu", 73, 0, 1, false);
+    int map[2] = {};
+    target.AddNonExistVoices(&source, map);
+    EXPECT_EQ(map[0], 1);
+    EXPECT_EQ(map[1], 0);
+    EXPECT_EQ(target.GetVoice(1).index, 1);
+    EXPECT_EQ(target.FindByName(CString("Oboe")), 1);
+    EXPECT_EQ(target.FindWithInstrIdx(73), 0);
+    EXPECT_EQ(target.FindByNameAndInstrIndex(CString("Oboe"), 73), -1);
+    target.SwapVoices(0, 1);
+    EXPECT_STREQ(target.GetVoice(0).name, "Oboe");
+    EXPECT_EQ(target.GetVoice(0).index, 0);
+    EXPECT_EQ(target.AddVoiceExt(source, 0), 0);
 }

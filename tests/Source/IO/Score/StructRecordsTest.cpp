@@ -189,7 +189,7 @@ TEST(StructRecordsTest, BarRecordThenItsMeasuresThenTheTimeSignatureWhereItStart
     CSystem* first = fixture.Bar(0);
     CSystem* second = fixture.Bar(1);
     second->SetFavouriteWidth(5000);
-    second->SetFavouriteSystemParamDirect(CSystem::spSystemDistance, 40000);
+    second->SetFavouriteSystemParamDirect(CSystem::spSystemDistance, 30000);
     second->SetFavouriteSystemParamDirect(CSystem::spLeftIdent, 10);
     second->SetFavouriteSystemParamDirect(CSystem::spRightIdent, 20);
     second->SetFavouriteSystemParamDirect(CSystem::spStaffNamePos, 30);
@@ -202,7 +202,7 @@ TEST(StructRecordsTest, BarRecordThenItsMeasuresThenTheTimeSignatureWhereItStart
                        Concat({U32(fixture.part->GetID()), U32(second->GetBeginBarline()->GetID()),
                                U32(second->GetEndBarline()->GetID()), U32(fixture.timeSignature->GetID()), U32(3),
                                U16(2), U32(second->GetMeasureRef(0)->GetID()), U32(second->GetMeasureRef(1)->GetID()),
-                               U32(5000), U16(40000), U32(10), U32(20), U32(30), U32(0xFFFFFFFB), U8(0)}));
+                               U32(5000), U16(30000), U32(10), U32(20), U32(30), U32(0xFFFFFFFB), U8(0)}));
 
     CENFSaver saver(CString(""));
     EXPECT_TRUE(second->Save(saver, false));
@@ -223,12 +223,12 @@ TEST(StructRecordsTest, BarRecordThenItsMeasuresThenTheTimeSignatureWhereItStart
     EXPECT_TRUE(first->Save(copySaver, true));
     EXPECT_EQ(SplitRecords(nvtest::SavedBytes(copySaver)).size(), 3u);
 
-    // Read back: the system distance survives in 16 bits only.
+    // Read back; the system distance has 16 bits, read signed.
     CSystem loaded(second->GetID());
     LoadContents(loaded, Bytes(expectedSecond.begin() + 10, expectedSecond.end()), 586);
     EXPECT_EQ(loaded.GetFavouriteWidth(), 5000);
     EXPECT_EQ(loaded.GetCurrentWidth(), 5000);
-    EXPECT_EQ(loaded.GetFavouriteSystemParam(CSystem::spSystemDistance), -25536);
+    EXPECT_EQ(loaded.GetFavouriteSystemParam(CSystem::spSystemDistance), 30000);
     EXPECT_EQ(loaded.GetFavouriteSystemParam(CSystem::spLeftIdent), 10);
     EXPECT_EQ(loaded.GetFavouriteSystemParam(CSystem::spRightIdent), 20);
     EXPECT_EQ(loaded.GetFavouriteSystemParam(CSystem::spStaffNamePos), 30);

@@ -1,0 +1,120 @@
+// The bar manager's structure edits beyond single insertions: the measures of a new row, the removal of a bar
+// with its measures, the reduction of a part to one empty row and bar, the exchange of two measures, and the
+// row-wide clef and percussion queries.
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StructureAtoms.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+
+#include <vector>
+
+namespace nv {
+
+CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, unsigned staffId, CStaff* model) {
+    CStaff* staff = FindStaffByID(staffId);
+    if (!staff || !op)
+        return staff;
+    for (size_t b = 0; b < m_Systems.size(); ++b) {
+        CSystem* bar = m_Systems[b];
+        if (!bar)
+            continue;
+        op->ExecuteAtom(new COpMeasureCreate(staff, bar, op->GetNewID()));
+        CMeasure* from = model ? model->GetMeasureRef(static_cast<int>(b)) : nullptr;
+        CMeasure* to = staff->GetMeasureRef(static_cast<int>(b));
+        if (from && to)
+            from->CopyPropertiesTo(to, op, true, false);
+    }
+    const CMeasure* firstModel = model ? model->GetMeasureRef(0) : nullptr;
+    CMeasure* first = staff->GetMeasureRef(0);
+    if (firstModel && first && firstModel->GetBeginingClef()) {
+        const ClefType type = firstModel->GetBeginingClef()->GetClefType();
+        if (CClefChunk* clef = CClefChunk::InsertClef(op, first, 0, op->GetNewID()))
+            clef->SetClefType(op, type);
+    }
+    return staff;
+}
+
+void CSystemManager::RemoveSystemAndMeasures(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed) {
+    if (!bar)
+        return;
+    // Nothing here is undone: the measures go through an operator that keeps no list.
+    CScoreOperator op(nullptr, nullptr, nullptr);
+    op.BeginOperation(0);
+    bar->RemoveAllMeasures(&op, removed);
+    op.FinishOperation();
+    RemoveEmptySystem(bar, keepEndBarline, removed);
+}
+
+void CSystemManager::RemoveAllButOne(CScoreOperator* op) {
+    if (!op)
+        return;
+    for (CStaff* staff : std::vector<CStaff*>(m_Staffs))
+        if (staff)
+            staff->RemoveAllLongSymbols(op);
+    for (CSystem* bar : std::vector<CSystem*>(m_Systems))
+        if (bar)
+            bar->RemoveContents(op);
+    // Each removal must shorten the list, or the loop stops rather than asking again.
+    while (m_Staffs.size() > 1) {
+        const size_t rows = m_Staffs.size();
+        if (m_Staffs.back())
+            m_Staffs.back()->Remove(op);
+        if (m_Staffs.size() == rows)
+            break;
+    }
+    while (m_Systems.size() > 1) {
+        const size_t bars = m_Systems.size();
+        if (m_Systems.back())
+            m_Systems.back()->Remove(op);
+        if (m_Systems.size() == bars)
+            break;
+    }
+    if (CSystem* bar = GetSystemRef(0))
+        for (int i = 0; i < bar->GetNumOfMeasures(); ++i)
+            if (CMeasure* m = bar->GetMeasureRef(static_cast<unsigned>(i)))
+                m->UnselectMeasure();
+}
+
+void CSystemManager::SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB) {
+    CSystem* first = GetSystemRef(barA);
+    CSystem* second = GetSystemRef(barB);
+    const int rowA = FindStaffPosition(staffA);
+    const int rowB = FindStaffPosition(staffB);
+    if (!first || !second || rowA == kNotFound || rowB == kNotFound)
+        return;
+    CMeasure* a = staffA->RemoveMeasureAtPos(barA, true);
+    CMeasure* b = staffB->RemoveMeasureAtPos(barB, true);
+    first->RemoveMeasureAtPos(static_cast<size_t>(rowA));
+    second->RemoveMeasureAtPos(static_cast<size_t>(rowB));
+    staffA->SetMeasure(barA, b);
+    staffB->SetMeasure(barB, a);
+    first->SetMeasure(static_cast<size_t>(rowA), b);
+    second->SetMeasure(static_cast<size_t>(rowB), a);
+    // Both rows' clef chains changed. Both are cleared before either is chained again: a clef lists one measure
+    // per bar, and a measure of the other row still naming it would keep the new one off its list.
+    staffA->RemoveClefsInfo();
+    if (staffB != staffA)
+        staffB->RemoveClefsInfo();
+    staffA->SetupClefsInfo();
+    if (staffB != staffA)
+        staffB->SetupClefsInfo();
+}
+
+bool CSystemManager::HasAnyPercussionStaff() const {
+    for (const CStaff* staff : m_Staffs)
+        if (staff && staff->IsPercussionStaff())
+            return true;
+    return false;
+}
+
+void CSystemManager::CheckClefs() {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->RecalculateClefInfo();
+}
+
+} // namespace nv
