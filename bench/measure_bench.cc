@@ -4,7 +4,7 @@
 // beams of a previous pass), directly and through the document's recording operator as a user's edit does;
 // beaming a score without beams (24,000 beams made), directly and recorded; and time positions and regeneration
 // in a row as an edit of the whole score would run them. The last two run over the score of the score-file
-// benchmarks as well (the same bars and rows, four quarter rests per measure).
+// benchmarks as well (the same bars and rows of music from the shared score builder).
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFLoader.h"
@@ -27,7 +27,7 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "base/logging.h"
-#include "bench/BenchScore.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QTemporaryDir>
@@ -47,19 +47,32 @@ const ENF_DURATION kValues[] = {ENF_DURATION_EIGHTH,  ENF_DURATION_EIGHTH, ENF_D
 constexpr int kBeamsPerMeasure = 3;
 
 CSystemManager* BuildScore(CScore& score) {
-    return nvbench::BuildScore(score, kBars, kRows, [](CScoreIdGenerator& ids, CMeasure* measure) {
-        int position = 0;
-        for (ENF_DURATION value : kValues) {
-            auto* event = new CVerticalEventChunk(ids.GetNewID());
-            event->SetLogicalPos(position);
-            position += 32768 / 10;
-            measure->InsertChunk(event);
-            auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
-            stem->SetVoice(0);
-            stem->InsertSelfToVE(event);
-            stem->CreateNote(ids.GetNewID());
+    CScoreIdGenerator& ids = *score.GetIDGen();
+    auto* part = new CPart(ids.GetNewID());
+    part->AssignScoreCreateManager(&score);
+    score.AddPart(part);
+    nvtest::CPartLayout layout;
+    layout.rows = kRows;
+    layout.bars = kBars;
+    layout.lastBarline = btFinal;
+    nvtest::LayOutPart(*part, ids, layout);
+    CSystemManager* manager = part->GetSystemManager();
+    for (CSystem* bar : manager->GetSystems())
+        for (int r = 0; r < kRows; ++r) {
+            CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
+            int position = 0;
+            for (ENF_DURATION value : kValues) {
+                auto* event = new CVerticalEventChunk(ids.GetNewID());
+                event->SetLogicalPos(position);
+                position += 32768 / 10;
+                measure->InsertChunk(event);
+                auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
+                stem->SetVoice(0);
+                stem->InsertSelfToVE(event);
+                stem->CreateNote(ids.GetNewID());
+            }
         }
-    });
+    return manager;
 }
 
 void AutoBeamEveryMeasure(CSystemManager* manager, CScoreOperator* op = nullptr) {
@@ -95,11 +108,10 @@ size_t CountBeams(CSystemManager* manager) {
 class Score : public IOperationDocument {
 public:
     Score() : Score(false) {}
-    explicit Score(bool quarterRests) {
+    explicit Score(bool music) {
         logging::SetMinLogLevel(logging::LOGGING_ERROR);
         score.CreateScoreEmpty(&doc);
-        manager = quarterRests ? nvbench::BuildScore(score, kBars, kRows, nvbench::FillWithQuarterRests)
-                               : BuildScore(score);
+        manager = music ? nvtest::BuildMusicScore(score, kRows, kBars) : BuildScore(score);
     }
     CScore* GetScore() override { return &score; }
     CMidi* GetMidi() override { return nullptr; }
@@ -196,7 +208,7 @@ void BM_TimePositionsAndBeaming(benchmark::State& state) {
 }
 BENCHMARK(BM_TimePositionsAndBeaming)->Unit(benchmark::kMillisecond);
 
-void BM_TimePositionsAndBeamingQuarterRests(benchmark::State& state) {
+void BM_TimePositionsAndBeamingMusic(benchmark::State& state) {
     Score s(true);
     for (auto _ : state) {
         s.manager->SetupTimePositions();
@@ -204,7 +216,7 @@ void BM_TimePositionsAndBeamingQuarterRests(benchmark::State& state) {
     }
     state.counters["beams"] = static_cast<double>(CountBeams(s.manager));
 }
-BENCHMARK(BM_TimePositionsAndBeamingQuarterRests)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePositionsAndBeamingMusic)->Unit(benchmark::kMillisecond);
 
 // The dense score as a user has it after opening its file: written to disk and read back.
 void BM_TimePositionsAndBeamingOpened(benchmark::State& state) {

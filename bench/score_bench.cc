@@ -1,41 +1,38 @@
-// Whole score files: a score of 1,000 bars by 8 staff rows with 4 vertical events (each holding a rest) per
-// measure, written to disk and read back as a document opens it. Peak memory of the process is reported as the
-// counter peak_rss_mb.
+// Whole score files of music as users write it (the shared score builder: clefs, a key of two sharps, 4/4,
+// chords with accidentals, beamed eighths, quarter notes and rests, ties and dynamics in every row), written to
+// disk and read back as a document opens it. Arguments are bars and rows.
+//   BM_LoadScore, BM_SaveScore: one open or save of the score; peak_rss_mb is the peak memory of the process, so
+//                                run one size alone (--benchmark_filter) to read it for that size.
+//   BM_LoadGrowth: the median open time of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how it grows: a score
+//                  of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must open within 1.3
+//                  times its time; twice the bars must take within 2.3 times as long. Beyond either bound the
+//                  benchmark reports an error.
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
-#include "Source/Score/BarlineChunk.h"
-#include "Source/Score/DurationChunk.h"
-#include "Source/Score/Measure.h"
-#include "Source/Score/Part.h"
-#include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
-#include "Source/Score/ScoreIdGenerator.h"
-#include "Source/Score/Staff.h"
-#include "Source/Score/System.h"
-#include "Source/Score/SystemManager.h"
-#include "Source/Score/TimeSignatureChunk.h"
-#include "Source/Score/VerticalEvent.h"
 #include "base/logging.h"
-#include "bench/BenchScore.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace nv;
-
-constexpr int kBars = 1000;
-constexpr int kRows = 8;
 
 double PeakRssMb() {
     rusage usage{};
@@ -43,55 +40,79 @@ double PeakRssMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BuildScore(CScore& score) {
+void BuildScore(CScore& score, int bars, int rows) {
     score.SetTitle(CString("Benchmark"));
-    nvbench::BuildScore(score, kBars, kRows, nvbench::FillWithQuarterRests);
+    nvtest::BuildMusicScore(score, rows, bars);
 }
 
-// The score written once, in a private folder, for the load benchmark.
+// A score of the size written once, in a private folder, for the load benchmarks.
 class ScoreFile {
 public:
-    ScoreFile() : m_path(m_dir.filePath(QStringLiteral("bench.enf"))) {
+    ScoreFile(int bars, int rows) : m_path(m_dir.filePath(QStringLiteral("bench-%1x%2.enf").arg(bars).arg(rows))) {
         nvtest::CTestScoreDocument doc;
         CScore score;
         score.CreateScoreEmpty(&doc);
-        BuildScore(score);
+        BuildScore(score, bars, rows);
         CENFSaver saver(m_path);
         if (!score.Save(saver, false) || !saver.SaveToDisk())
             std::abort();
     }
     const CString& Path() const { return m_path; }
 
+    static const ScoreFile& Of(int bars, int rows) {
+        static std::map<std::pair<int, int>, std::unique_ptr<ScoreFile>> files;
+        auto& file = files[{bars, rows}];
+        if (!file)
+            file = std::make_unique<ScoreFile>(bars, rows);
+        return *file;
+    }
+
 private:
     QTemporaryDir m_dir;
     CString m_path;
 };
 
-void BM_LoadScore(benchmark::State& state) {
+void Quiet() {
     logging::SetMinLogLevel(logging::LOGGING_ERROR);
     CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    static const ScoreFile file;
+}
+
+bool Load(const ScoreFile& file, std::unique_ptr<CScore>& score, nvtest::CTestScoreDocument& doc) {
+    score = std::make_unique<CScore>();
+    CENFLoader loader(file.Path(), &doc);
+    return loader.LoadFromDisk() && score->CreateScore(&doc, loader);
+}
+
+void BM_LoadScore(benchmark::State& state) {
+    Quiet();
+    const ScoreFile& file = ScoreFile::Of(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         nvtest::CTestScoreDocument doc;
-        auto score = std::make_unique<CScore>();
-        CENFLoader loader(file.Path(), &doc);
-        if (!loader.LoadFromDisk() || !score->CreateScore(&doc, loader))
+        std::unique_ptr<CScore> score;
+        if (!Load(file, score, doc))
             state.SkipWithError("the score did not load");
         benchmark::DoNotOptimize(score.get());
         state.PauseTiming();
         score.reset();
         state.ResumeTiming();
     }
+    state.counters["measures"] = static_cast<double>(state.range(0) * state.range(1));
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
-BENCHMARK(BM_LoadScore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScore)
+    ->ArgNames({"bars", "rows"})
+    ->Args({1000, 8})
+    ->Args({125, 8})
+    ->Args({1000, 1})
+    ->Args({2000, 8})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveScore(benchmark::State& state) {
-    logging::SetMinLogLevel(logging::LOGGING_ERROR);
+    Quiet();
     nvtest::CTestScoreDocument doc;
     CScore score;
     score.CreateScoreEmpty(&doc);
-    BuildScore(score);
+    BuildScore(score, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     QTemporaryDir dir;
     const CString path(dir.filePath(QStringLiteral("saved.enf")));
     for (auto _ : state) {
@@ -107,7 +128,55 @@ void BM_SaveScore(benchmark::State& state) {
     state.counters["file_kb"] = static_cast<double>(bytes) / 1024.0;
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
-BENCHMARK(BM_SaveScore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScore)->ArgNames({"bars", "rows"})->Args({1000, 8})->Unit(benchmark::kMillisecond);
+
+// The median of a few opens of the score, in milliseconds; negative when one failed.
+double MedianLoadMs(const ScoreFile& file) {
+    constexpr int kRuns = 7;
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        nvtest::CTestScoreDocument doc;
+        std::unique_ptr<CScore> score;
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = Load(file, score, doc);
+        const auto stop = std::chrono::steady_clock::now();
+        if (!loaded)
+            return -1;
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+    return times[kRuns / 2];
+}
+
+void BM_LoadGrowth(benchmark::State& state) {
+    Quiet();
+    constexpr double kRowBound = 1.3;
+    constexpr double kLengthBound = 2.3;
+    double shortWide = 0, longNarrow = 0, base = 0, twice = 0;
+    for (auto _ : state) {
+        shortWide = MedianLoadMs(ScoreFile::Of(125, 8));
+        longNarrow = MedianLoadMs(ScoreFile::Of(1000, 1));
+        base = MedianLoadMs(ScoreFile::Of(1000, 8));
+        twice = MedianLoadMs(ScoreFile::Of(2000, 8));
+    }
+    if (shortWide <= 0 || longNarrow <= 0 || base <= 0 || twice <= 0) {
+        state.SkipWithError("a score did not load");
+        return;
+    }
+    const double rowRatio = longNarrow / shortWide;
+    const double lengthRatio = twice / base;
+    state.counters["ms_125x8"] = shortWide;
+    state.counters["ms_1000x1"] = longNarrow;
+    state.counters["ms_1000x8"] = base;
+    state.counters["ms_2000x8"] = twice;
+    state.counters["1000x1_vs_125x8"] = rowRatio;
+    state.counters["2000x8_vs_1000x8"] = lengthRatio;
+    if (rowRatio > kRowBound || lengthRatio > kLengthBound)
+        state.SkipWithError(("open time grows faster than the score: 1000x1 / 125x8 = " + std::to_string(rowRatio) +
+                             ", 2000x8 / 1000x8 = " + std::to_string(lengthRatio))
+                                .c_str());
+}
+BENCHMARK(BM_LoadGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

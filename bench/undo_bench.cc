@@ -9,7 +9,6 @@
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
-#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Part.h"
@@ -19,6 +18,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "tests/support/ScoreBuilder.h"
 
 #include <algorithm>
 #include <memory>
@@ -121,23 +121,12 @@ public:
     std::vector<nv::CMeasureChunk*> Build(int rows, int bars, int symbols) {
         auto* part = new nv::CPart(m_IDGen.GetNewID());
         part->CreatePartEmpty(&m_score);
+        nvtest::CPartLayout layout;
+        layout.rows = rows;
+        layout.bars = bars;
+        layout.numerator = 0;
+        nvtest::LayOutPart(*part, m_IDGen, layout);
         nv::CSystemManager* manager = part->GetSystemManager();
-        std::vector<nv::CStaff*> staves;
-        for (int r = 0; r < rows; ++r) {
-            auto* staff = new nv::CStaff(m_IDGen.GetNewID());
-            staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
-            manager->SetStaff(r, staff);
-            staves.push_back(staff);
-        }
-        auto* barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
-        for (int b = 0; b < bars; ++b) {
-            auto* bar = new nv::CSystem(m_IDGen.GetNewID(), 0, manager, b);
-            manager->SetSystem(b, bar);
-            bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth);
-            barline->InsertSelfToSystem(bar, true);
-            barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
-            barline->InsertSelfToSystem(bar, false);
-        }
         m_score.AddPart(part);
         std::vector<nv::CMeasureChunk*> made;
         for (int b = 0; b < bars; ++b)

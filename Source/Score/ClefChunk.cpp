@@ -90,21 +90,21 @@ CClefChunk::~CClefChunk() {
 
 void CClefChunk::ReleaseReferences() {
     // The measures' and events' setters take them off these lists; copies keep the walks safe.
-    const std::vector<CMeasure*> beginingOf(m_lstBeginingOf.begin(), m_lstBeginingOf.end());
+    const std::vector<CMeasure*> beginingOf(m_BeginingOf.Items().begin(), m_BeginingOf.Items().end());
     for (CMeasure* measure : beginingOf)
         if (measure->GetBeginingClef() == this)
             measure->SetBeginingClefDirect(nullptr);
-    const std::vector<CMeasure*> endingOf(m_lstEndingOf.begin(), m_lstEndingOf.end());
+    const std::vector<CMeasure*> endingOf(m_EndingOf.Items().begin(), m_EndingOf.Items().end());
     for (CMeasure* measure : endingOf)
         if (measure->GetEndingClef() == this)
             measure->SetEndingClefDirect(nullptr);
-    const std::vector<CVeBaseChunk*> events(m_lstVEs.begin(), m_lstVEs.end());
+    const std::vector<CVeBaseChunk*> events(m_VEs.Items().begin(), m_VEs.Items().end());
     for (CVeBaseChunk* ve : events)
         if (ve->GetOwnClef() == this)
             ve->SetClef(nullptr);
-    m_lstBeginingOf.clear();
-    m_lstEndingOf.clear();
-    m_lstVEs.clear();
+    m_BeginingOf.Clear();
+    m_EndingOf.Clear();
+    m_VEs.Clear();
 }
 
 ClefType CClefChunk::NormalizeClefType(unsigned type) {
@@ -190,8 +190,7 @@ int CClefChunk::GetMidiPitchForTabulatureString(int string) const {
     if (string >= 0 && static_cast<size_t>(string) < m_vecStringPitches.size())
         return m_vecStringPitches[static_cast<size_t>(string)];
     const CMeasure* measure = GetParentMeasure();
-    const int lines =
-        measure ? measure->GetFavouriteMeasureParam(CMeasure::mpLineCount) : CMeasure::kDefaultLineCount;
+    const int lines = measure ? measure->GetFavouriteMeasureParam(CMeasure::mpLineCount) : CMeasure::kDefaultLineCount;
     return GetStandardMidiPitchForTabulatureString(lines, string);
 }
 
@@ -211,44 +210,36 @@ void CClefChunk::SetStringCountDirect(int count) {
 void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending) {
     if (!measure)
         return;
-    std::list<CMeasure*>& list = ending ? m_lstEndingOf : m_lstBeginingOf;
-    if (std::find(list.begin(), list.end(), measure) != list.end())
+    COrderedRun<CMeasure>& run = ending ? m_EndingOf : m_BeginingOf;
+    if (run.Contains(measure))
         return;
     const int index = BarIndex(measure);
-    if (list.empty() || index < BarIndex(list.front())) {
-        list.push_front(measure);
+    if (run.empty() || index < BarIndex(run.front())) {
+        run.Prepend(measure);
         return;
     }
-    if (index > BarIndex(list.back())) {
-        list.push_back(measure);
+    // A clef governs one row: a second measure of a bar already listed last is not one of its measures.
+    if (index == BarIndex(run.back()))
         return;
-    }
-    // A clef governs one row: a second measure of a bar already listed is not one of its measures.
-    if (index == BarIndex(list.back()))
-        return;
-    auto it = list.begin();
-    while (it != list.end() && BarIndex(*it) <= index)
-        ++it;
-    list.insert(it, measure);
+    run.InsertInOrder(measure, BarIndex);
 }
 
 void CClefChunk::RemoveMeasureReference(CMeasure* measure, bool ending) {
-    (ending ? m_lstEndingOf : m_lstBeginingOf).remove(measure);
+    (ending ? m_EndingOf : m_BeginingOf).Remove(measure);
 }
 
 void CClefChunk::SortMeasures() {
-    const auto byBar = [](const CMeasure* a, const CMeasure* b) { return BarIndex(a) < BarIndex(b); };
-    m_lstBeginingOf.sort(byBar);
-    m_lstEndingOf.sort(byBar);
+    m_BeginingOf.Sort(BarIndex);
+    m_EndingOf.Sort(BarIndex);
 }
 
 void CClefChunk::AddVerticalEvent(CVeBaseChunk* ve) {
-    if (ve && std::find(m_lstVEs.begin(), m_lstVEs.end(), ve) == m_lstVEs.end())
-        m_lstVEs.push_back(ve);
+    if (ve)
+        m_VEs.Append(ve);
 }
 
 void CClefChunk::RemoveVerticalEvent(CVeBaseChunk* ve) {
-    m_lstVEs.remove(ve);
+    m_VEs.Remove(ve);
 }
 
 int CClefChunk::GetWidth(int lineDistance, bool small) const {
@@ -376,13 +367,11 @@ bool CClefChunk::CanBeMovedTo(int pos, int* allowed) {
     return true;
 }
 
-void CClefChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
-                                       CStaffRect* rect) {
+void CClefChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) {
     if (!pool || !rect || (rect->GetFlags() & kLineStartClef))
         return;
     const int index = pool->Take();
-    pool->GetAt(index)->Set(rect->GetAnchorX(), kHandleY, static_cast<ESMoveType>(kHandleMoveType), this,
-                            kHandlePoint);
+    pool->GetAt(index)->Set(rect->GetAnchorX(), kHandleY, static_cast<ESMoveType>(kHandleMoveType), this, kHandlePoint);
     indexes.push_back(index);
 }
 

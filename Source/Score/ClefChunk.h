@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/OrderedRun.h"
 
 #include <list>
 #include <vector>
@@ -99,12 +100,12 @@ public:
     void RemoveMeasureReference(CMeasure* measure, bool ending);
     void SortMeasures();
     const std::list<CMeasure*>& GetReferencedMeasures(bool ending) const {
-        return ending ? m_lstEndingOf : m_lstBeginingOf;
+        return (ending ? m_EndingOf : m_BeginingOf).Items();
     }
     // The vertical events whose own clef this is; the events' clef setter keeps it up to date.
     void AddVerticalEvent(CVeBaseChunk* ve);
     void RemoveVerticalEvent(CVeBaseChunk* ve);
-    const std::list<CVeBaseChunk*>& GetVerticalEvents() const { return m_lstVEs; }
+    const std::list<CVeBaseChunk*>& GetVerticalEvents() const { return m_VEs.Items(); }
 
     // 7/4 of the line distance for a small clef, 7/2 otherwise (integer division).
     int GetWidth(int lineDistance, bool small) const;
@@ -149,9 +150,9 @@ private:
     // Clears the links of every measure and event that names this clef, and the lists.
     void ReleaseReferences();
 
-    std::list<CMeasure*> m_lstBeginingOf; // not owned
-    std::list<CMeasure*> m_lstEndingOf;   // not owned
-    std::list<CVeBaseChunk*> m_lstVEs;    // not owned
+    COrderedRun<CMeasure> m_BeginingOf; // not owned
+    COrderedRun<CMeasure> m_EndingOf;   // not owned
+    COrderedRun<CVeBaseChunk> m_VEs;    // not owned
     ClefType m_eType = ctTreble;
     std::vector<int> m_vecStringPitches; // MIDI pitch per string, string 0 first
 };

@@ -81,22 +81,22 @@ CDynaSymbolChunk::CDynaSymbolChunk(unsigned id, int kind) : CSimpleMeasureChunk(
 
 CDynaSymbolChunk::~CDynaSymbolChunk() {
     // The measures' and events' setters take them off these lists; copies keep the walks safe.
-    const std::vector<CMeasure*> beginingOf(m_lstBeginingOf.begin(), m_lstBeginingOf.end());
+    const std::vector<CMeasure*> beginingOf(m_BeginingOf.Items().begin(), m_BeginingOf.Items().end());
     for (CMeasure* measure : beginingOf)
         measure->SetBeginingDynamics(nullptr);
-    const std::vector<CMeasure*> endingOf(m_lstEndingOf.begin(), m_lstEndingOf.end());
+    const std::vector<CMeasure*> endingOf(m_EndingOf.Items().begin(), m_EndingOf.Items().end());
     for (CMeasure* measure : endingOf)
         measure->SetEndingDynamics(nullptr);
-    while (!m_lstVEs.empty()) {
-        CVerticalEventChunk* ve = m_lstVEs.front();
+    while (!m_VEs.empty()) {
+        CVerticalEventChunk* ve = m_VEs.front();
         // The event's setter takes it off the list; one that names another mark is only dropped.
         if (ve->GetDyna() == this)
             ve->SetDyna(nullptr);
         else
-            m_lstVEs.pop_front();
+            m_VEs.Remove(ve);
     }
-    m_lstBeginingOf.clear();
-    m_lstEndingOf.clear();
+    m_BeginingOf.Clear();
+    m_EndingOf.Clear();
 }
 
 CDynaSymbolChunk* CDynaSymbolChunk::Create(CScoreOperator* op, CMeasure* measure, int kind, int pos) {
@@ -121,29 +121,28 @@ void CDynaSymbolChunk::ChangeVolume(CScoreOperator* op, int volume) {
 void CDynaSymbolChunk::AddReferencedMeasure(CMeasure* measure, bool ending) {
     if (!measure)
         return;
-    (ending ? m_lstEndingOf : m_lstBeginingOf).push_back(measure);
-    SortMeasures();
+    // A mark stays in force over many bars: the measure goes where sorting would put it, without the whole run
+    // being sorted again as each measure joins.
+    (ending ? m_EndingOf : m_BeginingOf).InsertInOrder(measure, BarIndex);
 }
 
 void CDynaSymbolChunk::RemoveMeasureReference(CMeasure* measure, bool ending) {
-    (ending ? m_lstEndingOf : m_lstBeginingOf).remove(measure);
-    SortMeasures();
+    (ending ? m_EndingOf : m_BeginingOf).Remove(measure);
 }
 
 void CDynaSymbolChunk::SortMeasures() {
-    // std::list::sort is stable: measures of one bar keep their order.
-    const auto byBar = [](const CMeasure* a, const CMeasure* b) { return BarIndex(a) < BarIndex(b); };
-    m_lstBeginingOf.sort(byBar);
-    m_lstEndingOf.sort(byBar);
+    // A stable sort: measures of one bar keep their order.
+    m_BeginingOf.Sort(BarIndex);
+    m_EndingOf.Sort(BarIndex);
 }
 
 void CDynaSymbolChunk::AddVerticalEvent(CVerticalEventChunk* ve) {
-    if (ve && std::find(m_lstVEs.begin(), m_lstVEs.end(), ve) == m_lstVEs.end())
-        m_lstVEs.push_back(ve);
+    if (ve)
+        m_VEs.Append(ve);
 }
 
 void CDynaSymbolChunk::RemoveVerticalEvent(CVerticalEventChunk* ve) {
-    m_lstVEs.remove(ve);
+    m_VEs.Remove(ve);
 }
 
 void CDynaSymbolChunk::Load(CENFLoader& loader) {

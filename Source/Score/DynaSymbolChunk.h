@@ -9,6 +9,7 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/OrderedRun.h"
 
 #include <list>
 
@@ -73,12 +74,12 @@ public:
     void RemoveMeasureReference(CMeasure* measure, bool ending);
     void SortMeasures();
     const std::list<CMeasure*>& GetReferencedMeasures(bool ending) const {
-        return ending ? m_lstEndingOf : m_lstBeginingOf;
+        return (ending ? m_EndingOf : m_BeginingOf).Items();
     }
     // The vertical events whose notes the mark governs; the events' setter keeps it up to date.
     void AddVerticalEvent(CVerticalEventChunk* ve);
     void RemoveVerticalEvent(CVerticalEventChunk* ve);
-    const std::list<CVerticalEventChunk*>& GetVerticalEvents() const { return m_lstVEs; }
+    const std::list<CVerticalEventChunk*>& GetVerticalEvents() const { return m_VEs.Items(); }
 
     // Record after the simple-symbol part: the volume (16 bits) and the text. A mark read from a file keeps
     // the file's volume, and a kind outside 0 to 15 as read.
@@ -103,9 +104,9 @@ public:
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
 
 private:
-    std::list<CMeasure*> m_lstBeginingOf;     // not owned
-    std::list<CMeasure*> m_lstEndingOf;       // not owned
-    std::list<CVerticalEventChunk*> m_lstVEs; // not owned
+    COrderedRun<CMeasure> m_BeginingOf;     // not owned
+    COrderedRun<CMeasure> m_EndingOf;       // not owned
+    COrderedRun<CVerticalEventChunk> m_VEs; // not owned
     int m_nVolume = kNeutralVolume;
     CString m_strText;
 };

@@ -70,8 +70,8 @@ CKeySignatureChunk::~CKeySignatureChunk() {
     if (m_pNext && m_pNext->m_pPrev == this)
         m_pNext->m_pPrev = nullptr;
     // The measures' setter with null only clears their field; a copy keeps the walk safe all the same.
-    const std::vector<CMeasure*> measures(m_lstMeasures.begin(), m_lstMeasures.end());
-    m_lstMeasures.clear();
+    const std::vector<CMeasure*> measures(m_Measures.Items().begin(), m_Measures.Items().end());
+    m_Measures.Clear();
     for (CMeasure* measure : measures)
         if (measure->GetKeySignature() == this)
             measure->SetKeySignatureDirect(nullptr);
@@ -131,14 +131,23 @@ void CKeySignatureChunk::AssociateToMeasure(CMeasure* measure) {
         return;
     if (measure->GetKeySignature() != this)
         measure->SetKeySignatureDirect(this);
-    if (std::find(m_lstMeasures.begin(), m_lstMeasures.end(), measure) == m_lstMeasures.end())
-        m_lstMeasures.push_back(measure);
-    SortMeasures();
+    // A run grows bar by bar as a row's keys are worked out: the measure goes where sorting would put it,
+    // without the whole run being sorted again.
+    KeepInOrder();
+    m_Measures.InsertInOrder(measure, BarIndex);
 }
 
 void CKeySignatureChunk::AddMeasure(CMeasure* measure) {
-    if (measure && std::find(m_lstMeasures.begin(), m_lstMeasures.end(), measure) == m_lstMeasures.end())
-        m_lstMeasures.push_back(measure);
+    if (!measure)
+        return;
+    const CMeasure* last = m_Measures.back();
+    if (m_Measures.Append(measure) && last && BarIndex(measure) < BarIndex(last))
+        m_bInOrder = false;
+}
+
+void CKeySignatureChunk::KeepInOrder() {
+    if (!m_bInOrder)
+        SortMeasures();
 }
 
 void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWhenEmpty, CScoreObjectList* removed) {
@@ -146,9 +155,9 @@ void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWh
         return;
     if (measure->GetKeySignature() == this)
         measure->SetKeySignatureDirect(nullptr);
-    m_lstMeasures.remove(measure);
-    SortMeasures();
-    if (deleteWhenEmpty && m_lstMeasures.empty()) {
+    m_Measures.Remove(measure);
+    KeepInOrder();
+    if (deleteWhenEmpty && m_Measures.empty()) {
         if (removed)
             removed->push_back(this);
         delete this;
@@ -156,20 +165,21 @@ void CKeySignatureChunk::DeassociateFromMeasure(CMeasure* measure, bool deleteWh
 }
 
 bool CKeySignatureChunk::IsFirst(const CMeasure* measure) const {
-    return !m_lstMeasures.empty() && m_lstMeasures.front() == measure;
+    return !m_Measures.empty() && m_Measures.front() == measure;
 }
 
 CMeasure* CKeySignatureChunk::GetFirstMeasure() const {
-    return m_lstMeasures.empty() ? nullptr : m_lstMeasures.front();
+    return m_Measures.front();
 }
 
 CMeasure* CKeySignatureChunk::GetLastMeasure() const {
-    return m_lstMeasures.empty() ? nullptr : m_lstMeasures.back();
+    return m_Measures.back();
 }
 
 void CKeySignatureChunk::SortMeasures() {
-    // std::list::sort is stable.
-    m_lstMeasures.sort([](const CMeasure* a, const CMeasure* b) { return BarIndex(a) < BarIndex(b); });
+    // A stable sort: measures of one bar keep their order.
+    m_Measures.Sort(BarIndex);
+    m_bInOrder = true;
 }
 
 int CKeySignatureChunk::GetNumNaturals() const {
@@ -230,7 +240,7 @@ void CKeySignatureChunk::OnFinishLoading() {
 bool CKeySignatureChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     // Only the measure where it starts names it in a file: a key signature that no measure took belongs to
     // nothing.
-    if (!m_lstMeasures.empty())
+    if (!m_Measures.empty())
         return false;
     if (removed)
         removed->push_back(this);

@@ -7,6 +7,7 @@
 
 #include "Source/Score/Chunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/OrderedRun.h"
 
 #include <list>
 
@@ -48,19 +49,21 @@ public:
     void SetHidden(CScoreOperator* op, bool hidden);
 
     // The measures governed, in bar order.
-    // Makes it the measure's key signature, adds the measure and re-sorts.
+    // Makes it the measure's key signature and adds the measure in its bar's place (the measures are put in
+    // order first when loading left them out of it).
     void AssociateToMeasure(CMeasure* measure);
     // Appends without sorting (loading).
     void AddMeasure(CMeasure* measure);
-    // Clears the measure's key signature when it is this one, drops the measure and re-sorts; with
-    // deleteWhenEmpty a key signature left without measures goes (into removed first, when given).
+    // Clears the measure's key signature when it is this one and drops the measure (the others are put in order
+    // when loading left them out of it); with deleteWhenEmpty a key signature left without measures goes (into
+    // removed first, when given).
     void DeassociateFromMeasure(CMeasure* measure, bool deleteWhenEmpty, CScoreObjectList* removed);
     bool IsFirst(const CMeasure* measure) const;
     CMeasure* GetFirstMeasure() const;
     CMeasure* GetLastMeasure() const;
     // Orders the measures by their bar index.
     void SortMeasures();
-    const std::list<CMeasure*>& GetMeasures() const { return m_lstMeasures; }
+    const std::list<CMeasure*>& GetMeasures() const { return m_Measures.Items(); }
 
     // The neighbours on the row, set by the row's key-signature check.
     CKeySignatureChunk* GetNextKeySignature() const { return m_pNext; }
@@ -104,7 +107,11 @@ public:
     int GetMainCommand(CStaffRect* rect) override;
 
 private:
-    std::list<CMeasure*> m_lstMeasures; // not owned
+    // Puts the measures in order when an append while loading left them out of it.
+    void KeepInOrder();
+
+    COrderedRun<CMeasure> m_Measures; // not owned
+    bool m_bInOrder = true;           // false after an append out of bar order
     unsigned char m_nKind = 0;
     unsigned char m_nCount = 0;
     bool m_bShowChange = false;

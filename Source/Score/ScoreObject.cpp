@@ -45,17 +45,59 @@ void CScoreObject::AddToList(CScoreObjectList& list) {
     list.push_back(this);
 }
 
+namespace {
+
+// A row lists every spanning symbol on it, and while a score connects its objects each symbol and the row ask
+// whether the row lists that symbol, in about the order the row lists them. A long list is therefore searched from
+// where the last member asked of it was found, so that a long row is not read from its start for every symbol;
+// the answer is the same from any start. A few lists are remembered, per thread (loads may run on a worker).
+constexpr size_t kLongList = 64;
+struct CListCursor {
+    const CScoreObject* owner = nullptr;
+    int list = -1;
+    size_t at = 0;
+};
+constexpr size_t kCursors = 4;
+thread_local CListCursor tCursors[kCursors];
+thread_local size_t tNextCursor = 0;
+
+CListCursor& CursorFor(const CScoreObject* owner, int list) {
+    for (CListCursor& cursor : tCursors)
+        if (cursor.owner == owner && cursor.list == list)
+            return cursor;
+    CListCursor& cursor = tCursors[tNextCursor];
+    tNextCursor = (tNextCursor + 1) % kCursors;
+    cursor = CListCursor{owner, list, 0};
+    return cursor;
+}
+
+} // namespace
+
 bool CScoreObject::IsOnList(int list, unsigned id) const {
     if (list < 0 || static_cast<size_t>(list) >= m_LoadIDs.size())
         return false;
-    for (unsigned candidate : m_LoadIDs[static_cast<size_t>(list)])
-        if (candidate == id)
+    const auto& ids = m_LoadIDs[static_cast<size_t>(list)];
+    const size_t count = ids.size();
+    if (count < kLongList) {
+        for (unsigned candidate : ids)
+            if (candidate == id)
+                return true;
+        return false;
+    }
+    CListCursor& cursor = CursorFor(this, list);
+    size_t at = cursor.at < count ? cursor.at : 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (ids[at] == id) {
+            cursor.at = at;
             return true;
+        }
+        if (++at == count)
+            at = 0;
+    }
     return false;
 }
 
-template <typename Lookup>
-void CScoreObject::ConnectSelfThrough(Lookup&& lookup) {
+template <typename Lookup> void CScoreObject::ConnectSelfThrough(Lookup&& lookup) {
     // Indexes rather than iterators: a class's ConnectSelfTo may add to its own lists while it is offered objects.
     for (size_t list = 0; list < m_LoadIDs.size(); ++list) {
         for (size_t i = 0; i < m_LoadIDs[list].size(); ++i) {

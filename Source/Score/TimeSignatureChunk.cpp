@@ -108,10 +108,27 @@ void CTimeSignatureChunk::AssociateToSystem(CSystem* bar, bool sort) {
         return;
     if (bar->GetTimeSignature() != this)
         bar->SetTimeSignatureDirect(this);
-    if (std::find(m_Systems.begin(), m_Systems.end(), bar) == m_Systems.end())
-        m_Systems.push_back(bar);
-    if (sort)
+    // In bars kept in order a bar past the last one is not listed yet: bars joining at the end, as they do while
+    // a score opens or grows, need no search.
+    const bool pastTheEnd = m_Systems.empty() || (m_bInOrder && bar->GetIndex() > m_Systems.back()->GetIndex());
+    const bool listed = !pastTheEnd && std::find(m_Systems.begin(), m_Systems.end(), bar) != m_Systems.end();
+    if (!sort) {
+        if (!listed) {
+            if (!m_Systems.empty() && bar->GetIndex() < m_Systems.back()->GetIndex())
+                m_bInOrder = false;
+            m_Systems.push_back(bar);
+        }
+        return;
+    }
+    if (!m_bInOrder)
         SortSystems();
+    if (listed)
+        return;
+    // The bar goes where sorting would put it (after the bars of the same index), without the whole run being
+    // sorted again for each bar that joins.
+    const auto at = std::upper_bound(m_Systems.begin(), m_Systems.end(), bar->GetIndex(),
+                                     [](int index, const CSystem* other) { return index < other->GetIndex(); });
+    m_Systems.insert(at, bar);
 }
 
 void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmpty) {
@@ -137,6 +154,7 @@ CSystem* CTimeSignatureChunk::GetFirstSystem() const {
 void CTimeSignatureChunk::SortSystems() {
     std::stable_sort(m_Systems.begin(), m_Systems.end(),
                      [](const CSystem* a, const CSystem* b) { return a->GetIndex() < b->GetIndex(); });
+    m_bInOrder = true;
 }
 
 IPropertiesOwner* CTimeSignatureChunk::GetDocProperties() const {

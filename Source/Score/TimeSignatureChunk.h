@@ -46,7 +46,9 @@ public:
     // One undo step that shows or hides the signature.
     void SetHidden(CScoreOperator* op, bool hidden);
 
-    // Makes it the bar's time signature and adds the bar (re-sorting the bars when asked).
+    // Makes it the bar's time signature and adds the bar: at the end when sort is false (loading, which orders the
+    // bars once at the end), else in its place among bars in order (which they are put in first when an append
+    // left them out of it).
     void AssociateToSystem(CSystem* bar, bool sort);
     // Gives back the values the bar's measures lent while it governed them, clears the bar's link and drops the
     // bar; with deleteWhenEmpty the signature deletes itself when no bar is left.
@@ -77,6 +79,7 @@ public:
 
 private:
     std::vector<CSystem*> m_Systems; // not owned
+    bool m_bInOrder = true;          // false after an append out of bar order
     bool m_bShowChange = true;
     int m_nNumerator = 4;
     int m_nDenominator = 0;

@@ -24,6 +24,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/ScoreTestDoubles.h"
 
@@ -52,33 +53,11 @@ public:
     nv::CPart* AddPart(int rows, int bars) {
         auto* part = new nv::CPart(m_IDGen.GetNewID());
         part->CreatePartEmpty(&m_score);
-        nv::CSystemManager* manager = part->GetSystemManager();
-        std::vector<nv::CStaff*> staves;
-        for (int r = 0; r < rows; ++r) {
-            auto* staff = new nv::CStaff(m_IDGen.GetNewID());
-            staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
-            manager->SetStaff(r, staff);
-            staves.push_back(staff);
-        }
-        auto* barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
-        for (int b = 0; b < bars; ++b) {
-            auto* bar = new nv::CSystem(m_IDGen.GetNewID(), 0, manager, b);
-            manager->SetSystem(b, bar);
-            bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth);
-            barline->InsertSelfToSystem(bar, true);
-            barline = new nv::CBarlineChunk(m_IDGen.GetNewID(), part, nv::btSingle);
-            barline->InsertSelfToSystem(bar, false);
-        }
-        if (bars == 0)
-            delete barline;
-        if (bars > 0) {
-            auto* timeSignature = new nv::CTimeSignatureChunk(m_IDGen.GetNewID());
-            timeSignature->Set(4, 4, true);
-            for (nv::CSystem* bar : manager->GetSystems())
-                timeSignature->AssociateToSystem(bar, true);
-        }
+        CPartLayout layout;
+        layout.rows = rows;
+        layout.bars = bars;
+        LayOutPart(*part, m_IDGen, layout);
         m_score.AddPart(part);
-        manager->RenumberBarlines();
         return part;
     }
 

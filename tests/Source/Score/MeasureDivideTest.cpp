@@ -239,22 +239,12 @@ TEST_F(MeasureDivideTest, JoiningKeepsPositionsOrClearsRectanglesOfOtherPages) {
 nv::CPart* AddPartOfZeroWidth(CAtomTestDocument& doc) {
     auto* part = new nv::CPart(doc.m_IDGen.GetNewID());
     part->CreatePartEmpty(&doc.m_score);
-    nv::CSystemManager* manager = part->GetSystemManager();
-    auto* staff = new nv::CStaff(doc.m_IDGen.GetNewID());
-    staff->CreateStaff(manager, 0, 0);
-    manager->SetStaff(0, staff);
-    std::vector<nv::CStaff*> staves{staff};
-    auto* barline = new nv::CBarlineChunk(doc.m_IDGen.GetNewID(), part, nv::btSingle);
-    for (int b = 0; b < 2; ++b) {
-        auto* bar = new nv::CSystem(doc.m_IDGen.GetNewID(), 0, manager, b);
-        manager->SetSystem(b, bar);
-        bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), 0);
-        barline->InsertSelfToSystem(bar, true);
-        barline = new nv::CBarlineChunk(doc.m_IDGen.GetNewID(), part, nv::btSingle);
-        barline->InsertSelfToSystem(bar, false);
-    }
+    CPartLayout layout;
+    layout.bars = 2;
+    layout.width = 0;
+    layout.numerator = 0;
+    LayOutPart(*part, doc.m_IDGen, layout);
     doc.m_score.AddPart(part);
-    manager->RenumberBarlines();
     return part;
 }
 

@@ -13,6 +13,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -44,31 +45,12 @@ public:
         part = std::make_unique<nv::CPart>(generator.GetNewID());
         part->AssignScoreCreateManager(generator);
         manager = part->GetSystemManager();
-        std::vector<nv::CStaff*> staves;
-        for (int r = 0; r < rows; ++r) {
-            auto* staff = new nv::CStaff(generator.GetNewID());
-            staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
-            manager->SetStaff(r, staff);
-            staves.push_back(staff);
-        }
-        nv::CBarlineChunk* previous = new nv::CBarlineChunk(generator.GetNewID(), part.get(), nv::btSingle);
-        for (int b = 0; b < bars; ++b) {
-            auto* bar = new nv::CSystem(generator.GetNewID(), 0, manager, b);
-            manager->SetSystem(b, bar);
-            bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth);
-            previous->InsertSelfToSystem(bar, true);
-            previous = new nv::CBarlineChunk(generator.GetNewID(), part.get(), nv::btSingle);
-            previous->InsertSelfToSystem(bar, false);
-        }
-        if (bars == 0)
-            delete previous;
-        if (bars > 0) {
-            timeSignature = new nv::CTimeSignatureChunk(generator.GetNewID());
-            timeSignature->Set(4, 4, true);
-            for (nv::CSystem* bar : manager->GetSystems())
-                timeSignature->AssociateToSystem(bar, true);
-        }
-        manager->RenumberBarlines();
+        CPartLayout layout;
+        layout.rows = rows;
+        layout.bars = bars;
+        LayOutPart(*part, generator, layout);
+        if (bars > 0)
+            timeSignature = Bar(0)->GetTimeSignature();
     }
 
     nv::CSystem* Bar(int b) { return manager->GetSystemRef(static_cast<size_t>(b)); }

@@ -49,25 +49,13 @@ void BuildScore(CScore& score) {
     part->SetNameDirect(CString("Voice"));
     part->AssignScoreCreateManager(&score);
     score.AddPart(part);
+    CPartLayout layout;
+    layout.bars = 2;
+    layout.lastBarline = btFinal;
+    layout.numerator = 3;
+    LayOutPart(*part, ids, layout);
     CSystemManager* manager = part->GetSystemManager();
-    auto* staff = new CStaff(ids.GetNewID());
-    staff->CreateStaff(manager, 0, 0);
-    manager->SetStaff(0, staff);
-    std::vector<CStaff*> staves{staff};
-    auto* barline = new CBarlineChunk(ids.GetNewID(), part, btSingle);
-    for (int b = 0; b < 2; ++b) {
-        auto* bar = new CSystem(ids.GetNewID(), 0, manager, b);
-        manager->SetSystem(b, bar);
-        bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), CSystem::kDefaultWidth);
-        barline->InsertSelfToSystem(bar, true);
-        barline = new CBarlineChunk(ids.GetNewID(), part, b == 0 ? btRepeatEnd : btFinal);
-        barline->InsertSelfToSystem(bar, false);
-    }
-    auto* signature = new CTimeSignatureChunk(ids.GetNewID());
-    signature->Set(3, 4, true);
-    for (CSystem* bar : manager->GetSystems())
-        signature->AssociateToSystem(bar, true);
-    manager->RenumberBarlines();
+    manager->GetSystemRef(0)->GetEndBarline()->SetPropertyDirect(bpType, btRepeatEnd);
 
     CMeasure* first = manager->GetSystemRef(0)->GetMeasureRef(0);
     CMeasure* second = manager->GetSystemRef(1)->GetMeasureRef(0);
@@ -98,16 +86,6 @@ std::vector<std::vector<int>> MidiPitches(const CMeasure* measure) {
         out.push_back(pitches);
     }
     return out;
-}
-
-// The file as the program writes a score once it has read it (objects numbered in file order); empty when the
-// score did not read back.
-Bytes FileOf(CScore& built) {
-    CTestScoreDocument doc;
-    CScore first;
-    if (!LoadFromBytes(first, doc, SaveToBytes(built)))
-        return {};
-    return SaveToBytes(first);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/ScoreTestDoubles.h"
 
@@ -45,35 +46,20 @@ private:
 };
 
 // Appends a part of `rows` staff rows and `bars` bars to the score, laid out as the bar manager lays one out:
-// barlines shared between neighbours, one 4/4 signature over every bar. Ids come from the score's document.
+// barlines shared between neighbours and a final one at the end, each bar 100 units wider than the one before,
+// one 4/4 signature over every bar. Ids come from the score's document.
 inline nv::CPart* AddTestPart(nv::CScore& score, int rows, int bars, const char* name) {
     nv::CScoreIdGenerator& ids = *score.GetIDGen();
     auto* part = new nv::CPart(ids.GetNewID());
     part->SetNameDirect(nv::CString(name));
     part->AssignScoreCreateManager(&score);
     score.AddPart(part);
-    nv::CSystemManager* manager = part->GetSystemManager();
-    std::vector<nv::CStaff*> staves;
-    for (int r = 0; r < rows; ++r) {
-        auto* staff = new nv::CStaff(ids.GetNewID());
-        staff->CreateStaff(manager, static_cast<unsigned>(r), 0);
-        manager->SetStaff(r, staff);
-        staves.push_back(staff);
-    }
-    auto* barline = new nv::CBarlineChunk(ids.GetNewID(), part, nv::btSingle);
-    for (int b = 0; b < bars; ++b) {
-        auto* bar = new nv::CSystem(ids.GetNewID(), 0, manager, b);
-        manager->SetSystem(b, bar);
-        bar->CreateSystem(manager, staves, static_cast<unsigned long>(b), nv::CSystem::kDefaultWidth + 100 * b);
-        barline->InsertSelfToSystem(bar, true);
-        barline = new nv::CBarlineChunk(ids.GetNewID(), part, b + 1 == bars ? nv::btFinal : nv::btSingle);
-        barline->InsertSelfToSystem(bar, false);
-    }
-    auto* signature = new nv::CTimeSignatureChunk(ids.GetNewID());
-    signature->Set(4, 4, true);
-    for (nv::CSystem* bar : manager->GetSystems())
-        signature->AssociateToSystem(bar, true);
-    manager->RenumberBarlines();
+    CPartLayout layout;
+    layout.rows = rows;
+    layout.bars = bars;
+    layout.widthStep = 100;
+    layout.lastBarline = nv::btFinal;
+    LayOutPart(*part, ids, layout);
     return part;
 }
 
@@ -144,6 +130,16 @@ inline bool LoadFromBytes(nv::CScore& score, CTestScoreDocument& doc, const Byte
     return LoadFromFile(score, doc, file.Path());
 }
 
+// The file as the program writes a score once it has read it (objects numbered in file order); empty when the
+// score did not read back.
+inline Bytes FileOf(nv::CScore& built) {
+    CTestScoreDocument doc;
+    nv::CScore first;
+    if (!LoadFromBytes(first, doc, SaveToBytes(built)))
+        return {};
+    return SaveToBytes(first);
+}
+
 // The structure of a score as text: parts, rows, bars with their numbers, widths and barlines, and every
 // measure's symbols with their positions and, for vertical events, their slots' values. With ids the object ids
 // are part of it.
@@ -166,14 +162,16 @@ inline std::string Describe(const nv::CScore& score, bool withIds) {
             const nv::CSystem* bar = manager->GetSystemRef(static_cast<size_t>(b));
             out << " bar " << id(bar) << " number " << bar->GetBeginingBarlineNumber() << " index " << bar->GetIndex()
                 << " width " << bar->GetFavouriteWidth() << " barlines " << id(bar->GetBeginBarline()) << "/"
-                << id(bar->GetEndBarline()) << " type " << (bar->GetEndBarline() ? static_cast<int>(bar->GetEndBarline()->GetType()) : 0)
-                << " signature " << id(bar->GetTimeSignature()) << "\n";
+                << id(bar->GetEndBarline()) << " type "
+                << (bar->GetEndBarline() ? static_cast<int>(bar->GetEndBarline()->GetType()) : 0) << " signature "
+                << id(bar->GetTimeSignature()) << "\n";
             for (int m = 0; m < bar->GetNumOfMeasures(); ++m) {
                 const nv::CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m));
-                out << "  measure " << id(measure) << " row " << (measure->GetStaff() ? measure->GetStaff()->GetIndex() : -1)
-                    << "\n";
+                out << "  measure " << id(measure) << " row "
+                    << (measure->GetStaff() ? measure->GetStaff()->GetIndex() : -1) << "\n";
                 for (const nv::CMeasureChunk* chunk : measure->GetChunks()) {
-                    out << "   " << nv::TagText(chunk->GetTag()) << " " << id(chunk) << " at " << chunk->GetLogicalPos();
+                    out << "   " << nv::TagText(chunk->GetTag()) << " " << id(chunk) << " at "
+                        << chunk->GetLogicalPos();
                     if (const auto* event = dynamic_cast<const nv::CVerticalEventChunk*>(chunk))
                         for (int slot = 0; slot < nv::CVerticalEventChunk::kNumSlots; ++slot)
                             if (const nv::CDurationChunk* d = event->GetStem(slot))

@@ -1,0 +1,89 @@
+// The runs that shared symbols keep: members joining in order land where a stable sort puts them, each member is
+// listed once, and leaving keeps the others in place.
+#include "Source/Score/OrderedRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Item {
+    int key;
+    int tag; // tells items of one key apart
+};
+
+int KeyOf(const Item* item) {
+    return item->key;
+}
+
+std::vector<const Item*> Listed(const nv::COrderedRun<Item>& run) {
+    return {run.Items().begin(), run.Items().end()};
+}
+
+TEST(OrderedRunTest, JoiningInOrderGivesTheStableSortOfTheMembers) {
+    const std::vector<std::vector<int>> cases = {
+        {},
+        {5},
+        {0, 1, 2, 3, 4, 5},              // a run built bar by bar
+        {5, 4, 3, 2, 1, 0},              // and backwards
+        {3, 1, 3, 0, 3, 2, 1},           // equal keys keep the order they joined in
+        {7, 7, 7, 7},                    // one bar only
+        {10, 0, 5, 2, 8, 8, 1, 9, 3, 3}, // anywhere
+    };
+    for (const std::vector<int>& keys : cases) {
+        SCOPED_TRACE(::testing::PrintToString(keys));
+        std::vector<Item> items;
+        for (size_t i = 0; i < keys.size(); ++i)
+            items.push_back({keys[i], static_cast<int>(i)});
+        nv::COrderedRun<Item> run;
+        std::vector<const Item*> sorted;
+        for (Item& item : items) {
+            EXPECT_TRUE(run.InsertInOrder(&item, KeyOf));
+            sorted.push_back(&item);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
+        EXPECT_EQ(Listed(run), sorted);
+        EXPECT_EQ(run.size(), keys.size());
+    }
+}
+
+TEST(OrderedRunTest, MembersAreListedOnceAndLeaveWithoutMovingTheOthers) {
+    Item a{0, 0}, b{1, 1}, c{2, 2}, d{3, 3};
+    nv::COrderedRun<Item> run;
+    EXPECT_EQ(run.front(), nullptr);
+    EXPECT_EQ(run.back(), nullptr);
+    EXPECT_TRUE(run.Append(&b));
+    EXPECT_TRUE(run.Append(&d));
+    EXPECT_TRUE(run.Prepend(&a));
+    EXPECT_TRUE(run.InsertInOrder(&c, KeyOf));
+    // A member joins once, however it is offered.
+    EXPECT_FALSE(run.Append(&a));
+    EXPECT_FALSE(run.Prepend(&d));
+    EXPECT_FALSE(run.InsertInOrder(&b, KeyOf));
+    EXPECT_EQ(Listed(run), (std::vector<const Item*>{&a, &b, &c, &d}));
+    EXPECT_TRUE(run.Contains(&c));
+
+    EXPECT_TRUE(run.Remove(&c));
+    EXPECT_FALSE(run.Remove(&c));
+    EXPECT_FALSE(run.Contains(&c));
+    EXPECT_TRUE(run.Remove(&a));
+    EXPECT_EQ(Listed(run), (std::vector<const Item*>{&b, &d}));
+    EXPECT_EQ(run.front(), &b);
+    EXPECT_EQ(run.back(), &d);
+
+    // Sorting keeps every member findable: each can still leave.
+    a.key = 9;
+    EXPECT_TRUE(run.Append(&a));
+    b.key = 10;
+    run.Sort(KeyOf);
+    EXPECT_EQ(Listed(run), (std::vector<const Item*>{&d, &a, &b}));
+    EXPECT_TRUE(run.Remove(&a));
+    EXPECT_EQ(Listed(run), (std::vector<const Item*>{&d, &b}));
+    run.Clear();
+    EXPECT_TRUE(run.empty());
+    EXPECT_FALSE(run.Contains(&d));
+}
+
+} // namespace
