@@ -1,7 +1,11 @@
 #include "Source/Score/Pagging/ScoreDC.h"
 
+#include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/GDI/CPen.h"
+#include "Source/Mac/MacMFC/GDI/CRgn.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 
 #include <algorithm>
@@ -518,6 +522,241 @@ void CScoreDC::RestoreTextColor(int n) {
     for (; n > 0 && !m_lstTextColors.empty(); --n) {
         m_pDC->SetTextColor(m_lstTextColors.front());
         m_lstTextColors.pop_front();
+    }
+}
+
+void CScoreDC::SetDefaultColor(unsigned flags, int voice, COLORREF colour) {
+    SetColor(GetDefaultColor(voice, flags, colour));
+}
+
+void CScoreDC::SetColor(COLORREF colour) {
+    if (!m_pDC)
+        return;
+    SetPen(colour, 0, PS_SOLID);
+    SetBrush(colour);
+    SetTextColor(colour);
+}
+
+void CScoreDC::RestoreColor(int n) {
+    RestoreTextColor(n);
+    RestoreBrush(n);
+    RestorePen(n);
+}
+
+void CScoreDC::SetPen(COLORREF colour, int width, int style) {
+    if (!m_pDC)
+        return;
+    auto pen = std::make_unique<CPen>(style, width, colour);
+    CPen* previous = m_pDC->SelectObject(pen.get());
+    m_lstPens.push_front({previous, std::move(pen)});
+}
+
+CPen* CScoreDC::GetPen() const {
+    return m_lstPens.empty() ? nullptr : m_lstPens.front().previous;
+}
+
+void CScoreDC::RestorePen(int n) {
+    if (!m_pDC)
+        return;
+    for (; n > 0 && !m_lstPens.empty(); --n) {
+        m_pDC->SelectObject(m_lstPens.front().previous);
+        m_lstPens.pop_front();
+    }
+}
+
+void CScoreDC::SetBrush(COLORREF colour) {
+    if (!m_pDC)
+        return;
+    auto brush = std::make_unique<CBrush>(colour);
+    CBrush* previous = m_pDC->SelectObject(brush.get());
+    m_lstBrushes.push_front({previous, std::move(brush)});
+}
+
+CBrush* CScoreDC::GetBrush() const {
+    return m_lstBrushes.empty() ? nullptr : m_lstBrushes.front().previous;
+}
+
+void CScoreDC::RestoreBrush(int n) {
+    if (!m_pDC)
+        return;
+    for (; n > 0 && !m_lstBrushes.empty(); --n) {
+        m_pDC->SelectObject(m_lstBrushes.front().previous);
+        m_lstBrushes.pop_front();
+    }
+}
+
+void CScoreDC::SetROP2(int mode) {
+    if (!m_pDC)
+        return;
+    m_lstROP2.push_front(m_pDC->SetROP2(mode));
+}
+
+void CScoreDC::RestoreROP2(int n) {
+    if (!m_pDC)
+        return;
+    for (; n > 0 && !m_lstROP2.empty(); --n) {
+        m_pDC->SetROP2(m_lstROP2.front());
+        m_lstROP2.pop_front();
+    }
+}
+
+void CScoreDC::SetupOssiaDrawingRegion(std::list<CENFOssiaEnds>& ranges) {
+    if (!m_pDC)
+        return;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    m_pDC->SelectClipRgn(&clip);
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (row) {
+        const int originX = m_pDC->GetViewportOrg().x;
+        const int bottom = row->m_nTop +
+                           ((row->m_nTopLinePosition - row->m_nBottomLinePosition) / 2) * row->m_nLineDistance +
+                           std::max(1, static_cast<int>(m_dZoom * 91 / 100));
+        bool first = true;
+        for (const CENFOssiaEnds& range : ranges) {
+            const int left = static_cast<int>((m_nDrawX + range.m_nBegin) * m_dZoom / 100) + originX;
+            const int right = static_cast<int>((m_nDrawX + range.m_nEnd) * m_dZoom / 100) + originX;
+            if (first) {
+                // The first stretch replaces the empty region rather than joining it.
+                clip.CreateRectRgn(left, 0, right, bottom);
+                first = false;
+                continue;
+            }
+            CRgn part;
+            part.CreateRectRgn(left, 0, right, bottom);
+            clip.CombineRgn(&clip, &part, RGN_OR);
+        }
+    }
+    m_pDC->SelectClipRgn(&clip);
+}
+
+void CScoreDC::FinishOssiaDrawing() {
+    if (!m_pDC)
+        return;
+    m_pDC->SelectClipRgn(nullptr);
+}
+
+// ---- Barlines
+
+void CScoreDC::DrawBarline(BarlineType type, bool atLineStart, bool atLineEnd) {
+    unsigned t = static_cast<unsigned>(type);
+    if (t == 0 || t > 8)
+        return;
+    const int t1 = ThinWeight(), t2 = MediumWeight(), t3 = ThickWeight();
+    const int w1 = t1 < 2 ? 1 : t1;
+    const int o1 = t1 <= 2 ? -1 : -((t1 + 1) / 2);
+    const int g = t2 < 2 ? 1 : t2;
+    const int o2 = t2 <= 2 ? -1 : -((t2 + 1) / 2);
+    const int g2 = t2 > 2 ? t2 : 2;
+    const int w3 = t3 < 4 ? 3 : t3;
+    const int hk = t3 <= 4 ? 2 : (t3 + 1) / 2;
+    const int x = static_cast<int>(m_dZoom * m_nDrawX / 100);
+
+    if (atLineStart && t >= 2)
+        t = 1;
+    if (atLineEnd) {
+        if (t == 4)
+            t = 1;
+        else if (t == 6)
+            t = 5;
+        else if (t == 7)
+            t = 2;
+        else if (t == 8)
+            t = 3;
+    }
+    if (t == 7 || t == 8)
+        t = 4;
+
+    const bool all = atLineStart;
+    auto repeatStart = [&] {
+        DrawBarlineLine(x + hk + g, w1, all);
+        DrawBarlineDots(x + hk + 2 * g + g2 + w1);
+    };
+    auto repeatEnd = [&] {
+        DrawBarlineLine(x - (w1 + g + hk), w1, all);
+        DrawBarlineDots(x - (g2 + w1 + hk + 2 * g));
+    };
+    switch (t) {
+    case 1:
+        DrawBarlineLine(x, w1, all);
+        break;
+    case 2:
+        DrawBarlineLine(x + o2 + o1, w1, all);
+        DrawBarlineLine(x + o2 + g, w1, all);
+        break;
+    case 3:
+        DrawBarlineLine(x - hk, w3, all);
+        DrawBarlineLine(x - (w1 + g + hk), w1, all);
+        break;
+    case 4:
+        DrawBarlineLine(x - hk, w3, all);
+        repeatStart();
+        break;
+    case 5:
+        DrawBarlineLine(x - hk, w3, all);
+        repeatEnd();
+        break;
+    case 6:
+        DrawBarlineLine(x - hk, w3, all);
+        repeatStart();
+        repeatEnd();
+        break;
+    default:
+        break;
+    }
+}
+
+void CScoreDC::DrawBarlineLine(int X, int width, bool throughAll) {
+    const CDCStaffInfo* first = GetCurrentStaffInfo();
+    if (!m_pDC || !first)
+        return;
+    const int t1 = ThinWeight();
+    const int half = t1 >= 2 ? t1 >> 1 : 0;
+    const int rel = m_nDrawX - first->m_nLeft;
+    const int count = std::max(1, first->m_nRowsInLine);
+    for (int i = 0; i < count; ++i) {
+        const CDCStaffInfo* row = CurrentPageRow(m_nCurStaff + i);
+        if (!row)
+            break;
+        if (row->OssiaHide(rel))
+            continue;
+        const CDCStaffInfo* joined = row;
+        if (i > 0 && (throughAll || (row->m_nFlags & CDCStaffInfo::kJoinAbove))) {
+            // The nearest row above that shows here; a hidden ossia row between is passed only when it lets
+            // the barline through.
+            joined = nullptr;
+            for (int j = i - 1; j >= 0; --j) {
+                const CDCStaffInfo* above = CurrentPageRow(m_nCurStaff + j);
+                if (!above->OssiaHide(rel)) {
+                    joined = above;
+                    break;
+                }
+                if (!throughAll && !(above->m_nFlags & CDCStaffInfo::kJoinBelow))
+                    break;
+            }
+            if (!joined)
+                joined = row;
+        }
+        m_pDC->Rectangle(X, joined->m_nTop - half, X + width, row->GetBottom() + half);
+    }
+}
+
+void CScoreDC::DrawBarlineDots(int X) {
+    const CDCStaffInfo* first = GetCurrentStaffInfo();
+    if (!m_pDC || !first)
+        return;
+    const int rel = m_nDrawX - first->m_nLeft;
+    const int count = std::max(1, first->m_nRowsInLine);
+    for (int i = 0; i < count; ++i) {
+        const CDCStaffInfo* row = CurrentPageRow(m_nCurStaff + i);
+        if (!row)
+            break;
+        if (row->OssiaHide(rel))
+            continue;
+        const int d = row->m_nLineDistance;
+        Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
+        DrawDot(X, row->m_nTop + d + d / 2);
+        DrawDot(X, row->m_nTop + 2 * d + d / 2);
     }
 }
 
