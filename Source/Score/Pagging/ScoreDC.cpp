@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace nv {
 
@@ -758,6 +760,61 @@ void CScoreDC::DrawBarlineDots(int X) {
         DrawDot(X, row->m_nTop + d + d / 2);
         DrawDot(X, row->m_nTop + 2 * d + d / 2);
     }
+}
+
+void CScoreDC::DrawBarlineNumber(int number) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row || number < 1)
+        return;
+    const int d = row->m_nLineDistance;
+    Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%i", number);
+    DrawCenteredText(static_cast<int>(m_nDrawX * m_dZoom / 100), (2 * row->m_nTop - d) / 2, 4, text);
+}
+
+void CScoreDC::DrawBarlineAltRepeat(bool atLineStart, bool atLineEnd, unsigned endings, bool closePrevious) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!row)
+        return;
+    const int t = std::max(1, ThinWeight());
+    const int x = static_cast<int>(m_nDrawX * m_dZoom / 100);
+    if (endings && !atLineEnd)
+        DrawAltRepeatBeg(x, endings, t);
+    if (closePrevious && !atLineStart && m_pDC) {
+        const int h = x - std::max(1, MediumWeight());
+        const int top = row->m_nTop, d = row->m_nLineDistance;
+        const int yb = (4 * top - 17 * d) / 4;
+        m_pDC->Rectangle(h, (4 * top - d) / 4, h + t, yb);
+        m_pDC->Rectangle(h, yb, h - 2 * d, yb + t);
+    }
+}
+
+void CScoreDC::DrawAltRepeatBeg(int X, unsigned endings, int thickness) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row)
+        return;
+    const int top = row->m_nTop, d = row->m_nLineDistance;
+    std::string label;
+    for (int i = 0; i < 32; ++i) {
+        if (endings & (1u << i))
+            label += " " + std::to_string(i + 1) + ".";
+    }
+    Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
+    DrawLeftAlignedText(X, top - 2 * d, 5, label.c_str());
+    const int yb = (4 * top - 17 * d) / 4;
+    m_pDC->Rectangle(X, (4 * top - d) / 4, X + thickness, yb);
+    m_pDC->Rectangle(X, yb, X + 4 * d, yb + thickness);
+}
+
+void CScoreDC::DrawAltRepeatEnd(int X, int thickness) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row)
+        return;
+    const int top = row->m_nTop, d = row->m_nLineDistance;
+    const int yb = (4 * top - 17 * d) / 4;
+    m_pDC->Rectangle(X, (4 * top - d) / 4, X + thickness, yb);
+    m_pDC->Rectangle(X, yb, X - 2 * d, yb + thickness);
 }
 
 bool CScoreDC::CheckLeftRight(CStaffRect* rect, CRect* clip) const {

@@ -248,6 +248,13 @@ public:
     void DrawBarlineLine(int X, int width, bool throughAll);
     // The repeat dots of every row of the line that shows at the drawing origin.
     void DrawBarlineDots(int X);
+    // The bar number centred half a line distance above the top line; nothing below 1.
+    void DrawBarlineNumber(int number);
+    // The start of an alternate-ending bracket (not at a line end) and the end hook of the previous one.
+    void DrawBarlineAltRepeat(bool atLineStart, bool atLineEnd, unsigned endings, bool closePrevious);
+    // The hook, the line and the label (" 1. 3." for endings 0b101) of an alternate ending.
+    void DrawAltRepeatBeg(int X, unsigned endings, int thickness);
+    void DrawAltRepeatEnd(int X, int thickness);
 
     // Whether a hit rectangle can be visible horizontally in the clip rectangle (device units), its span
     // widened by its own width on both sides; true when either is missing.

@@ -551,6 +551,7 @@ public:
         m_dc.DrawBarline(type, start, end);
         return InkRuns(m_device.Image(), 110);
     }
+    nvtest::CRecordingDC& Device() { return m_device; }
     CScoreDC m_dc;
 
 private:
@@ -572,6 +573,25 @@ TEST(ScoreDCBarlineTest, AFinalBarlineIsAThickStrokeCentredOnXWithTheThinStrokeA
     EXPECT_EQ(canvas.Draw(nv::btFinalThenRepeatStart, true, false), (Runs{{1000, 1091}}));
     EXPECT_EQ(canvas.Draw(nv::btFinalThenRepeatStart, false, true), (Runs{{590, 681}, {863, 1137}}));
     EXPECT_TRUE(canvas.Draw(static_cast<nv::BarlineType>(0), false, false).empty());
+}
+
+TEST(ScoreDCBarlineTest, EndingsAreLabelledByTheirBitsAndBarNumbersBelowOneAreNotDrawn) {
+    BarlineCanvas canvas;
+    nvtest::CRecordingDC& device = canvas.Device();
+    canvas.m_dc.SetDrawX(1000);
+    canvas.m_dc.DrawBarlineAltRepeat(false, false, 0b101, false);
+    ASSERT_EQ(device.Texts().size(), 1u);
+    EXPECT_EQ(device.Texts()[0].bytes, " 1. 3.");
+    EXPECT_EQ(device.Texts()[0].x, 1000);
+    EXPECT_EQ(device.Texts()[0].align, 24u);
+    canvas.m_dc.DrawBarlineAltRepeat(false, false, 0, true);
+    canvas.m_dc.DrawBarlineAltRepeat(false, true, 0b11, false);
+    canvas.m_dc.DrawBarlineNumber(0);
+    EXPECT_EQ(device.Texts().size(), 1u);
+    canvas.m_dc.DrawBarlineNumber(12);
+    ASSERT_EQ(device.Texts().size(), 2u);
+    EXPECT_EQ(device.Texts()[1].bytes, "12");
+    EXPECT_EQ(device.Texts()[1].align, 30u);
 }
 
 TEST(ScoreDCBarlineTest, AtALowZoomTheStrokesKeepTheirMinimumWidths) {
