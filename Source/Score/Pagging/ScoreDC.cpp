@@ -638,7 +638,42 @@ void CScoreDC::FinishOssiaDrawing() {
     m_pDC->SelectClipRgn(nullptr);
 }
 
-// ---- Barlines
+// ---- Staff lines and barlines
+
+void CScoreDC::DrawStaffLines(int lineCount, int firstLinePosition, unsigned hiddenLines, int width, bool repeatLastBar,
+                              bool selected, bool error, bool fillBackground) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row)
+        return;
+    const int x0 = static_cast<int>(m_nDrawX * m_dZoom / 100);
+    const int w = static_cast<int>(width * m_dZoom / 100);
+    bool fill = true;
+    COLORREF background = m_aColors[kColorPageBackground];
+    if (selected)
+        background = m_aColors[kColorSelectedMeasure];
+    else if (error && !m_bBlackAndWhite && !m_bPrinting)
+        background = m_aColors[kColorError];
+    else
+        fill = fillBackground;
+    if (fill) {
+        SetColor(background);
+        m_pDC->Rectangle(x0, row->m_nTop, x0 + w, row->GetBottom());
+        RestoreColor(1);
+    }
+    const int t = std::max(1, ThinWeight());
+    // Only 32 lines can be hidden by the mask; a staff has at most a handful.
+    for (int i = 0; i < lineCount; ++i) {
+        if (i < 32 && (hiddenLines & (1u << i)))
+            continue;
+        const int y = GetScaledPosForPitch(firstLinePosition + 2 * i) - (t >> 1);
+        m_pDC->Rectangle(x0, y, x0 + w + 1, y + t);
+    }
+    if (repeatLastBar) {
+        Use(m_pDC, row->m_nLineDistance, m_nTypicalLineDist, m_dZoom);
+        DrawRepeatLastMeasureSymbol(static_cast<int>((width / 2 + m_nDrawX) * m_dZoom / 100),
+                                    GetScaledPosForPitch(0x8004));
+    }
+}
 
 void CScoreDC::DrawBarline(BarlineType type, bool atLineStart, bool atLineEnd) {
     unsigned t = static_cast<unsigned>(type);

@@ -237,7 +237,12 @@ public:
     void FinishOssiaDrawing();
     // The document whose text settings the font slots read.
     void SetDocument(IScoreDocument* doc) { m_pDocument = doc; }
-    // ---- Barlines
+    // ---- Staff lines and barlines
+
+    // The lines of the current row over one bar from the drawing origin, bottom line first and two positions
+    // apart, skipping those whose bit is set in hiddenLines; the background of a selected or faulty bar first.
+    void DrawStaffLines(int lineCount, int firstLinePosition, unsigned hiddenLines, int width, bool repeatLastBar,
+                        bool selected, bool error, bool fillBackground);
 
     // A barline of the type at the drawing origin through the rows of the current line (the caller makes the
     // line's first row current). At a line start every kind draws as a single line; at a line end the kinds

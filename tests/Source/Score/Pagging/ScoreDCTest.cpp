@@ -594,6 +594,21 @@ TEST(ScoreDCBarlineTest, EndingsAreLabelledByTheirBitsAndBarNumbersBelowOneAreNo
     EXPECT_EQ(device.Texts()[1].align, 30u);
 }
 
+TEST(ScoreDCBarlineTest, AHiddenStaffLineIsSkippedAndTheOthersKeepTheirPlaces) {
+    BarlineCanvas canvas(1.0); // lines one pixel thick, 20 apart, the top one at image row 100
+    canvas.m_dc.SetDrawX(40000);
+    canvas.m_dc.DrawStaffLines(5, 0x8000, 0b00010, 40000, false, false, false, false);
+    const QImage& image = canvas.Device().Image();
+    std::vector<int> inked;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(500, y) != qRgb(255, 255, 255))
+            inked.push_back(y);
+    }
+    // The second line from the bottom (row 160) is hidden.
+    EXPECT_EQ(inked, (std::vector<int>{100, 120, 140, 180}));
+    EXPECT_EQ(image.pixel(399, 100), qRgb(255, 255, 255)); // nothing left of the bar
+}
+
 TEST(ScoreDCBarlineTest, AtALowZoomTheStrokesKeepTheirMinimumWidths) {
     BarlineCanvas canvas(1.0); // t1 0, t2 1, t3 2
     using Runs = std::vector<std::pair<int, int>>;
