@@ -7,14 +7,22 @@
 // turned into those code points by aszBrevinToQString.
 #pragma once
 
+#include "Source/Mac/MacMFC/GDI/CFont.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
+#include "Source/Mac/MacMFC/CString.h"
 
 #include <QString>
+
+#include <vector>
 
 namespace nv {
 
 class CDC;
 class IScoreDocument;
+enum ENF_DURATION : int;
+enum ClefType : unsigned;
+enum NoteHeadType : int;
+enum LongChunkSubType : int;
 
 class CBrevinFont {
 public:
@@ -46,6 +54,61 @@ public:
     void Use(CDC* dc, int lineDistance, int typicalLineDistance, double zoom);
     // Drops every created slot.
     void Reset();
+    // Makes a slot current on the device context, creating its font on first use. Nothing without a device
+    // context or for a slot outside the table.
+    void SelectFont(int slot);
+
+    // ---- Glyphs and symbols (nothing without a device context; codes outside their tables draw nothing)
+
+    void DrawNoteHead(int x, int y, NoteHeadType type, bool right, bool half, int width);
+    void DrawGraceNoteHead(int x, int y, bool right, int width);
+    void DrawWholeNote(int x, int y, ENF_DURATION d, bool right);
+    void DrawNoteFlag(int x, int y, int beams, bool stemDown);
+    void DrawGraceAcciaccaturaFlag(int x, int y, int beams, bool stemDown);
+    void DrawGraceAppoggiaturaFlag(int x, int y, int beams, bool stemDown);
+    void DrawTremolo(int x, int y, int strokes, bool bottomAnchored);
+    void DrawClef(ClefType type, bool small, int x, int y);
+    void DrawDot(int x, int y);
+    void DrawAccidental(int x, int y, unsigned char accidental, bool right);
+    void DrawGraceAccidental(int x, int y, unsigned char accidental, bool right);
+    void DrawRest(int x, int y, ENF_DURATION d);
+    void DrawDynaSymbol(int x, int y, int kind);
+    void DrawDynaSymbolUncommon(int x, int y, CString text);
+    void DrawCrescendoSymbol(int x, int y, bool cresc);
+    void DrawAccelerandoSymbol(int x, int y, LongChunkSubType kind);
+    void DrawAll8Symbol(int x, int y, bool above);
+    void DrawTempoSymbol(int x, int y, int kind);
+    void DrawTempoSymbolUncommon(int x, int y, CString text);
+    void DrawExpression(int x, int y, CString text);
+    void DrawBreathSymbol(int x, int y);
+    void DrawPedalSymbol(int x, int y, int kind);
+    void DrawRehearsalSymbol(int x, int y, int i, bool letter);
+    void DrawArticulationSign(int x, int y, int kind, bool above);
+    void DrawTrillSymbol(int x, int y, unsigned char accidental);
+    // Whole periods of the trill wave filling width, rounded to the nearest.
+    void DrawTrillWave(int x, int y, int width);
+    // Denominator 0: the symbol form (2: alla breve, else common time) one line lower.
+    void DrawTimeSignature(int x, int y, int numerator, int denominator);
+    void DrawTopCenteredText(int x, int y, int slot, const char* text);
+    void DrawCenteredText(int x, int y, int slot, const char* text);
+    void DrawLeftAlignedText(int x, int y, int slot, const char* text);
+    void DrawRightAlignedText(int x, int y, int slot, const char* text);
+    void DrawCoda(int x, int y);
+    void DrawSegno(int x, int y);
+    void DrawToCoda(int x, int y);
+    void DrawRepeatLastMeasureSymbol(int x, int y);
+    void DrawMultiMeasureRestSymbol(int x, int y);
+    void DrawBrace(bool upper, int x, int y);
+    void DrawSymbol(int x, int y, int i, const std::vector<int>& entries);
+    void DrawProgramChangeSign(int x, int y, bool first);
+    void DrawTempoMark(int x, int y, ENF_DURATION d, int dots, int value);
+    // A chord name centred on x, each "#" and "b" drawn as the music font's sharp or flat.
+    void DrawGuchLabel(int x, int y, CString name, bool small);
+    // Arpeggio segments from yBottom up to yTop, centred on the span; arrow: a head pointing down below it.
+    void DrawArpeggio(int x, int yTop, int yBottom, bool arrow);
+    // Halo not 0: the knock-out copies behind the number or text, drawn before it in the background colour.
+    void DrawTabulatureNumber(int x, int y, int fret, int halo);
+    void DrawTabulatureText(int x, int y, CString text, int halo);
 
     CDC* GetFontDC() const { return m_pFontDC; }
     int GetLineDistance() const { return m_nLineDistance; }
@@ -64,6 +127,7 @@ public:
     bool GetSlotLogFont(int slot, tagLOGFONTA& lf) const;
 
 protected:
+    CFont m_aFonts[kSlotCount];
     bool m_abCreated[kSlotCount];
     int m_anHeights[kSlotCount];
     int m_nLineDistance;
@@ -74,6 +138,9 @@ protected:
     IScoreDocument* m_pDocument; // the source of the text settings; null for the views that draw without one
 
 private:
+    // Selects the slot, sets the alignment and draws glyph entry at (x, y); nothing for an entry outside the table.
+    void DrawGlyph(int x, int y, int slot, unsigned align, int entry);
+    void DrawTextAt(int x, int y, int slot, unsigned align, const char* text);
     // Setting n of the document (a percentage), 100 without a document.
     int DocPercent(unsigned id) const;
 };

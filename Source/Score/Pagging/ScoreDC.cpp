@@ -1,12 +1,18 @@
 #include "Source/Score/Pagging/ScoreDC.h"
 
+#include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/GDI/CPen.h"
+#include "Source/Mac/MacMFC/GDI/CRgn.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace nv {
 
@@ -519,6 +525,331 @@ void CScoreDC::RestoreTextColor(int n) {
         m_pDC->SetTextColor(m_lstTextColors.front());
         m_lstTextColors.pop_front();
     }
+}
+
+void CScoreDC::SetDefaultColor(unsigned flags, int voice, COLORREF colour) {
+    SetColor(GetDefaultColor(voice, flags, colour));
+}
+
+void CScoreDC::SetColor(COLORREF colour) {
+    if (!m_pDC)
+        return;
+    SetPen(colour, 0, PS_SOLID);
+    SetBrush(colour);
+    SetTextColor(colour);
+}
+
+void CScoreDC::RestoreColor(int n) {
+    RestoreTextColor(n);
+    RestoreBrush(n);
+    RestorePen(n);
+}
+
+void CScoreDC::SetPen(COLORREF colour, int width, int style) {
+    if (!m_pDC)
+        return;
+    auto pen = std::make_unique<CPen>(style, width, colour);
+    CPen* previous = m_pDC->SelectObject(pen.get());
+    m_lstPens.push_front({previous, std::move(pen)});
+}
+
+CPen* CScoreDC::GetPen() const {
+    return m_lstPens.empty() ? nullptr : m_lstPens.front().previous;
+}
+
+void CScoreDC::RestorePen(int n) {
+    if (!m_pDC)
+        return;
+    for (; n > 0 && !m_lstPens.empty(); --n) {
+        m_pDC->SelectObject(m_lstPens.front().previous);
+        m_lstPens.pop_front();
+    }
+}
+
+void CScoreDC::SetBrush(COLORREF colour) {
+    if (!m_pDC)
+        return;
+    auto brush = std::make_unique<CBrush>(colour);
+    CBrush* previous = m_pDC->SelectObject(brush.get());
+    m_lstBrushes.push_front({previous, std::move(brush)});
+}
+
+CBrush* CScoreDC::GetBrush() const {
+    return m_lstBrushes.empty() ? nullptr : m_lstBrushes.front().previous;
+}
+
+void CScoreDC::RestoreBrush(int n) {
+    if (!m_pDC)
+        return;
+    for (; n > 0 && !m_lstBrushes.empty(); --n) {
+        m_pDC->SelectObject(m_lstBrushes.front().previous);
+        m_lstBrushes.pop_front();
+    }
+}
+
+void CScoreDC::SetROP2(int mode) {
+    if (!m_pDC)
+        return;
+    m_lstROP2.push_front(m_pDC->SetROP2(mode));
+}
+
+void CScoreDC::RestoreROP2(int n) {
+    if (!m_pDC)
+        return;
+    for (; n > 0 && !m_lstROP2.empty(); --n) {
+        m_pDC->SetROP2(m_lstROP2.front());
+        m_lstROP2.pop_front();
+    }
+}
+
+void CScoreDC::SetupOssiaDrawingRegion(std::list<CENFOssiaEnds>& ranges) {
+    if (!m_pDC)
+        return;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    m_pDC->SelectClipRgn(&clip);
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (row) {
+        const int originX = m_pDC->GetViewportOrg().x;
+        const int bottom = row->m_nTop +
+                           ((row->m_nTopLinePosition - row->m_nBottomLinePosition) / 2) * row->m_nLineDistance +
+                           std::max(1, static_cast<int>(m_dZoom * 91 / 100));
+        bool first = true;
+        for (const CENFOssiaEnds& range : ranges) {
+            const int left = static_cast<int>((m_nDrawX + range.m_nBegin) * m_dZoom / 100) + originX;
+            const int right = static_cast<int>((m_nDrawX + range.m_nEnd) * m_dZoom / 100) + originX;
+            if (first) {
+                // The first stretch replaces the empty region rather than joining it.
+                clip.CreateRectRgn(left, 0, right, bottom);
+                first = false;
+                continue;
+            }
+            CRgn part;
+            part.CreateRectRgn(left, 0, right, bottom);
+            clip.CombineRgn(&clip, &part, RGN_OR);
+        }
+    }
+    m_pDC->SelectClipRgn(&clip);
+}
+
+void CScoreDC::FinishOssiaDrawing() {
+    if (!m_pDC)
+        return;
+    m_pDC->SelectClipRgn(nullptr);
+}
+
+// ---- Staff lines and barlines
+
+void CScoreDC::DrawStaffLines(int lineCount, int firstLinePosition, unsigned hiddenLines, int width, bool repeatLastBar,
+                              bool selected, bool error, bool fillBackground) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row)
+        return;
+    const int x0 = static_cast<int>(m_nDrawX * m_dZoom / 100);
+    const int w = static_cast<int>(width * m_dZoom / 100);
+    bool fill = true;
+    COLORREF background = m_aColors[kColorPageBackground];
+    if (selected)
+        background = m_aColors[kColorSelectedMeasure];
+    else if (error && !m_bBlackAndWhite && !m_bPrinting)
+        background = m_aColors[kColorError];
+    else
+        fill = fillBackground;
+    if (fill) {
+        SetColor(background);
+        m_pDC->Rectangle(x0, row->m_nTop, x0 + w, row->GetBottom());
+        RestoreColor(1);
+    }
+    const int t = std::max(1, ThinWeight());
+    // Only 32 lines can be hidden by the mask; a staff has at most a handful.
+    for (int i = 0; i < lineCount; ++i) {
+        if (i < 32 && (hiddenLines & (1u << i)))
+            continue;
+        const int y = GetScaledPosForPitch(firstLinePosition + 2 * i) - (t >> 1);
+        m_pDC->Rectangle(x0, y, x0 + w + 1, y + t);
+    }
+    if (repeatLastBar) {
+        Use(m_pDC, row->m_nLineDistance, m_nTypicalLineDist, m_dZoom);
+        DrawRepeatLastMeasureSymbol(static_cast<int>((width / 2 + m_nDrawX) * m_dZoom / 100),
+                                    GetScaledPosForPitch(0x8004));
+    }
+}
+
+void CScoreDC::DrawBarline(BarlineType type, bool atLineStart, bool atLineEnd) {
+    unsigned t = static_cast<unsigned>(type);
+    if (t == 0 || t > 8)
+        return;
+    const int t1 = ThinWeight(), t2 = MediumWeight(), t3 = ThickWeight();
+    const int w1 = t1 < 2 ? 1 : t1;
+    const int o1 = t1 <= 2 ? -1 : -((t1 + 1) / 2);
+    const int g = t2 < 2 ? 1 : t2;
+    const int o2 = t2 <= 2 ? -1 : -((t2 + 1) / 2);
+    const int g2 = t2 > 2 ? t2 : 2;
+    const int w3 = t3 < 4 ? 3 : t3;
+    const int hk = t3 <= 4 ? 2 : (t3 + 1) / 2;
+    const int x = static_cast<int>(m_dZoom * m_nDrawX / 100);
+
+    if (atLineStart && t >= 2)
+        t = 1;
+    if (atLineEnd) {
+        if (t == 4)
+            t = 1;
+        else if (t == 6)
+            t = 5;
+        else if (t == 7)
+            t = 2;
+        else if (t == 8)
+            t = 3;
+    }
+    if (t == 7 || t == 8)
+        t = 4;
+
+    const bool all = atLineStart;
+    auto repeatStart = [&] {
+        DrawBarlineLine(x + hk + g, w1, all);
+        DrawBarlineDots(x + hk + 2 * g + g2 + w1);
+    };
+    auto repeatEnd = [&] {
+        DrawBarlineLine(x - (w1 + g + hk), w1, all);
+        DrawBarlineDots(x - (g2 + w1 + hk + 2 * g));
+    };
+    switch (t) {
+    case 1:
+        DrawBarlineLine(x, w1, all);
+        break;
+    case 2:
+        DrawBarlineLine(x + o2 + o1, w1, all);
+        DrawBarlineLine(x + o2 + g, w1, all);
+        break;
+    case 3:
+        DrawBarlineLine(x - hk, w3, all);
+        DrawBarlineLine(x - (w1 + g + hk), w1, all);
+        break;
+    case 4:
+        DrawBarlineLine(x - hk, w3, all);
+        repeatStart();
+        break;
+    case 5:
+        DrawBarlineLine(x - hk, w3, all);
+        repeatEnd();
+        break;
+    case 6:
+        DrawBarlineLine(x - hk, w3, all);
+        repeatStart();
+        repeatEnd();
+        break;
+    default:
+        break;
+    }
+}
+
+void CScoreDC::DrawBarlineLine(int X, int width, bool throughAll) {
+    const CDCStaffInfo* first = GetCurrentStaffInfo();
+    if (!m_pDC || !first)
+        return;
+    const int t1 = ThinWeight();
+    const int half = t1 >= 2 ? t1 >> 1 : 0;
+    const int rel = m_nDrawX - first->m_nLeft;
+    const int count = std::max(1, first->m_nRowsInLine);
+    for (int i = 0; i < count; ++i) {
+        const CDCStaffInfo* row = CurrentPageRow(m_nCurStaff + i);
+        if (!row)
+            break;
+        if (row->OssiaHide(rel))
+            continue;
+        const CDCStaffInfo* joined = row;
+        if (i > 0 && (throughAll || (row->m_nFlags & CDCStaffInfo::kJoinAbove))) {
+            // The nearest row above that shows here; a hidden ossia row between is passed only when it lets
+            // the barline through.
+            joined = nullptr;
+            for (int j = i - 1; j >= 0; --j) {
+                const CDCStaffInfo* above = CurrentPageRow(m_nCurStaff + j);
+                if (!above->OssiaHide(rel)) {
+                    joined = above;
+                    break;
+                }
+                if (!throughAll && !(above->m_nFlags & CDCStaffInfo::kJoinBelow))
+                    break;
+            }
+            if (!joined)
+                joined = row;
+        }
+        m_pDC->Rectangle(X, joined->m_nTop - half, X + width, row->GetBottom() + half);
+    }
+}
+
+void CScoreDC::DrawBarlineDots(int X) {
+    const CDCStaffInfo* first = GetCurrentStaffInfo();
+    if (!m_pDC || !first)
+        return;
+    const int rel = m_nDrawX - first->m_nLeft;
+    const int count = std::max(1, first->m_nRowsInLine);
+    for (int i = 0; i < count; ++i) {
+        const CDCStaffInfo* row = CurrentPageRow(m_nCurStaff + i);
+        if (!row)
+            break;
+        if (row->OssiaHide(rel))
+            continue;
+        const int d = row->m_nLineDistance;
+        Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
+        DrawDot(X, row->m_nTop + d + d / 2);
+        DrawDot(X, row->m_nTop + 2 * d + d / 2);
+    }
+}
+
+void CScoreDC::DrawBarlineNumber(int number) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row || number < 1)
+        return;
+    const int d = row->m_nLineDistance;
+    Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
+    char text[16];
+    std::snprintf(text, sizeof(text), "%i", number);
+    DrawCenteredText(static_cast<int>(m_nDrawX * m_dZoom / 100), (2 * row->m_nTop - d) / 2, 4, text);
+}
+
+void CScoreDC::DrawBarlineAltRepeat(bool atLineStart, bool atLineEnd, unsigned endings, bool closePrevious) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!row)
+        return;
+    const int t = std::max(1, ThinWeight());
+    const int x = static_cast<int>(m_nDrawX * m_dZoom / 100);
+    if (endings && !atLineEnd)
+        DrawAltRepeatBeg(x, endings, t);
+    if (closePrevious && !atLineStart && m_pDC) {
+        const int h = x - std::max(1, MediumWeight());
+        const int top = row->m_nTop, d = row->m_nLineDistance;
+        const int yb = (4 * top - 17 * d) / 4;
+        m_pDC->Rectangle(h, (4 * top - d) / 4, h + t, yb);
+        m_pDC->Rectangle(h, yb, h - 2 * d, yb + t);
+    }
+}
+
+void CScoreDC::DrawAltRepeatBeg(int X, unsigned endings, int thickness) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row)
+        return;
+    const int top = row->m_nTop, d = row->m_nLineDistance;
+    std::string label;
+    for (int i = 0; i < 32; ++i) {
+        if (endings & (1u << i))
+            label += " " + std::to_string(i + 1) + ".";
+    }
+    Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
+    DrawLeftAlignedText(X, top - 2 * d, 5, label.c_str());
+    const int yb = (4 * top - 17 * d) / 4;
+    m_pDC->Rectangle(X, (4 * top - d) / 4, X + thickness, yb);
+    m_pDC->Rectangle(X, yb, X + 4 * d, yb + thickness);
+}
+
+void CScoreDC::DrawAltRepeatEnd(int X, int thickness) {
+    const CDCStaffInfo* row = GetCurrentStaffInfo();
+    if (!m_pDC || !row)
+        return;
+    const int top = row->m_nTop, d = row->m_nLineDistance;
+    const int yb = (4 * top - 17 * d) / 4;
+    m_pDC->Rectangle(X, (4 * top - d) / 4, X + thickness, yb);
+    m_pDC->Rectangle(X, yb, X - 2 * d, yb + thickness);
 }
 
 bool CScoreDC::CheckLeftRight(CStaffRect* rect, CRect* clip) const {

@@ -17,12 +17,16 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace nv {
 
+class CBrush;
 class CDC;
 class CETextStyleMgr;
+class CPen;
+enum BarlineType : unsigned;
 class CStaffRect;
 class IScoreDocument;
 
@@ -213,8 +217,50 @@ public:
     // Text colours: each push keeps the previous colour of the device context.
     void SetTextColor(COLORREF colour);
     void RestoreTextColor(int n);
+    // The colour of a symbol (GetDefaultColor) as a one-pixel solid pen, a solid brush and the text colour.
+    void SetDefaultColor(unsigned flags, int voice, COLORREF colour);
+    void SetColor(COLORREF colour);
+    // Undoes n SetColor or SetDefaultColor: text colours, then brushes, then pens.
+    void RestoreColor(int n);
+    // Pens and brushes: each push selects a new object and keeps the one selected before; a pop selects that
+    // one again and frees the pushed object. Get answers the object kept by the last push (null when none).
+    void SetPen(COLORREF colour, int width, int style);
+    CPen* GetPen() const;
+    void RestorePen(int n);
+    void SetBrush(COLORREF colour);
+    CBrush* GetBrush() const;
+    void RestoreBrush(int n);
+    void SetROP2(int mode);
+    void RestoreROP2(int n);
+    // Clips drawing to the stretches where the current ossia row is shown; nothing draws outside them.
+    void SetupOssiaDrawingRegion(std::list<CENFOssiaEnds>& ranges);
+    void FinishOssiaDrawing();
     // The document whose text settings the font slots read.
     void SetDocument(IScoreDocument* doc) { m_pDocument = doc; }
+    // ---- Staff lines and barlines
+
+    // The lines of the current row over one bar from the drawing origin, bottom line first and two positions
+    // apart, skipping those whose bit is set in hiddenLines; the background of a selected or faulty bar first.
+    void DrawStaffLines(int lineCount, int firstLinePosition, unsigned hiddenLines, int width, bool repeatLastBar,
+                        bool selected, bool error, bool fillBackground);
+
+    // A barline of the type at the drawing origin through the rows of the current line (the caller makes the
+    // line's first row current). At a line start every kind draws as a single line; at a line end the kinds
+    // that open a repeat drop that part.
+    void DrawBarline(BarlineType type, bool atLineStart, bool atLineEnd);
+    // One vertical stroke of a barline at device x X, width wide, through each row of the line that shows
+    // there; a row joins the one above when throughAll is set or it carries kJoinAbove.
+    void DrawBarlineLine(int X, int width, bool throughAll);
+    // The repeat dots of every row of the line that shows at the drawing origin.
+    void DrawBarlineDots(int X);
+    // The bar number centred half a line distance above the top line; nothing below 1.
+    void DrawBarlineNumber(int number);
+    // The start of an alternate-ending bracket (not at a line end) and the end hook of the previous one.
+    void DrawBarlineAltRepeat(bool atLineStart, bool atLineEnd, unsigned endings, bool closePrevious);
+    // The hook, the line and the label (" 1. 3." for endings 0b101) of an alternate ending.
+    void DrawAltRepeatBeg(int X, unsigned endings, int thickness);
+    void DrawAltRepeatEnd(int X, int thickness);
+
     // Whether a hit rectangle can be visible horizontally in the clip rectangle (device units), its span
     // widened by its own width on both sides; true when either is missing.
     bool CheckLeftRight(CStaffRect* rect, CRect* clip) const;
@@ -229,6 +275,10 @@ private:
     // The row a position refers to (by its selector, from the current row) and the offset to add to its y.
     const CDCStaffInfo* RowForSelector(int delta, int& offset) const;
     int PitchNumberOnRow(int y, const CDCStaffInfo& row) const;
+    // The line weights of barlines, brackets and staff lines at the current zoom: thin, medium and thick.
+    int ThinWeight() const { return static_cast<int>(91 * m_dZoom / 100); }
+    int MediumWeight() const { return static_cast<int>(182 * m_dZoom / 100); }
+    int ThickWeight() const { return static_cast<int>(274 * m_dZoom / 100); }
     int Zoomed(int v) const { return static_cast<int>(v * m_dZoom / 100); }
 
     double m_dZoom = 100.0;
@@ -242,7 +292,16 @@ private:
     int m_nTypicalLineDist = 0;
     int m_nPageGap = 457;
     bool m_bVoiceColors = true;
+    // Each pushed object beside the one it replaced: a pop frees only what this context made, whatever the
+    // device context was given in between.
+    template <class T> struct Pushed {
+        T* previous;
+        std::unique_ptr<T> own;
+    };
+    std::list<Pushed<CPen>> m_lstPens;
+    std::list<Pushed<CBrush>> m_lstBrushes;
     std::list<COLORREF> m_lstTextColors;
+    std::list<int> m_lstROP2;
     COLORREF m_aColors[kColorCount] = {};
     int m_nCurPage = 0;
     int m_nCurStaff = 0;

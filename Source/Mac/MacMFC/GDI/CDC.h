@@ -148,7 +148,7 @@ public:
     COLORREF GetTextColor() const { return m_crTextColor; }
     COLORREF GetBkColor() const { return m_crBkColor; }
     int GetBkMode() const { return m_nBkMode; }
-    unsigned GetTextAlign() const { return 0; }
+    unsigned GetTextAlign() const { return m_nTextAlign; }
     COLORREF GetNearestColor(COLORREF crColor) const { return crColor; }
 
     // Mode R2_NOT inverts what lies below; every other mode keeps the painter's composition and warns. 0.

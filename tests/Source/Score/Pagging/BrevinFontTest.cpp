@@ -160,4 +160,59 @@ TEST(BrevinFontTest, TextSlotsOfALayoutWithoutRowsDoNotOverflow) {
     EXPECT_EQ(lf.lfHeight, INT_MAX);
 }
 
+// Fonts are made once per key: a paint pass selects slots thousands of times.
+TEST(BrevinFontTest, ASecondUseWithTheSameKeyCreatesNoFont) {
+    FontSettingsDocument doc;
+    Manager font;
+    font.SetDocument(&doc);
+    nv::CDC dc;
+    font.Use(&dc, 20, 24, 100.0);
+    for (int slot = 0; slot < CBrevinFont::kSlotCount; ++slot) {
+        font.SelectFont(slot);
+        ASSERT_TRUE(font.IsSlotCreated(slot)) << slot;
+        ASSERT_NE(dc.GetCurrentFont(), nullptr);
+        EXPECT_EQ(dc.GetCurrentFont()->GetLogFontRef().lfHeight, font.GetSlotHeight(slot)) << slot;
+    }
+    font.SelectFont(9);
+    nv::CFont* dynamics = dc.GetCurrentFont();
+    EXPECT_EQ(font.GetSlotHeight(9), 96);
+
+    // A changed setting is not read again while the slot lives: the font made first is what is selected.
+    doc.SetPropertyValue_int(8272, 100);
+    font.Use(&dc, 20, 24, 100.0);
+    for (int slot = 0; slot < CBrevinFont::kSlotCount; ++slot)
+        EXPECT_TRUE(font.IsSlotCreated(slot)) << slot;
+    font.SelectFont(9);
+    EXPECT_EQ(dc.GetCurrentFont(), dynamics);
+    EXPECT_EQ(dc.GetCurrentFont()->GetLogFontRef().lfHeight, 96);
+
+    // A new key drops them all; the next selection reads the settings again.
+    font.Use(&dc, 20, 24, 150.0);
+    for (int slot = 0; slot < CBrevinFont::kSlotCount; ++slot)
+        EXPECT_FALSE(font.IsSlotCreated(slot)) << slot;
+    font.SelectFont(9);
+    EXPECT_EQ(dc.GetCurrentFont()->GetLogFontRef().lfHeight, 64);
+
+    // Nothing is selected without a device context or for a slot outside the table.
+    nv::CFont* before = dc.GetCurrentFont();
+    font.SelectFont(21);
+    font.SelectFont(-1);
+    EXPECT_EQ(dc.GetCurrentFont(), before);
+    Manager detached;
+    detached.Use(nullptr, 20, 24, 100.0);
+    detached.SelectFont(0);
+    EXPECT_FALSE(detached.IsSlotCreated(0));
+}
+
+// Without a document a caller of a setting slot gets its fixed fallback font.
+TEST(BrevinFontTest, SelectingASettingSlotWithoutADocumentCreatesTheFallback) {
+    Manager font;
+    nv::CDC dc;
+    font.Use(&dc, 12, 12, 100.0);
+    font.SelectFont(7);
+    EXPECT_TRUE(font.IsSlotCreated(4));
+    EXPECT_FALSE(font.IsSlotCreated(7));
+    EXPECT_STREQ(dc.GetCurrentFont()->GetLogFontRef().lfFaceName, "Arial");
+}
+
 } // namespace

@@ -2,9 +2,17 @@
 // staff positions and device y, the typical line distance, and the colours of the paint pass.
 #include "Source/Score/Pagging/ScoreDC.h"
 
+#include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/GDI/CPen.h"
+#include "Source/Mac/MacMFC/GDI/CRgn.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "support/QtApp.h"
+#include "support/RecordingDC.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +414,206 @@ TEST(ScoreDCPaintingTest, TextColoursArePushedAndPoppedOnlyDuringAPaintPass) {
     EXPECT_EQ(device.GetTextColor(), 0x0000FFu);
     dc.RestoreTextColor(5); // more than pushed: back to the first colour, no further
     EXPECT_EQ(device.GetTextColor(), 0x010101u);
+}
+
+// One SetDefaultColor and one RestoreColor(1) leave the device context as they found it.
+TEST(ScoreDCPaintingTest, ColoursPushPenBrushAndTextColourAndRestoreThemTogether) {
+    ColourSettings settings(0x000000, 0xFFFFFF);
+    CScoreDC dc(nullptr);
+    nv::CDC device;
+    nv::CPen callerPen(0, 3, 0x123456);
+    nv::CBrush callerBrush(0x654321);
+    device.SelectObject(&callerPen);
+    device.SelectObject(&callerBrush);
+    device.SetTextColor(0x010101);
+
+    dc.SetColor(0x0000FF); // outside a paint pass: nothing
+    EXPECT_EQ(device.GetCurrentPen(), &callerPen);
+    EXPECT_EQ(dc.GetPen(), nullptr);
+
+    dc.BeginPainting(&device, false, false);
+    dc.SetDefaultColor(CScoreDC::kDrawBlack | CScoreDC::kDrawSelected, 1, 0);
+    ASSERT_NE(device.GetCurrentPen(), &callerPen);
+    EXPECT_EQ(device.GetCurrentPen()->GetQPen().color(), QColor(0, 0, 0));
+    EXPECT_EQ(device.GetCurrentBrush()->GetQBrush().color(), QColor(0, 0, 0));
+    EXPECT_EQ(device.GetTextColor(), 0u);
+    EXPECT_EQ(dc.GetPen(), &callerPen);
+    EXPECT_EQ(dc.GetBrush(), &callerBrush);
+
+    dc.SetColor(0x0000FF);
+    EXPECT_EQ(device.GetCurrentPen()->GetQPen().color(), QColor(255, 0, 0));
+    EXPECT_EQ(device.GetTextColor(), 0x0000FFu);
+    dc.RestoreColor(0);
+    EXPECT_EQ(device.GetTextColor(), 0x0000FFu);
+    dc.RestoreColor(1);
+    EXPECT_EQ(device.GetTextColor(), 0u);
+    EXPECT_EQ(device.GetCurrentPen()->GetQPen().color(), QColor(0, 0, 0));
+    dc.RestoreColor(1);
+    EXPECT_EQ(device.GetCurrentPen(), &callerPen);
+    EXPECT_EQ(device.GetCurrentBrush(), &callerBrush);
+    EXPECT_EQ(device.GetTextColor(), 0x010101u);
+    dc.RestoreColor(3); // more than pushed
+    EXPECT_EQ(device.GetCurrentPen(), &callerPen);
+
+    // Pens and brushes on their own, several deep.
+    dc.SetPen(0x00FF00, 4, 0);
+    dc.SetPen(0x0000FF, 2, 0);
+    EXPECT_EQ(device.GetCurrentPen()->GetWidth(), 2.0f);
+    dc.RestorePen(1);
+    EXPECT_EQ(device.GetCurrentPen()->GetWidth(), 4.0f);
+    dc.SetBrush(0x00FF00);
+    dc.RestoreBrush(1);
+    EXPECT_EQ(device.GetCurrentBrush(), &callerBrush);
+
+    // Without a device context a restore changes nothing.
+    dc.EndPainting();
+    dc.RestorePen(1);
+    EXPECT_EQ(device.GetCurrentPen()->GetWidth(), 4.0f);
+    dc.BeginPainting(&device, false, false);
+    dc.RestorePen(1);
+    EXPECT_EQ(device.GetCurrentPen(), &callerPen);
+}
+
+TEST(ScoreDCPaintingTest, AnOssiaRowClipsToItsRangesAndNothingWithoutThem) {
+    Tags tags;
+    CScoreDC dc(nullptr);
+    dc.BeginCalculations(CScore::vmHorizontal);
+    AddPage(dc, &tags.pages[0]);
+    AddRow(dc, &tags.staves[0], 200);
+    dc.FinishCalculations();
+    dc.SetCurrentStaff(&tags.staves[0]);
+    nv::CDC device;
+    device.SetViewportOrg(7, 9);
+    dc.BeginPainting(&device, false, false);
+    dc.SetDrawX(1000);
+
+    std::list<CENFOssiaEnds> none;
+    dc.SetupOssiaDrawingRegion(none);
+    CRect box;
+    EXPECT_FALSE(device.GetClipRgn().IsWholeArea());
+    device.GetClipRgn().GetRgnBox(&box);
+    EXPECT_TRUE(box.IsRectEmpty());
+
+    std::list<CENFOssiaEnds> ranges(1);
+    ranges.front().m_nBegin = 100;
+    ranges.front().m_nEnd = 600;
+    dc.SetupOssiaDrawingRegion(ranges);
+    const CDCStaffInfo* row = dc.GetCurrentStaffInfo();
+    ASSERT_NE(row, nullptr);
+    device.GetClipRgn().GetRgnBox(&box);
+    EXPECT_EQ(box.left, 1107);
+    EXPECT_EQ(box.right, 1607);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.bottom, row->m_nTop + 4 * row->m_nLineDistance + 91);
+
+    dc.FinishOssiaDrawing();
+    EXPECT_TRUE(device.GetClipRgn().IsWholeArea());
+}
+
+// The runs of ink along one image row, as [left, right) column pairs.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == qRgb(255, 255, 255))
+            continue;
+        if (runs.empty() || runs.back().second != x)
+            runs.push_back({x, x + 1});
+        else
+            runs.back().second = x + 1;
+    }
+    return runs;
+}
+
+// One row of line distance 20 at zoom 100, drawn onto an image whose row 100 is the staff's top line.
+class BarlineCanvas {
+public:
+    BarlineCanvas(double zoom = 100.0) : m_dc(nullptr), m_device(1600, 400) {
+        nvtest::EnsureApplication();
+        m_dc.SetZoom(zoom);
+        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
+        m_dc.CalculatePage(&m_page, 30000, 30000, 0, 0, 0, 0, 0, 0, false);
+        std::list<CENFOssiaEnds> none;
+        m_dc.CalculateStaff(0, &m_staff, 0, 200, 2000, 200, 1, false, false, true, true, false, none, 0x8008, 0x8000);
+        m_dc.FinishCalculations();
+        m_dc.SetCurrentStaff(&m_staff);
+        m_top = m_dc.GetCurrentStaffInfo()->m_nTop;
+        m_device.SetViewportOrg(0, 100 - m_top);
+        m_dc.BeginPainting(&m_device, false, false);
+        m_dc.SetColor(0);
+    }
+    ~BarlineCanvas() {
+        m_dc.RestoreColor(1);
+        m_dc.EndPainting();
+    }
+    std::vector<std::pair<int, int>> Draw(nv::BarlineType type, bool start, bool end, int x = 1000) {
+        m_device.GetPainter()->fillRect(m_device.Image().rect(), Qt::white);
+        m_dc.SetDrawX(x);
+        m_dc.DrawBarline(type, start, end);
+        return InkRuns(m_device.Image(), 110);
+    }
+    nvtest::CRecordingDC& Device() { return m_device; }
+    CScoreDC m_dc;
+
+private:
+    int m_page = 0, m_staff = 0, m_top = 0;
+    nvtest::CRecordingDC m_device;
+};
+
+TEST(ScoreDCBarlineTest, AFinalBarlineIsAThickStrokeCentredOnXWithTheThinStrokeAGapFurtherLeft) {
+    BarlineCanvas canvas;
+    using Runs = std::vector<std::pair<int, int>>;
+    // t1 91, t2 182, t3 274 at zoom 100; the thick stroke's half is 137.
+    EXPECT_EQ(canvas.Draw(nv::btFinal, false, false), (Runs{{590, 681}, {863, 1137}}));
+    EXPECT_EQ(canvas.Draw(nv::btSingle, false, false), (Runs{{1000, 1091}}));
+    // Double: both thin, the second one gap to the right of the first's offset.
+    EXPECT_EQ(canvas.Draw(nv::btDouble, false, false), (Runs{{1000 - 91 - 46, 1000 - 91 - 46 + 91}, {1091, 1182}}));
+
+    // At a line end a repeat start is a single line; at a line start every kind is.
+    EXPECT_EQ(canvas.Draw(nv::btRepeatStart, false, true), (Runs{{1000, 1091}}));
+    EXPECT_EQ(canvas.Draw(nv::btFinalThenRepeatStart, true, false), (Runs{{1000, 1091}}));
+    EXPECT_EQ(canvas.Draw(nv::btFinalThenRepeatStart, false, true), (Runs{{590, 681}, {863, 1137}}));
+    EXPECT_TRUE(canvas.Draw(static_cast<nv::BarlineType>(0), false, false).empty());
+}
+
+TEST(ScoreDCBarlineTest, EndingsAreLabelledByTheirBitsAndBarNumbersBelowOneAreNotDrawn) {
+    BarlineCanvas canvas;
+    nvtest::CRecordingDC& device = canvas.Device();
+    canvas.m_dc.SetDrawX(1000);
+    canvas.m_dc.DrawBarlineAltRepeat(false, false, 0b101, false);
+    ASSERT_EQ(device.Texts().size(), 1u);
+    EXPECT_EQ(device.Texts()[0].bytes, " 1. 3.");
+    EXPECT_EQ(device.Texts()[0].x, 1000);
+    EXPECT_EQ(device.Texts()[0].align, 24u);
+    canvas.m_dc.DrawBarlineAltRepeat(false, false, 0, true);
+    canvas.m_dc.DrawBarlineAltRepeat(false, true, 0b11, false);
+    canvas.m_dc.DrawBarlineNumber(0);
+    EXPECT_EQ(device.Texts().size(), 1u);
+    canvas.m_dc.DrawBarlineNumber(12);
+    ASSERT_EQ(device.Texts().size(), 2u);
+    EXPECT_EQ(device.Texts()[1].bytes, "12");
+    EXPECT_EQ(device.Texts()[1].align, 30u);
+}
+
+TEST(ScoreDCBarlineTest, AHiddenStaffLineIsSkippedAndTheOthersKeepTheirPlaces) {
+    BarlineCanvas canvas(1.0); // lines one pixel thick, 20 apart, the top one at image row 100
+    canvas.m_dc.SetDrawX(40000);
+    canvas.m_dc.DrawStaffLines(5, 0x8000, 0b00010, 40000, false, false, false, false);
+    const QImage& image = canvas.Device().Image();
+    std::vector<int> inked;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(500, y) != qRgb(255, 255, 255))
+            inked.push_back(y);
+    }
+    // The second line from the bottom (row 160) is hidden.
+    EXPECT_EQ(inked, (std::vector<int>{100, 120, 140, 180}));
+    EXPECT_EQ(image.pixel(399, 100), qRgb(255, 255, 255)); // nothing left of the bar
+}
+
+TEST(ScoreDCBarlineTest, AtALowZoomTheStrokesKeepTheirMinimumWidths) {
+    BarlineCanvas canvas(1.0); // t1 0, t2 1, t3 2
+    using Runs = std::vector<std::pair<int, int>>;
+    // x is 400. Thick 3 wide at x - 2; thin 1 wide at x - (1 + 1 + 2).
+    EXPECT_EQ(canvas.Draw(nv::btFinal, false, false, 40000), (Runs{{396, 397}, {398, 401}}));
 }
 
 TEST(ScoreDCPaintingTest, ASymbolIsVisibleWhenItsWidenedSpanMeetsTheClip) {
