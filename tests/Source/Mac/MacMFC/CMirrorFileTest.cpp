@@ -190,7 +190,10 @@ TEST_F(CMirrorFileTest, WithoutATemporaryFileTheOpenFailsAndTheTargetIsNotWritte
     EXPECT_FALSE(file.Open(missing.constData(), kOpenForSave, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_STREQ(error.m_strFileName.GetString(), missing.constData());
+}
 
+TEST_F(CMirrorFileTest, InAReadOnlyFolderTheOpenFailsAndTheTargetIsNotWrittenInPlace) {
+    CMirrorFile file;
     if (geteuid() == 0)
         GTEST_SKIP() << "a read-only folder does not stop root";
     const QByteArray old = Pattern(3000, 'r');
