@@ -1,10 +1,10 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
-
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CArchive.h"
 #include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/CFile.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/CMirrorFile.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
@@ -273,7 +273,8 @@ bool CDocument::OnCmdMsg(unsigned nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
 // ---- Files
 
 CFile* CDocument::GetFile(const char* lpszFileName, unsigned nOpenFlags, CFileException* pError) {
-    auto* pFile = new CFile;
+    // A file opened for writing replaces the old one only once it is closed complete.
+    auto* pFile = new CMirrorFile;
     if (!pFile->Open(lpszFileName, nOpenFlags, pError)) {
         delete pFile;
         return nullptr;

@@ -28,6 +28,19 @@ void SendIdleUpdate(CWnd* pWnd) {
 } // namespace
 
 CWinThread::CWinThread() {
+    CommonConstruct();
+}
+
+CWinThread::CWinThread(unsigned (*pfnThreadProc)(void*), void* pParam)
+    : m_pThreadParams(pParam), m_pfnThreadProc(pfnThreadProc) {
+    CommonConstruct();
+}
+
+bool CWinThread::CreateThread(unsigned, unsigned, _SECURITY_ATTRIBUTES*) {
+    return false;
+}
+
+void CWinThread::CommonConstruct() {
     _AFX_THREAD_STATE* pState = AfxGetThreadState();
     pState->m_nMsgLast = 0;
     // The cursor can only be asked for once the Qt application exists.

@@ -9,6 +9,7 @@
 namespace nv {
 
 class CException;
+struct _SECURITY_ATTRIBUTES;
 class CWnd;
 
 class CWinThread : public CCmdTarget {
@@ -16,7 +17,13 @@ class CWinThread : public CCmdTarget {
 public:
     // Clears the calling thread's last message and records the cursor position in its state.
     CWinThread();
+    // Keeps the procedure and its parameter; the procedure is never started (see CreateThread).
+    CWinThread(unsigned (*pfnThreadProc)(void*), void* pParam);
     ~CWinThread() override;
+
+    // No second thread is ever started through this class: answers false and changes nothing.
+    bool CreateThread(unsigned dwCreateFlags = 0, unsigned nStackSize = 0,
+                      _SECURITY_ATTRIBUTES* lpSecurityAttrs = nullptr);
 
     virtual bool InitInstance() { return false; }
     // Runs the Qt event loop (the application object must exist) and answers 1 when it ends.
@@ -56,6 +63,11 @@ public:
     // When set, GetMainWnd answers it first.
     CWnd* m_pActiveWnd = nullptr;
     bool m_bAutoDelete = true;
+    void* m_pThreadParams = nullptr;
+    unsigned (*m_pfnThreadProc)(void*) = nullptr;
+
+private:
+    void CommonConstruct();
 };
 
 } // namespace nv
