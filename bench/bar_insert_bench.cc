@@ -18,7 +18,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
 #include "base/logging.h"
-#include "bench/BenchScore.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <initializer_list>
@@ -32,45 +32,12 @@ constexpr int kInserted = 100;
 // Undo-step name of the edit.
 constexpr unsigned kStep = 44093;
 
-void AddStem(CScoreIdGenerator& ids, CMeasure* measure, int position, ENF_DURATION value,
-             std::initializer_list<int> steps, unsigned char accidental) {
-    auto* event = new CVerticalEventChunk(ids.GetNewID());
-    event->SetLogicalPos(position);
-    measure->InsertChunk(event);
-    auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
-    stem->SetVoice(0);
-    stem->InsertSelfToVE(event);
-    for (int step : steps) {
-        auto* note = static_cast<CNoteChunk*>(stem->CreateNote(ids.GetNewID()));
-        note->ChangePitchDirect(staffpitch::kThisStaff | (0x8000 + step), true);
-        note->SetAccidentalDirect(accidental);
-        accidental = 0;
-    }
-}
-
-void FillWithMusic(CScoreIdGenerator& ids, CMeasure* measure) {
-    AddStem(ids, measure, 0, ENF_DURATION_QUARTER, {0, 2, 4}, 0x80);
-    AddStem(ids, measure, 8192, ENF_DURATION_EIGHTH, {5}, 0);
-    AddStem(ids, measure, 12288, ENF_DURATION_EIGHTH, {6}, 0x20);
-    auto* rest = new CVerticalEventChunk(ids.GetNewID());
-    rest->SetLogicalPos(16384);
-    measure->InsertChunk(rest);
-    int slot = 0;
-    rest->InsertStem(new CRestChunk(ids.GetNewID(), ENF_DURATION_QUARTER, 0), slot);
-    AddStem(ids, measure, 24576, ENF_DURATION_QUARTER, {3}, 0);
-}
-
 class Score : public IOperationDocument {
 public:
     explicit Score(int bars) {
         logging::SetMinLogLevel(logging::LOGGING_ERROR);
         score.CreateScoreEmpty(&doc);
-        manager = nvbench::BuildScore(score, bars, kRows, FillWithMusic);
-        manager->SetupClefsAndSignatures();
-        manager->SetupTimePositions();
-        for (CSystem* bar : manager->GetSystems())
-            for (int r = 0; r < kRows; ++r)
-                bar->GetMeasureRef(static_cast<unsigned>(r))->AutoBeamStems(nullptr);
+        manager = nvtest::BuildMusicScore(score, kRows, bars);
     }
     CScore* GetScore() override { return &score; }
     CMidi* GetMidi() override { return nullptr; }
