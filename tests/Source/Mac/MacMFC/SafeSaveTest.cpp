@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalAnswerer.h"
 #include "support/QtApp.h"
 #include "support/SettingsSandbox.h"
@@ -53,31 +54,7 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// While it lives, no file of this process may grow past the limit: the write that would cross it writes what fits
-// and the next one fails with EFBIG, as a full disk does with ENOSPC. The signal that would end the process is
-// ignored, as a program that handles its write errors must.
-class CFileSizeLimit {
-public:
-    explicit CFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &m_previousAction);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        sigaction(SIGXFSZ, &m_previousAction, nullptr);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    struct sigaction m_previousAction {};
-};
+using nvtest::CFileSizeLimit;
 
 // A document that saves its content as an ENF stream, as the score document does: the stream is built in memory
 // and handed to CENFSaver::SaveToDisk with the path the save gives it.
