@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/SafeSave.h"
 
+#include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -24,29 +25,12 @@
 namespace nv {
 namespace {
 
+using nvtest::ReadAll;
+using nvtest::WriteAll;
+using nvtest::Pattern;
+using nvtest::FilesIn;
+
 constexpr unsigned kOpenForSave = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(content), content.size());
-}
-
-QByteArray Pattern(int size, char seed) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>(seed + i * 7 + (i >> 9));
-    return bytes;
-}
-
-QStringList FilesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 // Writes the bytes in small pieces, as an archive does, then closes. Returns the cause of the exception that
 // stopped the save, -1 when it went through; a stopped save is aborted, as a document releases its file.

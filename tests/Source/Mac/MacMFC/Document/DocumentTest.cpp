@@ -2,6 +2,7 @@
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
 #include "support/DocumentFakes.h"
+#include "support/FileContents.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ModalAnswerer.h"
 #include "support/QtApp.h"
@@ -20,23 +21,15 @@
 namespace nv {
 namespace {
 
+using nvtest::ReadAll;
+using nvtest::WriteAll;
+
 using nvtest::CFakeDocument;
 using nvtest::CFakeFrame;
 using nvtest::CFakeView;
 using nvtest::CFrameWithoutWidget;
 
 constexpr unsigned kScoreTemplateId = 129;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 class DocumentTest : public ::testing::Test {
 protected:
