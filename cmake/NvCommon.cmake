@@ -24,21 +24,31 @@ if(NV_SANITIZE)
     target_link_options(nv_options INTERFACE ${_nv_san})
 endif()
 
-# nv_add_library(name SOURCES_VAR) - a static library of the project with the common options.
-function(nv_add_library name)
-    add_library(${name} STATIC ${ARGN})
-    target_link_libraries(${name} PUBLIC nv_options)
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+
+# nv_include_tree(target PATHS...) - what the target's sources and its users may include: the named folders and files
+# below the project root, linked into a tree of the target's own in the build folder. Includes are written from the
+# project root ("Source/Score/Measure.h"), so a header outside the tree is not found and an upward include fails to
+# compile; scripts/check-includes states the same rules for the tests and explains a failure.
+function(nv_include_tree target)
+    set(tree ${CMAKE_BINARY_DIR}/include/${target})
+    foreach(path ${ARGN})
+        get_filename_component(parent ${tree}/${path} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${tree}/${path} SYMBOLIC)
+    endforeach()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${tree})
+    else()
+        target_include_directories(${target} PUBLIC ${tree})
+    endif()
 endfunction()
 
-# Collects the C++ sources below the given folders (relative to the project root).
-function(nv_collect_sources out)
-    set(result)
-    foreach(dir ${ARGN})
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-            ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.cc
-            ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-        list(APPEND result ${found})
-    endforeach()
-    set(${out} ${result} PARENT_SCOPE)
+# nv_add_library(name INCLUDES paths...) - a static library of the project with the common options; its sources are
+# listed by the CMakeLists.txt of the folders it is built from.
+function(nv_add_library name)
+    cmake_parse_arguments(L "" "" "INCLUDES" ${ARGN})
+    add_library(${name} STATIC)
+    target_link_libraries(${name} PUBLIC nv_options)
+    nv_include_tree(${name} ${L_INCLUDES})
 endfunction()

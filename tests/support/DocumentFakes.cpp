@@ -1,4 +1,4 @@
-#include "support/DocumentFakes.h"
+#include "tests/support/DocumentFakes.h"
 
 #include <QFile>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "support/FakeMidiDeviceManager.h"
+#include "tests/support/FakeMidiDeviceManager.h"
 
 namespace nvtest {
 

@@ -1,4 +1,4 @@
-#include "support/FakePropertyObject.h"
+#include "tests/support/FakePropertyObject.h"
 
 namespace nvtest {
 

@@ -1,4 +1,4 @@
-#include "support/FileDialogAnswer.h"
+#include "tests/support/FileDialogAnswer.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "support/LocaleGuard.h"
+#include "tests/support/LocaleGuard.h"
 
 #include <QDir>
 #include <QProcess>

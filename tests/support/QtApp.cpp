@@ -1,4 +1,4 @@
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QApplication>
 #include <clocale>

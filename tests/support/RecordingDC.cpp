@@ -1,4 +1,4 @@
-#include "support/RecordingDC.h"
+#include "tests/support/RecordingDC.h"
 
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 

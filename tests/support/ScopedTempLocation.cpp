@@ -1,4 +1,4 @@
-#include "support/ScopedTempLocation.h"
+#include "tests/support/ScopedTempLocation.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "support/SettingsSandbox.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"

@@ -1,6 +1,6 @@
-#include "support/TestResources.h"
+#include "tests/support/TestResources.h"
 
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QDir>
 #include <QFile>

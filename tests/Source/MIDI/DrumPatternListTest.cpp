@@ -1,7 +1,7 @@
 #include "Source/MIDI/DrumPatternList.h"
 
 #include "Source/Mac/MacOthers/System/AppPaths.h"
-#include "support/ScoreTestDoubles.h"
+#include "tests/support/ScoreTestDoubles.h"
 
 #include <QDir>
 #include <QFile>

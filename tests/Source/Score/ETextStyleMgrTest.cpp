@@ -1,6 +1,6 @@
 #include "Source/Score/ETextStyleMgr.h"
 
-#include "support/ScoreTestDoubles.h"
+#include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
 

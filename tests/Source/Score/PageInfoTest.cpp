@@ -1,7 +1,7 @@
 #include "Source/Score/Pagging/PageInfo.h"
 
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
-#include "support/ScoreTestDoubles.h"
+#include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
 

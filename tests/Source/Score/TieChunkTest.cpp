@@ -9,7 +9,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/MeasureTestUtil.h"
 #include "tests/support/AtomHarness.h"

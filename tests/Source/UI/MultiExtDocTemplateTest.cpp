@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/UI/MultiExtDocTemplate.h"
-#include "support/DocumentFakes.h"
-#include "support/QtApp.h"
+#include "tests/support/DocumentFakes.h"
+#include "tests/support/QtApp.h"
 
 #include <QTemporaryDir>
 

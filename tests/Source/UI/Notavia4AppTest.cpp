@@ -14,9 +14,9 @@
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/UI/Notavia4App.h"
 #include "base/command_line.h"
-#include "support/LocaleGuard.h"
-#include "support/ModalAnswerer.h"
-#include "support/SettingsSandbox.h"
+#include "tests/support/LocaleGuard.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/TieChunk.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ScoreBuilder.h"
 

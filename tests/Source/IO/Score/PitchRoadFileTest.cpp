@@ -7,7 +7,7 @@
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemChunk.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Score.h"
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <QFile>

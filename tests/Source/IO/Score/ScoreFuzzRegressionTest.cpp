@@ -1,7 +1,7 @@
 // Score files found by the whole-file fuzzer to break the reader once. Each must load or fail cleanly; one that
 // loads must save, read back and save the same bytes again.
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <QDir>

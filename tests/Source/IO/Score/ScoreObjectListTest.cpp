@@ -402,9 +402,11 @@ TEST(ScoreObjectIndexTest, FindsEveryObjectByItsIdAndNothingElse) {
         EXPECT_EQ(index.GetSize(), list.size());
         for (const CScoreObject* object : list)
             ASSERT_EQ(index.Find(object->GetID()), object);
-        for (unsigned probe : {0u, 2000u, 0x7FFFFFFEu, 0xFFFFFFFEu, 4000u << 20, 1u << 19})
-            if (present.count(probe) == 0)
+        for (unsigned probe : {0u, 2000u, 0x7FFFFFFEu, 0xFFFFFFFEu, 4000u << 20, 1u << 19}) {
+            if (present.count(probe) == 0) {
                 EXPECT_EQ(index.Find(probe), nullptr) << probe;
+            }
+        }
 
         // Every other object leaves; the rest, also those placed behind a removed one, are still found.
         size_t n = 0;

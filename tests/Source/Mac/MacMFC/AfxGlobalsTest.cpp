@@ -4,8 +4,8 @@
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

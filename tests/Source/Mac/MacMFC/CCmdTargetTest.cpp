@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 
 #include "Source/Mac/MacMFC/CWnd.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

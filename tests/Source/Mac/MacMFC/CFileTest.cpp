@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/CFile.h"
 
 #include "Source/Mac/MacMFC/CException.h"
-#include "support/TestResources.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/SafeSave.h"
 
-#include "support/FileContents.h"
-#include "support/FileSizeLimit.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Source/Mac/MacMFC/CString.h"
 
-#include "support/LocaleGuard.h"
+#include "tests/support/LocaleGuard.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

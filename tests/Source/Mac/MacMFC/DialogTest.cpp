@@ -6,8 +6,8 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Source/Mac/MacMFC/MacMain.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/UI/Strings/StringTable.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Source/Mac/MacMFC/Arrays.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "base/logging.h"
-#include "support/QtApp.h"
-#include "support/ScopedTempLocation.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScopedTempLocation.h"
 
 #include <gtest/gtest.h>
 

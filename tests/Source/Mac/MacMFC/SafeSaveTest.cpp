@@ -6,11 +6,11 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
-#include "support/FileContents.h"
-#include "support/FileSizeLimit.h"
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
-#include "support/SettingsSandbox.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <QDir>
 #include <QElapsedTimer>

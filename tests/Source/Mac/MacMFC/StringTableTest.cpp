@@ -1,7 +1,7 @@
 #include "Source/UI/Strings/StringTable.h"
 
 #include "Source/UI/Strings/StringTableEntries.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

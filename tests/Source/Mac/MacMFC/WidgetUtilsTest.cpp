@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 
 #include "Source/Mac/MacMFC/NVQtAction.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // alignment and where, read from the call log of a recording device context.
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Pagging/BrevinFont.h"
-#include "support/QtApp.h"
-#include "support/RecordingDC.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/RecordingDC.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
-#include "support/ScoreDocumentDouble.h"
+#include "tests/support/ScoreDocumentDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and the glyph table, at the pixel size of font slot 0, on a staff laid out by the score drawing context.
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ScoreDC.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
-#include "support/QtApp.h"
-#include "support/RecordingDC.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/RecordingDC.h"
 
 #include <QPainter>
 

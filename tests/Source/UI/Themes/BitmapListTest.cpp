@@ -2,7 +2,7 @@
 
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QApplication>
 

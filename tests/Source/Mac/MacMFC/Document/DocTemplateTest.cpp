@@ -3,10 +3,10 @@
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
-#include "support/DocumentFakes.h"
-#include "support/FileDialogAnswer.h"
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/DocumentFakes.h"
+#include "tests/support/FileDialogAnswer.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

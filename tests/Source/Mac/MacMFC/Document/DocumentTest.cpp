@@ -1,11 +1,11 @@
 #include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
-#include "support/DocumentFakes.h"
-#include "support/FileContents.h"
-#include "support/FileDialogAnswer.h"
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/DocumentFakes.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/FileDialogAnswer.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 
 #include <QDir>
 #include <QFile>

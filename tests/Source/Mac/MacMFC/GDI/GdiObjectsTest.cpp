@@ -6,7 +6,7 @@
 #include "Source/Mac/MacMFC/GDI/CRgn.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/WinApi/LocalMemory.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

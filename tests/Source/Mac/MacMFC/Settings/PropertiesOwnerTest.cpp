@@ -3,7 +3,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "tests/Source/Mac/MacMFC/Settings/SettingsTestSupport.h"
 
-#include "support/SettingsSandbox.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "tests/Source/Mac/MacMFC/Settings/SettingsTestSupport.h"
 
-#include "support/FakePropertyObject.h"
-#include "support/SettingsSandbox.h"
+#include "tests/support/FakePropertyObject.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 

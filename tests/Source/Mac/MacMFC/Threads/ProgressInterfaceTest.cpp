@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 
 #include "Source/Mac/MacMFC/CException.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

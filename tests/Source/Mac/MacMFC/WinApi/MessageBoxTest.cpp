@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
-#include "support/ModalAnswerer.h"
-#include "support/QtApp.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

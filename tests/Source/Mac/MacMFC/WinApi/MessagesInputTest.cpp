@@ -11,7 +11,7 @@
 #include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacOthers/System/MacCurrentMessage.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 
-#include "support/FakeMidiDeviceManager.h"
+#include "tests/support/FakeMidiDeviceManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "Source/Mac/MacMFC/WinApi/Registry.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 
-#include "support/QtApp.h"
-#include "support/SettingsSandbox.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <QGuiApplication>
 #include <QScreen>

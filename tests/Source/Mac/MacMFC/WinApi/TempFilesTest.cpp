@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/WinApi/TempFiles.h"
 
 #include "Source/Mac/MacOthers/System/AppPaths.h"
-#include "support/ScopedTempLocation.h"
+#include "tests/support/ScopedTempLocation.h"
 
 #include <gtest/gtest.h>
 

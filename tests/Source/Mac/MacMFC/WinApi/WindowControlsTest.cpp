@@ -2,7 +2,7 @@
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include "Source/Mac/MacMFC/CWnd.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 
-#include "support/QtApp.h"
-#include "support/ScopedTempLocation.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScopedTempLocation.h"
 
 #include <gtest/gtest.h>
 

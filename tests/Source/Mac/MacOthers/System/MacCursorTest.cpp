@@ -1,7 +1,7 @@
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacOthers/System/MacCurrentMessage.h"
 #include "Source/Mac/MacOthers/System/MacPath.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

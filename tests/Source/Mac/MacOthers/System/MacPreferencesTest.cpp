@@ -2,7 +2,7 @@
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 
-#include "support/SettingsSandbox.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <QFile>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 
-#include "support/SettingsSandbox.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <QDir>
 #include <QFile>
