@@ -9,10 +9,10 @@ namespace logging {
 
 const int VlogInfo::kDefaultVlogLevel = 0;
 
-VlogInfo::VmodulePattern::VmodulePattern(const std::string& pattern)
-    : pattern(pattern), vlog_level(VlogInfo::kDefaultVlogLevel), match_target(MATCH_MODULE) {
+VlogInfo::VmodulePattern::VmodulePattern(const std::string& text)
+    : pattern(text), vlog_level(VlogInfo::kDefaultVlogLevel), match_target(MATCH_MODULE) {
     // A pattern with a separator is meant for the whole source path.
-    if (base::StringPiece(pattern).find_first_of("\\/") != base::StringPiece::npos) {
+    if (base::StringPiece(text).find_first_of("\\/") != base::StringPiece::npos) {
         match_target = MATCH_FILE;
     }
 }

@@ -33,7 +33,7 @@ public:
     struct VmodulePattern {
         enum MatchTarget : int32_t { MATCH_MODULE = 0, MATCH_FILE = 1 };
 
-        explicit VmodulePattern(const std::string& pattern);
+        explicit VmodulePattern(const std::string& text);
         VmodulePattern();
 
         std::string pattern;

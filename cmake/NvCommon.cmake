@@ -20,10 +20,18 @@ target_compile_options(nv_options INTERFACE -Wall -Wextra)
 
 if(NV_SANITIZE)
     set(_nv_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_compile_options(nv_options INTERFACE ${_nv_san} -O1 -g)
+    # The configuration scripts/test builds is also the gate: no warning passes, shadowed names included.
+    # Line tables (-g1) are all the sanitizers' reports need, and they keep compiling and linking fast.
+    target_compile_options(nv_options INTERFACE ${_nv_san} -O1 -g1 -Werror -Wshadow)
     target_link_options(nv_options INTERFACE ${_nv_san})
 endif()
 
+# nv_test_options: the test suites' own files are compiled without optimisation: they run once and mostly call into
+# the libraries, which keep their optimisation, and the sanitizers' checks stay in both.
+add_library(nv_test_options INTERFACE)
+if(NV_SANITIZE)
+    target_compile_options(nv_test_options INTERFACE -O0)
+endif()
 
 # nv_include_tree(target PATHS...) - what the target's sources and its users may include: the named folders and files
 # below the project root, linked into a tree of the target's own in the build folder. Includes are written from the

@@ -119,14 +119,14 @@ void CMeasure::SetupTimePositions(bool skipGraces) {
         bool onlyLongRests = true;
         bool sounding = false;
         for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s) {
-            const CDurationChunk* chunk = chunks[s];
-            if (!chunk)
+            const CDurationChunk* stem = chunks[s];
+            if (!stem)
                 continue;
             ++occupied;
             highest = s;
-            if (!IsLongRest(chunk))
+            if (!IsLongRest(stem))
                 onlyLongRests = false;
-            if (!IsRest(chunk) || chunk->GetDuration() >= ENF_DURATION_QUARTER)
+            if (!IsRest(stem) || stem->GetDuration() >= ENF_DURATION_QUARTER)
                 sounding = true;
         }
         // An event of long rests only stands where its last voice ended; it does not wait for the others.
@@ -259,17 +259,17 @@ bool CMeasure::CheckForErrors(bool* overflow) const {
         ++events;
         const int voices = ve->GetVoicesCount(false);
         for (int j = 0; j < CVerticalEventChunk::kNumSlots; ++j) {
-            const CDurationChunk* chunk = ve->GetStem(j);
-            if (!chunk)
+            const CDurationChunk* stem = ve->GetStem(j);
+            if (!stem)
                 continue;
             const long long length = ve->GetVoiceTimeDur(j, true);
             const long long start = static_cast<long long>(ve->GetTimePos()) - ve->GetGraceTime();
-            if (ends[j] == -1 && IsRest(chunk) && chunk->GetDuration() == ENF_DURATION_WHOLE) {
+            if (ends[j] == -1 && IsRest(stem) && stem->GetDuration() == ENF_DURATION_WHOLE) {
                 ends[j] = length;
                 wholeRest = true;
-            } else if (IsLongRest(chunk)) {
+            } else if (IsLongRest(stem)) {
                 ends[j] = std::max(ends[j], 0LL) + length;
-            } else if (j == 0 && IsRest(chunk) && voices == 1 &&
+            } else if (j == 0 && IsRest(stem) && voices == 1 &&
                        std::all_of(ends + 1, ends + CVerticalEventChunk::kNumSlots,
                                    [&](long long e) { return e == -1 || e == ends[0]; })) {
                 // A rest alone in the first voice also ends the other voices that ran with it.

@@ -20,9 +20,9 @@ CPlex* CPlex::Create(CPlex*& pHead, unsigned nMax, unsigned cbElement) {
 void CPlex::FreeDataChain() {
     CPlex* p = this;
     while (p) {
-        CPlex* pNext = p->pNext;
+        CPlex* next = p->pNext;
         ::operator delete(p);
-        p = pNext;
+        p = next;
     }
 }
 

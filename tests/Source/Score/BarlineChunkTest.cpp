@@ -265,8 +265,8 @@ TEST(BarlineChunkTest, ParametersMergingAndJumpSignKinds) {
         (new CJumpChunk(10 + kind % 100, static_cast<RepeatType>(kind)))->InsertSelfToBarline(&barline);
     bool flags[rtCount] = {};
     barline.AddJumpSymbolTypes(flags);
-    for (int kind = 0; kind < rtCount; ++kind)
-        EXPECT_EQ(flags[kind], kind == rtToCoda) << kind;
+    for (int kind = 0; kind < static_cast<int>(rtCount); ++kind)
+        EXPECT_EQ(flags[kind], kind == static_cast<int>(rtToCoda)) << kind;
     EXPECT_EQ(barline.GetJumpById(2), good);
     EXPECT_EQ(barline.GetJumpSymbol(rtToCoda), good);
     EXPECT_EQ(barline.GetJumpSymbol(5), nullptr);

@@ -154,10 +154,10 @@ TEST(DynaSymbolChunkTest, ReferencedMeasuresStayInBarOrder) {
         measures.back()->SetSystem(bars.back().get());
     }
     auto listed = [](const std::list<CMeasure*>& list) {
-        std::vector<int> bars;
+        std::vector<int> indexes;
         for (const CMeasure* m : list)
-            bars.push_back(m->GetSystem()->GetIndex());
-        return bars;
+            indexes.push_back(m->GetSystem()->GetIndex());
+        return indexes;
     };
     CDynaSymbolChunk mark(1, dtF);
     for (int b : {7, 2, 5})

@@ -28,8 +28,9 @@ inline bool LoadChunkRecord(nv::CScoreObject& object, unsigned short version, co
     loader.SetRecordEnd(static_cast<int64_t>(6 + record.size()));
     object.Load(loader);
     const bool damaged = loader.HasError();
-    if (!damaged)
+    if (!damaged) {
         EXPECT_EQ(loader.GetPosition(), loader.GetLength()) << "the reader must take exactly the record";
+    }
     return damaged;
 }
 

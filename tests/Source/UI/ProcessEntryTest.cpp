@@ -1,6 +1,6 @@
 // Starts the built program the way a user does, headless, with its folders in a temporary place, and looks at
 // what it leaves behind.
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +93,9 @@ TEST_F(ProcessEntryTest, TheLogFileSwitchWritesTheNamedOrTheDefaultFileFromScrat
         const QByteArray text = log.readAll();
         EXPECT_FALSE(text.contains("stale line")) << "the log was not truncated at start";
         EXPECT_TRUE(text.contains("Notavia Reader started")) << text.toStdString();
-        if (c.expectedFile == ownLog)
+        if (c.expectedFile == ownLog) {
             EXPECT_FALSE(QFileInfo::exists(DataFolder() + "/Notavia.log"));
+        }
     }
 }
 

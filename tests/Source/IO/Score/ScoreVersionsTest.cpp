@@ -3,7 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/Score.h"
-#include "support/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -248,8 +248,8 @@ TEST_P(ScoreVersionsTest, ReadsTheFieldsOfItsVersionAndSavesAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ScoreVersionsTest, ::testing::Values(512, 517, 525, 576, 581, 585, 586),
-                         [](const ::testing::TestParamInfo<unsigned short>& info) {
-                             return "v" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<unsigned short>& version) {
+                             return "v" + std::to_string(version.param);
                          });
 
 TEST(ScoreVersionsLatin1Test, StringsOfFilesBefore583AreLatin1) {
