@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,9 +46,6 @@ constexpr int kRectTop = 0x08800900;
 constexpr int kHandleY = 0x800400;
 constexpr int kHandleMoveType = 2;
 constexpr int kHandlePoint = 1;
-
-// Undo-step name of a deletion.
-constexpr unsigned kIdsDeleteClef = 44071;
 
 bool IsClefCommand(int command) {
     return (command >= 16447 && command <= 16455) || command == 16578;
@@ -155,7 +153,7 @@ bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*) {
     }
     if (!GetParentMeasure())
         return false;
-    op->BeginOperation(kIdsDeleteClef);
+    op->BeginOperation(IDS_DELETE_CLEF);
     op->ExecuteAtom(new COpClefChg(this, ctTreble));
     op->ExecuteAtom(new COpHideChunk(this, false));
     // A copy: each atom re-stores the pitch it records.

@@ -59,8 +59,6 @@ enum StemParamType : int {
 class CDurationChunk : public CChunk {
 public:
     static constexpr int kMaxDots = 6;
-    // The name of the undo step of ChangeDots.
-    static constexpr unsigned kChangeDotsStringID = 44085;
     // The hidden program setting that gives a new fermata's tempo percentage, and its value when unset.
     static constexpr unsigned kFermataValueSetting = 1066;
     static constexpr unsigned char kDefaultFermataValue = 50;

@@ -11,6 +11,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,10 +19,6 @@
 namespace nv {
 
 namespace {
-
-// Undo-step names.
-constexpr unsigned kIdsChangeKeySignature = 44069;
-constexpr unsigned kIdsChangeVisibility = 44115;
 
 // Palette commands (also the string ids of their names).
 constexpr int kCommandNoAccidentals = 16482; // "C Major / A Minor"
@@ -104,7 +101,7 @@ void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, 
 void CKeySignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {
     if (!op)
         return;
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideKeySignature(this, hidden));
     op->FinishOperation();
 }
@@ -118,7 +115,7 @@ bool CKeySignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {
     }
     if (!GetFirstMeasure())
         return false;
-    op->BeginOperation(kIdsChangeKeySignature);
+    op->BeginOperation(IDS_CHANGE_KEY_SIGNATURE);
     op->ExecuteAtom(new COpKeySignatureChg(this, m_nCount, m_nKind, m_bShowChange));
     SetHidden(op, false);
     const bool removed = op->ExecuteAtom(new COpKeySignatureDel(this));

@@ -10,6 +10,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,9 +24,6 @@ constexpr unsigned kDataTags[] = {
     MakeTag("gli-"), MakeTag("oss-"), MakeTag("ped-"), MakeTag("slu-"), MakeTag("tie-"),
     MakeTag("tre-"), MakeTag("tri-"), MakeTag("tup-"),
 };
-
-// Undo-step name.
-constexpr unsigned kIdsChangeVisibility = 44115;
 
 // The kinds whose span runs between two anchors.
 constexpr unsigned kAnchoredKinds[] = {
@@ -320,7 +318,7 @@ void CLongChunkData::SetHidden(CScoreOperator* op, bool hidden) {
         SetHiddenDirect(hidden);
         return;
     }
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideLongChunk(this, hidden));
     op->FinishOperation();
 }

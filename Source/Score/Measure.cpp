@@ -10,6 +10,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <bit>
@@ -479,9 +480,8 @@ void CMeasure::SetFavouriteDistances(CScoreOperator* op, int above, int below, i
 }
 
 void CMeasure::Show(CScoreOperator* op, bool visible) {
-    constexpr unsigned kShowHideMeasure = 44000;
     if (op)
-        op->BeginOperation(kShowHideMeasure);
+        op->BeginOperation(IDS_SHOW_HIDE_MEASURE);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpHideMeasure(this, !visible));
     else

@@ -9,15 +9,13 @@
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
 
 namespace nv {
 
 namespace {
-
-// Undo-step name.
-constexpr unsigned kIdsDeleteSymbol = 44040;
 
 int32_t ReadInt32(CENFLoader& loader) {
     int32_t value = 0;
@@ -183,7 +181,7 @@ bool CSimpleMeasureChunk::Remove(CScoreOperator* op, CStaffRect*) {
     CMeasure* measure = GetParentMeasure();
     if (!op || !measure)
         return false;
-    op->BeginOperation(kIdsDeleteSymbol);
+    op->BeginOperation(IDS_DELETE_SYMBOL);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpMeasureChunkSimplePosPitch(this, GetBasePitchEx()));
     const bool removed = op->ExecuteAtom(new COpSimpleMeasureChunkDel(this));

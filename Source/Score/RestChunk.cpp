@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
 
@@ -40,10 +41,6 @@ constexpr int kCommandFirstTuplet = 16498;
 constexpr int kCommandLastTuplet = 16503;
 constexpr int kCommandFreeTuplet = 16561;
 constexpr int kMaxDots = 6;
-
-// Undo-step names.
-constexpr unsigned kIdsDeleteArticulation = 44042;
-constexpr unsigned kIdsDeleteRest = 44047;
 
 bool IsRestCommand(int command) {
     return command >= kCommandFirstRest + ENF_DURATION_BREVE && command <= kCommandFirstRest + ENF_DURATION_128TH;
@@ -190,7 +187,7 @@ bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (!op)
         return false;
     if (rect && (rect->GetFlags() & (kAreaAbove | kAreaBelow))) {
-        op->BeginOperation(kIdsDeleteArticulation);
+        op->BeginOperation(IDS_DELETE_ARTICULATION);
         SetProperty(op, STEM_PARAM_FERMATA, 0);
         op->FinishOperation();
         return true;
@@ -201,7 +198,7 @@ bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     }
     if (!GetVerticalEvent())
         return false;
-    op->BeginOperation(kIdsDeleteRest);
+    op->BeginOperation(IDS_DELETE_REST);
     ChangeDots(op, 0, false);
     SetProperty(op, STEM_PARAM_DRAW_PRIORITY, 0);
     SetProperty(op, STEM_PARAM_FERMATA, 0);

@@ -23,6 +23,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "base/logging.h"
 
@@ -282,17 +283,17 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
         return false;
     // Files of a newer program, and files older than this reader (ENF 1.x), are refused by version.
     if (loader.GetVersion() >= kFirstUnknownVersion || loader.GetVersion() < kFirstVersion) {
-        ShowError(kIdsIncorrectVersion);
+        ShowError(IDS_INCORRECT_FILE_VERSION);
         return false;
     }
 
     CProgressInterface progress(&___CreateScore, this, false);
     progress.m_pUserData = &loader;
     CString message;
-    message.Format(GetMFCString(kIdsLoadingFile).GetString(), FileName(loader.GetPath()).GetString());
+    message.Format(GetMFCString(IDS_LOADING_FILE).GetString(), FileName(loader.GetPath()).GetString());
     progress.SetMessage(message);
     if (!progress.Run()) {
-        ShowError(kIdsFileCorrupted);
+        ShowError(IDS_FILE_CORRUPTED);
         return false;
     }
     return true;

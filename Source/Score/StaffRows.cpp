@@ -12,6 +12,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <list>
@@ -21,8 +22,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kDeleteStaff = 44004;
-constexpr unsigned kChangeDrumSet = 44160;
 constexpr unsigned kOssiaTag = MakeTag("oss-");
 constexpr unsigned kOssiaPieceTag = MakeTag("oss~");
 constexpr unsigned kClefTag = MakeTag("clef");
@@ -108,7 +107,7 @@ void CStaff::RemoveAllMeasures(CScoreOperator* op) {
 void CStaff::Remove(CScoreOperator* op) {
     if (!op || !m_pManager)
         return;
-    op->BeginOperation(kDeleteStaff);
+    op->BeginOperation(IDS_DELETE_STAFF);
     if (!IsOssiaStaff()) {
         // A row that would not go ends the loop rather than being asked again.
         for (CStaff* above = GetPrevStaff(); above && above->GetStaffType() == stOssiaTop; above = GetPrevStaff()) {
@@ -127,7 +126,7 @@ void CStaff::Remove(CScoreOperator* op) {
     RemoveAllLongSymbols(op);
     RemoveAllMeasures(op);
     SetBracketing(op, m_nBracketing);
-    op->BeginOperation(kChangeDrumSet);
+    op->BeginOperation(IDS_CHANGE_DRUM_SET);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpStaffDrumSet(this, m_DrumSet));
     op->FinishOperation();
@@ -378,7 +377,7 @@ void CStaff::SetupDistancesInHiddenMeasures(CScoreOperator* op) {
 void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drums) {
     if (!op)
         return;
-    op->BeginOperation(kChangeDrumSet);
+    op->BeginOperation(IDS_CHANGE_DRUM_SET);
     op->ExecuteAtom(new COpStaffDrumSet(this, drums));
     op->FinishOperation();
 }

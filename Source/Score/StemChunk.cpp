@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,9 +39,6 @@ constexpr int kCommandDot = 16432;
 constexpr int kCommandDoubleDot = 16433;
 constexpr int kCommandAcciaccatura = 16574;
 constexpr int kCommandAppoggiatura = 16575;
-
-// Undo-step names.
-constexpr unsigned kChangeArticulationStep = 44041;
 
 // A saved list counts its ids in 16 bits.
 constexpr size_t kMaxListedIDs = 0xFFFF;
@@ -549,7 +547,7 @@ void CStemChunk::InsertArticulation(CScoreOperator* op, ArticulationType type, b
     CStemArticulation articulation = m_Articulation;
     articulation.Insert(type, above);
     if (op)
-        op->BeginOperation(kChangeArticulationStep);
+        op->BeginOperation(IDS_CHANGE_ARTICULATION);
     SetArticulation(op, articulation);
     if (op)
         op->FinishOperation();

@@ -8,16 +8,13 @@
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 
 namespace nv {
 
 namespace {
-
-// Undo-step names.
-constexpr unsigned kIdsChangeTimeSignature = 44068;
-constexpr unsigned kIdsChangeVisibility = 44115;
 
 // A signature chosen freely in the properties dialog; the other commands name one signature each.
 constexpr int kCommandOther = 16497;
@@ -98,7 +95,7 @@ CTimeSignatureChunk* CTimeSignatureChunk::InsertTimeSignature(CScoreOperator* op
 void CTimeSignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {
     if (!op)
         return;
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideTimeSignature(this, hidden));
     op->FinishOperation();
 }
@@ -200,7 +197,7 @@ void CTimeSignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
 bool CTimeSignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {
     if (!op || !GetFirstSystem())
         return false;
-    op->BeginOperation(kIdsChangeTimeSignature);
+    op->BeginOperation(IDS_CHANGE_TIME_SIGNATURE);
     // Undo re-creates a common-time signature; these atoms' inverses, which run after it, give back the values
     // and the visibility.
     op->ExecuteAtom(new COpTimeSignatureChg(this, m_nNumerator, m_nDenominator, m_bShowChange));

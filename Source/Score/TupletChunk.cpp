@@ -14,6 +14,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -204,7 +205,7 @@ void CTupletChunkData::SetEnd(CLongChunkEnd* end) {
 bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
-        op->BeginOperation(kDeleteStringID);
+        op->BeginOperation(IDS_DELETE_TUPLET);
     if (recording) {
         // The settings a new tuplet does not have go back to its defaults first, so that undoing the deletion
         // (which makes a new tuplet) gives them back.
