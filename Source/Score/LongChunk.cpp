@@ -2,14 +2,18 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/TieChunk.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
@@ -20,15 +24,15 @@ namespace nv {
 namespace {
 
 constexpr unsigned kDataTags[] = {
-    MakeTag("acc-"), MakeTag("al8-"), MakeTag("bea-"), MakeTag("cre-"), MakeTag("dyn-"),
-    MakeTag("gli-"), MakeTag("oss-"), MakeTag("ped-"), MakeTag("slu-"), MakeTag("tie-"),
-    MakeTag("tre-"), MakeTag("tri-"), MakeTag("tup-"),
+    kAccelerandoDataTag, kAll8DataTag,  CBeamChunkData::kTag,   kCrescendoDataTag, kHairpinDataTag,
+    kGlissDataTag,       kOssiaDataTag, kLongPedalDataTag,      kSlurDataTag,      CTieChunkData::kTag,
+    kLongTremoloDataTag, kTrillDataTag, CTupletChunkData::kTag,
 };
 
 // The kinds whose span runs between two anchors.
 constexpr unsigned kAnchoredKinds[] = {
-    MakeTag("slu-"), MakeTag("acc-"), MakeTag("al8-"), MakeTag("cre-"),
-    MakeTag("dyn-"), MakeTag("oss-"), MakeTag("tri-"), MakeTag("tup-"),
+    kSlurDataTag,    kAccelerandoDataTag, kAll8DataTag,  kCrescendoDataTag,
+    kHairpinDataTag, kOssiaDataTag,       kTrillDataTag, CTupletChunkData::kTag,
 };
 
 } // namespace

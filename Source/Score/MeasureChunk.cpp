@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -53,8 +54,8 @@ void CMeasureChunk::PrepareLoadData() {
 
 bool CMeasureChunk::IsDynaChunk() const {
     static constexpr unsigned kRebuiltSpanPieces[] = {
-        MakeTag("acc~"), MakeTag("cre~"), MakeTag("dyn~"), MakeTag("gli~"), MakeTag("oss~"),
-        MakeTag("ped~"), MakeTag("slu~"), MakeTag("tre~"), MakeTag("tri~"),
+        kAccelerandoPieceTag, kCrescendoPieceTag, kHairpinPieceTag,     kGlissPieceTag, kOssiaPieceTag,
+        kLongPedalPieceTag,   kSlurPieceTag,      kLongTremoloPieceTag, kTrillPieceTag,
     };
     for (unsigned tag : kRebuiltSpanPieces)
         if (GetTag() == tag)

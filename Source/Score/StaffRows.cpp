@@ -1,9 +1,11 @@
 // A staff row's work on its row of measures, its ossia rows, its removal and the whole-row moves used when rows
 // are merged, copied or pasted.
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
 #include "Source/Operations/StructureAtoms.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -22,9 +24,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kOssiaTag = MakeTag("oss-");
-constexpr unsigned kOssiaPieceTag = MakeTag("oss~");
-constexpr unsigned kClefTag = MakeTag("clef");
 
 } // namespace
 
@@ -164,7 +163,7 @@ bool CStaff::RemoveSelfIfEmpty(CScoreObjectList* list) {
 }
 
 bool CStaff::IsUsefull() const {
-    return !IsOssiaStaff() || GetFirstLongChunk(kOssiaTag) != nullptr;
+    return !IsOssiaStaff() || GetFirstLongChunk(kOssiaDataTag) != nullptr;
 }
 
 void CStaff::RemoveAllChunkAndHideMeasures(CScoreOperator* op) {
@@ -263,7 +262,7 @@ bool CStaff::ManageOssiaStaff(CScoreOperator* op) {
     if (!IsOssiaStaff())
         return true;
     bool any = false;
-    const std::list<unsigned> keep{kClefTag};
+    const std::list<unsigned> keep{CClefChunk::kTag};
     for (CMeasure* m : m_Measures) {
         if (!m)
             continue;

@@ -12,6 +12,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -22,8 +23,6 @@
 namespace nv {
 
 namespace {
-
-const unsigned kPlainStemTag = MakeTag("stem");
 
 struct RatioText {
     int actual;
@@ -426,7 +425,7 @@ bool CTupletChunkData::IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam)
     const CDurationChunk* firstStem = nullptr;
     const CDurationChunk* lastStem = nullptr;
     for (const CDurationChunk* member : m_Stems) {
-        if (member->GetTag() != kPlainStemTag)
+        if (member->GetTag() != CStemChunk::kTag)
             continue;
         if (!firstStem)
             shared = member->GetBeam();

@@ -1,6 +1,7 @@
 // The atoms every kind of spanning symbol shares (hidden flag, base height, numbered properties, free text, voice,
 // the end anchors) through the undo round trip of the harness, the model operations that build them, joins,
 // targets that are gone, and moving a symbol to the row of its anchors.
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -10,6 +11,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
 #include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/support/AtomHarness.h"
 
@@ -334,9 +336,10 @@ TEST(LongChunkAtomsTest, AtomsWhoseTargetsAreGoneOrThatDoNotFitChangeNothing) {
         {"anchor under an id the measure holds",
          [&] { return new COpLongChunkEndCreate(idTaken.data(), kSpanRightTag, 0); }},
         {"anchor without a new id", [&] { return new COpLongChunkEndCreate(noNewId.data(), kSpanRightTag, 0); }},
-        {"anchor of another kind", [&] { return new COpLongChunkEndCreate(freshId.data(), MakeTag("tup]"), 0); }},
+        {"anchor of another kind",
+         [&] { return new COpLongChunkEndCreate(freshId.data(), CTupletChunkData::kRightTag, 0); }},
         {"anchor with a tag that is no end",
-         [&] { return new COpLongChunkEndCreate(freshId.data(), MakeTag("slu~"), 0); }},
+         [&] { return new COpLongChunkEndCreate(freshId.data(), kSlurPieceTag, 0); }},
         {"delete an anchor that is gone", [&] { return new COpLongChunkEndDel(anchorGone.data(), kSpanRightTag, 0); }},
     };
     for (const Case& c : cases) {

@@ -415,7 +415,7 @@ TEST(MeasureChunkAtomsTest, CreationsAndDeletionsInvertIntoEachOther) {
 
 TEST(BreathChunkTest, RecordCommandsAndOperations) {
     CBreathChunk breath(4);
-    EXPECT_EQ(breath.GetTag(), MakeTag("brth"));
+    EXPECT_EQ(breath.GetTag(), CBreathChunk::kTag);
     EXPECT_EQ(breath.GetWidthFactor(), 1);
     EXPECT_EQ(breath.GetSubType(), 0);
     EXPECT_EQ(breath.GetBasePitchEx(), 0x08800C00);
@@ -423,7 +423,7 @@ TEST(BreathChunkTest, RecordCommandsAndOperations) {
     EXPECT_TRUE(breath.IsSimpleMeasureChunk());
     CENFSaver saver{CString("")};
     breath.Save(saver, false);
-    EXPECT_EQ(SavedBytes(saver), Record(MakeTag("brth"), 4,
+    EXPECT_EQ(SavedBytes(saver), Record(CBreathChunk::kTag, 4,
                                         Concat({BigEndian(0, 4), BigEndian(0, 4), BigEndian(0x08800C00, 4),
                                                 BigEndian(0, 1), BigEndian(0, 2)})));
 

@@ -2,6 +2,7 @@
 // the voice a created stem keeps, joins of note parameters, targets that are gone, and the direct changes.
 #include "Source/Operations/StemNoteAtoms.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -269,7 +270,7 @@ TEST(StemNoteAtomsTest, AtomsWhoseTargetsAreGoneChangeNothing) {
 
     // Neither a rest nor an unknown tag takes part: no note goes into a rest, no object is made for the tag.
     int voice = -1;
-    EXPECT_EQ(COpStemIns::DoIt(s.event, voice, MakeTag("tstm"), ENF_DURATION_QUARTER, 900), nullptr);
+    EXPECT_EQ(COpStemIns::DoIt(s.event, voice, kTabulatureStemTag, ENF_DURATION_QUARTER, 900), nullptr);
     EXPECT_EQ(COpNoteIns::DoIt(s.rest, 901, nullptr), nullptr);
     EXPECT_EQ(s.event->FindSubChunkByID(900), nullptr);
 }

@@ -2,6 +2,7 @@
 // saving a score with a span, the load-time links between data, anchors and staff, destruction in every order,
 // the to-copy marks, and the guarded readers of voice bytes and member counts.
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/LongChunk.h"
@@ -10,6 +11,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
 #include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/StructTestUtil.h"
@@ -79,7 +81,7 @@ TEST(LongChunkTags, DataAndAnchorTagsOfTheFormat) {
         EXPECT_FALSE(longchunk::IsAnchorTag(TagOf(tag))) << tag;
         EXPECT_EQ(longchunk::IsDataTag(TagOf(tag)), std::string(tag) == "slu-") << tag;
     }
-    EXPECT_EQ(longchunk::KindTag(MakeTag("dyn["), longchunk::kPieceMark), MakeTag("dyn~"));
+    EXPECT_EQ(longchunk::KindTag(kHairpinStartTag, longchunk::kPieceMark), kHairpinPieceTag);
 }
 
 TEST(LongChunkTags, TheFactoryMakesAnAnchorForEachOfTheSixteenAnchorTags) {
@@ -375,10 +377,10 @@ TEST(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
     built.CreateScoreEmpty(&doc0);
     CPart* part = AddTestPart(built, 1, 2, "Flute");
     CMeasure* measure = part->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
-    auto* left = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), MakeTag("oss["));
+    auto* left = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), kOssiaStartTag);
     left->SetLogicalPos(0);
     measure->InsertChunk(left);
-    auto* right = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), MakeTag("tup]"));
+    auto* right = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), CTupletChunkData::kRightTag);
     right->SetLogicalPos(32768);
     measure->InsertChunk(right);
     const Bytes first = SaveToBytes(built);
@@ -392,7 +394,7 @@ TEST(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
     const auto* readRight = dynamic_cast<const CLongChunkEnd*>(read->GetChunks().back());
     ASSERT_NE(readLeft, nullptr);
     ASSERT_NE(readRight, nullptr);
-    EXPECT_EQ(readLeft->GetTag(), MakeTag("oss["));
+    EXPECT_EQ(readLeft->GetTag(), kOssiaStartTag);
     EXPECT_EQ(readRight->GetLogicalPos(), 32768);
     EXPECT_EQ(readRight->GetData(), nullptr);
     EXPECT_EQ(readRight->GetParentMeasure(), read);
@@ -420,7 +422,7 @@ TEST(LongChunkLinks, LinksAreMadeOnlyWhereBothRecordsAgree) {
         {"all agree", 11, 12, 1, 10, 10, kSpanLeftTag, kSpanRightTag, true, 2, true},
         {"anchors name another data", 11, 12, 1, 99, 99, kSpanLeftTag, kSpanRightTag, true, 2, true},
         {"data names no anchors", 0, 0, 1, 10, 10, kSpanLeftTag, kSpanRightTag, true, 0, true},
-        {"anchors of another kind", 11, 12, 1, 10, 10, MakeTag("dyn["), MakeTag("dyn]"), true, 0, true},
+        {"anchors of another kind", 11, 12, 1, 10, 10, kHairpinStartTag, kHairpinEndTag, true, 0, true},
         {"ends given the other way round", 12, 11, 1, 10, 10, kSpanLeftTag, kSpanRightTag, true, 2, true},
         {"two left anchors", 11, 12, 1, 10, 10, kSpanLeftTag, kSpanLeftTag, true, 1, true},
         {"staff does not list it", 11, 12, 1, 10, 10, kSpanLeftTag, kSpanRightTag, false, 2, false},
