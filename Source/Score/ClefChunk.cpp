@@ -9,6 +9,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr int kCommands[CClefChunk::kNumClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,
                                                       16453, 16454, 16455, 16553, 16447, 16578};
 constexpr int kStandardTuning[CClefChunk::kStandardStrings] = {52, 57, 62, 67, 71, 76};
-
-// Tool modes of the editing context and the bit that stands for "hidden symbols shown".
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
 
 // Hit-rectangle flags the measure passes: the clef shown at the start of a line, the clefs of a measure that
 // opens a line.

@@ -8,6 +8,7 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -18,12 +19,6 @@
 namespace nv {
 
 namespace {
-
-// Palette mode bits of the hit test.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kArrowMode = 0x100000;
 
 struct KindInfo {
     int command;

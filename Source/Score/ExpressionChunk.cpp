@@ -5,20 +5,10 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/UI/Strings/StringIds.h"
 
 namespace nv {
-
-namespace {
-
-// Palette mode bits of the hit test.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kArrowMode = 0x100000;
-
-} // namespace
 
 CExpressionChunk::CExpressionChunk(unsigned id) : CSimpleMeasureChunk(id, kTag, kDefaultPitchEx) {}
 

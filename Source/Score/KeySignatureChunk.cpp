@@ -10,6 +10,7 @@
 #include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -24,14 +25,6 @@ namespace {
 constexpr int kCommandNoAccidentals = 16482; // "C Major / A Minor"
 constexpr int kCommandFirstSharps = 16483;   // one sharp; + count - 1 up to 16489
 constexpr int kCommandFirstFlats = 16490;    // one flat; + count - 1 up to 16496
-
-// Tool modes of the editing context and the bits that stand for "hidden symbols shown" and for the modes in which
-// a key signature always reacts.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kSignatureMode = 0x100000;
 
 // Hit-rectangle flag the measure passes for a key signature shown at the start of a line.
 constexpr int kLineStart = 0x1;
@@ -282,7 +275,7 @@ bool CKeySignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, i
         return true;
     if ((modeBits & kDeleteMode) && (command == 0 || IsKeyCommand(command)))
         return true;
-    if (modeBits & (kSelectMode | kSignatureMode))
+    if (modeBits & (kSelectMode | kArrowMode))
         return true;
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }

@@ -6,6 +6,7 @@
 #include "Source/Operations/RestAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
@@ -29,12 +30,6 @@ constexpr int kCommandDoubleDot = 16433;
 // Hit-rectangle flags of the fermata areas above and below the rest.
 constexpr unsigned kAreaAbove = 0x200;
 constexpr unsigned kAreaBelow = 0x400;
-
-// Tool modes of the editing context and the bits with which a rest also reacts.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kAlsoModes = 0x100000 | 0x400 | 0x100;
 
 // Commands the insert tool applies to a rest: the tuplets and the one for a free tuplet.
 constexpr int kCommandFirstTuplet = 16498;
@@ -114,7 +109,7 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
         if (command == kCommandFermata)
             return GetFermata() != 0;
     }
-    if (modeBits & kAlsoModes)
+    if (modeBits & (kSelectMode | kStemSelectMode | kArrowMode))
         return true;
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }

@@ -7,6 +7,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 // A signature chosen freely in the properties dialog; the other commands name one signature each.
 constexpr int kCommandOther = 16497;
-
-// Tool modes of the editing context: insert, delete, and the bits for "hidden symbols shown" and for the modes
-// in which a signature always reacts (select mode among them).
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kSignatureModes = 0x100100;
 
 // Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
 // staff.
@@ -214,7 +208,7 @@ bool CTimeSignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, 
         return true;
     if ((modeBits & kDeleteMode) && (command == 0 || IsTimeCommand(command)))
         return true;
-    if (modeBits & kSignatureModes)
+    if (modeBits & (kSelectMode | kArrowMode))
         return true;
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }

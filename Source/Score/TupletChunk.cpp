@@ -10,6 +10,7 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -519,11 +520,11 @@ bool CTupletChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int comman
     const bool tupletCommand =
         (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
         command == CTupletChunkData::kCommandSeptuplet;
-    if ((flags & 0x40) && (command == 0 || tupletCommand))
+    if ((flags & kDeleteMode) && (command == 0 || tupletCommand))
         return true;
-    if (flags & 0x100500)
+    if (flags & (kSelectMode | kStemSelectMode | kArrowMode))
         return true;
-    return (flags & 0x10) && (flags & 0x10000) && command == 0;
+    return (flags & kInsertMode) && (flags & kHiddenSymbolsMode) && command == 0;
 }
 
 void CTupletChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {}
