@@ -11,6 +11,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -21,21 +22,11 @@ namespace nv {
 namespace {
 
 // Palette commands (also the string ids of their names).
-constexpr int kCommandFermata = 16439;
 constexpr int kCommandFirstRest = 16421; // + note value: 16422 "Rest 2/1" to 16430 "Rest 1/128"
-constexpr int kCommandQuarterNote = 16403;
-constexpr int kCommandDot = 16432;
-constexpr int kCommandDoubleDot = 16433;
 
 // Hit-rectangle flags of the fermata areas above and below the rest.
 constexpr unsigned kAreaAbove = 0x200;
 constexpr unsigned kAreaBelow = 0x400;
-
-// Commands the insert tool applies to a rest: the tuplets and the one for a free tuplet.
-constexpr int kCommandFirstTuplet = 16498;
-constexpr int kCommandLastTuplet = 16503;
-constexpr int kCommandFreeTuplet = 16561;
-constexpr int kMaxDots = 6;
 
 bool IsRestCommand(int command) {
     return command >= kCommandFirstRest + ENF_DURATION_BREVE && command <= kCommandFirstRest + ENF_DURATION_128TH;
@@ -97,8 +88,9 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
             return command != kCommandFirstRest + GetDuration();
         if (command == kCommandDot || command == kCommandDoubleDot)
             return GetDots() < kMaxDots;
-        if (command == kCommandFermata || (command >= kCommandFirstTuplet && command <= kCommandLastTuplet) ||
-            command == kCommandFreeTuplet)
+        if (command == kCommandFermata ||
+            (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
+            command == CTupletChunkData::kCommandSeptuplet)
             return true;
     }
     if (modeBits & kDeleteMode) {

@@ -38,10 +38,9 @@ namespace {
 
 constexpr int kRecordHeaderSize = 10;
 constexpr int kLoadSteps = 8;
-// The longest note value of a tempo and the most dots a value can carry.
+// The longest and the shortest note value of a tempo.
 constexpr int kLongestDuration = 1;
 constexpr int kShortestDuration = 9;
-constexpr int kMaxDots = 6;
 
 void ShowError(unsigned id) {
     CWnd* mainWnd = AfxGetMainWnd();
@@ -451,7 +450,7 @@ bool CScore::LoadContents(CENFLoader& loader) {
     const int dots = static_cast<int>(ReadNumber(loader, 1));
     const int bpm = static_cast<int>(ReadNumber(loader, 2));
     // A note value or dot count that no note can have would reach shifts and tables unchecked.
-    if (duration < kLongestDuration || duration > kShortestDuration || dots > kMaxDots) {
+    if (duration < kLongestDuration || duration > kShortestDuration || dots > CDurationChunk::kMaxDots) {
         LOG(WARNING) << "score file with a default tempo of note value " << duration << " and " << dots << " dots";
         return false;
     }
