@@ -1,4 +1,5 @@
-// The four-letter type tags of ENF records, each defined once.
+// The four-letter type tags of ENF records, each defined once, and the size of the record header that holds
+// them.
 //
 // A record class that exists keeps its tag as its own kTag (CStemChunk::kTag, CTupletChunkData::kLeftTag);
 // the tags below are those whose class isn't built yet, or that no class owns (the anchors of spanning
@@ -14,6 +15,9 @@ constexpr unsigned MakeTag(const char (&text)[5]) {
            (unsigned(static_cast<unsigned char>(text[1])) << 16) |
            (unsigned(static_cast<unsigned char>(text[2])) << 8) | unsigned(static_cast<unsigned char>(text[3]));
 }
+
+// The header before each record's contents: tag 4 bytes, length 2, id 4.
+inline constexpr int kRecordHeaderSize = 10;
 
 // Symbols of a vertical event and of a measure.
 inline constexpr unsigned kTabulatureStemTag = MakeTag("tstm");

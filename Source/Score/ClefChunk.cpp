@@ -32,11 +32,6 @@ constexpr int kStandardTuning[CClefChunk::kStandardStrings] = {52, 57, 62, 67, 7
 constexpr int kLineStartClef = 0x1;
 constexpr int kLineOpeningMeasure = 0x2;
 
-// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
-// staff, on the clef's own staff.
-constexpr int kRectBottom = 0x087FFF00;
-constexpr int kRectTop = 0x08800900;
-
 // Drag handle: vertical value and move type handed to the handle machinery, and the point index.
 constexpr int kHandleY = 0x800400;
 constexpr int kHandleMoveType = 2;
@@ -309,7 +304,7 @@ void CClefChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x,
     const int width = lineStart ? 7 * lineDistance / 2 : 7 * lineDistance / 4;
     const int index = pool->Take();
     CStaffRect* rect = pool->GetAt(index);
-    rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
+    rect->Set(this, x, pitchex::kFiveLineRectBottom, x + width, pitchex::kFiveLineRectTop, x);
     rect->SetFlags(static_cast<unsigned>(flags));
     indexes.push_back(index);
 }

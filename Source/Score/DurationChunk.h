@@ -65,6 +65,9 @@ public:
     static constexpr int kCommandDot = 16432;
     static constexpr int kCommandDoubleDot = 16433;
     static constexpr int kCommandFermata = 16439;
+    // Hit-rectangle flags of the areas above and below the symbol, where articulations and fermatas are clicked.
+    static constexpr unsigned kAreaAbove = 0x200;
+    static constexpr unsigned kAreaBelow = 0x400;
     // The hidden program setting that gives a new fermata's tempo percentage, and its value when unset.
     static constexpr unsigned kFermataValueSetting = 1066;
     static constexpr unsigned char kDefaultFermataValue = 50;

@@ -29,11 +29,6 @@ constexpr int kCommandFirstFlats = 16490;    // one flat; + count - 1 up to 1649
 // Hit-rectangle flag the measure passes for a key signature shown at the start of a line.
 constexpr int kLineStart = 0x1;
 
-// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
-// staff, on the key's own staff.
-constexpr int kRectBottom = 0x087FFF00;
-constexpr int kRectTop = 0x08800900;
-
 bool IsKeyCommand(int command) {
     return command >= kCommandNoAccidentals && command <= kCommandFirstFlats + CKeySignatureChunk::kMaxCount - 1;
 }
@@ -258,7 +253,7 @@ void CKeySignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool
         return;
     const int index = pool->Take();
     CStaffRect* rect = pool->GetAt(index);
-    rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
+    rect->Set(this, x, pitchex::kFiveLineRectBottom, x + width, pitchex::kFiveLineRectTop, x);
     rect->SetFlags(static_cast<unsigned>(flags));
     rect->SetClef(clef);
     indexes.push_back(index);

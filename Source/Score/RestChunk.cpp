@@ -24,10 +24,6 @@ namespace {
 // Palette commands (also the string ids of their names).
 constexpr int kCommandFirstRest = 16421; // + note value: 16422 "Rest 2/1" to 16430 "Rest 1/128"
 
-// Hit-rectangle flags of the fermata areas above and below the rest.
-constexpr unsigned kAreaAbove = 0x200;
-constexpr unsigned kAreaBelow = 0x400;
-
 bool IsRestCommand(int command) {
     return command >= kCommandFirstRest + ENF_DURATION_BREVE && command <= kCommandFirstRest + ENF_DURATION_128TH;
 }

@@ -2,6 +2,7 @@
 // record, and the placing, connecting and finishing of every object the record factory made.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWnd.h"
@@ -36,7 +37,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kRecordHeaderSize = 10;
 constexpr int kLoadSteps = 8;
 // The longest and the shortest note value of a tempo.
 constexpr int kLongestDuration = 1;

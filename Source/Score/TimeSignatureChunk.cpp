@@ -20,11 +20,6 @@ namespace {
 // A signature chosen freely in the properties dialog; the other commands name one signature each.
 constexpr int kCommandOther = 16497;
 
-// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
-// staff.
-constexpr int kRectBottom = 0x087FFF00;
-constexpr int kRectTop = 0x08800900;
-
 bool IsTimeCommand(int command) {
     return (command >= 16474 && command <= 16481) || command == kCommandOther;
 }
@@ -180,7 +175,7 @@ void CTimeSignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* poo
     if (!pool)
         return;
     const int index = pool->Take();
-    pool->GetAt(index)->Set(this, x, kRectBottom, x + 2 * lineDistance, kRectTop, x);
+    pool->GetAt(index)->Set(this, x, pitchex::kFiveLineRectBottom, x + 2 * lineDistance, pitchex::kFiveLineRectTop, x);
     indexes.push_back(index);
 }
 

@@ -31,7 +31,7 @@ using nvtest::U32;
 using nvtest::U8;
 
 // Staff pitches of the own staff: the middle line, and a step from the bottom line.
-constexpr int kMiddleLine = 0x88004;
+constexpr int kMiddleLine = staffpitch::kMiddleLine;
 constexpr int Own(int step) {
     return 0x80000 | (0x8000 + step);
 }
