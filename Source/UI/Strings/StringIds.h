@@ -58,6 +58,7 @@
     X(IDS_CHANGE_NUMBER_OF_DOTS, 44085)                                                                                \
     X(IDS_INSERT_REPEAT_LAST_MEASURE, 44086)                                                                           \
     X(IDS_INSERT_MULTI_MEASURE_REST, 44088)                                                                            \
+    X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
     X(IDS_PASTE, 44093)                                                                                                \
     X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \

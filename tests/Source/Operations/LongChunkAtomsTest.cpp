@@ -12,6 +12,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TupletChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/support/AtomHarness.h"
 
@@ -175,7 +176,7 @@ TEST(LongChunkAtomsTest, EverySharedSettingAndAnchorChangePassesTheUndoRoundTrip
 TEST(LongChunkAtomsTest, TheSettersChangeTheSymbolAndUndoGivesBackTheOldValues) {
     CSpanScene s;
     CScoreOperator& op = s.doc.m_operator;
-    op.BeginOperation(44093);
+    op.BeginOperation(IDS_PASTE);
     s.span->SetBasePitchExOp(&op, 0x08800A00);
     s.span->SetKindValue(&op, 3);
     s.span->SetProperty(&op, lcpTieDirection, 2);
@@ -213,7 +214,7 @@ TEST(LongChunkAtomsTest, HidingIsOneStepOfItsOwnNamedChangeChunkVisibility) {
     EXPECT_FALSE(s.span->IsHidden());
 
     // Inside a larger action it joins that action's step.
-    s.doc.m_operator.BeginOperation(44043);
+    s.doc.m_operator.BeginOperation(IDS_DELETE_SELECTION);
     s.span->SetHidden(&s.doc.m_operator, true);
     s.span->ChangeVoice(&s.doc.m_operator, 3);
     s.doc.m_operator.FinishOperation();
@@ -265,7 +266,7 @@ TEST(LongChunkAtomsTest, HeightsJoinPerSymbolAndPropertiesPerNumber) {
     EXPECT_EQ(kind.GetNewValue(), 4);
 
     // A drag of the height in many small changes leaves one atom in the step, undone at once.
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     for (int step = 1; step <= 20; ++step)
         s.span->SetBasePitchExOp(&s.doc.m_operator, 0x08800400 + step * 16);
     EXPECT_EQ(s.doc.m_operator.GetOpenStep()->GetCount(), 1);
@@ -280,7 +281,7 @@ TEST(LongChunkAtomsTest, ADeletedAnchorComesBackUnderItsIdAtItsPlaceAsTheSameEnd
     CLongChunkEnd* right = s.span->GetRightEnd();
     const unsigned id = right->GetID();
     CMeasure* measure = right->GetParentMeasure();
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     ASSERT_TRUE(s.doc.m_operator.ExecuteAtom(new COpLongChunkEndDel(right)));
     s.doc.m_operator.FinishOperation();
     EXPECT_EQ(s.span->GetRightEnd(), nullptr);
@@ -386,7 +387,7 @@ TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTw
         ASSERT_NE(left, nullptr);
         Rehome(left, s.M(0, 1));
         Rehome(right, s.M(2, 1));
-        s.doc.m_operator.BeginOperation(44093);
+        s.doc.m_operator.BeginOperation(IDS_PASTE);
         upper->CorrectLongSymbols(&s.doc.m_operator);
         s.doc.m_operator.FinishOperation();
         EXPECT_EQ(upper->FindLongChunkByID(s.span->GetID()), s.span);

@@ -15,6 +15,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(MeasureChunkAtomsTest, DeletingAHiddenSymbolAndUndoingBringsItBackHiddenWit
 TEST(MeasureChunkAtomsTest, AnInsertedSymbolMovedTwiceInOneStepKeepsOneMoveAndUndoesInOrder) {
     CScene s;
     const unsigned id = s.doc.m_operator.GetNewID();
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     ASSERT_TRUE(s.doc.m_operator.ExecuteAtom(new COpMeasureChunkIns(s.M(0, 0), CVerticalEventChunk::kTag, 100, id, 0)));
     CMeasureChunk* created = s.M(0, 0)->FindChunkByID(id);
     ASSERT_NE(created, nullptr);
@@ -243,7 +244,7 @@ TEST(MeasureChunkAtomsTest, HidingSetsTheFlagsAndTheInversesRestoreThem) {
     CMeasure* hidden = s.M(0, 1);
     hidden->SetVisibleDirect(false);
     // Hiding a hidden measure again: the inverse restores "hidden", not "shown".
-    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpHideMeasure(hidden, true), {44093, 2, false}));
+    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpHideMeasure(hidden, true), {IDS_PASTE, 2, false}));
     EXPECT_FALSE(hidden->IsVisible());
     ASSERT_TRUE(s.doc.m_undo.Undo());
     EXPECT_FALSE(hidden->IsVisible());
@@ -354,7 +355,7 @@ TEST(MeasureChunkAtomsTest, AtomsWhoseTargetsAreGoneChangeNothing) {
 
     // The operator records no atom whose first execution fails: the step stays empty and is dropped.
     const int steps = s.doc.m_undo.GetUndoStackLength();
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     EXPECT_FALSE(s.doc.m_operator.ExecuteAtom(
         new COpMeasureChunkIns(s.measure, MakeTag("zzzz"), 0, s.doc.m_operator.GetNewID(), 0)));
     s.doc.m_operator.FinishOperation();

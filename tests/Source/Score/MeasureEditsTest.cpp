@@ -11,6 +11,7 @@
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -437,7 +438,7 @@ TEST(MeasureEditsTest, InsertedRestJoinsTheEventAtItsTimeOrRefusesATakenSlot) {
 
     // Slot 0 is taken: nothing at all happens.
     const Bytes before = SaveScoreBytes(scene.doc.m_score);
-    op.BeginOperation(44093);
+    op.BeginOperation(IDS_PASTE);
     EXPECT_EQ(scene.measure->InsertRestAtPercentPos(&op, 0.5, 0x100, 0), nullptr);
     op.FinishOperation();
     EXPECT_EQ(scene.doc.m_undo.GetUndoStackLength(), 0);

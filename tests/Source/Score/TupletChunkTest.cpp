@@ -12,6 +12,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/MeasureSemanticsTestUtil.h"
 #include "tests/support/AtomHarness.h"
@@ -627,7 +628,7 @@ TEST_F(TupletScoreTest, SettingsChangeInUndoSteps) {
 
     // Refused numbers change nothing and record nothing.
     const int steps = doc.m_undo.GetUndoStackLength();
-    doc.m_operator.BeginOperation(44081);
+    doc.m_operator.BeginOperation(IDS_INSERT_TUPLET);
     current()->SetData(&doc.m_operator, 0, 4, "x");
     doc.m_operator.FinishOperation();
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps);
