@@ -81,7 +81,7 @@ std::string DescribeDifference(const Bytes& expected, const Bytes& actual);
 
 struct RoundTripOptions {
     // The name of the bracket around the change.
-    unsigned stringId = IDS_PASTE;
+    unsigned stringId = nv::IDS_PASTE;
     // Undo/redo cycles after the change.
     int cycles = 2;
     // Whether the change must alter the saved bytes; an atom that records a present value (old equals new,
