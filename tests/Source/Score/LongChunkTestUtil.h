@@ -34,7 +34,7 @@ namespace nvtest {
 
 class CTestSpanPiece : public nv::CLongChunk {
 public:
-    CTestSpanPiece(unsigned id, nv::CLongChunkData* data) : CLongChunk(id, kSlurPieceTag, data) {}
+    CTestSpanPiece(unsigned id, nv::CLongChunkData* data) : CLongChunk(id, nv::kSlurPieceTag, data) {}
     void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(nv::CStaffRect*) override { return 0; }
     void CalculateChunkRectangles(nv::CRectManager<nv::CStaffRect>*, int, int, std::list<int>&, int) override {}
@@ -44,7 +44,7 @@ class CTestSpan : public nv::CLongChunkData {
 public:
     using CLongChunkData::Remove;
 
-    explicit CTestSpan(unsigned id, unsigned tag = kSlurDataTag) : CLongChunkData(id, tag) {}
+    explicit CTestSpan(unsigned id, unsigned tag = nv::kSlurDataTag) : CLongChunkData(id, tag) {}
 
     void Load(nv::CENFLoader& loader) override {
         CLongChunkData::Load(loader);
@@ -113,7 +113,7 @@ inline nv::CScoreObject* CreateTestSpan(unsigned id, unsigned tag) {
 
 // The format's table in which the test kind reads the slur's data records.
 inline const nv::CENFObjectFactory& SpanFactory() {
-    static const nv::CENFObjectFactory factory = FactoryWith({{kSlurDataTag, &CreateTestSpan}});
+    static const nv::CENFObjectFactory factory = FactoryWith({{nv::kSlurDataTag, &CreateTestSpan}});
     return factory;
 }
 
@@ -123,11 +123,11 @@ inline CTestSpan* AddTestSpan(nv::CScoreIdGenerator& ids, nv::CStaff* staff, nv:
                               nv::CMeasure* last, int lastPos) {
     auto* span = new CTestSpan(ids.GetNewID());
     staff->InsertLongChunkDirect(span);
-    auto* left = new nv::CLongChunkEnd(ids.GetNewID(), kSlurStartTag);
+    auto* left = new nv::CLongChunkEnd(ids.GetNewID(), nv::kSlurStartTag);
     left->SetLogicalPos(firstPos);
     first->InsertChunk(left);
     span->SetEnd(left);
-    auto* right = new nv::CLongChunkEnd(ids.GetNewID(), kSlurEndTag);
+    auto* right = new nv::CLongChunkEnd(ids.GetNewID(), nv::kSlurEndTag);
     right->SetLogicalPos(lastPos);
     last->InsertChunk(right);
     span->SetEnd(right);

@@ -22,7 +22,7 @@ namespace nvtest {
 class CTimeStem : public nv::CDurationChunk {
 public:
     CTimeStem(unsigned id, nv::ENF_DURATION duration, int dots = 0)
-        : CDurationChunk(CStemChunk::kTag, id, duration, dots) {}
+        : CDurationChunk(nv::CStemChunk::kTag, id, duration, dots) {}
     void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(nv::CStaffRect*) override { return 0; }
     bool CanHoldNotes() const override { return true; }

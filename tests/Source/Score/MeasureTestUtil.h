@@ -24,7 +24,7 @@ namespace nvtest {
 class CTestStem : public nv::CDurationChunk {
 public:
     CTestStem(unsigned id, nv::ENF_DURATION duration = nv::ENF_DURATION_QUARTER, int dots = 0)
-        : CDurationChunk(CStemChunk::kTag, id, duration, dots) {}
+        : CDurationChunk(nv::CStemChunk::kTag, id, duration, dots) {}
     void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(nv::CStaffRect*) override { return 0; }
     bool CanHoldNotes() const override { return true; }
