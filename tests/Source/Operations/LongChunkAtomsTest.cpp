@@ -85,7 +85,7 @@ private:
 
 // A part of two rows and three bars. On row 0 a span from (bar 0, 4096) to (bar 2, 16384), its pieces made.
 struct CSpanScene {
-    explicit CSpanScene(unsigned tag = kSpanTag) {
+    explicit CSpanScene(unsigned tag = kSlurDataTag) {
         part = doc.AddPart(2, 3);
         manager = part->GetSystemManager();
         span = AddSpan(manager->GetStaffRef(0), tag, M(0, 0), 4096, M(2, 0), 16384);
@@ -153,16 +153,16 @@ TEST(LongChunkAtomsTest, EverySharedSettingAndAnchorChangePassesTheUndoRoundTrip
          }},
         {"create a right anchor",
          [](CSpanScene& s) -> Edit {
-             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSpanTag, s.M(1, 0), 100, nullptr, 0);
+             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSlurDataTag, s.M(1, 0), 100, nullptr, 0);
              return [&s, open](CScoreOperator& op) {
-                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 0), kSpanRightTag, op.GetNewID(), 20000));
+                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 0), kSlurEndTag, op.GetNewID(), 20000));
              };
          }},
         {"create an anchor on another row of the part",
          [](CSpanScene& s) -> Edit {
-             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSpanTag, s.M(1, 0), 100, nullptr, 0);
+             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSlurDataTag, s.M(1, 0), 100, nullptr, 0);
              return [&s, open](CScoreOperator& op) {
-                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 1), kSpanRightTag, op.GetNewID(), 20000));
+                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 1), kSlurEndTag, op.GetNewID(), 20000));
              };
          }},
     };
@@ -246,7 +246,7 @@ TEST(LongChunkAtomsTest, WithoutARecordingOperatorTheSettersChangeDirectly) {
 
 TEST(LongChunkAtomsTest, HeightsJoinPerSymbolAndPropertiesPerNumber) {
     CSpanScene s;
-    CValueSpan* other = s.AddSpan(s.manager->GetStaffRef(0), kSpanTag, s.M(0, 0), 0, s.M(0, 0), 100);
+    CValueSpan* other = s.AddSpan(s.manager->GetStaffRef(0), kSlurDataTag, s.M(0, 0), 0, s.M(0, 0), 100);
 
     COpLongChunkBasePitchEx first(s.span, 0x08800600);
     auto* second = new COpLongChunkBasePitchEx(s.span, 0x08800800);
@@ -296,7 +296,7 @@ TEST(LongChunkAtomsTest, ADeletedAnchorComesBackUnderItsIdAtItsPlaceAsTheSameEnd
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(s.span->GetRightEnd(), back);
     EXPECT_TRUE(back->IsRightEnd());
-    EXPECT_EQ(back->GetTag(), kSpanRightTag);
+    EXPECT_EQ(back->GetTag(), kSlurEndTag);
     EXPECT_EQ(back->GetLogicalPos(), 16384);
     s.span->CheckMeasures();
     EXPECT_EQ(s.span->GetPieces().size(), 3u);
@@ -333,15 +333,15 @@ TEST(LongChunkAtomsTest, AtomsWhoseTargetsAreGoneOrThatDoNotFitChangeNothing) {
          [&] { return new COpLongChunkUncommonName(symbolGone, CString(), CString("x")); }},
         {"voice of a symbol that is gone", [&] { return new COpLongChunkVoice(symbolGone, -1, 1); }},
         {"anchor for a symbol that is gone",
-         [&] { return new COpLongChunkEndCreate(newAnchorOfGone.data(), kSpanRightTag, 0); }},
+         [&] { return new COpLongChunkEndCreate(newAnchorOfGone.data(), kSlurEndTag, 0); }},
         {"anchor under an id the measure holds",
-         [&] { return new COpLongChunkEndCreate(idTaken.data(), kSpanRightTag, 0); }},
-        {"anchor without a new id", [&] { return new COpLongChunkEndCreate(noNewId.data(), kSpanRightTag, 0); }},
+         [&] { return new COpLongChunkEndCreate(idTaken.data(), kSlurEndTag, 0); }},
+        {"anchor without a new id", [&] { return new COpLongChunkEndCreate(noNewId.data(), kSlurEndTag, 0); }},
         {"anchor of another kind",
          [&] { return new COpLongChunkEndCreate(freshId.data(), CTupletChunkData::kRightTag, 0); }},
         {"anchor with a tag that is no end",
          [&] { return new COpLongChunkEndCreate(freshId.data(), kSlurPieceTag, 0); }},
-        {"delete an anchor that is gone", [&] { return new COpLongChunkEndDel(anchorGone.data(), kSpanRightTag, 0); }},
+        {"delete an anchor that is gone", [&] { return new COpLongChunkEndDel(anchorGone.data(), kSlurEndTag, 0); }},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CScoreAtomOperation> atom(c.make());
@@ -351,8 +351,8 @@ TEST(LongChunkAtomsTest, AtomsWhoseTargetsAreGoneOrThatDoNotFitChangeNothing) {
         EXPECT_NE(inverse, nullptr) << c.what;
     }
     EXPECT_EQ(SaveScoreBytes(s.doc.m_score), before);
-    EXPECT_EQ(COpLongChunkEndCreate::DoIt(nullptr, m, kSpanRightTag, 5, 0), nullptr);
-    EXPECT_EQ(COpLongChunkEndCreate::DoIt(s.span, nullptr, kSpanRightTag, 5, 0), nullptr);
+    EXPECT_EQ(COpLongChunkEndCreate::DoIt(nullptr, m, kSlurEndTag, 5, 0), nullptr);
+    EXPECT_EQ(COpLongChunkEndCreate::DoIt(s.span, nullptr, kSlurEndTag, 5, 0), nullptr);
 }
 
 TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTwoRows) {
@@ -369,7 +369,7 @@ TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTw
     {
         CSpanScene s;
         CStaff* upper = s.manager->GetStaffRef(0);
-        CValueSpan* open = s.AddSpan(upper, kSpanTag, s.M(0, 1), 0, nullptr, 0);
+        CValueSpan* open = s.AddSpan(upper, kSlurDataTag, s.M(0, 1), 0, nullptr, 0);
         const Bytes before = SaveScoreBytes(s.doc.m_score);
         upper->CorrectLongSymbols(&s.doc.m_operator);
         EXPECT_EQ(s.span->removeCalls, 0);
@@ -401,8 +401,8 @@ TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTw
 TEST(LongChunkAtomsTest, TheRowRemovesAllItsSymbols) {
     CSpanScene s;
     CStaff* upper = s.manager->GetStaffRef(0);
-    s.AddSpan(upper, kSpanTag, s.M(1, 0), 0, s.M(1, 0), 10);
-    s.AddSpan(upper, kSpanTag, nullptr, 0, nullptr, 0);
+    s.AddSpan(upper, kSlurDataTag, s.M(1, 0), 0, s.M(1, 0), 10);
+    s.AddSpan(upper, kSlurDataTag, nullptr, 0, nullptr, 0);
     ASSERT_EQ(upper->GetLongChunks().size(), 3u);
     upper->RemoveAllLongSymbols(&s.doc.m_operator);
     EXPECT_TRUE(upper->GetLongChunks().empty());
