@@ -17,6 +17,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "base/logging.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -29,8 +30,6 @@ using namespace nv;
 
 constexpr int kRows = 8;
 constexpr int kInserted = 100;
-// Undo-step name of the edit.
-constexpr unsigned kStep = 44093;
 
 class Score : public IOperationDocument {
 public:
@@ -45,7 +44,7 @@ public:
 
     // One undo step: kInserted new bars, each at the middle of the part.
     void InsertBars() {
-        op.BeginOperation(kStep);
+        op.BeginOperation(IDS_PASTE);
         for (int i = 0; i < kInserted; ++i)
             manager->InsertNewSystem(&op, static_cast<size_t>(manager->GetNumOfSystems() / 2), true);
         op.FinishOperation();

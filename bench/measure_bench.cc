@@ -26,6 +26,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "base/logging.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -124,9 +125,6 @@ public:
     CScoreOperator op{this, &undo, &doc.m_IDGen};
 };
 
-// Undo-step name of the edits.
-constexpr unsigned kStep = 44093;
-
 void BM_TimePositions(benchmark::State& state) {
     Score s;
     for (auto _ : state)
@@ -151,7 +149,7 @@ void BM_AutoBeamingRecorded(benchmark::State& state) {
     s.manager->SetupTimePositions();
     AutoBeamEveryMeasure(s.manager);
     for (auto _ : state) {
-        s.op.BeginOperation(kStep);
+        s.op.BeginOperation(IDS_PASTE);
         AutoBeamEveryMeasure(s.manager, &s.op);
         s.op.FinishOperation();
     }
@@ -182,7 +180,7 @@ void BM_BeamingFromScratchRecorded(benchmark::State& state) {
     s.manager->SetupTimePositions();
     const int bars = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        s.op.BeginOperation(kStep);
+        s.op.BeginOperation(IDS_PASTE);
         BeamEveryMeasure(s.manager, &s.op, bars);
         s.op.FinishOperation();
         // Undoing the step takes every beam away again; the step is then dropped.

@@ -1,5 +1,6 @@
 #include "Source/IO/ENFObjectFactory.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
@@ -10,6 +11,8 @@
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Score.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -37,85 +40,85 @@ std::vector<ENFRecordKind> DefaultKinds() {
     // clang-format off
     return {
         // {tag, nesting level, made into an object, creator},  class the record makes
-        {MakeTag("scor"), 0, kNeverMade, nullptr},  // the score root, read by the score itself
-        {MakeTag("part"), 1, kMade, &CreateWithID<CPart>}, // CPart
-        {MakeTag("staf"), 2, kMade, &CreateWithID<CStaff>},       // CStaff
-        {MakeTag("syst"), 3, kMade, &CreateWithID<CSystem>},       // CSystem
-        {MakeTag("brln"), 4, kMade, &CreateWithID<CBarlineChunk>},       // CBarlineChunk
-        {MakeTag("meas"), 5, kMade, &CreateWithID<CMeasure>},       // CMeasure
-        {MakeTag("vert"), 6, kMade, &CreateWithID<CVerticalEventChunk>},       // CVerticalEventChunk
-        {MakeTag("stem"), 7, kMade, &CreateWithID<CStemChunk>},       // CStemChunk
-        {MakeTag("tstm"), 7, kMade, nullptr},       // CTabulatureStemChunk
-        {MakeTag("rest"), 8, kMade, &CreateWithID<CRestChunk>},       // CRestChunk
-        {MakeTag("note"), 9, kMade, &CreateWithID<CNoteChunk>},       // CNoteChunk
-        {MakeTag("tnot"), 9, kMade, nullptr},       // CTabulatureNoteChunk
-        {MakeTag("clef"), 10, kMade, &CreateWithID<CClefChunk>},      // CClefChunk
-        {MakeTag("bea~"), 11, kNeverMade, nullptr}, // beam piece, rebuilt
-        {MakeTag("bea-"), 12, kMade, &CreateWithID<CBeamChunkData>},      // CBeamChunkData
-        {MakeTag("temp"), 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
-        {MakeTag("dyns"), 14, kMade, &CreateWithID<CDynaSymbolChunk>},      // CDynaSymbolChunk(id, 0)
-        {MakeTag("pedl"), 15, kMade, nullptr},      // CPedalChunk
-        {MakeTag("brth"), 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
-        {MakeTag("fing"), 17, kMade, nullptr},      // CRehearsalChunk
-        {MakeTag("slu~"), 18, kNeverMade, nullptr}, // slur piece, rebuilt
-        {MakeTag("slu-"), 19, kMade, nullptr},      // CSlurChunkData
-        {MakeTag("slu["), 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("slu]"), 21, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("tie~"), 22, kNeverMade, nullptr}, // tie piece, rebuilt
-        {MakeTag("tie-"), 23, kMade, &CreateWithID<CTieChunkData>},      // CTieChunkData
-        {MakeTag("gli~"), 24, kNeverMade, nullptr}, // glissando piece, rebuilt
-        {MakeTag("gli-"), 25, kMade, nullptr},      // CGlissChunkData
-        {MakeTag("dyn~"), 26, kNeverMade, nullptr}, // hairpin piece, rebuilt
-        {MakeTag("dyn-"), 27, kMade, nullptr},      // CHairpinChunkData(id, 0)
-        {MakeTag("dyn["), 28, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("dyn]"), 29, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("cre~"), 30, kNeverMade, nullptr}, // crescendo piece, rebuilt
-        {MakeTag("cre-"), 31, kMade, nullptr},      // CCrescendoChunkData(id, 0)
-        {MakeTag("cre["), 32, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("cre]"), 33, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("acc~"), 34, kNeverMade, nullptr}, // accelerando piece, rebuilt
-        {MakeTag("acc-"), 35, kMade, nullptr},      // CAccelerandoChunkData(id, 0)
-        {MakeTag("acc["), 36, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("acc]"), 37, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("al8~"), 42, kNeverMade, nullptr}, // ottava piece, rebuilt
-        {MakeTag("al8-"), 43, kMade, nullptr},      // CAll8ChunkData(id, 0)
-        {MakeTag("al8["), 44, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("al8]"), 45, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("tri~"), 46, kNeverMade, nullptr}, // trill piece, rebuilt
-        {MakeTag("tri-"), 47, kMade, nullptr},      // CTrillChunkData
-        {MakeTag("tri["), 48, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("tri]"), 49, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("tup~"), 50, kNeverMade, nullptr}, // tuplet piece, rebuilt
-        {MakeTag("tup-"), 51, kMade, &CreateWithID<CTupletChunkData>},      // CTupletChunkData
-        {MakeTag("tup["), 52, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("tup]"), 53, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("ped~"), 54, kNeverMade, nullptr}, // pedal-line piece, rebuilt
-        {MakeTag("ped-"), 55, kMade, nullptr},      // CLongPedalChunkData(id, 0)
-        {MakeTag("ped^"), 56, kMade, nullptr},      // CLongPedalStepChunk
-        {MakeTag("oss~"), 57, kNeverMade, nullptr}, // ossia piece, rebuilt
-        {MakeTag("oss-"), 58, kMade, nullptr},      // COssiaChunkData
-        {MakeTag("oss["), 59, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("oss]"), 60, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {MakeTag("guch"), 61, kMade, nullptr},      // CGuitarChordChunk
-        {MakeTag("tmsg"), 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
-        {MakeTag("kysg"), 63, kMade, &CreateWithID<CKeySignatureChunk>},      // CKeySignatureChunk
-        {MakeTag("repe"), 64, kMade, &CreateWithID<CJumpChunk>},      // CJumpChunk
-        {MakeTag("arpg"), 65, kMade, nullptr},      // CArpeggioChunk
-        {MakeTag("text"), 66, kMade, nullptr},      // CTextChunk
-        {MakeTag("chpr"), 67, kMade, nullptr},      // CChanPressureChunk
-        {MakeTag("kepr"), 68, kMade, nullptr},      // CKeyPressureChunk
-        {MakeTag("ctrl"), 69, kMade, nullptr},      // CControlEvChunk
-        {MakeTag("bend"), 70, kMade, nullptr},      // CPitchBendChunk
-        {MakeTag("meta"), 71, kMade, nullptr},      // CMetaEvChunk
-        {MakeTag("sysx"), 72, kMade, nullptr},      // CSysExEvChunk
-        {MakeTag("expr"), 73, kMade, &CreateWithID<CExpressionChunk>},      // CExpressionChunk
-        {MakeTag("tre-"), 74, kMade, nullptr},      // CLongTremoloChunkData
-        {MakeTag("tre~"), 75, kNeverMade, nullptr}, // tremolo piece, rebuilt
-        {MakeTag("pchg"), 76, kMade, nullptr},      // CProgramChangeChunk
-        {MakeTag("pdv~"), 77, kNeverMade, nullptr}, // visiting pedal mark, rebuilt
-        {MakeTag("lpv~"), 78, kNeverMade, nullptr}, // visiting pedal mark, rebuilt
-        {MakeTag("temk"), kUnranked, kMade, nullptr}, // CTempoMarkChunk
-        {MakeTag("temr"), kUnranked, kMade, nullptr}, // CTempoRubatoChunk
+        {CScore::kTag, 0, kNeverMade, nullptr},  // the score root, read by the score itself
+        {CPart::kTag, 1, kMade, &CreateWithID<CPart>}, // CPart
+        {CStaff::kTag, 2, kMade, &CreateWithID<CStaff>},       // CStaff
+        {CSystem::kTag, 3, kMade, &CreateWithID<CSystem>},       // CSystem
+        {CBarlineChunk::kTag, 4, kMade, &CreateWithID<CBarlineChunk>},       // CBarlineChunk
+        {CMeasure::kTag, 5, kMade, &CreateWithID<CMeasure>},       // CMeasure
+        {CVerticalEventChunk::kTag, 6, kMade, &CreateWithID<CVerticalEventChunk>},       // CVerticalEventChunk
+        {CStemChunk::kTag, 7, kMade, &CreateWithID<CStemChunk>},       // CStemChunk
+        {kTabulatureStemTag, 7, kMade, nullptr},       // CTabulatureStemChunk
+        {CRestChunk::kTag, 8, kMade, &CreateWithID<CRestChunk>},       // CRestChunk
+        {CNoteChunk::kTag, 9, kMade, &CreateWithID<CNoteChunk>},       // CNoteChunk
+        {kTabulatureNoteTag, 9, kMade, nullptr},       // CTabulatureNoteChunk
+        {CClefChunk::kTag, 10, kMade, &CreateWithID<CClefChunk>},      // CClefChunk
+        {CBeamChunk::kTag, 11, kNeverMade, nullptr}, // beam piece, rebuilt
+        {CBeamChunkData::kTag, 12, kMade, &CreateWithID<CBeamChunkData>},      // CBeamChunkData
+        {kTempoSymbolTag, 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
+        {CDynaSymbolChunk::kTag, 14, kMade, &CreateWithID<CDynaSymbolChunk>},      // CDynaSymbolChunk(id, 0)
+        {kPedalTag, 15, kMade, nullptr},      // CPedalChunk
+        {CBreathChunk::kTag, 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
+        {kRehearsalTag, 17, kMade, nullptr},      // CRehearsalChunk
+        {kSlurPieceTag, 18, kNeverMade, nullptr}, // slur piece, rebuilt
+        {kSlurDataTag, 19, kMade, nullptr},      // CSlurChunkData
+        {kSlurStartTag, 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kSlurEndTag, 21, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {CTieChunk::kTag, 22, kNeverMade, nullptr}, // tie piece, rebuilt
+        {CTieChunkData::kTag, 23, kMade, &CreateWithID<CTieChunkData>},      // CTieChunkData
+        {kGlissPieceTag, 24, kNeverMade, nullptr}, // glissando piece, rebuilt
+        {kGlissDataTag, 25, kMade, nullptr},      // CGlissChunkData
+        {kHairpinPieceTag, 26, kNeverMade, nullptr}, // hairpin piece, rebuilt
+        {kHairpinDataTag, 27, kMade, nullptr},      // CHairpinChunkData(id, 0)
+        {kHairpinStartTag, 28, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kHairpinEndTag, 29, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kCrescendoPieceTag, 30, kNeverMade, nullptr}, // crescendo piece, rebuilt
+        {kCrescendoDataTag, 31, kMade, nullptr},      // CCrescendoChunkData(id, 0)
+        {kCrescendoStartTag, 32, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kCrescendoEndTag, 33, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kAccelerandoPieceTag, 34, kNeverMade, nullptr}, // accelerando piece, rebuilt
+        {kAccelerandoDataTag, 35, kMade, nullptr},      // CAccelerandoChunkData(id, 0)
+        {kAccelerandoStartTag, 36, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kAccelerandoEndTag, 37, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kAll8PieceTag, 42, kNeverMade, nullptr}, // ottava piece, rebuilt
+        {kAll8DataTag, 43, kMade, nullptr},      // CAll8ChunkData(id, 0)
+        {kAll8StartTag, 44, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kAll8EndTag, 45, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kTrillPieceTag, 46, kNeverMade, nullptr}, // trill piece, rebuilt
+        {kTrillDataTag, 47, kMade, nullptr},      // CTrillChunkData
+        {kTrillStartTag, 48, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kTrillEndTag, 49, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {CTupletChunk::kTag, 50, kNeverMade, nullptr}, // tuplet piece, rebuilt
+        {CTupletChunkData::kTag, 51, kMade, &CreateWithID<CTupletChunkData>},      // CTupletChunkData
+        {CTupletChunkData::kLeftTag, 52, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {CTupletChunkData::kRightTag, 53, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kLongPedalPieceTag, 54, kNeverMade, nullptr}, // pedal-line piece, rebuilt
+        {kLongPedalDataTag, 55, kMade, nullptr},      // CLongPedalChunkData(id, 0)
+        {kLongPedalStepTag, 56, kMade, nullptr},      // CLongPedalStepChunk
+        {kOssiaPieceTag, 57, kNeverMade, nullptr}, // ossia piece, rebuilt
+        {kOssiaDataTag, 58, kMade, nullptr},      // COssiaChunkData
+        {kOssiaStartTag, 59, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kOssiaEndTag, 60, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
+        {kGuitarChordTag, 61, kMade, nullptr},      // CGuitarChordChunk
+        {CTimeSignatureChunk::kTag, 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
+        {CKeySignatureChunk::kTag, 63, kMade, &CreateWithID<CKeySignatureChunk>},      // CKeySignatureChunk
+        {CJumpChunk::kTag, 64, kMade, &CreateWithID<CJumpChunk>},      // CJumpChunk
+        {kArpeggioTag, 65, kMade, nullptr},      // CArpeggioChunk
+        {kTextTag, 66, kMade, nullptr},      // CTextChunk
+        {kChanPressureTag, 67, kMade, nullptr},      // CChanPressureChunk
+        {kKeyPressureTag, 68, kMade, nullptr},      // CKeyPressureChunk
+        {kControlEvTag, 69, kMade, nullptr},      // CControlEvChunk
+        {kPitchBendTag, 70, kMade, nullptr},      // CPitchBendChunk
+        {kMetaEvTag, 71, kMade, nullptr},      // CMetaEvChunk
+        {kSysExEvTag, 72, kMade, nullptr},      // CSysExEvChunk
+        {CExpressionChunk::kTag, 73, kMade, &CreateWithID<CExpressionChunk>},      // CExpressionChunk
+        {kLongTremoloDataTag, 74, kMade, nullptr},      // CLongTremoloChunkData
+        {kLongTremoloPieceTag, 75, kNeverMade, nullptr}, // tremolo piece, rebuilt
+        {kProgramChangeTag, 76, kMade, nullptr},      // CProgramChangeChunk
+        {kPedalVisitTag, 77, kNeverMade, nullptr}, // visiting pedal mark, rebuilt
+        {kLongPedalVisitTag, 78, kNeverMade, nullptr}, // visiting pedal mark, rebuilt
+        {kTempoMarkTag, kUnranked, kMade, nullptr}, // CTempoMarkChunk
+        {kTempoRubatoTag, kUnranked, kMade, nullptr}, // CTempoRubatoChunk
     };
     // clang-format on
 }

@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFObjectFactory.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Score/ScoreObject.h"
 #include "base/logging.h"
 
@@ -15,8 +16,6 @@
 namespace nv {
 
 namespace {
-
-constexpr int kRecordHeaderSize = 10; // tag 4, length 2, id 4
 
 // An odd multiplier that a file can't foresee: the clock and where the table lies, mixed (splitmix64).
 uint64_t DrawMultiplier(uint64_t salt) {

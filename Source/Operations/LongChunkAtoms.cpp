@@ -1,5 +1,6 @@
 #include "Source/Operations/LongChunkAtoms.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/AtomPath.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
@@ -23,8 +24,6 @@ namespace {
 using atompath::CopyPath;
 
 constexpr int kLevels = CScoreAtomOperation::kLevels;
-const unsigned kStemTag = MakeTag("stem");
-const unsigned kTabulatureStemTag = MakeTag("tstm");
 
 // Where the symbol stands in its staff's list; -1 without a staff.
 int ListPosition(const CLongChunkData* data) {
@@ -60,7 +59,7 @@ int SetMemberPath(CScoreAtomOperation& atom, CScoreObject* member, unsigned* ids
 CScoreObject* MemberFor(const CScoreAtomOperation& atom, unsigned dataTag) {
     if (dataTag == CBeamChunkData::kTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
-        return stem && (stem->GetTag() == kStemTag || stem->GetTag() == kTabulatureStemTag) ? stem : nullptr;
+        return stem && (stem->GetTag() == CStemChunk::kTag || stem->GetTag() == kTabulatureStemTag) ? stem : nullptr;
     }
     if (dataTag == CTieChunkData::kTag) {
         CScoreObject* note = atom.GetDepth() >= 3 ? atom.GetChunk(CScoreAtomOperation::plSubSubChunk) : nullptr;

@@ -10,6 +10,7 @@
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
 
@@ -25,13 +26,6 @@ constexpr int kCommands[] = {16456, 16457, 16458, 16459, 16460, 16461, 16459, 16
 // The ending commands: start and end of an alternative repetition.
 constexpr int kCommandAltRepeatStart = 16468;
 constexpr int kCommandAltRepeatEnd = 16469;
-
-// Tool modes of the editing context: insert, delete, and the bits by value with which a barline also reacts.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kInsertAlsoModes = 0x1000 | 0x102000;
-constexpr unsigned kAlwaysModes = 0x103000;
 
 // The drag handle: vertical value and move type handed to the handle machinery, and the handle kinds that say
 // whether the barline ends its line (its line's widths change) or stands inside it (the two bars change).
@@ -405,11 +399,11 @@ bool CBarlineChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int co
     if (modeBits & kInsertMode) {
         if ((command >= kCommands[0] && command <= 16472) || command == 16559 || command == 16560)
             return true;
-        if (modeBits & kInsertAlsoModes)
+        if (modeBits & (kContextMode1 | kContextMode2 | kArrowMode))
             return true;
         return (modeBits & kHiddenSymbolsMode) && command == 0;
     }
-    return (modeBits & kAlwaysModes) != 0;
+    return (modeBits & (kContextMode1 | kContextMode2 | kArrowMode)) != 0;
 }
 
 void CBarlineChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {

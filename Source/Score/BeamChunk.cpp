@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -21,11 +22,8 @@ namespace nv {
 
 namespace {
 
-const unsigned kStemTag = MakeTag("stem");
-const unsigned kTabulatureStemTag = MakeTag("tstm");
-
 bool IsStemTag(unsigned tag) {
-    return tag == kStemTag || tag == kTabulatureStemTag;
+    return tag == CStemChunk::kTag || tag == kTabulatureStemTag;
 }
 
 // The order of stems in a beam: the bar of the stem's measure, then its event's logical position; a stem
@@ -374,8 +372,8 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
         return;
     // Tablature stems have no heads to place a beam by: such a beam keeps its ends.
     // Only plain stems carry the tag "stem".
-    auto* first = m_Stems.front()->GetTag() == kStemTag ? static_cast<CStemChunk*>(m_Stems.front()) : nullptr;
-    auto* last = m_Stems.back()->GetTag() == kStemTag ? static_cast<CStemChunk*>(m_Stems.back()) : nullptr;
+    auto* first = m_Stems.front()->GetTag() == CStemChunk::kTag ? static_cast<CStemChunk*>(m_Stems.front()) : nullptr;
+    auto* last = m_Stems.back()->GetTag() == CStemChunk::kTag ? static_cast<CStemChunk*>(m_Stems.back()) : nullptr;
     if (!first || !last)
         return;
 
@@ -398,7 +396,7 @@ void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
     PlacedStem* const placedBegin = heapPlaced.empty() ? inlinePlaced : heapPlaced.data();
     PlacedStem* placedEnd = placedBegin;
     for (const CDurationChunk* chunk : m_Stems)
-        if (const auto* stem = chunk->GetTag() == kStemTag ? static_cast<const CStemChunk*>(chunk) : nullptr)
+        if (const auto* stem = chunk->GetTag() == CStemChunk::kTag ? static_cast<const CStemChunk*>(chunk) : nullptr)
             *placedEnd++ = {stem, beamAbove ? stem->GetUpEnd(false) : stem->GetDownEnd(false)};
     struct {
         const PlacedStem* first;

@@ -5,12 +5,11 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/UI/Strings/StringIds.h"
 
 namespace nv {
 
 namespace {
-
-constexpr unsigned kIdsChangeBracketing = 44106;
 
 struct GroupKind {
     unsigned member, first, last;
@@ -151,7 +150,7 @@ void CBracketingInfo::Correct() {
 
 void CBracketingInfo::SetBracketing(CScoreOperator* op) {
     if (op)
-        op->BeginOperation(kIdsChangeBracketing);
+        op->BeginOperation(IDS_CHANGE_BRACKETING);
     for (const CBracketingInfoStaff& entry : m_Staffs)
         if (entry.m_pStaff && entry.m_nFlags != entry.m_pStaff->GetBracketing())
             entry.m_pStaff->SetBracketing(op, entry.m_nFlags);

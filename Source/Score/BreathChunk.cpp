@@ -1,16 +1,8 @@
 #include "Source/Score/BreathChunk.h"
 
+#include "Source/Score/PaletteModes.h"
+
 namespace nv {
-
-namespace {
-
-// Palette mode bits of the hit test.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-
-} // namespace
 
 CBreathChunk::CBreathChunk(unsigned id) : CSimpleMeasureChunk(id, kTag, kDefaultPitchEx) {
     m_nWidthFactor = 1;

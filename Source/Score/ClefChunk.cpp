@@ -9,8 +9,10 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,29 +27,15 @@ constexpr int kCommands[CClefChunk::kNumClefTypes] = {16447, 16448, 16449, 16450
                                                       16453, 16454, 16455, 16553, 16447, 16578};
 constexpr int kStandardTuning[CClefChunk::kStandardStrings] = {52, 57, 62, 67, 71, 76};
 
-// Tool modes of the editing context and the bit that stands for "hidden symbols shown".
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-
 // Hit-rectangle flags the measure passes: the clef shown at the start of a line, the clefs of a measure that
 // opens a line.
 constexpr int kLineStartClef = 0x1;
 constexpr int kLineOpeningMeasure = 0x2;
 
-// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
-// staff, on the clef's own staff.
-constexpr int kRectBottom = 0x087FFF00;
-constexpr int kRectTop = 0x08800900;
-
 // Drag handle: vertical value and move type handed to the handle machinery, and the point index.
 constexpr int kHandleY = 0x800400;
 constexpr int kHandleMoveType = 2;
 constexpr int kHandlePoint = 1;
-
-// Undo-step name of a deletion.
-constexpr unsigned kIdsDeleteClef = 44071;
 
 bool IsClefCommand(int command) {
     return (command >= 16447 && command <= 16455) || command == 16578;
@@ -155,7 +143,7 @@ bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*) {
     }
     if (!GetParentMeasure())
         return false;
-    op->BeginOperation(kIdsDeleteClef);
+    op->BeginOperation(IDS_DELETE_CLEF);
     op->ExecuteAtom(new COpClefChg(this, ctTreble));
     op->ExecuteAtom(new COpHideChunk(this, false));
     // A copy: each atom re-stores the pitch it records.
@@ -316,7 +304,7 @@ void CClefChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x,
     const int width = lineStart ? 7 * lineDistance / 2 : 7 * lineDistance / 4;
     const int index = pool->Take();
     CStaffRect* rect = pool->GetAt(index);
-    rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
+    rect->Set(this, x, pitchex::kFiveLineRectBottom, x + width, pitchex::kFiveLineRectTop, x);
     rect->SetFlags(static_cast<unsigned>(flags));
     indexes.push_back(index);
 }

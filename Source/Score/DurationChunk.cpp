@@ -10,6 +10,7 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -336,7 +337,7 @@ void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {
         COpStemParamChg::DoIt(this, STEM_PARAM_DOTS, dots);
         return;
     }
-    op->BeginOperation(kChangeDotsStringID);
+    op->BeginOperation(IDS_CHANGE_NUMBER_OF_DOTS);
     op->ExecuteAtom(new COpStemParamChg(this, STEM_PARAM_DOTS, dots));
     op->FinishOperation();
 }

@@ -59,8 +59,15 @@ enum StemParamType : int {
 class CDurationChunk : public CChunk {
 public:
     static constexpr int kMaxDots = 6;
-    // The name of the undo step of ChangeDots.
-    static constexpr unsigned kChangeDotsStringID = 44085;
+    // Palette commands that stems and rests share (also the string ids of their names): the quarter note, the
+    // main command of a symbol without a valid note value; the dots; the fermata.
+    static constexpr int kCommandQuarterNote = 16403;
+    static constexpr int kCommandDot = 16432;
+    static constexpr int kCommandDoubleDot = 16433;
+    static constexpr int kCommandFermata = 16439;
+    // Hit-rectangle flags of the areas above and below the symbol, where articulations and fermatas are clicked.
+    static constexpr unsigned kAreaAbove = 0x200;
+    static constexpr unsigned kAreaBelow = 0x400;
     // The hidden program setting that gives a new fermata's tempo percentage, and its value when unset.
     static constexpr unsigned kFermataValueSetting = 1066;
     static constexpr unsigned char kDefaultFermataValue = 50;

@@ -8,8 +8,10 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,17 +19,6 @@
 namespace nv {
 
 namespace {
-
-// Palette mode bits of the hit test.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kArrowMode = 0x100000;
-
-// Undo-step names.
-constexpr unsigned kIdsDeleteSymbol = 44040;
-constexpr unsigned kIdsDynamicSymbolProperties = 44109;
-constexpr unsigned kIdsChangeChunkVisibility = 44115;
 
 struct KindInfo {
     int command;
@@ -113,7 +104,7 @@ void CDynaSymbolChunk::ChangeVolume(CScoreOperator* op, int volume) {
         SetVolume(volume);
         return;
     }
-    op->BeginOperation(kIdsDynamicSymbolProperties);
+    op->BeginOperation(IDS_DYNAMIC_SYMBOL_PROPERTIES);
     op->ExecuteAtom(new COpDynamicsSymbolVolume(this, volume));
     op->FinishOperation();
 }
@@ -194,13 +185,13 @@ int CDynaSymbolChunk::GetMainCommand(CStaffRect*) {
 bool CDynaSymbolChunk::Remove(CScoreOperator* op, CStaffRect*) {
     if (!op || !GetParentMeasure())
         return false;
-    op->BeginOperation(kIdsDeleteSymbol);
+    op->BeginOperation(IDS_DELETE_SYMBOL);
     if (CScoreOperator::IsRecording(op)) {
         op->ExecuteAtom(new COpMeasureChunkSimplePosPitch(this, GetBasePitchEx()));
-        op->BeginOperation(kIdsChangeChunkVisibility);
+        op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
         op->ExecuteAtom(new COpHideChunk(this, false));
         op->FinishOperation();
-        op->BeginOperation(kIdsDynamicSymbolProperties);
+        op->BeginOperation(IDS_DYNAMIC_SYMBOL_PROPERTIES);
         op->ExecuteAtom(new COpDynamicsSymbolVolume(this, GetVolume()));
         op->FinishOperation();
         op->ExecuteAtom(new COpMeasureChunkSetUncommonName(this, CString()));

@@ -4,6 +4,7 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
 #include <cstdio>
@@ -13,11 +14,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kIdsDefault = 24580;
-constexpr unsigned kIdsLyric = 24581;
-constexpr unsigned kIdsComposer = 33208;
-constexpr unsigned kIdsTitle = 33209;
-constexpr unsigned kIdsPartNames = 33210;
 constexpr const char* kRehearsalMarks = " Rehearsal Marks";
 constexpr const char* kDefaultFace = "Times New Roman";
 
@@ -60,15 +56,15 @@ constexpr DefaultStyle kDefaults[CETextStyleMgr::kDefaultStyles] = {
 CString DefaultStyleName(int i) {
     switch (i) {
     case 0:
-        return GetMFCString(kIdsDefault);
+        return GetMFCString(IDS_STYLE_DEFAULT);
     case 1:
-        return GetMFCString(kIdsLyric);
+        return GetMFCString(IDS_STYLE_LYRIC);
     case 2:
-        return GetMFCString(kIdsTitle);
+        return GetMFCString(IDS_STYLE_TITLE);
     case 3:
-        return GetMFCString(kIdsComposer);
+        return GetMFCString(IDS_STYLE_COMPOSER);
     case 4:
-        return GetMFCString(kIdsPartNames);
+        return GetMFCString(IDS_STYLE_PART_NAMES);
     default:
         return CString(kRehearsalMarks);
     }

@@ -5,22 +5,10 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PaletteModes.h"
+#include "Source/UI/Strings/StringIds.h"
 
 namespace nv {
-
-namespace {
-
-// Palette mode bits of the hit test.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kArrowMode = 0x100000;
-
-// Undo-step name.
-constexpr unsigned kIdsDeleteExpression = 44191;
-
-} // namespace
 
 CExpressionChunk::CExpressionChunk(unsigned id) : CSimpleMeasureChunk(id, kTag, kDefaultPitchEx) {}
 
@@ -69,7 +57,7 @@ bool CExpressionChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int
 bool CExpressionChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (!op || !GetParentMeasure())
         return false;
-    op->BeginOperation(kIdsDeleteExpression);
+    op->BeginOperation(IDS_DELETE_EXPRESSION);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpMeasureChunkSetUncommonName(this, CString()));
     else

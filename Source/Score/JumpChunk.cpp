@@ -8,16 +8,13 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
 
 namespace nv {
 
 namespace {
-
-// Undo-step names.
-constexpr unsigned kIdsDeleteJumpSymbol = 44084;
-constexpr unsigned kIdsChangeVisibility = 44115;
 
 // Palette commands of the kinds 1 to 12.
 constexpr int kCommands[] = {16462, 16464, 16463, 16465, 16466, 16467, 16470, 16471, 16472, 16473, 16559, 16560};
@@ -61,11 +58,11 @@ void CJumpChunk::SetPos(CScoreOperator* op, int offset, int vertical) {
 bool CJumpChunk::Remove(CScoreOperator* op, CStaffRect*) {
     if (!op || !m_pBarline)
         return false;
-    op->BeginOperation(kIdsDeleteJumpSymbol);
+    op->BeginOperation(IDS_DELETE_JUMP_SYMBOL);
     // Undo re-creates the sign at the default place and shown; these atoms' inverses, which run after it, give
     // back the position and the visibility.
     op->ExecuteAtom(new COpJumpSymbolPos(this, m_nOffset, m_nVerticalPos));
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideJumpSymbol(this, false));
     op->FinishOperation();
     const bool removed = op->ExecuteAtom(new COpJumpSymbolDel(this));

@@ -10,7 +10,9 @@
 #include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,30 +21,13 @@ namespace nv {
 
 namespace {
 
-// Undo-step names.
-constexpr unsigned kIdsChangeKeySignature = 44069;
-constexpr unsigned kIdsChangeVisibility = 44115;
-
 // Palette commands (also the string ids of their names).
 constexpr int kCommandNoAccidentals = 16482; // "C Major / A Minor"
 constexpr int kCommandFirstSharps = 16483;   // one sharp; + count - 1 up to 16489
 constexpr int kCommandFirstFlats = 16490;    // one flat; + count - 1 up to 16496
 
-// Tool modes of the editing context and the bits that stand for "hidden symbols shown" and for the modes in which
-// a key signature always reacts.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kSelectMode = 0x100;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kSignatureMode = 0x100000;
-
 // Hit-rectangle flag the measure passes for a key signature shown at the start of a line.
 constexpr int kLineStart = 0x1;
-
-// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
-// staff, on the key's own staff.
-constexpr int kRectBottom = 0x087FFF00;
-constexpr int kRectTop = 0x08800900;
 
 bool IsKeyCommand(int command) {
     return command >= kCommandNoAccidentals && command <= kCommandFirstFlats + CKeySignatureChunk::kMaxCount - 1;
@@ -104,7 +89,7 @@ void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, 
 void CKeySignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {
     if (!op)
         return;
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideKeySignature(this, hidden));
     op->FinishOperation();
 }
@@ -118,7 +103,7 @@ bool CKeySignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {
     }
     if (!GetFirstMeasure())
         return false;
-    op->BeginOperation(kIdsChangeKeySignature);
+    op->BeginOperation(IDS_CHANGE_KEY_SIGNATURE);
     op->ExecuteAtom(new COpKeySignatureChg(this, m_nCount, m_nKind, m_bShowChange));
     SetHidden(op, false);
     const bool removed = op->ExecuteAtom(new COpKeySignatureDel(this));
@@ -268,7 +253,7 @@ void CKeySignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool
         return;
     const int index = pool->Take();
     CStaffRect* rect = pool->GetAt(index);
-    rect->Set(this, x, kRectBottom, x + width, kRectTop, x);
+    rect->Set(this, x, pitchex::kFiveLineRectBottom, x + width, pitchex::kFiveLineRectTop, x);
     rect->SetFlags(static_cast<unsigned>(flags));
     rect->SetClef(clef);
     indexes.push_back(index);
@@ -285,7 +270,7 @@ bool CKeySignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, i
         return true;
     if ((modeBits & kDeleteMode) && (command == 0 || IsKeyCommand(command)))
         return true;
-    if (modeBits & (kSelectMode | kSignatureMode))
+    if (modeBits & (kSelectMode | kArrowMode))
         return true;
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }

@@ -2,14 +2,19 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/TieChunk.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,18 +24,15 @@ namespace nv {
 namespace {
 
 constexpr unsigned kDataTags[] = {
-    MakeTag("acc-"), MakeTag("al8-"), MakeTag("bea-"), MakeTag("cre-"), MakeTag("dyn-"),
-    MakeTag("gli-"), MakeTag("oss-"), MakeTag("ped-"), MakeTag("slu-"), MakeTag("tie-"),
-    MakeTag("tre-"), MakeTag("tri-"), MakeTag("tup-"),
+    kAccelerandoDataTag, kAll8DataTag,  CBeamChunkData::kTag,   kCrescendoDataTag, kHairpinDataTag,
+    kGlissDataTag,       kOssiaDataTag, kLongPedalDataTag,      kSlurDataTag,      CTieChunkData::kTag,
+    kLongTremoloDataTag, kTrillDataTag, CTupletChunkData::kTag,
 };
-
-// Undo-step name.
-constexpr unsigned kIdsChangeVisibility = 44115;
 
 // The kinds whose span runs between two anchors.
 constexpr unsigned kAnchoredKinds[] = {
-    MakeTag("slu-"), MakeTag("acc-"), MakeTag("al8-"), MakeTag("cre-"),
-    MakeTag("dyn-"), MakeTag("oss-"), MakeTag("tri-"), MakeTag("tup-"),
+    kSlurDataTag,    kAccelerandoDataTag, kAll8DataTag,  kCrescendoDataTag,
+    kHairpinDataTag, kOssiaDataTag,       kTrillDataTag, CTupletChunkData::kTag,
 };
 
 } // namespace
@@ -320,7 +322,7 @@ void CLongChunkData::SetHidden(CScoreOperator* op, bool hidden) {
         SetHiddenDirect(hidden);
         return;
     }
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideLongChunk(this, hidden));
     op->FinishOperation();
 }

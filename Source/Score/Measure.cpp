@@ -1,5 +1,6 @@
 #include "Source/Score/Measure.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/MeasureAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
@@ -10,6 +11,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,9 +19,6 @@
 namespace nv {
 
 namespace {
-
-const unsigned kClefTag = MakeTag("clef");
-const unsigned kMetaTag = MakeTag("meta");
 
 bool HasTag(const CMeasureChunk* chunk, unsigned tag) {
     return tag == 0 || chunk->GetTag() == tag;
@@ -275,7 +274,7 @@ CMeasureChunk* CMeasure::GetLastSelectedChunk(unsigned tag) const {
 
 CMeasureChunk* CMeasure::GetFirstNoClefChunk(unsigned tag) const {
     for (CMeasureChunk* chunk : m_Chunks)
-        if (HasTag(chunk, tag) && chunk->GetTag() != kClefTag)
+        if (HasTag(chunk, tag) && chunk->GetTag() != CClefChunk::kTag)
             return chunk;
     return nullptr;
 }
@@ -306,7 +305,7 @@ void CMeasure::AddVesToList(std::list<CVerticalEventChunk*>& list) const {
 
 bool CMeasure::IsEmpty() const {
     return std::all_of(m_Chunks.begin(), m_Chunks.end(), [](const CMeasureChunk* c) {
-        return c->GetTag() == kClefTag || c->GetTag() == kMetaTag || c->IsLongChunkEnd() || c->IsLongChunk();
+        return c->GetTag() == CClefChunk::kTag || c->GetTag() == kMetaEvTag || c->IsLongChunkEnd() || c->IsLongChunk();
     });
 }
 
@@ -479,9 +478,8 @@ void CMeasure::SetFavouriteDistances(CScoreOperator* op, int above, int below, i
 }
 
 void CMeasure::Show(CScoreOperator* op, bool visible) {
-    constexpr unsigned kShowHideMeasure = 44000;
     if (op)
-        op->BeginOperation(kShowHideMeasure);
+        op->BeginOperation(IDS_SHOW_HIDE_MEASURE);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpHideMeasure(this, !visible));
     else

@@ -9,14 +9,9 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 namespace nv {
-
-namespace {
-
-constexpr unsigned kRepeatLastMeasure = 44086;
-
-} // namespace
 
 void CMeasure::Remove(CScoreOperator* op) {
     const bool recording = CScoreOperator::IsRecording(op);
@@ -63,7 +58,7 @@ void CMeasure::Remove(CScoreOperator* op) {
 void CMeasure::MakeRepeatLast(CScoreOperator* op) {
     if (!op)
         return;
-    op->BeginOperation(kRepeatLastMeasure);
+    op->BeginOperation(IDS_INSERT_REPEAT_LAST_MEASURE);
     RemoveChunksAndHide(op, false);
     Show(op, true);
     op->ExecuteAtom(new COpMeasureMakeRepeatLast(this, true));

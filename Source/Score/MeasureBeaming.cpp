@@ -3,11 +3,13 @@
 //
 // Beaming runs after most note edits and over whole scores, so the grouping works on small buffers of its own,
 // and regeneration keeps every beam that it would only have made again over the same stems.
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -19,11 +21,8 @@ namespace nv {
 
 namespace {
 
-const unsigned kStemTag = MakeTag("stem");
-const unsigned kTabulatureStemTag = MakeTag("tstm");
-
 bool IsBeamableTag(unsigned tag) {
-    return tag == kStemTag || tag == kTabulatureStemTag;
+    return tag == CStemChunk::kTag || tag == kTabulatureStemTag;
 }
 
 // The length of one beam group: the table's beats of the time signature, a quarter by 4/4's without one.
@@ -299,7 +298,7 @@ void CMeasure::SetupBeams(CScoreOperator* op, CMeasure* reference) {
     for (const CVerticalEventChunk* ve : VerticalEvents(*reference))
         for (int s = 0; s < CVerticalEventChunk::kNumSlots; ++s)
             if (const CDurationChunk* chunk = ve->GetStem(s);
-                chunk && chunk->GetTag() == kStemTag && chunk->IsBeamed() && chunk->IsFirstInBeam())
+                chunk && chunk->GetTag() == CStemChunk::kTag && chunk->IsBeamed() && chunk->IsFirstInBeam())
                 beams[s].push_back(chunk->GetBeam());
 
     const std::vector<CVerticalEventChunk*> events = VerticalEvents(*this);
@@ -314,7 +313,7 @@ void CMeasure::SetupBeams(CScoreOperator* op, CMeasure* reference) {
             std::list<CDurationChunk*> group;
             for (const CVerticalEventChunk* ve : events) {
                 CDurationChunk* chunk = ve->GetStem(s);
-                if (!chunk || chunk->GetTag() != kStemTag)
+                if (!chunk || chunk->GetTag() != CStemChunk::kTag)
                     continue;
                 const auto t = static_cast<unsigned>(chunk->GetTimePos());
                 if (t >= t0 && t <= t1)

@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -9,15 +10,13 @@
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
 
 namespace nv {
 
 namespace {
-
-// Undo-step name.
-constexpr unsigned kIdsDeleteSymbol = 44040;
 
 int32_t ReadInt32(CENFLoader& loader) {
     int32_t value = 0;
@@ -55,8 +54,8 @@ void CMeasureChunk::PrepareLoadData() {
 
 bool CMeasureChunk::IsDynaChunk() const {
     static constexpr unsigned kRebuiltSpanPieces[] = {
-        MakeTag("acc~"), MakeTag("cre~"), MakeTag("dyn~"), MakeTag("gli~"), MakeTag("oss~"),
-        MakeTag("ped~"), MakeTag("slu~"), MakeTag("tre~"), MakeTag("tri~"),
+        kAccelerandoPieceTag, kCrescendoPieceTag, kHairpinPieceTag,     kGlissPieceTag, kOssiaPieceTag,
+        kLongPedalPieceTag,   kSlurPieceTag,      kLongTremoloPieceTag, kTrillPieceTag,
     };
     for (unsigned tag : kRebuiltSpanPieces)
         if (GetTag() == tag)
@@ -183,7 +182,7 @@ bool CSimpleMeasureChunk::Remove(CScoreOperator* op, CStaffRect*) {
     CMeasure* measure = GetParentMeasure();
     if (!op || !measure)
         return false;
-    op->BeginOperation(kIdsDeleteSymbol);
+    op->BeginOperation(IDS_DELETE_SYMBOL);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpMeasureChunkSimplePosPitch(this, GetBasePitchEx()));
     const bool removed = op->ExecuteAtom(new COpSimpleMeasureChunkDel(this));

@@ -28,6 +28,10 @@ constexpr int kThisStaff = 0x08000000;
 constexpr int kStaffBelow = 0x01000000;
 constexpr int kStaffAbove = 0x20000000;
 constexpr int kStep = 256; // one staff step
+// The vertical reach of a clef's or a signature's hit rectangle: one step below the bottom line to one step
+// above the top line of a five-line staff, on the own staff.
+constexpr int kFiveLineRectBottom = 0x087FFF00;
+constexpr int kFiveLineRectTop = 0x08800900;
 } // namespace pitchex
 
 class CMeasureChunk : public CChunk {

@@ -3,14 +3,17 @@
 // marks, copying the staff geometry, and removing symbols by kind or place.
 #include "Source/Score/Measure.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/MeasureAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/System.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,16 +24,9 @@ namespace {
 
 constexpr int kFullWidth = 32768;
 
-const unsigned kPedalStepTag = MakeTag("ped^");
-const unsigned kTempoMarkTag = MakeTag("temk");
-const unsigned kTempoTag = MakeTag("temp");
-const unsigned kTextTag = MakeTag("text");
-const unsigned kVerticalEventTag = MakeTag("vert");
-const unsigned kClefTag = MakeTag("clef");
-
 // Ends of spanning symbols stay where their notes are; pedal steps are placed like any other symbol.
 bool KeepsPosition(const CMeasureChunk* chunk) {
-    return chunk->IsLongChunkEnd() && chunk->GetTag() != kPedalStepTag;
+    return chunk->IsLongChunkEnd() && chunk->GetTag() != kLongPedalStepTag;
 }
 
 bool IsInList(const CMeasureChunksStorageType& chunks, const CMeasureChunk* chunk) {
@@ -89,7 +85,7 @@ template <class NewPos> void MoveChunks(CScoreOperator* op, const std::vector<CM
 
 // What a trimmed end may stand next to: a symbol that is neither a clef nor part of a spanning symbol.
 bool IsPlainSymbol(const CMeasureChunk* chunk) {
-    return chunk->GetTag() != kClefTag && !chunk->IsLongChunkEnd() && !chunk->IsLongChunk();
+    return chunk->GetTag() != CClefChunk::kTag && !chunk->IsLongChunkEnd() && !chunk->IsLongChunk();
 }
 
 bool IsReleased(const CScoreObjectList* released, const CScoreObject* object) {
@@ -218,7 +214,7 @@ void CMeasure::MoveTextAndTempo(CScoreOperator* op, CMeasure* target) {
     const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
     for (CMeasureChunk* chunk : chunks) {
         const unsigned tag = chunk->GetTag();
-        if (tag == kTempoMarkTag || tag == kTempoTag || tag == kTextTag)
+        if (tag == kTempoMarkTag || tag == kTempoSymbolTag || tag == kTextTag)
             ChangeMeasure(op, chunk, target);
     }
 }
@@ -257,7 +253,7 @@ void CMeasure::CopyPropertiesTo(CMeasure* target, CScoreOperator* op, bool withS
 void CMeasure::LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released) {
     const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
     for (CMeasureChunk* chunk : chunks) {
-        if (chunk->GetTag() == kVerticalEventTag)
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
             break;
         auto* end = dynamic_cast<CLongChunkEnd*>(chunk);
         if (end && IsInList(m_Chunks, end) && !IsReleased(released, end))
@@ -268,7 +264,7 @@ void CMeasure::LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* release
 void CMeasure::RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released) {
     const std::vector<CMeasureChunk*> chunks(m_Chunks.rbegin(), m_Chunks.rend());
     for (CMeasureChunk* chunk : chunks) {
-        if (chunk->GetTag() == kVerticalEventTag)
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
             break;
         auto* end = dynamic_cast<CLongChunkEnd*>(chunk);
         if (end && IsInList(m_Chunks, end) && !IsReleased(released, end))
@@ -287,7 +283,8 @@ void CMeasure::TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* end, CScoreOb
     if (other == end)
         other = nullptr;
 
-    const CMeasureChunk* event = left ? GetFirstChunk(kVerticalEventTag) : GetLastChunk(kVerticalEventTag);
+    const CMeasureChunk* event =
+        left ? GetFirstChunk(CVerticalEventChunk::kTag) : GetLastChunk(CVerticalEventChunk::kTag);
     if (event) {
         const int pos = event->GetLogicalPos();
         // Positions of the two ends are compared as numbers, even when the other end lies in another measure.
@@ -365,7 +362,7 @@ void CMeasure::RemoveDurationChunks(CScoreOperator* op) {
     // An event takes its stems, rests and notes with it.
     const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
     for (CMeasureChunk* chunk : chunks)
-        if (IsInList(m_Chunks, chunk) && chunk->GetTag() == kVerticalEventTag)
+        if (IsInList(m_Chunks, chunk) && chunk->GetTag() == CVerticalEventChunk::kTag)
             chunk->Remove(op, nullptr);
 }
 

@@ -9,17 +9,11 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <vector>
 
 namespace nv {
-
-namespace {
-
-// Undo-step name.
-constexpr unsigned kIdsDynamicSymbolProperties = 44109;
-
-} // namespace
 
 void CMeasure::SetBeginingDynamics(CDynaSymbolChunk* dyna) {
     if (m_pBeginingDynamics)
@@ -124,7 +118,7 @@ void CPart::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int k
 
 void CScore::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind) {
     if (op)
-        op->BeginOperation(kIdsDynamicSymbolProperties);
+        op->BeginOperation(IDS_DYNAMIC_SYMBOL_PROPERTIES);
     for (CPart* part : m_Parts)
         part->ChangeAllDynamicSymbolsVolumes(op, volume, kind);
     if (op)

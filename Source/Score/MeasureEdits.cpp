@@ -3,8 +3,12 @@
 // changes itself through its own undoable operation.
 #include "Source/Score/Measure.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/MeasureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BreathChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -12,6 +16,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -78,8 +83,6 @@ const CVerticalEventChunk* StartAfter(const CMeasure& measure, const CNoteChunk*
     from = slot + 1;
     return event;
 }
-
-const unsigned kTiePieceTag = MakeTag("tie~");
 
 // The bar index of the measure that holds a tie's first (or last) piece; -1 when it has none.
 int TieEndIndex(const CMeasureChunk* chunk, bool last) {
@@ -272,7 +275,7 @@ CMeasure* CMeasure::GetPrevTiedMeasure() const {
     const int own = GetInternalNumber();
     int first = own;
     for (const CMeasureChunk* chunk : m_Chunks)
-        if (chunk->GetTag() == kTiePieceTag) {
+        if (chunk->GetTag() == CTieChunk::kTag) {
             const int index = TieEndIndex(chunk, false);
             if (index >= 0)
                 first = std::min(first, index);
@@ -285,7 +288,7 @@ CMeasure* CMeasure::GetNextTiedMeasure() const {
     const int own = GetInternalNumber();
     int last = own;
     for (const CMeasureChunk* chunk : m_Chunks)
-        if (chunk->GetTag() == kTiePieceTag)
+        if (chunk->GetTag() == CTieChunk::kTag)
             last = std::max(last, TieEndIndex(chunk, true));
     return m_pStaff && last > own ? m_pStaff->GetMeasureRef(last) : nullptr;
 }
@@ -330,8 +333,9 @@ bool StillHolds(const CMeasure& measure, const CMeasureChunk* chunk, unsigned id
 // Kinds that a removal of another symbol never takes along: the walk over incomplete symbols resumes after the
 // last one of them that it kept.
 bool IsResumePoint(unsigned tag) {
-    static constexpr unsigned kKinds[] = {MakeTag("brth"), MakeTag("clef"), MakeTag("expr"), MakeTag("guch"),
-                                          MakeTag("temk"), MakeTag("temp"), MakeTag("text"), MakeTag("vert")};
+    static constexpr unsigned kKinds[] = {
+        CBreathChunk::kTag, CClefChunk::kTag, CExpressionChunk::kTag,   kGuitarChordTag, kTempoMarkTag,
+        kTempoSymbolTag,    kTextTag,         CVerticalEventChunk::kTag};
     return std::find(std::begin(kKinds), std::end(kKinds), tag) != std::end(kKinds);
 }
 

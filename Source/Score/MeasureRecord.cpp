@@ -1,13 +1,19 @@
 // The measure's ENF record, its load-time references and its marks for copying.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/BreathChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,16 +23,44 @@ namespace nv {
 
 namespace {
 
-const unsigned kMetaTag = MakeTag("meta");
-
 // The symbols a measure record may list.
 constexpr unsigned kChunkTags[] = {
-    MakeTag("acc["), MakeTag("acc]"), MakeTag("al8["), MakeTag("al8]"), MakeTag("bend"), MakeTag("brth"),
-    MakeTag("chpr"), MakeTag("clef"), MakeTag("cre["), MakeTag("cre]"), MakeTag("ctrl"), MakeTag("dyn["),
-    MakeTag("dyn]"), MakeTag("dyns"), MakeTag("expr"), MakeTag("fing"), MakeTag("guch"), MakeTag("kepr"),
-    MakeTag("meta"), MakeTag("oss["), MakeTag("oss]"), MakeTag("pchg"), MakeTag("ped^"), MakeTag("pedl"),
-    MakeTag("slu["), MakeTag("slu]"), MakeTag("sysx"), MakeTag("temk"), MakeTag("temp"), MakeTag("temr"),
-    MakeTag("text"), MakeTag("tri["), MakeTag("tri]"), MakeTag("tup["), MakeTag("tup]"), MakeTag("vert"),
+    kAccelerandoStartTag,
+    kAccelerandoEndTag,
+    kAll8StartTag,
+    kAll8EndTag,
+    kPitchBendTag,
+    CBreathChunk::kTag,
+    kChanPressureTag,
+    CClefChunk::kTag,
+    kCrescendoStartTag,
+    kCrescendoEndTag,
+    kControlEvTag,
+    kHairpinStartTag,
+    kHairpinEndTag,
+    CDynaSymbolChunk::kTag,
+    CExpressionChunk::kTag,
+    kRehearsalTag,
+    kGuitarChordTag,
+    kKeyPressureTag,
+    kMetaEvTag,
+    kOssiaStartTag,
+    kOssiaEndTag,
+    kProgramChangeTag,
+    kLongPedalStepTag,
+    kPedalTag,
+    kSlurStartTag,
+    kSlurEndTag,
+    kSysExEvTag,
+    kTempoMarkTag,
+    kTempoSymbolTag,
+    kTempoRubatoTag,
+    kTextTag,
+    kTrillStartTag,
+    kTrillEndTag,
+    CTupletChunkData::kLeftTag,
+    CTupletChunkData::kRightTag,
+    CVerticalEventChunk::kTag,
 };
 
 bool IsMeasureChunkTag(unsigned tag) {
@@ -43,7 +77,7 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
     for (CMeasureChunk* chunk : m_Chunks)
-        if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaTag && chunk != ownBeginingClef))
+        if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaEvTag && chunk != ownBeginingClef))
             saved.push_back(chunk);
     // The key signature is written with the measure where it starts.
     CKeySignatureChunk* ownKey = m_pKeySignature && m_pKeySignature->IsFirst(this) ? m_pKeySignature : nullptr;
@@ -184,7 +218,7 @@ void CMeasure::OnFinishLoading() {
 void CMeasure::ToCopy(bool on) {
     CScoreObject::ToCopy(on);
     for (CMeasureChunk* chunk : m_Chunks)
-        chunk->ToCopy(chunk->GetTag() == kMetaTag ? false : on);
+        chunk->ToCopy(chunk->GetTag() == kMetaEvTag ? false : on);
     if (m_pKeySignature)
         m_pKeySignature->ToCopy(on);
 }
@@ -193,7 +227,7 @@ bool CMeasure::SelectedToCopy() {
     const bool selected = IsMeasureSelected();
     bool marked = selected;
     for (CMeasureChunk* chunk : m_Chunks) {
-        if (chunk->GetTag() == kMetaTag)
+        if (chunk->GetTag() == kMetaEvTag)
             chunk->ToCopy(false);
         else if (selected)
             chunk->ToCopy(true);

@@ -4,6 +4,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
@@ -20,8 +21,6 @@ namespace nv {
 
 namespace {
 
-const unsigned kRestTag = MakeTag("rest");
-
 CVerticalEventChunk* AsVerticalEvent(CMeasureChunk* chunk) {
     return chunk->GetTag() == CVerticalEventChunk::kTag ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
 }
@@ -37,7 +36,7 @@ std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
 }
 
 bool IsRest(const CDurationChunk* chunk) {
-    return chunk->GetTag() == kRestTag;
+    return chunk->GetTag() == CRestChunk::kTag;
 }
 
 // A breve, whole or half rest: it fills its voice up to the bar's length rather than by its written value.

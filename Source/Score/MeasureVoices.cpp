@@ -4,6 +4,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -13,8 +14,6 @@
 namespace nv {
 
 namespace {
-
-const unsigned kStemTag = MakeTag("stem");
 
 bool IsSlot(int v) {
     return v >= 0 && v < CVerticalEventChunk::kNumSlots;
@@ -120,7 +119,7 @@ void CMeasure::FindNeighbours(CDurationChunk* c, int v, CDurationChunk*& prev, C
 void CMeasure::AutoStemDirs(CScoreOperator* op) {
     for (const CVerticalEventChunk* ve : VerticalEvents(*this))
         for (int s : {1, 3})
-            if (CDurationChunk* chunk = ve->GetStem(s); chunk && chunk->GetTag() == kStemTag)
+            if (CDurationChunk* chunk = ve->GetStem(s); chunk && chunk->GetTag() == CStemChunk::kTag)
                 chunk->Flip(op, false);
 }
 

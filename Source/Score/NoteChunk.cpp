@@ -15,6 +15,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -34,9 +35,6 @@ constexpr int kCommandNatural = 16420;
 constexpr int kCommandParenthesis = 16421;
 constexpr int kCommandFirstNotehead = 16568; // + notehead 0..5
 constexpr int kNumNoteheads = 6;
-
-// Undo-step names.
-constexpr unsigned kInsertAccidentalStep = 44046;
 
 // The dynamic mark in force at the note's event; null when none.
 const CDynaSymbolChunk* GoverningDynamics(const CNoteBaseChunk* note) {
@@ -457,7 +455,7 @@ void CNoteChunk::SetAccidentalDirect(unsigned char accidental) {
 
 void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental) {
     if (op)
-        op->BeginOperation(kInsertAccidentalStep);
+        op->BeginOperation(IDS_INSERT_ACCIDENTAL);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpNoteParam(this, COpNoteParam::ptAccidental, accidental));
     else

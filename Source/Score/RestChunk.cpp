@@ -6,11 +6,14 @@
 #include "Source/Operations/RestAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
 
@@ -19,31 +22,7 @@ namespace nv {
 namespace {
 
 // Palette commands (also the string ids of their names).
-constexpr int kCommandFermata = 16439;
 constexpr int kCommandFirstRest = 16421; // + note value: 16422 "Rest 2/1" to 16430 "Rest 1/128"
-constexpr int kCommandQuarterNote = 16403;
-constexpr int kCommandDot = 16432;
-constexpr int kCommandDoubleDot = 16433;
-
-// Hit-rectangle flags of the fermata areas above and below the rest.
-constexpr unsigned kAreaAbove = 0x200;
-constexpr unsigned kAreaBelow = 0x400;
-
-// Tool modes of the editing context and the bits with which a rest also reacts.
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kAlsoModes = 0x100000 | 0x400 | 0x100;
-
-// Commands the insert tool applies to a rest: the tuplets and the one for a free tuplet.
-constexpr int kCommandFirstTuplet = 16498;
-constexpr int kCommandLastTuplet = 16503;
-constexpr int kCommandFreeTuplet = 16561;
-constexpr int kMaxDots = 6;
-
-// Undo-step names.
-constexpr unsigned kIdsDeleteArticulation = 44042;
-constexpr unsigned kIdsDeleteRest = 44047;
 
 bool IsRestCommand(int command) {
     return command >= kCommandFirstRest + ENF_DURATION_BREVE && command <= kCommandFirstRest + ENF_DURATION_128TH;
@@ -105,8 +84,9 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
             return command != kCommandFirstRest + GetDuration();
         if (command == kCommandDot || command == kCommandDoubleDot)
             return GetDots() < kMaxDots;
-        if (command == kCommandFermata || (command >= kCommandFirstTuplet && command <= kCommandLastTuplet) ||
-            command == kCommandFreeTuplet)
+        if (command == kCommandFermata ||
+            (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
+            command == CTupletChunkData::kCommandSeptuplet)
             return true;
     }
     if (modeBits & kDeleteMode) {
@@ -117,7 +97,7 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
         if (command == kCommandFermata)
             return GetFermata() != 0;
     }
-    if (modeBits & kAlsoModes)
+    if (modeBits & (kSelectMode | kStemSelectMode | kArrowMode))
         return true;
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }
@@ -190,7 +170,7 @@ bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (!op)
         return false;
     if (rect && (rect->GetFlags() & (kAreaAbove | kAreaBelow))) {
-        op->BeginOperation(kIdsDeleteArticulation);
+        op->BeginOperation(IDS_DELETE_ARTICULATION);
         SetProperty(op, STEM_PARAM_FERMATA, 0);
         op->FinishOperation();
         return true;
@@ -201,7 +181,7 @@ bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     }
     if (!GetVerticalEvent())
         return false;
-    op->BeginOperation(kIdsDeleteRest);
+    op->BeginOperation(IDS_DELETE_REST);
     ChangeDots(op, 0, false);
     SetProperty(op, STEM_PARAM_DRAW_PRIORITY, 0);
     SetProperty(op, STEM_PARAM_FERMATA, 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/NoteChunk.h"
 
 namespace nv {
 
@@ -62,16 +63,12 @@ public:
     int GetHiPitch() const { return m_nBasePitch; }
     int GetLoPitch() const { return m_nBasePitch; }
     // The relation bits of the position: on the staff above, below, or its own.
-    bool IsVisitingUp() const { return (m_nBasePitch & kStaffAbove) != 0; }
-    bool IsVisitingDown() const { return (m_nBasePitch & kStaffBelow) != 0; }
-    bool IsNotVisiting() const { return (m_nBasePitch & kOwnStaff) != 0; }
+    bool IsVisitingUp() const { return (m_nBasePitch & staffpitch::kStaffAbove) != 0; }
+    bool IsVisitingDown() const { return (m_nBasePitch & staffpitch::kStaffBelow) != 0; }
+    bool IsNotVisiting() const { return (m_nBasePitch & staffpitch::kThisStaff) != 0; }
     int CalculateLeftSize() const { return 0; }
     // Horizontal shift + width.
     int CalculateRightSize() const { return GetHorizontalShift() + GetWidth(); }
-
-    static constexpr int kOwnStaff = 0x80000;
-    static constexpr int kStaffAbove = 0x200000;
-    static constexpr int kStaffBelow = 0x10000;
 
 private:
     int m_nBasePitch = kDefaultBasePitch;

@@ -49,11 +49,6 @@ public:
     // The part count of the score record is 16 bits.
     static constexpr int kMaxParts = 0xFFFF;
 
-    // The string ids of the loading messages.
-    static constexpr unsigned kIdsIncorrectVersion = 35;
-    static constexpr unsigned kIdsFileCorrupted = 162;
-    static constexpr unsigned kIdsLoadingFile = 262;
-
     enum ScoreParamType {
         spPageImageSync = 0, // the layout still follows the scanned page images
     };

@@ -2,6 +2,7 @@
 // record, and the placing, connecting and finishing of every object the record factory made.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWnd.h"
@@ -23,6 +24,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "base/logging.h"
 
@@ -35,12 +37,10 @@ namespace nv {
 
 namespace {
 
-constexpr int kRecordHeaderSize = 10;
 constexpr int kLoadSteps = 8;
-// The longest note value of a tempo and the most dots a value can carry.
+// The longest and the shortest note value of a tempo.
 constexpr int kLongestDuration = 1;
 constexpr int kShortestDuration = 9;
-constexpr int kMaxDots = 6;
 
 void ShowError(unsigned id) {
     CWnd* mainWnd = AfxGetMainWnd();
@@ -282,17 +282,17 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
         return false;
     // Files of a newer program, and files older than this reader (ENF 1.x), are refused by version.
     if (loader.GetVersion() >= kFirstUnknownVersion || loader.GetVersion() < kFirstVersion) {
-        ShowError(kIdsIncorrectVersion);
+        ShowError(IDS_INCORRECT_FILE_VERSION);
         return false;
     }
 
     CProgressInterface progress(&___CreateScore, this, false);
     progress.m_pUserData = &loader;
     CString message;
-    message.Format(GetMFCString(kIdsLoadingFile).GetString(), FileName(loader.GetPath()).GetString());
+    message.Format(GetMFCString(IDS_LOADING_FILE).GetString(), FileName(loader.GetPath()).GetString());
     progress.SetMessage(message);
     if (!progress.Run()) {
-        ShowError(kIdsFileCorrupted);
+        ShowError(IDS_FILE_CORRUPTED);
         return false;
     }
     return true;
@@ -450,7 +450,7 @@ bool CScore::LoadContents(CENFLoader& loader) {
     const int dots = static_cast<int>(ReadNumber(loader, 1));
     const int bpm = static_cast<int>(ReadNumber(loader, 2));
     // A note value or dot count that no note can have would reach shifts and tables unchecked.
-    if (duration < kLongestDuration || duration > kShortestDuration || dots > kMaxDots) {
+    if (duration < kLongestDuration || duration > kShortestDuration || dots > CDurationChunk::kMaxDots) {
         LOG(WARNING) << "score file with a default tempo of note value " << duration << " and " << dots << " dots";
         return false;
     }

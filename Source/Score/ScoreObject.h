@@ -1,6 +1,7 @@
 // The base of every object of the score model, and the recognition rectangle that measures and symbols carry.
 #pragma once
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/MIDI/SyncObject.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Score/LoadIDLists.h"
@@ -16,13 +17,6 @@ class CENFLoader;
 class CENFSaver;
 class CScoreObjectIndex;
 class CScoreObjectList;
-
-// A four-letter type tag as the record header stores it: the first character in the most significant byte.
-constexpr unsigned MakeTag(const char (&text)[5]) {
-    return (unsigned(static_cast<unsigned char>(text[0])) << 24) |
-           (unsigned(static_cast<unsigned char>(text[1])) << 16) |
-           (unsigned(static_cast<unsigned char>(text[2])) << 8) | unsigned(static_cast<unsigned char>(text[3]));
-}
 
 // The four letters of a tag for messages; bytes that are not printable ASCII show as "\xNN".
 std::string TagText(unsigned tag);

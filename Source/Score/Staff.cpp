@@ -15,6 +15,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/Voices.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
 #include <algorithm>
@@ -148,11 +149,10 @@ const CVoices* CStaff::GetInstrumentTemplates() const {
 }
 
 CString CStaff::GetName() const {
-    static constexpr unsigned kIdsOssiaTop = 63065, kIdsOssiaBottom = 63066;
     if (m_eStaffType == stOssiaTop)
-        return GetMFCString(kIdsOssiaTop);
+        return GetMFCString(IDS_OSSIA_TOP);
     if (m_eStaffType == stOssiaBottom)
-        return GetMFCString(kIdsOssiaBottom);
+        return GetMFCString(IDS_OSSIA_BOTTOM);
     if (!m_strName.IsEmpty())
         return m_strName;
     // The voice index comes from the file: an entry outside the table names nothing.

@@ -1,9 +1,11 @@
 // A staff row's work on its row of measures, its ossia rows, its removal and the whole-row moves used when rows
 // are merged, copied or pasted.
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
 #include "Source/Operations/StructureAtoms.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
@@ -12,6 +14,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <list>
@@ -21,11 +24,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kDeleteStaff = 44004;
-constexpr unsigned kChangeDrumSet = 44160;
-constexpr unsigned kOssiaTag = MakeTag("oss-");
-constexpr unsigned kOssiaPieceTag = MakeTag("oss~");
-constexpr unsigned kClefTag = MakeTag("clef");
 
 } // namespace
 
@@ -108,7 +106,7 @@ void CStaff::RemoveAllMeasures(CScoreOperator* op) {
 void CStaff::Remove(CScoreOperator* op) {
     if (!op || !m_pManager)
         return;
-    op->BeginOperation(kDeleteStaff);
+    op->BeginOperation(IDS_DELETE_STAFF);
     if (!IsOssiaStaff()) {
         // A row that would not go ends the loop rather than being asked again.
         for (CStaff* above = GetPrevStaff(); above && above->GetStaffType() == stOssiaTop; above = GetPrevStaff()) {
@@ -127,7 +125,7 @@ void CStaff::Remove(CScoreOperator* op) {
     RemoveAllLongSymbols(op);
     RemoveAllMeasures(op);
     SetBracketing(op, m_nBracketing);
-    op->BeginOperation(kChangeDrumSet);
+    op->BeginOperation(IDS_CHANGE_DRUM_SET);
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpStaffDrumSet(this, m_DrumSet));
     op->FinishOperation();
@@ -165,7 +163,7 @@ bool CStaff::RemoveSelfIfEmpty(CScoreObjectList* list) {
 }
 
 bool CStaff::IsUsefull() const {
-    return !IsOssiaStaff() || GetFirstLongChunk(kOssiaTag) != nullptr;
+    return !IsOssiaStaff() || GetFirstLongChunk(kOssiaDataTag) != nullptr;
 }
 
 void CStaff::RemoveAllChunkAndHideMeasures(CScoreOperator* op) {
@@ -264,7 +262,7 @@ bool CStaff::ManageOssiaStaff(CScoreOperator* op) {
     if (!IsOssiaStaff())
         return true;
     bool any = false;
-    const std::list<unsigned> keep{kClefTag};
+    const std::list<unsigned> keep{CClefChunk::kTag};
     for (CMeasure* m : m_Measures) {
         if (!m)
             continue;
@@ -378,7 +376,7 @@ void CStaff::SetupDistancesInHiddenMeasures(CScoreOperator* op) {
 void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drums) {
     if (!op)
         return;
-    op->BeginOperation(kChangeDrumSet);
+    op->BeginOperation(IDS_CHANGE_DRUM_SET);
     op->ExecuteAtom(new COpStaffDrumSet(this, drums));
     op->FinishOperation();
 }

@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +25,6 @@ constexpr int kCommandStaccato = 16434;
 constexpr int kCommandTenuto = 16435;
 constexpr int kCommandAccent = 16437;
 constexpr int kCommandSoftAccent = 16438;
-constexpr int kCommandFermata = 16439;
 constexpr int kCommandMordent = 16441;
 constexpr int kCommandInvertedMordent = 16442;
 constexpr int kCommandSforzato = 16516;
@@ -33,14 +33,8 @@ constexpr int kCommandTurn = 16548;
 constexpr int kCommandDownBow = 16549;
 constexpr int kCommandUpBow = 16550;
 constexpr int kCommandFirstNote = 16399; // + note value: 16400 "Note 2/1" to 16408 "Note 1/128"
-constexpr int kCommandQuarterNote = 16403;
-constexpr int kCommandDot = 16432;
-constexpr int kCommandDoubleDot = 16433;
 constexpr int kCommandAcciaccatura = 16574;
 constexpr int kCommandAppoggiatura = 16575;
-
-// Undo-step names.
-constexpr unsigned kChangeArticulationStep = 44041;
 
 // A saved list counts its ids in 16 bits.
 constexpr size_t kMaxListedIDs = 0xFFFF;
@@ -549,7 +543,7 @@ void CStemChunk::InsertArticulation(CScoreOperator* op, ArticulationType type, b
     CStemArticulation articulation = m_Articulation;
     articulation.Insert(type, above);
     if (op)
-        op->BeginOperation(kChangeArticulationStep);
+        op->BeginOperation(IDS_CHANGE_ARTICULATION);
     SetArticulation(op, articulation);
     if (op)
         op->FinishOperation();

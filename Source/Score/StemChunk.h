@@ -59,9 +59,6 @@ public:
     enum LoadList { llSpans = 1, llNotes = 2 };
     // The staves of the side ranges.
     enum SideStaff { ssAbove = 0, ssOwn = 1, ssBelow = 2, ssCount = 3 };
-    // Hit-rectangle flags of the areas above and below the stem, where articulations and fermatas are clicked.
-    static constexpr unsigned kAreaAbove = 0x200;
-    static constexpr unsigned kAreaBelow = 0x400;
 
     // A quarter without dots, as the record factory makes it.
     explicit CStemChunk(unsigned id) : CStemChunk(id, ENF_DURATION_QUARTER, 0) {}

@@ -10,17 +10,13 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <vector>
 
 namespace nv {
 
 namespace {
-
-// Undo-step names.
-constexpr unsigned kDeleteArticulationStep = 44042;
-constexpr unsigned kDeleteNoteheadStep = 44045;
-constexpr unsigned kDeleteNoteStep = 44048;
 
 // Opens and closes a bracket on the operator when there is one: without an operator the changes are made
 // directly and nothing is collected.
@@ -68,7 +64,7 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
         ChangeAccidental(op, ACC_NONE);
         return true;
     }
-    CStep step(op, kDeleteNoteheadStep);
+    CStep step(op, IDS_DELETE_NOTEHEAD);
     if (CScoreOperator::IsRecording(op)) {
         // Undoing the deletion re-creates a note with default settings; these atoms give it back its own.
         ChangeAccidental(op, ACC_NONE);
@@ -91,7 +87,7 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
 bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     const unsigned area = FlagsOf(rect) & (kAreaAbove | kAreaBelow);
     if (area) {
-        CStep step(op, kDeleteArticulationStep);
+        CStep step(op, IDS_DELETE_ARTICULATION);
         const bool above = area & kAreaAbove;
         if (above ? GetFermata() < 0 : GetFermata() > 0)
             SetProperty(op, STEM_PARAM_FERMATA, 0);
@@ -104,7 +100,7 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
         return true;
     }
 
-    CStep step(op, kDeleteNoteStep);
+    CStep step(op, IDS_DELETE_NOTE);
     const bool recording = CScoreOperator::IsRecording(op);
     if (recording) {
         // Undoing the deletion re-creates a stem with default settings; these atoms give it back its own.

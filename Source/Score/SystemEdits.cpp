@@ -12,14 +12,13 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <vector>
 
 namespace nv {
 
 namespace {
-
-constexpr unsigned kMultiMeasureRest = 44088;
 
 bool OnOssiaRow(const CMeasure* m) {
     return m->GetStaff() && m->GetStaff()->IsOssiaStaff();
@@ -156,7 +155,7 @@ void CSystem::Scale(CScoreOperator* op, int percent) {
 void CSystem::SetMultiRest(CScoreOperator* op, int count) {
     if (!op)
         return;
-    op->BeginOperation(kMultiMeasureRest);
+    op->BeginOperation(IDS_INSERT_MULTI_MEASURE_REST);
     if (count != 0)
         for (CMeasure* m : m_Measures)
             if (m)

@@ -15,6 +15,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kMultiMeasureRest = 44088;
 // RelinkStaves applies its targets to every following bar too.
 constexpr int kRelinkToEnd = 8;
 
@@ -301,7 +301,7 @@ CSystem* CSystem::DivideSystem(int position, CScoreOperator* op) {
         const int count = m_nMultiRest;
         if (op) {
             added->SetMultiRest(op, count);
-            op->BeginOperation(kMultiMeasureRest);
+            op->BeginOperation(IDS_INSERT_MULTI_MEASURE_REST);
             op->ExecuteAtom(new COpSystemSetMultiRest(this, 0));
             op->FinishOperation();
         } else {

@@ -40,8 +40,8 @@ public:
     // (duration, count) pairs.
     using DurationCounts = std::vector<std::pair<unsigned, int>>;
 
-    static constexpr unsigned kEighth = 21504; // score time
-    static constexpr unsigned kWhole = 172032;
+    static constexpr unsigned kEighth = scoretime::kQuarter / 2; // score time
+    static constexpr unsigned kWhole = scoretime::kWhole;
 
     CGuessTABDuration() = default;
 

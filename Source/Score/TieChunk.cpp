@@ -10,6 +10,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,8 +23,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kInsertTieStep = 44050;
-constexpr unsigned kDeleteTieStep = 44052;
 // A tie reaches at most this far: two bars of logical positions.
 constexpr long long kMaxTieDistance = 0x200000000LL;
 
@@ -194,7 +193,7 @@ bool CTieChunkData::IsUsefull() {
 bool CTieChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
-        op->BeginOperation(kDeleteTieStep);
+        op->BeginOperation(IDS_DELETE_TIE);
     if (recording) {
         // Recorded with their current values, so that undoing the deletion gives them back.
         SetProperty(op, lcpTieDirection, m_bDownwards ? 1 : 0);
@@ -459,7 +458,7 @@ CLongChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, b
     if ((m_pTieOut && m_pTieOut->GetEndNote()) || (partner->m_pTieIn && partner->m_pTieIn->GetStartNote()))
         return nullptr;
     const bool recording = CScoreOperator::IsRecording(op);
-    op->BeginOperation(kInsertTieStep);
+    op->BeginOperation(IDS_INSERT_TIE);
     const unsigned id = op->GetNewID();
     if (recording)
         op->ExecuteAtom(new COpLongChunkCreate(staff, CTieChunkData::kTag, id, lcsNone));

@@ -7,7 +7,9 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 
@@ -15,24 +17,8 @@ namespace nv {
 
 namespace {
 
-// Undo-step names.
-constexpr unsigned kIdsChangeTimeSignature = 44068;
-constexpr unsigned kIdsChangeVisibility = 44115;
-
 // A signature chosen freely in the properties dialog; the other commands name one signature each.
 constexpr int kCommandOther = 16497;
-
-// Tool modes of the editing context: insert, delete, and the bits for "hidden symbols shown" and for the modes
-// in which a signature always reacts (select mode among them).
-constexpr unsigned kInsertMode = 0x10;
-constexpr unsigned kDeleteMode = 0x40;
-constexpr unsigned kHiddenSymbolsMode = 0x10000;
-constexpr unsigned kSignatureModes = 0x100100;
-
-// Vertical reach of the rectangle: one step below the bottom line to one step above the top line of a five-line
-// staff.
-constexpr int kRectBottom = 0x087FFF00;
-constexpr int kRectTop = 0x08800900;
 
 bool IsTimeCommand(int command) {
     return (command >= 16474 && command <= 16481) || command == kCommandOther;
@@ -98,7 +84,7 @@ CTimeSignatureChunk* CTimeSignatureChunk::InsertTimeSignature(CScoreOperator* op
 void CTimeSignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {
     if (!op)
         return;
-    op->BeginOperation(kIdsChangeVisibility);
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
     op->ExecuteAtom(new COpHideTimeSignature(this, hidden));
     op->FinishOperation();
 }
@@ -189,7 +175,7 @@ void CTimeSignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* poo
     if (!pool)
         return;
     const int index = pool->Take();
-    pool->GetAt(index)->Set(this, x, kRectBottom, x + 2 * lineDistance, kRectTop, x);
+    pool->GetAt(index)->Set(this, x, pitchex::kFiveLineRectBottom, x + 2 * lineDistance, pitchex::kFiveLineRectTop, x);
     indexes.push_back(index);
 }
 
@@ -200,7 +186,7 @@ void CTimeSignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
 bool CTimeSignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {
     if (!op || !GetFirstSystem())
         return false;
-    op->BeginOperation(kIdsChangeTimeSignature);
+    op->BeginOperation(IDS_CHANGE_TIME_SIGNATURE);
     // Undo re-creates a common-time signature; these atoms' inverses, which run after it, give back the values
     // and the visibility.
     op->ExecuteAtom(new COpTimeSignatureChg(this, m_nNumerator, m_nDenominator, m_bShowChange));
@@ -217,7 +203,7 @@ bool CTimeSignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, 
         return true;
     if ((modeBits & kDeleteMode) && (command == 0 || IsTimeCommand(command)))
         return true;
-    if (modeBits & kSignatureModes)
+    if (modeBits & (kSelectMode | kArrowMode))
         return true;
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }

@@ -10,10 +10,13 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +24,6 @@
 namespace nv {
 
 namespace {
-
-const unsigned kPlainStemTag = MakeTag("stem");
 
 struct RatioText {
     int actual;
@@ -204,7 +205,7 @@ void CTupletChunkData::SetEnd(CLongChunkEnd* end) {
 bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
-        op->BeginOperation(kDeleteStringID);
+        op->BeginOperation(IDS_DELETE_TUPLET);
     if (recording) {
         // The settings a new tuplet does not have go back to its defaults first, so that undoing the deletion
         // (which makes a new tuplet) gives them back.
@@ -425,7 +426,7 @@ bool CTupletChunkData::IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam)
     const CDurationChunk* firstStem = nullptr;
     const CDurationChunk* lastStem = nullptr;
     for (const CDurationChunk* member : m_Stems) {
-        if (member->GetTag() != kPlainStemTag)
+        if (member->GetTag() != CStemChunk::kTag)
             continue;
         if (!firstStem)
             shared = member->GetBeam();
@@ -519,11 +520,11 @@ bool CTupletChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int comman
     const bool tupletCommand =
         (command >= CTupletChunkData::kCommandFirst && command <= CTupletChunkData::kCommandFree) ||
         command == CTupletChunkData::kCommandSeptuplet;
-    if ((flags & 0x40) && (command == 0 || tupletCommand))
+    if ((flags & kDeleteMode) && (command == 0 || tupletCommand))
         return true;
-    if (flags & 0x100500)
+    if (flags & (kSelectMode | kStemSelectMode | kArrowMode))
         return true;
-    return (flags & 0x10) && (flags & 0x10000) && command == 0;
+    return (flags & kInsertMode) && (flags & kHiddenSymbolsMode) && command == 0;
 }
 
 void CTupletChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {}

@@ -35,9 +35,6 @@ public:
     // The ratio numbers are u16 fields of the record; a tuplet of 0 notes has no meaning (and would divide by
     // zero), so every number lies in 1..kMaxNumber.
     static constexpr int kMaxNumber = 0xFFFF;
-    // Undo-step names.
-    static constexpr unsigned kInsertStringID = 44081;
-    static constexpr unsigned kDeleteStringID = 44082;
     // The score view's tuplet commands: 2:3 to 6:4, a free ratio, and 7:4.
     static constexpr int kCommandFirst = 16498;
     static constexpr int kCommandFree = 16503;

@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
@@ -10,6 +11,7 @@
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
 
 #include <algorithm>
@@ -18,10 +20,6 @@
 namespace nv {
 
 namespace {
-
-const unsigned kStemTag = MakeTag("stem");
-const unsigned kRestTag = MakeTag("rest");
-const unsigned kTabulatureStemTag = MakeTag("tstm");
 
 bool IsSlotIndex(int slot) {
     return slot >= 0 && slot < CVerticalEventChunk::kNumSlots;
@@ -120,7 +118,7 @@ void CVerticalEventChunk::Load(CENFLoader& loader) {
 
 void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object) {
     const unsigned tag = object->GetTag();
-    if (tag != kStemTag && tag != kRestTag && tag != kTabulatureStemTag) {
+    if (tag != CStemChunk::kTag && tag != CRestChunk::kTag && tag != kTabulatureStemTag) {
         CVeBaseChunk::ConnectSelfTo(object);
         return;
     }
@@ -341,7 +339,7 @@ int CVerticalEventChunk::GetNumberNotes() const {
 
 int CVerticalEventChunk::GetVoicesCount(bool stemsOnly) const {
     return static_cast<int>(std::count_if(std::begin(m_apStems), std::end(m_apStems), [&](const CDurationChunk* c) {
-        return c && (!stemsOnly || c->GetTag() == kStemTag);
+        return c && (!stemsOnly || c->GetTag() == CStemChunk::kTag);
     }));
 }
 
@@ -506,7 +504,7 @@ bool CVerticalEventChunk::HasSelected(unsigned tag) {
 
 void CVerticalEventChunk::InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above) {
     for (CDurationChunk* chunk : m_apStems)
-        if (chunk && chunk->GetTag() == kStemTag && chunk->IsSelected())
+        if (chunk && chunk->GetTag() == CStemChunk::kTag && chunk->IsSelected())
             static_cast<CStemChunk*>(chunk)->InsertArticulation(op, type, above);
 }
 

@@ -9,14 +9,11 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 namespace nv {
 
 namespace {
-
-constexpr unsigned kIdsDeleteVerticalEvent = 44044;
-constexpr unsigned kIdsChangeVisibility = 44115;
-constexpr unsigned kIdsSetLyric = 44129;
 
 CStemChunk* AsStem(CDurationChunk* chunk) {
     return chunk && chunk->GetTag() == CStemChunk::kTag ? static_cast<CStemChunk*>(chunk) : nullptr;
@@ -27,7 +24,7 @@ CStemChunk* AsStem(CDurationChunk* chunk) {
 bool CVerticalEventChunk::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
-        op->BeginOperation(kIdsDeleteVerticalEvent);
+        op->BeginOperation(IDS_DELETE_VERTICAL_EVENT);
     // Slot by slot, reading the slot afresh: a removal may move or take other chunks of the event.
     for (int slot = 0; slot < kNumSlots; ++slot)
         if (CDurationChunk* chunk = GetStem(slot))
@@ -38,7 +35,7 @@ bool CVerticalEventChunk::Remove(CScoreOperator* op, CStaffRect*) {
         for (int line = 0; line < GetNumLyricLines(); ++line)
             SetLyricLine(op, line, GetLyric(line));
         // Shown first, so that undo restores the symbol visible and then its own hidden state.
-        op->BeginOperation(kIdsChangeVisibility);
+        op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
         op->ExecuteAtom(new COpHideChunk(this, false));
         op->FinishOperation();
         // Deletes this event: nothing of it may be touched afterwards.
@@ -109,7 +106,7 @@ void CVerticalEventChunk::SetLyricLine(CScoreOperator* op, int line, const CLyri
         SetLyricLineDirect(syllable, line);
         return;
     }
-    op->BeginOperation(kIdsSetLyric);
+    op->BeginOperation(IDS_SET_LYRIC);
     op->ExecuteAtom(new COpVeLyric(this, line, syllable));
     op->FinishOperation();
 }

@@ -4,6 +4,7 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/InstrumentTemplates.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
 #include <QtCore/QFile>
@@ -24,7 +25,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kIdsPiano = 24737;
 constexpr unsigned kFlagBit = 0x8000;
 
 // Copies text into a fixed field, cut so that the terminator always fits, and clears the rest of the field.
@@ -303,7 +303,7 @@ int CVoices::FindByNameAndInstrIndex(const CString& name, int instrument) const 
 int CVoices::SetDefault(int i) {
     tagVoice& voice = m_Voices[i];
     voice.index = static_cast<int16_t>(i);
-    const CString piano = GetMFCString(kIdsPiano);
+    const CString piano = GetMFCString(IDS_VOICE_PIANO);
     CopyField(voice.name, sizeof voice.name, piano.GetString());
     CopyField(voice.abbr, sizeof voice.abbr, piano.GetString());
     voice.instrument = 0;

@@ -24,6 +24,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/ScoreTestDoubles.h"
@@ -80,7 +81,7 @@ std::string DescribeDifference(const Bytes& expected, const Bytes& actual);
 
 struct RoundTripOptions {
     // The name of the bracket around the change.
-    unsigned stringId = 44093;
+    unsigned stringId = nv::IDS_PASTE;
     // Undo/redo cycles after the change.
     int cycles = 2;
     // Whether the change must alter the saved bytes; an atom that records a present value (old equals new,

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

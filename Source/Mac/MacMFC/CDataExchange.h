@@ -36,16 +36,6 @@ public:
     int m_bEditLastControl = 0;
 };
 
-// Data-exchange prompts (string ids).
-constexpr unsigned AFX_IDP_PARSE_INT = 61712;
-constexpr unsigned AFX_IDP_PARSE_REAL = 61713;
-constexpr unsigned AFX_IDP_PARSE_INT_RANGE = 61714;
-constexpr unsigned AFX_IDP_PARSE_REAL_RANGE = 61715;
-constexpr unsigned AFX_IDP_PARSE_STRING_SIZE = 61716;
-constexpr unsigned AFX_IDP_PARSE_RADIO_BUTTON = 61717;
-constexpr unsigned AFX_IDP_PARSE_BYTE = 61718;
-constexpr unsigned AFX_IDP_PARSE_UINT = 61719;
-
 using BYTE = unsigned char;
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +10,6 @@
 namespace nv {
 
 namespace {
-
-constexpr unsigned kFileExceptionMessageBase = 61856;
-constexpr unsigned kUnnamedFile = 61446;
 
 // Copies at most nMax - 1 bytes of text and terminates the buffer at index nMax - 1 (or earlier).
 void CopyBounded(char* lpszOut, unsigned nMax, const char* text) {
@@ -79,12 +77,12 @@ CFileException::CFileException(int cause, int lOsError, const char* lpszFileName
 int CFileException::GetErrorMessage(char* lpszError, unsigned nMaxError, unsigned* pnHelpContext) const {
     if (!lpszError || nMaxError == 0)
         return 0;
-    const unsigned nID = kFileExceptionMessageBase + static_cast<unsigned>(m_cause);
+    const unsigned nID = AFX_IDP_FILE_NONE + static_cast<unsigned>(m_cause);
     if (pnHelpContext)
         *pnHelpContext = nID;
     CString strFileName = m_strFileName;
     if (strFileName.IsEmpty())
-        strFileName.LoadStringA(kUnnamedFile);
+        strFileName.LoadStringA(AFX_IDS_UNNAMED_FILE);
     CString strMessage;
     AfxFormatString1(strMessage, nID, strFileName);
     CopyBounded(lpszError, nMaxError, strMessage);

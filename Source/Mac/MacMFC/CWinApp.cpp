@@ -10,6 +10,7 @@
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <QFileOpenEvent>
 #include <QIcon>
@@ -423,7 +424,7 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
         } else {
             const bool unregistered = Unregister();
             if (!rCmdInfo.m_bRunEmbedded)
-                AfxMessageBox(unregistered ? 61707u : 61708u);
+                AfxMessageBox(unregistered ? AFX_IDP_UNREG_DONE : AFX_IDP_UNREG_FAILURE);
         }
         if (!m_pCmdInfo) {
             m_pCmdInfo = new CCommandLineInfo;

@@ -13,6 +13,7 @@
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -681,7 +682,6 @@ unsigned CWnd::IsDlgButtonChecked(int nIDButton) {
 
 bool CWnd::UpdateData(bool bSaveAndValidate) {
     constexpr unsigned kWarning = 0x30;
-    constexpr unsigned kIdsDataExchangeFailed = 61704;
     CDataExchange dx(this, bSaveAndValidate);
     try {
         DoDataExchange(&dx);
@@ -689,7 +689,7 @@ bool CWnd::UpdateData(bool bSaveAndValidate) {
         e->Delete();
         return false;
     } catch (CException* e) {
-        e->ReportError(kWarning, kIdsDataExchangeFailed);
+        e->ReportError(kWarning, AFX_IDP_INTERNAL_FAILURE);
         e->Delete();
         return false;
     }

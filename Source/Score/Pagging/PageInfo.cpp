@@ -4,6 +4,7 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
 namespace nv {
@@ -13,11 +14,6 @@ namespace {
 // Application settings: the paper kind and the orientation that pages are fitted to.
 constexpr unsigned kSettingPaperKind = 50;
 constexpr unsigned kSettingOrientation = 51;
-
-constexpr unsigned kIdsHeaderPage = 46028;
-constexpr unsigned kIdsCentered = 46029;
-constexpr unsigned kIdsLeft = 46030;
-constexpr unsigned kIdsRight = 46031;
 
 // Paper sides, short and long.
 constexpr int kLetterShort = 77724;
@@ -133,7 +129,8 @@ void CPageInfo::LoadFromResources(int n) {
         else
             m_nLeftMargin = kWide;
     }
-    static constexpr unsigned kNames[] = {kIdsHeaderPage, kIdsCentered, kIdsLeft, kIdsRight};
+    static constexpr unsigned kNames[] = {IDS_PAGE_DEFAULT_HEADER, IDS_PAGE_DEFAULT_CENTERED, IDS_PAGE_DEFAULT_LEFT,
+                                          IDS_PAGE_DEFAULT_RIGHT};
     m_strName = GetMFCString(kNames[page]);
 }
 

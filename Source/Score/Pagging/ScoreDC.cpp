@@ -6,6 +6,8 @@
 #include "Source/Mac/MacMFC/GDI/CRgn.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/MeasureChunk.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 
 #include <algorithm>
@@ -321,13 +323,13 @@ const CDCStaffInfo* CScoreDC::RowForSelector(int delta, int& offset) const {
 namespace {
 
 int PitchDelta(int p) {
-    const int selector = p & CScoreDC::kPitchSelectorMask;
-    return selector == CScoreDC::kPitchStaffBelow ? 1 : selector == CScoreDC::kPitchStaffAbove ? -1 : 0;
+    const int selector = p & staffpitch::kRelationMask;
+    return selector == staffpitch::kStaffBelow ? 1 : selector == staffpitch::kStaffAbove ? -1 : 0;
 }
 
 int PitchExDelta(int px) {
-    const int selector = px & CScoreDC::kPitchExSelectorMask;
-    return selector == CScoreDC::kPitchExStaffBelow ? 1 : selector == CScoreDC::kPitchExStaffAbove ? -1 : 0;
+    const int selector = px & pitchex::kRelationMask;
+    return selector == pitchex::kStaffBelow ? 1 : selector == pitchex::kStaffAbove ? -1 : 0;
 }
 
 } // namespace
@@ -384,29 +386,29 @@ int CScoreDC::PitchNumberOnRow(int y, const CDCStaffInfo& row) const {
 int CScoreDC::GetStaffPitchNumber(int y, bool crossStaff, int preferred) const {
     const CDCStaffInfo* row = GetCurrentStaffInfo();
     if (!row)
-        return kPitchCurrentStaff;
+        return staffpitch::kThisStaff;
     const int p = PitchNumberOnRow(y, *row);
     if (!crossStaff)
-        return p | kPitchCurrentStaff;
-    const int want = preferred & kPitchSelectorMask;
+        return p | staffpitch::kThisStaff;
+    const int want = preferred & staffpitch::kRelationMask;
     const std::vector<CDCStaffInfo>& rows = m_vPages[m_nCurPage].m_vStaves;
     if (m_nCurStaff > 0 && !(row->m_nFlags & CDCStaffInfo::kFirstInLine)) {
         const CDCStaffInfo& above = rows[m_nCurStaff - 1];
         if (above.m_nStaffNumber == row->m_nStaffNumber - 1) {
             const int q = PitchNumberOnRow(y, above);
-            if ((want == kPitchStaffAbove && p >= 0x8009) || q > 0x8000)
-                return q | kPitchStaffAbove;
+            if ((want == staffpitch::kStaffAbove && p >= 0x8009) || q > 0x8000)
+                return q | staffpitch::kStaffAbove;
         }
     }
     if (m_nCurStaff + 1 < static_cast<int>(rows.size()) && !(row->m_nFlags & CDCStaffInfo::kLastInLine)) {
         const CDCStaffInfo& below = rows[m_nCurStaff + 1];
         if (below.m_nStaffNumber == row->m_nStaffNumber + 1) {
             const int q = PitchNumberOnRow(y, below);
-            if ((want == kPitchStaffBelow && p < 0x8000) || q < 0x8008)
-                return q | kPitchStaffBelow;
+            if ((want == staffpitch::kStaffBelow && p < 0x8000) || q < 0x8008)
+                return q | staffpitch::kStaffBelow;
         }
     }
-    return p | kPitchCurrentStaff;
+    return p | staffpitch::kThisStaff;
 }
 
 int CScoreDC::GetStaffPitchNumber(int y, int page, int row) const {
@@ -437,7 +439,7 @@ int TabulatureNumberOnRow(int y, const CDCStaffInfo& row) {
 
 int CScoreDC::GetTabulaturePitchNumber(int y) const {
     const CDCStaffInfo* row = GetCurrentStaffInfo();
-    return row ? TabulatureNumberOnRow(y, *row) | kPitchCurrentStaff : kPitchCurrentStaff;
+    return row ? TabulatureNumberOnRow(y, *row) | staffpitch::kThisStaff : staffpitch::kThisStaff;
 }
 
 int CScoreDC::GetTabulaturePitchNumber(int y, int page, int row) const {

@@ -71,15 +71,6 @@ struct CDCPageLayout {
 
 class CScoreDC : public CBrevinFont {
 public:
-    // The pitch-number selectors of the staff a position belongs to, and the marker of computed numbers.
-    static constexpr int kPitchSelectorMask = 0x2F0000;
-    static constexpr int kPitchStaffBelow = 0x10000;
-    static constexpr int kPitchStaffAbove = 0x200000;
-    static constexpr int kPitchCurrentStaff = 0x80000;
-    static constexpr int kPitchExSelectorMask = 0x2F000000;
-    static constexpr int kPitchExStaffBelow = 0x1000000;
-    static constexpr int kPitchExStaffAbove = 0x20000000;
-
     // The colour table, in the order of the score colour settings.
     enum ColorIndex {
         kColorDefault,

@@ -2,6 +2,8 @@
 // of the table, and the octave of spellings that cross the C of their octave.
 #include "Source/MIDI/Midi2Score.h"
 
+#include "Source/Score/KeySignatureChunk.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +11,8 @@
 namespace nv {
 namespace {
 
-constexpr unsigned char kFlats = 32;
-constexpr unsigned char kSharps = 128;
+constexpr unsigned char kFlats = CKeySignatureChunk::kFlats;
+constexpr unsigned char kSharps = CKeySignatureChunk::kSharps;
 
 // "C", "F#", "Bb", "C##", "Dbb" from a step and an accidental code.
 std::string Name(int step, int accidental) {

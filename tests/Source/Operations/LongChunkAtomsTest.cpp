@@ -1,6 +1,7 @@
 // The atoms every kind of spanning symbol shares (hidden flag, base height, numbered properties, free text, voice,
 // the end anchors) through the undo round trip of the harness, the model operations that build them, joins,
 // targets that are gone, and moving a symbol to the row of its anchors.
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -10,6 +11,8 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/support/AtomHarness.h"
 
@@ -82,7 +85,7 @@ private:
 
 // A part of two rows and three bars. On row 0 a span from (bar 0, 4096) to (bar 2, 16384), its pieces made.
 struct CSpanScene {
-    explicit CSpanScene(unsigned tag = kSpanTag) {
+    explicit CSpanScene(unsigned tag = kSlurDataTag) {
         part = doc.AddPart(2, 3);
         manager = part->GetSystemManager();
         span = AddSpan(manager->GetStaffRef(0), tag, M(0, 0), 4096, M(2, 0), 16384);
@@ -150,16 +153,16 @@ TEST(LongChunkAtomsTest, EverySharedSettingAndAnchorChangePassesTheUndoRoundTrip
          }},
         {"create a right anchor",
          [](CSpanScene& s) -> Edit {
-             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSpanTag, s.M(1, 0), 100, nullptr, 0);
+             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSlurDataTag, s.M(1, 0), 100, nullptr, 0);
              return [&s, open](CScoreOperator& op) {
-                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 0), kSpanRightTag, op.GetNewID(), 20000));
+                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 0), kSlurEndTag, op.GetNewID(), 20000));
              };
          }},
         {"create an anchor on another row of the part",
          [](CSpanScene& s) -> Edit {
-             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSpanTag, s.M(1, 0), 100, nullptr, 0);
+             CValueSpan* open = s.AddSpan(s.manager->GetStaffRef(0), kSlurDataTag, s.M(1, 0), 100, nullptr, 0);
              return [&s, open](CScoreOperator& op) {
-                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 1), kSpanRightTag, op.GetNewID(), 20000));
+                 op.ExecuteAtom(new COpLongChunkEndCreate(open, s.M(2, 1), kSlurEndTag, op.GetNewID(), 20000));
              };
          }},
     };
@@ -173,7 +176,7 @@ TEST(LongChunkAtomsTest, EverySharedSettingAndAnchorChangePassesTheUndoRoundTrip
 TEST(LongChunkAtomsTest, TheSettersChangeTheSymbolAndUndoGivesBackTheOldValues) {
     CSpanScene s;
     CScoreOperator& op = s.doc.m_operator;
-    op.BeginOperation(44093);
+    op.BeginOperation(IDS_PASTE);
     s.span->SetBasePitchExOp(&op, 0x08800A00);
     s.span->SetKindValue(&op, 3);
     s.span->SetProperty(&op, lcpTieDirection, 2);
@@ -211,7 +214,7 @@ TEST(LongChunkAtomsTest, HidingIsOneStepOfItsOwnNamedChangeChunkVisibility) {
     EXPECT_FALSE(s.span->IsHidden());
 
     // Inside a larger action it joins that action's step.
-    s.doc.m_operator.BeginOperation(44043);
+    s.doc.m_operator.BeginOperation(IDS_DELETE_SELECTION);
     s.span->SetHidden(&s.doc.m_operator, true);
     s.span->ChangeVoice(&s.doc.m_operator, 3);
     s.doc.m_operator.FinishOperation();
@@ -243,7 +246,7 @@ TEST(LongChunkAtomsTest, WithoutARecordingOperatorTheSettersChangeDirectly) {
 
 TEST(LongChunkAtomsTest, HeightsJoinPerSymbolAndPropertiesPerNumber) {
     CSpanScene s;
-    CValueSpan* other = s.AddSpan(s.manager->GetStaffRef(0), kSpanTag, s.M(0, 0), 0, s.M(0, 0), 100);
+    CValueSpan* other = s.AddSpan(s.manager->GetStaffRef(0), kSlurDataTag, s.M(0, 0), 0, s.M(0, 0), 100);
 
     COpLongChunkBasePitchEx first(s.span, 0x08800600);
     auto* second = new COpLongChunkBasePitchEx(s.span, 0x08800800);
@@ -263,7 +266,7 @@ TEST(LongChunkAtomsTest, HeightsJoinPerSymbolAndPropertiesPerNumber) {
     EXPECT_EQ(kind.GetNewValue(), 4);
 
     // A drag of the height in many small changes leaves one atom in the step, undone at once.
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     for (int step = 1; step <= 20; ++step)
         s.span->SetBasePitchExOp(&s.doc.m_operator, 0x08800400 + step * 16);
     EXPECT_EQ(s.doc.m_operator.GetOpenStep()->GetCount(), 1);
@@ -278,7 +281,7 @@ TEST(LongChunkAtomsTest, ADeletedAnchorComesBackUnderItsIdAtItsPlaceAsTheSameEnd
     CLongChunkEnd* right = s.span->GetRightEnd();
     const unsigned id = right->GetID();
     CMeasure* measure = right->GetParentMeasure();
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     ASSERT_TRUE(s.doc.m_operator.ExecuteAtom(new COpLongChunkEndDel(right)));
     s.doc.m_operator.FinishOperation();
     EXPECT_EQ(s.span->GetRightEnd(), nullptr);
@@ -293,7 +296,7 @@ TEST(LongChunkAtomsTest, ADeletedAnchorComesBackUnderItsIdAtItsPlaceAsTheSameEnd
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(s.span->GetRightEnd(), back);
     EXPECT_TRUE(back->IsRightEnd());
-    EXPECT_EQ(back->GetTag(), kSpanRightTag);
+    EXPECT_EQ(back->GetTag(), kSlurEndTag);
     EXPECT_EQ(back->GetLogicalPos(), 16384);
     s.span->CheckMeasures();
     EXPECT_EQ(s.span->GetPieces().size(), 3u);
@@ -330,14 +333,15 @@ TEST(LongChunkAtomsTest, AtomsWhoseTargetsAreGoneOrThatDoNotFitChangeNothing) {
          [&] { return new COpLongChunkUncommonName(symbolGone, CString(), CString("x")); }},
         {"voice of a symbol that is gone", [&] { return new COpLongChunkVoice(symbolGone, -1, 1); }},
         {"anchor for a symbol that is gone",
-         [&] { return new COpLongChunkEndCreate(newAnchorOfGone.data(), kSpanRightTag, 0); }},
+         [&] { return new COpLongChunkEndCreate(newAnchorOfGone.data(), kSlurEndTag, 0); }},
         {"anchor under an id the measure holds",
-         [&] { return new COpLongChunkEndCreate(idTaken.data(), kSpanRightTag, 0); }},
-        {"anchor without a new id", [&] { return new COpLongChunkEndCreate(noNewId.data(), kSpanRightTag, 0); }},
-        {"anchor of another kind", [&] { return new COpLongChunkEndCreate(freshId.data(), MakeTag("tup]"), 0); }},
+         [&] { return new COpLongChunkEndCreate(idTaken.data(), kSlurEndTag, 0); }},
+        {"anchor without a new id", [&] { return new COpLongChunkEndCreate(noNewId.data(), kSlurEndTag, 0); }},
+        {"anchor of another kind",
+         [&] { return new COpLongChunkEndCreate(freshId.data(), CTupletChunkData::kRightTag, 0); }},
         {"anchor with a tag that is no end",
-         [&] { return new COpLongChunkEndCreate(freshId.data(), MakeTag("slu~"), 0); }},
-        {"delete an anchor that is gone", [&] { return new COpLongChunkEndDel(anchorGone.data(), kSpanRightTag, 0); }},
+         [&] { return new COpLongChunkEndCreate(freshId.data(), kSlurPieceTag, 0); }},
+        {"delete an anchor that is gone", [&] { return new COpLongChunkEndDel(anchorGone.data(), kSlurEndTag, 0); }},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CScoreAtomOperation> atom(c.make());
@@ -347,8 +351,8 @@ TEST(LongChunkAtomsTest, AtomsWhoseTargetsAreGoneOrThatDoNotFitChangeNothing) {
         EXPECT_NE(inverse, nullptr) << c.what;
     }
     EXPECT_EQ(SaveScoreBytes(s.doc.m_score), before);
-    EXPECT_EQ(COpLongChunkEndCreate::DoIt(nullptr, m, kSpanRightTag, 5, 0), nullptr);
-    EXPECT_EQ(COpLongChunkEndCreate::DoIt(s.span, nullptr, kSpanRightTag, 5, 0), nullptr);
+    EXPECT_EQ(COpLongChunkEndCreate::DoIt(nullptr, m, kSlurEndTag, 5, 0), nullptr);
+    EXPECT_EQ(COpLongChunkEndCreate::DoIt(s.span, nullptr, kSlurEndTag, 5, 0), nullptr);
 }
 
 TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTwoRows) {
@@ -365,7 +369,7 @@ TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTw
     {
         CSpanScene s;
         CStaff* upper = s.manager->GetStaffRef(0);
-        CValueSpan* open = s.AddSpan(upper, kSpanTag, s.M(0, 1), 0, nullptr, 0);
+        CValueSpan* open = s.AddSpan(upper, kSlurDataTag, s.M(0, 1), 0, nullptr, 0);
         const Bytes before = SaveScoreBytes(s.doc.m_score);
         upper->CorrectLongSymbols(&s.doc.m_operator);
         EXPECT_EQ(s.span->removeCalls, 0);
@@ -383,7 +387,7 @@ TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTw
         ASSERT_NE(left, nullptr);
         Rehome(left, s.M(0, 1));
         Rehome(right, s.M(2, 1));
-        s.doc.m_operator.BeginOperation(44093);
+        s.doc.m_operator.BeginOperation(IDS_PASTE);
         upper->CorrectLongSymbols(&s.doc.m_operator);
         s.doc.m_operator.FinishOperation();
         EXPECT_EQ(upper->FindLongChunkByID(s.span->GetID()), s.span);
@@ -397,8 +401,8 @@ TEST(LongChunkAtomsTest, ASymbolFollowsItsAnchorsToTheirRowOrGoesWhenTheyLieOnTw
 TEST(LongChunkAtomsTest, TheRowRemovesAllItsSymbols) {
     CSpanScene s;
     CStaff* upper = s.manager->GetStaffRef(0);
-    s.AddSpan(upper, kSpanTag, s.M(1, 0), 0, s.M(1, 0), 10);
-    s.AddSpan(upper, kSpanTag, nullptr, 0, nullptr, 0);
+    s.AddSpan(upper, kSlurDataTag, s.M(1, 0), 0, s.M(1, 0), 10);
+    s.AddSpan(upper, kSlurDataTag, nullptr, 0, nullptr, 0);
     ASSERT_EQ(upper->GetLongChunks().size(), 3u);
     upper->RemoveAllLongSymbols(&s.doc.m_operator);
     EXPECT_TRUE(upper->GetLongChunks().empty());

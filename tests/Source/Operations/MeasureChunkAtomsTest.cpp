@@ -15,6 +15,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(MeasureChunkAtomsTest, DeletingAHiddenSymbolAndUndoingBringsItBackHiddenWit
 TEST(MeasureChunkAtomsTest, AnInsertedSymbolMovedTwiceInOneStepKeepsOneMoveAndUndoesInOrder) {
     CScene s;
     const unsigned id = s.doc.m_operator.GetNewID();
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     ASSERT_TRUE(s.doc.m_operator.ExecuteAtom(new COpMeasureChunkIns(s.M(0, 0), CVerticalEventChunk::kTag, 100, id, 0)));
     CMeasureChunk* created = s.M(0, 0)->FindChunkByID(id);
     ASSERT_NE(created, nullptr);
@@ -243,7 +244,7 @@ TEST(MeasureChunkAtomsTest, HidingSetsTheFlagsAndTheInversesRestoreThem) {
     CMeasure* hidden = s.M(0, 1);
     hidden->SetVisibleDirect(false);
     // Hiding a hidden measure again: the inverse restores "hidden", not "shown".
-    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpHideMeasure(hidden, true), {44093, 2, false}));
+    EXPECT_TRUE(CheckAtomRoundTrip(s.doc, new COpHideMeasure(hidden, true), {IDS_PASTE, 2, false}));
     EXPECT_FALSE(hidden->IsVisible());
     ASSERT_TRUE(s.doc.m_undo.Undo());
     EXPECT_FALSE(hidden->IsVisible());
@@ -354,7 +355,7 @@ TEST(MeasureChunkAtomsTest, AtomsWhoseTargetsAreGoneChangeNothing) {
 
     // The operator records no atom whose first execution fails: the step stays empty and is dropped.
     const int steps = s.doc.m_undo.GetUndoStackLength();
-    s.doc.m_operator.BeginOperation(44093);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
     EXPECT_FALSE(s.doc.m_operator.ExecuteAtom(
         new COpMeasureChunkIns(s.measure, MakeTag("zzzz"), 0, s.doc.m_operator.GetNewID(), 0)));
     s.doc.m_operator.FinishOperation();
@@ -415,7 +416,7 @@ TEST(MeasureChunkAtomsTest, CreationsAndDeletionsInvertIntoEachOther) {
 
 TEST(BreathChunkTest, RecordCommandsAndOperations) {
     CBreathChunk breath(4);
-    EXPECT_EQ(breath.GetTag(), MakeTag("brth"));
+    EXPECT_EQ(breath.GetTag(), CBreathChunk::kTag);
     EXPECT_EQ(breath.GetWidthFactor(), 1);
     EXPECT_EQ(breath.GetSubType(), 0);
     EXPECT_EQ(breath.GetBasePitchEx(), 0x08800C00);
@@ -423,7 +424,7 @@ TEST(BreathChunkTest, RecordCommandsAndOperations) {
     EXPECT_TRUE(breath.IsSimpleMeasureChunk());
     CENFSaver saver{CString("")};
     breath.Save(saver, false);
-    EXPECT_EQ(SavedBytes(saver), Record(MakeTag("brth"), 4,
+    EXPECT_EQ(SavedBytes(saver), Record(CBreathChunk::kTag, 4,
                                         Concat({BigEndian(0, 4), BigEndian(0, 4), BigEndian(0x08800C00, 4),
                                                 BigEndian(0, 1), BigEndian(0, 2)})));
 

@@ -10,6 +10,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Operations/ScoreTestAtoms.h"
 #include "tests/support/AtomHarness.h"
 
@@ -209,8 +210,8 @@ TEST_F(ScoreAtomTest, AtomsRoundTripThroughUndoAndRedo) {
     EXPECT_TRUE(CheckAtomRoundTrip(doc, new CTestBarWidthAtom(bar, 5000)));
     EXPECT_TRUE(CheckAtomRoundTrip(doc, new CTestRestPitchAtom(rest, 0x88006)));
     EXPECT_TRUE(CheckAtomRoundTrip(doc, new CTestSymbolCreateAtom(measure, doc.m_operator.GetNewID(), 500, 0x08800200),
-                                   {44093, 3}));
-    EXPECT_TRUE(CheckAtomRoundTrip(doc, new CTestSymbolDeleteAtom(symbol), {44040, 3}));
+                                   {nv::IDS_PASTE, 3}));
+    EXPECT_TRUE(CheckAtomRoundTrip(doc, new CTestSymbolDeleteAtom(symbol), {nv::IDS_DELETE_SYMBOL, 3}));
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 5);
     EXPECT_TRUE(doc.IsModified());
 }
@@ -240,7 +241,7 @@ TEST_F(ScoreAtomTest, TheHarnessCatchesAnAtomThatDoesNotUndoWhatItDid) {
 
 TEST_F(ScoreAtomTest, MovesOfOneSymbolInOneStepJoinAndUndoToTheStart) {
     const Bytes before = SaveScoreBytes(doc.m_score);
-    doc.m_operator.BeginOperation(44090);
+    doc.m_operator.BeginOperation(nv::IDS_EDIT_SHAPE_AND_POSITION);
     EXPECT_TRUE(doc.m_operator.ExecuteAtom(new CTestSymbolMoveAtom(symbol, 1500))); // A -> B
     EXPECT_TRUE(doc.m_operator.ExecuteAtom(new CTestSymbolMoveAtom(symbol, 2500))); // B -> C
     doc.m_operator.FinishOperation();
@@ -262,8 +263,8 @@ TEST_F(ScoreAtomTest, MovesOfOneSymbolInOneStepJoinAndUndoToTheStart) {
 
 TEST_F(ScoreAtomTest, ACancelledOperationLeavesTheScoreAsItWas) {
     const Bytes before = SaveScoreBytes(doc.m_score);
-    doc.m_operator.BeginOperation(44043);
-    doc.m_operator.BeginOperation(44040);
+    doc.m_operator.BeginOperation(nv::IDS_DELETE_SELECTION);
+    doc.m_operator.BeginOperation(nv::IDS_DELETE_SYMBOL);
     EXPECT_TRUE(doc.m_operator.ExecuteAtom(new CTestSymbolMoveAtom(symbol, 3000)));
     EXPECT_TRUE(doc.m_operator.ExecuteAtom(new CTestBarWidthAtom(bar, 4000)));
     EXPECT_TRUE(
@@ -279,7 +280,7 @@ TEST_F(ScoreAtomTest, ACancelledOperationLeavesTheScoreAsItWas) {
 }
 
 TEST_F(ScoreAtomTest, UndoAppliesWhatItCanWhenOneTargetHasDisappeared) {
-    doc.m_operator.BeginOperation(44043);
+    doc.m_operator.BeginOperation(nv::IDS_DELETE_SELECTION);
     doc.m_operator.ExecuteAtom(new CTestSymbolMoveAtom(symbol, 3000));
     doc.m_operator.ExecuteAtom(new CTestBarWidthAtom(bar, 4000));
     doc.m_operator.FinishOperation();
@@ -294,7 +295,7 @@ TEST_F(ScoreAtomTest, UndoAppliesWhatItCanWhenOneTargetHasDisappeared) {
 }
 
 TEST_F(ScoreAtomTest, AnAtomWhoseTargetIsGoneIsRefusedAndTheStepKeepsTheOthers) {
-    doc.m_operator.BeginOperation(44043);
+    doc.m_operator.BeginOperation(nv::IDS_DELETE_SELECTION);
     EXPECT_TRUE(doc.m_operator.ExecuteAtom(new CTestBarWidthAtom(bar, 4000)));
     EXPECT_FALSE(
         doc.m_operator.ExecuteAtom(new CTestSymbolMoveAtom(With(MeasurePath(), 4, 424242), 0, 1))); // no such symbol

@@ -5,6 +5,7 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "base/logging.h"
 #include "tests/Source/Operations/ValueAtom.h"
 
@@ -56,9 +57,9 @@ protected:
 
 TEST_F(ScoreOperatorTest, NestedBracketsRecordOneStepNamedByTheOutermostId) {
     model.values = {{1, 0}, {2, 0}};
-    op.BeginOperation(44043); // Delete selection
+    op.BeginOperation(nv::IDS_DELETE_SELECTION);
     EXPECT_TRUE(op.ExecuteAtom(Set(1, 0, 1)));
-    op.BeginOperation(44040); // Delete symbol, called inside
+    op.BeginOperation(nv::IDS_DELETE_SYMBOL); // called inside
     EXPECT_TRUE(op.ExecuteAtom(Set(2, 0, 2)));
     op.FinishOperation();
     EXPECT_EQ(op.GetDepth(), 1);
@@ -79,7 +80,7 @@ TEST_F(ScoreOperatorTest, NestedBracketsRecordOneStepNamedByTheOutermostId) {
 
 TEST_F(ScoreOperatorTest, ExecuteAtomGivesTheAtomTheDocumentAndRunsItAtOnce) {
     model.values = {{1, 0}};
-    op.BeginOperation(44093);
+    op.BeginOperation(nv::IDS_PASTE);
     auto* atom = Set(1, 0, 5);
     EXPECT_TRUE(op.ExecuteAtom(atom));
     EXPECT_EQ(atom->Document(), &document);
@@ -89,7 +90,7 @@ TEST_F(ScoreOperatorTest, ExecuteAtomGivesTheAtomTheDocumentAndRunsItAtOnce) {
 
 TEST_F(ScoreOperatorTest, AStepWhoseAtomsWereAllRefusedIsDroppedAndKeepsTheRedoSteps) {
     model.values = {{1, 0}};
-    op.BeginOperation(44093);
+    op.BeginOperation(nv::IDS_PASTE);
     op.ExecuteAtom(Set(1, 0, 1));
     op.FinishOperation();
     ASSERT_TRUE(undo.Undo());
@@ -97,7 +98,7 @@ TEST_F(ScoreOperatorTest, AStepWhoseAtomsWereAllRefusedIsDroppedAndKeepsTheRedoS
     document.m_bModified = false;
     document.m_nModifiedCalls = 0;
 
-    op.BeginOperation(44040);
+    op.BeginOperation(nv::IDS_DELETE_SYMBOL);
     EXPECT_FALSE(op.ExecuteAtom(Set(9, 0, 1))); // no value 9: the target is missing
     op.FinishOperation();
 
@@ -110,7 +111,7 @@ TEST_F(ScoreOperatorTest, AStepWhoseAtomsWereAllRefusedIsDroppedAndKeepsTheRedoS
 
 TEST_F(ScoreOperatorTest, AnAtomThatFindsNoTargetIsNotRecordedAndTheOthersAre) {
     model.values = {{1, 0}, {3, 0}};
-    op.BeginOperation(44043);
+    op.BeginOperation(nv::IDS_DELETE_SELECTION);
     EXPECT_TRUE(op.ExecuteAtom(Set(1, 0, 1)));
     EXPECT_FALSE(op.ExecuteAtom(Set(2, 0, 2)));
     EXPECT_TRUE(op.ExecuteAtom(Set(3, 0, 3)));
@@ -137,7 +138,7 @@ TEST_F(ScoreOperatorTest, AnOperatorWithoutUndoListAppliesChangesAndRecordsNothi
     EXPECT_FALSE(CScoreOperator::IsRecording(nullptr));
     EXPECT_TRUE(CScoreOperator::IsRecording(&op));
 
-    plain.BeginOperation(44093);
+    plain.BeginOperation(nv::IDS_PASTE);
     EXPECT_TRUE(plain.ExecuteAtom(Set(1, 0, 7)));
     plain.FinishOperation();
     EXPECT_EQ(model.values[1], 7);
@@ -148,8 +149,8 @@ TEST_F(ScoreOperatorTest, AnOperatorWithoutUndoListAppliesChangesAndRecordsNothi
 
 TEST_F(ScoreOperatorTest, CancelRevertsEveryChangeLastFirstAndClosesEveryBracket) {
     model.values = {{1, 10}, {2, 20}, {3, 30}};
-    op.BeginOperation(44043);
-    op.BeginOperation(44040);
+    op.BeginOperation(nv::IDS_DELETE_SELECTION);
+    op.BeginOperation(nv::IDS_DELETE_SYMBOL);
     op.ExecuteAtom(Set(1, 10, 11));
     op.ExecuteAtom(Set(2, 20, 21));
     op.ExecuteAtom(Set(3, 30, 31));
@@ -172,7 +173,7 @@ TEST_F(ScoreOperatorTest, CancelRevertsEveryChangeLastFirstAndClosesEveryBracket
 
 TEST_F(ScoreOperatorTest, CancellingAJoinedDragReturnsTheTargetToWhereItStarted) {
     model.values = {{1, 10}};
-    op.BeginOperation(44090);
+    op.BeginOperation(nv::IDS_EDIT_SHAPE_AND_POSITION);
     op.ExecuteAtom(Set(1, 10, 20, nv::okMeasureChunkMove));
     op.ExecuteAtom(Set(1, 20, 30, nv::okMeasureChunkMove));
     ASSERT_EQ(op.GetOpenStep()->GetCount(), 1);
@@ -190,7 +191,7 @@ TEST_F(ScoreOperatorTest, AFinishThatAnswersNoBeginIsLoggedAndHarmless) {
         EXPECT_NE(warnings.Lines()[0].find("FinishOperation"), std::string::npos);
     }
     // Editing still records afterwards.
-    op.BeginOperation(44093);
+    op.BeginOperation(nv::IDS_PASTE);
     EXPECT_TRUE(op.ExecuteAtom(Set(1, 0, 1)));
     op.FinishOperation();
     EXPECT_EQ(undo.GetUndoStackLength(), 1);
@@ -198,8 +199,8 @@ TEST_F(ScoreOperatorTest, AFinishThatAnswersNoBeginIsLoggedAndHarmless) {
 
 TEST_F(ScoreOperatorTest, CallersFinishingAfterACancelDoNotBreakLaterEdits) {
     model.values = {{1, 0}};
-    op.BeginOperation(44043);
-    op.BeginOperation(44040);
+    op.BeginOperation(nv::IDS_DELETE_SELECTION);
+    op.BeginOperation(nv::IDS_DELETE_SYMBOL);
     op.ExecuteAtom(Set(1, 0, 1));
     op.CancelOperation();
     {
@@ -210,7 +211,7 @@ TEST_F(ScoreOperatorTest, CallersFinishingAfterACancelDoNotBreakLaterEdits) {
     }
     EXPECT_EQ(op.GetDepth(), 0);
 
-    op.BeginOperation(44093);
+    op.BeginOperation(nv::IDS_PASTE);
     EXPECT_TRUE(op.ExecuteAtom(Set(1, 0, 2)));
     op.FinishOperation();
     EXPECT_EQ(undo.GetUndoStackLength(), 1);
@@ -234,7 +235,7 @@ TEST_F(ScoreOperatorTest, AStepLeftOpenIsDiscardedWithTheOperator) {
     {
         CWarningCapture warnings;
         CScoreOperator transient(&document, &undo, nullptr);
-        transient.BeginOperation(44093);
+        transient.BeginOperation(nv::IDS_PASTE);
         transient.ExecuteAtom(Set(1, 0, 1));
     }
     EXPECT_EQ(model.values[1], 1);

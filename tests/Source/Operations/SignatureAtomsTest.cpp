@@ -14,6 +14,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST(SignatureAtomsTest, DeletingACClefAndUndoingGivesType3AndTheSameId) {
     CMeasure* measure = s.M(1, 0);
     s.cClef->SetHiddenDirect(true);
     RoundTripOptions options;
-    options.stringId = 44071;
+    options.stringId = IDS_DELETE_CLEF;
     EXPECT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.cClef->Remove(&op, nullptr)); },
                                    options));
     EXPECT_EQ(measure->FindChunkByID(id), nullptr);
@@ -171,19 +172,19 @@ TEST(SignatureAtomsTest, RemovalsRestoreEverythingTheyRecordedOnUndo) {
         std::function<bool(CScene&, CScoreOperator&)> remove;
     };
     const Case cases[] = {
-        {"tablature clef with its tuning", 44071, [](CScene&) {},
+        {"tablature clef with its tuning", IDS_DELETE_CLEF, [](CScene&) {},
          [](CScene& s, CScoreOperator& op) { return s.tab->Remove(&op, nullptr); }},
-        {"hidden key signature", 44069, [](CScene& s) { s.flats->SetHiddenDirect(true); },
+        {"hidden key signature", IDS_CHANGE_KEY_SIGNATURE, [](CScene& s) { s.flats->SetHiddenDirect(true); },
          [](CScene& s, CScoreOperator& op) { return s.flats->Remove(&op, nullptr); }},
-        {"time signature", 44068, [](CScene&) {},
+        {"time signature", IDS_CHANGE_TIME_SIGNATURE, [](CScene&) {},
          [](CScene& s, CScoreOperator& op) { return s.waltz->Remove(&op, nullptr); }},
-        {"hidden alla breve", 44068,
+        {"hidden alla breve", IDS_CHANGE_TIME_SIGNATURE,
          [](CScene& s) {
              s.waltz->Set(2, 0, false);
              s.waltz->SetHiddenDirect(true);
          },
          [](CScene& s, CScoreOperator& op) { return s.waltz->Remove(&op, nullptr); }},
-        {"moved and hidden jump sign", 44084,
+        {"moved and hidden jump sign", IDS_DELETE_JUMP_SYMBOL,
          [](CScene& s) {
              s.segno->SetPosDirect(150, 0x08800600);
              s.segno->SetHiddenDirect(true);
@@ -249,7 +250,7 @@ TEST(SignatureAtomsTest, TheStoredDenominatorZeroComesBackOnUndo) {
 
     // A zero numerator is refused by the atom as by the signature: nothing is recorded.
     const int steps = s.doc.m_undo.GetUndoStackLength();
-    s.doc.m_operator.BeginOperation(44068);
+    s.doc.m_operator.BeginOperation(IDS_CHANGE_TIME_SIGNATURE);
     EXPECT_FALSE(s.doc.m_operator.ExecuteAtom(new COpTimeSignatureChg(s.common, 0, 4, true)));
     s.doc.m_operator.FinishOperation();
     EXPECT_EQ(s.doc.m_undo.GetUndoStackLength(), steps);
@@ -262,7 +263,7 @@ TEST(SignatureAtomsTest, ThreeDragsOfAJumpSignAreOneAtom) {
     const int x = s.segno->GetOffset();
     const int y = s.segno->GetVerticalPos();
     RoundTripOptions options;
-    options.stringId = 44093;
+    options.stringId = IDS_PASTE;
     EXPECT_TRUE(CheckEditRoundTrip(
         s.doc,
         [&](CScoreOperator& op) {
@@ -332,7 +333,7 @@ TEST(SignatureAtomsTest, TargetsThatAreGoneRefuseTheAtom) {
     };
     const Bytes before = SaveScoreBytes(s.doc.m_score);
     for (CAtomOperation* atom : atoms) {
-        s.doc.m_operator.BeginOperation(44093);
+        s.doc.m_operator.BeginOperation(IDS_PASTE);
         EXPECT_FALSE(s.doc.m_operator.ExecuteAtom(atom));
         s.doc.m_operator.FinishOperation();
     }

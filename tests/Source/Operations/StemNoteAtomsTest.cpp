@@ -2,6 +2,7 @@
 // the voice a created stem keeps, joins of note parameters, targets that are gone, and the direct changes.
 #include "Source/Operations/StemNoteAtoms.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -13,6 +14,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +163,7 @@ TEST(StemNoteAtomsTest, ACreatedStemKeepsTheSlotItGotThroughUndoAndRedo) {
     CScene s;
     CScoreOperator& op = s.doc.m_operator;
     // Slot 0 holds the chord: a stem asked for there is refused and nothing is recorded.
-    op.BeginOperation(44000);
+    op.BeginOperation(IDS_SHOW_HIDE_MEASURE);
     EXPECT_FALSE(op.ExecuteAtom(new COpStemIns(s.event, 0, CStemChunk::kTag, ENF_DURATION_EIGHTH, op.GetNewID())));
     op.FinishOperation();
     EXPECT_FALSE(s.doc.m_undo.CanUndo());
@@ -169,7 +171,7 @@ TEST(StemNoteAtomsTest, ACreatedStemKeepsTheSlotItGotThroughUndoAndRedo) {
     // Asked for the first free slot, it gets slot 1; the atom keeps that slot.
     const unsigned id = op.GetNewID();
     auto* insert = new COpStemIns(s.event, -1, CStemChunk::kTag, ENF_DURATION_EIGHTH, id);
-    op.BeginOperation(44000);
+    op.BeginOperation(IDS_SHOW_HIDE_MEASURE);
     ASSERT_TRUE(op.ExecuteAtom(insert));
     op.FinishOperation();
     EXPECT_EQ(insert->GetVoice(), 1);
@@ -188,7 +190,7 @@ TEST(StemNoteAtomsTest, ChangesOfOneNoteParameterJoinAndOthersDoNot) {
     CScene s;
     CUndoManager& undo = s.doc.m_undo;
     CScoreOperator& op = s.doc.m_operator;
-    op.BeginOperation(44000);
+    op.BeginOperation(IDS_SHOW_HIDE_MEASURE);
     s.c->SetPitch(&op, kE4, false);
     s.c->SetPitch(&op, kG4, false);
     s.c->SetNotehead(&op, 1);
@@ -211,7 +213,7 @@ TEST(StemNoteAtomsTest, ChangesOfOneNoteParameterJoinAndOthersDoNot) {
 TEST(StemNoteAtomsTest, SuccessiveLengthChangesOfOneStemJoin) {
     CScene s;
     CScoreOperator& op = s.doc.m_operator;
-    op.BeginOperation(44000);
+    op.BeginOperation(IDS_SHOW_HIDE_MEASURE);
     for (int height : {-256, -512, 2048})
         s.stem->SetHeight(&op, height);
     s.empty->SetHeight(&op, 512);
@@ -228,7 +230,7 @@ TEST(StemNoteAtomsTest, UndoingAVelocityChangeOfAGraceNoteRestoresItsBase) {
     s.event->SetGraceTypeDirect(GRACE_APPOGGIATURA);
     s.c->SetBaseVelocityDirect(64); // plays as 80
     CScoreOperator& op = s.doc.m_operator;
-    op.BeginOperation(44000);
+    op.BeginOperation(IDS_SHOW_HIDE_MEASURE);
     s.c->SetBaseVelocity(&op, 40);
     op.FinishOperation();
     EXPECT_EQ(s.c->GetBaseVelocity(), 40);
@@ -269,7 +271,7 @@ TEST(StemNoteAtomsTest, AtomsWhoseTargetsAreGoneChangeNothing) {
 
     // Neither a rest nor an unknown tag takes part: no note goes into a rest, no object is made for the tag.
     int voice = -1;
-    EXPECT_EQ(COpStemIns::DoIt(s.event, voice, MakeTag("tstm"), ENF_DURATION_QUARTER, 900), nullptr);
+    EXPECT_EQ(COpStemIns::DoIt(s.event, voice, kTabulatureStemTag, ENF_DURATION_QUARTER, 900), nullptr);
     EXPECT_EQ(COpNoteIns::DoIt(s.rest, 901, nullptr), nullptr);
     EXPECT_EQ(s.event->FindSubChunkByID(900), nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Operations/ValueAtom.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
     // One recorded step that sets value key from its present value to value.
     nv::COperation* Step(unsigned key, int value) {
         const int old = model.values[key];
-        op.BeginOperation(44093);
+        op.BeginOperation(nv::IDS_PASTE);
         op.ExecuteAtom(new CSetValueAtom(&model, key, old, value));
         op.FinishOperation();
         return undo.GetLastOperation();
@@ -101,7 +102,7 @@ TEST_F(UndoManagerTest, AStepAddedWithEverythingUndoneReplacesTheWholeList) {
 
 TEST_F(UndoManagerTest, UndoAndRedoCarryOnPastAtomsWhoseTargetsAreGone) {
     model.values = {{1, 0}, {2, 0}};
-    op.BeginOperation(44043);
+    op.BeginOperation(nv::IDS_DELETE_SELECTION);
     op.ExecuteAtom(new CSetValueAtom(&model, 1, 0, 1));
     op.ExecuteAtom(new CSetValueAtom(&model, 2, 0, 2));
     op.FinishOperation();

@@ -3,6 +3,7 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/StructTestUtil.h"
@@ -17,7 +18,7 @@ namespace {
 // A stem as far as beams go: a duration chunk that holds notes, which is what lets it join a beam.
 class CBeamableStem : public CDurationChunk {
 public:
-    explicit CBeamableStem(unsigned id) : CDurationChunk(MakeTag("stem"), id, ENF_DURATION_EIGHTH, 0) {}
+    explicit CBeamableStem(unsigned id) : CDurationChunk(CStemChunk::kTag, id, ENF_DURATION_EIGHTH, 0) {}
     void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(CStaffRect*) override { return 0; }
     bool CanHoldNotes() const override { return true; }

@@ -1,6 +1,10 @@
 #include "Source/Score/Chunk.h"
 
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -21,13 +25,13 @@ using nvtest::CPlainChunk;
 // A symbol with two content bytes and one sub-symbol written after its record.
 class CParentChunk : public CPlainChunk {
 public:
-    CParentChunk() : CPlainChunk(MakeTag("brln"), 0x0102) {}
+    CParentChunk() : CPlainChunk(CBarlineChunk::kTag, 0x0102) {}
     void SaveContents(CENFSaver& saver, bool) override {
         const uint16_t value = 0xBEEF;
         saver.AddNumber(reinterpret_cast<const char*>(&value), 2);
     }
     void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override {
-        CPlainChunk child(MakeTag("repe"), 7);
+        CPlainChunk child(CJumpChunk::kTag, 7);
         child.Save(saver, selectedOnly);
     }
 };
@@ -39,12 +43,12 @@ TEST(ChunkTest, RecordFrameWrapsTheContentsAndPutsSubSymbolsAfterIt) {
         Bytes bytes;
     };
     Case cases[] = {
-        {"no contents", std::make_unique<CPlainChunk>(MakeTag("clef"), 0x11223344),
-         nvtest::RecordHeader(MakeTag("clef"), 10, 0x11223344)},
+        {"no contents", std::make_unique<CPlainChunk>(CClefChunk::kTag, 0x11223344),
+         nvtest::RecordHeader(CClefChunk::kTag, 10, 0x11223344)},
         {"contents and a sub-symbol", std::make_unique<CParentChunk>(),
-         nvtest::Concat({nvtest::RecordHeader(MakeTag("brln"), 12, 0x0102),
+         nvtest::Concat({nvtest::RecordHeader(CBarlineChunk::kTag, 12, 0x0102),
                          {0xBE, 0xEF},
-                         nvtest::RecordHeader(MakeTag("repe"), 10, 7)})},
+                         nvtest::RecordHeader(CJumpChunk::kTag, 10, 7)})},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +62,7 @@ TEST(ChunkTest, RecordFrameWrapsTheContentsAndPutsSubSymbolsAfterIt) {
 }
 
 TEST(ChunkTest, LoadPreparesExactlyThreeIdListsAndReadsNothing) {
-    CPlainChunk fresh(MakeTag("clef"), 1);
+    CPlainChunk fresh(CClefChunk::kTag, 1);
     CByteStream stream(Bytes{1, 2, 3});
     fresh.Load(stream.Loader());
     EXPECT_EQ(stream.Loader().GetPosition(), 0);
@@ -66,14 +70,14 @@ TEST(ChunkTest, LoadPreparesExactlyThreeIdListsAndReadsNothing) {
     for (const auto& list : fresh.GetLoadIDLists())
         EXPECT_TRUE(list.empty());
 
-    CPlainChunk five(MakeTag("clef"), 2);
+    CPlainChunk five(CClefChunk::kTag, 2);
     five.GetLoadIDLists() = {{1}, {2, 3}, {4}, {5}, {6}};
     five.PrepareLoadData();
     EXPECT_EQ(five.GetLoadIDLists(), (CScoreObject::IDLists{{1}, {2, 3}, {4}}));
 }
 
 TEST(ChunkTest, DefaultsOfTheSymbolOperations) {
-    CPlainChunk chunk(MakeTag("clef"), 42);
+    CPlainChunk chunk(CClefChunk::kTag, 42);
     EXPECT_FALSE(chunk.IsHidden());
     chunk.SetHiddenDirect(true);
     EXPECT_TRUE(chunk.IsHidden());
@@ -121,7 +125,7 @@ protected:
 TEST_F(ChunkRectsTest, RectanglesRegisterWithTheirSymbolAndAreFoundByStaff) {
     CENFStaff rowA(nullptr, nullptr, &pool, nullptr, nullptr, nullptr);
     CENFStaff rowB(nullptr, nullptr, &pool, nullptr, nullptr, nullptr);
-    CPlainChunk chunk(MakeTag("text"), 1);
+    CPlainChunk chunk(kTextTag, 1);
     EXPECT_EQ(chunk.GetSingleStaffRect(), nullptr);
     EXPECT_EQ(chunk.GetRectForStaff(nullptr), nullptr);
     EXPECT_EQ(chunk.GetRectForStaff(&rowA), nullptr);
@@ -141,7 +145,7 @@ TEST_F(ChunkRectsTest, RectanglesRegisterWithTheirSymbolAndAreFoundByStaff) {
 }
 
 TEST_F(ChunkRectsTest, RemoveRectForgetsEveryOccurrenceAndFreesOnlyWhenAsked) {
-    CPlainChunk chunk(MakeTag("text"), 1);
+    CPlainChunk chunk(kTextTag, 1);
     const int kept = TakeRectFor(&chunk);
     const int twice = TakeRectFor(&chunk);
     chunk.AddRect(&pool, twice);
@@ -168,7 +172,7 @@ TEST_F(ChunkRectsTest, RemoveRectForgetsEveryOccurrenceAndFreesOnlyWhenAsked) {
 }
 
 TEST_F(ChunkRectsTest, FreeingARecordUnregistersItFromItsSymbol) {
-    CPlainChunk chunk(MakeTag("text"), 1);
+    CPlainChunk chunk(kTextTag, 1);
     const int a = TakeRectFor(&chunk);
     const int b = TakeRectFor(&chunk);
     pool.GiveBack(a);
@@ -179,7 +183,7 @@ TEST_F(ChunkRectsTest, FreeingARecordUnregistersItFromItsSymbol) {
 TEST_F(ChunkRectsTest, DestroyingTheSymbolGivesItsRectanglesAndHandlesBack) {
     CRectManager<CEditShapePoint> handles;
     {
-        CPlainChunk chunk(MakeTag("text"), 1);
+        CPlainChunk chunk(kTextTag, 1);
         TakeRectFor(&chunk);
         TakeRectFor(&chunk);
         const int handle = handles.Take();
@@ -195,7 +199,7 @@ TEST_F(ChunkRectsTest, DestroyingTheSymbolGivesItsRectanglesAndHandlesBack) {
 TEST_F(ChunkRectsTest, RemoveAllRectsLeavesThePoolToTheLayout) {
     int a = 0, b = 0;
     {
-        CPlainChunk chunk(MakeTag("text"), 1);
+        CPlainChunk chunk(kTextTag, 1);
         a = TakeRectFor(&chunk);
         b = TakeRectFor(&chunk);
         chunk.RemoveAllRects();
@@ -211,8 +215,8 @@ TEST_F(ChunkRectsTest, RemoveAllRectsLeavesThePoolToTheLayout) {
 }
 
 TEST_F(ChunkRectsTest, ARecordTakenByAnotherSymbolIsNotFreedByAStaleIndex) {
-    CPlainChunk stale(MakeTag("text"), 1);
-    CPlainChunk owner(MakeTag("text"), 2);
+    CPlainChunk stale(kTextTag, 1);
+    CPlainChunk owner(kTextTag, 2);
     const int index = TakeRectFor(&owner);
     stale.AddRect(&pool, index);
     stale.RemoveRect(index, true);
@@ -223,7 +227,7 @@ TEST_F(ChunkRectsTest, ARecordTakenByAnotherSymbolIsNotFreedByAStaleIndex) {
 
 TEST_F(ChunkRectsTest, EditHandlesAreRemovedAndFreedLikeRectangles) {
     CRectManager<CEditShapePoint> handles;
-    CPlainChunk chunk(MakeTag("text"), 1);
+    CPlainChunk chunk(kTextTag, 1);
     const int a = handles.Take();
     const int b = handles.Take();
     handles.GetAt(a)->Set(1, 2, ESMoveType{}, &chunk, 0);

@@ -22,8 +22,6 @@ using nvtest::U16;
 using nvtest::U32;
 using nvtest::U8;
 
-const unsigned kRest = MakeTag("rest");
-
 TEST(DurationChunkTest, LengthOfEveryNoteValueWithDots) {
     struct Case {
         ENF_DURATION duration;
@@ -152,11 +150,11 @@ TEST(DurationChunkTest, RestRecordGoldenBytes) {
 
     const Bytes contents = Concat({U32(0x0A0B0C0D), U8(2), U8(2), U16(7), U8(3), U8(3), U8(1), U8(0xC8), U8(1), U16(3),
                                    U32(10), U32(30), U32(20), U32(40), U32(0x210003)});
-    EXPECT_EQ(nvtest::SavedRecords(*rest), Record(kRest, 0x31, contents));
+    EXPECT_EQ(nvtest::SavedRecords(*rest), Record(CRestChunk::kTag, 0x31, contents));
 
     // A new rest, detached: no event, voice -1, the middle line of its staff.
     CRestChunk fresh(0x32);
-    EXPECT_EQ(nvtest::SavedRecords(fresh), Record(kRest, 0x32,
+    EXPECT_EQ(nvtest::SavedRecords(fresh), Record(CRestChunk::kTag, 0x32,
                                                   Concat({U32(0), U8(0xFF), U8(0xFF), U16(4), U8(0), U8(0), U8(0),
                                                           U8(50), U8(0), U16(0xFFFF), U32(557060)})));
 }

@@ -2,6 +2,7 @@
 // saving a score with a span, the load-time links between data, anchors and staff, destruction in every order,
 // the to-copy marks, and the guarded readers of voice bytes and member counts.
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/LongChunk.h"
@@ -10,6 +11,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
 #include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/StructTestUtil.h"
@@ -79,7 +81,7 @@ TEST(LongChunkTags, DataAndAnchorTagsOfTheFormat) {
         EXPECT_FALSE(longchunk::IsAnchorTag(TagOf(tag))) << tag;
         EXPECT_EQ(longchunk::IsDataTag(TagOf(tag)), std::string(tag) == "slu-") << tag;
     }
-    EXPECT_EQ(longchunk::KindTag(MakeTag("dyn["), longchunk::kPieceMark), MakeTag("dyn~"));
+    EXPECT_EQ(longchunk::KindTag(kHairpinStartTag, longchunk::kPieceMark), kHairpinPieceTag);
 }
 
 TEST(LongChunkTags, TheFactoryMakesAnAnchorForEachOfTheSixteenAnchorTags) {
@@ -107,7 +109,7 @@ TEST_F(LongChunkTest, RecordsHoldTheCommonFieldsInOrder) {
     CLongChunkEnd* left = span->GetLeftEnd();
     CLongChunkEnd* right = span->GetRightEnd();
     CTestSpan bare(77);
-    CLongChunkEnd detached(9, kSpanLeftTag);
+    CLongChunkEnd detached(9, kSlurStartTag);
     detached.SetLogicalPos(-5);
 
     struct Case {
@@ -116,17 +118,17 @@ TEST_F(LongChunkTest, RecordsHoldTheCommonFieldsInOrder) {
         Bytes expected;
     } cases[] = {
         {"data with staff and both anchors", [&](CENFSaver& s) { span->Save(s); },
-         Record(kSpanTag, span->GetID(),
+         Record(kSlurDataTag, span->GetID(),
                 Concat({U32(staff->GetID()), U32(left->GetID()), U32(right->GetID()), U8(1), U8(2), U16(2),
                         U32(0x01020304u), U32(7)}))},
         {"data without staff and anchors: zeros", [&](CENFSaver& s) { bare.Save(s); },
-         Record(kSpanTag, 77, Concat({U32(0), U32(0), U32(0), U8(0), U8(0xFF), U16(0)}))},
+         Record(kSlurDataTag, 77, Concat({U32(0), U32(0), U32(0), U8(0), U8(0xFF), U16(0)}))},
         {"left anchor", [&](CENFSaver& s) { left->Save(s, false); },
-         Record(kSpanLeftTag, left->GetID(), Concat({U32(M(0)->GetID()), U32(8192), U32(span->GetID())}))},
+         Record(kSlurStartTag, left->GetID(), Concat({U32(M(0)->GetID()), U32(8192), U32(span->GetID())}))},
         {"right anchor", [&](CENFSaver& s) { right->Save(s, false); },
-         Record(kSpanRightTag, right->GetID(), Concat({U32(M(2)->GetID()), U32(24576), U32(span->GetID())}))},
+         Record(kSlurEndTag, right->GetID(), Concat({U32(M(2)->GetID()), U32(24576), U32(span->GetID())}))},
         {"detached anchor at a negative position", [&](CENFSaver& s) { detached.Save(s, false); },
-         Record(kSpanLeftTag, 9, Concat({U32(0), U32(0xFFFFFFFBu), U32(0)}))},
+         Record(kSlurStartTag, 9, Concat({U32(0), U32(0xFFFFFFFBu), U32(0)}))},
     };
     for (const Case& c : cases) {
         CENFSaver saver{CString("")};
@@ -154,7 +156,7 @@ TEST_F(LongChunkTest, ASpanGetsOnePiecePerMeasureCrossedEachWithItsStretchOfTheW
     EXPECT_EQ(M(3)->GetNumChunks(), 0);
 
     for (CLongChunk* piece : span->GetPieces()) {
-        EXPECT_EQ(piece->GetTag(), kSpanPieceTag);
+        EXPECT_EQ(piece->GetTag(), kSlurPieceTag);
         EXPECT_EQ(piece->GetLogicalPos(), 0x7FFF);
         EXPECT_EQ(piece->GetLongChunkData(), span);
         EXPECT_EQ(piece->GetImportantID(), span->GetID());
@@ -241,7 +243,7 @@ TEST_F(LongChunkTest, ASymbolThatLostAnEndHasNoPiecesAndIsOfNoUse) {
     EXPECT_TRUE(span->GetPieces().empty());
     EXPECT_FALSE(span->IsUsefull());
     for (int b = 0; b < 4; ++b)
-        EXPECT_EQ(M(b)->GetFirstChunk(kSpanPieceTag), nullptr) << b;
+        EXPECT_EQ(M(b)->GetFirstChunk(kSlurPieceTag), nullptr) << b;
 }
 
 TEST_F(LongChunkTest, TheStaffRemovesSymbolsThatLostWhatTheySpanOrAreIncomplete) {
@@ -327,7 +329,7 @@ TEST_F(LongChunkTest, AScoreWithASpanOverThreeMeasuresLoadsWithItsPiecesAndSaves
     EXPECT_EQ(loaded->GetRightEnd()->GetData(), loaded);
     EXPECT_EQ(Pieces(loaded), Pieces(span));
     for (int b = 0; b < 3; ++b)
-        EXPECT_NE(load.Manager()->GetSystemRef(static_cast<size_t>(b))->GetMeasureRef(0)->GetFirstChunk(kSpanPieceTag),
+        EXPECT_NE(load.Manager()->GetSystemRef(static_cast<size_t>(b))->GetMeasureRef(0)->GetFirstChunk(kSlurPieceTag),
                   nullptr)
             << b;
 
@@ -338,8 +340,8 @@ TEST_F(LongChunkTest, AScoreWithASpanOverThreeMeasuresLoadsWithItsPiecesAndSaves
     ASSERT_TRUE(records.Load(stream.Loader(), SpanFactory()));
     size_t spanRecords = 0;
     for (CScoreObject* object : records) {
-        EXPECT_NE(object->GetTag(), kSpanPieceTag);
-        spanRecords += (object->GetTag() & longchunk::kPrefixMask) == (kSpanTag & longchunk::kPrefixMask);
+        EXPECT_NE(object->GetTag(), kSlurPieceTag);
+        spanRecords += (object->GetTag() & longchunk::kPrefixMask) == (kSlurDataTag & longchunk::kPrefixMask);
     }
     EXPECT_EQ(spanRecords, 3u);
     records.DeleteAll();
@@ -375,10 +377,10 @@ TEST(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
     built.CreateScoreEmpty(&doc0);
     CPart* part = AddTestPart(built, 1, 2, "Flute");
     CMeasure* measure = part->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
-    auto* left = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), MakeTag("oss["));
+    auto* left = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), kOssiaStartTag);
     left->SetLogicalPos(0);
     measure->InsertChunk(left);
-    auto* right = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), MakeTag("tup]"));
+    auto* right = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), CTupletChunkData::kRightTag);
     right->SetLogicalPos(32768);
     measure->InsertChunk(right);
     const Bytes first = SaveToBytes(built);
@@ -392,7 +394,7 @@ TEST(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
     const auto* readRight = dynamic_cast<const CLongChunkEnd*>(read->GetChunks().back());
     ASSERT_NE(readLeft, nullptr);
     ASSERT_NE(readRight, nullptr);
-    EXPECT_EQ(readLeft->GetTag(), MakeTag("oss["));
+    EXPECT_EQ(readLeft->GetTag(), kOssiaStartTag);
     EXPECT_EQ(readRight->GetLogicalPos(), 32768);
     EXPECT_EQ(readRight->GetData(), nullptr);
     EXPECT_EQ(readRight->GetParentMeasure(), read);
@@ -417,14 +419,14 @@ TEST(LongChunkLinks, LinksAreMadeOnlyWhereBothRecordsAgree) {
         int ends;                                // anchors linked
         bool inStaff;                            // the staff took the data
     } cases[] = {
-        {"all agree", 11, 12, 1, 10, 10, kSpanLeftTag, kSpanRightTag, true, 2, true},
-        {"anchors name another data", 11, 12, 1, 99, 99, kSpanLeftTag, kSpanRightTag, true, 2, true},
-        {"data names no anchors", 0, 0, 1, 10, 10, kSpanLeftTag, kSpanRightTag, true, 0, true},
-        {"anchors of another kind", 11, 12, 1, 10, 10, MakeTag("dyn["), MakeTag("dyn]"), true, 0, true},
-        {"ends given the other way round", 12, 11, 1, 10, 10, kSpanLeftTag, kSpanRightTag, true, 2, true},
-        {"two left anchors", 11, 12, 1, 10, 10, kSpanLeftTag, kSpanLeftTag, true, 1, true},
-        {"staff does not list it", 11, 12, 1, 10, 10, kSpanLeftTag, kSpanRightTag, false, 2, false},
-        {"names another staff", 11, 12, 2, 10, 10, kSpanLeftTag, kSpanRightTag, true, 2, false},
+        {"all agree", 11, 12, 1, 10, 10, kSlurStartTag, kSlurEndTag, true, 2, true},
+        {"anchors name another data", 11, 12, 1, 99, 99, kSlurStartTag, kSlurEndTag, true, 2, true},
+        {"data names no anchors", 0, 0, 1, 10, 10, kSlurStartTag, kSlurEndTag, true, 0, true},
+        {"anchors of another kind", 11, 12, 1, 10, 10, kHairpinStartTag, kHairpinEndTag, true, 0, true},
+        {"ends given the other way round", 12, 11, 1, 10, 10, kSlurStartTag, kSlurEndTag, true, 2, true},
+        {"two left anchors", 11, 12, 1, 10, 10, kSlurStartTag, kSlurStartTag, true, 1, true},
+        {"staff does not list it", 11, 12, 1, 10, 10, kSlurStartTag, kSlurEndTag, false, 2, false},
+        {"names another staff", 11, 12, 2, 10, 10, kSlurStartTag, kSlurEndTag, true, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,7 +455,7 @@ TEST(LongChunkLinks, LinksAreMadeOnlyWhereBothRecordsAgree) {
             // Both ways or not at all, and on the side the anchor's tag names.
             EXPECT_EQ(end->GetData() == data.get(), held);
             if (held) {
-                EXPECT_EQ(end->GetTag() == kSpanLeftTag, end->IsLeftEnd());
+                EXPECT_EQ(end->GetTag() == kSlurStartTag, end->IsLeftEnd());
             }
         }
         EXPECT_EQ(ends, c.ends);
@@ -598,7 +600,7 @@ TEST_F(LongChunkTest, MarksToCopyReachTheWholeSymbol) {
     EXPECT_TRUE(right->IsToCopy());
 
     // Saving only what is marked writes the symbol with its staff.
-    const Bytes tag = BigEndian(kSpanTag, 4);
+    const Bytes tag = BigEndian(kSlurDataTag, 4);
     span->ToCopy(false);
     const Bytes unmarked = PartRecords(part, true);
     EXPECT_EQ(std::search(unmarked.begin(), unmarked.end(), tag.begin(), tag.end()), unmarked.end());
@@ -631,7 +633,7 @@ TEST_F(LongChunkTest, PropertiesAndDefaultsOfTheBase) {
     EXPECT_EQ(span.GetNumAssociatedIDs(), 2);
     EXPECT_TRUE(span.IsOnList(CLongChunkData::llStaff, 8));
     EXPECT_TRUE(span.IsOnList(CLongChunkData::llEnds, 7));
-    CLongChunkEnd end(6, kSpanLeftTag);
+    CLongChunkEnd end(6, kSlurStartTag);
     end.SetLongChunkDataID(5);
     EXPECT_TRUE(end.IsOnList(CLongChunkEnd::kDataList, 5));
 }
@@ -651,7 +653,7 @@ TEST(LongChunkRecords, VoiceBytesOutsideTheFourSlotsReadAsAllVoices) {
 
 // A data record of the test kind: the common part, then its voice byte and member list as given.
 Bytes SpanRecord(unsigned id, uint8_t voice, const Bytes& members) {
-    return Record(kSpanTag, id, Concat({U32(1), U32(0), U32(0), U8(0), U8(voice), members}));
+    return Record(kSlurDataTag, id, Concat({U32(1), U32(0), U32(0), U8(0), U8(voice), members}));
 }
 
 TEST(LongChunkRecords, AMemberCountIsCheckedAgainstWhatTheRecordHolds) {
@@ -668,7 +670,7 @@ TEST(LongChunkRecords, AMemberCountIsCheckedAgainstWhatTheRecordHolds) {
         {"count beyond the record", Concat({SpanRecord(10, 2, Concat({U16(3), U32(5)})), follower}), false, {}},
         {"count far beyond the data", SpanRecord(10, 2, U16(0xFFFF)), false, {}},
         {"count cut off",
-         Concat({Record(kSpanTag, 10, Concat({U32(1), U32(0), U32(0), U8(0), U8(2), U8(0)})), follower}),
+         Concat({Record(kSlurDataTag, 10, Concat({U32(1), U32(0), U32(0), U8(0), U8(2), U8(0)})), follower}),
          false,
          {}},
     };
@@ -696,7 +698,7 @@ TEST(LongChunkRecords, AMemberCountIsCheckedAgainstWhatTheRecordHolds) {
 }
 
 TEST(LongChunkRecords, AnAnchorRecordReadsItsMeasureItsPositionAndItsData) {
-    CByteStream bytes(Record(kSpanRightTag, 12, Concat({U32(3), U32(0xFFFFFF00u), U32(10)})));
+    CByteStream bytes(Record(kSlurEndTag, 12, Concat({U32(3), U32(0xFFFFFF00u), U32(10)})));
     CScoreObjectList list;
     ASSERT_TRUE(list.Load(bytes.Loader(), SpanFactory()));
     ASSERT_EQ(list.size(), 1u);

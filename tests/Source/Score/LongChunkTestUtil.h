@@ -10,6 +10,7 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFObjectFactory.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/LongChunk.h"
@@ -31,14 +32,9 @@
 
 namespace nvtest {
 
-constexpr unsigned kSpanTag = nv::MakeTag("slu-");
-constexpr unsigned kSpanLeftTag = nv::MakeTag("slu[");
-constexpr unsigned kSpanRightTag = nv::MakeTag("slu]");
-constexpr unsigned kSpanPieceTag = nv::MakeTag("slu~");
-
 class CTestSpanPiece : public nv::CLongChunk {
 public:
-    CTestSpanPiece(unsigned id, nv::CLongChunkData* data) : CLongChunk(id, kSpanPieceTag, data) {}
+    CTestSpanPiece(unsigned id, nv::CLongChunkData* data) : CLongChunk(id, nv::kSlurPieceTag, data) {}
     void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(nv::CStaffRect*) override { return 0; }
     void CalculateChunkRectangles(nv::CRectManager<nv::CStaffRect>*, int, int, std::list<int>&, int) override {}
@@ -48,7 +44,7 @@ class CTestSpan : public nv::CLongChunkData {
 public:
     using CLongChunkData::Remove;
 
-    explicit CTestSpan(unsigned id, unsigned tag = kSpanTag) : CLongChunkData(id, tag) {}
+    explicit CTestSpan(unsigned id, unsigned tag = nv::kSlurDataTag) : CLongChunkData(id, tag) {}
 
     void Load(nv::CENFLoader& loader) override {
         CLongChunkData::Load(loader);
@@ -117,7 +113,7 @@ inline nv::CScoreObject* CreateTestSpan(unsigned id, unsigned tag) {
 
 // The format's table in which the test kind reads the slur's data records.
 inline const nv::CENFObjectFactory& SpanFactory() {
-    static const nv::CENFObjectFactory factory = FactoryWith({{kSpanTag, &CreateTestSpan}});
+    static const nv::CENFObjectFactory factory = FactoryWith({{nv::kSlurDataTag, &CreateTestSpan}});
     return factory;
 }
 
@@ -127,11 +123,11 @@ inline CTestSpan* AddTestSpan(nv::CScoreIdGenerator& ids, nv::CStaff* staff, nv:
                               nv::CMeasure* last, int lastPos) {
     auto* span = new CTestSpan(ids.GetNewID());
     staff->InsertLongChunkDirect(span);
-    auto* left = new nv::CLongChunkEnd(ids.GetNewID(), kSpanLeftTag);
+    auto* left = new nv::CLongChunkEnd(ids.GetNewID(), nv::kSlurStartTag);
     left->SetLogicalPos(firstPos);
     first->InsertChunk(left);
     span->SetEnd(left);
-    auto* right = new nv::CLongChunkEnd(ids.GetNewID(), kSpanRightTag);
+    auto* right = new nv::CLongChunkEnd(ids.GetNewID(), nv::kSlurEndTag);
     right->SetLogicalPos(lastPos);
     last->InsertChunk(right);
     span->SetEnd(right);

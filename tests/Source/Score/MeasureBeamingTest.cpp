@@ -9,6 +9,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Score/MeasureSemanticsTestUtil.h"
 #include "tests/support/AtomHarness.h"
 
@@ -340,7 +341,7 @@ TEST(MeasureBeamingTest, RegeneratingKeepsTheBeamsItWouldMakeAgain) {
     // Nothing to change: the same beams and pieces stay, and the edit leaves no undo step.
     const int steps = doc.m_undo.GetUndoStackLength();
     const nvtest::Bytes before = nvtest::SaveScoreBytes(doc.m_score);
-    doc.m_operator.BeginOperation(44093);
+    doc.m_operator.BeginOperation(IDS_PASTE);
     m->RegenerateAutoBeams(&doc.m_operator);
     doc.m_operator.FinishOperation();
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps);
@@ -359,7 +360,7 @@ TEST(MeasureBeamingTest, RegeneratingKeepsTheBeamsItWouldMakeAgain) {
     // A hand-made beam over the third beat and the next eighth goes; the beams of the first two beats stay, and
     // the last two beats get new beams.
     CBeamChunkData* across = nullptr;
-    doc.m_operator.BeginOperation(44093);
+    doc.m_operator.BeginOperation(IDS_PASTE);
     events[4]->GetStem(0)->GetBeam()->Remove(&doc.m_operator, nullptr);
     events[6]->GetStem(0)->GetBeam()->Remove(&doc.m_operator, nullptr);
     across = CBeamChunkData::CreateBeam(&doc.m_operator, doc.Row(0));

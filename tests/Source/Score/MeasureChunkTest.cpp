@@ -1,10 +1,13 @@
 #include "Source/Score/MeasureChunk.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/BreathChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Staff.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -56,22 +59,19 @@ std::unique_ptr<T> LoadRecord(unsigned short version, const Bytes& record, std::
     return object;
 }
 
-const unsigned kText = MakeTag("text");
-const unsigned kBreath = MakeTag("brth");
-
 TEST(MeasureChunkTest, CommonRecordPartGoldenBytes) {
     CMeasure measure(0x11);
 
-    CTestMeasureSymbol plain(0x0A0B0C0D, kText);
+    CTestMeasureSymbol plain(0x0A0B0C0D, kTextTag);
     ConnectTo(plain, measure);
     plain.SetLogicalPos(-5);
 
-    CTestSimplePosSymbol simplePos(3, kText, 0x08800400);
+    CTestSimplePosSymbol simplePos(3, kTextTag, 0x08800400);
     ConnectTo(simplePos, measure);
     simplePos.SetLogicalPos(16384);
     simplePos.SetHiddenDirect(true);
 
-    CTestSimpleSymbol simple(4, kBreath, 0x20800300);
+    CTestSimpleSymbol simple(4, CBreathChunk::kTag, 0x20800300);
     simple.SetLogicalPos(32768);
     simple.SetSubType(0x0102);
 
@@ -82,15 +82,15 @@ TEST(MeasureChunkTest, CommonRecordPartGoldenBytes) {
     };
     const Case cases[] = {
         {"measure symbol", &plain,
-         Concat({nvtest::RecordHeader(kText, 18, 0x0A0B0C0D), BigEndian(0x11, 4), BigEndian(0xFFFFFFFB, 4)})},
+         Concat({nvtest::RecordHeader(kTextTag, 18, 0x0A0B0C0D), BigEndian(0x11, 4), BigEndian(0xFFFFFFFB, 4)})},
         {"simple-position symbol", &simplePos,
-         Concat({nvtest::RecordHeader(kText, 23, 3),
+         Concat({nvtest::RecordHeader(kTextTag, 23, 3),
                  BigEndian(0x11, 4),
                  BigEndian(16384, 4),
                  BigEndian(0x08800400, 4),
                  {0x01}})},
         {"simple symbol without a measure", &simple,
-         Concat({nvtest::RecordHeader(kBreath, 25, 4),
+         Concat({nvtest::RecordHeader(CBreathChunk::kTag, 25, 4),
                  BigEndian(0, 4),
                  BigEndian(32768, 4),
                  BigEndian(0x20800300, 4),
@@ -107,7 +107,7 @@ TEST(MeasureChunkTest, RecordsRoundTripByteForByteAndKeepTheParkedParent) {
     const std::function<CTestSimpleSymbol*(unsigned, unsigned)> makeSimple = [](unsigned id, unsigned tag) {
         return new CTestSimpleSymbol(id, tag);
     };
-    const Bytes record = Concat({nvtest::RecordHeader(kBreath, 25, 9),
+    const Bytes record = Concat({nvtest::RecordHeader(CBreathChunk::kTag, 25, 9),
                                  BigEndian(0x77, 4),
                                  BigEndian(-300, 4),
                                  BigEndian(0x01801000, 4),
@@ -152,7 +152,7 @@ TEST(MeasureChunkTest, HiddenFlagIsReadFromVersion582On) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << " pitchEx " << std::hex << c.pitchEx);
         auto symbol = LoadRecord<CTestSimplePosSymbol>(
-            c.version, Concat({nvtest::RecordHeader(kText, 10 + c.contents.size(), 1), c.contents}), make);
+            c.version, Concat({nvtest::RecordHeader(kTextTag, 10 + c.contents.size(), 1), c.contents}), make);
         EXPECT_EQ(symbol->GetPitchEx(), c.pitchEx);
         EXPECT_EQ(symbol->IsHidden(), c.hidden);
         EXPECT_EQ(symbol->GetLogicalPos(), 100);
@@ -163,14 +163,14 @@ TEST(MeasureChunkTest, OldRecordIsWrittenBackInTheCurrentLayout) {
     const std::function<CTestSimpleSymbol*(unsigned, unsigned)> make = [](unsigned id, unsigned tag) {
         return new CTestSimpleSymbol(id, tag);
     };
-    const Bytes old = Concat({nvtest::RecordHeader(kBreath, 24, 5),
+    const Bytes old = Concat({nvtest::RecordHeader(CBreathChunk::kTag, 24, 5),
                               BigEndian(0, 4),
                               BigEndian(8192, 4),
                               BigEndian(0x00800400, 4),
                               {0x00, 0x03}});
     auto symbol = LoadRecord<CTestSimpleSymbol>(581, old, make);
     EXPECT_EQ(symbol->GetSubType(), 3);
-    EXPECT_EQ(Saved(*symbol), Concat({nvtest::RecordHeader(kBreath, 25, 5),
+    EXPECT_EQ(Saved(*symbol), Concat({nvtest::RecordHeader(CBreathChunk::kTag, 25, 5),
                                       BigEndian(0, 4),
                                       BigEndian(8192, 4),
                                       BigEndian(0x08800400, 4),
@@ -179,14 +179,14 @@ TEST(MeasureChunkTest, OldRecordIsWrittenBackInTheCurrentLayout) {
 }
 
 TEST(MeasureChunkTest, ParentBecomesTheMeasureWithTheParkedIdOnly) {
-    CTestMeasureSymbol symbol(1, kText);
+    CTestMeasureSymbol symbol(1, kTextTag);
     // SetParentID prepares the lists first: three of them, the first holding the parent.
     symbol.SetParentID(8);
     EXPECT_EQ(symbol.GetLoadIDLists(), (CScoreObject::IDLists{{8}, {}, {}}));
     EXPECT_EQ(symbol.GetParentID_Load(), 8u);
 
     CMeasure other(9);
-    nvtest::CRefObject notAMeasure(8, MakeTag("staf"));
+    nvtest::CRefObject notAMeasure(8, CStaff::kTag);
     symbol.ConnectSelfTo(&other);
     symbol.ConnectSelfTo(&notAMeasure);
     EXPECT_EQ(symbol.GetParentMeasure(), nullptr);
@@ -214,7 +214,7 @@ TEST(MeasureChunkTest, DynaChunksAreTheRebuiltPiecesOfNineSpanningSymbols) {
 }
 
 TEST(MeasureChunkTest, BaseAnswersOfAMeasureSymbol) {
-    CTestMeasureSymbol symbol(1, kText);
+    CTestMeasureSymbol symbol(1, kTextTag);
     EXPECT_TRUE(symbol.HasMeasurePosition());
     EXPECT_FALSE(symbol.IsLongChunk());
     EXPECT_EQ(symbol.GetPitchEx(), 0);
@@ -232,7 +232,7 @@ TEST(MeasureChunkTest, BaseAnswersOfAMeasureSymbol) {
     symbol.Select();
     EXPECT_TRUE(symbol.HasSelected(0));
 
-    CTestSimpleSymbol simple(2, kBreath, 0x08800400);
+    CTestSimpleSymbol simple(2, CBreathChunk::kTag, 0x08800400);
     EXPECT_TRUE(simple.IsSimpleMeasureChunk());
     EXPECT_EQ(simple.GetWidthFactor(), 2);
     EXPECT_EQ(simple.GetHeightAbove(), 1);
@@ -248,7 +248,7 @@ TEST(MeasureChunkTest, SimplePositionSymbolHasOneDragHandleAtItsAnchorAndPitch) 
     CRectManager<CStaffRect> rects;
     CRectManager<CEditShapePoint> handles;
     {
-        CTestSimplePosSymbol symbol(1, kText, 0x08800600);
+        CTestSimplePosSymbol symbol(1, kTextTag, 0x08800600);
         const int rectIndex = rects.Take();
         rects.GetAt(rectIndex)->Set(&symbol, 100, 0, 300, 10, 250);
 

@@ -1,5 +1,6 @@
 // Measure-wide edits: velocity normalisation and reset through the undo round trip, the symbol queries by tag
 // and selection, lyric lines, the whole-measure rest, and the pitch searches of the note tools.
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
@@ -7,8 +8,10 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -249,7 +252,7 @@ TEST(MeasureEditsTest, MinPitchexOverTheTaggedAndSelectedChunks) {
     marks[0]->Select();
     marks[2]->Select();
     EXPECT_EQ(scene.measure->GetMinPitchexForChunks(CBreathChunk::kTag, true), 0x08800C00);
-    EXPECT_EQ(scene.measure->GetMinPitchexForChunks(MakeTag("text"), false), INT_MAX);
+    EXPECT_EQ(scene.measure->GetMinPitchexForChunks(kTextTag, false), INT_MAX);
 }
 
 TEST(MeasureEditsTest, RecognitionRectangleIsOneUndoableChange) {
@@ -435,7 +438,7 @@ TEST(MeasureEditsTest, InsertedRestJoinsTheEventAtItsTimeOrRefusesATakenSlot) {
 
     // Slot 0 is taken: nothing at all happens.
     const Bytes before = SaveScoreBytes(scene.doc.m_score);
-    op.BeginOperation(44093);
+    op.BeginOperation(IDS_PASTE);
     EXPECT_EQ(scene.measure->InsertRestAtPercentPos(&op, 0.5, 0x100, 0), nullptr);
     op.FinishOperation();
     EXPECT_EQ(scene.doc.m_undo.GetUndoStackLength(), 0);
@@ -466,7 +469,7 @@ TEST(MeasureEditsTest, InsertedRestJoinsTheEventAtItsTimeOrRefusesATakenSlot) {
 // another.
 class CTestTiePiece : public CLongChunk {
 public:
-    CTestTiePiece(unsigned id, CLongChunkData* data) : CLongChunk(id, MakeTag("tie~"), data) {}
+    CTestTiePiece(unsigned id, CLongChunkData* data) : CLongChunk(id, CTieChunk::kTag, data) {}
     void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(CStaffRect*) override { return 0; }
     void CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) override {}
@@ -474,7 +477,8 @@ public:
 
 class CTestTie : public CLongChunkData {
 public:
-    CTestTie(unsigned id, CMeasure* from, CMeasure* to) : CLongChunkData(id, MakeTag("tie-")), m_from(from), m_to(to) {}
+    CTestTie(unsigned id, CMeasure* from, CMeasure* to)
+        : CLongChunkData(id, CTieChunkData::kTag), m_from(from), m_to(to) {}
     void CheckMeasures() override { RebuildPieces(m_from, m_to); }
     void RecalculateSelf() override {}
     bool IsUsefull() override { return true; }

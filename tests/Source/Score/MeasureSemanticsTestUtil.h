@@ -5,6 +5,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -21,7 +22,7 @@ namespace nvtest {
 class CTimeStem : public nv::CDurationChunk {
 public:
     CTimeStem(unsigned id, nv::ENF_DURATION duration, int dots = 0)
-        : CDurationChunk(nv::MakeTag("stem"), id, duration, dots) {}
+        : CDurationChunk(nv::CStemChunk::kTag, id, duration, dots) {}
     void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(nv::CStaffRect*) override { return 0; }
     bool CanHoldNotes() const override { return true; }

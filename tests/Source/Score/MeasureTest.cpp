@@ -1,7 +1,10 @@
 #include "Source/Score/Measure.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
@@ -32,13 +35,6 @@ using nvtest::U32;
 using nvtest::U8;
 using nvtest::VerticalEventContents;
 
-const unsigned kMeas = MakeTag("meas");
-const unsigned kVert = MakeTag("vert");
-const unsigned kRest = MakeTag("rest");
-const unsigned kText = MakeTag("text");
-const unsigned kClef = MakeTag("clef");
-const unsigned kMeta = MakeTag("meta");
-
 // The begin or end anchor of a spanning symbol.
 class CTestAnchor : public CTestMeasureSymbol {
 public:
@@ -67,7 +63,7 @@ std::vector<unsigned> ChunkIDs(const CMeasure& measure) {
 
 TEST(MeasureTest, NewMeasureHasTheDefaults) {
     CMeasure measure(7);
-    EXPECT_EQ(measure.GetTag(), kMeas);
+    EXPECT_EQ(measure.GetTag(), CMeasure::kTag);
     const int expected[] = {2286, 2286, 609, 0x087FF900, 5, 32768, 0};
     for (int p = 0; p <= 6; ++p)
         EXPECT_EQ(measure.GetFavouriteMeasureParam(static_cast<CMeasure::measure_param>(p)), expected[p]) << p;
@@ -126,7 +122,7 @@ TEST(MeasureTest, CreatedMeasuresAreRegisteredInBarAndRowAndFindTheirNeighbours)
     EXPECT_EQ(m->GetBarline(true), grid.bar(1)->GetBeginBarline());
     EXPECT_EQ(m->GetBarline(false), grid.bar(1)->GetEndBarline());
 
-    auto* text = new CTestMeasureSymbol(500, kText);
+    auto* text = new CTestMeasureSymbol(500, kTextTag);
     text->SetLogicalPos(-3);
     m->InsertChunk(text);
     EXPECT_EQ(text->GetStaff(), grid.staff(0));
@@ -144,7 +140,7 @@ TEST(MeasureTest, CreatedMeasuresAreRegisteredInBarAndRowAndFindTheirNeighbours)
 TEST(MeasureTest, RemovedMeasureLeavesNoPointerInItsBarOrRow) {
     CGrid grid;
     CMeasure* m = grid.at(2, 1);
-    m->InsertChunk(new CTestMeasureSymbol(500, kText));
+    m->InsertChunk(new CTestMeasureSymbol(500, kTextTag));
     CScoreObjectList released;
     m->RemoveMeasure(&released);
     EXPECT_EQ(grid.at(2, 1), nullptr);
@@ -191,11 +187,11 @@ TEST(MeasureTest, StaffLinesFromTheLineCountAndTheHiddenMask) {
 
 TEST(MeasureTest, ChunksStaySortedAndEqualPositionsKeepTheirInsertionOrder) {
     CMeasure measure(1);
-    Put(measure, 10, kText, 16384);
-    Put(measure, 11, kClef, 0);
-    Put(measure, 12, kText, 16384);
-    Put(measure, 13, kText, 32768);
-    Put(measure, 14, kText, 16384);
+    Put(measure, 10, kTextTag, 16384);
+    Put(measure, 11, CClefChunk::kTag, 0);
+    Put(measure, 12, kTextTag, 16384);
+    Put(measure, 13, kTextTag, 32768);
+    Put(measure, 14, kTextTag, 16384);
     EXPECT_EQ(ChunkIDs(measure), (std::vector<unsigned>{11, 10, 12, 14, 13}));
     for (const CMeasureChunk* chunk : measure.GetChunks())
         EXPECT_EQ(chunk->GetParentMeasure(), &measure);
@@ -207,31 +203,31 @@ TEST(MeasureTest, ChunksStaySortedAndEqualPositionsKeepTheirInsertionOrder) {
 
 TEST(MeasureTest, WalksOverTheChunkListWithAndWithoutTags) {
     CMeasure measure(1);
-    CMeasureChunk* clef = Put(measure, 1, kClef, 0);
-    CMeasureChunk* a = Put(measure, 2, kText, 100);
-    CMeasureChunk* v = Put(measure, 3, kVert, 200);
-    CMeasureChunk* b = Put(measure, 4, kText, 300);
-    CTestMeasureSymbol stranger(9, kText);
+    CMeasureChunk* clef = Put(measure, 1, CClefChunk::kTag, 0);
+    CMeasureChunk* a = Put(measure, 2, kTextTag, 100);
+    CMeasureChunk* v = Put(measure, 3, CVerticalEventChunk::kTag, 200);
+    CMeasureChunk* b = Put(measure, 4, kTextTag, 300);
+    CTestMeasureSymbol stranger(9, kTextTag);
 
     EXPECT_EQ(measure.GetFirstChunk(), clef);
-    EXPECT_EQ(measure.GetFirstChunk(kText), a);
+    EXPECT_EQ(measure.GetFirstChunk(kTextTag), a);
     EXPECT_EQ(measure.GetLastChunk(), b);
-    EXPECT_EQ(measure.GetLastChunk(kVert), v);
-    EXPECT_EQ(measure.GetFirstChunk(kRest), nullptr);
-    EXPECT_EQ(measure.GetNextChunk(nullptr, kText), a);
+    EXPECT_EQ(measure.GetLastChunk(CVerticalEventChunk::kTag), v);
+    EXPECT_EQ(measure.GetFirstChunk(CRestChunk::kTag), nullptr);
+    EXPECT_EQ(measure.GetNextChunk(nullptr, kTextTag), a);
     EXPECT_EQ(measure.GetNextChunk(a), v);
-    EXPECT_EQ(measure.GetNextChunk(a, kText), b);
+    EXPECT_EQ(measure.GetNextChunk(a, kTextTag), b);
     EXPECT_EQ(measure.GetNextChunk(b), nullptr);
     EXPECT_EQ(measure.GetNextChunk(&stranger), nullptr);
     EXPECT_EQ(measure.GetPrevChunk(nullptr), b);
-    EXPECT_EQ(measure.GetPrevChunk(b, kText), a);
+    EXPECT_EQ(measure.GetPrevChunk(b, kTextTag), a);
     EXPECT_EQ(measure.GetPrevChunk(clef), nullptr);
     EXPECT_EQ(measure.GetPrevChunk(&stranger), nullptr);
     EXPECT_EQ(measure.GetFirstNoClefChunk(), a);
     EXPECT_EQ(measure.FindChunkByID(3), v);
     EXPECT_EQ(measure.FindChunkByID(99), nullptr);
-    EXPECT_TRUE(measure.HasChunkType(kVert));
-    EXPECT_FALSE(measure.HasChunkType(kRest));
+    EXPECT_TRUE(measure.HasChunkType(CVerticalEventChunk::kTag));
+    EXPECT_FALSE(measure.HasChunkType(CRestChunk::kTag));
 
     EXPECT_EQ(measure.GetFirstSelectedChunk(), nullptr);
     EXPECT_FALSE(measure.HasSelected(0));
@@ -239,9 +235,9 @@ TEST(MeasureTest, WalksOverTheChunkListWithAndWithoutTags) {
     b->Select();
     EXPECT_EQ(measure.GetFirstSelectedChunk(), a);
     EXPECT_EQ(measure.GetLastSelectedChunk(), b);
-    EXPECT_EQ(measure.GetLastSelectedChunk(kClef), nullptr);
-    EXPECT_TRUE(measure.HasSelected(kText));
-    EXPECT_FALSE(measure.HasSelected(kClef));
+    EXPECT_EQ(measure.GetLastSelectedChunk(CClefChunk::kTag), nullptr);
+    EXPECT_TRUE(measure.HasSelected(kTextTag));
+    EXPECT_FALSE(measure.HasSelected(CClefChunk::kTag));
     measure.SelectMeasure();
     measure.ClearSelection();
     EXPECT_FALSE(measure.HasSelected(0));
@@ -250,7 +246,7 @@ TEST(MeasureTest, WalksOverTheChunkListWithAndWithoutTags) {
 
 TEST(MeasureTest, SymbolJoiningAnotherMeasureLeavesItsFormerOne) {
     CMeasure first(1), second(2);
-    CMeasureChunk* text = Put(first, 10, kText, 0);
+    CMeasureChunk* text = Put(first, 10, kTextTag, 0);
     EXPECT_FALSE(text->InsertSelfToMeasure(&first));
     EXPECT_TRUE(text->InsertSelfToMeasure(&second));
     EXPECT_EQ(first.GetNumChunks(), 0);
@@ -263,19 +259,19 @@ TEST(MeasureTest, SymbolJoiningAnotherMeasureLeavesItsFormerOne) {
 
 TEST(MeasureTest, IsEmptyWithOnlyClefsMetaEventsAndSpanningSymbolEnds) {
     CMeasure measure(1);
-    Put(measure, 1, kClef, 0);
-    Put<CTestAnchor>(measure, 2, MakeTag("slu["), 10);
-    Put<CTestAnchor>(measure, 3, MakeTag("slu]"), 20);
-    Put(measure, 4, kMeta, 30);
+    Put(measure, 1, CClefChunk::kTag, 0);
+    Put<CTestAnchor>(measure, 2, kSlurStartTag, 10);
+    Put<CTestAnchor>(measure, 3, kSlurEndTag, 20);
+    Put(measure, 4, kMetaEvTag, 30);
     EXPECT_TRUE(measure.IsEmpty());
-    Put(measure, 5, kText, 40);
+    Put(measure, 5, kTextTag, 40);
     EXPECT_FALSE(measure.IsEmpty());
 }
 
 TEST(MeasureTest, RemovedChunksGoToTheReleasedListAndAreDeletedOnRequest) {
     CMeasure measure(1);
-    CMeasureChunk* kept = Put(measure, 1, kText, 0);
-    CMeasureChunk* destroyed = Put(measure, 2, kText, 10);
+    CMeasureChunk* kept = Put(measure, 1, kTextTag, 0);
+    CMeasureChunk* destroyed = Put(measure, 2, kTextTag, 10);
     CScoreObjectList released;
 
     EXPECT_TRUE(measure.RemoveChunk(kept, false, &released));
@@ -292,8 +288,8 @@ TEST(MeasureTest, RemovedChunksGoToTheReleasedListAndAreDeletedOnRequest) {
 
 TEST(MeasureTest, RemoveChunksAndHideDirectEmptiesTheMeasure) {
     CMeasure measure(1);
-    Put(measure, 1, kText, 0);
-    Put(measure, 2, kVert, 10);
+    Put(measure, 1, kTextTag, 0);
+    Put(measure, 2, CVerticalEventChunk::kTag, 10);
     measure.SetRepeatLastMeasureDirect(true);
     CScoreObjectList released;
     measure.RemoveChunksAndHideDirect(&released, true);
@@ -303,7 +299,7 @@ TEST(MeasureTest, RemoveChunksAndHideDirectEmptiesTheMeasure) {
     EXPECT_FALSE(measure.IsVisible());
 
     CScoreObjectList pointers;
-    Put(measure, 3, kText, 0);
+    Put(measure, 3, kTextTag, 0);
     measure.PushSelfToEmptyPointers(&pointers);
     EXPECT_EQ(Pointers(pointers), (std::vector<CScoreObject*>{measure.GetFirstChunk(), &measure}));
 }
@@ -316,28 +312,29 @@ TEST(MeasureTest, RecordAndItsSymbolsGoldenBytes) {
     measure.InsertChunk(ve);
     auto* rest = new CRestChunk(0x31, ENF_DURATION_HALF, 0);
     ASSERT_TRUE(rest->InsertSelfToVE(ve));
-    Put(measure, 0x41, kText, 0x100);
+    Put(measure, 0x41, kTextTag, 0x100);
 
     measure.SetFavouriteMeasureParamDirect(CMeasure::mpLineDistance, 0x12345); // only 16 bits are written
     measure.SetRecogRect(CRecogRect(3, CRect(10, 20, 30, 40)));
     measure.SetRepeatLastMeasureDirect(true);
 
     const Bytes expected = Concat({
-        Record(kMeas, 0x10, Concat({U32(0),     U32(0), U32(0), U32(2286), U32(2286), U16(0x2345), U32(0x087FF900),
-                                    U32(32768), U32(5), U32(0), U16(3),    U32(10),   U32(30),     U32(20),
-                                    U32(40),    U8(1),  U8(1),  U16(2),    U32(0x41), U32(0x21)})),
-        Record(kText, 0x41, Concat({U32(0x10), U32(0x100)})),
-        Record(kVert, 0x21, VerticalEventContents(0x10, 0x4000, {0x31, 0, 0, 0})),
-        Record(kRest, 0x31, RestContents(0x21, 0, 3, 0, 1)),
+        Record(CMeasure::kTag, 0x10,
+               Concat({U32(0),     U32(0), U32(0), U32(2286), U32(2286), U16(0x2345), U32(0x087FF900),
+                       U32(32768), U32(5), U32(0), U16(3),    U32(10),   U32(30),     U32(20),
+                       U32(40),    U8(1),  U8(1),  U16(2),    U32(0x41), U32(0x21)})),
+        Record(kTextTag, 0x41, Concat({U32(0x10), U32(0x100)})),
+        Record(CVerticalEventChunk::kTag, 0x21, VerticalEventContents(0x10, 0x4000, {0x31, 0, 0, 0})),
+        Record(CRestChunk::kTag, 0x31, RestContents(0x21, 0, 3, 0, 1)),
     });
     EXPECT_EQ(nvtest::SavedRecords(measure), expected);
 }
 
 TEST(MeasureTest, SelectedModeNamesAndWritesOnlyWhatIsMarkedToCopyAndNeverMetaEvents) {
     CMeasure measure(5);
-    CMeasureChunk* a = Put(measure, 1, kText, 0);
-    Put(measure, 2, kText, 10);
-    CMeasureChunk* meta = Put(measure, 3, kMeta, 20);
+    CMeasureChunk* a = Put(measure, 1, kTextTag, 0);
+    Put(measure, 2, kTextTag, 10);
+    CMeasureChunk* meta = Put(measure, 3, kMetaEvTag, 20);
     a->Select();
     meta->Select();
     EXPECT_TRUE(measure.SelectedToCopy());
@@ -345,7 +342,7 @@ TEST(MeasureTest, SelectedModeNamesAndWritesOnlyWhatIsMarkedToCopyAndNeverMetaEv
 
     const Bytes saved = nvtest::SavedRecords(measure, true);
     const Bytes expected =
-        Concat({Record(kMeas, 5, MeasureContents(0, 0, {1})), Record(kText, 1, Concat({U32(5), U32(0)}))});
+        Concat({Record(CMeasure::kTag, 5, MeasureContents(0, 0, {1})), Record(kTextTag, 1, Concat({U32(5), U32(0)}))});
     EXPECT_EQ(saved, expected);
 
     // The whole measure selected marks every symbol but the meta event.
@@ -363,7 +360,7 @@ TEST(MeasureTest, MoreSymbolsThanTheRecordCanNameRefuseTheSave) {
     CMeasure measure(1);
     auto fillTo = [&measure](int count) {
         while (measure.GetNumChunks() < count) {
-            auto* chunk = new CTestMeasureSymbol(static_cast<unsigned>(100 + measure.GetNumChunks()), kText);
+            auto* chunk = new CTestMeasureSymbol(static_cast<unsigned>(100 + measure.GetNumChunks()), kTextTag);
             chunk->SetLogicalPos(measure.GetNumChunks());
             measure.InsertChunk(chunk);
         }
@@ -450,16 +447,16 @@ TEST(MeasureTest, ConnectingTakesTheListedChunksWhoseParentIsThisMeasureOnce) {
     for (unsigned id : {10u, 11u, 10u, 12u, 13u})
         measure.AddChunkID(id);
 
-    auto own = std::make_unique<CTestMeasureSymbol>(10, kText);
+    auto own = std::make_unique<CTestMeasureSymbol>(10, kTextTag);
     own->SetParentID(1);
     own->SetLogicalPos(500);
-    auto clef = std::make_unique<CTestMeasureSymbol>(11, kClef);
+    auto clef = std::make_unique<CTestMeasureSymbol>(11, CClefChunk::kTag);
     clef->SetParentID(1);
-    auto foreign = std::make_unique<CTestMeasureSymbol>(12, kText); // names another measure
+    auto foreign = std::make_unique<CTestMeasureSymbol>(12, kTextTag); // names another measure
     foreign->SetParentID(2);
-    auto unlisted = std::make_unique<CTestMeasureSymbol>(14, kText);
+    auto unlisted = std::make_unique<CTestMeasureSymbol>(14, kTextTag);
     unlisted->SetParentID(1);
-    nvtest::CRefObject notASymbol(13, MakeTag("brln"));
+    nvtest::CRefObject notASymbol(13, CBarlineChunk::kTag);
 
     for (CScoreObject* object :
          std::vector<CScoreObject*>{own.get(), clef.get(), own.get(), foreign.get(), unlisted.get(), &notASymbol})
@@ -477,12 +474,12 @@ TEST(MeasureTest, ConnectingTakesTheListedChunksWhoseParentIsThisMeasureOnce) {
 // reads it, writes back the same bytes.
 TEST(MeasureTest, LoadedMeasureSavesTheSameBytes) {
     const Bytes records = Concat({
-        Record(kMeas, 10, MeasureContents(0, 0, {30, 20})),
-        Record(kVert, 30, VerticalEventContents(10, 0, {0, 0, 0, 42}, 2)),
-        Record(kRest, 42, RestContents(30, 3, 9, 6, 4)),
-        Record(kVert, 20, VerticalEventContents(10, 8192, {40, 0, 41, 0})),
-        Record(kRest, 40, RestContents(20, 0, 5, 1, 1)),
-        Record(kRest, 41, RestContents(20, 2, 6, 0, 3)),
+        Record(CMeasure::kTag, 10, MeasureContents(0, 0, {30, 20})),
+        Record(CVerticalEventChunk::kTag, 30, VerticalEventContents(10, 0, {0, 0, 0, 42}, 2)),
+        Record(CRestChunk::kTag, 42, RestContents(30, 3, 9, 6, 4)),
+        Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 8192, {40, 0, 41, 0})),
+        Record(CRestChunk::kTag, 40, RestContents(20, 0, 5, 1, 1)),
+        Record(CRestChunk::kTag, 41, RestContents(20, 2, 6, 0, 3)),
     });
     CLoadedMeasures loaded(Concat({FileHeader(586), records}));
     ASSERT_TRUE(loaded.loaded);

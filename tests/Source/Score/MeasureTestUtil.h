@@ -7,6 +7,7 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/ScoreTestDoubles.h"
 
@@ -23,7 +24,7 @@ namespace nvtest {
 class CTestStem : public nv::CDurationChunk {
 public:
     CTestStem(unsigned id, nv::ENF_DURATION duration = nv::ENF_DURATION_QUARTER, int dots = 0)
-        : CDurationChunk(nv::MakeTag("stem"), id, duration, dots) {}
+        : CDurationChunk(nv::CStemChunk::kTag, id, duration, dots) {}
     void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
     int GetMainCommand(nv::CStaffRect*) override { return 0; }
     bool CanHoldNotes() const override { return true; }

@@ -30,10 +30,8 @@ using nvtest::U16;
 using nvtest::U32;
 using nvtest::U8;
 
-const unsigned kNote = MakeTag("note");
-
 // Staff pitches of the own staff: the middle line, and a step from the bottom line.
-constexpr int kMiddleLine = 0x88004;
+constexpr int kMiddleLine = staffpitch::kMiddleLine;
 constexpr int Own(int step) {
     return 0x80000 | (0x8000 + step);
 }
@@ -389,7 +387,7 @@ Bytes NoteRecordContents(unsigned short version, uint32_t stemId, int32_t pitch,
 }
 
 std::unique_ptr<CNoteChunk> LoadNote(unsigned short version, const Bytes& contents, bool* damaged = nullptr) {
-    CByteStream stream(Concat({FileHeader(version), Record(kNote, 7, contents)}), true);
+    CByteStream stream(Concat({FileHeader(version), Record(CNoteChunk::kTag, 7, contents)}), true);
     CENFLoader& loader = stream.Loader();
     loader.SetPosition(loader.GetPosition() + 10);
     loader.SetRecordEnd(loader.GetLength());
@@ -462,7 +460,7 @@ TEST(NoteChunkTest, SavingWritesTheCurrentMidiPitchAndEmptyLinks) {
     CENFSaver saver(CString(""));
     scene.note->Save(saver, false);
     const Bytes expected =
-        Record(kNote, 5, NoteRecordContents(586, 4, kMiddleLine, 0x84, 0, 0, 71, {0, 0, 0, 0}, 77, 1));
+        Record(CNoteChunk::kTag, 5, NoteRecordContents(586, 4, kMiddleLine, 0x84, 0, 0, 71, {0, 0, 0, 0}, 77, 1));
     EXPECT_EQ(nvtest::SavedBytes(saver), expected);
 
     // A copy for the clipboard carries the letter and alteration in force.
@@ -470,7 +468,7 @@ TEST(NoteChunkTest, SavingWritesTheCurrentMidiPitchAndEmptyLinks) {
     CENFSaver clip(CString(""));
     scene.note->Save(clip, true);
     const Bytes copied =
-        Record(kNote, 5, NoteRecordContents(586, 4, kMiddleLine, 0x84, 41, -1, 70, {0, 0, 0, 0}, 77, 1));
+        Record(CNoteChunk::kTag, 5, NoteRecordContents(586, 4, kMiddleLine, 0x84, 41, -1, 70, {0, 0, 0, 0}, 77, 1));
     EXPECT_EQ(nvtest::SavedBytes(clip), copied);
 }
 

@@ -9,6 +9,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST(NoteMidiPitchTest, AStoredLetterAndAlterationThatSoundAsTheNoteChangeNothin
     ASSERT_EQ(note->GetMusicAccidental(), -1);
     // A flat, 68: C major would spell it G sharp, but the note already sounds it and keeps its spelling.
     const Bytes before = SaveScoreBytes(scene.doc.m_score);
-    scene.doc.m_operator.BeginOperation(44093);
+    scene.doc.m_operator.BeginOperation(IDS_PASTE);
     note->SetPitchFromMusicPitch(&scene.doc.m_operator);
     scene.doc.m_operator.FinishOperation();
     EXPECT_EQ(SaveScoreBytes(scene.doc.m_score), before);

@@ -9,6 +9,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
@@ -374,7 +375,7 @@ TEST_F(PartCreateTest, StructureAtomsRefuseWhatWouldBreakThePart) {
     CSystemManager* manager = part->GetSystemManager();
     CSystem* bar = manager->GetSystemRef(0);
     const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
-    doc.m_operator.BeginOperation(44093);
+    doc.m_operator.BeginOperation(IDS_PASTE);
     // A cell that holds a measure already, a bar id that is taken, a row id that is taken.
     EXPECT_FALSE(doc.m_operator.ExecuteAtom(new COpMeasureCreate(manager->GetStaffRef(0), bar, 900)));
     EXPECT_FALSE(doc.m_operator.ExecuteAtom(new COpSystemIns(part, bar->GetID(), 901, 1, false)));

@@ -8,6 +8,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/Source/Score/RecordTestUtil.h"
@@ -189,7 +190,7 @@ TEST(RestChunkTest, RemovingARestIsUndoneWithEverythingItHad) {
     CRestScene s;
     const unsigned id = s.rest->GetID();
     nvtest::RoundTripOptions options;
-    options.stringId = 44047;
+    options.stringId = IDS_DELETE_REST;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(
         s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.rest->Remove(&op, nullptr)); }, options));
     EXPECT_EQ(s.event->FindSubChunkByID(id), nullptr);
@@ -209,7 +210,7 @@ TEST(RestChunkTest, RemovingThroughTheFermataAreaLeavesTheRest) {
     CStaffRect* above = pool.GetAt(pool.Take());
     above->SetFlags(0x200);
     nvtest::RoundTripOptions options;
-    options.stringId = 44042;
+    options.stringId = IDS_DELETE_ARTICULATION;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(
         s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.rest->Remove(&op, above)); }, options));
     EXPECT_EQ(s.rest->GetFermata(), 0);

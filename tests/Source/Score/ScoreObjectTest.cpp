@@ -1,7 +1,12 @@
 #include "Source/Score/ScoreObject.h"
 
 #include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +28,16 @@ public:
 class CPlainMidiObject : public CMidiSyncObject {};
 
 TEST(ScoreObjectTest, TagIsTheBigEndianReadingOfItsFourLetters) {
-    EXPECT_EQ(MakeTag("syst"), 0x73797374u);
-    EXPECT_EQ(MakeTag("staf"), 0x73746166u);
-    EXPECT_EQ(TagText(MakeTag("slu[")), "slu[");
+    EXPECT_EQ(MakeTag("abcd"), 0x61626364u);
+    EXPECT_EQ(CSystem::kTag, 0x73797374u);
+    EXPECT_EQ(CStaff::kTag, 0x73746166u);
+    EXPECT_EQ(TagText(kSlurStartTag), "slu[");
     EXPECT_EQ(TagText(0x41000A7Fu), "A\\x00\\x0A\\x7F");
 }
 
 TEST(ScoreObjectTest, FlagsStartClearedAndSelectedToCopyFollowsTheSelection) {
-    CPlainObject object(MakeTag("meas"), 9);
-    EXPECT_EQ(object.GetTag(), MakeTag("meas"));
+    CPlainObject object(CMeasure::kTag, 9);
+    EXPECT_EQ(object.GetTag(), CMeasure::kTag);
     EXPECT_EQ(object.GetID(), 9u);
     EXPECT_FALSE(object.IsSelected());
     EXPECT_FALSE(object.IsHighlighted());
@@ -56,14 +62,14 @@ TEST(ScoreObjectTest, FlagsStartClearedAndSelectedToCopyFollowsTheSelection) {
 }
 
 TEST(ScoreObjectTest, ConnectSelfOffersEveryOccurrenceOfEveryParkedIdInListOrder) {
-    CPlainObject a(MakeTag("meas"), 1), b(MakeTag("staf"), 2);
+    CPlainObject a(CMeasure::kTag, 1), b(CStaff::kTag, 2);
     std::map<unsigned, CScoreObject*> map = {{1, &a}, {2, &b}};
 
-    CRefObject empty(3, MakeTag("text"));
+    CRefObject empty(3, kTextTag);
     empty.ConnectSelf(map);
     EXPECT_TRUE(empty.offered.empty());
 
-    CRefObject object(4, MakeTag("text"));
+    CRefObject object(4, kTextTag);
     object.GetLoadIDLists() = {{2, 77, 1}, {}, {1}};
     object.ConnectSelf(map);
     ASSERT_EQ(object.offered.size(), 3u);
@@ -76,7 +82,7 @@ TEST(ScoreObjectTest, ConnectSelfOffersEveryOccurrenceOfEveryParkedIdInListOrder
 }
 
 TEST(ScoreObjectTest, IsOnListLooksOnlyInTheNamedList) {
-    CPlainObject object(MakeTag("syst"), 1);
+    CPlainObject object(CSystem::kTag, 1);
     object.GetLoadIDLists() = {{5, 6}, {7}};
     EXPECT_TRUE(object.IsOnList(0, 6));
     EXPECT_FALSE(object.IsOnList(0, 7));
@@ -87,7 +93,7 @@ TEST(ScoreObjectTest, IsOnListLooksOnlyInTheNamedList) {
 }
 
 TEST(ScoreObjectTest, MidiLinkIsSymmetricAndUndoneByEitherSide) {
-    auto score = std::make_unique<CPlainObject>(MakeTag("meas"), 1);
+    auto score = std::make_unique<CPlainObject>(CMeasure::kTag, 1);
     CPlainMidiObject a, b;
 
     score->SetCorrespondingMidiObject(&a);
@@ -112,7 +118,7 @@ TEST(ScoreObjectTest, MidiLinkIsSymmetricAndUndoneByEitherSide) {
 }
 
 TEST(ScoreObjectTest, DestroyedMidiPartnerUnlinksTheScoreObject) {
-    CPlainObject score(MakeTag("note"), 1);
+    CPlainObject score(CNoteChunk::kTag, 1);
     {
         CPlainMidiObject midi;
         score.SetCorrespondingMidiObject(&midi);

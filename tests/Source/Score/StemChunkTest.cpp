@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -32,11 +33,6 @@ using nvtest::U16;
 using nvtest::U32;
 using nvtest::U8;
 using nvtest::VerticalEventContents;
-
-const unsigned kMeas = MakeTag("meas");
-const unsigned kVert = MakeTag("vert");
-const unsigned kStem = MakeTag("stem");
-const unsigned kNote = MakeTag("note");
 
 // Staff pitches of the own staff under a treble clef: the bottom line is E4, middle C lies one step below the
 // first ledger line under the staff.
@@ -549,12 +545,31 @@ TEST(StemChunkTest, RecordGoldenBytesWithTheArticulationInItsStoredOrder) {
     chord.Add(kC4);
 
     const Bytes expected = Concat({
-        Record(kStem, 3,
-               Concat({DurationPart(), U8(0xFF), U8(2), U8(3), U8(4), U8(5), U8(6), U8(7), U8(8), U8(9), U8(10),
-                       U8(13), U8(11), U8(12), U8(14), U8(15), U32(static_cast<uint32_t>(-1792)), U8(0), U16(2),
-                       U32(11), U32(10), U16(0)})),
-        Record(kNote, 11, NoteContents(3, kC4, 60)),
-        Record(kNote, 10, NoteContents(3, kG4, 67)),
+        Record(CStemChunk::kTag, 3,
+               Concat({DurationPart(),
+                       U8(0xFF),
+                       U8(2),
+                       U8(3),
+                       U8(4),
+                       U8(5),
+                       U8(6),
+                       U8(7),
+                       U8(8),
+                       U8(9),
+                       U8(10),
+                       U8(13),
+                       U8(11),
+                       U8(12),
+                       U8(14),
+                       U8(15),
+                       U32(static_cast<uint32_t>(-1792)),
+                       U8(0),
+                       U16(2),
+                       U32(11),
+                       U32(10),
+                       U16(0)})),
+        Record(CNoteChunk::kTag, 11, NoteContents(3, kC4, 60)),
+        Record(CNoteChunk::kTag, 10, NoteContents(3, kG4, 67)),
     });
     const Bytes saved = SaveRecords(*chord.stem);
     EXPECT_EQ(saved, expected);
@@ -573,7 +588,7 @@ TEST(StemChunkTest, FieldsOfOlderVersionsKeepTheirDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const Bytes contents = Concat({DurationPart(), StemTail(c.version, art, -1792, 0, {21, 22}, {31})});
-        auto stem = LoadOne<CStemChunk>(c.version, kStem, contents);
+        auto stem = LoadOne<CStemChunk>(c.version, CStemChunk::kTag, contents);
         const CStemArticulation& loaded = stem->GetArticulation();
         for (int i = 0; i <= 8; ++i)
             EXPECT_EQ(loaded.Get(i), art[static_cast<size_t>(i)]) << "byte " << i;
@@ -640,7 +655,8 @@ TEST(StemChunkTest, ANoteCountBeyondTheRecordMarksTheFileDamaged) {
     // The count says 300 notes; the record holds one id and the span count.
     contents[contents.size() - 8] = 0x01;
     contents[contents.size() - 7] = 0x2C;
-    CByteStream stream(Concat({FileHeader(586), Record(kStem, 7, contents), Record(kNote, 21, NoteContents(7, kC4))}),
+    CByteStream stream(Concat({FileHeader(586), Record(CStemChunk::kTag, 7, contents),
+                               Record(CNoteChunk::kTag, 21, NoteContents(7, kC4))}),
                        true);
     CENFLoader& loader = stream.Loader();
     loader.SetPosition(loader.GetPosition() + 10);
@@ -663,7 +679,7 @@ TEST(StemChunkTest, ALengthBeyondTheStaffStepsMarksTheFileDamaged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
         const Bytes contents = Concat({DurationPart(), StemTail(586, art, c.length, 1, {}, {})});
-        CByteStream stream(Concat({FileHeader(586), Record(kStem, 7, contents)}), true);
+        CByteStream stream(Concat({FileHeader(586), Record(CStemChunk::kTag, 7, contents)}), true);
         CENFLoader& loader = stream.Loader();
         loader.SetPosition(loader.GetPosition() + 10);
         loader.SetRecordEnd(loader.GetLength());
@@ -676,14 +692,17 @@ TEST(StemChunkTest, ALengthBeyondTheStaffStepsMarksTheFileDamaged) {
 // A measure, an event and a stem with notes 40 and 41, as a file stores them; extra records follow.
 Bytes ChordFile(const Bytes& notes, const std::vector<uint32_t>& stemNotes, uint32_t stemEvent = 20) {
     const std::vector<int8_t> art = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 30, 15, 0, 0};
-    return Concat({FileHeader(586), Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                   Record(kVert, 20, VerticalEventContents(10, 0, {30, 0, 0, 0})),
-                   Record(kStem, 30, Concat({DurationPart(stemEvent), StemTail(586, art, 1792, 1, stemNotes)})), notes});
+    return Concat(
+        {FileHeader(586), Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20})),
+         Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {30, 0, 0, 0})),
+         Record(CStemChunk::kTag, 30, Concat({DurationPart(stemEvent), StemTail(586, art, 1792, 1, stemNotes)})),
+         notes});
 }
 
 TEST(StemChunkTest, ALoadedStemHoldsTheNotesThatNameItInPitchOrder) {
-    CLoadedMeasures loaded(ChordFile(
-        Concat({Record(kNote, 40, NoteContents(30, kG4)), Record(kNote, 41, NoteContents(30, kC4))}), {40, 41}));
+    CLoadedMeasures loaded(ChordFile(Concat({Record(CNoteChunk::kTag, 40, NoteContents(30, kG4)),
+                                             Record(CNoteChunk::kTag, 41, NoteContents(30, kC4))}),
+                                     {40, 41}));
     ASSERT_TRUE(loaded.loaded);
     ASSERT_EQ(loaded.measures.size(), 1u);
     EXPECT_TRUE(loaded.released.empty());
@@ -710,21 +729,22 @@ TEST(StemChunkTest, DamagedNoteLinksLeaveEveryNoteWithOneOwnerOrNone) {
         std::vector<unsigned> notesOfStem30;
         size_t released;
     } cases[] = {
-        {"a note listed twice", ChordFile(Record(kNote, 40, NoteContents(30, kC4)), {40, 40}), {40}, 0},
-        {"a note that names another stem", ChordFile(Record(kNote, 40, NoteContents(99, kC4)), {40}), {}, 1},
-        {"a note that no stem lists", ChordFile(Record(kNote, 40, NoteContents(30, kC4)), {}), {}, 1},
+        {"a note listed twice", ChordFile(Record(CNoteChunk::kTag, 40, NoteContents(30, kC4)), {40, 40}), {40}, 0},
+        {"a note that names another stem", ChordFile(Record(CNoteChunk::kTag, 40, NoteContents(99, kC4)), {40}), {}, 1},
+        {"a note that no stem lists", ChordFile(Record(CNoteChunk::kTag, 40, NoteContents(30, kC4)), {}), {}, 1},
         {"a note listed by two stems",
-         Concat({FileHeader(586), Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                 Record(kVert, 20, VerticalEventContents(10, 0, {30, 31, 0, 0})),
-                 Record(kStem, 30, Concat({DurationPart(20, 0), StemTail(586, art, 1792, 1, {40})})),
-                 Record(kStem, 31, Concat({DurationPart(20, 1), StemTail(586, art, 1792, 1, {40})})),
-                 Record(kNote, 40, NoteContents(30, kC4))}),
+         Concat({FileHeader(586), Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20})),
+                 Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {30, 31, 0, 0})),
+                 Record(CStemChunk::kTag, 30, Concat({DurationPart(20, 0), StemTail(586, art, 1792, 1, {40})})),
+                 Record(CStemChunk::kTag, 31, Concat({DurationPart(20, 1), StemTail(586, art, 1792, 1, {40})})),
+                 Record(CNoteChunk::kTag, 40, NoteContents(30, kC4))}),
          {40},
          0},
         // The stem is no event's: it goes, and its notes go as notes without a stem, each once. The event, left
         // without chunks, goes too.
         {"a stem that no event holds",
-         ChordFile(Concat({Record(kNote, 40, NoteContents(30, kC4)), Record(kNote, 41, NoteContents(30, kE4))}),
+         ChordFile(Concat({Record(CNoteChunk::kTag, 40, NoteContents(30, kC4)),
+                           Record(CNoteChunk::kTag, 41, NoteContents(30, kE4))}),
                    {40, 41}, 99),
          {},
          4},
@@ -753,8 +773,9 @@ TEST(StemChunkTest, DamagedNoteLinksLeaveEveryNoteWithOneOwnerOrNone) {
 }
 
 TEST(StemChunkTest, AStemAndItsNotesReadBackToTheSameBytes) {
-    const Bytes file = ChordFile(
-        Concat({Record(kNote, 41, NoteContents(30, kC4, 60)), Record(kNote, 40, NoteContents(30, kG4, 67))}), {41, 40});
+    const Bytes file = ChordFile(Concat({Record(CNoteChunk::kTag, 41, NoteContents(30, kC4, 60)),
+                                         Record(CNoteChunk::kTag, 40, NoteContents(30, kG4, 67))}),
+                                 {41, 40});
     CLoadedMeasures loaded(file);
     ASSERT_TRUE(loaded.loaded);
     ASSERT_EQ(loaded.measures.size(), 1u);
@@ -795,21 +816,22 @@ TEST(StemChunkTest, RecordsOfEveryVersionSaveAsTheCurrentRecord) {
     for (unsigned short version : {512, 513, 516, 517, 518, 519, 578, 579, 585, 586}) {
         SCOPED_TRACE(version);
         const Bytes file = Concat(
-            {FileHeader(version), Record(kMeas, 10, MeasureContentsAt(version)),
-             Record(kVert, 20, VerticalEventContents(10, 0, {30, 0, 0, 0})),
-             Record(kStem, 30, Concat({DurationPart(20), StemTail(version, art, -1792, 0, {41, 40})})),
-             Record(kNote, 40, NoteContentsAt(version, 30, kG4, 67)),
-             Record(kNote, 41, NoteContentsAt(version, 30, kC4, 60))});
+            {FileHeader(version), Record(CMeasure::kTag, 10, MeasureContentsAt(version)),
+             Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {30, 0, 0, 0})),
+             Record(CStemChunk::kTag, 30, Concat({DurationPart(20), StemTail(version, art, -1792, 0, {41, 40})})),
+             Record(CNoteChunk::kTag, 40, NoteContentsAt(version, 30, kG4, 67)),
+             Record(CNoteChunk::kTag, 41, NoteContentsAt(version, 30, kC4, 60))});
         std::vector<int8_t> expected = art;
         if (version < 513)
             expected[9] = 0;
         if (version < 517)
             expected[13] = expected[14] = 0;
         const uint8_t halfBeam = version >= 519 ? 0 : 1;
-        const Bytes tail = Concat({Record(kStem, 30, Concat({DurationPart(20), StemTail(586, expected, -1792, halfBeam,
-                                                                                          {41, 40})})),
-                                   Record(kNote, 41, NoteContents(30, kC4, 60)),
-                                   Record(kNote, 40, NoteContents(30, kG4, 67))});
+        const Bytes tail =
+            Concat({Record(CStemChunk::kTag, 30,
+                           Concat({DurationPart(20), StemTail(586, expected, -1792, halfBeam, {41, 40})})),
+                    Record(CNoteChunk::kTag, 41, NoteContents(30, kC4, 60)),
+                    Record(CNoteChunk::kTag, 40, NoteContents(30, kG4, 67))});
         CLoadedMeasures loaded(file);
         ASSERT_TRUE(loaded.loaded);
         ASSERT_EQ(loaded.measures.size(), 1u);

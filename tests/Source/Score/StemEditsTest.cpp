@@ -7,6 +7,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Score/ChordTestUtil.h"
 #include "tests/support/AtomHarness.h"
 
@@ -169,7 +170,7 @@ TEST(StemEditsTest, RemovingATiedNoteTakesItsTiesAlong) {
             f.Event(f.Measure(), 8000 * (i + 1), stems.back());
         }
         auto note = [&](int i) { return static_cast<CNoteChunk*>(stems[static_cast<size_t>(i)]->GetNotes().front()); };
-        f.m_operator.BeginOperation(44050);
+        f.m_operator.BeginOperation(IDS_INSERT_TIE);
         ASSERT_NE(note(0)->TieWith(&f.m_operator, note(1), false), nullptr);
         ASSERT_NE(note(1)->TieWith(&f.m_operator, note(2), false), nullptr);
         f.m_operator.FinishOperation();

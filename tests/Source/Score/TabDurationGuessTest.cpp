@@ -16,7 +16,7 @@ namespace {
 
 using nvtest::CTestStem;
 
-constexpr unsigned kQuarter = 43008;
+constexpr unsigned kQuarter = scoretime::kQuarter;
 
 // One bar of a few rows; the bar owns its measures.
 class CTestBar {

@@ -12,6 +12,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/MeasureSemanticsTestUtil.h"
 #include "tests/support/AtomHarness.h"
@@ -33,7 +34,6 @@ using nvtest::U32;
 using nvtest::U8;
 
 constexpr int kQuarter = scoretime::kQuarter;
-constexpr unsigned kTupletTag = CTupletChunkData::kTag;
 
 // A tuplet of that ratio whose anchors lie one position outside the events first and last, rebuilt. The
 // fixture's part has no score: ids come from an operator that does not record, over the fixture's generator.
@@ -336,7 +336,7 @@ TEST_F(TupletMembersTest, SingleBeamTuplet) {
 // --- the record ---
 
 Bytes TupletRecord(unsigned id, const Bytes& body) {
-    return nvtest::Record(kTupletTag, id, body);
+    return nvtest::Record(CTupletChunkData::kTag, id, body);
 }
 
 // The common part: staff 0x11, anchors 0x12 and 0x13, hidden.
@@ -408,7 +408,7 @@ TEST(TupletRecordTest, DamagedRecordsFailTheLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes next = nvtest::Record(MakeTag("meas"), 0x41);
+        const Bytes next = nvtest::Record(CMeasure::kTag, 0x41);
         nvtest::CByteStream stream(Concat({nvtest::FileHeader(586), TupletRecord(0x40, c.body), next}), true);
         CScoreObjectList objects;
         EXPECT_FALSE(objects.Load(stream.Loader()));
@@ -509,7 +509,7 @@ TEST_F(TupletScoreTest, PiecesCoverTheMeasuresBetweenTheAnchorsAndActForTheTuple
 
     // Removing a piece removes the tuplet.
     EXPECT_TRUE(last->Remove(nullptr, nullptr));
-    EXPECT_EQ(staff->GetFirstLongChunk(kTupletTag), nullptr);
+    EXPECT_EQ(staff->GetFirstLongChunk(CTupletChunkData::kTag), nullptr);
     EXPECT_EQ(m1->GetFirstChunk(CTupletChunk::kTag), nullptr);
     for (CDurationChunk* rest : rests)
         EXPECT_EQ(rest->GetNumTuplets(), 0);
@@ -550,7 +550,7 @@ TEST_F(TupletScoreTest, AScoreFileKeepsTheTupletAndItsMembers) {
     CScore loaded;
     ASSERT_TRUE(nvtest::LoadFromBytes(loaded, doc1, first));
     CStaff* row = loaded.GetPart(0)->GetSystemManager()->GetStaffRef(0);
-    auto* read = dynamic_cast<CTupletChunkData*>(row->GetFirstLongChunk(kTupletTag));
+    auto* read = dynamic_cast<CTupletChunkData*>(row->GetFirstLongChunk(CTupletChunkData::kTag));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetText(), "five");
     EXPECT_EQ(read->GetParam(1), 0x08801600);
@@ -577,7 +577,7 @@ TEST_F(TupletScoreTest, CreationIsOneUndoStep) {
         madeID = made ? made->GetID() : 0;
     }));
     // After the last redo the tuplet is there again under the same ids.
-    auto* tuplet = dynamic_cast<CTupletChunkData*>(staff->GetFirstLongChunk(kTupletTag));
+    auto* tuplet = dynamic_cast<CTupletChunkData*>(staff->GetFirstLongChunk(CTupletChunkData::kTag));
     ASSERT_NE(tuplet, nullptr);
     EXPECT_EQ(tuplet->GetLeftEnd()->GetParentMeasure(), m0);
     EXPECT_EQ(tuplet->GetRightEnd()->GetParentMeasure(), m1);
@@ -587,7 +587,7 @@ TEST_F(TupletScoreTest, CreationIsOneUndoStep) {
     for (CDurationChunk* rest : rests)
         EXPECT_EQ(rest->GetNumTuplets(), 1);
     ASSERT_TRUE(doc.m_undo.Undo());
-    EXPECT_EQ(staff->GetFirstLongChunk(kTupletTag), nullptr);
+    EXPECT_EQ(staff->GetFirstLongChunk(CTupletChunkData::kTag), nullptr);
     for (CDurationChunk* rest : rests)
         EXPECT_EQ(rest->GetNumTuplets(), 0) << "the members let go of a tuplet that is undone";
 
@@ -628,7 +628,7 @@ TEST_F(TupletScoreTest, SettingsChangeInUndoSteps) {
 
     // Refused numbers change nothing and record nothing.
     const int steps = doc.m_undo.GetUndoStackLength();
-    doc.m_operator.BeginOperation(44081);
+    doc.m_operator.BeginOperation(IDS_INSERT_TUPLET);
     current()->SetData(&doc.m_operator, 0, 4, "x");
     doc.m_operator.FinishOperation();
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps);

@@ -6,6 +6,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(VerticalEventEditsTest, LyricLineEditsOutsideTheLinesChangeNothing) {
     SetLines(event, {"a", "b"});
     const Bytes before = SaveScoreBytes(scene.doc.m_score);
     CScoreOperator& op = scene.doc.m_operator;
-    op.BeginOperation(44129);
+    op.BeginOperation(IDS_SET_LYRIC);
     event->InsertLyricLine(&op, 2);
     event->InsertLyricLine(&op, -1);
     event->RemoveLyricLine(&op, 2);
@@ -214,7 +215,7 @@ TEST(VerticalEventEditsTest, DeleteSelectedRemovesTheSelectedChunksAndAnEmptiedE
 TEST(VerticalEventEditsTest, DeleteSelectedWithNothingSelectedRecordsNothing) {
     CEventScene scene;
     scene.Rest(scene.Event(0), 0);
-    scene.doc.m_operator.BeginOperation(44093);
+    scene.doc.m_operator.BeginOperation(IDS_PASTE);
     scene.measure->DeleteSelected(&scene.doc.m_operator);
     scene.doc.m_operator.FinishOperation();
     EXPECT_EQ(scene.Events(), 1);

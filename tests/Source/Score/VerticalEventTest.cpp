@@ -4,6 +4,7 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "tests/Source/Score/MeasureTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,9 @@ using nvtest::U32;
 using nvtest::U8;
 using nvtest::VerticalEventContents;
 
-const unsigned kMeas = MakeTag("meas");
-const unsigned kVert = MakeTag("vert");
-const unsigned kRest = MakeTag("rest");
-
 TEST(VerticalEventTest, NewEventIsEmpty) {
     CVerticalEventChunk ve(3);
-    EXPECT_EQ(ve.GetTag(), kVert);
+    EXPECT_EQ(ve.GetTag(), CVerticalEventChunk::kTag);
     EXPECT_FALSE(ve.HasStems());
     EXPECT_FALSE(ve.HasContents());
     EXPECT_EQ(ve.GetGraceType(), GRACE_NONE);
@@ -249,16 +246,17 @@ TEST(VerticalEventTest, RecordGoldenBytes) {
         Concat({U32(0x21), U8(1), U8(0xFF), U16(5), U8(1), U8(2), U8(0xFF), U8(50), U8(0), U16(0xFFFF), U32(0x88004)});
     const Bytes stemContents =
         Concat({U32(0x21), U8(3), U8(0xFF), U16(4), U8(0), U8(4), U8(0), U8(50), U8(0), U16(0xFFFF)});
-    EXPECT_EQ(nvtest::SavedRecords(*ve), Concat({Record(kVert, 0x21, vertContents), Record(kRest, 0x31, restContents),
-                                                 Record(MakeTag("stem"), 0x32, stemContents)}));
+    EXPECT_EQ(nvtest::SavedRecords(*ve),
+              Concat({Record(CVerticalEventChunk::kTag, 0x21, vertContents),
+                      Record(CRestChunk::kTag, 0x31, restContents), Record(CStemChunk::kTag, 0x32, stemContents)}));
 
     // Only what is marked to copy: an unmarked slot chunk is named 0 and not written.
     stem->ToCopy(true);
     const Bytes selectedContents = Concat({U32(0x10), U32(0xFFFFFFF8), U8(2), U32(0), U32(0), U32(0), U32(0x32), U32(0),
                                            U8(3), Bytes{0x00, 0x00, 0x20, 0x03, 0x00, 0x02, 0x6C, 0x61}, Bytes{0x01},
                                            Bytes{0x00, 0x02, 0x2D, 0x03, 0x00, 0x02, 0x6C, 0x75}});
-    EXPECT_EQ(nvtest::SavedRecords(*ve, true),
-              Concat({Record(kVert, 0x21, selectedContents), Record(MakeTag("stem"), 0x32, stemContents)}));
+    EXPECT_EQ(nvtest::SavedRecords(*ve, true), Concat({Record(CVerticalEventChunk::kTag, 0x21, selectedContents),
+                                                       Record(CStemChunk::kTag, 0x32, stemContents)}));
 }
 
 TEST(VerticalEventTest, LoadReadsSlotIdsAndLyricsIntoTheirPlaces) {
@@ -294,39 +292,39 @@ TEST(VerticalEventTest, DamagedReferencesLeaveEveryChunkWithOneOwner) {
         size_t released;
     } cases[] = {
         {"one rest named in two slots",
-         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 40, 0, 0})),
-                 Record(kRest, 40, RestContents(20, 1))}),
+         Concat({Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20})),
+                 Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {40, 40, 0, 0})),
+                 Record(CRestChunk::kTag, 40, RestContents(20, 1))}),
          {40, 0, 0, 0},
          0},
         {"a rest named by two events",
-         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20, 30})),
-                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
-                 Record(kVert, 30, VerticalEventContents(10, 5, {40, 0, 0, 0})),
-                 Record(kRest, 40, RestContents(20, 0))}),
+         Concat({Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20, 30})),
+                 Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
+                 Record(CVerticalEventChunk::kTag, 30, VerticalEventContents(10, 5, {40, 0, 0, 0})),
+                 Record(CRestChunk::kTag, 40, RestContents(20, 0))}),
          {40, 0, 0, 0},
          5},
         {"a rest that names another event",
-         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
-                 Record(kRest, 40, RestContents(99, 0))}),
+         Concat({Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20})),
+                 Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
+                 Record(CRestChunk::kTag, 40, RestContents(99, 0))}),
          {0, 0, 0, 0},
          6},
         {"a slot id that names nothing",
-         Concat({Record(kMeas, 10, MeasureContents(0, 0, {20})),
-                 Record(kVert, 20, VerticalEventContents(10, 0, {77, 41, 0, 0})),
-                 Record(kRest, 41, RestContents(20, 1))}),
+         Concat({Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20})),
+                 Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {77, 41, 0, 0})),
+                 Record(CRestChunk::kTag, 41, RestContents(20, 1))}),
          {0, 41, 0, 0},
          0},
         {"an event that no measure holds",
-         Concat({Record(kMeas, 10, MeasureContents(0, 0, {})),
-                 Record(kVert, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
-                 Record(kRest, 40, RestContents(20, 0))}),
+         Concat({Record(CMeasure::kTag, 10, MeasureContents(0, 0, {})),
+                 Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {40, 0, 0, 0})),
+                 Record(CRestChunk::kTag, 40, RestContents(20, 0))}),
          {0, 0, 0, 0},
          2},
         {"an event whose measure is missing",
-         Concat(
-             {Record(kVert, 20, VerticalEventContents(11, 0, {40, 0, 0, 0})), Record(kRest, 40, RestContents(20, 0))}),
+         Concat({Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(11, 0, {40, 0, 0, 0})),
+                 Record(CRestChunk::kTag, 40, RestContents(20, 0))}),
          {0, 0, 0, 0},
          2},
     };
@@ -352,10 +350,10 @@ TEST(VerticalEventTest, DamagedReferencesLeaveEveryChunkWithOneOwner) {
 }
 
 TEST(VerticalEventTest, EventWithoutChunksRemovesItselfFromItsMeasureAfterLoading) {
-    const Bytes records = Concat({Record(kMeas, 10, MeasureContents(0, 0, {20, 30})),
-                                  Record(kVert, 20, VerticalEventContents(10, 0, {0, 0, 0, 0})),
-                                  Record(kVert, 30, VerticalEventContents(10, 9, {0, 0, 41, 0})),
-                                  Record(kRest, 41, RestContents(30, 2))});
+    const Bytes records = Concat({Record(CMeasure::kTag, 10, MeasureContents(0, 0, {20, 30})),
+                                  Record(CVerticalEventChunk::kTag, 20, VerticalEventContents(10, 0, {0, 0, 0, 0})),
+                                  Record(CVerticalEventChunk::kTag, 30, VerticalEventContents(10, 9, {0, 0, 41, 0})),
+                                  Record(CRestChunk::kTag, 41, RestContents(30, 2))});
     CLoadedMeasures loaded(Concat({FileHeader(586), records}));
     ASSERT_TRUE(loaded.loaded);
     ASSERT_EQ(loaded.measures.size(), 1u);

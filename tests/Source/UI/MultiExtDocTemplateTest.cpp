@@ -1,5 +1,6 @@
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/UI/MultiExtDocTemplate.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/QtApp.h"
 
@@ -14,17 +15,13 @@ using nvtest::CFakeDocument;
 using nvtest::CFakeFrame;
 using nvtest::CFakeView;
 
-constexpr unsigned kScoreTemplateId = 129;
-constexpr unsigned kMidiTemplateId = 20753;
-constexpr unsigned kKaraokeTemplateId = 271;
-
 class MultiExtDocTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         nvtest::EnsureApplication();
         CDocManager::bStaticInit = 0;
         nvtest::ResetDocumentFakes();
-        for (unsigned id : {kScoreTemplateId, kMidiTemplateId, kKaraokeTemplateId}) {
+        for (unsigned id : {IDR_SCORETYPE, IDR_MIDITYPE, IDR_KARAOKETYPE}) {
             auto* pTemplate = new CMultiExtDocTemplate(id, RUNTIME_CLASS(CFakeDocument), RUNTIME_CLASS(CFakeFrame),
                                                        RUNTIME_CLASS(CFakeView));
             m_manager.AddDocTemplate(pTemplate);

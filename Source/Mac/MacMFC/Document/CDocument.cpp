@@ -12,6 +12,7 @@
 #include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacMFC/WinApi/FileSystem.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <QString>
 
@@ -23,17 +24,6 @@ namespace nv {
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 namespace {
-
-constexpr unsigned kIdsUntitled = 61443;
-constexpr unsigned kIdsSaveFileAs = 61441;
-constexpr unsigned kIdsSaveFileCopy = 61444;
-constexpr unsigned kIdpFailedToOpenDoc = 61697;
-constexpr unsigned kIdpAskToSave = 61699;
-constexpr unsigned kIdpFailedInvalidFormat = 61728;
-constexpr unsigned kIdpFailedInvalidPath = 61729;
-constexpr unsigned kIdpFailedDiskFull = 61730;
-constexpr unsigned kIdpFailedAccessRead = 61731;
-constexpr unsigned kIdpFailedAccessWrite = 61732;
 
 // Open flags of the framework's default load: read, deny others writing.
 constexpr unsigned kOpenForLoad = CFile::modeRead | CFile::shareDenyWrite;
@@ -294,7 +284,7 @@ bool CDocument::OnOpenDocument(const char* lpszPathName) {
     CFileException fe(CFileException::none, -1, nullptr);
     CFile* pFile = GetFile(lpszPathName, kOpenForLoad, &fe);
     if (!pFile) {
-        ReportSaveLoadException(lpszPathName, &fe, false, kIdpFailedToOpenDoc);
+        ReportSaveLoadException(lpszPathName, &fe, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
 
@@ -314,7 +304,7 @@ bool CDocument::OnOpenDocument(const char* lpszPathName) {
         ReleaseFile(pFile, true);
         DeleteContents();
         try {
-            ReportSaveLoadException(lpszPathName, e, false, kIdpFailedToOpenDoc);
+            ReportSaveLoadException(lpszPathName, e, false, AFX_IDP_FAILED_TO_OPEN_DOC);
         } catch (CException* eReport) {
             eReport->Delete();
         }
@@ -343,7 +333,7 @@ void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e,
         case CArchiveException::badIndex:
         case CArchiveException::badClass:
         case CArchiveException::badSchema:
-            nIDP = kIdpFailedInvalidFormat;
+            nIDP = AFX_IDP_FAILED_INVALID_FORMAT;
             break;
         default:
             break;
@@ -360,13 +350,13 @@ void CDocument::ReportSaveLoadException(const char* lpszPathName, CException* e,
             switch (pFileException->m_cause) {
             case CFileException::fileNotFound:
             case CFileException::badPath:
-                nIDP = kIdpFailedInvalidPath;
+                nIDP = AFX_IDP_FAILED_INVALID_PATH;
                 break;
             case CFileException::accessDenied:
-                nIDP = bSaving ? kIdpFailedAccessWrite : kIdpFailedAccessRead;
+                nIDP = bSaving ? AFX_IDP_FAILED_ACCESS_WRITE : AFX_IDP_FAILED_ACCESS_READ;
                 break;
             case CFileException::diskFull:
-                nIDP = kIdpFailedDiskFull;
+                nIDP = AFX_IDP_FAILED_DISK_FULL;
                 break;
             default:
                 break;
@@ -391,11 +381,11 @@ bool CDocument::SaveModified() {
     else if (!m_strTitle.IsEmpty())
         name = m_strTitle;
     else
-        name.LoadString(kIdsUntitled);
+        name.LoadString(AFX_IDS_UNTITLED);
 
     CString prompt;
-    AfxFormatString1(prompt, kIdpAskToSave, name);
-    switch (AfxMessageBox(prompt, MB_YESNOCANCEL, kIdpAskToSave)) {
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
     case IDCANCEL:
         return false;
     case IDYES:
@@ -448,7 +438,7 @@ bool CDocument::DoSaveWithPrompt(CString name, bool bReplace) {
             name += strExt;
         }
     }
-    if (!PromptFileName(name, bReplace ? kIdsSaveFileAs : kIdsSaveFileCopy, m_pDocTemplate))
+    if (!PromptFileName(name, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY, m_pDocTemplate))
         return false;
     return DoSave(name, bReplace);
 }
@@ -467,7 +457,7 @@ bool CDocument::SaveThroughTemporaryFile(const CString& target) {
         bWritten = OnSaveDocument(m_strSavingThrough);
     } catch (CException* e) {
         m_strSavingThrough.Empty();
-        ReportSaveLoadException(target, e, true, kIdpFailedAccessWrite);
+        ReportSaveLoadException(target, e, true, AFX_IDP_FAILED_ACCESS_WRITE);
         e->Delete();
         return false;
     } catch (...) {
@@ -506,7 +496,7 @@ void CDocument::ReportSaveFailure(const CString& target, int nErrno) {
         prompt += std::strerror(nErrno);
         prompt += ")";
     }
-    AfxMessageBox(prompt, MB_ICONEXCLAMATION, kIdpFailedAccessWrite);
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, AFX_IDP_FAILED_ACCESS_WRITE);
 }
 
 // ---- Commands

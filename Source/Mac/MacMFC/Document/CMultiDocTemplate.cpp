@@ -3,18 +3,11 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/UI/Strings/StringIds.h"
 
 namespace nv {
 
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
-
-namespace {
-
-// "Failed to create empty document" and the title of untitled documents.
-constexpr unsigned kIdpFailedToCreateDoc = 61700;
-constexpr unsigned kIdsUntitled = 61443;
-
-} // namespace
 
 CMultiDocTemplate::CMultiDocTemplate(unsigned nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                                      CRuntimeClass* pViewClass)
@@ -57,7 +50,7 @@ void CMultiDocTemplate::DiscardNewFrame(CFrameWnd* pFrame, CDocument* pDocument)
 CDocument* CMultiDocTemplate::OpenDocumentFile(const char* lpszPathName, bool bMakeVisible) {
     CDocument* pDocument = CreateNewDocument();
     if (!pDocument) {
-        AfxMessageBox(kIdpFailedToCreateDoc);
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         return nullptr;
     }
 
@@ -67,7 +60,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* lpszPathName, bool bM
     CFrameWnd* pFrame = CreateNewFrame(pDocument, nullptr);
     pDocument->m_bAutoDelete = bAutoDelete;
     if (!pFrame) {
-        AfxMessageBox(kIdpFailedToCreateDoc);
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
         delete pDocument;
         return nullptr;
     }
@@ -104,7 +97,7 @@ void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument) {
         strNumber.Format("%d", static_cast<int>(m_nUntitledCount + 1));
         strDocName += strNumber;
     } else {
-        strDocName.LoadString(kIdsUntitled);
+        strDocName.LoadString(AFX_IDS_UNTITLED);
     }
     pDocument->SetTitle(strDocName);
 }

@@ -25,7 +25,7 @@ constexpr int kF4 = 0x88001;
 constexpr int kG4 = 0x88002;
 constexpr int kA4 = 0x88003;
 constexpr int kC5 = 0x88005;
-constexpr int kQuarter = 43008;
+constexpr int kQuarter = scoretime::kQuarter;
 
 CStemChunk* AddChord(CScoreIdGenerator& ids, CMeasure* measure, int position, ENF_DURATION duration, int dots,
                      const std::vector<int>& pitches) {

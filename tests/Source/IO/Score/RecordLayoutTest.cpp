@@ -1,6 +1,7 @@
 // The records of a saved score read field by field against their layout tables: the bar ('syst'), the staff row
 // ('staf'), the vertical event ('vert') and the duration part that opens every rest ('rest'). Each table is
 // walked over every record of its tag in a whole file, and what it reads is checked against the model.
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
@@ -253,7 +254,7 @@ TEST_F(RecordLayoutTest, StaffRecords) {
 
 TEST_F(RecordLayoutTest, VerticalEventsAndTheDurationPartOfTheirRests) {
     const std::vector<size_t> events = Records(bytes, CVerticalEventChunk::kTag);
-    const std::vector<size_t> rests = Records(bytes, MakeTag("rest"));
+    const std::vector<size_t> rests = Records(bytes, CRestChunk::kTag);
     ASSERT_EQ(events.size(), 4u);
     ASSERT_EQ(rests.size(), 4u);
     for (size_t i = 0; i < events.size(); ++i) {

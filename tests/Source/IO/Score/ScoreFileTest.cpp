@@ -3,7 +3,9 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
@@ -135,7 +137,7 @@ TEST_F(ScoreFileTest, TheScoreRecordHoldsTheFieldsOfTheCurrentVersionInOrder) {
     const Bytes bytes = SaveToBytes(score);
     const unsigned partId = score.GetPart(0)->GetID();
 
-    const Bytes head = Concat({FileHeader(586), BigEndian(MakeTag("scor"), 4)});
+    const Bytes head = Concat({FileHeader(586), BigEndian(CScore::kTag, 4)});
     ASSERT_GT(bytes.size(), 22u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10), head);
     const size_t length = (size_t(bytes[10]) << 8) | bytes[11];
@@ -379,8 +381,9 @@ TEST_F(ScoreFileTest, RecordsThatNothingReferesToAreDropped) {
     ASSERT_TRUE(LoadFromBytes(reference, doc1, good));
 
     // A measure record, a vertical event and an unknown record that no other record names.
-    const Bytes extra = Concat({Record(MakeTag("meas"), 0x9999, Bytes(40, 0)),
-                                Record(MakeTag("vert"), 0x9998, Bytes(60, 0)), Record(MakeTag("zzzz"), 1, {1, 2})});
+    const Bytes extra =
+        Concat({Record(CMeasure::kTag, 0x9999, Bytes(40, 0)), Record(CVerticalEventChunk::kTag, 0x9998, Bytes(60, 0)),
+                Record(MakeTag("zzzz"), 1, {1, 2})});
     CTestScoreDocument doc2;
     CScore score;
     ASSERT_TRUE(LoadFromBytes(score, doc2, Concat({good, extra})));

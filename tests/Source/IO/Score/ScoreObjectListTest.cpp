@@ -2,8 +2,17 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFObjectFactory.h"
+#include "Source/IO/ENFRecordTags.h"
+#include "Source/Score/BreathChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/TieChunk.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include "base/logging.h"
@@ -26,9 +35,6 @@ using nvtest::CRefObject;
 using nvtest::Record;
 using nvtest::RecordHeader;
 
-const unsigned kText = MakeTag("text");
-const unsigned kPart = MakeTag("part");
-
 // A measure whose record holds nothing: the fixtures of the factory carry empty 'meas' records.
 class CRecordlessMeasure : public CMeasure {
 public:
@@ -43,8 +49,8 @@ struct OwnedList : CScoreObjectList {
 
 // 'text' and 'part' records become CRefObjects (one 32-bit reference each).
 const CENFObjectFactory& RefFactory() {
-    static const CENFObjectFactory factory =
-        nvtest::FactoryWith({{kText, &CreateWithIDAndTag<CRefObject>}, {kPart, &CreateWithIDAndTag<CRefObject>}});
+    static const CENFObjectFactory factory = nvtest::FactoryWith(
+        {{kTextTag, &CreateWithIDAndTag<CRefObject>}, {CPart::kTag, &CreateWithIDAndTag<CRefObject>}});
     return factory;
 }
 
@@ -104,37 +110,37 @@ TEST(ScoreObjectListTest, StreamWithNoRecordsLoadsAsAnEmptyList) {
 
 TEST(ScoreObjectListTest, ReadsRecordsInOrderAndSkipsUnknownAndRebuiltOnes) {
     const Bytes stream = Concat({
-        RefRecord(kPart, 1, 0x55),
+        RefRecord(CPart::kTag, 1, 0x55),
         Concat({RecordHeader(MakeTag("zzzz"), 16, 2), Bytes(6, 0xEE)}), // unknown tag, length 16
-        Record(MakeTag("tie~"), 3, Bytes(5, 0xAA)),                     // a rebuilt piece
-        Record(MakeTag("scor"), 0, Bytes(3, 0xBB)),                     // read by the score itself
-        RefRecord(kText, 4, 0x66),
+        Record(CTieChunk::kTag, 3, Bytes(5, 0xAA)),                     // a rebuilt piece
+        Record(CScore::kTag, 0, Bytes(3, 0xBB)),                        // read by the score itself
+        RefRecord(kTextTag, 4, 0x66),
     });
     CByteStream bytes(stream);
     OwnedList list;
     EXPECT_TRUE(list.Load(bytes.Loader(), RefFactory()));
-    EXPECT_EQ(Tags(list), (std::vector<unsigned>{kPart, kText}));
+    EXPECT_EQ(Tags(list), (std::vector<unsigned>{CPart::kTag, kTextTag}));
     EXPECT_EQ(IDs(list), (std::vector<unsigned>{1, 4}));
     EXPECT_EQ(list.back()->GetLoadIDLists(), (CScoreObject::IDLists{{0x66}}));
 }
 
 TEST(ScoreObjectListTest, AnchorsAreMadeWithTheirRecordsTag) {
     const CENFObjectFactory factory = nvtest::FactoryWith(
-        {{MakeTag("slu["), &CreateWithIDAndTag<CRefObject>}, {MakeTag("slu]"), &CreateWithIDAndTag<CRefObject>}});
-    CByteStream bytes(Concat({RefRecord(MakeTag("slu["), 5), RefRecord(MakeTag("slu]"), 6)}));
+        {{kSlurStartTag, &CreateWithIDAndTag<CRefObject>}, {kSlurEndTag, &CreateWithIDAndTag<CRefObject>}});
+    CByteStream bytes(Concat({RefRecord(kSlurStartTag, 5), RefRecord(kSlurEndTag, 6)}));
     OwnedList list;
     ASSERT_TRUE(list.Load(bytes.Loader(), factory));
-    EXPECT_EQ(Tags(list), (std::vector<unsigned>{MakeTag("slu["), MakeTag("slu]")}));
+    EXPECT_EQ(Tags(list), (std::vector<unsigned>{kSlurStartTag, kSlurEndTag}));
 }
 
 TEST(ScoreObjectListTest, TheRecordLengthDecidesWhereTheNextRecordStarts) {
     // Readers of older layouts read less than the record holds; a reader that takes more is set back as well.
     const CENFObjectFactory factory =
-        nvtest::FactoryWith({{MakeTag("clef"), &CreateWithIDAndTag<nvtest::CFixedReader<2>>},
-                             {MakeTag("kysg"), &CreateWithIDAndTag<nvtest::CFixedReader<8>>},
-                             {kText, &CreateWithIDAndTag<CRefObject>}});
-    CByteStream bytes(Concat({Record(MakeTag("clef"), 1, Bytes(6, 0x11)), Record(MakeTag("kysg"), 2, Bytes(4, 0x22)),
-                              RefRecord(kText, 3, 0x99)}));
+        nvtest::FactoryWith({{CClefChunk::kTag, &CreateWithIDAndTag<nvtest::CFixedReader<2>>},
+                             {CKeySignatureChunk::kTag, &CreateWithIDAndTag<nvtest::CFixedReader<8>>},
+                             {kTextTag, &CreateWithIDAndTag<CRefObject>}});
+    CByteStream bytes(Concat({Record(CClefChunk::kTag, 1, Bytes(6, 0x11)),
+                              Record(CKeySignatureChunk::kTag, 2, Bytes(4, 0x22)), RefRecord(kTextTag, 3, 0x99)}));
     OwnedList list;
     EXPECT_TRUE(list.Load(bytes.Loader(), factory));
     EXPECT_EQ(IDs(list), (std::vector<unsigned>{1, 2, 3}));
@@ -142,21 +148,21 @@ TEST(ScoreObjectListTest, TheRecordLengthDecidesWhereTheNextRecordStarts) {
 }
 
 TEST(ScoreObjectListTest, DamagedRecordFramesFailTheLoadAfterTheObjectsBeforeThem) {
-    const Bytes good = RefRecord(kPart, 1, 0x55);
+    const Bytes good = RefRecord(CPart::kTag, 1, 0x55);
     struct Case {
         const char* name;
         Bytes tail;
     };
     std::vector<Case> cases = {
-        {"zero-length record", RecordHeader(kText, 0, 2)},
+        {"zero-length record", RecordHeader(kTextTag, 0, 2)},
         {"four zero bytes of tag and two of length at the end", Bytes(6, 0)},
-        {"record runs past the end of the data", Concat({RecordHeader(kText, 20, 2), BigEndian(0x66, 4)})},
+        {"record runs past the end of the data", Concat({RecordHeader(kTextTag, 20, 2), BigEndian(0x66, 4)})},
         {"header cut off", Bytes{0x74, 0x65, 0x78, 0x74, 0x00}},
         {"unknown record runs past the end", Concat({RecordHeader(MakeTag("zzzz"), 40, 2), Bytes(4, 0)})},
-        {"object reads past the end of the data", RecordHeader(kText, 10, 2)},
+        {"object reads past the end of the data", RecordHeader(kTextTag, 10, 2)},
     };
     for (unsigned length = 1; length <= 9; ++length)
-        cases.push_back({"length shorter than the header", Concat({RecordHeader(kText, length, 2), Bytes(8, 0)})});
+        cases.push_back({"length shorter than the header", Concat({RecordHeader(kTextTag, length, 2), Bytes(8, 0)})});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +174,7 @@ TEST(ScoreObjectListTest, DamagedRecordFramesFailTheLoadAfterTheObjectsBeforeThe
 }
 
 TEST(ScoreObjectListTest, ReaderAlreadyInErrorLoadsNothing) {
-    CByteStream bytes(RefRecord(kPart, 1));
+    CByteStream bytes(RefRecord(CPart::kTag, 1));
     bytes.Loader().SetPosition(1000); // out of the data: the reader's error flag is set
     ASSERT_TRUE(bytes.Loader().HasError());
     OwnedList list;
@@ -178,7 +184,7 @@ TEST(ScoreObjectListTest, ReaderAlreadyInErrorLoadsNothing) {
 
 TEST(ScoreObjectListTest, RecordOfAClassThatCannotReadItYetStopsTheLoadWithAnError) {
     // The default table: no class reads its record yet, so the first symbol record fails.
-    CByteStream bytes(Concat({Record(MakeTag("zzzz"), 1), RefRecord(kText, 7)}));
+    CByteStream bytes(Concat({Record(MakeTag("zzzz"), 1), RefRecord(kTextTag, 7)}));
     OwnedList list;
     ErrorCollector errors;
     EXPECT_FALSE(list.Load(bytes.Loader()));
@@ -191,11 +197,11 @@ TEST(ScoreObjectListTest, RecordOfAClassThatCannotReadItYetStopsTheLoadWithAnErr
 // The record fixtures (also the fuzzer's seeds) read from disk as the README describes them.
 TEST(ScoreObjectListTest, RecordFixturesLoadAsDescribed) {
     const CENFObjectFactory factory = nvtest::FactoryWith(
-        {{MakeTag("meas"), &CreateWithID<CRecordlessMeasure>},
-         {MakeTag("brth"),
+        {{CMeasure::kTag, &CreateWithID<CRecordlessMeasure>},
+         {CBreathChunk::kTag,
           [](unsigned id, unsigned tag) -> CScoreObject* { return new nvtest::CTestSimpleSymbol(id, tag); }},
-         {MakeTag("slu["), &CreateWithIDAndTag<CRefObject>},
-         {MakeTag("slu]"), &CreateWithIDAndTag<CRefObject>}});
+         {kSlurStartTag, &CreateWithIDAndTag<CRefObject>},
+         {kSlurEndTag, &CreateWithIDAndTag<CRefObject>}});
     struct Case {
         const char* file;
         bool header;
@@ -229,21 +235,21 @@ TEST(ScoreObjectListTest, RecordFixturesLoadAsDescribed) {
 
 TEST(ScoreObjectListTest, HierarchySortPutsParentsFirstAndKeepsTheOrderWithinALevel) {
     OwnedList list;
-    const unsigned tags[] = {MakeTag("meas"), kPart, MakeTag("temk"), MakeTag("staf"), MakeTag("lpv~")};
+    const unsigned tags[] = {CMeasure::kTag, CPart::kTag, kTempoMarkTag, CStaff::kTag, kLongPedalVisitTag};
     unsigned id = 1;
     for (unsigned tag : tags)
         list.push_back(new CRefObject(id++, tag));
     list.HierarchySort();
     EXPECT_EQ(Tags(list),
-              (std::vector<unsigned>{kPart, MakeTag("staf"), MakeTag("meas"), MakeTag("temk"), MakeTag("lpv~")}));
+              (std::vector<unsigned>{CPart::kTag, CStaff::kTag, CMeasure::kTag, kTempoMarkTag, kLongPedalVisitTag}));
 
     // Equal levels keep their order: two notes and a tablature note (level 9), an unknown tag and 'pdv~' (77).
     OwnedList same;
     same.push_back(new CRefObject(1, MakeTag("zzzz")));
-    same.push_back(new CRefObject(2, MakeTag("note")));
-    same.push_back(new CRefObject(3, MakeTag("pdv~")));
-    same.push_back(new CRefObject(4, MakeTag("tnot")));
-    same.push_back(new CRefObject(5, MakeTag("note")));
+    same.push_back(new CRefObject(2, CNoteChunk::kTag));
+    same.push_back(new CRefObject(3, kPedalVisitTag));
+    same.push_back(new CRefObject(4, kTabulatureNoteTag));
+    same.push_back(new CRefObject(5, CNoteChunk::kTag));
     same.HierarchySort();
     EXPECT_EQ(IDs(same), (std::vector<unsigned>{2, 4, 5, 1, 3}));
 }
@@ -293,9 +299,9 @@ TEST(ENFObjectFactoryTest, TableNamesEveryTagOfTheFormatOnce) {
 
 TEST(ScoreObjectListTest, CreateMapKeepsTheLaterOfTwoObjectsWithOneId) {
     OwnedList list;
-    list.push_back(new CRefObject(5, kText));
-    list.push_back(new CRefObject(6, kText));
-    list.push_back(new CRefObject(5, kPart));
+    list.push_back(new CRefObject(5, kTextTag));
+    list.push_back(new CRefObject(6, kTextTag));
+    list.push_back(new CRefObject(5, CPart::kTag));
     std::map<unsigned, CScoreObject*> map = {{99, nullptr}};
     list.CreateMap(map);
     EXPECT_EQ(map.size(), 2u);
@@ -317,7 +323,7 @@ TEST(IDRecalculatorTest, GivesTheListFreshIdsInOrderFromTheGenerator) {
 
     OwnedList list;
     for (unsigned id : {7u, 7u, 3u})
-        list.push_back(new CRefObject(id, kText));
+        list.push_back(new CRefObject(id, kTextTag));
     recalculate(list);
     EXPECT_EQ(IDs(list), (std::vector<unsigned>{41, 42, 43}));
     EXPECT_EQ(generator.GetCounter(), 43u);
@@ -329,21 +335,21 @@ TEST(IDRecalculatorTest, GivesTheListFreshIdsInOrderFromTheGenerator) {
 TEST(ScoreObjectListTest, LoadedObjectsAreResolvedRenumberedAndFinishedInTheLoadOrder) {
     // A measure and a breath mark that names it as its parent; a reference object pointing at both.
     const CENFObjectFactory factory = nvtest::FactoryWith(
-        {{MakeTag("meas"), &CreateWithID<CRecordlessMeasure>},
-         {MakeTag("brth"),
+        {{CMeasure::kTag, &CreateWithID<CRecordlessMeasure>},
+         {CBreathChunk::kTag,
           [](unsigned id, unsigned tag) -> CScoreObject* { return new nvtest::CTestSimpleSymbol(id, tag); }},
-         {kText, &CreateWithIDAndTag<CRefObject>}});
+         {kTextTag, &CreateWithIDAndTag<CRefObject>}});
     const Bytes stream = Concat({
-        Record(MakeTag("brth"), 20,
+        Record(CBreathChunk::kTag, 20,
                Concat({BigEndian(10, 4), BigEndian(4096, 4), BigEndian(0x08800400, 4), {0x00}, {0x00, 0x02}})),
-        RefRecord(kText, 30, 20),
-        Record(MakeTag("meas"), 10),
+        RefRecord(kTextTag, 30, 20),
+        Record(CMeasure::kTag, 10),
     });
     CByteStream bytes(stream);
     OwnedList list;
     ASSERT_TRUE(list.Load(bytes.Loader(), factory));
     list.HierarchySort();
-    EXPECT_EQ(Tags(list), (std::vector<unsigned>{MakeTag("meas"), MakeTag("brth"), kText}));
+    EXPECT_EQ(Tags(list), (std::vector<unsigned>{CMeasure::kTag, CBreathChunk::kTag, kTextTag}));
 
     std::map<unsigned, CScoreObject*> map;
     list.CreateMap(map);
@@ -394,7 +400,7 @@ TEST(ScoreObjectIndexTest, FindsEveryObjectByItsIdAndNothingElse) {
         OwnedList list;
         std::set<unsigned> present;
         for (unsigned id : c.ids) {
-            list.push_back(new CRefObject(id, id % 2 ? kText : kPart));
+            list.push_back(new CRefObject(id, id % 2 ? kTextTag : CPart::kTag));
             present.insert(id);
         }
         CScoreObjectIndex index;
@@ -433,7 +439,7 @@ TEST(ScoreObjectIndexTest, FindsEveryObjectByItsIdAndNothingElse) {
 TEST(ScoreObjectIndexTest, CountsPerObjectUntilReset) {
     OwnedList list;
     for (unsigned id : {5u, 9u, 0x90000000u})
-        list.push_back(new CRefObject(id, kText));
+        list.push_back(new CRefObject(id, kTextTag));
     CScoreObjectIndex index;
     ASSERT_TRUE(index.Build(list));
     EXPECT_EQ(index.Count(9), 1);
@@ -463,7 +469,7 @@ TEST(ScoreObjectIndexTest, RefusesTwoObjectsWithOneIdAndIndexesAnEmptyList) {
     for (const std::vector<unsigned>& ids : {std::vector<unsigned>{3, 4, 3}, {1u << 31, 7, 1u << 31}}) {
         OwnedList list;
         for (unsigned id : ids)
-            list.push_back(new CRefObject(id, kText));
+            list.push_back(new CRefObject(id, kTextTag));
         CScoreObjectIndex index;
         EXPECT_FALSE(index.Build(list));
         EXPECT_EQ(index.GetSize(), 0u);
@@ -481,15 +487,15 @@ TEST(ScoreObjectIndexTest, RefusesTwoObjectsWithOneIdAndIndexesAnEmptyList) {
 
 TEST(ScoreObjectIndexTest, ConnectSelfOffersWhatTheIndexFindsInListOrder) {
     OwnedList list;
-    auto* a = new CRefObject(1, kText);
-    auto* b = new CRefObject(2, kPart);
+    auto* a = new CRefObject(1, kTextTag);
+    auto* b = new CRefObject(2, CPart::kTag);
     list.push_back(a);
     list.push_back(b);
     CScoreObjectIndex index;
     ASSERT_TRUE(index.Build(list));
     index.Remove(1);
 
-    CRefObject object(4, kText);
+    CRefObject object(4, kTextTag);
     object.GetLoadIDLists() = {{2, 77, 1}, {}, {2}};
     object.ConnectSelf(index);
     EXPECT_EQ(object.offered, (std::vector<CScoreObject*>{b, b}));

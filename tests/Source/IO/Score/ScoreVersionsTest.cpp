@@ -1,8 +1,13 @@
 // Score files of older versions, made byte by byte in the layout of their version: each reads the fields its
 // version has, keeps the defaults of the others, and is written back in the current version.
 #include "Source/IO/ENFLoader.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/DrumSet.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
 #include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
@@ -72,7 +77,7 @@ public:
             c = Concat({c, U32(30), U32(90)});
         if (v >= 516)
             c = Concat({c, U8(1)});
-        return Record(MakeTag("scor"), 0, c);
+        return Record(CScore::kTag, 0, c);
     }
 
     Bytes PageTemplate() const {
@@ -99,7 +104,7 @@ public:
         c = Concat({c, U32(0)});
         c = Concat({c, U16(1), U32(kStaff), U16(1), U32(kBar)});
         c = Concat({c, U16(1), Str("scan.tif"), U16(2)});
-        return Record(MakeTag("part"), kPart, c);
+        return Record(CPart::kTag, kPart, c);
     }
 
     Bytes Instrument() const {
@@ -124,7 +129,7 @@ public:
             c = Concat({c, SavedBytes(saver)});
         }
         c = Concat({c, U16(1), U32(kMeasure), U16(0)});
-        return Record(MakeTag("staf"), kStaff, c);
+        return Record(CStaff::kTag, kStaff, c);
     }
 
     Bytes Barline(unsigned id, unsigned before, unsigned after) const {
@@ -132,11 +137,11 @@ public:
         if (v >= 518)
             c = Concat({c, U8(2)});
         c = Concat({c, U8(0), U8(0)});
-        return Record(MakeTag("brln"), id, c);
+        return Record(CBarlineChunk::kTag, id, c);
     }
 
     Bytes BarRecord() const {
-        return Record(MakeTag("syst"), kBar,
+        return Record(CSystem::kTag, kBar,
                       Concat({U32(kPart), U32(kBegin), U32(kEnd), U32(0), U32(0), U16(1), U32(kMeasure), U32(12000),
                               U16(0), U32(0), U32(0), U32(0), U32(0), U8(1)}));
     }
@@ -150,7 +155,7 @@ public:
         if (v >= 580)
             c = Concat({c, U32(0)});
         c = Concat({c, BigEndian(0xFFFF, 2), U8(1), U8(0), U16(0)});
-        return Record(MakeTag("meas"), kMeasure, c);
+        return Record(CMeasure::kTag, kMeasure, c);
     }
 
     Bytes Whole() const {

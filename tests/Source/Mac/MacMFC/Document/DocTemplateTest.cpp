@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
@@ -24,10 +25,8 @@ using nvtest::CFakeFrame;
 using nvtest::CFakeView;
 using nvtest::CFrameWithoutWidget;
 
-constexpr unsigned kScoreTemplateId = 129;
-constexpr unsigned kMidiTemplateId = 20753;
 // A string id whose text is empty: a template without document strings.
-constexpr unsigned kEmptyStringId = 61700;
+constexpr unsigned kEmptyStringId = AFX_IDP_FAILED_TO_CREATE_DOC;
 
 class DocTemplateTest : public ::testing::Test {
 protected:
@@ -55,8 +54,8 @@ protected:
 };
 
 TEST_F(DocTemplateTest, DocumentStringsAreTheFieldsOfTheTemplateString) {
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
-    CMultiDocTemplate* pMidi = AddTemplate(kMidiTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
+    CMultiDocTemplate* pMidi = AddTemplate(IDR_MIDITYPE);
     CString text;
     EXPECT_TRUE(pScore->GetDocString(text, CDocTemplate::windowTitle));
     EXPECT_EQ(text, "");
@@ -73,8 +72,8 @@ TEST_F(DocTemplateTest, DocumentStringsAreTheFieldsOfTheTemplateString) {
 }
 
 TEST_F(DocTemplateTest, NewDocumentsAreTitledFromTheDocumentNameAndCounted) {
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
-    CMultiDocTemplate* pMidi = AddTemplate(kMidiTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
+    CMultiDocTemplate* pMidi = AddTemplate(IDR_MIDITYPE);
 
     CDocument* pFirst = pScore->OpenDocumentFile(nullptr);
     CDocument* pSecond = pScore->OpenDocumentFile(nullptr);
@@ -115,7 +114,7 @@ TEST_F(DocTemplateTest, NewDocumentsAreTitledFromTheDocumentNameAndCounted) {
 }
 
 TEST_F(DocTemplateTest, OpeningAFileNamesTheDocumentOrDiscardsItOnFailure) {
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
     QTemporaryDir dir;
     const QString path = dir.filePath("Etude.enf");
 
@@ -132,7 +131,7 @@ TEST_F(DocTemplateTest, OpeningAFileNamesTheDocumentOrDiscardsItOnFailure) {
 }
 
 TEST_F(DocTemplateTest, AFrameThatCannotBeMadeGivesNoDocument) {
-    CMultiDocTemplate* pTemplate = AddTemplate(kScoreTemplateId, RUNTIME_CLASS(CFrameWithoutWidget));
+    CMultiDocTemplate* pTemplate = AddTemplate(IDR_SCORETYPE, RUNTIME_CLASS(CFrameWithoutWidget));
     nvtest::ModalAnswerer answerer;
     answerer.Answer(QMessageBox::Ok);
     EXPECT_EQ(pTemplate->OpenDocumentFile(nullptr), nullptr);
@@ -148,20 +147,20 @@ struct MatchCase {
 };
 
 TEST_F(DocTemplateTest, MatchDocTypeComparesTheWholeExtensionField) {
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
-    CMultiDocTemplate* pMidi = AddTemplate(kMidiTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
+    CMultiDocTemplate* pMidi = AddTemplate(IDR_MIDITYPE);
     const MatchCase cases[] = {
-        {kScoreTemplateId, "/music/Sonata.ENF", CDocTemplate::yesAttemptNative},
-        {kScoreTemplateId, "/music/Sonata.enf", CDocTemplate::yesAttemptNative},
-        {kScoreTemplateId, "/music/Sonata.mid", CDocTemplate::yesAttemptForeign},
-        {kScoreTemplateId, "/music.enf/Sonata", CDocTemplate::yesAttemptForeign},
+        {IDR_SCORETYPE, "/music/Sonata.ENF", CDocTemplate::yesAttemptNative},
+        {IDR_SCORETYPE, "/music/Sonata.enf", CDocTemplate::yesAttemptNative},
+        {IDR_SCORETYPE, "/music/Sonata.mid", CDocTemplate::yesAttemptForeign},
+        {IDR_SCORETYPE, "/music.enf/Sonata", CDocTemplate::yesAttemptForeign},
         // The MIDI field lists three extensions and is compared whole.
-        {kMidiTemplateId, "/music/Song.mid", CDocTemplate::yesAttemptForeign},
-        {kMidiTemplateId, "/music/Song.MIDI", CDocTemplate::yesAttemptForeign},
+        {IDR_MIDITYPE, "/music/Song.mid", CDocTemplate::yesAttemptForeign},
+        {IDR_MIDITYPE, "/music/Song.MIDI", CDocTemplate::yesAttemptForeign},
     };
     for (const MatchCase& c : cases) {
         CDocument* pMatch = reinterpret_cast<CDocument*>(1);
-        CDocTemplate* pTemplate = c.templateId == kScoreTemplateId ? pScore : pMidi;
+        CDocTemplate* pTemplate = c.templateId == IDR_SCORETYPE ? pScore : pMidi;
         EXPECT_EQ(pTemplate->MatchDocType(c.path, pMatch), c.expected) << c.path;
         EXPECT_EQ(pMatch, nullptr) << c.path;
     }
@@ -181,10 +180,10 @@ TEST_F(DocTemplateTest, MatchDocTypeComparesTheWholeExtensionField) {
 
 TEST_F(DocTemplateTest, TemplatesMadeBeforeStartUpWaitInTheStaticListUntilTakenOver) {
     CDocManager::bStaticInit = 1;
-    auto waiting = std::make_unique<CMultiDocTemplate>(kScoreTemplateId, RUNTIME_CLASS(CFakeDocument),
+    auto waiting = std::make_unique<CMultiDocTemplate>(IDR_SCORETYPE, RUNTIME_CLASS(CFakeDocument),
                                                        RUNTIME_CLASS(CFakeFrame), RUNTIME_CLASS(CFakeView));
     // A template destroyed before the hand-over leaves the list.
-    auto gone = std::make_unique<CMultiDocTemplate>(kMidiTemplateId, nullptr, nullptr, nullptr);
+    auto gone = std::make_unique<CMultiDocTemplate>(IDR_MIDITYPE, nullptr, nullptr, nullptr);
     EXPECT_EQ(waiting->m_bAutoDelete, 0);
     ASSERT_NE(CDocManager::pStaticList, nullptr);
     ASSERT_NE(CDocManager::pStaticDocManager, nullptr);
@@ -205,13 +204,13 @@ TEST_F(DocTemplateTest, TemplatesMadeBeforeStartUpWaitInTheStaticListUntilTakenO
 
     // The manager deletes only its own templates; the waiting one stays its maker's.
     m_manager.reset();
-    EXPECT_EQ(waiting->GetResourceID(), kScoreTemplateId);
+    EXPECT_EQ(waiting->GetResourceID(), IDR_SCORETYPE);
     delete CDocManager::pStaticDocManager;
     CDocManager::pStaticDocManager = nullptr;
 }
 
 TEST_F(DocTemplateTest, SaveAllModifiedStopsAtTheFirstRefusal) {
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
     CDocument* pFirst = pScore->OpenDocumentFile(nullptr);
     CDocument* pSecond = pScore->OpenDocumentFile(nullptr);
     ASSERT_TRUE(pFirst && pSecond);
@@ -254,8 +253,8 @@ private:
 
 TEST_F(DocTemplateTest, SaveDialogOffersTheTemplatesFileTypeInTheDocumentsFolder) {
     ScopedHome home;
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
-    AddTemplate(kMidiTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
+    AddTemplate(IDR_MIDITYPE);
     AddTemplate(kEmptyStringId);
     ASSERT_EQ(QString(GetDocumentsDir(kDocumentsDir)), home.Documents());
 
@@ -302,7 +301,7 @@ TEST_F(DocTemplateTest, NewFramesJoinTheMainWindowsMdiArea) {
     pState->m_pMainWnd = &mainFrame;
     mainFrame.m_area.show();
 
-    CMultiDocTemplate* pScore = AddTemplate(kScoreTemplateId);
+    CMultiDocTemplate* pScore = AddTemplate(IDR_SCORETYPE);
     CDocument* pFirst = pScore->OpenDocumentFile(nullptr);
     CDocument* pSecond = pScore->OpenDocumentFile(nullptr);
     ASSERT_TRUE(pFirst && pSecond);

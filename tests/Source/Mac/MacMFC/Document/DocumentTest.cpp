@@ -1,6 +1,7 @@
 #include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
+#include "Source/UI/Strings/StringIds.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileDialogAnswer.h"
@@ -29,15 +30,13 @@ using nvtest::CFakeFrame;
 using nvtest::CFakeView;
 using nvtest::CFrameWithoutWidget;
 
-constexpr unsigned kScoreTemplateId = 129;
-
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         nvtest::EnsureApplication();
         CDocManager::bStaticInit = 0;
         nvtest::ResetDocumentFakes();
-        m_pTemplate = new CMultiDocTemplate(kScoreTemplateId, RUNTIME_CLASS(CFakeDocument), RUNTIME_CLASS(CFakeFrame),
+        m_pTemplate = new CMultiDocTemplate(IDR_SCORETYPE, RUNTIME_CLASS(CFakeDocument), RUNTIME_CLASS(CFakeFrame),
                                             RUNTIME_CLASS(CFakeView));
         m_manager.AddDocTemplate(m_pTemplate);
         ASSERT_TRUE(m_dir.isValid());

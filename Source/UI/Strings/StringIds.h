@@ -1,0 +1,120 @@
+// The string-table ids that the code names, each defined once, under the resource name it has.
+//
+// Each group is an X-macro list of X(name, id): NV_STRING_IDS(X) runs over every id that has a text in the
+// English table (an empty text included), NV_STRING_IDS_WITHOUT_TEXT(X) over the ids that callers pass
+// although the table holds no text for them (the caller shows what the table gives: nothing). The same lists
+// define the constants below and let the string-table tests check every id, so a new id goes into a list,
+// never into a local constant of the file that uses it.
+#pragma once
+
+// Messages of score loading.
+#define NV_STRING_IDS_SCORE_LOADING(X)                                                                                 \
+    X(IDS_INCORRECT_FILE_VERSION, 35)                                                                                  \
+    X(IDS_FILE_CORRUPTED, 162)                                                                                         \
+    X(IDS_LOADING_FILE, 262)
+
+// Document-template strings (title, file filter and type names, one field per line).
+#define NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                 \
+    X(IDR_SCORETYPE, 129)                                                                                              \
+    X(IDR_KARAOKETYPE, 271)                                                                                            \
+    X(IDR_MIDITYPE, 20753)
+
+// Default names the score gives its text styles, voices, page settings and ossia rows.
+#define NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                 \
+    X(IDS_STYLE_DEFAULT, 24580)                                                                                        \
+    X(IDS_STYLE_LYRIC, 24581)                                                                                          \
+    X(IDS_VOICE_PIANO, 24737)                                                                                          \
+    X(IDS_STYLE_COMPOSER, 33208)                                                                                       \
+    X(IDS_STYLE_TITLE, 33209)                                                                                          \
+    X(IDS_STYLE_PART_NAMES, 33210)                                                                                     \
+    X(IDS_PAGE_DEFAULT_HEADER, 46028)                                                                                  \
+    X(IDS_PAGE_DEFAULT_CENTERED, 46029)                                                                                \
+    X(IDS_PAGE_DEFAULT_LEFT, 46030)                                                                                    \
+    X(IDS_PAGE_DEFAULT_RIGHT, 46031)                                                                                   \
+    X(IDS_OSSIA_TOP, 63065)                                                                                            \
+    X(IDS_OSSIA_BOTTOM, 63066)
+
+// Undo-step names: the name the undo and redo commands show for a step of the score operator.
+#define NV_STRING_IDS_UNDO_STEPS(X)                                                                                    \
+    X(IDS_SHOW_HIDE_MEASURE, 44000)                                                                                    \
+    X(IDS_DELETE_STAFF, 44004)                                                                                         \
+    X(IDS_DELETE_SYMBOL, 44040)                                                                                        \
+    X(IDS_CHANGE_ARTICULATION, 44041)                                                                                  \
+    X(IDS_DELETE_ARTICULATION, 44042)                                                                                  \
+    X(IDS_DELETE_SELECTION, 44043)                                                                                     \
+    X(IDS_DELETE_VERTICAL_EVENT, 44044)                                                                                \
+    X(IDS_DELETE_NOTEHEAD, 44045)                                                                                      \
+    X(IDS_INSERT_ACCIDENTAL, 44046)                                                                                    \
+    X(IDS_DELETE_REST, 44047)                                                                                          \
+    X(IDS_DELETE_NOTE, 44048)                                                                                          \
+    X(IDS_INSERT_TIE, 44050)                                                                                           \
+    X(IDS_DELETE_TIE, 44052)                                                                                           \
+    X(IDS_CHANGE_TIME_SIGNATURE, 44068)                                                                                \
+    X(IDS_CHANGE_KEY_SIGNATURE, 44069)                                                                                 \
+    X(IDS_DELETE_CLEF, 44071)                                                                                          \
+    X(IDS_INSERT_TUPLET, 44081)                                                                                        \
+    X(IDS_DELETE_TUPLET, 44082)                                                                                        \
+    X(IDS_DELETE_JUMP_SYMBOL, 44084)                                                                                   \
+    X(IDS_CHANGE_NUMBER_OF_DOTS, 44085)                                                                                \
+    X(IDS_INSERT_REPEAT_LAST_MEASURE, 44086)                                                                           \
+    X(IDS_INSERT_MULTI_MEASURE_REST, 44088)                                                                            \
+    X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
+    X(IDS_PASTE, 44093)                                                                                                \
+    X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
+    X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
+    X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
+    X(IDS_SET_LYRIC, 44129)                                                                                            \
+    X(IDS_CHANGE_DRUM_SET, 44160)                                                                                      \
+    X(IDS_DELETE_EXPRESSION, 44191)
+
+// The framework's document strings and prompts (an empty text shows an empty message box).
+#define NV_STRING_IDS_FRAMEWORK(X)                                                                                     \
+    X(AFX_IDS_SAVEFILE, 61441)                                                                                         \
+    X(AFX_IDS_UNTITLED, 61443)                                                                                         \
+    X(AFX_IDS_SAVEFILECOPY, 61444)                                                                                     \
+    X(AFX_IDS_UNNAMED_FILE, 61446)                                                                                     \
+    X(AFX_IDP_FAILED_TO_OPEN_DOC, 61697)                                                                               \
+    X(AFX_IDP_ASK_TO_SAVE, 61699)                                                                                      \
+    X(AFX_IDP_FAILED_TO_CREATE_DOC, 61700)                                                                             \
+    X(AFX_IDP_UNREG_DONE, 61707)                                                                                       \
+    X(AFX_IDP_UNREG_FAILURE, 61708)                                                                                    \
+    X(AFX_IDP_FAILED_INVALID_FORMAT, 61728)                                                                            \
+    X(AFX_IDP_FAILED_INVALID_PATH, 61729)                                                                              \
+    X(AFX_IDP_FAILED_DISK_FULL, 61730)                                                                                 \
+    X(AFX_IDP_FAILED_ACCESS_READ, 61731)                                                                               \
+    X(AFX_IDP_FAILED_ACCESS_WRITE, 61732)
+
+// Data-exchange prompts of dialog fields.
+#define NV_STRING_IDS_DATA_EXCHANGE(X)                                                                                 \
+    X(AFX_IDP_PARSE_INT, 61712)                                                                                        \
+    X(AFX_IDP_PARSE_REAL, 61713)                                                                                       \
+    X(AFX_IDP_PARSE_INT_RANGE, 61714)                                                                                  \
+    X(AFX_IDP_PARSE_REAL_RANGE, 61715)                                                                                 \
+    X(AFX_IDP_PARSE_STRING_SIZE, 61716)                                                                                \
+    X(AFX_IDP_PARSE_RADIO_BUTTON, 61717)                                                                               \
+    X(AFX_IDP_PARSE_BYTE, 61718)                                                                                       \
+    X(AFX_IDP_PARSE_UINT, 61719)
+
+// File-exception messages: the text for cause c (CFileException::none to endOfFile) is AFX_IDP_FILE_NONE + c.
+#define NV_STRING_IDS_FILE_EXCEPTIONS(X) X(AFX_IDP_FILE_NONE, 61856)
+
+#define NV_STRING_IDS(X)                                                                                               \
+    NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
+    NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \
+    NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                     \
+    NV_STRING_IDS_UNDO_STEPS(X)                                                                                        \
+    NV_STRING_IDS_FRAMEWORK(X)                                                                                         \
+    NV_STRING_IDS_DATA_EXCHANGE(X)                                                                                     \
+    NV_STRING_IDS_FILE_EXCEPTIONS(X)
+
+// Reported when a dialog's data exchange fails with an unexpected exception; the table has no text for it.
+#define NV_STRING_IDS_WITHOUT_TEXT(X) X(AFX_IDP_INTERNAL_FAILURE, 61704)
+
+namespace nv {
+
+#define NV_DEFINE_STRING_ID(name, id) inline constexpr unsigned name = id;
+NV_STRING_IDS(NV_DEFINE_STRING_ID)
+NV_STRING_IDS_WITHOUT_TEXT(NV_DEFINE_STRING_ID)
+#undef NV_DEFINE_STRING_ID
+
+} // namespace nv
