@@ -129,10 +129,7 @@ void CBarlineChunk::SetPropertyDirect(BarlineParamType param, int value) {
 }
 
 void CBarlineChunk::SetProperty(CScoreOperator* op, BarlineParamType param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpBarlineParam(this, param, value));
-    else
-        COpBarlineParam::DoIt(this, param, value);
+    RecordOrApply<COpBarlineParam>(op, this, param, value);
 }
 
 void CBarlineChunk::SetAltRepeatNum(CScoreOperator* op, unsigned mask) {

@@ -322,10 +322,7 @@ int CDurationChunk::CalculateOptimalDurationDivision() const {
 }
 
 void CDurationChunk::SetProperty(CScoreOperator* op, StemParamType param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemParamChg(this, param, value));
-    else
-        COpStemParamChg::DoIt(this, param, value);
+    RecordOrApply<COpStemParamChg>(op, this, param, value);
 }
 
 void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {

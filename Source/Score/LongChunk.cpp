@@ -293,12 +293,8 @@ void CLongChunkData::CorrectStaffAttachment(CScoreOperator* op) {
     if (target == m_pStaff || !op)
         return;
 
-    const bool recording = CScoreOperator::IsRecording(op);
     const unsigned id = op->GetNewID();
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkCreate(target, GetTag(), id, GetLongChunkSubType()));
-    else
-        COpLongChunkCreate::DoIt(target, GetTag(), id, GetLongChunkSubType());
+    RecordOrApply<COpLongChunkCreate>(op, target, GetTag(), id, GetLongChunkSubType());
     CLongChunkData* copy = target->FindLongChunkByID(id);
     // A kind that can't be made again stays where it is rather than being lost.
     if (!copy)
@@ -306,10 +302,7 @@ void CLongChunkData::CorrectStaffAttachment(CScoreOperator* op) {
     for (const CLongChunkEnd* end : {m_pLeftEnd, m_pRightEnd}) {
         CMeasure* measure = end->GetParentMeasure();
         const unsigned endId = op->GetNewID();
-        if (recording)
-            op->ExecuteAtom(new COpLongChunkEndCreate(copy, measure, end->GetTag(), endId, end->GetLogicalPos()));
-        else
-            COpLongChunkEndCreate::DoIt(copy, measure, end->GetTag(), endId, end->GetLogicalPos());
+        RecordOrApply<COpLongChunkEndCreate>(op, copy, measure, end->GetTag(), endId, end->GetLogicalPos());
     }
     copy->CopyParametersFrom(op, this);
     Remove(op, nullptr);

@@ -466,10 +466,7 @@ void CMeasure::RemoveSelf(CScoreObjectList* released) {
 namespace nv {
 
 void CMeasure::SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureParam(this, param, value));
-    else
-        COpMeasureParam::DoIt(this, param, value);
+    RecordOrApply<COpMeasureParam>(op, this, param, value);
 }
 
 void CMeasure::SetFavouriteDistances(CScoreOperator* op, int above, int below, int lineDistance) {
@@ -482,10 +479,7 @@ void CMeasure::Show(CScoreOperator* op, bool visible) {
     constexpr unsigned kShowHideMeasure = 44000;
     if (op)
         op->BeginOperation(kShowHideMeasure);
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpHideMeasure(this, !visible));
-    else
-        COpHideMeasure::DoIt(this, !visible);
+    RecordOrApply<COpHideMeasure>(op, this, !visible);
     if (op)
         op->FinishOperation();
 }

@@ -196,10 +196,7 @@ CSimpleMeasureChunk* CSimpleMeasureChunk::Create(CScoreOperator* op, CMeasure* m
     if (!op || !measure)
         return nullptr;
     const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSimpleMeasureChunkIns(measure, tag, subType, id, pos));
-    else
-        COpSimpleMeasureChunkIns::DoIt(measure, tag, subType, id, pos);
+    RecordOrApply<COpSimpleMeasureChunkIns>(op, measure, tag, subType, id, pos);
     CMeasureChunk* chunk = measure->FindChunkByID(id);
     return chunk && chunk->IsSimpleMeasureChunk() ? static_cast<CSimpleMeasureChunk*>(chunk) : nullptr;
 }

@@ -205,10 +205,7 @@ CRestChunk* CMeasure::InsertWholeMeasureRest(CScoreOperator* op) {
 }
 
 void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureRecogRect(this, rect));
-    else
-        COpMeasureRecogRect::DoIt(this, rect);
+    RecordOrApply<COpMeasureRecogRect>(op, this, rect);
 }
 
 bool CMeasure::IsLyricLineEmpty(int line) const {
@@ -395,10 +392,7 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide) {
             refused.insert(chunk);
     }
     if (IsRepeatLastMeasure()) {
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpMeasureMakeRepeatLast(this, false));
-        else
-            COpMeasureMakeRepeatLast::DoIt(this, false);
+        RecordOrApply<COpMeasureMakeRepeatLast>(op, this, false);
     }
     if (hide)
         Show(op, false);

@@ -534,10 +534,7 @@ int CStemChunk::GetOctavaModifier() const {
 }
 
 void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& articulation) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemArticulationChg(this, articulation));
-    else
-        COpStemArticulationChg::DoIt(this, articulation);
+    RecordOrApply<COpStemArticulationChg>(op, this, articulation);
 }
 
 void CStemChunk::SetArticulationDirect(const CStemArticulation& articulation) {
@@ -569,10 +566,7 @@ void CStemChunk::SetStemLengthDirect(int length) {
 }
 
 void CStemChunk::SetHeight(CScoreOperator* op, int height) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemHeight(this, height));
-    else
-        COpStemHeight::DoIt(this, height);
+    RecordOrApply<COpStemHeight>(op, this, height);
 }
 
 bool CStemChunk::IsStemDown() const {
