@@ -280,9 +280,7 @@ void CBarlineChunk::AddJumpSymbolTypes(bool* flags) const {
 }
 
 void CBarlineChunk::SetConnectionData(unsigned partId, unsigned barBeforeId, unsigned barAfterId) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() < llCount)
-        PrepareLoadData();
+    IDLists& lists = PreparedLoadIDLists(*this, llCount);
     if (barBeforeId)
         lists[llSystems][0] = barBeforeId;
     if (barAfterId)
@@ -291,9 +289,7 @@ void CBarlineChunk::SetConnectionData(unsigned partId, unsigned barBeforeId, uns
 }
 
 void CBarlineChunk::AddJumpSymbolId(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llJumps].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llJumps].push_back(id);
 }
 
 unsigned CBarlineChunk::GetSystemID_Load(bool before) const {

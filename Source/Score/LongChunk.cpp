@@ -98,10 +98,7 @@ bool CLongChunkData::SelectedToCopy() {
 }
 
 void CLongChunkData::PrepareLoadData() {
-    IDLists& lists = GetLoadIDLists();
-    lists.resize(llCount);
-    lists[llStaff].resize(1);
-    lists[llEnds].resize(2);
+    GetLoadIDLists().Prepare(llCount, {{llStaff, 1}, {llEnds, 2}});
 }
 
 void CLongChunkData::Load(CENFLoader& loader) {
@@ -356,21 +353,15 @@ void CLongChunkData::RemoveMeasureAssociation(CLongChunk* piece) {
 }
 
 void CLongChunkData::SetStaffID(unsigned id) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llStaff].assign(1, id);
+    PreparedLoadIDLists(*this, llCount)[llStaff].assign(1, id);
 }
 
 void CLongChunkData::SetEndsIDs(unsigned left, unsigned right) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llEnds] = {left, right};
+    PreparedLoadIDLists(*this, llCount)[llEnds] = {left, right};
 }
 
 void CLongChunkData::AddAssociatedID(unsigned id) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llMembers].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llMembers].push_back(id);
 }
 
 int CLongChunkData::GetNumAssociatedIDs() const {

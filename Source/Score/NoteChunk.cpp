@@ -585,17 +585,13 @@ int CNoteChunk::GetDrawingOffsetLeft() const {
 }
 
 void CNoteChunk::SetStemID(unsigned id) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() != 3)
-        PrepareLoadData();
+    IDLists& lists = PreparedLoadIDLists(*this, 3);
     lists[llStem].resize(1);
     lists[llStem][0] = id;
 }
 
 void CNoteChunk::SetTieID(bool incoming, unsigned id) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() != 3)
-        PrepareLoadData();
+    IDLists& lists = PreparedLoadIDLists(*this, 3);
     lists[llLinks].resize(leCount, 0);
     lists[llLinks][incoming ? leTieIn : leTieOut] = id;
 }

@@ -677,15 +677,11 @@ bool CStemChunk::IsNotVisiting() const {
 }
 
 void CStemChunk::AddNoteID(unsigned id) {
-    if (GetLoadIDLists().size() != 3)
-        PrepareLoadData();
-    GetLoadIDLists()[llNotes].push_back(id);
+    PreparedLoadIDLists(*this, 3)[llNotes].push_back(id);
 }
 
 void CStemChunk::AddLongChunkID(unsigned id) {
-    if (GetLoadIDLists().size() != 3)
-        PrepareLoadData();
-    GetLoadIDLists()[llSpans].push_back(id);
+    PreparedLoadIDLists(*this, 3)[llSpans].push_back(id);
 }
 
 void CStemChunk::ResortNotes() {
