@@ -152,19 +152,7 @@ void CENFLoader::GetNumber(char* out, int n) {
 }
 
 void CENFLoader::GetNumberFromPos(char* out, int pos, int n) {
-    if (n < 1 || n > 4 || !out) {
-        m_bError = true;
-        return;
-    }
-    const int64_t saved = m_nPosition;
-    if (pos < 0 || pos > m_nLength) {
-        m_bError = true;
-        std::memset(out, 0, static_cast<size_t>(n));
-        return;
-    }
-    m_nPosition = pos;
-    ReadBytes(out, n, true);
-    m_nPosition = saved;
+    ReadFromPos(out, pos, n, true);
 }
 
 void CENFLoader::GetInvNumber(char* out, int n) {
@@ -176,6 +164,10 @@ void CENFLoader::GetInvNumber(char* out, int n) {
 }
 
 void CENFLoader::GetInvNumberFromPos(char* out, int pos, int n) {
+    ReadFromPos(out, pos, n, false);
+}
+
+void CENFLoader::ReadFromPos(char* out, int pos, int n, bool reversed) {
     if (n < 1 || n > 4 || !out) {
         m_bError = true;
         return;
@@ -187,7 +179,7 @@ void CENFLoader::GetInvNumberFromPos(char* out, int pos, int n) {
         return;
     }
     m_nPosition = pos;
-    ReadBytes(out, n, false);
+    ReadBytes(out, n, reversed);
     m_nPosition = saved;
 }
 

@@ -93,6 +93,9 @@ private:
     int64_t Remaining() const { return m_nLength - m_nPosition; }
     // Copies count bytes at the position (zeros past the end), in stored or reversed order, and advances.
     void ReadBytes(char* out, int count, bool reversed);
+    // n (1 to 4) bytes at pos, read as ReadBytes does, without moving the read position; a bad size or a position
+    // outside the data sets the error flag (out is zeroed for a bad position).
+    void ReadFromPos(char* out, int pos, int n, bool reversed);
     // Reads the tag and the count of a string; false when its bytes are not all there (the string is then
     // consumed to the end of the data).
     bool ReadStringHeader(CEncodingConversion::Encoding& tag, int& count);

@@ -33,9 +33,7 @@ bool COpArcChangePoint::Execute() {
 }
 
 COperation* COpArcChangePoint::CreateInverted() {
-    auto* inverse = new COpArcChangePoint(m_IDs, m_nIndex, m_NewPoint, m_OldPoint);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpArcChangePoint>(m_IDs, m_nIndex, m_NewPoint, m_OldPoint);
 }
 
 } // namespace nv

@@ -34,9 +34,7 @@ bool COpDynamicsSymbolVolume::Execute() {
 }
 
 COperation* COpDynamicsSymbolVolume::CreateInverted() {
-    auto* inverse = new COpDynamicsSymbolVolume(m_IDs, m_nNewVolume, m_nOldVolume);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpDynamicsSymbolVolume>(m_IDs, m_nNewVolume, m_nOldVolume);
 }
 
 } // namespace nv

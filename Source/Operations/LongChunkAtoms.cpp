@@ -129,9 +129,7 @@ bool COpLongChunkCreate::Execute() {
 }
 
 COperation* COpLongChunkCreate::CreateInverted() {
-    auto* inverse = new COpLongChunkDel(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkDel>(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
 }
 
 CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType) {
@@ -182,9 +180,7 @@ bool COpLongChunkDel::Execute() {
 }
 
 COperation* COpLongChunkDel::CreateInverted() {
-    auto* inverse = new COpLongChunkCreate(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkCreate>(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
 }
 
 void COpLongChunkDel::DoIt(CLongChunkData* data) {
@@ -210,9 +206,7 @@ bool COpLongChunkAssociate::Execute() {
 }
 
 COperation* COpLongChunkAssociate::CreateInverted() {
-    auto* inverse = new COpLongChunkDeassociate(m_IDs, GetDepth(), m_nDataID);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkDeassociate>(m_IDs, GetDepth(), m_nDataID);
 }
 
 bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
@@ -257,9 +251,7 @@ bool COpLongChunkDeassociate::Execute() {
 }
 
 COperation* COpLongChunkDeassociate::CreateInverted() {
-    auto* inverse = new COpLongChunkAssociate(m_IDs, GetDepth(), m_nDataID);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkAssociate>(m_IDs, GetDepth(), m_nDataID);
 }
 
 bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
@@ -312,9 +304,7 @@ bool COpBeamPitchEx::Execute() {
 }
 
 COperation* COpBeamPitchEx::CreateInverted() {
-    auto* inverse = new COpBeamPitchEx(m_IDs, m_bLeft, m_nNewPitchEx, m_nOldPitchEx);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpBeamPitchEx>(m_IDs, m_bLeft, m_nNewPitchEx, m_nOldPitchEx);
 }
 
 bool COpBeamPitchEx::IsJoinableWith(COperation* other) {
@@ -361,9 +351,7 @@ bool COpHideLongChunk::Execute() {
 }
 
 COperation* COpHideLongChunk::CreateInverted() {
-    auto* inverse = new COpHideLongChunk(m_IDs, m_bNewHidden, m_bOldHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideLongChunk>(m_IDs, m_bNewHidden, m_bOldHidden);
 }
 
 // --- COpLongChunkBasePitchEx ---
@@ -390,9 +378,7 @@ bool COpLongChunkBasePitchEx::Execute() {
 }
 
 COperation* COpLongChunkBasePitchEx::CreateInverted() {
-    auto* inverse = new COpLongChunkBasePitchEx(m_IDs, m_nNewPitchEx, m_nOldPitchEx);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkBasePitchEx>(m_IDs, m_nNewPitchEx, m_nOldPitchEx);
 }
 
 bool COpLongChunkBasePitchEx::IsJoinableWith(COperation* other) {
@@ -432,9 +418,7 @@ bool COpLongChunkProperty::Execute() {
 }
 
 COperation* COpLongChunkProperty::CreateInverted() {
-    auto* inverse = new COpLongChunkProperty(m_IDs, m_eProperty, m_nNewValue, m_nOldValue);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkProperty>(m_IDs, m_eProperty, m_nNewValue, m_nOldValue);
 }
 
 bool COpLongChunkProperty::IsJoinableWith(COperation* other) {
@@ -472,9 +456,7 @@ bool COpLongChunkUncommonName::Execute() {
 }
 
 COperation* COpLongChunkUncommonName::CreateInverted() {
-    auto* inverse = new COpLongChunkUncommonName(m_IDs, m_strNewName, m_strOldName);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkUncommonName>(m_IDs, m_strNewName, m_strOldName);
 }
 
 // --- COpLongChunkVoice ---
@@ -500,9 +482,7 @@ bool COpLongChunkVoice::Execute() {
 }
 
 COperation* COpLongChunkVoice::CreateInverted() {
-    auto* inverse = new COpLongChunkVoice(m_IDs, m_nNewVoice, m_nOldVoice);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
 }
 
 // --- COpLongChunkEndCreate ---
@@ -537,9 +517,7 @@ bool COpLongChunkEndCreate::Execute() {
 }
 
 COperation* COpLongChunkEndCreate::CreateInverted() {
-    auto* inverse = new COpLongChunkEndDel(m_IDs, m_nTag, m_nPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkEndDel>(m_IDs, m_nTag, m_nPosition);
 }
 
 CLongChunkEnd* COpLongChunkEndCreate::DoIt(CLongChunkData* data, CMeasure* measure, unsigned tag, unsigned id,
@@ -584,9 +562,7 @@ bool COpLongChunkEndDel::Execute() {
 }
 
 COperation* COpLongChunkEndDel::CreateInverted() {
-    auto* inverse = new COpLongChunkEndCreate(m_IDs, m_nTag, m_nPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpLongChunkEndCreate>(m_IDs, m_nTag, m_nPosition);
 }
 
 void COpLongChunkEndDel::DoIt(CLongChunkEnd* end) {

@@ -59,9 +59,7 @@ bool COpVeLyric::Execute() {
 }
 
 COperation* COpVeLyric::CreateInverted() {
-    auto* inverse = new COpVeLyric(m_IDs, m_nLine, m_OldSyllable, m_NewSyllable);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpVeLyric>(m_IDs, m_nLine, m_OldSyllable, m_NewSyllable);
 }
 
 // --- COpVeGrace ---
@@ -87,9 +85,7 @@ bool COpVeGrace::Execute() {
 }
 
 COperation* COpVeGrace::CreateInverted() {
-    auto* inverse = new COpVeGrace(m_IDs, m_eOldType, m_eNewType);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpVeGrace>(m_IDs, m_eOldType, m_eNewType);
 }
 
 } // namespace nv

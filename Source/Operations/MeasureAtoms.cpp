@@ -41,9 +41,7 @@ bool COpMeasureMakeRepeatLast::Execute() {
 }
 
 COperation* COpMeasureMakeRepeatLast::CreateInverted() {
-    auto* inverse = new COpMeasureMakeRepeatLast(m_IDs, m_bOldRepeat, m_bNewRepeat);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureMakeRepeatLast>(m_IDs, m_bOldRepeat, m_bNewRepeat);
 }
 
 void COpMeasureMakeRepeatLast::DoIt(CMeasure* measure, bool repeat) {
@@ -73,9 +71,7 @@ bool COpMeasureParam::Execute() {
 }
 
 COperation* COpMeasureParam::CreateInverted() {
-    auto* inverse = new COpMeasureParam(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureParam>(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
 }
 
 void COpMeasureParam::DoIt(CMeasure* measure, CMeasure::measure_param param, int value) {
@@ -106,9 +102,7 @@ bool COpMeasureRecogRect::Execute() {
 }
 
 COperation* COpMeasureRecogRect::CreateInverted() {
-    auto* inverse = new COpMeasureRecogRect(m_IDs, m_OldRect, m_NewRect);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureRecogRect>(m_IDs, m_OldRect, m_NewRect);
 }
 
 void COpMeasureRecogRect::DoIt(CMeasure* measure, const CRecogRect& rect) {

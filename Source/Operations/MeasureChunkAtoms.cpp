@@ -82,9 +82,7 @@ bool COpMeasureChunkIns::Execute() {
 }
 
 COperation* COpMeasureChunkIns::CreateInverted() {
-    auto* inverse = new COpMeasureChunkDel(m_IDs, m_nPosition, m_nTag, m_nSubType);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureChunkDel>(m_IDs, m_nPosition, m_nTag, m_nSubType);
 }
 
 CMeasureChunk* COpMeasureChunkIns::DoIt(unsigned tag, unsigned id, CMeasure* measure, int position, int subType) {
@@ -124,9 +122,7 @@ bool COpMeasureChunkDel::Execute() {
 }
 
 COperation* COpMeasureChunkDel::CreateInverted() {
-    auto* inverse = new COpMeasureChunkIns(m_IDs, m_nPosition, m_nTag, m_nSubType);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureChunkIns>(m_IDs, m_nPosition, m_nTag, m_nSubType);
 }
 
 void COpMeasureChunkDel::DoIt(CMeasureChunk* chunk) {
@@ -166,9 +162,7 @@ bool COpMeasureChunkMove::Execute() {
 }
 
 COperation* COpMeasureChunkMove::CreateInverted() {
-    auto* inverse = new COpMeasureChunkMove(m_IDs, m_nNewPosition, m_nOldPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureChunkMove>(m_IDs, m_nNewPosition, m_nOldPosition);
 }
 
 bool COpMeasureChunkMove::IsJoinableWith(COperation* other) {
@@ -239,9 +233,7 @@ COperation* COpMeasureChunkChangeMeasure::CreateInverted() {
     CopyPath(m_DestinationIDs, there);
     there[plChunk] = m_IDs[plChunk];
     CopyPath(m_IDs, back);
-    auto* inverse = new COpMeasureChunkChangeMeasure(there, back);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureChunkChangeMeasure>(there, back);
 }
 
 // --- COpMeasureChunkSimplePosPitch ---
@@ -272,9 +264,7 @@ bool COpMeasureChunkSimplePosPitch::Execute() {
 }
 
 COperation* COpMeasureChunkSimplePosPitch::CreateInverted() {
-    auto* inverse = new COpMeasureChunkSimplePosPitch(m_IDs, m_nOldPitch, m_nNewPitch);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureChunkSimplePosPitch>(m_IDs, m_nOldPitch, m_nNewPitch);
 }
 
 bool COpMeasureChunkSimplePosPitch::IsJoinableWith(COperation* other) {
@@ -317,9 +307,7 @@ bool COpMeasureChunkSetUncommonName::Execute() {
 }
 
 COperation* COpMeasureChunkSetUncommonName::CreateInverted() {
-    auto* inverse = new COpMeasureChunkSetUncommonName(m_IDs, m_strOldName, m_strNewName);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureChunkSetUncommonName>(m_IDs, m_strOldName, m_strNewName);
 }
 
 // --- COpSimpleMeasureChunkIns ---
@@ -347,9 +335,7 @@ bool COpSimpleMeasureChunkIns::Execute() {
 }
 
 COperation* COpSimpleMeasureChunkIns::CreateInverted() {
-    auto* inverse = new COpSimpleMeasureChunkDel(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSimpleMeasureChunkDel>(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
 }
 
 CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
@@ -392,9 +378,7 @@ bool COpSimpleMeasureChunkDel::Execute() {
 }
 
 COperation* COpSimpleMeasureChunkDel::CreateInverted() {
-    auto* inverse = new COpSimpleMeasureChunkIns(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
 }
 
 // --- COpHideChunk ---
@@ -422,9 +406,7 @@ bool COpHideChunk::Execute() {
 }
 
 COperation* COpHideChunk::CreateInverted() {
-    auto* inverse = new COpHideChunk(m_IDs, m_bNewHidden, m_bOldHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideChunk>(m_IDs, m_bNewHidden, m_bOldHidden);
 }
 
 // --- COpHideDurationChunk ---
@@ -455,9 +437,7 @@ bool COpHideDurationChunk::Execute() {
 }
 
 COperation* COpHideDurationChunk::CreateInverted() {
-    auto* inverse = new COpHideDurationChunk(m_IDs, m_bNewHidden, m_bOldHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideDurationChunk>(m_IDs, m_bNewHidden, m_bOldHidden);
 }
 
 // --- COpHideKeySignature ---
@@ -489,9 +469,7 @@ bool COpHideKeySignature::Execute() {
 }
 
 COperation* COpHideKeySignature::CreateInverted() {
-    auto* inverse = new COpHideKeySignature(m_IDs, m_bOldHidden, m_bNewHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideKeySignature>(m_IDs, m_bOldHidden, m_bNewHidden);
 }
 
 // --- COpHideTimeSignature ---
@@ -520,9 +498,7 @@ bool COpHideTimeSignature::Execute() {
 }
 
 COperation* COpHideTimeSignature::CreateInverted() {
-    auto* inverse = new COpHideTimeSignature(GetID(plPart), GetID(plSystem), m_bNewHidden, m_bOldHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideTimeSignature>(GetID(plPart), GetID(plSystem), m_bNewHidden, m_bOldHidden);
 }
 
 // --- COpHideJumpSymbol ---
@@ -557,9 +533,7 @@ bool COpHideJumpSymbol::Execute() {
 }
 
 COperation* COpHideJumpSymbol::CreateInverted() {
-    auto* inverse = new COpHideJumpSymbol(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_bNewHidden, m_bOldHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideJumpSymbol>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_bNewHidden, m_bOldHidden);
 }
 
 // --- COpHideMeasure ---
@@ -584,9 +558,7 @@ bool COpHideMeasure::Execute() {
 }
 
 COperation* COpHideMeasure::CreateInverted() {
-    auto* inverse = new COpHideMeasure(m_IDs, m_bNewHidden, m_bOldHidden);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpHideMeasure>(m_IDs, m_bNewHidden, m_bOldHidden);
 }
 
 void COpHideMeasure::DoIt(CMeasure* measure, bool hidden) {

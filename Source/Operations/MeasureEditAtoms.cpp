@@ -37,9 +37,7 @@ bool COpStemParamChg::Execute() {
 }
 
 COperation* COpStemParamChg::CreateInverted() {
-    auto* inverse = new COpStemParamChg(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStemParamChg>(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
 }
 
 void COpStemParamChg::DoIt(CDurationChunk* chunk, StemParamType param, int value) {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -174,6 +175,14 @@ public:
     template <class T> T* GetChunkAs(int level) const { return dynamic_cast<T*>(GetChunk(level)); }
 
 protected:
+    // The shape of nearly every CreateInverted: a new Atom from the raw-value constructor (its path not resolved)
+    // on this atom's score.
+    template <class Atom, class... Args> COperation* MakeInverse(Args&&... args) const {
+        auto* inverse = new Atom(std::forward<Args>(args)...);
+        inverse->SetScore(GetScore());
+        return inverse;
+    }
+
     unsigned m_IDs[kLevels] = {};
     // Parts, bars, staves and measures as themselves; symbols as CScoreObject*.
     void* m_Pointers[kLevels] = {};

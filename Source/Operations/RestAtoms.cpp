@@ -40,9 +40,7 @@ bool COpRestBasePitch::Execute() {
 }
 
 COperation* COpRestBasePitch::CreateInverted() {
-    auto* inverse = new COpRestBasePitch(m_IDs, m_nNewPitch, m_nOldPitch);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpRestBasePitch>(m_IDs, m_nNewPitch, m_nOldPitch);
 }
 
 bool COpRestBasePitch::IsJoinableWith(COperation* other) {

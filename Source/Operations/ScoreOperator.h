@@ -68,4 +68,15 @@ private:
     std::unique_ptr<CScoreIdGenerator> m_pOwnIDGenerator;
 };
 
+// The one way model code makes a change whose atom class offers a DoIt with the constructor's arguments: an atom
+// of class Atom handed to op when op records, otherwise the same change made by Atom::DoIt without a record. The
+// arguments are passed on as they are (DoIt may write back through a reference). Answers the atom's execution
+// (false: it found no target) when recording, true when the change was made directly.
+template <class Atom, class... Args> bool RecordOrApply(CScoreOperator* op, Args&&... args) {
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(new Atom(args...));
+    Atom::DoIt(args...);
+    return true;
+}
+
 } // namespace nv

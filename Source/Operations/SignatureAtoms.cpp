@@ -84,9 +84,7 @@ bool COpClefChg::Execute() {
 }
 
 COperation* COpClefChg::CreateInverted() {
-    auto* inverse = new COpClefChg(m_IDs, m_nNewType, m_nOldType);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpClefChg>(m_IDs, m_nNewType, m_nOldType);
 }
 
 void COpClefChg::DoIt(CClefChunk* clef, ClefType type) {
@@ -119,9 +117,7 @@ bool COpClefIns::Execute() {
 }
 
 COperation* COpClefIns::CreateInverted() {
-    auto* inverse = new COpClefDel(m_IDs, m_nPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpClefDel>(m_IDs, m_nPosition);
 }
 
 CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, unsigned id) {
@@ -158,9 +154,7 @@ bool COpClefDel::Execute() {
 }
 
 COperation* COpClefDel::CreateInverted() {
-    auto* inverse = new COpClefIns(m_IDs, m_nPosition);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpClefIns>(m_IDs, m_nPosition);
 }
 
 void COpClefDel::DoIt(CClefChunk* clef) {
@@ -204,9 +198,7 @@ bool COpClefTabStringPitch::Execute() {
 }
 
 COperation* COpClefTabStringPitch::CreateInverted() {
-    auto* inverse = new COpClefTabStringPitch(m_IDs, m_nString, m_nOldPitch, m_nNewPitch, m_nOldCount, m_nNewCount);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpClefTabStringPitch>(m_IDs, m_nString, m_nOldPitch, m_nNewPitch, m_nOldCount, m_nNewCount);
 }
 
 void COpClefTabStringPitch::DoIt(CClefChunk* clef, int string, int pitch) {
@@ -243,10 +235,8 @@ bool COpKeySignatureChg::Execute() {
 }
 
 COperation* COpKeySignatureChg::CreateInverted() {
-    auto* inverse =
-        new COpKeySignatureChg(m_IDs, m_nOldCount, m_nOldKind, m_nNewCount, m_nNewKind, m_bOldCancel, m_bNewCancel);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpKeySignatureChg>(m_IDs, m_nOldCount, m_nOldKind, m_nNewCount, m_nNewKind, m_bOldCancel,
+                                           m_bNewCancel);
 }
 
 void COpKeySignatureChg::DoIt(CKeySignatureChunk* key, int accidentals, unsigned char kind, bool cancel) {
@@ -279,9 +269,7 @@ bool COpKeySignatureIns::Execute() {
 }
 
 COperation* COpKeySignatureIns::CreateInverted() {
-    auto* inverse = new COpKeySignatureDel(m_IDs);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpKeySignatureDel>(m_IDs);
 }
 
 CKeySignatureChunk* COpKeySignatureIns::DoIt(CMeasure* measure, unsigned id) {
@@ -317,9 +305,7 @@ bool COpKeySignatureDel::Execute() {
 }
 
 COperation* COpKeySignatureDel::CreateInverted() {
-    auto* inverse = new COpKeySignatureIns(m_IDs);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpKeySignatureIns>(m_IDs);
 }
 
 void COpKeySignatureDel::DoIt(CKeySignatureChunk* key) {
@@ -360,10 +346,8 @@ bool COpTimeSignatureChg::Execute() {
 }
 
 COperation* COpTimeSignatureChg::CreateInverted() {
-    auto* inverse = new COpTimeSignatureChg(m_IDs, m_nOldNumerator, m_nOldDenominator, m_bOldKind, m_nNewNumerator,
+    return MakeInverse<COpTimeSignatureChg>(m_IDs, m_nOldNumerator, m_nOldDenominator, m_bOldKind, m_nNewNumerator,
                                             m_nNewDenominator, m_bNewKind);
-    inverse->SetScore(GetScore());
-    return inverse;
 }
 
 bool COpTimeSignatureChg::DoIt(CTimeSignatureChunk* signature, int numerator, int denominator, bool kind) {
@@ -393,9 +377,7 @@ bool COpTimeSignatureIns::Execute() {
 }
 
 COperation* COpTimeSignatureIns::CreateInverted() {
-    auto* inverse = new COpTimeSignatureDel(m_IDs);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpTimeSignatureDel>(m_IDs);
 }
 
 CTimeSignatureChunk* COpTimeSignatureIns::DoIt(CSystem* bar, unsigned id) {
@@ -440,9 +422,7 @@ bool COpTimeSignatureDel::Execute() {
 }
 
 COperation* COpTimeSignatureDel::CreateInverted() {
-    auto* inverse = new COpTimeSignatureIns(m_IDs);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpTimeSignatureIns>(m_IDs);
 }
 
 void COpTimeSignatureDel::DoIt(CTimeSignatureChunk* signature) {
@@ -490,9 +470,7 @@ bool COpBarlineParam::Execute() {
 }
 
 COperation* COpBarlineParam::CreateInverted() {
-    auto* inverse = new COpBarlineParam(GetID(plPart), GetID(plChunk), m_nNewValue, m_nOldValue, m_eParam);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpBarlineParam>(GetID(plPart), GetID(plChunk), m_nNewValue, m_nOldValue, m_eParam);
 }
 
 void COpBarlineParam::DoIt(CBarlineChunk* barline, BarlineParamType param, int value) {
@@ -528,9 +506,7 @@ bool COpBarlineAltRepeatNum::Execute() {
 }
 
 COperation* COpBarlineAltRepeatNum::CreateInverted() {
-    auto* inverse = new COpBarlineAltRepeatNum(GetID(plPart), GetID(plChunk), m_nOldMask, m_nNewMask);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpBarlineAltRepeatNum>(GetID(plPart), GetID(plChunk), m_nOldMask, m_nNewMask);
 }
 
 // --- COpBarlineAltRepeatEnd ---
@@ -561,9 +537,7 @@ bool COpBarlineAltRepeatEnd::Execute() {
 }
 
 COperation* COpBarlineAltRepeatEnd::CreateInverted() {
-    auto* inverse = new COpBarlineAltRepeatEnd(GetID(plPart), GetID(plChunk), m_bOldEnd, m_bNewEnd);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpBarlineAltRepeatEnd>(GetID(plPart), GetID(plChunk), m_bOldEnd, m_bNewEnd);
 }
 
 // --- COpJumpSymbolIns ---
@@ -595,9 +569,7 @@ bool COpJumpSymbolIns::Execute() {
 }
 
 COperation* COpJumpSymbolIns::CreateInverted() {
-    auto* inverse = new COpJumpSymbolDel(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_eKind);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpJumpSymbolDel>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_eKind);
 }
 
 // --- COpJumpSymbolDel ---
@@ -630,9 +602,7 @@ bool COpJumpSymbolDel::Execute() {
 }
 
 COperation* COpJumpSymbolDel::CreateInverted() {
-    auto* inverse = new COpJumpSymbolIns(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_eKind);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpJumpSymbolIns>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_eKind);
 }
 
 // --- COpJumpSymbolPos ---
@@ -669,10 +639,8 @@ bool COpJumpSymbolPos::Execute() {
 }
 
 COperation* COpJumpSymbolPos::CreateInverted() {
-    auto* inverse =
-        new COpJumpSymbolPos(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_nNewX, m_nOldX, m_nNewY, m_nOldY);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpJumpSymbolPos>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_nNewX, m_nOldX, m_nNewY,
+                                         m_nOldY);
 }
 
 bool COpJumpSymbolPos::IsJoinableWith(COperation* other) {

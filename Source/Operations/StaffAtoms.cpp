@@ -28,9 +28,7 @@ bool COpStaffBracketing::Execute() {
 }
 
 COperation* COpStaffBracketing::CreateInverted() {
-    auto* inverse = new COpStaffBracketing(m_IDs, m_nOldFlags, m_nNewFlags);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStaffBracketing>(m_IDs, m_nOldFlags, m_nNewFlags);
 }
 
 void COpStaffBracketing::DoIt(CStaff* staff, unsigned flags) {
@@ -60,9 +58,7 @@ bool COpStaffDrumSet::Execute() {
 }
 
 COperation* COpStaffDrumSet::CreateInverted() {
-    auto* inverse = new COpStaffDrumSet(m_IDs, m_OldDrums, m_NewDrums);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStaffDrumSet>(m_IDs, m_OldDrums, m_NewDrums);
 }
 
 void COpStaffDrumSet::DoIt(CStaff* staff, const CDrumSet& drums) {
@@ -92,9 +88,7 @@ bool COpStaffTemplate::Execute() {
 }
 
 COperation* COpStaffTemplate::CreateInverted() {
-    auto* inverse = new COpStaffTemplate(m_IDs, m_nOldIndex, m_nNewIndex);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStaffTemplate>(m_IDs, m_nOldIndex, m_nNewIndex);
 }
 
 void COpStaffTemplate::DoIt(CStaff* staff, int index) {

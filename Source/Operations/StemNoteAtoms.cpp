@@ -55,9 +55,7 @@ bool COpStemIns::Execute() {
 }
 
 COperation* COpStemIns::CreateInverted() {
-    auto* inverse = new COpStemDel(m_IDs, m_nVoice, m_nTag, m_eDuration);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStemDel>(m_IDs, m_nVoice, m_nTag, m_eDuration);
 }
 
 CDurationChunk* COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, unsigned tag, ENF_DURATION duration,
@@ -108,9 +106,7 @@ bool COpStemDel::Execute() {
 }
 
 COperation* COpStemDel::CreateInverted() {
-    auto* inverse = new COpStemIns(m_IDs, m_nVoice, m_nTag, m_eDuration);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStemIns>(m_IDs, m_nVoice, m_nTag, m_eDuration);
 }
 
 void COpStemDel::DoIt(CDurationChunk* chunk) {
@@ -145,9 +141,7 @@ bool COpStemArticulationChg::Execute() {
 }
 
 COperation* COpStemArticulationChg::CreateInverted() {
-    auto* inverse = new COpStemArticulationChg(m_IDs, m_OldArticulation, m_NewArticulation);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStemArticulationChg>(m_IDs, m_OldArticulation, m_NewArticulation);
 }
 
 void COpStemArticulationChg::DoIt(CStemChunk* stem, const CStemArticulation& articulation) {
@@ -182,9 +176,7 @@ bool COpStemHeight::Execute() {
 }
 
 COperation* COpStemHeight::CreateInverted() {
-    auto* inverse = new COpStemHeight(m_IDs, m_nOldHeight, m_nNewHeight);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStemHeight>(m_IDs, m_nOldHeight, m_nNewHeight);
 }
 
 bool COpStemHeight::IsJoinableWith(COperation* other) {
@@ -229,9 +221,7 @@ bool COpNoteIns::Execute() {
 }
 
 COperation* COpNoteIns::CreateInverted() {
-    auto* inverse = new COpNoteDel(m_IDs, m_pLockedInstrument);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpNoteDel>(m_IDs, m_pLockedInstrument);
 }
 
 CNoteBaseChunk* COpNoteIns::DoIt(CDurationChunk* stem, unsigned id, CMidiInstrument** locked) {
@@ -268,9 +258,7 @@ bool COpNoteDel::Execute() {
 }
 
 COperation* COpNoteDel::CreateInverted() {
-    auto* inverse = new COpNoteIns(m_IDs);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpNoteIns>(m_IDs);
 }
 
 void COpNoteDel::DoIt(CNoteBaseChunk* note, CMidiInstrument*) {
@@ -312,9 +300,7 @@ bool COpNoteParam::Execute() {
 }
 
 COperation* COpNoteParam::CreateInverted() {
-    auto* inverse = new COpNoteParam(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpNoteParam>(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
 }
 
 bool COpNoteParam::IsJoinableWith(COperation* other) {
@@ -380,9 +366,7 @@ COperation* COpNoteHeadChgStem::CreateInverted() {
     unsigned back[kLevels];
     CopyPath(m_IDs, back);
     back[plSubSubChunk] = 0;
-    auto* inverse = new COpNoteHeadChgStem(ids, back);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpNoteHeadChgStem>(ids, back);
 }
 
 void COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* destination) {

@@ -56,9 +56,7 @@ COperation* COpSystemIns::CreateInverted() {
     const bool newIsBegin = m_bKeepBarlineWithNext || m_nIndex <= 0;
     unsigned ids[kLevels];
     MakePath(ids, GetID(plPart), m_nBarID, 0);
-    auto* inverse = new COpSystemDel(ids, m_nBarlineID, m_nIndex, newIsBegin);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSystemDel>(ids, m_nBarlineID, m_nIndex, newIsBegin);
 }
 
 bool COpSystemIns::DoIt(CPart* part, unsigned barId, unsigned barlineId, int index, bool keepBarlineWithNext) {
@@ -95,9 +93,7 @@ bool COpSystemDel::Execute() {
 COperation* COpSystemDel::CreateInverted() {
     unsigned ids[kLevels];
     MakePath(ids, GetID(plPart), 0, 0);
-    auto* inverse = new COpSystemIns(ids, GetID(plSystem), m_nBarlineID, m_nIndex, m_bKeepEndBarline);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSystemIns>(ids, GetID(plSystem), m_nBarlineID, m_nIndex, m_bKeepEndBarline);
 }
 
 void COpSystemDel::DoIt(CSystem* bar, bool keepEndBarline) {
@@ -128,9 +124,7 @@ bool COpMeasureCreate::Execute() {
 COperation* COpMeasureCreate::CreateInverted() {
     unsigned ids[kLevels];
     MakePath(ids, GetID(plPart), GetID(plSystem), GetID(plStaff), m_nMeasureID);
-    auto* inverse = new COpMeasureDel(ids);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureDel>(ids);
 }
 
 bool COpMeasureCreate::DoIt(CStaff* staff, CSystem* bar, unsigned measureId) {
@@ -170,9 +164,7 @@ bool COpMeasureDel::Execute() {
 }
 
 COperation* COpMeasureDel::CreateInverted() {
-    auto* inverse = new COpMeasureCreate(m_IDs, GetID(plMeasure));
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpMeasureCreate>(m_IDs, GetID(plMeasure));
 }
 
 void COpMeasureDel::DoIt(CMeasure* measure) {
@@ -206,9 +198,7 @@ bool COpStaffIns::Execute() {
 COperation* COpStaffIns::CreateInverted() {
     unsigned ids[kLevels];
     MakePath(ids, GetID(plPart), 0, m_nStaffID);
-    auto* inverse = new COpStaffDel(ids, m_nPosition, m_eType);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStaffDel>(ids, m_nPosition, m_eType);
 }
 
 // --- COpStaffDel ---
@@ -236,9 +226,7 @@ bool COpStaffDel::Execute() {
 COperation* COpStaffDel::CreateInverted() {
     unsigned ids[kLevels];
     MakePath(ids, GetID(plPart), 0, 0);
-    auto* inverse = new COpStaffIns(ids, m_nPosition, GetID(plStaff), m_eType);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpStaffIns>(ids, m_nPosition, GetID(plStaff), m_eType);
 }
 
 } // namespace nv

@@ -37,9 +37,7 @@ bool COpSystemResize::Execute() {
 }
 
 COperation* COpSystemResize::CreateInverted() {
-    auto* inverse = new COpSystemResize(m_IDs, m_nOldWidth, m_nNewWidth);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSystemResize>(m_IDs, m_nOldWidth, m_nNewWidth);
 }
 
 bool COpSystemResize::IsJoinableWith(COperation* other) {
@@ -82,9 +80,7 @@ bool COpSystemFavSysParam::Execute() {
 }
 
 COperation* COpSystemFavSysParam::CreateInverted() {
-    auto* inverse = new COpSystemFavSysParam(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSystemFavSysParam>(m_IDs, m_eParam, m_nOldValue, m_nNewValue);
 }
 
 void COpSystemFavSysParam::DoIt(CSystem* bar, CSystem::system_param param, int value) {
@@ -114,9 +110,7 @@ bool COpSystemSetMultiRest::Execute() {
 }
 
 COperation* COpSystemSetMultiRest::CreateInverted() {
-    auto* inverse = new COpSystemSetMultiRest(m_IDs, m_nOldCount, m_nNewCount);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSystemSetMultiRest>(m_IDs, m_nOldCount, m_nNewCount);
 }
 
 void COpSystemSetMultiRest::DoIt(CSystem* bar, int count) {
@@ -151,9 +145,7 @@ bool COpSwapMeasures::Execute() {
 }
 
 COperation* COpSwapMeasures::CreateInverted() {
-    auto* inverse = new COpSwapMeasures(m_IDs, m_nStaffB, m_nBarB);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpSwapMeasures>(m_IDs, m_nStaffB, m_nBarB);
 }
 
 void COpSwapMeasures::DoIt(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB) {

@@ -52,9 +52,7 @@ bool COpTupletParam::Execute() {
 }
 
 COperation* COpTupletParam::CreateInverted() {
-    auto* inverse = new COpTupletParam(m_IDs, m_nParam, m_nNewValue, m_nOldValue);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpTupletParam>(m_IDs, m_nParam, m_nNewValue, m_nOldValue);
 }
 
 void COpTupletParam::DoIt(CTupletChunkData* tuplet, int param, int value) {
@@ -84,10 +82,8 @@ bool COpTupletSetData::Execute() {
 }
 
 COperation* COpTupletSetData::CreateInverted() {
-    auto* inverse =
-        new COpTupletSetData(m_IDs, m_nNewActual, m_nOldActual, m_nNewNormal, m_nOldNormal, m_strNewText, m_strOldText);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpTupletSetData>(m_IDs, m_nNewActual, m_nOldActual, m_nNewNormal, m_nOldNormal, m_strNewText,
+                                         m_strOldText);
 }
 
 } // namespace nv

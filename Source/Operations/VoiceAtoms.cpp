@@ -52,9 +52,7 @@ bool COpDurationChunkVoice::Execute() {
 }
 
 COperation* COpDurationChunkVoice::CreateInverted() {
-    auto* inverse = new COpDurationChunkVoice(m_IDs, m_nNewVoice, m_nOldVoice);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpDurationChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
 }
 
 bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice) {
@@ -94,9 +92,7 @@ COperation* COpVeReorderVoices::CreateInverted() {
     if (IsPermutation(m_Permutation))
         for (int i = 0; i < 4; ++i)
             inverse[m_Permutation[i]] = i;
-    auto* atom = new COpVeReorderVoices(m_IDs, inverse);
-    atom->SetScore(GetScore());
-    return atom;
+    return MakeInverse<COpVeReorderVoices>(m_IDs, inverse);
 }
 
 bool COpVeReorderVoices::IsPermutation(const int* permutation) {
@@ -164,9 +160,7 @@ COperation* COpDurationChunkChangeVe::CreateInverted() {
     unsigned ids[kLevels];
     CopyPath(m_DestinationIDs, ids);
     ids[plSubChunk] = m_IDs[plSubChunk];
-    auto* inverse = new COpDurationChunkChangeVe(ids, m_IDs, m_nOldVoice, m_nNewVoice);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<COpDurationChunkChangeVe>(ids, m_IDs, m_nOldVoice, m_nNewVoice);
 }
 
 } // namespace nv

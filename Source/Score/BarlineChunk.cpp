@@ -123,10 +123,7 @@ void CBarlineChunk::SetPropertyDirect(BarlineParamType param, int value) {
 }
 
 void CBarlineChunk::SetProperty(CScoreOperator* op, BarlineParamType param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpBarlineParam(this, param, value));
-    else
-        COpBarlineParam::DoIt(this, param, value);
+    RecordOrApply<COpBarlineParam>(op, this, param, value);
 }
 
 void CBarlineChunk::SetAltRepeatNum(CScoreOperator* op, unsigned mask) {
@@ -277,9 +274,7 @@ void CBarlineChunk::AddJumpSymbolTypes(bool* flags) const {
 }
 
 void CBarlineChunk::SetConnectionData(unsigned partId, unsigned barBeforeId, unsigned barAfterId) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() < llCount)
-        PrepareLoadData();
+    IDLists& lists = PreparedLoadIDLists(*this, llCount);
     if (barBeforeId)
         lists[llSystems][0] = barBeforeId;
     if (barAfterId)
@@ -288,9 +283,7 @@ void CBarlineChunk::SetConnectionData(unsigned partId, unsigned barBeforeId, uns
 }
 
 void CBarlineChunk::AddJumpSymbolId(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llJumps].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llJumps].push_back(id);
 }
 
 unsigned CBarlineChunk::GetSystemID_Load(bool before) const {

@@ -143,15 +143,9 @@ bool CBeamChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         op->ExecuteAtom(new COpBeamPitchEx(this, false, m_nRightPitchEx));
     }
     for (CDurationChunk* stem : stems) {
-        if (recording)
-            op->ExecuteAtom(new COpLongChunkDeassociate(this, stem));
-        else
-            COpLongChunkDeassociate::DoIt(this, stem);
+        RecordOrApply<COpLongChunkDeassociate>(op, this, stem);
     }
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkDel(this));
-    else
-        COpLongChunkDel::DoIt(this);
+    RecordOrApply<COpLongChunkDel>(op, this);
     return true;
 }
 
@@ -289,17 +283,11 @@ void CBeamChunkData::DeassociateDirect(CDurationChunk* stem) {
 }
 
 void CBeamChunkData::Associate(CScoreOperator* op, CDurationChunk* stem) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpLongChunkAssociate(this, stem));
-    else
-        COpLongChunkAssociate::DoIt(this, stem);
+    RecordOrApply<COpLongChunkAssociate>(op, this, stem);
 }
 
 void CBeamChunkData::Deassociate(CScoreOperator* op, CDurationChunk* stem) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpLongChunkDeassociate(this, stem));
-    else
-        COpLongChunkDeassociate::DoIt(this, stem);
+    RecordOrApply<COpLongChunkDeassociate>(op, this, stem);
 }
 
 void CBeamChunkData::SortStems() {
@@ -354,17 +342,11 @@ void CBeamChunkData::SetRightPitchExDirect(int pitchEx) {
 }
 
 void CBeamChunkData::SetLeftPitchEx(CScoreOperator* op, int pitchEx) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpBeamPitchEx(this, true, pitchEx));
-    else
-        COpBeamPitchEx::DoIt(this, true, pitchEx);
+    RecordOrApply<COpBeamPitchEx>(op, this, true, pitchEx);
 }
 
 void CBeamChunkData::SetRightPitchEx(CScoreOperator* op, int pitchEx) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpBeamPitchEx(this, false, pitchEx));
-    else
-        COpBeamPitchEx::DoIt(this, false, pitchEx);
+    RecordOrApply<COpBeamPitchEx>(op, this, false, pitchEx);
 }
 
 void CBeamChunkData::GetPitchesFromStems(CScoreOperator* op) {
@@ -448,10 +430,7 @@ CBeamChunkData* CBeamChunkData::CreateBeam(CScoreOperator* op, CStaff* staff) {
         id = generator->GetNewID();
     if (id == 0)
         return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpLongChunkCreate(staff, kTag, id, lcsNone));
-    else
-        COpLongChunkCreate::DoIt(staff, kTag, id, lcsNone);
+    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, lcsNone);
     // A new symbol is appended: looked for at the end first, which spares a walk over a long row.
     const std::list<CLongChunkData*>& symbols = staff->GetLongChunks();
     if (!symbols.empty() && symbols.back()->GetID() == id)

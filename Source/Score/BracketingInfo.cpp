@@ -160,10 +160,7 @@ void CBracketingInfo::SetBracketing(CScoreOperator* op) {
 
 // The row's undoable setter sits with the rest of the bracketing code.
 void CStaff::SetBracketing(CScoreOperator* op, unsigned flags) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStaffBracketing(this, flags));
-    else
-        COpStaffBracketing::DoIt(this, flags);
+    RecordOrApply<COpStaffBracketing>(op, this, flags);
 }
 
 } // namespace nv

@@ -112,26 +112,17 @@ int CClefChunk::GetStandardMidiPitchForTabulatureString(int lineCount, int strin
 CClefChunk* CClefChunk::InsertClef(CScoreOperator* op, CMeasure* measure, int logicalPos, unsigned id) {
     if (!measure)
         return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpClefIns(measure, logicalPos, id));
-    else
-        COpClefIns::DoIt(measure, logicalPos, id);
+    RecordOrApply<COpClefIns>(op, measure, logicalPos, id);
     CMeasureChunk* chunk = measure->FindChunkByID(id);
     return chunk && chunk->GetTag() == kTag ? static_cast<CClefChunk*>(chunk) : nullptr;
 }
 
 void CClefChunk::SetClefType(CScoreOperator* op, ClefType type) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpClefChg(this, type));
-    else
-        COpClefChg::DoIt(this, type);
+    RecordOrApply<COpClefChg>(op, this, type);
 }
 
 void CClefChunk::SetMidiPitchForTabulatureString(CScoreOperator* op, int string, int pitch) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpClefTabStringPitch(this, string, pitch));
-    else
-        COpClefTabStringPitch::DoIt(this, string, pitch);
+    RecordOrApply<COpClefTabStringPitch>(op, this, string, pitch);
 }
 
 bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*) {
@@ -158,10 +149,7 @@ bool CClefChunk::Remove(CScoreOperator* op, CStaffRect*) {
 void CClefChunk::MoveTo(CScoreOperator* op, int pos) {
     if (GetLogicalPos() != 0 && pos <= 0)
         pos = 1;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkMove(this, pos));
-    else
-        COpMeasureChunkMove::DoIt(this, pos);
+    RecordOrApply<COpMeasureChunkMove>(op, this, pos);
 }
 
 int CClefChunk::GetLetterPitchForStaffPitch(int staffPitch) const {

@@ -213,17 +213,11 @@ void CDurationChunk::RemoveSelf(bool deleteToo) {
 }
 
 void CDurationChunk::SetVEID(unsigned id) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() != 3)
-        PrepareLoadData();
-    if (lists[0].empty())
-        lists[0].resize(1);
-    lists[0][0] = id;
+    PreparedLoadIDLists(*this, 3)[0].SetAt(0, id);
 }
 
 unsigned CDurationChunk::GetVEID_Load() const {
-    const IDLists& lists = GetLoadIDLists();
-    return lists.empty() || lists[0].empty() ? 0 : lists[0][0];
+    return GetLoadIDLists().IdAt(0, 0);
 }
 
 CMeasure* CDurationChunk::GetParentMeasure() const {
@@ -323,10 +317,7 @@ int CDurationChunk::CalculateOptimalDurationDivision() const {
 }
 
 void CDurationChunk::SetProperty(CScoreOperator* op, StemParamType param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemParamChg(this, param, value));
-    else
-        COpStemParamChg::DoIt(this, param, value);
+    RecordOrApply<COpStemParamChg>(op, this, param, value);
 }
 
 void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {

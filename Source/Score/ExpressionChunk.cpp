@@ -16,10 +16,7 @@ CExpressionChunk* CExpressionChunk::Create(CScoreOperator* op, CMeasure* measure
     if (!op || !measure)
         return nullptr;
     const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSimpleMeasureChunkIns(measure, kTag, 0, id, pos));
-    else
-        COpSimpleMeasureChunkIns::DoIt(measure, kTag, 0, id, pos);
+    RecordOrApply<COpSimpleMeasureChunkIns>(op, measure, kTag, 0, id, pos);
     CMeasureChunk* chunk = measure->FindChunkByID(id);
     return chunk && chunk->GetTag() == kTag ? static_cast<CExpressionChunk*>(chunk) : nullptr;
 }

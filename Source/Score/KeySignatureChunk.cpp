@@ -72,18 +72,12 @@ void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange) {
 CKeySignatureChunk* CKeySignatureChunk::InsertKeySignature(CScoreOperator* op, unsigned id, CMeasure* measure) {
     if (!measure)
         return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpKeySignatureIns(measure, id));
-    else
-        COpKeySignatureIns::DoIt(measure, id);
+    RecordOrApply<COpKeySignatureIns>(op, measure, id);
     return measure->GetKeySignature();
 }
 
 void CKeySignatureChunk::Set(CScoreOperator* op, int count, unsigned char kind, bool showChange) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpKeySignatureChg(this, count, kind, showChange));
-    else
-        COpKeySignatureChg::DoIt(this, count, kind, showChange);
+    RecordOrApply<COpKeySignatureChg>(op, this, count, kind, showChange);
 }
 
 void CKeySignatureChunk::SetHidden(CScoreOperator* op, bool hidden) {

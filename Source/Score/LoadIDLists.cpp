@@ -53,6 +53,12 @@ void CLoadIDList::resize(size_t count, unsigned value) const {
         std::fill(begin() + kept, end(), value);
 }
 
+void CLoadIDList::SetAt(size_t i, unsigned id) const {
+    if (size() <= i)
+        resize(i + 1);
+    begin()[i] = id;
+}
+
 void CLoadIDList::push_back(unsigned id) const {
     const size_t count = size();
     m_rOwner.ResizeList(m_nList, count + 1);
@@ -161,6 +167,19 @@ void CLoadIDLists::assign(size_t count, const std::vector<unsigned>& ids) {
 void CLoadIDLists::push_back(const std::vector<unsigned>& ids) {
     resize(m_nLists + 1u);
     (*this)[m_nLists - 1u] = ids;
+}
+
+void CLoadIDLists::Prepare(size_t count, std::initializer_list<std::pair<size_t, size_t>> sizes) {
+    resize(count);
+    for (const auto& [list, length] : sizes)
+        (*this)[list].resize(length);
+}
+
+unsigned CLoadIDLists::IdAt(size_t list, size_t i) const {
+    if (list >= size())
+        return 0;
+    const CConstLoadIDList ids = (*this)[list];
+    return i < ids.size() ? ids[i] : 0;
 }
 
 bool operator==(const CLoadIDLists& a, const CLoadIDLists& b) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -65,6 +66,8 @@ public:
     void push_back(unsigned id) const;
     void assign(size_t count, unsigned id) const;
     void assign(const unsigned* first, const unsigned* last) const;
+    // Entry i := id, the list first lengthened to hold it when it is shorter (new entries 0).
+    void SetAt(size_t i, unsigned id) const;
 
     // Reads a counted id list (CENFLoader::LoadIDList) into this list.
     void Load(CENFLoader& loader) const;
@@ -124,6 +127,11 @@ public:
     void clear() { resize(0); }
     void assign(size_t count, const std::vector<unsigned>& ids);
     void push_back(const std::vector<unsigned>& ids);
+    // The shape that a record class gives its lists before they are read: exactly count lists (as resize), then
+    // each (list, size) pair gives that list its size (ids it keeps stay, new ones are 0).
+    void Prepare(size_t count, std::initializer_list<std::pair<size_t, size_t>> sizes);
+    // Entry i of list `list`; 0 when there is no such list or entry.
+    unsigned IdAt(size_t list, size_t i) const;
 
     friend bool operator==(const CLoadIDLists& a, const CLoadIDLists& b);
 

@@ -100,10 +100,7 @@ bool CLongChunkData::SelectedToCopy() {
 }
 
 void CLongChunkData::PrepareLoadData() {
-    IDLists& lists = GetLoadIDLists();
-    lists.resize(llCount);
-    lists[llStaff].resize(1);
-    lists[llEnds].resize(2);
+    GetLoadIDLists().Prepare(llCount, {{llStaff, 1}, {llEnds, 2}});
 }
 
 void CLongChunkData::Load(CENFLoader& loader) {
@@ -295,12 +292,8 @@ void CLongChunkData::CorrectStaffAttachment(CScoreOperator* op) {
     if (target == m_pStaff || !op)
         return;
 
-    const bool recording = CScoreOperator::IsRecording(op);
     const unsigned id = op->GetNewID();
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkCreate(target, GetTag(), id, GetLongChunkSubType()));
-    else
-        COpLongChunkCreate::DoIt(target, GetTag(), id, GetLongChunkSubType());
+    RecordOrApply<COpLongChunkCreate>(op, target, GetTag(), id, GetLongChunkSubType());
     CLongChunkData* copy = target->FindLongChunkByID(id);
     // A kind that can't be made again stays where it is rather than being lost.
     if (!copy)
@@ -308,10 +301,7 @@ void CLongChunkData::CorrectStaffAttachment(CScoreOperator* op) {
     for (const CLongChunkEnd* end : {m_pLeftEnd, m_pRightEnd}) {
         CMeasure* measure = end->GetParentMeasure();
         const unsigned endId = op->GetNewID();
-        if (recording)
-            op->ExecuteAtom(new COpLongChunkEndCreate(copy, measure, end->GetTag(), endId, end->GetLogicalPos()));
-        else
-            COpLongChunkEndCreate::DoIt(copy, measure, end->GetTag(), endId, end->GetLogicalPos());
+        RecordOrApply<COpLongChunkEndCreate>(op, copy, measure, end->GetTag(), endId, end->GetLogicalPos());
     }
     copy->CopyParametersFrom(op, this);
     Remove(op, nullptr);
@@ -365,21 +355,15 @@ void CLongChunkData::RemoveMeasureAssociation(CLongChunk* piece) {
 }
 
 void CLongChunkData::SetStaffID(unsigned id) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llStaff].assign(1, id);
+    PreparedLoadIDLists(*this, llCount)[llStaff].assign(1, id);
 }
 
 void CLongChunkData::SetEndsIDs(unsigned left, unsigned right) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llEnds] = {left, right};
+    PreparedLoadIDLists(*this, llCount)[llEnds] = {left, right};
 }
 
 void CLongChunkData::AddAssociatedID(unsigned id) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llMembers].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llMembers].push_back(id);
 }
 
 int CLongChunkData::GetNumAssociatedIDs() const {

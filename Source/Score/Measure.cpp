@@ -465,10 +465,7 @@ void CMeasure::RemoveSelf(CScoreObjectList* released) {
 namespace nv {
 
 void CMeasure::SetFavouriteMeasureParam(CScoreOperator* op, measure_param param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureParam(this, param, value));
-    else
-        COpMeasureParam::DoIt(this, param, value);
+    RecordOrApply<COpMeasureParam>(op, this, param, value);
 }
 
 void CMeasure::SetFavouriteDistances(CScoreOperator* op, int above, int below, int lineDistance) {
@@ -480,10 +477,7 @@ void CMeasure::SetFavouriteDistances(CScoreOperator* op, int above, int below, i
 void CMeasure::Show(CScoreOperator* op, bool visible) {
     if (op)
         op->BeginOperation(IDS_SHOW_HIDE_MEASURE);
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpHideMeasure(this, !visible));
-    else
-        COpHideMeasure::DoIt(this, !visible);
+    RecordOrApply<COpHideMeasure>(op, this, !visible);
     if (op)
         op->FinishOperation();
 }

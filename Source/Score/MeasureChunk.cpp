@@ -119,17 +119,11 @@ long long CMeasureChunk::GetFullLogicalPos() const {
 }
 
 void CMeasureChunk::SetParentID(unsigned id) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() != 3)
-        PrepareLoadData();
-    if (lists[0].empty())
-        lists[0].resize(1);
-    lists[0][0] = id;
+    PreparedLoadIDLists(*this, 3)[0].SetAt(0, id);
 }
 
 unsigned CMeasureChunk::GetParentID_Load() const {
-    const IDLists& lists = GetLoadIDLists();
-    return lists.empty() || lists[0].empty() ? 0 : lists[0][0];
+    return GetLoadIDLists().IdAt(0, 0);
 }
 
 void CMeasureSimplePosChunk::Load(CENFLoader& loader) {
@@ -195,10 +189,7 @@ CSimpleMeasureChunk* CSimpleMeasureChunk::Create(CScoreOperator* op, CMeasure* m
     if (!op || !measure)
         return nullptr;
     const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSimpleMeasureChunkIns(measure, tag, subType, id, pos));
-    else
-        COpSimpleMeasureChunkIns::DoIt(measure, tag, subType, id, pos);
+    RecordOrApply<COpSimpleMeasureChunkIns>(op, measure, tag, subType, id, pos);
     CMeasureChunk* chunk = measure->FindChunkByID(id);
     return chunk && chunk->IsSimpleMeasureChunk() ? static_cast<CSimpleMeasureChunk*>(chunk) : nullptr;
 }

@@ -291,18 +291,12 @@ CKeySignatureChunk* CMeasure::SetKeySignature(CScoreOperator* op, int count, uns
     CKeySignatureChunk* key = StartingKey(this);
     if (!key) {
         const unsigned id = op->GetNewID();
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpKeySignatureIns(this, id));
-        else
-            COpKeySignatureIns::DoIt(this, id);
+        RecordOrApply<COpKeySignatureIns>(op, this, id);
         key = StartingKey(this);
         if (!key || key->GetID() != id)
             return nullptr;
     }
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpKeySignatureChg(key, count, kind, true));
-    else
-        COpKeySignatureChg::DoIt(key, count, kind, true);
+    RecordOrApply<COpKeySignatureChg>(op, key, count, kind, true);
 
     // The next measure was governed by the key just changed: it gets its old key back, as a key of its own.
     if (nextHadKey && next->GetKeySignature() &&

@@ -37,10 +37,7 @@ bool IsInList(const CMeasureChunksStorageType& chunks, const CMeasureChunk* chun
 void MoveChunk(CScoreOperator* op, CMeasureChunk* chunk, int pos) {
     if (chunk->GetLogicalPos() == pos)
         return;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkMove(chunk, pos));
-    else
-        COpMeasureChunkMove::DoIt(chunk, pos);
+    RecordOrApply<COpMeasureChunkMove>(op, chunk, pos);
 }
 
 void ChangeMeasure(CScoreOperator* op, CMeasureChunk* chunk, CMeasure* destination) {
@@ -54,17 +51,11 @@ void ChangeMeasure(CScoreOperator* op, CMeasureChunk* chunk, CMeasure* destinati
 }
 
 void ApplyRecogRect(CScoreOperator* op, CMeasure* measure, const CRecogRect& rect) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureRecogRect(measure, rect));
-    else
-        COpMeasureRecogRect::DoIt(measure, rect);
+    RecordOrApply<COpMeasureRecogRect>(op, measure, rect);
 }
 
 void ApplyRepeatLast(CScoreOperator* op, CMeasure* measure, bool repeat) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureMakeRepeatLast(measure, repeat));
-    else
-        COpMeasureMakeRepeatLast::DoIt(measure, repeat);
+    RecordOrApply<COpMeasureMakeRepeatLast>(op, measure, repeat);
 }
 
 // Gives each chunk its new position. Each move re-sorts the measure, so the order of the moves keeps symbols
@@ -102,19 +93,12 @@ void DeleteLongSymbol(CScoreOperator* op, CLongChunkData* data, CLongChunkEnd* e
         if (other)
             released->push_back(other);
     }
-    const bool recording = CScoreOperator::IsRecording(op);
     for (CLongChunkEnd* anchor : {end, other}) {
         if (!anchor)
             continue;
-        if (recording)
-            op->ExecuteAtom(new COpLongChunkEndDel(anchor));
-        else
-            COpLongChunkEndDel::DoIt(anchor);
+        RecordOrApply<COpLongChunkEndDel>(op, anchor);
     }
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkDel(data));
-    else
-        COpLongChunkDel::DoIt(data);
+    RecordOrApply<COpLongChunkDel>(op, data);
 }
 
 } // namespace

@@ -208,10 +208,7 @@ CRestChunk* CMeasure::InsertWholeMeasureRest(CScoreOperator* op) {
 }
 
 void CMeasure::SetRecogRect(CScoreOperator* op, const CRecogRect& rect) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureRecogRect(this, rect));
-    else
-        COpMeasureRecogRect::DoIt(this, rect);
+    RecordOrApply<COpMeasureRecogRect>(op, this, rect);
 }
 
 bool CMeasure::IsLyricLineEmpty(int line) const {
@@ -399,10 +396,7 @@ void CMeasure::RemoveChunksAndHide(CScoreOperator* op, bool hide) {
             refused.insert(chunk);
     }
     if (IsRepeatLastMeasure()) {
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpMeasureMakeRepeatLast(this, false));
-        else
-            COpMeasureMakeRepeatLast::DoIt(this, false);
+        RecordOrApply<COpMeasureMakeRepeatLast>(op, this, false);
     }
     if (hide)
         Show(op, false);

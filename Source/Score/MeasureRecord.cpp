@@ -117,11 +117,7 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
 }
 
 void CMeasure::PrepareLoadData() {
-    IDLists& lists = GetLoadIDLists();
-    lists.resize(llCount);
-    lists[llBar].resize(1);
-    lists[llStaff].resize(1);
-    lists[llKeySignature].resize(1);
+    GetLoadIDLists().Prepare(llCount, {{llBar, 1}, {llStaff, 1}, {llKeySignature, 1}});
 }
 
 void CMeasure::Load(CENFLoader& loader) {
@@ -149,22 +145,17 @@ void CMeasure::Load(CENFLoader& loader) {
 }
 
 void CMeasure::SetParentsID(unsigned a, unsigned b) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llBar][0] = b;
-    GetLoadIDLists()[llStaff][0] = a;
+    IDLists& lists = PreparedLoadIDLists(*this, llCount);
+    lists[llBar][0] = b;
+    lists[llStaff][0] = a;
 }
 
 void CMeasure::AddChunkID(unsigned id) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llChunks].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llChunks].push_back(id);
 }
 
 void CMeasure::AddKeySignatureID(unsigned id) {
-    if (GetLoadIDLists().size() != llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llKeySignature][0] = id;
+    PreparedLoadIDLists(*this, llCount)[llKeySignature][0] = id;
 }
 
 int CMeasure::GetNumChunkIDs() const {

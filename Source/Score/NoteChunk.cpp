@@ -122,10 +122,7 @@ bool CNoteBaseChunk::InsertSelf(CDurationChunk* stem) {
 }
 
 void CNoteBaseChunk::ChangeStem(CScoreOperator* op, CDurationChunk* stem) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpNoteHeadChgStem(this, stem));
-    else
-        COpNoteHeadChgStem::DoIt(this, stem);
+    RecordOrApply<COpNoteHeadChgStem>(op, this, stem);
 }
 
 int CNoteBaseChunk::GetVelocity() const {
@@ -156,10 +153,7 @@ void CNoteBaseChunk::SetBaseVelocity(CScoreOperator* op, int v) {
 }
 
 void CNoteBaseChunk::SetParam(CScoreOperator* op, COpNoteParam::ParamType param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpNoteParam(this, param, value));
-    else
-        COpNoteParam::DoIt(this, param, value);
+    RecordOrApply<COpNoteParam>(op, this, param, value);
 }
 
 int CNoteBaseChunk::StoreMidiPitch() {
@@ -405,10 +399,7 @@ void CNoteChunk::SetPitch(CScoreOperator* op, int pitch, bool raw) {
     CStemChunk* stem = m_pStem;
     auto endNotePitch = [stem] { return stem->IsStemDown() ? stem->GetLoPitch() : stem->GetHiPitch(); };
     const int before = stem ? endNotePitch() : 0;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpNoteParam(this, param, pitch));
-    else
-        COpNoteParam::DoIt(this, param, pitch);
+    RecordOrApply<COpNoteParam>(op, this, param, pitch);
     // A beam keeps its distance from the end note of its first and last stem: when that note moves, the end of
     // the beam over it moves with it (not across staves, where the step counts of the two differ).
     CBeamChunkData* beam = stem ? stem->GetBeam() : nullptr;
@@ -456,20 +447,14 @@ void CNoteChunk::SetAccidentalDirect(unsigned char accidental) {
 void CNoteChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental) {
     if (op)
         op->BeginOperation(IDS_INSERT_ACCIDENTAL);
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpNoteParam(this, COpNoteParam::ptAccidental, accidental));
-    else
-        COpNoteParam::DoIt(this, COpNoteParam::ptAccidental, accidental);
+    RecordOrApply<COpNoteParam>(op, this, COpNoteParam::ptAccidental, accidental);
     // The notes tied on from this one record their own accidental again, so that their stems lay out anew.
     std::set<const CNoteBaseChunk*> seen{this};
     for (CNoteBaseChunk* next = GetNextTiedNote(); next && seen.insert(next).second; next = next->GetNextTiedNote()) {
         auto* note = dynamic_cast<CNoteChunk*>(next);
         if (!note)
             break;
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpNoteParam(note, COpNoteParam::ptAccidental, note->GetAccidental()));
-        else
-            COpNoteParam::DoIt(note, COpNoteParam::ptAccidental, note->GetAccidental());
+        RecordOrApply<COpNoteParam>(op, note, COpNoteParam::ptAccidental, note->GetAccidental());
     }
     if (op)
         op->FinishOperation();
@@ -598,17 +583,13 @@ int CNoteChunk::GetDrawingOffsetLeft() const {
 }
 
 void CNoteChunk::SetStemID(unsigned id) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() != 3)
-        PrepareLoadData();
+    IDLists& lists = PreparedLoadIDLists(*this, 3);
     lists[llStem].resize(1);
     lists[llStem][0] = id;
 }
 
 void CNoteChunk::SetTieID(bool incoming, unsigned id) {
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() != 3)
-        PrepareLoadData();
+    IDLists& lists = PreparedLoadIDLists(*this, 3);
     lists[llLinks].resize(leCount, 0);
     lists[llLinks][incoming ? leTieIn : leTieOut] = id;
 }

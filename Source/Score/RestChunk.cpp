@@ -36,10 +36,7 @@ CRestChunk* CRestChunk::Create(CScoreOperator* op, CVerticalEventChunk* event, i
     if (!op || !event)
         return nullptr;
     const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemIns(event, slot, kTag, duration, id));
-    else
-        COpStemIns::DoIt(event, slot, kTag, duration, id);
+    RecordOrApply<COpStemIns>(op, event, slot, kTag, duration, id);
     CChunk* chunk = event->FindSubChunkByID(id);
     return chunk && chunk->GetTag() == kTag ? static_cast<CRestChunk*>(chunk) : nullptr;
 }

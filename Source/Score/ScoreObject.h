@@ -7,6 +7,7 @@
 #include "Source/Score/LoadIDLists.h"
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +79,15 @@ public:
 
     IDLists& GetLoadIDLists() { return m_LoadIDs; }
     const IDLists& GetLoadIDLists() const { return m_LoadIDs; }
+
+protected:
+    // For the setters that fill the load-time id lists outside Load (a score built in code, a conversion): self's
+    // lists, given first the shape that Load gives them (self's PrepareLoadData) when they are not count lists.
+    template <class Self> static IDLists& PreparedLoadIDLists(Self& self, size_t count) {
+        if (self.GetLoadIDLists().size() != count)
+            self.PrepareLoadData();
+        return self.GetLoadIDLists();
+    }
 
 private:
     template <typename Lookup>

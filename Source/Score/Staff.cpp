@@ -221,9 +221,7 @@ bool CStaff::Save(CENFSaver& saver, bool selectedOnly) {
 }
 
 void CStaff::PrepareLoadData() {
-    IDLists& lists = GetLoadIDLists();
-    lists.resize(llCount);
-    lists[llPart].resize(1);
+    GetLoadIDLists().Prepare(llCount, {{llPart, 1}});
 }
 
 void CStaff::Load(CENFLoader& loader) {
@@ -265,22 +263,16 @@ void CStaff::Load(CENFLoader& loader) {
 }
 
 void CStaff::SetLoadPartID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llPart][0] = id;
+    PreparedLoadIDLists(*this, llCount)[llPart][0] = id;
 }
 
 void CStaff::AddMeasureID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llMeasures].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llMeasures].push_back(id);
     m_Measures.push_back(nullptr);
 }
 
 void CStaff::AddLongSymbolID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llLongSymbols].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llLongSymbols].push_back(id);
 }
 
 void CStaff::ConnectSelfTo(CScoreObject* object) {

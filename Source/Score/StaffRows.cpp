@@ -382,10 +382,7 @@ void CStaff::SetDrumSet(CScoreOperator* op, const CDrumSet& drums) {
 }
 
 void CStaff::SetTemplateIndex(CScoreOperator* op, int index) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStaffTemplate(this, index));
-    else
-        COpStaffTemplate::DoIt(this, index);
+    RecordOrApply<COpStaffTemplate>(op, this, index);
 }
 
 // --- Whole-row moves ---

@@ -528,10 +528,7 @@ int CStemChunk::GetOctavaModifier() const {
 }
 
 void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& articulation) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemArticulationChg(this, articulation));
-    else
-        COpStemArticulationChg::DoIt(this, articulation);
+    RecordOrApply<COpStemArticulationChg>(op, this, articulation);
 }
 
 void CStemChunk::SetArticulationDirect(const CStemArticulation& articulation) {
@@ -563,10 +560,7 @@ void CStemChunk::SetStemLengthDirect(int length) {
 }
 
 void CStemChunk::SetHeight(CScoreOperator* op, int height) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpStemHeight(this, height));
-    else
-        COpStemHeight::DoIt(this, height);
+    RecordOrApply<COpStemHeight>(op, this, height);
 }
 
 bool CStemChunk::IsStemDown() const {
@@ -677,15 +671,11 @@ bool CStemChunk::IsNotVisiting() const {
 }
 
 void CStemChunk::AddNoteID(unsigned id) {
-    if (GetLoadIDLists().size() != 3)
-        PrepareLoadData();
-    GetLoadIDLists()[llNotes].push_back(id);
+    PreparedLoadIDLists(*this, 3)[llNotes].push_back(id);
 }
 
 void CStemChunk::AddLongChunkID(unsigned id) {
-    if (GetLoadIDLists().size() != 3)
-        PrepareLoadData();
-    GetLoadIDLists()[llSpans].push_back(id);
+    PreparedLoadIDLists(*this, 3)[llSpans].push_back(id);
 }
 
 void CStemChunk::ResortNotes() {

@@ -130,10 +130,7 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
         }
     }
 
-    if (recording)
-        return op->ExecuteAtom(new COpStemDel(this));
-    COpStemDel::DoIt(this);
-    return true;
+    return RecordOrApply<COpStemDel>(op, this);
 }
 
 void CStemChunk::Flip(CScoreOperator* op, bool force) {

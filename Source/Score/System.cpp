@@ -121,11 +121,7 @@ CMeasure* CSystem::RemoveMeasureAtPos(size_t index) {
 }
 
 void CSystem::PrepareLoadData() {
-    IDLists& lists = GetLoadIDLists();
-    lists.resize(llCount);
-    lists[llPart].resize(1);
-    lists[llBarlines].resize(2);
-    lists[llTimeSignature].resize(1);
+    GetLoadIDLists().Prepare(llCount, {{llPart, 1}, {llBarlines, 2}, {llTimeSignature, 1}});
 }
 
 void CSystem::Load(CENFLoader& loader) {
@@ -151,33 +147,23 @@ void CSystem::Load(CENFLoader& loader) {
 }
 
 void CSystem::SetLoadPartID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llPart][0] = id;
+    PreparedLoadIDLists(*this, llCount)[llPart][0] = id;
 }
 
 void CSystem::SetBegBarlineID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llBarlines][0] = id;
+    PreparedLoadIDLists(*this, llCount)[llBarlines][0] = id;
 }
 
 void CSystem::SetEndBarlineID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llBarlines][1] = id;
+    PreparedLoadIDLists(*this, llCount)[llBarlines][1] = id;
 }
 
 void CSystem::SetTimeSignatureID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llTimeSignature][0] = id;
+    PreparedLoadIDLists(*this, llCount)[llTimeSignature][0] = id;
 }
 
 void CSystem::AddMeasureID(unsigned id) {
-    if (GetLoadIDLists().size() < llCount)
-        PrepareLoadData();
-    GetLoadIDLists()[llMeasures].push_back(id);
+    PreparedLoadIDLists(*this, llCount)[llMeasures].push_back(id);
     m_Measures.push_back(nullptr);
 }
 

@@ -111,10 +111,7 @@ void CSystem::UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op) {
 // --- Widths and favourite values ---
 
 void CSystem::Resize(CScoreOperator* op, int width) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSystemResize(this, width));
-    else
-        COpSystemResize::DoIt(this, width);
+    RecordOrApply<COpSystemResize>(op, this, width);
 }
 
 void CSystem::SetCurrentWidthByFactor(double factor) {
@@ -135,10 +132,7 @@ int CSystem::GetFavouriteWidthWithNextConnected() const {
 }
 
 void CSystem::SetFavouriteSystemParam(CScoreOperator* op, system_param param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSystemFavSysParam(this, param, value));
-    else
-        COpSystemFavSysParam::DoIt(this, param, value);
+    RecordOrApply<COpSystemFavSysParam>(op, this, param, value);
 }
 
 void CSystem::Scale(CScoreOperator* op, int percent) {

@@ -270,10 +270,7 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, size_t position, bo
     const unsigned barlineId = m_IDGen.GetNewID();
     // The atom keeps the index as an int; any index past the end appends.
     const int index = static_cast<int>(std::min<size_t>(position, kNotFound));
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpSystemIns(m_pPart, barId, barlineId, index, keepBarlineWithNext));
-    else
-        COpSystemIns::DoIt(m_pPart, barId, barlineId, index, keepBarlineWithNext);
+    RecordOrApply<COpSystemIns>(op, m_pPart, barId, barlineId, index, keepBarlineWithNext);
     CSystem* bar = FindSystemByID(barId);
     if (!bar)
         return nullptr;
@@ -281,10 +278,7 @@ CSystem* CSystemManager::InsertNewSystem(CScoreOperator* op, size_t position, bo
         if (!staff)
             continue;
         const unsigned measureId = m_IDGen.GetNewID();
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpMeasureCreate(staff, bar, measureId));
-        else
-            COpMeasureCreate::DoIt(staff, bar, measureId);
+        RecordOrApply<COpMeasureCreate>(op, staff, bar, measureId);
         RecalculateLongSymbolsAcross(staff, static_cast<size_t>(bar->GetIndex()));
     }
     return bar;
@@ -312,10 +306,7 @@ void CSystemManager::InsertNewMeasuresToStaff(size_t row, CScoreOperator* op, CS
         if (!bar || bar->GetMeasureRef(static_cast<unsigned>(row)))
             continue;
         const unsigned measureId = ids.GetNewID();
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpMeasureCreate(staff, bar, measureId));
-        else
-            COpMeasureCreate::DoIt(staff, bar, measureId);
+        RecordOrApply<COpMeasureCreate>(op, staff, bar, measureId);
     }
 }
 

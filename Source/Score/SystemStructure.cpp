@@ -171,10 +171,7 @@ void CSystem::Remove(CScoreOperator* op) {
         if (m)
             m->Remove(op);
     RemoveContents(op);
-    if (recording)
-        op->ExecuteAtom(new COpSystemDel(this, true));
-    else
-        COpSystemDel::DoIt(this, true);
+    RecordOrApply<COpSystemDel>(op, this, true);
 }
 
 // --- Signatures and properties ---

@@ -208,10 +208,7 @@ bool CTieChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         else
             DeassociateDirect(note);
     }
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkDel(this));
-    else
-        COpLongChunkDel::DoIt(this);
+    RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
         op->FinishOperation();
     return true;
@@ -460,10 +457,7 @@ CLongChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, b
     const bool recording = CScoreOperator::IsRecording(op);
     op->BeginOperation(IDS_INSERT_TIE);
     const unsigned id = op->GetNewID();
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkCreate(staff, CTieChunkData::kTag, id, lcsNone));
-    else
-        COpLongChunkCreate::DoIt(staff, CTieChunkData::kTag, id, lcsNone);
+    RecordOrApply<COpLongChunkCreate>(op, staff, CTieChunkData::kTag, id, lcsNone);
     auto* tie = dynamic_cast<CTieChunkData*>(staff->FindLongChunkByID(id));
     if (tie) {
         // The direction is set before the notes join, so that the shape they give the tie is the same when the

@@ -65,19 +65,13 @@ bool CTimeSignatureChunk::Set(int num, int denom, bool showChange) {
 }
 
 void CTimeSignatureChunk::SetNumDenom(CScoreOperator* op, int num, int denom, bool showChange) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpTimeSignatureChg(this, num, denom, showChange));
-    else
-        COpTimeSignatureChg::DoIt(this, num, denom, showChange);
+    RecordOrApply<COpTimeSignatureChg>(op, this, num, denom, showChange);
 }
 
 CTimeSignatureChunk* CTimeSignatureChunk::InsertTimeSignature(CScoreOperator* op, CSystem* bar, unsigned id) {
     if (!bar)
         return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpTimeSignatureIns(bar, id));
-    else
-        COpTimeSignatureIns::DoIt(bar, id);
+    RecordOrApply<COpTimeSignatureIns>(op, bar, id);
     return bar->GetTimeSignature();
 }
 

@@ -118,10 +118,7 @@ CTupletChunkData* CTupletChunkData::Create(CScoreOperator* op, CMeasure* leftMea
     const unsigned id = newID(false);
     if (id == 0)
         return nullptr;
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkCreate(staff, kTag, id, lcsNone));
-    else
-        COpLongChunkCreate::DoIt(staff, kTag, id, lcsNone);
+    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, lcsNone);
     auto* tuplet = dynamic_cast<CTupletChunkData*>(staff->FindLongChunkByID(id));
     if (!tuplet)
         return nullptr;
@@ -132,10 +129,7 @@ CTupletChunkData* CTupletChunkData::Create(CScoreOperator* op, CMeasure* leftMea
     } ends[] = {{leftMeasure, kLeftTag, leftPos}, {rightMeasure, kRightTag, rightPos}};
     for (const auto& end : ends) {
         const unsigned endID = newID(true);
-        if (recording)
-            op->ExecuteAtom(new COpLongChunkEndCreate(tuplet, end.measure, end.tag, endID, end.position));
-        else
-            COpLongChunkEndCreate::DoIt(tuplet, end.measure, end.tag, endID, end.position);
+        RecordOrApply<COpLongChunkEndCreate>(op, tuplet, end.measure, end.tag, endID, end.position);
     }
     // Members and pieces come with the next rebuild (CheckMeasures), as for every spanning symbol.
     return tuplet;
@@ -224,10 +218,7 @@ bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
             COpLongChunkEndDel::DoIt(end);
     }
     // The tuplet is gone after this.
-    if (recording)
-        op->ExecuteAtom(new COpLongChunkDel(this));
-    else
-        COpLongChunkDel::DoIt(this);
+    RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
         op->FinishOperation();
     return true;
@@ -303,10 +294,7 @@ void CTupletChunkData::SetParamDirect(int param, int value) {
 }
 
 void CTupletChunkData::SetParam(CScoreOperator* op, int param, int value) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpTupletParam(this, param, value));
-    else
-        COpTupletParam::DoIt(this, param, value);
+    RecordOrApply<COpTupletParam>(op, this, param, value);
 }
 
 bool CTupletChunkData::AppendStem(CDurationChunk* member) {

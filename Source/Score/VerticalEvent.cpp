@@ -346,9 +346,7 @@ int CVerticalEventChunk::GetVoicesCount(bool stemsOnly) const {
 void CVerticalEventChunk::AddStemID(unsigned id, int slot) {
     if (!IsSlotIndex(slot))
         return;
-    if (GetLoadIDLists().size() != 3)
-        PrepareLoadData();
-    const CLoadIDList ids = GetLoadIDLists()[2];
+    const CLoadIDList ids = PreparedLoadIDLists(*this, 3)[2];
     if (ids.size() < static_cast<size_t>(kNumSlots + 1))
         ids.resize(kNumSlots + 1);
     ids[static_cast<size_t>(slot)] = id;

@@ -99,10 +99,7 @@ void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices)
         return;
     const bool identity = perm[0] == 0 && perm[1] == 1 && perm[2] == 2 && perm[3] == 3;
     if (!identity) {
-        if (CScoreOperator::IsRecording(op))
-            op->ExecuteAtom(new COpVeReorderVoices(this, perm));
-        else
-            COpVeReorderVoices::DoIt(this, perm);
+        RecordOrApply<COpVeReorderVoices>(op, this, perm);
     }
     // A tuplet that starts here follows the voice of its first chunk. (Slurs and trills, which follow theirs
     // too, have no links to the stems yet.)
@@ -128,10 +125,7 @@ void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices)
         const int voice = stem->GetVoice();
         const std::vector<CDurationChunk*> members = beam->GetStems();
         for (CDurationChunk* member : members) {
-            if (CScoreOperator::IsRecording(op))
-                op->ExecuteAtom(new COpDurationChunkVoice(member, voice));
-            else
-                COpDurationChunkVoice::DoIt(member, voice);
+            RecordOrApply<COpDurationChunkVoice>(op, member, voice);
         }
     }
 }
@@ -274,10 +268,7 @@ void CVerticalEventChunk::UnconnectSelected(CScoreOperator* op) {
 bool CVerticalEventChunk::MoveTo(CScoreOperator* op, int logicalPos) {
     MoveAllLongSymbolBegsTo(op, logicalPos - 1, false, false);
     MoveAllLongSymbolEndsTo(op, logicalPos + 1, false, false);
-    if (CScoreOperator::IsRecording(op))
-        return op->ExecuteAtom(new COpMeasureChunkMove(this, logicalPos));
-    COpMeasureChunkMove::DoIt(this, logicalPos);
-    return true;
+    return RecordOrApply<COpMeasureChunkMove>(op, this, logicalPos);
 }
 
 namespace {
@@ -308,10 +299,7 @@ void MoveAnchor(CScoreOperator* op, CLongChunkEnd* anchor, CMeasure* measure, in
             anchor->InsertSelfToMeasure(measure);
         }
     }
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkMove(anchor, pos));
-    else
-        COpMeasureChunkMove::DoIt(anchor, pos);
+    RecordOrApply<COpMeasureChunkMove>(op, anchor, pos);
 }
 
 void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, bool otherMeasuresToo,

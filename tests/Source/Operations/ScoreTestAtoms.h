@@ -48,9 +48,7 @@ public:
     nv::COperation* CreateInverted() override {
         Path path;
         std::copy(m_IDs, m_IDs + kLevels, path.begin());
-        auto* inverse = new CTestSymbolMoveAtom(path, m_nNew, m_nOld);
-        inverse->SetScore(GetScore());
-        return inverse;
+        return MakeInverse<CTestSymbolMoveAtom>(path, m_nNew, m_nOld);
     }
     bool IsJoinableWith(nv::COperation* other) override {
         auto* move = dynamic_cast<CTestSymbolMoveAtom*>(other);
@@ -89,9 +87,7 @@ public:
         return true;
     }
     nv::COperation* CreateInverted() override {
-        auto* inverse = new CTestBarWidthAtom(GetID(plPart), GetID(plSystem), m_nNew, m_nOld);
-        inverse->SetScore(GetScore());
-        return inverse;
+        return MakeInverse<CTestBarWidthAtom>(GetID(plPart), GetID(plSystem), m_nNew, m_nOld);
     }
 
 private:
@@ -125,9 +121,7 @@ public:
     nv::COperation* CreateInverted() override {
         Path path;
         std::copy(m_IDs, m_IDs + kLevels, path.begin());
-        auto* inverse = new CTestRestPitchAtom(path, m_nNew, m_nOld);
-        inverse->SetScore(GetScore());
-        return inverse;
+        return MakeInverse<CTestRestPitchAtom>(path, m_nNew, m_nOld);
     }
 
 private:
@@ -187,9 +181,7 @@ public:
     nv::COperation* CreateInverted() override {
         Path path;
         std::copy(m_IDs, m_IDs + kLevels, path.begin());
-        auto* inverse = new CTestSymbolCreateAtom(path, m_nPos, m_nPitch);
-        inverse->SetScore(GetScore());
-        return inverse;
+        return MakeInverse<CTestSymbolCreateAtom>(path, m_nPos, m_nPitch);
     }
 
 private:
@@ -207,9 +199,7 @@ inline bool CTestSymbolCreateAtom::Execute() {
 inline nv::COperation* CTestSymbolCreateAtom::CreateInverted() {
     Path path;
     std::copy(m_IDs, m_IDs + kLevels, path.begin());
-    auto* inverse = new CTestSymbolDeleteAtom(path, m_nPos, m_nPitch);
-    inverse->SetScore(GetScore());
-    return inverse;
+    return MakeInverse<CTestSymbolDeleteAtom>(path, m_nPos, m_nPitch);
 }
 
 } // namespace nvtest

@@ -108,6 +108,24 @@ TEST(LoadIDListsTest, ListsChangeLikeAVectorOfVectorsWhateverTheirNeighboursHold
          [](Model& m) {
              m = {{6}, {6}};
          }},
+        {"prepared for reading: lists added or cut off, the named ones sized, the others kept",
+         [](CLoadIDLists& l) {
+             l = {{1, 2, 3}, {4, 5}, {}, {6}, {7}};
+             l.Prepare(4, {{0, 1}, {2, 2}});
+             l.Prepare(4, {{0, 1}, {2, 2}});
+         },
+         [](Model& m) {
+             m = {{1}, {4, 5}, {0, 0}, {6}};
+         }},
+        {"an entry set past the end lengthens its list with zeros, one inside it stays in place",
+         [](CLoadIDLists& l) {
+             l = {{}, {1, 2}};
+             l[0].SetAt(2, 9);
+             l[1].SetAt(0, 8);
+         },
+         [](Model& m) {
+             m = {{0, 0, 9}, {8, 2}};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +150,15 @@ TEST(LoadIDListsTest, ListsChangeLikeAVectorOfVectorsWhateverTheirNeighboursHold
             assigned[0].resize(assigned[0].size() - 1);
         EXPECT_EQ(assigned, lists);
     }
+}
+
+TEST(LoadIDListsTest, AnIdAskedOfAMissingListOrEntryIsZero) {
+    const CLoadIDLists lists{{5, 6}, {}};
+    EXPECT_EQ(lists.IdAt(0, 1), 6u);
+    EXPECT_EQ(lists.IdAt(0, 2), 0u);
+    EXPECT_EQ(lists.IdAt(1, 0), 0u);
+    EXPECT_EQ(lists.IdAt(2, 0), 0u);
+    EXPECT_EQ(CLoadIDLists().IdAt(0, 0), 0u);
 }
 
 TEST(LoadIDListsTest, ReadsACountedListAndIsLeftEmptyByOneCutOff) {
