@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
@@ -174,15 +175,16 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
         return;
     }
     const QString text = QString::fromUtf8(static_cast<const char*>(value));
-    const NVQtSignalBlock block({pControl});
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pControl))
-        pEdit->setText(text);
-    else if (auto* pLabel = qobject_cast<QLabel*>(pControl))
-        pLabel->setText(text);
-    else if (auto* pButton = qobject_cast<QPushButton*>(pControl))
-        pButton->setText(text);
-    else if (auto* pGroup = qobject_cast<QGroupBox*>(pControl))
-        pGroup->setTitle(text);
+    ChangeSilently(pControl, [&text](QWidget& control) {
+        if (auto* pEdit = qobject_cast<QLineEdit*>(&control))
+            pEdit->setText(text);
+        else if (auto* pLabel = qobject_cast<QLabel*>(&control))
+            pLabel->setText(text);
+        else if (auto* pButton = qobject_cast<QPushButton*>(&control))
+            pButton->setText(text);
+        else if (auto* pGroup = qobject_cast<QGroupBox*>(&control))
+            pGroup->setTitle(text);
+    });
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
@@ -249,14 +251,16 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     }
     if (static_cast<unsigned>(value) > 2)
         value = 0;
-    const NVQtSignalBlock block({pControl});
-    if (pCheck) {
-        if (value == 2)
-            pCheck->setTristate(true);
-        pCheck->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    } else if (pButton) {
-        pButton->setChecked(value != 0);
-    }
+    const int state = value;
+    ChangeSilently(pControl, [pCheck, pButton, state](QWidget&) {
+        if (pCheck) {
+            if (state == 2)
+                pCheck->setTristate(true);
+            pCheck->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        } else if (pButton) {
+            pButton->setChecked(state != 0);
+        }
+    });
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
@@ -268,9 +272,8 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
         if (pDX->m_bSaveAndValidate) {
             value = pGroup->checkedIndex();
         } else if (value >= 0) {
-            pGroup->blockSignals(true);
-            pGroup->setCheckedIndex(value);
-            pGroup->blockSignals(false);
+            const int index = value;
+            ChangeSilently(pGroup, [index](NVQtRadioButtonG& group) { group.setCheckedIndex(index); });
         }
         return;
     }
@@ -283,8 +286,8 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
     }
     if (static_cast<unsigned>(value) > 2)
         value = 0;
-    const NVQtSignalBlock block({pButton});
-    pButton->setChecked(value != 0);
+    const bool bChecked = value != 0;
+    ChangeSilently(pButton, [bChecked](QAbstractButton& button) { button.setChecked(bChecked); });
 }
 
 // ---- Combo and list boxes
@@ -298,8 +301,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
         value = CString(pCombo->currentText());
         return;
     }
-    const NVQtSignalBlock block({pCombo});
-    pCombo->setCurrentText(QString::fromUtf8(static_cast<const char*>(value)));
+    const QString text = QString::fromUtf8(static_cast<const char*>(value));
+    ChangeSilently(pCombo, [&text](QComboBox& combo) { combo.setCurrentText(text); });
 }
 
 void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value) {
@@ -338,30 +341,26 @@ void DDX_LBIndex(CDataExchange* pDX, int, int& index) {
 
 // ---- Sliders and scroll bars
 
-void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
-    pDX->m_idLastControl = nIDC;
-    auto* pSlider = qobject_cast<QSlider*>(pDX->FindControl(nIDC, {kKindSlider}));
+namespace {
+// Sliders and scroll bars exchange their value alike; only the way to the widget differs.
+void ExchangeSliderValue(const CDataExchange* pDX, QAbstractSlider* pSlider, int& value) {
     if (!pSlider)
         return;
-    if (pDX->m_bSaveAndValidate) {
+    if (pDX->m_bSaveAndValidate)
         value = pSlider->value();
-        return;
-    }
-    const NVQtSignalBlock block({pSlider});
-    pSlider->setValue(value);
+    else
+        SetValueSilently(pSlider, value);
+}
+} // namespace
+
+void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
+    pDX->m_idLastControl = nIDC;
+    ExchangeSliderValue(pDX, qobject_cast<QSlider*>(pDX->FindControl(nIDC, {kKindSlider})), value);
 }
 
 void DDX_Scroll(CDataExchange* pDX, int nIDC, int& value) {
     CWnd* pItem = pDX->m_pDlgWnd ? pDX->m_pDlgWnd->GetDlgItem(nIDC) : nullptr;
-    auto* pSlider = pItem ? qobject_cast<QAbstractSlider*>(pItem->GetSafeHwnd()) : nullptr;
-    if (!pSlider)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        value = pSlider->value();
-        return;
-    }
-    const NVQtSignalBlock block({pSlider});
-    pSlider->setValue(value);
+    ExchangeSliderValue(pDX, pItem ? qobject_cast<QAbstractSlider*>(pItem->GetSafeHwnd()) : nullptr, value);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
@@ -497,10 +496,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
     if (pDX->m_bSaveAndValidate && value.GetLength() > nChars)
         AfxFailMaxChars(pDX, nChars);
     if (pDX->m_idLastControl != 0 && pDX->m_bEditLastControl) {
-        if (auto* pEdit = qobject_cast<QLineEdit*>(pControl)) {
-            const NVQtSignalBlock block({pEdit});
-            pEdit->setMaxLength(nChars);
-        }
+        ChangeSilently(qobject_cast<QLineEdit*>(pControl), [nChars](QLineEdit& edit) { edit.setMaxLength(nChars); });
     }
 }
 

@@ -161,4 +161,12 @@ public:
     static COLORREF* GetSavedCustomColors() { return nullptr; }
 };
 
+// The custom colours a colour chooser would keep between runs: 16 entries, white at the start. Nothing reads them:
+// Qt's colour dialog keeps its own.
+struct _AFX_COLOR_STATE {
+    COLORREF m_crSavedCustom[16] = {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
+                                    0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF,
+                                    0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF};
+};
+
 } // namespace nv

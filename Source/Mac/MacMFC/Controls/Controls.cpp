@@ -1,5 +1,6 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
+#include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
@@ -33,14 +34,25 @@ namespace {
 QString FromUtf8(const char* lpsz) {
     return lpsz ? QString::fromUtf8(lpsz) : QString();
 }
-} // namespace
 
-// Owner-draw messages reach the control's own drawing hook.
-#define NV_REFLECT_DRAWITEM(message, lParam)                                                                           \
-    if ((message) == WM_DRAWITEM) {                                                                                    \
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));                                                           \
-        return true;                                                                                                   \
+// Edits and statics share their alignment types: left (0), centred (1) and right (2); any other type keeps the
+// widget's default.
+template <class Widget> void AlignByType(Widget* pWidget, unsigned dwStyle) {
+    switch (dwStyle & 0x0F) {
+    case 0:
+        pWidget->setAlignment(Qt::AlignLeft);
+        break;
+    case 1:
+        pWidget->setAlignment(Qt::AlignHCenter);
+        break;
+    case 2:
+        pWidget->setAlignment(Qt::AlignRight);
+        break;
+    default:
+        break;
     }
+}
+} // namespace
 
 // ---- Edit
 
@@ -54,35 +66,21 @@ bool CEdit::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigne
 
 bool CEdit::CreateMacView(QWidget* hOwner, CRect&, unsigned dwStyle, const char* lpszWindowName, void*) {
     auto* pEdit = new QLineEdit(FromUtf8(lpszWindowName), hOwner);
-    switch (dwStyle & 0x0F) {
-    case 0:
-        pEdit->setAlignment(Qt::AlignLeft);
-        break;
-    case 1:
-        pEdit->setAlignment(Qt::AlignHCenter);
-        break;
-    case 2:
-        pEdit->setAlignment(Qt::AlignRight);
-        break;
-    default:
-        break;
-    }
+    AlignByType(pEdit, dwStyle);
     m_hWndControl = pEdit;
     m_nControlKind = kKindEdit;
     return true;
 }
 
 void CEdit::SetSel(int nStartChar, int nEndChar, bool) {
-    auto* pEdit = qobject_cast<QLineEdit*>(GetSafeHwnd());
-    if (!pEdit)
-        return;
-    const NVQtSignalBlock block({pEdit});
-    if (nStartChar == -1)
-        pEdit->setSelection(0, 0);
-    else if (nStartChar == 0 && nEndChar == -1)
-        pEdit->selectAll();
-    else
-        pEdit->setSelection(nStartChar, nEndChar - nStartChar);
+    ChangeSilently(qobject_cast<QLineEdit*>(GetSafeHwnd()), [nStartChar, nEndChar](QLineEdit& edit) {
+        if (nStartChar == -1)
+            edit.setSelection(0, 0);
+        else if (nStartChar == 0 && nEndChar == -1)
+            edit.selectAll();
+        else
+            edit.setSelection(nStartChar, nEndChar - nStartChar);
+    });
 }
 
 void CEdit::SetSel(unsigned dwSelection, bool bNoScroll) {
@@ -102,27 +100,14 @@ bool CStatic::Create(const char* lpszText, unsigned dwStyle, const RECT& rect, C
 
 bool CStatic::CreateMacView(QWidget* hOwner, CRect&, unsigned dwStyle, const char* lpszWindowName, void*) {
     auto* pLabel = new QLabel(FromUtf8(lpszWindowName), hOwner);
-    switch (dwStyle & 0x0F) {
-    case 0:
-        pLabel->setAlignment(Qt::AlignLeft);
-        break;
-    case 1:
-        pLabel->setAlignment(Qt::AlignHCenter);
-        break;
-    case 2:
-        pLabel->setAlignment(Qt::AlignRight);
-        break;
-    default:
-        break;
-    }
+    AlignByType(pLabel, dwStyle);
     m_hWndControl = pLabel;
     m_nControlKind = kKindStatic;
     return true;
 }
 
 bool CStatic::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    NV_REFLECT_DRAWITEM(message, lParam)
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return ReflectDrawItem(this, message, wParam, lParam, pResult);
 }
 
 void CStatic::OnDraw(CDC* pDC) {
@@ -189,8 +174,7 @@ bool CButton::CreateMacView(QWidget* hOwner, CRect&, unsigned dwStyle, const cha
 }
 
 bool CButton::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    NV_REFLECT_DRAWITEM(message, lParam)
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return ReflectDrawItem(this, message, wParam, lParam, pResult);
 }
 
 int CButton::GetCheck() const {
@@ -199,13 +183,11 @@ int CButton::GetCheck() const {
 }
 
 void CButton::SetCheck(int nCheck) {
-    auto* pButton = qobject_cast<QAbstractButton*>(GetSafeHwnd());
-    if (!pButton)
-        return;
-    const NVQtSignalBlock block({pButton});
-    if (!pButton->isCheckable())
-        pButton->setCheckable(true);
-    pButton->setChecked(nCheck > 0);
+    ChangeSilently(qobject_cast<QAbstractButton*>(GetSafeHwnd()), [nCheck](QAbstractButton& button) {
+        if (!button.isCheckable())
+            button.setCheckable(true);
+        button.setChecked(nCheck > 0);
+    });
 }
 
 void CButton::SetState(bool bHighlight) {
@@ -215,9 +197,7 @@ void CButton::SetState(bool bHighlight) {
 
 void CButton::Mac_SetValue(int nValue) {
     if (auto* pGroup = qobject_cast<NVQtRadioButtonG*>(GetSafeHwnd())) {
-        pGroup->blockSignals(true);
-        pGroup->setCheckedIndex(nValue);
-        pGroup->blockSignals(false);
+        ChangeSilently(pGroup, [nValue](NVQtRadioButtonG& group) { group.setCheckedIndex(nValue); });
         return;
     }
     SetCheck(nValue);
@@ -327,25 +307,7 @@ bool CComboBox::CreateMacView(QWidget* hOwner, CRect&, unsigned, const char*, vo
 }
 
 bool CComboBox::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    switch (message) {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return true;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return true;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<DELETEITEMSTRUCT*>(lParam));
-        return true;
-    case WM_COMPAREITEM: {
-        const int result = CompareItem(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam));
-        if (pResult)
-            *pResult = result;
-        return true;
-    }
-    default:
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
+    return ReflectItemMessage(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 namespace {
@@ -378,8 +340,7 @@ int CComboBox::InsertString(int nIndex, const char* lpszString) {
     if (m_nControlKind != kKindComboBox && m_nControlKind != kKindEditComboBox)
         return CB_ERR;
     if (GetStyle() & CBS_HASSTRINGS) {
-        const NVQtSignalBlock block({pCombo});
-        pCombo->insertItem(nIndex, QIcon(), FromUtf8(lpszString));
+        ChangeSilently(pCombo, [&](QComboBox& combo) { combo.insertItem(nIndex, QIcon(), FromUtf8(lpszString)); });
         return nIndex;
     }
     auto* pItem = reinterpret_cast<CComboBoxItem*>(const_cast<char*>(lpszString));
@@ -396,19 +357,14 @@ int CComboBox::DeleteString(unsigned nIndex) {
         return CB_ERR;
     if (m_nControlKind != kKindComboBox && m_nControlKind != kKindEditComboBox)
         return CB_ERR;
-    if (n > 0) {
-        const NVQtSignalBlock block({pCombo});
-        pCombo->removeItem(static_cast<int>(nIndex));
-    }
+    if (n > 0)
+        ChangeSilently(pCombo, [nIndex](QComboBox& combo) { combo.removeItem(static_cast<int>(nIndex)); });
     return pCombo->count();
 }
 
 void CComboBox::ResetContent() {
     SetCurSel(-1);
-    if (QComboBox* pCombo = ComboOf(this)) {
-        const NVQtSignalBlock block({pCombo});
-        pCombo->clear();
-    }
+    ChangeSilently(ComboOf(this), [](QComboBox& combo) { combo.clear(); });
 }
 
 int CComboBox::GetLBTextMaxUtf8Len(int nIndex) const {
@@ -462,8 +418,7 @@ int CComboBox::SelectString(int nStartAfter, const char* lpszString) {
     for (int k = 1; k <= n; ++k) {
         const int i = (nStartAfter + k) % n;
         if (pCombo->itemText(i).toUtf8() == wanted) {
-            const NVQtSignalBlock block({pCombo});
-            pCombo->setCurrentIndex(i);
+            ChangeSilently(pCombo, [i](QComboBox& combo) { combo.setCurrentIndex(i); });
             return i;
         }
     }
@@ -488,8 +443,7 @@ int CComboBox::SetCurSel(int nSelect) {
     QComboBox* pCombo = ComboOf(this);
     if (!pCombo || nSelect < -1 || nSelect >= pCombo->count())
         return CB_ERR;
-    const NVQtSignalBlock block({pCombo});
-    pCombo->setCurrentIndex(nSelect);
+    ChangeSilently(pCombo, [nSelect](QComboBox& combo) { combo.setCurrentIndex(nSelect); });
     m_nStoredSel = nSelect;
     return nSelect;
 }

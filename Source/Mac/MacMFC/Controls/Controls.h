@@ -19,6 +19,14 @@ class QTreeWidgetItem;
 
 namespace nv {
 
+class CImageList;
+class CToolTipCtrl;
+// Records of list-view and tree-view messages that no operation here reads: the operations that take them only
+// keep their signatures.
+struct tagLVCOLUMNA;
+struct tagLVHITTESTINFO;
+struct tagLVBKIMAGEA;
+
 constexpr int CB_ERR = -1;
 constexpr int LB_ERR = -1;
 constexpr unsigned LBS_SORT = 0x02;
@@ -367,19 +375,81 @@ public:
     int GetNextSelectedItem(void*& pos) const;
     int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const;
 
+    // Only the index and the text are used.
+    int InsertItem(unsigned /*nMask*/, int nItem, const char* lpszItem, unsigned /*nState*/, unsigned /*nStateMask*/,
+                   int /*nImage*/, LPARAM /*lParam*/) {
+        return InsertItem(nItem, lpszItem);
+    }
+
+    // List-view messages that are not delivered: nothing changes and no output is written.
     bool GetItemRect(int, RECT*, unsigned) const { return false; }
+    bool SetItemCountEx(int, unsigned = 0) { return false; }
+    void SetItemCount(int) {}
+    CSize SetIconSpacing(int, int) { return CSize(0, 0); }
+    CSize SetIconSpacing(CSize) { return CSize(0, 0); }
+    bool GetSubItemRect(int, int, int, RECT&) const { return false; }
     int InsertColumn(int, const char*, int = 0, int = -1, int = -1) { return -1; }
+    int InsertColumn(int, const tagLVCOLUMNA*) { return -1; }
     bool DeleteColumn(int) { return false; }
+    bool GetColumn(int, tagLVCOLUMNA*) const { return false; }
+    bool SetColumn(int, const tagLVCOLUMNA*) { return false; }
     int GetColumnWidth(int) const { return 0; }
     bool SetColumnWidth(int, int) { return false; }
-    bool EnsureVisible(int, bool) { return false; }
+    int HitTest(tagLVHITTESTINFO*) const { return -1; }
+    int HitTest(CPoint, unsigned* pFlags = nullptr) const {
+        if (pFlags)
+            *pFlags = 0;
+        return -1;
+    }
+    bool SetItem(int, int, unsigned, const char*, int, unsigned, unsigned, LPARAM) { return false; }
+    bool SetItem(int, int, unsigned, const char*, int, unsigned, unsigned, LPARAM, int) { return false; }
+    bool SetItemState(int, LVITEM*) { return false; }
     unsigned GetItemState(int, unsigned) const { return 0; }
+    unsigned GetCallbackMask() const { return 0; }
+    bool SetCallbackMask(unsigned) { return false; }
+    bool SetItemPosition(int, POINT) { return false; }
+    bool GetItemPosition(int, POINT*) const { return false; }
+    int GetStringWidth(const char*) const { return 0; }
+    bool EnsureVisible(int, bool) { return false; }
+    bool Scroll(CSize) { return false; }
+    bool RedrawItems(int, int) { return false; }
+    bool Arrange(unsigned) { return false; }
+    CEdit* EditLabel(int) { return nullptr; }
+    CEdit* GetEditControl() const { return nullptr; }
+    bool GetViewRect(RECT*) const { return false; }
+    COLORREF GetTextColor() const { return 0; }
+    bool SetTextColor(COLORREF) { return false; }
+    COLORREF GetTextBkColor() const { return 0; }
+    bool SetTextBkColor(COLORREF) { return false; }
+    COLORREF GetBkColor() const { return 0; }
+    bool SetBkColor(COLORREF) { return false; }
     int GetTopIndex() const { return 0; }
     int GetCountPerPage() const { return 0; }
+    bool GetOrigin(POINT*) const { return false; }
+    bool Update(int) { return false; }
     unsigned SetExtendedStyle(unsigned) { return 0; }
     unsigned GetExtendedStyle() const { return 0; }
+    void* SetHotCursor(void*) { return nullptr; }
+    void* GetHotCursor() const { return nullptr; }
+    int SetHotItem(int) { return 0; }
+    int GetHotItem() const { return 0; }
+    void SetWorkAreas(int, RECT*) {}
+    void GetWorkAreas(int, RECT*) const {}
+    unsigned GetNumberOfWorkAreas() const { return 0; }
+    int SubItemHitTest(tagLVHITTESTINFO*) { return 0; }
+    CSize ApproximateViewRect(CSize = CSize(-1, -1), int = -1) const { return CSize(0, 0); }
+    bool GetBkImage(tagLVBKIMAGEA*) const { return false; }
+    bool SetBkImage(tagLVBKIMAGEA*) { return false; }
+    unsigned GetHoverTime() const { return 0; }
+    unsigned SetHoverTime(unsigned = static_cast<unsigned>(-1)) { return 0; }
     int GetSelectionMark() const { return 0; }
     int SetSelectionMark(int) { return 0; }
+    CToolTipCtrl* GetToolTips() const { return nullptr; }
+    CToolTipCtrl* SetToolTips(CToolTipCtrl*) { return nullptr; }
+    CImageList* GetImageList(int) const { return nullptr; }
+    CImageList* SetImageList(CImageList*, int) { return nullptr; }
+    void RemoveImageList(int) {}
+    CImageList* CreateDragImage(int, POINT*) { return nullptr; }
     bool SortItems(int (*)(LPARAM, LPARAM, LPARAM), DWORD_PTR) { return false; }
 };
 
@@ -403,11 +473,21 @@ public:
     unsigned GetCount() const;
     bool DeleteAllItems();
 
+    // Tree-view messages that are not delivered: nothing changes and no output is written.
     bool GetItemRect(HTREEITEM, RECT*, bool) const { return false; }
+    bool GetItemImage(HTREEITEM, int& /*nImage*/, int& /*nSelectedImage*/) const { return false; }
     unsigned GetItemState(HTREEITEM, unsigned) const { return 0; }
     bool ItemHasChildren(HTREEITEM) const { return false; }
+    bool SetItem(TVITEM*) { return false; }
+    bool SetItem(HTREEITEM, unsigned, const char*, int, int, unsigned, unsigned, LPARAM) { return false; }
+    HTREEITEM InsertItem(unsigned, const char*, int, int, unsigned, unsigned, LPARAM, HTREEITEM, HTREEITEM) {
+        return nullptr;
+    }
     HTREEITEM HitTest(CPoint, unsigned* pFlags = nullptr) const;
-    bool GetCheck(HTREEITEM) const { return false; }
+    void RemoveImageList(int) {}
+    CImageList* CreateDragImage(HTREEITEM) { return nullptr; }
+    // -1: the check state is not known here.
+    int GetCheck(HTREEITEM) const { return -1; }
     bool SetCheck(HTREEITEM, bool = true) { return false; }
 };
 
@@ -511,6 +591,7 @@ public:
     int GetPageSize() const { return 1; }
     void OnIndicator();
 
+    // Trackbar messages that are not delivered: nothing changes.
     void GetSelection(int& nMin, int& nMax) const {
         nMin = 0;
         nMax = 0;
@@ -519,10 +600,20 @@ public:
     void ClearSel(bool = false) {}
     int GetLineSize() const { return 0; }
     int SetLineSize(int) { return 0; }
+    void GetChannelRect(RECT*) const {}
+    void GetThumbRect(RECT*) const {}
     void ClearTics(bool = false) {}
     unsigned GetNumTics() const { return 0; }
+    unsigned* GetTicArray() const { return nullptr; }
+    int GetTic(int) const { return 0; }
+    int GetTicPos(int) const { return 0; }
     bool SetTic(int) { return false; }
     void SetTicFreq(int) {}
+    CWnd* GetBuddy(bool = true) const { return nullptr; }
+    CWnd* SetBuddy(CWnd*, bool = true) { return nullptr; }
+    CToolTipCtrl* GetToolTips() const { return nullptr; }
+    void SetToolTips(CToolTipCtrl*) {}
+    int SetTipSide(int) { return 0; }
 
 signals:
     void sliderActionTriggered(unsigned nCode, unsigned nPos, nv::CSliderCtrl* pSlider);

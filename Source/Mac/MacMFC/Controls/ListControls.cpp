@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
 #include "Source/Mac/MacMFC/GDI/CDC.h"
-#include "Source/Mac/MacMFC/WidgetUtils.h"
+#include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -89,33 +89,16 @@ void CListBox::SetControlAction() {
 }
 
 bool CListBox::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    switch (message) {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    if (ReflectItemMessage(this, message, lParam, pResult))
         return true;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return true;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<DELETEITEMSTRUCT*>(lParam));
-        return true;
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: {
-        LRESULT result = 0;
-        if (message == WM_COMPAREITEM)
-            result = CompareItem(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam));
-        else if (message == WM_VKEYTOITEM)
-            result = VKeyToItem(static_cast<unsigned>(wParam & 0xFFFF), static_cast<unsigned>((wParam >> 16) & 0xFFFF));
-        else
-            result = CharToItem(static_cast<unsigned>(wParam & 0xFFFF), static_cast<unsigned>((wParam >> 16) & 0xFFFF));
-        if (pResult)
-            *pResult = result;
-        return true;
-    }
-    default:
+    if (message != WM_VKEYTOITEM && message != WM_CHARTOITEM)
         return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
+    const unsigned nKey = static_cast<unsigned>(wParam & 0xFFFF);
+    const unsigned nIndex = static_cast<unsigned>((wParam >> 16) & 0xFFFF);
+    const LRESULT result = message == WM_VKEYTOITEM ? VKeyToItem(nKey, nIndex) : CharToItem(nKey, nIndex);
+    if (pResult)
+        *pResult = result;
+    return true;
 }
 
 int CListBox::GetCount() const {
@@ -151,10 +134,7 @@ int CListBox::InsertString(int nIndex, const char* lpszItem) {
         pItem->setText(FromUtf8(lpszItem));
     else
         pItem->setData(kUserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(lpszItem)));
-    {
-        const NVQtSignalBlock block({pList});
-        pList->insertItem(nIndex == -1 ? n : nIndex, pItem);
-    }
+    ChangeSilently(pList, [&](QListWidget& list) { list.insertItem(nIndex == -1 ? n : nIndex, pItem); });
     const int row = pList->row(pItem);
     OnInsertString(static_cast<WPARAM>(row), 0);
     return row;
@@ -247,10 +227,11 @@ int CListBox::SetCurSel(int nSelect) {
     QListWidget* pList = ListOf(this);
     if (!pList || pList->count() == 0 || !m_hWndControl)
         return LB_ERR;
-    const NVQtSignalBlock block({pList, pList->selectionModel()});
-    pList->setCurrentRow(nSelect);
-    if (nSelect < 0)
-        pList->clearSelection();
+    ChangeSelectionSilently(pList, [nSelect](QListWidget& list) {
+        list.setCurrentRow(nSelect);
+        if (nSelect < 0)
+            list.clearSelection();
+    });
     return 0;
 }
 
@@ -265,25 +246,23 @@ int CListBox::SetSel(int nIndex, bool bSelect) {
     QListWidget* pList = ListOf(this);
     if (!pList || nIndex < -1 || nIndex >= pList->count())
         return LB_ERR;
-    const NVQtSignalBlock block({pList, pList->selectionModel()});
-    if (nIndex == -1) {
-        for (int i = 0; i < pList->count(); ++i)
-            pList->item(i)->setSelected(bSelect);
-    } else {
-        pList->item(nIndex)->setSelected(bSelect);
-    }
+    ChangeSelectionSilently(pList, [nIndex, bSelect](QListWidget& list) {
+        const int first = nIndex == -1 ? 0 : nIndex;
+        const int last = nIndex == -1 ? list.count() - 1 : nIndex;
+        for (int i = first; i <= last; ++i)
+            list.item(i)->setSelected(bSelect);
+    });
     return 1;
 }
 
 int CListBox::SelItemRange(bool bSelect, int nFirstItem, int nLastItem) {
     if (nLastItem < nFirstItem)
         return 0;
-    if (QListWidget* pList = ListOf(this)) {
-        const NVQtSignalBlock block({pList, pList->selectionModel()});
-        const int last = std::min(nLastItem, pList->count() - 1);
+    ChangeSelectionSilently(ListOf(this), [=](QListWidget& list) {
+        const int last = std::min(nLastItem, list.count() - 1);
         for (int i = std::max(nFirstItem, 0); i <= last; ++i)
-            pList->item(i)->setSelected(bSelect);
-    }
+            list.item(i)->setSelected(bSelect);
+    });
     return static_cast<int>(static_cast<long long>(nLastItem) - nFirstItem + 1);
 }
 
@@ -315,10 +294,9 @@ int CListBox::GetTopIndex() const {
 
 int CListBox::SetTopIndex(int nIndex) {
     QListWidget* pList = ListOf(this);
-    if (QListWidgetItem* pItem = pList ? pList->item(nIndex) : nullptr) {
-        const NVQtSignalBlock block({pList});
-        pList->scrollToItem(pItem, QAbstractItemView::EnsureVisible);
-    }
+    if (QListWidgetItem* pItem = pList ? pList->item(nIndex) : nullptr)
+        ChangeSilently(pList,
+                       [pItem](QListWidget& list) { list.scrollToItem(pItem, QAbstractItemView::EnsureVisible); });
     return 0;
 }
 
@@ -443,18 +421,11 @@ bool CListCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, uns
 }
 
 bool CListCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
-    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
-    if (bCreated)
-        ModifyStyleEx(0, dwExStyle);
-    return bCreated;
+    return AddExStyleWhenCreated(this, Create(dwStyle, rect, pParentWnd, nID), dwExStyle);
 }
 
 bool CListCtrl::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return true;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return ReflectDrawItem(this, message, wParam, lParam, pResult);
 }
 
 int CListCtrl::GetItemCount() const {
@@ -468,12 +439,11 @@ int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
         return -1;
     if (nItem == -1)
         return -1;
-    {
-        const NVQtSignalBlock block({pTable});
-        pTable->insertRow(nItem);
-        for (int column = 0; column < pTable->columnCount(); ++column)
-            pTable->setItem(nItem, column, new QTableWidgetItem);
-    }
+    ChangeSilently(pTable, [nItem](QTableWidget& table) {
+        table.insertRow(nItem);
+        for (int column = 0; column < table.columnCount(); ++column)
+            table.setItem(nItem, column, new QTableWidgetItem);
+    });
     SetItemText(nItem, 0, lpszItem);
     return nItem;
 }
@@ -486,17 +456,15 @@ bool CListCtrl::DeleteItem(int nItem) {
     QTableWidget* pTable = TableOf(this);
     if (!pTable || nItem < 0 || nItem >= pTable->rowCount())
         return false;
-    const NVQtSignalBlock block({pTable});
-    pTable->removeRow(nItem);
+    ChangeSilently(pTable, [nItem](QTableWidget& table) { table.removeRow(nItem); });
     return true;
 }
 
 bool CListCtrl::DeleteAllItems() {
-    if (QTableWidget* pTable = TableOf(this)) {
-        const NVQtSignalBlock block({pTable});
-        pTable->clear();
-        pTable->setRowCount(0);
-    }
+    ChangeSilently(TableOf(this), [](QTableWidget& table) {
+        table.clear();
+        table.setRowCount(0);
+    });
     return true;
 }
 
@@ -504,19 +472,20 @@ bool CListCtrl::SetItemText(int nItem, int nSubItem, const char* lpszText) {
     QTableWidget* pTable = TableOf(this);
     if (!pTable || nItem < 0 || nItem >= pTable->rowCount() || nSubItem < 0 || nSubItem >= pTable->columnCount())
         return false;
-    QTableWidgetItem* pCell = pTable->item(nItem, nSubItem);
-    const NVQtSignalBlock block({pTable});
-    if (!pCell) {
-        pCell = new QTableWidgetItem;
-        pTable->setItem(nItem, nSubItem, pCell);
-    }
     const QString text = FromUtf8(lpszText);
-    bool bNumber = false;
-    const int value = text.toInt(&bNumber, 10);
-    if (bNumber)
-        pCell->setData(Qt::DisplayRole, value);
-    else
-        pCell->setData(Qt::DisplayRole, text);
+    ChangeSilently(pTable, [nItem, nSubItem, &text](QTableWidget& table) {
+        QTableWidgetItem* pCell = table.item(nItem, nSubItem);
+        if (!pCell) {
+            pCell = new QTableWidgetItem;
+            table.setItem(nItem, nSubItem, pCell);
+        }
+        bool bNumber = false;
+        const int value = text.toInt(&bNumber, 10);
+        if (bNumber)
+            pCell->setData(Qt::DisplayRole, value);
+        else
+            pCell->setData(Qt::DisplayRole, text);
+    });
     return true;
 }
 
@@ -591,10 +560,11 @@ bool CListCtrl::SetItemState(int nItem, unsigned nState, unsigned nMask) {
     if (!pTable || nItem < 0 || nItem >= pTable->rowCount())
         return false;
     if (nMask & LVIS_SELECTED) {
-        const NVQtSignalBlock block({pTable, pTable->selectionModel()});
-        for (int column = 0; column < pTable->columnCount(); ++column)
-            if (QTableWidgetItem* pCell = pTable->item(nItem, column))
-                pCell->setSelected((nState & LVIS_SELECTED) != 0);
+        ChangeSelectionSilently(pTable, [nItem, nState](QTableWidget& table) {
+            for (int column = 0; column < table.columnCount(); ++column)
+                if (QTableWidgetItem* pCell = table.item(nItem, column))
+                    pCell->setSelected((nState & LVIS_SELECTED) != 0);
+        });
     }
     return true;
 }
@@ -676,10 +646,7 @@ bool CTreeCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, uns
 }
 
 bool CTreeCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
-    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
-    if (bCreated)
-        ModifyStyleEx(0, dwExStyle);
-    return bCreated;
+    return AddExStyleWhenCreated(this, Create(dwStyle, rect, pParentWnd, nID), dwExStyle);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(TVINSERTSTRUCT* lpInsertStruct) {
@@ -688,11 +655,13 @@ HTREEITEM CTreeCtrl::InsertItem(TVINSERTSTRUCT* lpInsertStruct) {
         return nullptr;
     auto* pItem = new QTreeWidgetItem;
     pItem->setText(0, FromUtf8(lpInsertStruct->item.pszText));
-    const NVQtSignalBlock block({pTree});
-    if (lpInsertStruct->hParent)
-        lpInsertStruct->hParent->addChild(pItem);
-    else
-        pTree->addTopLevelItem(pItem);
+    HTREEITEM hParent = lpInsertStruct->hParent;
+    ChangeSilently(pTree, [hParent, pItem](QTreeWidget& tree) {
+        if (hParent)
+            hParent->addChild(pItem);
+        else
+            tree.addTopLevelItem(pItem);
+    });
     return pItem;
 }
 
@@ -730,9 +699,10 @@ bool CTreeCtrl::Expand(HTREEITEM hItem, unsigned nCode) {
 bool CTreeCtrl::SelectItem(HTREEITEM hItem) {
     if (!hItem)
         return false;
-    QTreeWidget* pTree = hItem->treeWidget();
-    const NVQtSignalBlock block({pTree, pTree ? pTree->selectionModel() : nullptr});
-    hItem->setSelected(true);
+    if (QTreeWidget* pTree = hItem->treeWidget())
+        ChangeSelectionSilently(pTree, [hItem](QTreeWidget&) { hItem->setSelected(true); });
+    else
+        hItem->setSelected(true);
     return true;
 }
 
@@ -755,10 +725,7 @@ unsigned CTreeCtrl::GetCount() const {
 }
 
 bool CTreeCtrl::DeleteAllItems() {
-    if (QTreeWidget* pTree = TreeOf(this)) {
-        const NVQtSignalBlock block({pTree});
-        pTree->clear();
-    }
+    ChangeSilently(TreeOf(this), [](QTreeWidget& tree) { tree.clear(); });
     return true;
 }
 
@@ -779,18 +746,11 @@ bool CHeaderCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, u
 }
 
 bool CHeaderCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
-    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
-    if (bCreated)
-        ModifyStyleEx(0, dwExStyle);
-    return bCreated;
+    return AddExStyleWhenCreated(this, Create(dwStyle, rect, pParentWnd, nID), dwExStyle);
 }
 
 bool CHeaderCtrl::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        return true;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return ReflectDrawItem(this, message, wParam, lParam, pResult);
 }
 
 } // namespace nv

@@ -1,6 +1,6 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
-#include "Source/Mac/MacMFC/WidgetUtils.h"
+#include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -116,10 +116,7 @@ int CScrollBar::GetScrollPos() const {
 }
 
 int CScrollBar::SetScrollPos(int nPos, bool) {
-    if (QAbstractSlider* pSlider = SliderOf(this)) {
-        const NVQtSignalBlock block({pSlider});
-        pSlider->setValue(nPos);
-    }
+    SetValueSilently(SliderOf(this), nPos);
     return 1;
 }
 
@@ -135,10 +132,7 @@ void CScrollBar::SetScrollRange(int nMinPos, int nMaxPos, bool) {
     QAbstractSlider* pSlider = SliderOf(this);
     if (!pSlider)
         return;
-    {
-        const NVQtSignalBlock block({pSlider});
-        pSlider->setRange(nMinPos, nMaxPos);
-    }
+    ChangeSilently(pSlider, [nMinPos, nMaxPos](QAbstractSlider& slider) { slider.setRange(nMinPos, nMaxPos); });
     RefreshScrollArea(pSlider);
 }
 
@@ -149,23 +143,22 @@ bool CScrollBar::SetScrollInfo(SCROLLINFO* lpScrollInfo, bool) {
     const unsigned fMask = lpScrollInfo->fMask;
     if (fMask & SIF_PAGE)
         m_nPage = static_cast<int>(lpScrollInfo->nPage);
-    bool bRangeChanged = false;
-    {
-        const NVQtSignalBlock block({pSlider});
+    const SCROLLINFO& info = *lpScrollInfo;
+    const int nPage = m_nPage;
+    ChangeSilently(pSlider, [&info, fMask, nPage](QAbstractSlider& slider) {
         if (fMask & SIF_PAGE)
-            pSlider->setPageStep(m_nPage);
+            slider.setPageStep(nPage);
         if (fMask & SIF_LINESTEP)
-            pSlider->setSingleStep(lpScrollInfo->nLineStep);
+            slider.setSingleStep(info.nLineStep);
         if (fMask & SIF_RANGE) {
             // Widened so that a page larger than the range cannot overflow.
-            const long long top = static_cast<long long>(lpScrollInfo->nMax) - m_nPage + 1;
-            pSlider->setRange(lpScrollInfo->nMin, static_cast<int>(std::max<long long>(top, lpScrollInfo->nMin)));
-            bRangeChanged = true;
+            const long long top = static_cast<long long>(info.nMax) - nPage + 1;
+            slider.setRange(info.nMin, static_cast<int>(std::max<long long>(top, info.nMin)));
         }
         if (fMask & SIF_POS)
-            pSlider->setValue(lpScrollInfo->nPos);
-    }
-    if (bRangeChanged)
+            slider.setValue(info.nPos);
+    });
+    if (fMask & SIF_RANGE)
         RefreshScrollArea(pSlider);
     return true;
 }
@@ -243,10 +236,7 @@ bool CSliderCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, u
 }
 
 bool CSliderCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
-    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
-    if (bCreated)
-        ModifyStyleEx(0, dwExStyle);
-    return bCreated;
+    return AddExStyleWhenCreated(this, Create(dwStyle, rect, pParentWnd, nID), dwExStyle);
 }
 
 bool CSliderCtrl::CreateMacView(QWidget* hOwner, CRect&, unsigned, const char*, void*) {
@@ -275,10 +265,7 @@ int CSliderCtrl::GetPos() const {
 }
 
 void CSliderCtrl::SetPos(int nPos) {
-    if (QAbstractSlider* pSlider = SliderOf(this)) {
-        const NVQtSignalBlock block({pSlider});
-        pSlider->setValue(nPos);
-    }
+    SetValueSilently(SliderOf(this), nPos);
 }
 
 void CSliderCtrl::GetRange(int& nMin, int& nMax) const {
@@ -304,24 +291,15 @@ void CSliderCtrl::SetRange(int nMin, int nMax, bool bRedraw) {
 }
 
 void CSliderCtrl::SetRangeMin(int nMin, bool) {
-    if (QAbstractSlider* pSlider = SliderOf(this)) {
-        const NVQtSignalBlock block({pSlider});
-        pSlider->setMinimum(nMin);
-    }
+    ChangeSilently(SliderOf(this), [nMin](QAbstractSlider& slider) { slider.setMinimum(nMin); });
 }
 
 void CSliderCtrl::SetRangeMax(int nMax, bool) {
-    if (QAbstractSlider* pSlider = SliderOf(this)) {
-        const NVQtSignalBlock block({pSlider});
-        pSlider->setMaximum(nMax);
-    }
+    ChangeSilently(SliderOf(this), [nMax](QAbstractSlider& slider) { slider.setMaximum(nMax); });
 }
 
 int CSliderCtrl::SetPageSize(int nSize) {
-    if (QAbstractSlider* pSlider = SliderOf(this)) {
-        const NVQtSignalBlock block({pSlider});
-        pSlider->setPageStep(nSize);
-    }
+    ChangeSilently(SliderOf(this), [nSize](QAbstractSlider& slider) { slider.setPageStep(nSize); });
     return 1;
 }
 
@@ -354,10 +332,7 @@ bool CSpinButtonCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWn
 }
 
 bool CSpinButtonCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
-    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
-    if (bCreated)
-        ModifyStyleEx(0, dwExStyle);
-    return bCreated;
+    return AddExStyleWhenCreated(this, Create(dwStyle, rect, pParentWnd, nID), dwExStyle);
 }
 
 bool CSpinButtonCtrl::CreateMacView(QWidget* hOwner, CRect&, unsigned, const char*, void*) {
@@ -382,8 +357,7 @@ int CSpinButtonCtrl::SetPos(int nPos) {
         return 0;
     const int previous = pSpin->value();
     if (!m_pBuddy) {
-        const NVQtSignalBlock block({pSpin});
-        pSpin->setValue(nPos);
+        SetValueSilently(pSpin, nPos);
         return previous;
     }
     char text[16];
@@ -391,10 +365,7 @@ int CSpinButtonCtrl::SetPos(int nPos) {
     CString buddyText;
     m_pBuddy->GetWindowTextA(buddyText);
     if (nPos != previous || buddyText != text) {
-        {
-            const NVQtSignalBlock block({pSpin});
-            pSpin->setValue(nPos);
-        }
+        SetValueSilently(pSpin, nPos);
         m_pBuddy->SetWindowText(text);
     }
     return previous;
@@ -409,23 +380,20 @@ int CSpinButtonCtrl::GetPos() const {
     CString buddyText;
     m_pBuddy->GetWindowTextA(buddyText);
     const int value = std::atoi(buddyText);
-    const NVQtSignalBlock block({pSpin});
-    pSpin->setValue(value);
+    SetValueSilently(pSpin, value);
     return value;
 }
 
 void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) {
-    QSpinBox* pSpin = SpinOf(this);
-    if (!pSpin)
-        return;
-    const NVQtSignalBlock block({pSpin});
-    if (nUpper < nLower) {
-        pSpin->setRange(nUpper, nLower);
-        // The framework's spin box steps the other way for a reversed range; a plain one cannot.
-        QMetaObject::invokeMethod(pSpin, "SetReverse", Qt::DirectConnection, Q_ARG(bool, true));
-    } else {
-        pSpin->setRange(nLower, nUpper);
-    }
+    ChangeSilently(SpinOf(this), [nLower, nUpper](QSpinBox& spin) {
+        if (nUpper < nLower) {
+            spin.setRange(nUpper, nLower);
+            // The framework's spin box steps the other way for a reversed range; a plain one cannot.
+            QMetaObject::invokeMethod(&spin, "SetReverse", Qt::DirectConnection, Q_ARG(bool, true));
+        } else {
+            spin.setRange(nLower, nUpper);
+        }
+    });
 }
 
 void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
@@ -468,10 +436,7 @@ bool CProgressCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd,
 }
 
 bool CProgressCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
-    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
-    if (bCreated)
-        ModifyStyleEx(0, dwExStyle);
-    return bCreated;
+    return AddExStyleWhenCreated(this, Create(dwStyle, rect, pParentWnd, nID), dwExStyle);
 }
 
 int CProgressCtrl::SetPos(int nPos) {

@@ -170,11 +170,14 @@ public:
     unsigned GetLayout() const { return 0; }
     int SetArcDirection(int) { return 0; }
     int GetArcDirection() const { return 0; }
+    bool SetColorAdjustment(const void* /*lpColorAdjust*/) { return false; }
+    bool GetColorAdjustment(void* /*lpColorAdjust*/) const { return false; }
     bool SetMiterLimit(float) { return false; }
     float GetMiterLimit() const { return 0; }
     CPoint SetBrushOrg(int, int) { return CPoint(0, 0); }
     CPoint GetBrushOrg() const { return CPoint(0, 0); }
     unsigned SetBoundsRect(const RECT*, unsigned) { return 0; }
+    int SetAbortProc(int (*)(void*, int)) { return 0; }
     int StartDoc(const char*) { return 0; }
     int StartPage() { return 0; }
     int EndPage() { return 0; }
@@ -224,6 +227,10 @@ public:
     void InvertRect(const RECT*) {}
     void DrawFocusRect(const RECT*) {}
     bool DrawIcon(int, int, void*) { return false; }
+    bool DrawState(CPoint, CSize, void*, unsigned, CBrush* = nullptr) { return false; }
+    bool PlayMetaFile(void*) { return false; }
+    bool AddMetaFileComment(unsigned, const unsigned char*) { return false; }
+    int EnumObjects(int, int (*)(void*, long long), long long) { return 0; }
     bool DrawEdge(RECT*, unsigned, unsigned) { return false; }
     bool DrawFrameControl(RECT*, unsigned, unsigned) { return false; }
     virtual int Escape(int, int, const char*, void*) { return 0; }
@@ -240,6 +247,9 @@ public:
     bool GetOutputCharWidth(unsigned, unsigned, int*) const { return false; }
     bool GetCharABCWidths(unsigned, unsigned, float*) const { return false; }
     unsigned GetFontLanguageInfo() const { return 0; }
+    unsigned GetCharacterPlacement(const char*, int, int, void*, unsigned) const { return 0; }
+    unsigned GetGlyphOutline(unsigned, unsigned, void*, unsigned, void*, const void*) const { return 0; }
+    unsigned GetOutlineTextMetrics(unsigned, void*) const { return 0; }
     unsigned GetKerningPairs(int, void*) const { return 0; }
     unsigned GetFontData(unsigned, unsigned, void*, unsigned) const { return 0; }
     bool GetOutputTextMetrics(TEXTMETRIC*) const { return false; }

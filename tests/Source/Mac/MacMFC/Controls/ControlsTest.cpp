@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
@@ -467,6 +468,164 @@ TEST_F(ControlsTest, ScrollAreaTakesTheWindowsBarsAndRoutesTheirActions) {
     area.Cleanup();
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(wnd.verticalCodes.size(), 1u);
+}
+
+TEST_F(ControlsTest, RangeTableAndTreeChangesFromCodeEmitNoSignals) {
+    auto* qslider = Add<QSlider>(19);
+    CSliderCtrl slider;
+    CSpinButtonCtrl sc;
+    CListCtrl lc;
+    CTreeCtrl tc;
+    ASSERT_TRUE(slider.SubclassDlgItem(19, dialog.get()));
+    ASSERT_TRUE(sc.SubclassDlgItem(17, dialog.get()));
+    CDataExchange bind(dialog.get(), false);
+    DDX_Control(&bind, 14, lc);
+    ASSERT_EQ(lc.GetSafeHwnd(), table);
+    ASSERT_TRUE(tc.SubclassDlgItem(16, dialog.get()));
+
+    QSignalSpy sliderValueSpy(qslider, &QSlider::valueChanged);
+    QSignalSpy sliderRangeSpy(qslider, &QSlider::rangeChanged);
+    QSignalSpy spinSpy(spin, &QSpinBox::valueChanged);
+    QSignalSpy tableSpy(table, &QTableWidget::itemSelectionChanged);
+    QSignalSpy cellSpy(table, &QTableWidget::itemChanged);
+    QSignalSpy treeSpy(tree, &QTreeWidget::itemSelectionChanged);
+
+    slider.SetRange(0, 40);
+    slider.SetPos(30);
+    slider.SetPageSize(5);
+    sc.SetRange32(0, 20);
+    sc.SetPos(12);
+    EXPECT_EQ(lc.InsertItem(0, "first"), 0);
+    EXPECT_EQ(lc.InsertItem(1, "second"), 1);
+    lc.SetItemText(1, 1, "42");
+    lc.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(lc.GetSelectedCount(), 1u);
+    lc.DeleteItem(0);
+    TVINSERTSTRUCT insert{};
+    insert.item.pszText = const_cast<char*>("root");
+    HTREEITEM root = tc.InsertItem(&insert);
+    EXPECT_TRUE(tc.SelectItem(root));
+    EXPECT_EQ(tc.GetSelectedItem(), root);
+    tc.DeleteAllItems();
+    lc.DeleteAllItems();
+
+    // The data exchange loads sliders and scroll bars just as silently, and reads them back alike.
+    CDataExchange load(dialog.get(), false);
+    int sliderValue = 7;
+    DDX_Slider(&load, 19, sliderValue);
+    CScrollBar sb;
+    ASSERT_TRUE(sb.SubclassDlgItem(15, dialog.get()));
+    bar->setRange(0, 100);
+    QSignalSpy barSpy(bar, &QScrollBar::valueChanged);
+    int barValue = 33;
+    DDX_Scroll(&load, 15, barValue);
+    EXPECT_EQ(qslider->value(), 7);
+    EXPECT_EQ(bar->value(), 33);
+    qslider->setValue(9);
+    bar->setValue(44);
+    CDataExchange save(dialog.get(), true);
+    DDX_Slider(&save, 19, sliderValue);
+    DDX_Scroll(&save, 15, barValue);
+    EXPECT_EQ(sliderValue, 9);
+    EXPECT_EQ(barValue, 44);
+
+    EXPECT_EQ(spin->value(), 12);
+    EXPECT_EQ(qslider->pageStep(), 5);
+    EXPECT_EQ(sliderValueSpy.count(), 1); // the user's own change above
+    EXPECT_EQ(sliderRangeSpy.count(), 0);
+    EXPECT_EQ(spinSpy.count(), 0);
+    EXPECT_EQ(tableSpy.count(), 0);
+    EXPECT_EQ(cellSpy.count(), 0);
+    EXPECT_EQ(treeSpy.count(), 0);
+    EXPECT_EQ(barSpy.count(), 1);
+}
+
+// Records what reaches the owner-draw hooks of a list box and a header.
+class CRecordingListBox : public CListBox {
+public:
+    void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override { drawn = lpDrawItemStruct; }
+    int CompareItem(COMPAREITEMSTRUCT*) override { return 7; }
+    int VKeyToItem(unsigned nKey, unsigned nIndex) override { return static_cast<int>(nKey * 100 + nIndex); }
+    DRAWITEMSTRUCT* drawn = nullptr;
+};
+
+class CRecordingHeader : public CHeaderCtrl {
+public:
+    void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override { drawn = lpDrawItemStruct; }
+    DRAWITEMSTRUCT* drawn = nullptr;
+};
+
+TEST_F(ControlsTest, OwnerDrawMessagesReachTheControlsHooks) {
+    CRecordingListBox lb;
+    DRAWITEMSTRUCT item{};
+    LRESULT result = -1;
+    EXPECT_TRUE(lb.OnChildNotify(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item), &result));
+    EXPECT_EQ(lb.drawn, &item);
+    EXPECT_TRUE(lb.OnChildNotify(WM_COMPAREITEM, 0, 0, &result));
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(lb.OnChildNotify(WM_VKEYTOITEM, (3u << 16) | 2u, 0, &result));
+    EXPECT_EQ(result, 203);
+    EXPECT_FALSE(lb.OnChildNotify(WM_SETFOCUS, 0, 0, &result));
+
+    CComboBox cb;
+    result = -1;
+    EXPECT_TRUE(cb.OnChildNotify(WM_COMPAREITEM, 0, 0, &result));
+    EXPECT_EQ(result, 0);
+
+    CRecordingHeader header;
+    EXPECT_TRUE(header.OnChildNotify(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item), &result));
+    EXPECT_EQ(header.drawn, &item);
+}
+
+TEST_F(ControlsTest, StubsAnswerNothingAndLeaveTheirOutputsAlone) {
+    CListCtrl lc;
+    CTreeCtrl tc;
+    CSliderCtrl slider;
+    CDataExchange bind(dialog.get(), false);
+    DDX_Control(&bind, 14, lc);
+    ASSERT_EQ(lc.GetSafeHwnd(), table);
+    ASSERT_TRUE(tc.SubclassDlgItem(16, dialog.get()));
+
+    const CRect untouched(1, 2, 3, 4);
+    CRect rect = untouched;
+    EXPECT_FALSE(lc.GetSubItemRect(0, 0, 0, rect));
+    EXPECT_EQ(rect, untouched);
+    EXPECT_FALSE(lc.GetItemRect(0, &rect, 0));
+    EXPECT_EQ(rect, untouched);
+    unsigned flags = 99;
+    EXPECT_EQ(lc.HitTest(CPoint(1, 1), &flags), -1);
+    EXPECT_EQ(flags, 0u);
+    EXPECT_EQ(lc.InsertColumn(0, "c"), -1);
+    EXPECT_EQ(lc.GetImageList(0), nullptr);
+    EXPECT_EQ(lc.EditLabel(0), nullptr);
+    // The long insertion form uses the index and the text alone.
+    EXPECT_EQ(lc.InsertItem(0, 0, "row", 0, 0, 0, 0), 0);
+    EXPECT_EQ(lc.GetItemText(0, 0), CString("row"));
+
+    int image = 5;
+    int selectedImage = 6;
+    EXPECT_FALSE(tc.GetItemImage(nullptr, image, selectedImage));
+    EXPECT_EQ(image, 5);
+    EXPECT_EQ(selectedImage, 6);
+    EXPECT_EQ(tc.GetCheck(nullptr), -1);
+    EXPECT_FALSE(tc.SetCheck(nullptr));
+    EXPECT_EQ(tc.InsertItem(0, "x", 0, 0, 0, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(tc.GetCount(), 0u);
+
+    int low = 3;
+    int high = 4;
+    slider.GetSelection(low, high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 0);
+    EXPECT_EQ(slider.GetBuddy(), nullptr);
+    EXPECT_EQ(slider.GetTicArray(), nullptr);
+
+    // CreateEx goes through Create: a slider is built in code, a list control only binds to a form widget.
+    EXPECT_TRUE(slider.CreateEx(0x200, 0, CRect(0, 0, 20, 100), dialog.get(), 70));
+    EXPECT_NE(slider.GetSafeHwnd(), nullptr);
+    CListCtrl unbound;
+    EXPECT_FALSE(unbound.CreateEx(0x200, 0, CRect(0, 0, 20, 100), dialog.get(), 71));
+    EXPECT_EQ(unbound.GetSafeHwnd(), nullptr);
 }
 
 TEST_F(ControlsTest, SetFontGivesTheWidgetTheQtFont) {
