@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/Menu.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -245,8 +246,13 @@ bool CMacMouseLocker::IsAllowed(CWnd* pWnd) {
 // ---- Command user interface
 
 void CCmdUI::Enable(bool bOn) {
-    if (m_pAction)
+    if (m_pMenu) {
+        // An item that opens a sub-menu stays as it is.
+        if (!m_pSubMenu)
+            m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+    } else if (m_pAction) {
         m_pAction->setEnabled(bOn);
+    }
     m_bEnableChanged = true;
 }
 

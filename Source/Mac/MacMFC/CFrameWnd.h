@@ -7,10 +7,18 @@
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 
+#include <list>
+
+class QToolBar;
+
 namespace nv {
 
+class CControlBar;
+class CDockBar;
+class CDockState;
 class CDocTemplate;
 class CDocument;
+class CScrollBar;
 class CView;
 class NVQtMdiArea;
 
@@ -32,6 +40,16 @@ public:
     static constexpr unsigned FWS_PREFIXTITLE = 0x4000; // the document title comes first
     // Control id of a frame's first view.
     static constexpr unsigned AFX_IDW_PANE_FIRST = 0xE900;
+    // Control ids of the tool bar and the status bar (also the status bar's toggle command).
+    static constexpr unsigned AFX_IDW_TOOLBAR = 0xE800;
+    static constexpr unsigned AFX_IDW_STATUS_BAR = 0xE801;
+    // Idle work pending, one bit each: the menu, the title, telling the bars about a layout, the layout.
+    static constexpr int idleMenu = 1;
+    static constexpr int idleTitle = 2;
+    static constexpr int idleNotify = 4;
+    static constexpr int idleLayout = 8;
+    // The procedure a frame's OnClose runs first (print preview installs one).
+    using CloseProc = int (*)(CFrameWnd*);
 
     // Every frame joins the list of frames.
     CFrameWnd();
@@ -58,7 +76,104 @@ public:
     virtual NVQtMdiArea* GetMDIArea();
     virtual const NVQtMdiArea* GetMDIArea() const;
     // Destroys the frame's views and its widget, then the frame object itself.
-    virtual bool DestroyWindow();
+    bool DestroyWindow() override;
+
+    // Window class "AfxFrameOrView70s" when none is given; FWS_ADDTOTITLE brings FWS_PREFIXTITLE; the client
+    // edge is added.
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    // Places the frame's existing widget at rect and runs OnCreate. False without a widget, and when the
+    // frame's client (its view) cannot be made.
+    using CWnd::Create;
+    virtual bool Create(const char* lpszClassName, const char* lpszWindowName, unsigned dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, const char* lpszMenuName, unsigned dwExStyle, CCreateContext* pContext);
+    // The client, the "Ready" text and the layout; -1 when the client cannot be made.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    int OnCreateHelper(LPCREATESTRUCT lpCreateStruct, CCreateContext* pContext);
+
+    // ---- Command routing
+
+    // The active view (and through it its document), then the frame's own maps, then the application.
+    bool OnCmdMsg(unsigned nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Registers the status-bar toggle (59393) for the main window.
+    static void RegisterActions();
+
+    // ---- Closing
+
+    // The close procedure, the document's consent, then: the main window closes every document and ends the
+    // application; a document frame closes its document when it holds all of its views; the window goes.
+    void OnClose() override;
+    bool OnQueryEndSession() override;
+    void OnEndSession(bool bEnding) override;
+    // 61488 maximises, 61728 restores; anything else does nothing.
+    virtual bool OnSysCommand(unsigned nID, LPARAM lParam);
+    void SetCloseProc(CloseProc pfn) { m_lpfnCloseProc = pfn; }
+
+    // ---- Layout, scroll bars and control bars
+
+    // Fits the scroll bars and the first view into the client area, then clears the pending layout.
+    virtual void RecalcLayout(bool bNotify = true);
+    void DelayRecalcLayout(bool bNotify = true);
+    void OnSize(unsigned nType, int cx, int cy) override;
+    // Makes the vertical (WS_VSCROLL) or horizontal (WS_HSCROLL) scroll bar of the frame, replacing an old one;
+    // null for any other style bit.
+    CScrollBar* MacCreateScroll(unsigned dwStyle);
+    CScrollBar* GetVScrollBar() const { return m_pVScroll; }
+    CScrollBar* GetHScrollBar() const { return m_pHScroll; }
+
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    const std::list<CControlBar*>& GetControlBars() const { return m_listControlBars; }
+    // The bar whose control id (low 16 bits) is nID; null for 0 or none.
+    CControlBar* GetControlBar(unsigned nID);
+    void ShowControlBar(CControlBar* pBar, bool bShow, bool bDelay);
+    void ShowControlBar(QToolBar* pBar, bool bShow, bool bDelay);
+    // Toggles the bar with that id; false when there is none.
+    virtual bool OnBarCheck(unsigned nID);
+    // Checks the command while its bar is visible; without such a bar the update goes on to the next target.
+    virtual void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    void DockControlBar(CControlBar* pBar, unsigned nDockBarID = 0, const RECT* lpRect = nullptr);
+    void DockControlBar(CControlBar*, CDockBar*, const RECT* = nullptr) {}
+    void ReDockControlBar(CControlBar*, CDockBar*, const RECT* = nullptr) {}
+    void FloatControlBar(CControlBar* pBar, CPoint point, unsigned dwStyle = 0x2000);
+    unsigned CanDock(const CRect&, unsigned, CDockBar** = nullptr) { return 0; }
+    void DestroyDockBars();
+
+    // ---- Docking state (kept in memory only: nothing is written to or read from the settings store)
+
+    void GetDockState(CDockState& state) const;
+    void SetDockState(const CDockState& state);
+    void SaveBarState(const char* lpszProfileName) const;
+    void LoadBarState(const char* lpszProfileName);
+
+    // ---- Idle processing and menus
+
+    // Runs the pending menu, title and layout work and sends a changed menu prompt.
+    virtual void OnIdleUpdateCmdUI();
+    virtual void DelayUpdateFrameMenu(void* hMenuAlt);
+    virtual void OnUpdateFrameMenu(void*) {}
+    // Updates every item of a menu that is not the system menu through CCmdUI::DoUpdate on this frame.
+    void OnInitMenuPopup(CMenu* pPopupMenu, unsigned nIndex, bool bSysMenu) override;
+    // Records the prompt id of a highlighted menu item.
+    void OnMenuSelect(unsigned nItemID, unsigned nFlags, void* hSysMenu) override;
+    // True while a menu prompt other than the idle ones is shown.
+    bool IsTracking() const { return m_nIDTracking != 0 && m_nIDTracking != 0xE001 && m_nIDTracking != 0xE002; }
+    // The descendant window with the status bar's id; null when none.
+    virtual CWnd* GetMessageBar();
+    virtual void GetMessageString(unsigned, CString& rMessage) const { rMessage.Empty(); }
+    // Shows a message (the text, or the prompt of an id) in the message bar; answers the previous id.
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    void SetMessageText(const char* lpszText);
+    void SetMessageText(unsigned nID);
+    void OnSetFocus(CWnd* pOldWnd) override;
+    bool OnEraseBkgnd(CDC* pDC) override;
+    // Activation installs the frame's menu bar and tells the active view (and the frame's active frame's).
+    void OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) override;
+    virtual bool OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHelpHitTest(WPARAM, LPARAM) { return m_nIDHelp ? 0x20000 + m_nIDHelp : 0; }
+    // Frames sorted by stacking: true when both are windows of one parent and the first stands before the
+    // second among its children.
+    static bool ZOrderSorter(CFrameWnd* pFirst, CFrameWnd* pSecond);
 
     CView* GetActiveView() const { return m_pViewActive; }
     // Makes pViewNew the view that receives commands first.
@@ -69,12 +184,22 @@ public:
     // it: frame title, " - ", document title, ":n". Without a document only the frame title.
     void UpdateFrameTitleForDocument(const char* lpszDocName);
 
+    // Raises the frame unless the show command is one that does not activate.
+    void BringToTop(int nCmdShow);
+
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const char* lpszTitle) { m_strTitle = lpszTitle; }
     unsigned GetFrameStyle() const { return m_dwFrameStyle; }
 
     // The frame's number among the frames of its document: -1 until counted, 0 when it is the only one.
     int m_nWindow = -1;
+    // Menu items without a handler (ids below 0xF000) are disabled by OnInitMenuPopup.
+    bool m_bAutoMenuEnable = true;
+    // A pending ShowWindow command that the idle processing applies; -1 for none.
+    int m_nShowDelay = -1;
+    int m_nIdleFlags = 0;
+    unsigned m_nIDTracking = 0;
+    unsigned m_nIDLastMessage = 0;
     unsigned m_nIDHelp = 0;
     // Link of the list of all frames.
     CFrameWnd* m_pNextFrameWnd = nullptr;
@@ -92,10 +217,50 @@ protected:
     CView* m_pViewActive = nullptr;
     CString m_strTitle;
     unsigned m_dwFrameStyle = 0;
+    CWnd* m_pFirstView = nullptr;
+    CScrollBar* m_pVScroll = nullptr;
+    CScrollBar* m_pHScroll = nullptr;
+    std::list<CControlBar*> m_listControlBars;
+    CloseProc m_lpfnCloseProc = nullptr;
+    void* m_hMenuAlt = nullptr;
+    CRect m_rectBorder{0, 0, 0, 0};
+    bool m_bInRecalcLayout = false;
 
 private:
+    void PlaceScrollBarsAndView();
     void AddFrameWnd();
     void RemoveFrameWnd();
+};
+
+// Makes a frame the thread's routing frame for the duration of a routing call; restores the previous one at the
+// end of the scope, or at Pop.
+class CPushRoutingFrame {
+public:
+    explicit CPushRoutingFrame(CFrameWnd* pNewFrame);
+    ~CPushRoutingFrame() { Pop(); }
+    CPushRoutingFrame(const CPushRoutingFrame&) = delete;
+    CPushRoutingFrame& operator=(const CPushRoutingFrame&) = delete;
+    void Pop();
+
+private:
+    CFrameWnd* m_pOldRoutingFrame;
+    CPushRoutingFrame* m_pOldPushRoutingFrame;
+    bool m_bPopped = false;
+};
+
+// The same for the routing view.
+class CPushRoutingView {
+public:
+    explicit CPushRoutingView(CView* pNewView);
+    ~CPushRoutingView() { Pop(); }
+    CPushRoutingView(const CPushRoutingView&) = delete;
+    CPushRoutingView& operator=(const CPushRoutingView&) = delete;
+    void Pop();
+
+private:
+    CView* m_pOldRoutingView;
+    CPushRoutingView* m_pOldPushRoutingView;
+    bool m_bPopped = false;
 };
 
 } // namespace nv

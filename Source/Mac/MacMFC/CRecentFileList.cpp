@@ -4,6 +4,8 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/Menu.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 
 #include <QAction>
 
@@ -115,6 +117,10 @@ void CRecentFileList::WriteList() {
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     if (!pCmdUI)
         return;
+    if (pCmdUI->m_pMenu) {
+        UpdateMenuItems(pCmdUI);
+        return;
+    }
     if (m_strOriginal.IsEmpty() && pCmdUI->m_pAction)
         m_strOriginal = CString(pCmdUI->m_pAction->text());
 
@@ -127,6 +133,43 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     }
     pCmdUI->SetText(CString("1 ") + name);
     pCmdUI->Enable(true);
+}
+
+void CRecentFileList::UpdateMenuItems(CCmdUI* pCmdUI) {
+    CMenu* pMenu = pCmdUI->m_pMenu;
+    if (m_strOriginal.IsEmpty())
+        pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+    if (m_nSize == 0 || m_arrNames[0].IsEmpty()) {
+        if (!m_strOriginal.IsEmpty())
+            pCmdUI->SetText(m_strOriginal);
+        pCmdUI->Enable(false);
+        return;
+    }
+    // One item per entry, each the command of its own id, in place of the first entry's command.
+    for (int i = 0; i < m_nSize; ++i)
+        pMenu->DeleteMenu(pCmdUI->m_nID + static_cast<unsigned>(i), MF_BYCOMMAND);
+    for (int i = 0; i < m_nSize; ++i) {
+        CString strName;
+        if (!GetDisplayName(strName, i))
+            break;
+        CString strText;
+        strText.Format("%d ", (i + static_cast<int>(m_nStart) + 1) % 16);
+        strText += strName;
+        NVQtAction* pAction = NVQtActionManager::Get()->GetAction(pCmdUI->m_nID);
+        const QList<QAction*> items = pMenu->actions();
+        QAction* pBefore = pCmdUI->m_nIndex < static_cast<unsigned>(items.size())
+                               ? items[static_cast<int>(pCmdUI->m_nIndex)]
+                               : nullptr;
+        if (pAction) {
+            pMenu->insertAction(pBefore, pAction);
+            pAction->setText(QString::fromUtf8(strText.GetString()));
+        }
+        ++pCmdUI->m_nIndex;
+        ++pCmdUI->m_nID;
+    }
+    --pCmdUI->m_nIndex;
+    pCmdUI->m_nIndexMax = static_cast<unsigned>(pMenu->GetMenuItemCount());
+    pCmdUI->m_bEnableChanged = true;
 }
 
 bool CRecentFileList::GetDisplayName(CString& strName, int nIndex) const {

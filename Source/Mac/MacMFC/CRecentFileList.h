@@ -36,7 +36,8 @@ public:
     // Removes the whole section, then writes each non-empty slot under the entry numbered by its position.
     virtual void WriteList();
     // The first entry's command shows "1 <name>" and is enabled; with an empty list the command shows the
-    // placeholder text it had first and is disabled.
+    // placeholder text it had first and is disabled. Updating a menu lists every entry there, "n <name>", each
+    // as the command of its own id from the update's id on.
     virtual void UpdateMenu(CCmdUI* pCmdUI);
 
     // The name shown for slot nIndex: the path when it fits the display length, else the path with its middle
@@ -51,6 +52,9 @@ public:
     int m_nMaxDisplayLength;
     // The placeholder text the first entry's command shows while the list is empty.
     CString m_strOriginal;
+
+private:
+    void UpdateMenuItems(CCmdUI* pCmdUI);
 };
 
 } // namespace nv

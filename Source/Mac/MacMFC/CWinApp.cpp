@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CCommandLineInfo.h"
+#include "Source/Mac/MacMFC/CFontDialog.h"
 #include "Source/Mac/MacMFC/CRecentFileList.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
@@ -177,6 +178,8 @@ void CWinApp::InstallHandlers() {
 
 void CWinApp::OnAppActivated() {
     SetHandlerResult(false);
+    // A font dialog left open while the application was in the background is closed (as cancelled).
+    CFontDialog::ReEnterModalLoop();
 }
 
 // ---- Documents and templates

@@ -145,6 +145,8 @@ public:
 
     // Posts the closing of the main window's widget; returns at once.
     virtual void OnAppExit();
+    // Registers the application's commands (exit and the recent files) with the action manager.
+    static void RegisterActions();
     virtual void OnFileNew() {}
     virtual void OnFileOpen() {}
     virtual void OnFilePrintSetup() {}

@@ -1,12 +1,15 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CMDIFrameWnd.h"
+#include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "base/logging.h"
 
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QString>
 #include <QWidget>
 
@@ -27,7 +30,11 @@ constexpr const char* kRegistrationOrder[] = {
 };
 constexpr std::size_t kRegistrationCount = std::size(kRegistrationOrder);
 
-NVQtActionManager::RegisterActionsFn g_registrations[kRegistrationCount] = {};
+// The framework's own classes register by default; a library may replace any of them before the first Get().
+NVQtActionManager::RegisterActionsFn g_registrations[kRegistrationCount] = {
+    &CWinApp::RegisterActions,   nullptr, &CFrameWnd::RegisterActions, &CMDIFrameWnd::RegisterActions, nullptr, nullptr,
+    &CDocument::RegisterActions,
+};
 NVQtActionManager::HoverPromptFn g_hoverPrompt = nullptr;
 
 // A handler's exception must not unwind through Qt's signal delivery: the command is dropped with a log line.
@@ -86,10 +93,40 @@ CObject* NVQtAction::determineObjectFor(const CallbackBundle& bundle) const {
     return pObject && bundle.matcher(pObject) ? pObject : nullptr;
 }
 
+namespace {
+
+// True when the menu hangs, directly or through its parent menus, in a menu bar.
+bool LiesInMenuBar(const QMenu* pMenu, int nDepth = 0) {
+    if (!pMenu || nDepth > 32)
+        return false;
+    for (QObject* pObject : pMenu->menuAction()->associatedObjects()) {
+        if (qobject_cast<QMenuBar*>(pObject))
+            return true;
+        if (LiesInMenuBar(qobject_cast<QMenu*>(pObject), nDepth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CCmdUI NVQtAction::CreateCCmdUI() {
     CCmdUI ui;
     ui.m_nID = m_nID;
     ui.m_pAction = this;
+    // An action shown in a framework menu of the menu bar is updated as that menu's item.
+    for (QObject* pObject : associatedObjects()) {
+        if (qobject_cast<QMenuBar*>(pObject))
+            break;
+        auto* pMenu = qobject_cast<CMenu*>(pObject);
+        if (pMenu && LiesInMenuBar(pMenu)) {
+            const QList<QAction*> items = pMenu->actions();
+            ui.m_pMenu = pMenu;
+            ui.m_nIndex = static_cast<unsigned>(items.indexOf(this));
+            ui.m_nIndexMax = static_cast<unsigned>(items.size());
+            break;
+        }
+    }
     return ui;
 }
 
@@ -396,6 +433,36 @@ std::pair<CString, CString> LoadToolTips(unsigned nID) {
     if (tip.IsEmpty())
         tip = prompt;
     return {tip, prompt};
+}
+
+} // namespace nv
+
+namespace nv {
+
+// The framework's command registrations live here beside the manager that runs them.
+
+void CWinApp::RegisterActions() {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    pManager->RegisterAction<CWinApp>(
+        ID_APP_EXIT, [](CObject* pObject) { static_cast<CWinApp*>(pObject)->OnAppExit(); }, nullptr);
+    pManager->RegisterAction<CWinApp>(
+        ID_FILE_MRU_FILE1,
+        [](CObject* pObject) { static_cast<CWinApp*>(pObject)->OnOpenRecentFile(ID_FILE_MRU_FILE1); },
+        &CWinApp::OnUpdateRecentFileMenu);
+    for (unsigned nID = ID_FILE_MRU_FILE1 + 1; nID <= ID_FILE_MRU_LAST; ++nID) {
+        pManager->RegisterAction<CWinApp>(
+            nID, [nID](CObject* pObject) { static_cast<CWinApp*>(pObject)->OnOpenRecentFile(nID); }, nullptr);
+    }
+}
+
+void CDocument::RegisterActions() {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    pManager->RegisterAction<CDocument>(
+        kIdFileClose, [](CObject* pObject) { static_cast<CDocument*>(pObject)->OnFileClose(); }, nullptr);
+    pManager->RegisterAction<CDocument>(
+        kIdFileSave, [](CObject* pObject) { static_cast<CDocument*>(pObject)->OnFileSave(); }, nullptr);
+    pManager->RegisterAction<CDocument>(
+        kIdFileSaveAs, [](CObject* pObject) { static_cast<CDocument*>(pObject)->OnFileSaveAs(); }, nullptr);
 }
 
 } // namespace nv

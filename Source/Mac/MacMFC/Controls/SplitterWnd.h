@@ -9,7 +9,9 @@
 
 namespace nv {
 
+class CView;
 class NVQtSplitter;
+struct CCreateContext;
 
 class CSplitterWnd : public CWnd {
 public:
@@ -24,6 +26,38 @@ public:
 
     CSplitterWnd();
     ~CSplitterWnd() override;
+
+    // A dynamic splitter of two rows of views of the context's view class; the top one starts closed.
+    virtual bool Create(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE sizeMin, CCreateContext* pContext,
+                        unsigned dwStyle = 0x50000000 | 0x200000 | 0x100000 | 0x1, unsigned nID = 0xE900);
+    using CWnd::Create;
+    // A splitter of rows x cols panes that the caller fills with CreateView.
+    virtual bool CreateStatic(CWnd* pParentWnd, int nRows, int nCols, unsigned dwStyle = 0x50000000,
+                              unsigned nID = 0xE900);
+    // Makes the pane view at (row, col); without a context the new view shows the active pane's document.
+    virtual bool CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
+    virtual void SetScrollStyle(unsigned dwStyle);
+    virtual void RecalcLayout() {}
+    virtual void DeleteView(int row, int col);
+    virtual bool SplitRow(int cyBefore);
+    // Destroys every pane.
+    void MacDestroy();
+    CWnd* GetPane(int row, int col) const;
+
+    // The active pane (the frame's active view, or the focused window) when it is a pane of this splitter.
+    virtual CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr);
+    virtual void SetActivePane(int row, int col, CWnd* pWnd = nullptr);
+    virtual bool CanActivateNext(bool bPrev = false);
+    // The previous or next pane in reading order, wrapping around.
+    virtual bool ActivateNext(bool bPrev = false);
+    // Scrolls the view and, in step, the other panes of its row (vertically) and column (horizontally).
+    virtual bool DoScroll(CView* pViewFrom, unsigned nScrollCode, bool bDoScroll = true);
+    virtual bool DoScrollBy(CView* pViewFrom, CSize sizeScroll, bool bDoScroll = true);
+
+    // Starts dragging a split bar: the splitter holds the mouse until StopTracking, which always lets it go.
+    virtual void StartTracking(int ht);
+    virtual void StopTracking(bool bAccept);
+    bool IsTracking() const { return m_bTracking; }
 
     // The control id of the pane at (row, col).
     int IdFromRowCol(int row, int col) const { return kFirstPaneId + row * 16 + col; }
@@ -53,6 +87,7 @@ public:
     int GetTopViewHeight() const;
 
 protected:
+    bool CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned dwStyle, unsigned nID);
     NVQtSplitter* Splitter() const;
     int ClientHeight() const;
 
@@ -72,6 +107,9 @@ protected:
     bool m_bHasVScroll = false;
     std::vector<CRowColInfo> m_pColInfo;
     std::vector<CRowColInfo> m_pRowInfo;
+    CRuntimeClass* m_pDynamicViewClass = nullptr;
+    bool m_bTracking = false;
+    int m_htTrack = 0;
 };
 
 } // namespace nv

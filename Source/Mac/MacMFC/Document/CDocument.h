@@ -93,6 +93,8 @@ public:
     virtual void OnFileSaveAs();
 
     bool OnCmdMsg(unsigned nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Registers close, save and save-as for the active document with the action manager.
+    static void RegisterActions();
 
 protected:
     friend class CDocTemplate;

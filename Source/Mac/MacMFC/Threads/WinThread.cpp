@@ -74,8 +74,16 @@ bool CWinThread::OnIdle(int lCount) {
     for (CFrameWnd* pFrame = CFrameWnd::sm_pFirstFrameWnd; pFrame;) {
         CFrameWnd* pNext = pFrame->m_pNextFrameWnd;
         QWidget* pWidget = pFrame->GetSafeHwnd();
-        if (pFrame != pMainWnd && pWidget && pWidget->isVisible())
-            SendIdleUpdate(pFrame);
+        if (pFrame != pMainWnd && pWidget) {
+            // A pending show command of the frame is carried out here: a hide first, a show after the update.
+            if (pFrame->m_nShowDelay == SW_HIDE)
+                pFrame->ShowWindow(SW_HIDE);
+            if (pWidget->isVisible() || pFrame->m_nShowDelay >= 0)
+                SendIdleUpdate(pFrame);
+            if (pFrame->m_nShowDelay > SW_HIDE)
+                pFrame->ShowWindow(pFrame->m_nShowDelay);
+            pFrame->m_nShowDelay = -1;
+        }
         pFrame = pNext;
     }
     return lCount < 0;

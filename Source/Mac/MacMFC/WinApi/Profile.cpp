@@ -1,5 +1,7 @@
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
 
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/ControlBars.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 
@@ -177,6 +179,66 @@ int CProfile::WriteProfileRect(unsigned id, const tagRECT* rect) {
     qToLittleEndian(static_cast<int16_t>(rect->right), bytes + 4);
     qToLittleEndian(static_cast<int16_t>(rect->bottom), bytes + 6);
     return WriteProfileBinary(id, bytes, sizeof bytes);
+}
+
+int CProfile::GetProfileWindowRect(unsigned id, CWnd* pWnd) {
+    CRect rect;
+    if (!pWnd || !GetProfileRect(id, &rect))
+        return 0;
+    if (CWnd* pParent = pWnd->GetParent())
+        pParent->ScreenToClient(&rect);
+    CRect desktop;
+    GetDesktopRect(desktop);
+    CRect placed;
+    if (!placed.IntersectRect(&rect, &desktop))
+        placed = rect;
+    if (QWidget* pWidget = pWnd->GetSafeHwnd())
+        pWidget->setGeometry(placed.left, placed.top, placed.Width(), placed.Height());
+    return 1;
+}
+
+int CProfile::WriteProfileWindowRect(unsigned id, CWnd* pWnd) {
+    if (!pWnd || pWnd->IsZoomed() || pWnd->IsIconic())
+        return 0;
+    CRect rect;
+    pWnd->GetWindowRect(&rect);
+    return WriteProfileRect(id, &rect);
+}
+
+void CProfile::LoadBarState(unsigned id, CFrameWnd* pFrame) {
+    CString strProfile;
+    strProfile.LoadStringA(id);
+    if (pFrame)
+        pFrame->LoadBarState(strProfile);
+}
+
+void CProfile::SaveBarState(unsigned id, CFrameWnd* pFrame) {
+    CString strProfile;
+    strProfile.LoadStringA(id);
+    if (pFrame)
+        pFrame->SaveBarState(strProfile);
+}
+
+void CProfile::LoadStandardBarState(unsigned id, CFrameWnd* pFrame) {
+    if (!pFrame)
+        return;
+    const int nState = GetProfileInt(id);
+    if (CControlBar* pToolBar = pFrame->GetControlBar(CFrameWnd::AFX_IDW_TOOLBAR))
+        pFrame->ShowControlBar(pToolBar, (nState & 1) == 0, false);
+    if (CControlBar* pStatusBar = pFrame->GetControlBar(CFrameWnd::AFX_IDW_STATUS_BAR))
+        pFrame->ShowControlBar(pStatusBar, (nState & 2) == 0, false);
+}
+
+void CProfile::SaveStandardBarState(unsigned id, CFrameWnd* pFrame) {
+    if (!pFrame)
+        return;
+    int nState = 0;
+    if (CControlBar* pToolBar = pFrame->GetControlBar(CFrameWnd::AFX_IDW_TOOLBAR); pToolBar && !pToolBar->IsVisible())
+        nState |= 1;
+    if (CControlBar* pStatusBar = pFrame->GetControlBar(CFrameWnd::AFX_IDW_STATUS_BAR);
+        pStatusBar && !pStatusBar->IsVisible())
+        nState |= 2;
+    WriteProfileInt(id, nState);
 }
 
 CString CProfile::GetHKLMString(unsigned keyId, unsigned entryId) {

@@ -8,6 +8,9 @@
 
 namespace nv {
 
+class CFrameWnd;
+class CWnd;
+
 // A structure stored as a byte block under the group "<fileName>:<section>" of the store ("Velmora",
 // "Notavia Reader"). Reading copies the block into buffer and returns 1 only when its length is exactly size;
 // otherwise the buffer is left as it was and the result is 0.
@@ -37,6 +40,17 @@ public:
     // writing keeps the low 16 bits of each coordinate, reading widens them back. 0 when nothing is stored.
     static int GetProfileRect(unsigned id, tagRECT* rect);
     static int WriteProfileRect(unsigned id, const tagRECT* rect);
+    // Moves the window (without repainting) to its stored rectangle, in its parent's client coordinates when it
+    // has a parent, cut to the desktop. 0 when nothing is stored.
+    static int GetProfileWindowRect(unsigned id, CWnd* pWnd);
+    // Stores the window's rectangle; 0 for a maximised or minimised window.
+    static int WriteProfileWindowRect(unsigned id, CWnd* pWnd);
+    // Pass the text of string id as the profile name to the frame's LoadBarState or SaveBarState.
+    static void LoadBarState(unsigned id, CFrameWnd* pFrame);
+    static void SaveBarState(unsigned id, CFrameWnd* pFrame);
+    // Bit 0 of the stored integer hides the frame's tool bar (0xE800), bit 1 its status bar (0xE801).
+    static void LoadStandardBarState(unsigned id, CFrameWnd* pFrame);
+    static void SaveStandardBarState(unsigned id, CFrameWnd* pFrame);
 
     // The registry value named by entryId's key under the local-machine path of string keyId, or the entry's
     // default when any step fails (always, as no registry exists).

@@ -145,6 +145,27 @@ TEST(WinThreadTest, OnIdleRefreshesTheMainWindowAndTheShownFrames) {
     EXPECT_EQ(log, (Strings{"shown:867:1"}));
 }
 
+TEST(WinThreadTest, OnIdleCarriesOutAPendingShowOfAFrame) {
+    nvtest::EnsureApplication();
+    Strings log;
+    QWidget pendingWidget, hiddenLaterWidget;
+    hiddenLaterWidget.show();
+    CRecording<CFrameWnd> pending("pending", &log), hiddenLater("hiddenLater", &log);
+    pending.SetWidget(&pendingWidget);
+    hiddenLater.SetWidget(&hiddenLaterWidget);
+    pending.m_nShowDelay = 5;
+    hiddenLater.m_nShowDelay = 0;
+
+    CWinThread thread;
+    EXPECT_FALSE(thread.OnIdle(0));
+    // A frame about to be shown is refreshed and then shown; one to be hidden is hidden first, then refreshed.
+    EXPECT_TRUE(pendingWidget.isVisible());
+    EXPECT_FALSE(hiddenLaterWidget.isVisible());
+    EXPECT_EQ(log, (Strings{"pending:867:1", "hiddenLater:867:1"}));
+    EXPECT_EQ(pending.m_nShowDelay, -1);
+    EXPECT_EQ(hiddenLater.m_nShowDelay, -1);
+}
+
 TEST(WinThreadTest, MainWindowAnswersTheActiveWindowFirst) {
     CWinThread thread;
     CWnd mainWnd, activeWnd;
