@@ -3,8 +3,8 @@
 // lives in a temporary folder, never in the user's configuration.
 #include <benchmark/benchmark.h>
 
-#include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "Source/Mac/MacMFC/Settings/PMGenerator.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 

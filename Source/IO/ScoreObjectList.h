@@ -97,8 +97,7 @@ public:
         int count = 0;
     };
     // Calls f(entry) for every object in the index, in no particular order.
-    template <typename F>
-    void ForEach(F&& f) const {
+    template <typename F> void ForEach(F&& f) const {
         for (const Entry& entry : m_Entries)
             if (entry.object)
                 f(entry);

@@ -232,9 +232,8 @@ bool CDrumPatternList::IsUsefull() {
 }
 
 int CDrumPatternList::GetNumOfNonSilentTracks() const {
-    return static_cast<int>(std::count_if(m_Uses.begin(), m_Uses.end(), [](const CDrumData& use) {
-        return !use.IsSilent();
-    }));
+    return static_cast<int>(
+        std::count_if(m_Uses.begin(), m_Uses.end(), [](const CDrumData& use) { return !use.IsSilent(); }));
 }
 
 void CDrumPatternList::Load(CENFLoader& loader) {

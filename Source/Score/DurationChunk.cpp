@@ -13,9 +13,9 @@
 #include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
-#include <iterator>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 
 namespace nv {
 

@@ -85,9 +85,9 @@ void WriteDefault(tagETextStyle& style, int i) {
 } // namespace
 
 bool operator==(const tagETextStyle& a, const tagETextStyle& b) {
-    return a.colour == b.colour && a.attributes == b.attributes && a.lfHeight == b.lfHeight &&
-           a.lfWidth == b.lfWidth && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
-           SameField(a.name, b.name, sizeof a.name) && SameField(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName);
+    return a.colour == b.colour && a.attributes == b.attributes && a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth &&
+           a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline && SameField(a.name, b.name, sizeof a.name) &&
+           SameField(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName);
 }
 
 CETextStyleMgr::CETextStyleMgr() {

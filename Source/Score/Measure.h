@@ -357,8 +357,7 @@ public:
     void CalculateChunksRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& rects,
                                    std::list<int>& lyricRects, bool lineStart, bool lineEnd,
                                    const CENFSystemReferenceData& ref);
-    void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
-                                  std::list<int>& lyricRects);
+    void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& lyricRects);
     // The rectangle of the bar's opening (opening) or closing barline, w to each side of its place, into rects;
     // with withJumps its jump signs' rectangles into jumpRects; at the start of a line a repeat-opening barline
     // takes a second rectangle where its repeat sign stands after the time signature.
@@ -568,13 +567,13 @@ public:
     bool SelectedToCopy() override;
 
 private:
-    CSystem* m_pSystem = nullptr; // not owned
-    CStaff* m_pStaff = nullptr;   // not owned
-    CClefChunk* m_pBeginingClef = nullptr;          // not owned; the clef lists the measure
-    CClefChunk* m_pEndingClef = nullptr;            // not owned; the clef lists the measure
+    CSystem* m_pSystem = nullptr;                    // not owned
+    CStaff* m_pStaff = nullptr;                      // not owned
+    CClefChunk* m_pBeginingClef = nullptr;           // not owned; the clef lists the measure
+    CClefChunk* m_pEndingClef = nullptr;             // not owned; the clef lists the measure
     CDynaSymbolChunk* m_pBeginingDynamics = nullptr; // not owned; the mark lists the measure
     CDynaSymbolChunk* m_pEndingDynamics = nullptr;   // not owned; the mark lists the measure
-    CKeySignatureChunk* m_pKeySignature = nullptr; // shared by its run of measures, which keep it alive
+    CKeySignatureChunk* m_pKeySignature = nullptr;   // shared by its run of measures, which keep it alive
     int m_nDistanceAbove = kDefaultDistance;
     int m_nDistanceBelow = kDefaultDistance;
     int m_nLineDistance = kDefaultLineDistance; // 16 bits in the record

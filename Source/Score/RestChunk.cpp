@@ -6,13 +6,13 @@
 #include "Source/Operations/RestAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
-#include "Source/Score/PaletteModes.h"
-#include "Source/Score/VerticalEvent.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/Score/TupletChunk.h"
-#include "Source/Score/ClefChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
@@ -190,8 +190,7 @@ bool CRestChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     return removed;
 }
 
-void CRestChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
-                                       CStaffRect* rect) {
+void CRestChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) {
     const CVerticalEventChunk* event = GetVerticalEvent();
     const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
     // A tablature row's measures begin under its tablature clef.

@@ -123,8 +123,7 @@ void DeleteOwnerless(const std::vector<CScoreObject*>& objects) {
 // Calls hold(object) for everything the parts hold: what they list, and the barlines and time signatures of their
 // bars, which bars share and the last bar to let go deletes. Some objects come more than once, and null for a bar
 // without a barline or time signature.
-template <typename Hold>
-void VisitHeldByParts(const std::vector<CPart*>& parts, Hold&& hold) {
+template <typename Hold> void VisitHeldByParts(const std::vector<CPart*>& parts, Hold&& hold) {
     CScoreObjectList visiting(
         [](void* context, CScoreObject* object) { (*static_cast<std::remove_reference_t<Hold>*>(context))(object); },
         &hold);

@@ -90,8 +90,7 @@ protected:
     }
 
 private:
-    template <typename Lookup>
-    void ConnectSelfThrough(Lookup&& lookup);
+    template <typename Lookup> void ConnectSelfThrough(Lookup&& lookup);
 
     static inline std::atomic<unsigned> s_nIdChanges{0};
     unsigned m_nTag;

@@ -300,8 +300,7 @@ void CStaff::ConnectSelfTo(CScoreObject* object) {
         const bool namesThisRow = own.size() > CLongChunkData::llStaff && !own[CLongChunkData::llStaff].empty() &&
                                   own[CLongChunkData::llStaff][0] == GetID();
         if (IsOnList(llLongSymbols, object->GetID()) && namesThisRow &&
-            (!data->GetStaff() || data->GetStaff() == this) &&
-            !HoldsLongChunk(data)) {
+            (!data->GetStaff() || data->GetStaff() == this) && !HoldsLongChunk(data)) {
             data->m_pStaff = this;
             AppendLongChunk(data);
         }

@@ -313,7 +313,7 @@ private:
     bool m_bClefRecalculation = true;
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
-    std::vector<CMeasure*> m_Measures;       // not owned: the bars own them
+    std::vector<CMeasure*> m_Measures; // not owned: the bars own them
     // While connecting: the place in the measure id list after the measure connected last. The measures are
     // offered in the list's order, so each is found there without searching a list as long as the score.
     size_t m_nNextMeasurePlace_Load = 0;

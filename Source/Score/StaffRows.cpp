@@ -22,10 +22,7 @@
 
 namespace nv {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 // --- Measure slots ---
 

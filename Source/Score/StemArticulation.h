@@ -26,21 +26,21 @@ enum ArticulationType : int {
 class CStemArticulation {
 public:
     enum Byte : int {
-        kStaccato = 0,         // placement
-        kAccent = 1,           // placement
-        kSoftAccent = 2,       // placement
-        kTurn = 3,             // placement
-        kTenuto = 4,           // placement
-        kMordent = 5,          // placement
-        kInvertedMordent = 6,  // placement
-        kTremoloStrokes = 7,   // strokes through the stem, 0..4
-        kBowing = 8,           // 0 none, -1 down-bow, -2 up-bow
-        kSforzando = 9,        // 0 none, 1 "sf", 2 "sfz"
-        kStaccatoLength = 10,  // low 7 bits: percentage of the note length kept; bit 7: not played
-        kTenutoLength = 11,    // low 7 bits: percentage added to the note length; bit 7: not played
-        kAccentStrength = 12,  // low 7 bits: percentage added to the velocity; bit 7: not played
-        kOrnamentAbove = 13,   // accidental over a turn or mordent (ENF_ACCIDENTAL)
-        kOrnamentBelow = 14,   // accidental under a turn or inverted mordent (ENF_ACCIDENTAL)
+        kStaccato = 0,        // placement
+        kAccent = 1,          // placement
+        kSoftAccent = 2,      // placement
+        kTurn = 3,            // placement
+        kTenuto = 4,          // placement
+        kMordent = 5,         // placement
+        kInvertedMordent = 6, // placement
+        kTremoloStrokes = 7,  // strokes through the stem, 0..4
+        kBowing = 8,          // 0 none, -1 down-bow, -2 up-bow
+        kSforzando = 9,       // 0 none, 1 "sf", 2 "sfz"
+        kStaccatoLength = 10, // low 7 bits: percentage of the note length kept; bit 7: not played
+        kTenutoLength = 11,   // low 7 bits: percentage added to the note length; bit 7: not played
+        kAccentStrength = 12, // low 7 bits: percentage added to the velocity; bit 7: not played
+        kOrnamentAbove = 13,  // accidental over a turn or mordent (ENF_ACCIDENTAL)
+        kOrnamentBelow = 14,  // accidental under a turn or inverted mordent (ENF_ACCIDENTAL)
         kNumBytes = 15,
     };
 

@@ -252,9 +252,10 @@ int CStemChunk::GetMainCommand(CStaffRect* rect) {
         int byte;
         int command;
     } kPlaced[] = {
-        {A::kStaccato, kCommandStaccato}, {A::kTenuto, kCommandTenuto},   {A::kAccent, kCommandAccent},
-        {A::kSoftAccent, kCommandSoftAccent}, {A::kMordent, kCommandMordent},
-        {A::kInvertedMordent, kCommandInvertedMordent}, {A::kTurn, kCommandTurn},
+        {A::kStaccato, kCommandStaccato}, {A::kTenuto, kCommandTenuto},
+        {A::kAccent, kCommandAccent},     {A::kSoftAccent, kCommandSoftAccent},
+        {A::kMordent, kCommandMordent},   {A::kInvertedMordent, kCommandInvertedMordent},
+        {A::kTurn, kCommandTurn},
     };
     if (area & kAreaAbove) {
         for (const auto& mark : kPlaced)

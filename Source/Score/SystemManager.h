@@ -50,8 +50,8 @@ public:
     // first form takes every id from the generator; the second uses the ids given (an undone part deletion
     // re-creates its part under the ids it had).
     void CreateSystemManager(CPart* part);
-    void CreateSystemManager(CPart* part, unsigned staffId, unsigned barId, unsigned measureId,
-                             unsigned beginBarlineId, unsigned endBarlineId);
+    void CreateSystemManager(CPart* part, unsigned staffId, unsigned barId, unsigned measureId, unsigned beginBarlineId,
+                             unsigned endBarlineId);
     // Appends a bar with one measure in the first row and two new single barlines, all under the ids given, and
     // renumbers the bars. Returns the bar.
     CSystem* CreateFirstSystem(unsigned barId, unsigned measureId, unsigned beginBarlineId, unsigned endBarlineId);

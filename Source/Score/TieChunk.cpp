@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <set>
 
 namespace nv {

@@ -140,9 +140,7 @@ public:
     void OnChangeAccidentalPitch();
 
     // The chunk of a slot, null for an empty slot or an index outside 0..3.
-    CDurationChunk* GetStem(int slot) const {
-        return slot >= 0 && slot < kNumSlots ? m_apStems[slot] : nullptr;
-    }
+    CDurationChunk* GetStem(int slot) const { return slot >= 0 && slot < kNumSlots ? m_apStems[slot] : nullptr; }
     // The chunk of the next occupied slot after the one holding after (the first occupied slot's chunk when
     // after is null); null at the end.
     CDurationChunk* GetNextStem(const CDurationChunk* after) const;

@@ -302,8 +302,8 @@ void MoveAnchor(CScoreOperator* op, CLongChunkEnd* anchor, CMeasure* measure, in
     RecordOrApply<COpMeasureChunkMove>(op, anchor, pos);
 }
 
-void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, bool otherMeasuresToo,
-                       bool onlyOutward, bool begin) {
+void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, bool otherMeasuresToo, bool onlyOutward,
+                       bool begin) {
     CMeasure* measure = event.GetParentMeasure();
     if (!measure)
         return;
@@ -324,12 +324,12 @@ void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, 
 } // namespace
 
 void CVerticalEventChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo,
-                                                   bool onlyOutward) {
+                                                  bool onlyOutward) {
     MoveTupletAnchors(op, *this, logicalPos, otherMeasuresToo, onlyOutward, true);
 }
 
 void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo,
-                                                   bool onlyOutward) {
+                                                  bool onlyOutward) {
     MoveTupletAnchors(op, *this, logicalPos, otherMeasuresToo, onlyOutward, false);
 }
 

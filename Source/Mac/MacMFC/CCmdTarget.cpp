@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QThread>
 #include <QString>
+#include <QThread>
 
 namespace nv {
 

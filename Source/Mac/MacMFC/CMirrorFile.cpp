@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/CMirrorFile.h"
 
-#include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/SafeSave.h"
 
 #include <cerrno>

@@ -352,24 +352,60 @@ static int Cmp(const char* a, const char* b) {
     return std::strcmp(a ? a : "", b ? b : "");
 }
 
-bool operator==(const CString& a, const CString& b) { return Cmp(a, b) == 0; }
-bool operator==(const CString& a, const char* b) { return Cmp(a, b) == 0; }
-bool operator==(const char* a, const CString& b) { return Cmp(a, b) == 0; }
-bool operator!=(const CString& a, const CString& b) { return Cmp(a, b) != 0; }
-bool operator!=(const CString& a, const char* b) { return Cmp(a, b) != 0; }
-bool operator!=(const char* a, const CString& b) { return Cmp(a, b) != 0; }
-bool operator<(const CString& a, const CString& b) { return Cmp(a, b) < 0; }
-bool operator<(const CString& a, const char* b) { return Cmp(a, b) < 0; }
-bool operator<(const char* a, const CString& b) { return Cmp(a, b) < 0; }
-bool operator>(const CString& a, const CString& b) { return Cmp(a, b) > 0; }
-bool operator>(const CString& a, const char* b) { return Cmp(a, b) > 0; }
-bool operator>(const char* a, const CString& b) { return Cmp(a, b) > 0; }
-bool operator<=(const CString& a, const CString& b) { return Cmp(a, b) <= 0; }
-bool operator<=(const CString& a, const char* b) { return Cmp(a, b) <= 0; }
-bool operator<=(const char* a, const CString& b) { return Cmp(a, b) <= 0; }
-bool operator>=(const CString& a, const CString& b) { return Cmp(a, b) >= 0; }
-bool operator>=(const CString& a, const char* b) { return Cmp(a, b) >= 0; }
-bool operator>=(const char* a, const CString& b) { return Cmp(a, b) >= 0; }
+bool operator==(const CString& a, const CString& b) {
+    return Cmp(a, b) == 0;
+}
+bool operator==(const CString& a, const char* b) {
+    return Cmp(a, b) == 0;
+}
+bool operator==(const char* a, const CString& b) {
+    return Cmp(a, b) == 0;
+}
+bool operator!=(const CString& a, const CString& b) {
+    return Cmp(a, b) != 0;
+}
+bool operator!=(const CString& a, const char* b) {
+    return Cmp(a, b) != 0;
+}
+bool operator!=(const char* a, const CString& b) {
+    return Cmp(a, b) != 0;
+}
+bool operator<(const CString& a, const CString& b) {
+    return Cmp(a, b) < 0;
+}
+bool operator<(const CString& a, const char* b) {
+    return Cmp(a, b) < 0;
+}
+bool operator<(const char* a, const CString& b) {
+    return Cmp(a, b) < 0;
+}
+bool operator>(const CString& a, const CString& b) {
+    return Cmp(a, b) > 0;
+}
+bool operator>(const CString& a, const char* b) {
+    return Cmp(a, b) > 0;
+}
+bool operator>(const char* a, const CString& b) {
+    return Cmp(a, b) > 0;
+}
+bool operator<=(const CString& a, const CString& b) {
+    return Cmp(a, b) <= 0;
+}
+bool operator<=(const CString& a, const char* b) {
+    return Cmp(a, b) <= 0;
+}
+bool operator<=(const char* a, const CString& b) {
+    return Cmp(a, b) <= 0;
+}
+bool operator>=(const CString& a, const CString& b) {
+    return Cmp(a, b) >= 0;
+}
+bool operator>=(const CString& a, const char* b) {
+    return Cmp(a, b) >= 0;
+}
+bool operator>=(const char* a, const CString& b) {
+    return Cmp(a, b) >= 0;
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Formatting

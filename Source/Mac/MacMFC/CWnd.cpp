@@ -5,9 +5,9 @@
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/CWndTimer.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/Threads/WinThread.h"
-#include "Source/Mac/MacMFC/CWndTimer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

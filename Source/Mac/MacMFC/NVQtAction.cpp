@@ -1,9 +1,9 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/Menu.h"
-#include "Source/Mac/MacMFC/CException.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "base/logging.h"

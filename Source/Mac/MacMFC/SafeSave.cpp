@@ -18,7 +18,7 @@ namespace nv {
 
 namespace {
 
-constexpr int kStemLength = 40;      // keeps the temporary name well within the limit of a file name
+constexpr int kStemLength = 40; // keeps the temporary name well within the limit of a file name
 constexpr int kMaxExtensionLength = 16;
 constexpr int kSuffixLength = 6;
 const QLatin1String kMarker(".nvsave-");

@@ -7,9 +7,9 @@
 // turned into those code points by aszBrevinToQString.
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
-#include "Source/Mac/MacMFC/CString.h"
 
 #include <QString>
 

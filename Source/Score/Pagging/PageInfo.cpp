@@ -222,8 +222,8 @@ CPageInfo CPageInfoManager::GetPageTemplate(int index) const {
         // Without a list there is no page of the part's own to take: a default page stands in.
         if (m_List.empty())
             return CPageInfo();
-        CPageInfo info = index >= 0 && index < static_cast<int>(m_List.size()) ? m_List[static_cast<size_t>(index)]
-                                                                                : m_List.back();
+        CPageInfo info =
+            index >= 0 && index < static_cast<int>(m_List.size()) ? m_List[static_cast<size_t>(index)] : m_List.back();
         if (m_nLayoutType == 5) {
             const int shortSide = ShortSide(m_nFitPaperKind);
             const int longSide = LongSide(m_nFitPaperKind);

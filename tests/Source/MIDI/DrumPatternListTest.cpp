@@ -96,8 +96,8 @@ TEST(DrumPatternListTest, NeighbouringUsesOfOnePatternMerge) {
 }
 
 TEST(DrumPatternListTest, TheRecordReadsBackAsWritten) {
-    const Bytes record = Concat({BigEndian(2, 2), BigEndian(1, 4), BigEndian(3, 4), Str("A"), BigEndian(8, 4),
-                                 BigEndian(kEnd, 4), Str("B")});
+    const Bytes record = Concat(
+        {BigEndian(2, 2), BigEndian(1, 4), BigEndian(3, 4), Str("A"), BigEndian(8, 4), BigEndian(kEnd, 4), Str("B")});
     CByteStream stream(record);
     CDrumPatternList list;
     list.Load(stream.Loader());
@@ -140,9 +140,10 @@ TEST(DrumPatternListTest, APatternFileOfTheUserFolderGivesItsStrokes) {
     const QString style = AppPaths::Join(AppPaths::UserDataDir(), QStringLiteral("Style"));
     ASSERT_TRUE(QDir().mkpath(style));
     // "NVDP", version 1, style 2, 4 beats, 1 measure, 2 strokes.
-    const Bytes file = {'N', 'V', 'D', 'P', 1, 0, 2, 4, 0, 1, 0, 2, 0, 0, 0,
-                        0,   0,   0,   0,   0,   77, 0xE8, 3, 85, // measure 0, beat 0, offset 0, key 77, 1000, 85
-                        1,   0,   3,   0xF4, 1, 42, 100, 0, 60}; // measure 1, beat 3, offset 500, key 42, 100, 60
+    const Bytes file = {
+        'N', 'V', 'D', 'P',  1, 0,  2,   4, 0,  1,    0, 2,
+        0,   0,   0,   0,    0, 0,  0,   0, 77, 0xE8, 3, 85, // measure 0, beat 0, offset 0, key 77, 1000, 85
+        1,   0,   3,   0xF4, 1, 42, 100, 0, 60};             // measure 1, beat 3, offset 500, key 42, 100, 60
     QFile out(style + "/Click.nvd");
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));

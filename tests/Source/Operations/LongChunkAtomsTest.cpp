@@ -1,8 +1,8 @@
 // The atoms every kind of spanning symbol shares (hidden flag, base height, numbered properties, free text, voice,
 // the end anchors) through the undo round trip of the harness, the model operations that build them, joins,
 // targets that are gone, and moving a symbol to the row of its anchors.
-#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/LongChunkAtoms.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/LongChunk.h"

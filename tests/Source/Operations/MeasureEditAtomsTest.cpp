@@ -97,9 +97,8 @@ TEST(MeasureEditAtomsTest, ChangeDotsHoldsTheCountAndFormsOneStep) {
                           Case{3, -1, false, 0}, Case{1, 2147483647, true, 6}}) {
         CSlotScene scene;
         scene.stem->SetNumDotsDirect(c.start);
-        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-            scene.stem->ChangeDots(&op, c.count, c.relative);
-        }));
+        EXPECT_TRUE(CheckEditRoundTrip(scene.doc,
+                                       [&](CScoreOperator& op) { scene.stem->ChangeDots(&op, c.count, c.relative); }));
         EXPECT_EQ(scene.stem->GetDots(), c.expected) << c.start << " " << c.count;
     }
     // Alone, it is its own step under its own name.
@@ -116,9 +115,8 @@ TEST(MeasureEditAtomsTest, ChangeDotsHoldsTheCountAndFormsOneStep) {
 
 TEST(MeasureEditAtomsTest, SetPropertyRecordsOrChangesAtOnce) {
     CSlotScene scene;
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-        scene.stem->SetProperty(&op, STEM_PARAM_FERMATA, 1);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(scene.doc,
+                                   [&](CScoreOperator& op) { scene.stem->SetProperty(&op, STEM_PARAM_FERMATA, 1); }));
     EXPECT_EQ(scene.stem->GetFermata(), 1);
     scene.rest->SetProperty(nullptr, STEM_PARAM_DRAW_PRIORITY, 9);
     EXPECT_EQ(scene.rest->GetDrawPriority(), 9);

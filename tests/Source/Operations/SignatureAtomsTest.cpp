@@ -99,7 +99,8 @@ TEST(SignatureAtomsTest, EveryAtomPassesTheUndoRoundTrip) {
         {"tune a string past the stored ones", [](CScene& s) { return new COpClefTabStringPitch(s.tab, 4, 60); }},
         {"tune a string of a clef in standard tuning",
          [](CScene& s) { return new COpClefTabStringPitch(s.treble, 2, 62); }},
-        {"change a key", [](CScene& s) { return new COpKeySignatureChg(s.sharps, 5, CKeySignatureChunk::kFlats, true); }},
+        {"change a key",
+         [](CScene& s) { return new COpKeySignatureChg(s.sharps, 5, CKeySignatureChunk::kFlats, true); }},
         {"insert a key", [](CScene& s) { return new COpKeySignatureIns(s.M(1, 0), s.doc.m_operator.GetNewID()); }},
         {"insert a key on the second row",
          [](CScene& s) { return new COpKeySignatureIns(s.M(2, 1), s.doc.m_operator.GetNewID()); }},
@@ -145,8 +146,8 @@ TEST(SignatureAtomsTest, DeletingACClefAndUndoingGivesType3AndTheSameId) {
     s.cClef->SetHiddenDirect(true);
     RoundTripOptions options;
     options.stringId = IDS_DELETE_CLEF;
-    EXPECT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.cClef->Remove(&op, nullptr)); },
-                                   options));
+    EXPECT_TRUE(CheckEditRoundTrip(
+        s.doc, [&](CScoreOperator& op) { EXPECT_TRUE(s.cClef->Remove(&op, nullptr)); }, options));
     EXPECT_EQ(measure->FindChunkByID(id), nullptr);
     EXPECT_EQ(s.M(3, 0)->GetBeginingClef(), s.treble);
 
@@ -198,7 +199,8 @@ TEST(SignatureAtomsTest, RemovalsRestoreEverythingTheyRecordedOnUndo) {
         RoundTripOptions options;
         options.stringId = c.stringId;
         bool removed = false;
-        EXPECT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { removed = c.remove(s, op); }, options));
+        EXPECT_TRUE(CheckEditRoundTrip(
+            s.doc, [&](CScoreOperator& op) { removed = c.remove(s, op); }, options));
         EXPECT_TRUE(removed);
     }
 }

@@ -99,8 +99,7 @@ TEST(StemNoteAtomsTest, EveryAtomPassesTheUndoRoundTrip) {
         {"insert a note", [](CScene& s) { return new COpNoteIns(s.stem, s.doc.m_operator.GetNewID()); }},
         // The inverse makes the note anew with default values (the atoms that a deletion records first give
         // back the rest), so the note deleted here has them.
-        {"delete a note",
-         [](CScene& s) { return new COpNoteDel(s.stem->CreateNote(s.doc.m_IDGen.GetNewID())); }},
+        {"delete a note", [](CScene& s) { return new COpNoteDel(s.stem->CreateNote(s.doc.m_IDGen.GetNewID())); }},
         {"change a pitch", [](CScene& s) { return new COpNoteParam(s.c, COpNoteParam::ptPitch, kB4); }},
         {"change a pitch alone", [](CScene& s) { return new COpNoteParam(s.c, COpNoteParam::ptPitchRaw, kG4); }},
         {"change an accidental", [](CScene& s) { return new COpNoteParam(s.c, COpNoteParam::ptAccidental, 0x84); }},

@@ -1,22 +1,22 @@
 // Barlines: the 'brln' record at its repeat-count threshold, the jump signs' 'repe' records after it, a part
 // with repeats, endings and jump signs read back to the same bytes, the type derived from the ending marks, the
 // walks between an ending's start and end, parameters, jump-sign kinds from damaged files, commands and tools.
+#include "Source/Score/BarlineChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
-#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
-#include "Source/Score/RestChunk.h"
-#include "Source/Score/TimeSignatureChunk.h"
-#include "Source/Score/VerticalEvent.h"
-#include "Source/Score/JumpChunk.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/System.h"
-#include "tests/Source/Score/StructTestUtil.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/Source/Score/RecordTestUtil.h"
+#include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>

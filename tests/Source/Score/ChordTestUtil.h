@@ -68,7 +68,8 @@ public:
 
     // A beam over the stems, its ends placed from them.
     nv::CBeamChunkData* Beam(std::vector<nv::CDurationChunk*> stems) {
-        nv::CBeamChunkData* beam = nv::CBeamChunkData::CreateBeam(nullptr, stems.front()->GetParentMeasure()->GetStaff());
+        nv::CBeamChunkData* beam =
+            nv::CBeamChunkData::CreateBeam(nullptr, stems.front()->GetParentMeasure()->GetStaff());
         for (nv::CDurationChunk* stem : stems)
             beam->AssociateDirect(stem);
         beam->GetPitchesFromStems(nullptr);
@@ -76,7 +77,6 @@ public:
     }
 
     nv::CSystemManager* manager = nullptr;
-
 };
 
 // The staff steps of a stem's notes, lowest first.

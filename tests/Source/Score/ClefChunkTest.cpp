@@ -1,16 +1,16 @@
 // Clefs: the pitch tables, the tablature tuning, the 'clef' record at its version thresholds, the measures and
 // events that refer to a clef, and its commands.
+#include "Source/Score/ClefChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
-#include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
-#include "tests/Source/Score/StructTestUtil.h"
 #include "tests/Source/Score/RecordTestUtil.h"
+#include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,19 +1,19 @@
 // Dynamic and expression marks as symbols: factory velocities and the application's volume settings, the kinds'
 // widths and commands, custom texts, the measures a mark lists in bar order, the palette filter, and the 'dyns'
 // and 'expr' records around the version from which strings carry their encoding.
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/DynamicsAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Score/BreathChunk.h"
-#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/System.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/AtomHarness.h"
-#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>

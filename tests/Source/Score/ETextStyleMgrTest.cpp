@@ -81,7 +81,8 @@ TEST(ETextStyleMgrTest, OldFilesGetTheRehearsalStyleAtIndexFive) {
     EXPECT_STREQ(eight.GetAt(6).name, "s5");
     EXPECT_STREQ(eight.GetAt(7).name, "s6");
 
-    const CETextStyleMgr six = LoadBlock(Block({StyleBytes("a", -1, 0), StyleBytes("b", -2, 0), StyleBytes("c", -3, 0)}), 585);
+    const CETextStyleMgr six =
+        LoadBlock(Block({StyleBytes("a", -1, 0), StyleBytes("b", -2, 0), StyleBytes("c", -3, 0)}), 585);
     ASSERT_EQ(six.GetSize(), 6);
     EXPECT_STREQ(six.GetAt(3).name, "");
     EXPECT_EQ(six.GetAt(4).lfHeight, 0);

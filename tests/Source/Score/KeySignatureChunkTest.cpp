@@ -1,11 +1,11 @@
 // Key signatures: cancelling naturals, widths and rectangles, the 'kysg' record, commands, the accidental table,
 // and the run of measures that shares one key signature, as measures save and load it.
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/ClefChunk.h"
-#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "tests/Source/Score/StructTestUtil.h"
@@ -47,8 +47,9 @@ std::vector<RecordView> SplitRecords(const Bytes& bytes) {
         const unsigned length = read(pos + 4, 2);
         if (length < 10 || pos + length > bytes.size())
             break;
-        records.push_back({read(pos, 4), read(pos + 6, 4), Bytes(bytes.begin() + static_cast<long>(pos),
-                                                                   bytes.begin() + static_cast<long>(pos + length))});
+        records.push_back(
+            {read(pos, 4), read(pos + 6, 4),
+             Bytes(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + length))});
         pos += length;
     }
     return records;
@@ -133,7 +134,8 @@ TEST(KeySignatureChunkTest, RecordBytesAndCountsHeldToSeven) {
     key.SetHiddenDirect(true);
     CENFSaver saver(CString(""));
     key.Save(saver, false);
-    EXPECT_EQ(nvtest::SavedBytes(saver), nvtest::Record(CKeySignatureChunk::kTag, 0x31, Concat({U8(32), U8(3), U8(1), U8(1)})));
+    EXPECT_EQ(nvtest::SavedBytes(saver),
+              nvtest::Record(CKeySignatureChunk::kTag, 0x31, Concat({U8(32), U8(3), U8(1), U8(1)})));
 
     struct Case {
         Bytes contents;
@@ -179,9 +181,9 @@ TEST(KeySignatureChunkTest, CommandsAndTools) {
         unsigned char kind;
         int command;
     };
-    const Case cases[] = {{0, kSharps, 16482}, {1, kSharps, 16483}, {4, kSharps, 16486}, {7, kSharps, 16489},
-                          {1, kFlats, 16490},  {3, kFlats, 16492},  {7, kFlats, 16496},  {0, kFlats, 16482},
-                          {2, 0, 16484}};
+    const Case cases[] = {{0, kSharps, 16482}, {1, kSharps, 16483}, {4, kSharps, 16486},
+                          {7, kSharps, 16489}, {1, kFlats, 16490},  {3, kFlats, 16492},
+                          {7, kFlats, 16496},  {0, kFlats, 16482},  {2, 0, 16484}};
     for (const Case& c : cases) {
         CKeySignatureChunk key(1);
         key.Set(c.count, c.kind, false);

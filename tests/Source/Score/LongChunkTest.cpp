@@ -1,22 +1,22 @@
 // Spanning symbols: the data and anchor records, the pieces one per measure crossed, their geometry, loading and
 // saving a score with a span, the load-time links between data, anchors and staff, destruction in every order,
 // the to-copy marks, and the guarded readers of voice bytes and member counts.
+#include "Source/Score/LongChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
-#include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TupletChunk.h"
-#include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/Source/Score/LongChunkTestUtil.h"
 #include "tests/Source/Score/StructTestUtil.h"
-#include "tests/support/QtApp.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

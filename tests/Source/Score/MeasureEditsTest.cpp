@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ios>
 #include <initializer_list>
+#include <ios>
 #include <list>
 #include <utility>
 #include <vector>
@@ -40,9 +40,7 @@ struct CEditScene {
         measure = M(0);
     }
 
-    CMeasure* M(int bar) {
-        return part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0);
-    }
+    CMeasure* M(int bar) { return part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); }
     unsigned NewID() { return doc.m_IDGen.GetNewID(); }
 
     CVerticalEventChunk* Event(CMeasure* m, int pos) {
@@ -111,18 +109,17 @@ TEST(MeasureEditsTest, NormalizeVelocityMovesTowardsTheMiddleOfTheRange) {
         std::vector<int> after;
     };
     const Case cases[] = {
-        {{40, 100}, 0.5, {55, 86}},           // mean 70: +15, and -14.5 truncated to -14
-        {{40, 100}, 0.25, {48, 93}},          // (int)(7.5 + 0.5) = 8; (int)(-7.5 + 0.5) = -7
-        {{0, 127, 64}, 0.5, {32, 96, 64}},    // mean 63: +32, (int)(-31.5) = -31, (int)(0.0) = 0
-        {{10, 20, 30}, 0.999, {20, 20, 21}},  // (int)(9.99 + 0.5) = 10; (int)(-9.99 + 0.5) = -9
+        {{40, 100}, 0.5, {55, 86}},          // mean 70: +15, and -14.5 truncated to -14
+        {{40, 100}, 0.25, {48, 93}},         // (int)(7.5 + 0.5) = 8; (int)(-7.5 + 0.5) = -7
+        {{0, 127, 64}, 0.5, {32, 96, 64}},   // mean 63: +32, (int)(-31.5) = -31, (int)(0.0) = 0
+        {{10, 20, 30}, 0.999, {20, 20, 21}}, // (int)(9.99 + 0.5) = 10; (int)(-9.99 + 0.5) = -9
     };
     for (const Case& c : cases) {
         CEditScene scene;
         const std::vector<CNoteChunk*> notes = scene.Chords(c.before);
         bool changed = false;
-        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-            changed = scene.measure->NormalizeVelocity(&op, c.x);
-        }));
+        EXPECT_TRUE(CheckEditRoundTrip(
+            scene.doc, [&](CScoreOperator& op) { changed = scene.measure->NormalizeVelocity(&op, c.x); }));
         EXPECT_TRUE(changed);
         // The round trip ends on a redo: the edited values.
         EXPECT_EQ(Velocities(notes), c.after) << "x = " << c.x;
@@ -174,8 +171,8 @@ TEST(MeasureEditsTest, ClearVelocitySetsTheDefaultWhereItDiffers) {
     CEditScene scene;
     const std::vector<CNoteChunk*> notes = scene.Chords({40, 85, 120});
     scene.Rest(scene.Event(scene.measure, 30000), 0);
-    EXPECT_TRUE(CheckEditRoundTrip(
-        scene.doc, [&](CScoreOperator& op) { EXPECT_TRUE(scene.measure->ClearVelocity(&op)); }));
+    EXPECT_TRUE(
+        CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { EXPECT_TRUE(scene.measure->ClearVelocity(&op)); }));
     EXPECT_EQ(Velocities(notes), (std::vector<int>{85, 85, 85}));
     EXPECT_FALSE(scene.measure->ClearVelocity(&scene.doc.m_operator));
 }
@@ -323,7 +320,7 @@ TEST(MeasureEditsTest, AllMidiPitchesMarksEveryNote) {
     scene.Note(stem, kMiddleLine + 1); // C5
     scene.Rest(stem->GetVerticalEvent(), 1);
     scene.Note(scene.Stem(scene.Event(scene.measure, 8192), 0), kMiddleLine - 5); // D4
-    scene.Note(scene.Stem(scene.Event(scene.M(1), 0), 0), kMiddleLine + 3);      // other measure
+    scene.Note(scene.Stem(scene.Event(scene.M(1), 0), 0), kMiddleLine + 3);       // other measure
     char present[128] = {};
     scene.measure->GetAllMIDIPitches(present);
     std::vector<int> marked;
@@ -375,8 +372,9 @@ TEST(MeasureEditsTest, InsertedRestTakesValueAndDotsFromTheFlagBits) {
         int dots;
     };
     const Case cases[] = {
-        {0xC0, ENF_DURATION_QUARTER, 1},  {0x180, ENF_DURATION_HALF, 1},  {0, ENF_DURATION_QUARTER, 0},
-        {0x200, ENF_DURATION_WHOLE, 0},   {0x04, ENF_DURATION_128TH, 0},  {0x0E0, ENF_DURATION_QUARTER, 2},
+        {0xC0, ENF_DURATION_QUARTER, 1},  {0x180, ENF_DURATION_HALF, 1},
+        {0, ENF_DURATION_QUARTER, 0},     {0x200, ENF_DURATION_WHOLE, 0},
+        {0x04, ENF_DURATION_128TH, 0},    {0x0E0, ENF_DURATION_QUARTER, 2},
         {0x0A0, ENF_DURATION_QUARTER, 0}, {0x003, ENF_DURATION_QUARTER, 0},
         {0x7FC, ENF_DURATION_BREVE, 6}, // eight bits below the breve: no more than six dots
     };
@@ -384,12 +382,15 @@ TEST(MeasureEditsTest, InsertedRestTakesValueAndDotsFromTheFlagBits) {
         CEditScene scene;
         CRestChunk* rest = nullptr;
         int time = -1;
-        EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) {
-            rest = scene.measure->InsertRestAtPercentPos(&op, 0.25, c.flags, 0);
-            // Times are worked out by the measure and not saved: the new event's is known only until undo.
-            if (rest)
-                time = rest->GetVerticalEvent()->GetTimePos();
-        })) << std::hex << c.flags;
+        EXPECT_TRUE(CheckEditRoundTrip(scene.doc,
+                                       [&](CScoreOperator& op) {
+                                           rest = scene.measure->InsertRestAtPercentPos(&op, 0.25, c.flags, 0);
+                                           // Times are worked out by the measure and not saved: the new event's is
+                                           // known only until undo.
+                                           if (rest)
+                                               time = rest->GetVerticalEvent()->GetTimePos();
+                                       }))
+            << std::hex << c.flags;
         ASSERT_NE(rest, nullptr);
         rest = dynamic_cast<CRestChunk*>(FirstEventSlot(scene.measure, 0));
         ASSERT_NE(rest, nullptr);
@@ -446,9 +447,8 @@ TEST(MeasureEditsTest, InsertedRestJoinsTheEventAtItsTimeOrRefusesATakenSlot) {
 
     // A slot beyond 3 takes the event's first free slot; the event keeps its own position.
     CRestChunk* rest = nullptr;
-    EXPECT_TRUE(CheckEditRoundTrip(scene.doc, [&](CScoreOperator& o) {
-        rest = scene.measure->InsertRestAtPercentPos(&o, 0.5, 0x100, 7);
-    }));
+    EXPECT_TRUE(CheckEditRoundTrip(
+        scene.doc, [&](CScoreOperator& o) { rest = scene.measure->InsertRestAtPercentPos(&o, 0.5, 0x100, 7); }));
     ASSERT_NE(rest, nullptr);
     rest = dynamic_cast<CRestChunk*>(event->GetStem(1));
     ASSERT_NE(rest, nullptr);

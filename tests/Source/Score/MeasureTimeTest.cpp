@@ -22,8 +22,7 @@ constexpr int kEighth = kQuarter / 2;
 TEST(MeasureTimeTest, VoiceEventsFollowEachOtherAndFillTheBar) {
     CMeasureFixture f;
     CMeasure* m = f.Measure();
-    const auto events = f.Voice(m, {ENF_DURATION_QUARTER, ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH,
-                                    ENF_DURATION_HALF});
+    const auto events = f.Voice(m, {ENF_DURATION_QUARTER, ENF_DURATION_EIGHTH, ENF_DURATION_EIGHTH, ENF_DURATION_HALF});
     m->SetupTimePositions(false);
     EXPECT_EQ(Times(events), (std::vector<int>{0, kQuarter, kQuarter + kEighth, 2 * kQuarter}));
     EXPECT_EQ(m->GetFilledTime(), 172032u);
@@ -276,9 +275,9 @@ TEST(MeasureTimeTest, LogicalPositionOfATimeIsInterpolatedBetweenEvents) {
         int pos;
     };
     const Case cases[] = {
-        {0, 4000},                                  // at an event
-        {kQuarter / 4, 4000 + 2000},                // a quarter of the way from the first to the second
-        {kQuarter, 12000},                          // at the second
+        {0, 4000},                                 // at an event
+        {kQuarter / 4, 4000 + 2000},               // a quarter of the way from the first to the second
+        {kQuarter, 12000},                         // at the second
         {kQuarter + 86016 / 2, 12000 + 20768 / 2}, // between the last event and the bar's end
         {129024, 32768},
     };

@@ -70,10 +70,19 @@ TEST(NoteChunkTest, TheTrebleMiddleLineIsBAndAccidentalsAlterItUnlessBracketed) 
         int inForce; // alteration of B in force at the event
         int midi;
     } cases[] = {
-        {ACC_NONE, 0, 71},          {0x84, 0, 71},          {ACC_SHARP, 0, 72},        {ACC_DOUBLE_SHARP, 0, 73},
-        {ACC_FLAT, 0, 70},          {ACC_DOUBLE_FLAT, 0, 69}, {ACC_NATURAL, 0, 71},    {0x24, 0, 71},
+        {ACC_NONE, 0, 71},
+        {0x84, 0, 71},
+        {ACC_SHARP, 0, 72},
+        {ACC_DOUBLE_SHARP, 0, 73},
+        {ACC_FLAT, 0, 70},
+        {ACC_DOUBLE_FLAT, 0, 69},
+        {ACC_NATURAL, 0, 71},
+        {0x24, 0, 71},
         // With B flat in force: no sign and a bracketed reminder take it; written signs replace it.
-        {ACC_NONE, -1, 70},         {0x24, -1, 70},         {ACC_NATURAL, -1, 71},     {ACC_SHARP, -1, 72},
+        {ACC_NONE, -1, 70},
+        {0x24, -1, 70},
+        {ACC_NATURAL, -1, 71},
+        {ACC_SHARP, -1, 72},
         {0x0C, -1, 70},
     };
     for (const Case& c : cases) {
@@ -91,9 +100,15 @@ TEST(NoteChunkTest, EveryClefMapsItsLinesToItsPitches) {
         int middleLine; // MIDI pitch of the middle line
         int bottomLine;
     } cases[] = {
-        {ctTreble, 71, 64},           {ctBass, 50, 43},           {ctMezzoSoprano, 64, 57},
-        {ctAlto, 60, 53},             {ctTenor, 57, 50},          {ctTrebleOttavaAlta, 83, 76},
-        {ctTrebleOttavaBassa, 59, 52}, {ctBassOttavaAlta, 62, 55}, {ctBassOttavaBassa, 38, 31},
+        {ctTreble, 71, 64},
+        {ctBass, 50, 43},
+        {ctMezzoSoprano, 64, 57},
+        {ctAlto, 60, 53},
+        {ctTenor, 57, 50},
+        {ctTrebleOttavaAlta, 83, 76},
+        {ctTrebleOttavaBassa, 59, 52},
+        {ctBassOttavaAlta, 62, 55},
+        {ctBassOttavaBassa, 38, 31},
         {ctSoprano, 67, 60},
     };
     for (const Case& c : cases) {
@@ -203,7 +218,7 @@ TEST(NoteChunkTest, KeyAndWrittenAccidentalsCarryThroughTheMeasure) {
 
 // Rests and the notes of other staves take no part; bracketed signs and plain notes leave the table alone.
 TEST(NoteChunkTest, OnlyWrittenSignsOfTheStaffEnterTheAlterationsInForce) {
-    CNoteScene scene(Own(1), ACC_SHARP); // F4 sharp
+    CNoteScene scene(Own(1), ACC_SHARP);                          // F4 sharp
     auto* other = new CNoteChunk(6, 0x200000 | 0x8002, ACC_FLAT); // a G on the staff above
     ASSERT_TRUE(other->InsertSelf(scene.stem));
     auto* reminder = new CNoteChunk(7, Own(5), 0x24); // C5 with a bracketed flat
@@ -325,8 +340,8 @@ TEST(NoteChunkTest, CommandsOfTheAccidentalAndTheHead) {
         unsigned char accidental;
         int main, sub1;
     } cases[] = {
-        {ACC_SHARP, 16416, 0}, {0x84, 16416, 16421}, {ACC_DOUBLE_SHARP, 16417, 0}, {ACC_FLAT, 16418, 0},
-        {0x34, 16419, 16421}, {ACC_NATURAL, 16420, 0}, {0x0C, 16420, 16421},
+        {ACC_SHARP, 16416, 0}, {0x84, 16416, 16421},    {ACC_DOUBLE_SHARP, 16417, 0}, {ACC_FLAT, 16418, 0},
+        {0x34, 16419, 16421},  {ACC_NATURAL, 16420, 0}, {0x0C, 16420, 16421},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.accidental));
@@ -376,8 +391,8 @@ TEST(NoteChunkTest, AccidentalSizesAndLedgerWidths) {
 Bytes NoteRecordContents(unsigned short version, uint32_t stemId, int32_t pitch, uint8_t accidental, int8_t music,
                          int8_t musicAccidental, uint8_t midi, const std::vector<uint32_t>& links, uint8_t velocity,
                          uint8_t head) {
-    Bytes out = Concat({U32(stemId), U32(static_cast<uint32_t>(pitch)), U8(accidental),
-                        U8(static_cast<uint8_t>(music)), U8(static_cast<uint8_t>(musicAccidental))});
+    Bytes out = Concat({U32(stemId), U32(static_cast<uint32_t>(pitch)), U8(accidental), U8(static_cast<uint8_t>(music)),
+                        U8(static_cast<uint8_t>(musicAccidental))});
     if (version >= 579)
         out.push_back(midi);
     out = Concat({out, U16(static_cast<uint32_t>(links.size()))});
@@ -441,7 +456,7 @@ TEST(NoteChunkTest, PitchesOutsideTheStaffStepsAreDamage) {
         int32_t pitch;
         bool damaged;
     } cases[] = {
-        {kMiddleLine, false}, {0x10000, false}, {0x2FFFFF, false}, {0,        false},
+        {kMiddleLine, false}, {0x10000, false}, {0x2FFFFF, false}, {0, false},
         {-5, true},           {0x857F03, true}, {0x300000, true},  {INT32_MIN, true},
     };
     for (const auto& c : cases) {

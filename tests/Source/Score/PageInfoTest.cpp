@@ -57,7 +57,10 @@ TEST(PageInfoTest, LayoutTypesChooseTheTemplateOfEachPage) {
         int type;
         std::vector<int> positions; // for pages 0, 1, 2 ...
     } cases[] = {
-        {1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {2, 3, 2, 3, 2, 3}}, {4, {1, 2, 3, 2}},
+        {1, {0, 0, 0}},
+        {2, {1, 0, 0}},
+        {3, {2, 3, 2, 3, 2, 3}},
+        {4, {1, 2, 3, 2}},
     };
     for (const auto& c : cases) {
         manager.SetLayoutType(c.type);

@@ -1,17 +1,17 @@
 // Rests: the 'rest' record after the duration part, widths and vertical reach by note value, the staff relation
 // bits of the position, commands and tools.
+#include "Source/Score/RestChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
-#include "Source/Score/Pagging/EditShapePoint.h"
-#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
-#include "Source/Score/RestChunk.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
+#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/AtomHarness.h"
-#include "tests/Source/Score/RecordTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The score root and the part: defaults, parameters, parts and their numbering, and the checks and references
 // of a part being read.
+#include "Source/Score/Score.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Part.h"
-#include "Source/Score/Score.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -170,20 +170,45 @@ TEST(ScoreTest, TheRecordsOfAReadPartMustGiveEveryObjectOnePlace) {
         {"as written", [](StreamIds&) {}, true},
         {"no bar", [](StreamIds& s) { s.part.GetLoadIDLists()[CPart::llSystems].clear(); }, false},
         {"a listed row without record", [](StreamIds& s) { s.part.AddStaffID(11); }, false},
-        {"a row record of another part", [](StreamIds& s) { s.Find(2)->GetLoadIDLists()[CStaff::llPart] = {12}; }, false},
-        {"a bar record of another part", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llPart] = {12}; }, false},
+        {"a row record of another part", [](StreamIds& s) { s.Find(2)->GetLoadIDLists()[CStaff::llPart] = {12}; },
+         false},
+        {"a bar record of another part", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llPart] = {12}; },
+         false},
         {"a row listed twice", [](StreamIds& s) { s.part.AddStaffID(2); }, false},
-        {"a row nobody lists", [](StreamIds& s) { s.Add(11, CStaff::kTag, {{1}, {}, {}}); }, false},
-        {"two records with one id", [](StreamIds& s) { s.Add(6, CMeasure::kTag, {{4}, {2}, {}, {0}}); }, false},
-        {"a bar without a measure for its row", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llMeasures].clear(); }, false},
+        {"a row nobody lists",
+         [](StreamIds& s) {
+             s.Add(11, CStaff::kTag, {{1}, {}, {}});
+         },
+         false},
+        {"two records with one id",
+         [](StreamIds& s) {
+             s.Add(6, CMeasure::kTag, {{4}, {2}, {}, {0}});
+         },
+         false},
+        {"a bar without a measure for its row",
+         [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llMeasures].clear(); }, false},
         {"a measure of another bar", [](StreamIds& s) { s.Find(6)->GetLoadIDLists()[CMeasure::llBar] = {3}; }, false},
         {"a measure of another row", [](StreamIds& s) { s.Find(6)->GetLoadIDLists()[CMeasure::llStaff] = {9}; }, false},
-        {"one measure in two bars", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llMeasures] = {5}; }, false},
-        {"a measure no bar holds", [](StreamIds& s) { s.Add(11, CMeasure::kTag, {{3}, {2}, {}, {0}}); }, false},
-        {"bars that don't share their barline", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llBarlines] = {9, 7}; }, false},
-        {"a bar with one barline at both ends", [](StreamIds& s) { s.Find(3)->GetLoadIDLists()[CSystem::llBarlines] = {8, 8}; }, false},
+        {"one measure in two bars", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llMeasures] = {5}; },
+         false},
+        {"a measure no bar holds",
+         [](StreamIds& s) {
+             s.Add(11, CMeasure::kTag, {{3}, {2}, {}, {0}});
+         },
+         false},
+        {"bars that don't share their barline",
+         [](StreamIds& s) {
+             s.Find(4)->GetLoadIDLists()[CSystem::llBarlines] = {9, 7};
+         },
+         false},
+        {"a bar with one barline at both ends",
+         [](StreamIds& s) {
+             s.Find(3)->GetLoadIDLists()[CSystem::llBarlines] = {8, 8};
+         },
+         false},
         {"a barline no bar holds", [](StreamIds& s) { s.Add(11, CBarlineChunk::kTag, {}); }, false},
-        {"a time signature without record", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llTimeSignature] = {12}; }, false},
+        {"a time signature without record",
+         [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llTimeSignature] = {12}; }, false},
         {"no time signature", [](StreamIds& s) { s.Find(4)->GetLoadIDLists()[CSystem::llTimeSignature] = {0}; }, true},
     };
     for (const Case& c : cases) {

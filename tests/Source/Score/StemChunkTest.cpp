@@ -286,12 +286,18 @@ TEST(StemChunkTest, InsertingAMarkChangesItsByte) {
         int byte;
         signed char value;
     } cases[] = {
-        {atStaccato, true, A::kStaccato, -1},     {atTenuto, false, A::kTenuto, 1},
-        {atAccent, true, A::kAccent, -1},         {atSoftAccent, false, A::kSoftAccent, 1},
-        {atTremolo1, true, A::kTremoloStrokes, 1}, {atTremolo4, false, A::kTremoloStrokes, 4},
-        {atDownBow, false, A::kBowing, -1},       {atUpBow, true, A::kBowing, -2},
-        {atSforzando, true, A::kSforzando, 2},    {atSforzato, true, A::kSforzando, 1},
-        {atTurn, false, A::kTurn, 1},             {atMordent, true, A::kMordent, -1},
+        {atStaccato, true, A::kStaccato, -1},
+        {atTenuto, false, A::kTenuto, 1},
+        {atAccent, true, A::kAccent, -1},
+        {atSoftAccent, false, A::kSoftAccent, 1},
+        {atTremolo1, true, A::kTremoloStrokes, 1},
+        {atTremolo4, false, A::kTremoloStrokes, 4},
+        {atDownBow, false, A::kBowing, -1},
+        {atUpBow, true, A::kBowing, -2},
+        {atSforzando, true, A::kSforzando, 2},
+        {atSforzato, true, A::kSforzando, 1},
+        {atTurn, false, A::kTurn, 1},
+        {atMordent, true, A::kMordent, -1},
         {atInvertedMordent, true, A::kInvertedMordent, -1},
     };
     for (const Case& c : cases) {
@@ -334,7 +340,7 @@ TEST(StemChunkTest, ANewStemPointsUpUnlessItIsAWholeNoteOrLonger) {
         int length;
         bool down;
     } cases[] = {
-        {ENF_DURATION_BREVE, 0, true},  {ENF_DURATION_WHOLE, 0, true},   {ENF_DURATION_HALF, 1792, false},
+        {ENF_DURATION_BREVE, 0, true},       {ENF_DURATION_WHOLE, 0, true},     {ENF_DURATION_HALF, 1792, false},
         {ENF_DURATION_QUARTER, 1792, false}, {ENF_DURATION_128TH, 1792, false},
     };
     for (const Case& c : cases) {
@@ -615,9 +621,7 @@ TEST(StemChunkTest, ABeamedStemNamesItsBeamInItsSpanList) {
     beam.AssociateDirect(chord.stem);
     const Bytes beamed = SaveRecords(*chord.stem);
     beam.DeassociateDirect(chord.stem);
-    const auto tail = [&](const std::vector<uint32_t>& spans) {
-        return StemTail(586, art, 1792, 1, {10}, spans);
-    };
+    const auto tail = [&](const std::vector<uint32_t>& spans) { return StemTail(586, art, 1792, 1, {10}, spans); };
     // The stem's record is the first record of what it saves; its notes' records follow.
     const auto contains = [](const Bytes& all, const Bytes& part) {
         return std::search(all.begin(), all.end(), part.begin(), part.end()) != all.end();
@@ -673,8 +677,14 @@ TEST(StemChunkTest, ALengthBeyondTheStaffStepsMarksTheFileDamaged) {
         int32_t length;
         bool damaged;
     } cases[] = {
-        {1792, false},       {-1792, false},     {0, false},          {CStemChunk::kMaxLength, false},
-        {-CStemChunk::kMaxLength, false}, {CStemChunk::kMaxLength + 1, true}, {2037609472, true}, {INT32_MIN, true},
+        {1792, false},
+        {-1792, false},
+        {0, false},
+        {CStemChunk::kMaxLength, false},
+        {-CStemChunk::kMaxLength, false},
+        {CStemChunk::kMaxLength + 1, true},
+        {2037609472, true},
+        {INT32_MIN, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);

@@ -90,11 +90,10 @@ TEST(StemEditsTest, NoteCrossingTheMiddleLineFlipsItsStem) {
         int priority; // after the call; 2 is the slot-1 stem's own priority
     };
     const Case cases[] = {
-        {6, 2, true, 5},  // down across: priority voice + 4
-        {2, 6, true, 1},  // up across: priority voice
-        {4, 3, true, 5},  // the middle line counts as above
-        {3, 4, true, 1},
-        {6, 5, false, 2}, // same side: nothing
+        {6, 2, true, 5},                    // down across: priority voice + 4
+        {2, 6, true, 1},                    // up across: priority voice
+        {4, 3, true, 5},                    // the middle line counts as above
+        {3, 4, true, 1},  {6, 5, false, 2}, // same side: nothing
         {1, 0, false, 2},
     };
     for (const Case& c : cases) {
@@ -115,8 +114,7 @@ TEST(StemEditsTest, HalfBeamDirectionToggles) {
     EXPECT_EQ(s.stems[0]->GetHalfBeamDirection(), 1);
     s.stems[0]->ChangeHalfBeamDirection(nullptr);
     EXPECT_EQ(s.stems[0]->GetHalfBeamDirection(), 0);
-    EXPECT_TRUE(
-        CheckEditRoundTrip(f, [&](CScoreOperator& op) { s.stems[0]->ChangeHalfBeamDirection(&op); }));
+    EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { s.stems[0]->ChangeHalfBeamDirection(&op); }));
     EXPECT_EQ(s.stems[0]->GetHalfBeamDirection(), 1);
 }
 
@@ -197,9 +195,9 @@ TEST(StemEditsTest, RemovingTheMarksAboveOrBelowAStem) {
         signed char bowingAfter;
     };
     const Case cases[] = {
-        {CStemChunk::kAreaAbove, -1, 0, 0, 1, 0},   // marks above (negative) and the fermata above go
-        {CStemChunk::kAreaAbove, 1, 1, 0, 1, 0},    // a fermata below stays
-        {CStemChunk::kAreaBelow, 1, 0, -1, 0, -1},  // marks below (positive) go
+        {CStemChunk::kAreaAbove, -1, 0, 0, 1, 0},  // marks above (negative) and the fermata above go
+        {CStemChunk::kAreaAbove, 1, 1, 0, 1, 0},   // a fermata below stays
+        {CStemChunk::kAreaBelow, 1, 0, -1, 0, -1}, // marks below (positive) go
         {CStemChunk::kAreaBelow, -1, -1, -1, 0, -1},
     };
     for (const Case& c : cases) {
@@ -262,10 +260,8 @@ TEST(StemEditsTest, RemovingABeamedStem) {
         int beamStemsAfter; // 0: the beam is gone
     };
     const Case cases[] = {
-        {"middle of three", 3, 1, 2},
-        {"first of three", 3, 0, 2},
-        {"last of three", 3, 2, 2},
-        {"one of two: the other stem is left alone and the beam goes", 2, 0, 0},
+        {"middle of three", 3, 1, 2},  {"first of three", 3, 0, 2},
+        {"last of three", 3, 2, 2},    {"one of two: the other stem is left alone and the beam goes", 2, 0, 0},
         {"the other of two", 2, 1, 0},
     };
     for (const Case& c : cases) {

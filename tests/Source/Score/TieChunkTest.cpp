@@ -1,18 +1,18 @@
 // Ties: the record, read back through a whole score file; the links between a tie and its notes and the chains
 // they form; finding the note to tie to; tying and deleting a tie as undo steps; the automatic shape; a tie that
 // loses a note.
+#include "Source/Score/TieChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
-#include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
-#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/MeasureTestUtil.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

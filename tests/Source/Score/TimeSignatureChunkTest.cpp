@@ -1,12 +1,12 @@
 // Time signatures: bar and beat lengths of the metres and the symbol forms, palette commands, the 'tmsg' record
 // and its refusal of values that would divide by zero, and the run of bars a signature governs.
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/System.h"
-#include "Source/Score/TimeSignatureChunk.h"
-#include "tests/Source/Score/StructTestUtil.h"
 #include "tests/Source/Score/RecordTestUtil.h"
+#include "tests/Source/Score/StructTestUtil.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Tuplets: the ratio and text tables, the lengths of the stems and rests they hold, which chunks they gather
 // between their anchors, their record (the fields each file version holds, and damaged records), a score file
 // that holds one, and their edits through the undo round trip.
+#include "Source/Score/TupletChunk.h"
 #include "Source/IO/ENFObjectFactory.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -10,7 +11,6 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
-#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"

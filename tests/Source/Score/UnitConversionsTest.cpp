@@ -16,9 +16,8 @@ TEST(UnitConversionsTest, ConvertFollowsItsTableOfUnitPairs) {
         int from, to, resolution;
         double expected;
     } cases[] = {
-        {254, 0, 1, 100, 2.54}, {2, 1, 0, 300, 600},      {1, 2, 1, 0, 39.37},  {5, 0, 3, 72, 0},
-        {3937, 1, 2, 0, 100},   {7, 2, 2, 0, 7},          {2, 2, 0, 1000, 2000}, {1000, 0, 2, 500, 2},
-        {1, 3, 0, 300, 0},
+        {254, 0, 1, 100, 2.54}, {2, 1, 0, 300, 600},   {1, 2, 1, 0, 39.37},  {5, 0, 3, 72, 0},  {3937, 1, 2, 0, 100},
+        {7, 2, 2, 0, 7},        {2, 2, 0, 1000, 2000}, {1000, 0, 2, 500, 2}, {1, 3, 0, 300, 0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(CUnit::Convert(c.value, c.from, c.to, c.resolution), c.expected, 0.005)
@@ -91,10 +90,9 @@ TEST(UnitConversionsTest, TheChunkPrinterListsAStemWithItsNotesInPitchOrder) {
     ASSERT_TRUE(high->InsertSelf(stem));
     ASSERT_TRUE(low->InsertSelf(stem));
 
-    EXPECT_EQ(ChunkTreePrinter::PrintToString(*event),
-              "vevent chunk: vert\n"
-              "  unhandled duration chunk: rest recogRect: [0, 0, 0, 0, -1]\n"
-              "  stem chunk: stem recogRect: [5, 6, 3, 4, 1]\n"
-              "    note chunk: note recogRect: [4, 4, 1, 1, 1]\n"
-              "    note chunk: note recogRect: [0, 0, 2, 3, 1]\n");
+    EXPECT_EQ(ChunkTreePrinter::PrintToString(*event), "vevent chunk: vert\n"
+                                                       "  unhandled duration chunk: rest recogRect: [0, 0, 0, 0, -1]\n"
+                                                       "  stem chunk: stem recogRect: [5, 6, 3, 4, 1]\n"
+                                                       "    note chunk: note recogRect: [4, 4, 1, 1, 1]\n"
+                                                       "    note chunk: note recogRect: [0, 0, 2, 3, 1]\n");
 }

@@ -237,8 +237,8 @@ TEST(VerticalEventVoicesTest, SplittingSelectedChunksIntoEventsOfTheirOwn) {
     for (CStemChunk* s : {a, b, c})
         s->Select();
     EXPECT_TRUE(CheckEditRoundTrip(f, [&](CScoreOperator& op) { ve->UnconnectSelected(&op); }));
-    const std::vector<std::pair<int, CDurationChunk*>> expected = {
-        {8192, nullptr}, {13653, c}, {15473, a}, {16384, nullptr}, {17293, b}, {24576, nullptr}};
+    const std::vector<std::pair<int, CDurationChunk*>> expected = {{8192, nullptr},  {13653, c}, {15473, a},
+                                                                   {16384, nullptr}, {17293, b}, {24576, nullptr}};
     std::vector<int> positions;
     for (const CMeasureChunk* chunk : m->GetChunks())
         if (chunk->GetTag() == CVerticalEventChunk::kTag)

@@ -38,9 +38,16 @@ Bytes Field(const char* text, size_t size) {
 // transposition and colour.
 Bytes VoiceBytes(unsigned indexWithFlag, const char* name, const char* abbr, int instrument, int transposition,
                  unsigned colour) {
-    return Concat({BigEndian(indexWithFlag, 2), {3}, BigEndian(26, 2), Field(name, 26), {3}, BigEndian(12, 2),
-                   Field(abbr, 12), BigEndian(static_cast<uint32_t>(instrument), 2),
-                   BigEndian(static_cast<uint32_t>(transposition), 2), BigEndian(colour, 4)});
+    return Concat({BigEndian(indexWithFlag, 2),
+                   {3},
+                   BigEndian(26, 2),
+                   Field(name, 26),
+                   {3},
+                   BigEndian(12, 2),
+                   Field(abbr, 12),
+                   BigEndian(static_cast<uint32_t>(instrument), 2),
+                   BigEndian(static_cast<uint32_t>(transposition), 2),
+                   BigEndian(colour, 4)});
 }
 
 } // namespace

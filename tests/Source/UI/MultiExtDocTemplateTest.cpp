@@ -1,5 +1,5 @@
-#include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/UI/MultiExtDocTemplate.h"
+#include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/QtApp.h"

@@ -1,6 +1,7 @@
 // The application object is the process's one Qt application, so each test makes its own in a child process
 // (a death-test child that is expected to exit with 0): the child runs the checks, prints any failure and
 // exits with 1 when one failed.
+#include "Source/UI/Notavia4App.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CCommandLineInfo.h"
@@ -12,7 +13,6 @@
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
-#include "Source/UI/Notavia4App.h"
 #include "base/command_line.h"
 #include "tests/support/LocaleGuard.h"
 #include "tests/support/ModalAnswerer.h"

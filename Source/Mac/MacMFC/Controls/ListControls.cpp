@@ -1,7 +1,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
-#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 
 #include <QListWidget>
 #include <QPainter>

@@ -4,8 +4,8 @@
 
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
-#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
 
 #include <QApplication>

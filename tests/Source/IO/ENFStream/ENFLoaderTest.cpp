@@ -5,9 +5,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/qhashfunctions.h>
 #include <QtCore/QResource>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/qhashfunctions.h>
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/TieChunk.h"
-#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemChunk.h"
-#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

@@ -156,30 +156,46 @@ size_t RecordLength(const Bytes& bytes, size_t record) {
 }
 
 const std::vector<Field> kBarTable = {
-    {"part", Kind::U32},         {"begin barline", Kind::U32}, {"end barline", Kind::U32},
-    {"time signature", Kind::U32}, {"multi rest", Kind::I32}, {"measures", Kind::IdList},
-    {"favourite width", Kind::I32}, {"system distance", Kind::U16}, {"left indent", Kind::I32},
-    {"right indent", Kind::I32},  {"staff name position", Kind::I32}, {"top offset", Kind::I32},
+    {"part", Kind::U32},
+    {"begin barline", Kind::U32},
+    {"end barline", Kind::U32},
+    {"time signature", Kind::U32},
+    {"multi rest", Kind::I32},
+    {"measures", Kind::IdList},
+    {"favourite width", Kind::I32},
+    {"system distance", Kind::U16},
+    {"left indent", Kind::I32},
+    {"right indent", Kind::I32},
+    {"staff name position", Kind::I32},
+    {"top offset", Kind::I32},
     {"lock", Kind::U8},
 };
 
 const std::vector<Field> kStaffTable = {
-    {"part", Kind::U32},         {"row", Kind::U32},          {"name", Kind::Str},         {"abbreviation", Kind::Str},
-    {"bracketing", Kind::U32},   {"voice", Kind::U32},        {"type", Kind::U8},          {"slot 0", Kind::Instrument},
-    {"slot 1", Kind::Instrument}, {"slot 2", Kind::Instrument}, {"slot 3", Kind::Instrument}, {"drums", Kind::Drums},
-    {"measures", Kind::IdList},  {"spanning", Kind::IdList},
+    {"part", Kind::U32},          {"row", Kind::U32},           {"name", Kind::Str},
+    {"abbreviation", Kind::Str},  {"bracketing", Kind::U32},    {"voice", Kind::U32},
+    {"type", Kind::U8},           {"slot 0", Kind::Instrument}, {"slot 1", Kind::Instrument},
+    {"slot 2", Kind::Instrument}, {"slot 3", Kind::Instrument}, {"drums", Kind::Drums},
+    {"measures", Kind::IdList},   {"spanning", Kind::IdList},
 };
 
 const std::vector<Field> kEventTable = {
-    {"measure", Kind::U32}, {"position", Kind::I32}, {"grace", Kind::U8},     {"slot 0", Kind::U32},
-    {"slot 1", Kind::U32},  {"slot 2", Kind::U32},   {"slot 3", Kind::U32},  {"arpeggio", Kind::U32},
-    {"lyric lines", Kind::U8},
+    {"measure", Kind::U32}, {"position", Kind::I32}, {"grace", Kind::U8},
+    {"slot 0", Kind::U32},  {"slot 1", Kind::U32},   {"slot 2", Kind::U32},
+    {"slot 3", Kind::U32},  {"arpeggio", Kind::U32}, {"lyric lines", Kind::U8},
 };
 
 const std::vector<Field> kDurationTable = {
-    {"event", Kind::U32}, {"voice", Kind::I8},          {"permanent voice", Kind::I8}, {"duration", Kind::U16},
-    {"dots", Kind::U8},   {"draw priority", Kind::U8},  {"fermata", Kind::I8},        {"fermata value", Kind::U8},
-    {"hidden", Kind::U8}, {"recognition", Kind::RecogRect},
+    {"event", Kind::U32},
+    {"voice", Kind::I8},
+    {"permanent voice", Kind::I8},
+    {"duration", Kind::U16},
+    {"dots", Kind::U8},
+    {"draw priority", Kind::U8},
+    {"fermata", Kind::I8},
+    {"fermata value", Kind::U8},
+    {"hidden", Kind::U8},
+    {"recognition", Kind::RecogRect},
 };
 
 class RecordLayoutTest : public ::testing::Test {

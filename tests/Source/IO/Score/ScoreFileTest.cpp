@@ -6,9 +6,9 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
-#include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -142,9 +142,14 @@ TEST_F(ScoreFileTest, TheScoreRecordHoldsTheFieldsOfTheCurrentVersionInOrder) {
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10), head);
     const size_t length = (size_t(bytes[10]) << 8) | bytes[11];
     // Id 0, one part id, an empty title and composer, a quarter at 100 without dots.
-    EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 33),
-              Concat({BigEndian(0, 4), BigEndian(1, 2), BigEndian(partId, 4), {3, 0, 0}, {3, 0, 0}, BigEndian(4, 2),
-                      {0}, BigEndian(100, 2)}));
+    EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 33), Concat({BigEndian(0, 4),
+                                                                     BigEndian(1, 2),
+                                                                     BigEndian(partId, 4),
+                                                                     {3, 0, 0},
+                                                                     {3, 0, 0},
+                                                                     BigEndian(4, 2),
+                                                                     {0},
+                                                                     BigEndian(100, 2)}));
     // The record ends with the drum-track part id (none), 64 unset volumes, pan 64, volume 100 and the flag.
     Bytes tail = BigEndian(0, 4);
     for (int i = 0; i < 64; ++i)
@@ -152,7 +157,8 @@ TEST_F(ScoreFileTest, TheScoreRecordHoldsTheFieldsOfTheCurrentVersionInOrder) {
     tail = Concat({tail, BigEndian(64, 4), BigEndian(100, 4), {0}});
     const size_t end = 6 + length;
     ASSERT_GE(end, tail.size());
-    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(end - tail.size()), bytes.begin() + static_cast<long>(end)), tail);
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(end - tail.size()), bytes.begin() + static_cast<long>(end)),
+              tail);
     EXPECT_EQ(FindRecord(bytes, "part"), end);
 }
 

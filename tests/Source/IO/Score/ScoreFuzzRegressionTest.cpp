@@ -1,8 +1,8 @@
 // Score files found by the whole-file fuzzer to break the reader once. Each must load or fail cleanly; one that
 // loads must save, read back and save the same bytes again.
+#include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
-#include "tests/Source/IO/Score/ScoreTestUtil.h"
 
 #include <QDir>
 #include <QFile>

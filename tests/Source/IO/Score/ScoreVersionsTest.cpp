@@ -8,8 +8,8 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
-#include "tests/support/QtApp.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 

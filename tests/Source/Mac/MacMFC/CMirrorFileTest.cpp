@@ -25,10 +25,10 @@
 namespace nv {
 namespace {
 
+using nvtest::FilesIn;
+using nvtest::Pattern;
 using nvtest::ReadAll;
 using nvtest::WriteAll;
-using nvtest::Pattern;
-using nvtest::FilesIn;
 
 constexpr unsigned kOpenForSave = CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive;
 

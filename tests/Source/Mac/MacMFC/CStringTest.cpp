@@ -80,12 +80,18 @@ TEST(CStringBlock, CopiesShareUntilWritten) {
     // Every editing operation on a copy leaves the original alone.
     using Edit = void (*)(CString&);
     const Edit edits[] = {
-        [](CString& s) { s.Insert(1, "zz"); },  [](CString& s) { s.Insert(0, 'q'); },
-        [](CString& s) { s.Delete(0, 1); },     [](CString& s) { s.Remove('b'); },
-        [](CString& s) { s.Replace('a', 'z'); }, [](CString& s) { s.Replace("bc", "BCD"); },
-        [](CString& s) { s.MakeUpper(); },      [](CString& s) { s.TrimRight('c'); },
-        [](CString& s) { s += "x"; },           [](CString& s) { s.GetBuffer()[0] = '#'; },
-        [](CString& s) { s.Format("%d", 7); },  [](CString& s) { s.LockBuffer(); },
+        [](CString& s) { s.Insert(1, "zz"); },
+        [](CString& s) { s.Insert(0, 'q'); },
+        [](CString& s) { s.Delete(0, 1); },
+        [](CString& s) { s.Remove('b'); },
+        [](CString& s) { s.Replace('a', 'z'); },
+        [](CString& s) { s.Replace("bc", "BCD"); },
+        [](CString& s) { s.MakeUpper(); },
+        [](CString& s) { s.TrimRight('c'); },
+        [](CString& s) { s += "x"; },
+        [](CString& s) { s.GetBuffer()[0] = '#'; },
+        [](CString& s) { s.Format("%d", 7); },
+        [](CString& s) { s.LockBuffer(); },
     };
     for (Edit edit : edits) {
         CString original("abc");
@@ -214,7 +220,8 @@ TEST(CStringAssign, AppendingGrowsExactlyAndToleratesSelfReference) {
 }
 
 TEST(CStringConvert, QtStandardAndWideForms) {
-    const char* utf8 = "Stra\xC3\x9F" "e \xF0\x9D\x84\x9E"; // a sharp s and a G clef outside the BMP
+    const char* utf8 = "Stra\xC3\x9F"
+                       "e \xF0\x9D\x84\x9E"; // a sharp s and a G clef outside the BMP
     CString s(utf8);
     QString q = s;
     EXPECT_EQ(q, QString::fromUtf8(utf8));
@@ -247,10 +254,18 @@ TEST(CStringSearch, FindAndFriends) {
     struct Case {
         int got, want;
     } cases[] = {
-        {s.Find('o'), 4},          {s.Find('o', 5), 7},          {s.Find('x'), -1},
-        {s.Find('\0'), 11},        {s.Find('o', -1), -1},        {s.Find('o', 11), -1},
-        {s.Find("wor"), 6},        {s.Find("o", 5), 7},          {s.Find("", 3), 3},
-        {s.Find("zz"), -1},        {s.ReverseFind('o'), 7},      {s.FindOneOf("wr"), 6},
+        {s.Find('o'), 4},
+        {s.Find('o', 5), 7},
+        {s.Find('x'), -1},
+        {s.Find('\0'), 11},
+        {s.Find('o', -1), -1},
+        {s.Find('o', 11), -1},
+        {s.Find("wor"), 6},
+        {s.Find("o", 5), 7},
+        {s.Find("", 3), 3},
+        {s.Find("zz"), -1},
+        {s.ReverseFind('o'), 7},
+        {s.FindOneOf("wr"), 6},
         {CString("abcde").Find('x', 5), -1},
     };
     for (const Case& c : cases)

@@ -1,5 +1,5 @@
-#include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WeakPtr.h"
 #include "tests/support/QtApp.h"
 

@@ -2,9 +2,9 @@
 // moment must leave the old or the new file, each whole. The full disk is played by a file-size limit (the write
 // that crosses it fails with EFBIG after writing what fits, as a full disk or a quota fails part-way) and by
 // /dev/full; no root and no small file system are needed.
+#include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
-#include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
@@ -33,10 +33,10 @@
 namespace nv {
 namespace {
 
+using nvtest::FilesIn;
+using nvtest::Pattern;
 using nvtest::ReadAll;
 using nvtest::WriteAll;
-using nvtest::Pattern;
-using nvtest::FilesIn;
 
 using nvtest::CFileSizeLimit;
 
@@ -120,7 +120,7 @@ TEST_F(SafeSaveTest, TemporaryNamesFollowOnePatternPerTarget) {
         {".Sonata.nvsave-Ab3dE9.enf~", "Sonata.enf", false}, // anything after
         {"Sonata.nvsave-Ab3dE9.enf", "Sonata.enf", false},   // not hidden
         {".Sonata.enf.nvsave-Ab3dE9", "Sonata.enf", false},
-        {".Sonata.Ab3dE9.enf", "Sonata.enf", false},         // another program's name
+        {".Sonata.Ab3dE9.enf", "Sonata.enf", false}, // another program's name
         {".README.nvsave-zzzzzz", "README", true},
         {".Son.nvsave-Ab3dE9.enf", "Sonata.enf", false},
     };
@@ -142,7 +142,8 @@ TEST_F(SafeSaveTest, StaleTemporariesOfTheTargetAloneAreRemovedBySuccessfulSave)
 
     EXPECT_EQ(CSafeSave::WriteFile(m_target, "new", 3), 0);
     QStringList expected = kept;
-    expected << "Sonata.enf" << ".Sonata.nvsave-LINK00.enf" << QFileInfo(running.GetTemporaryPath()).fileName();
+    expected << "Sonata.enf"
+             << ".Sonata.nvsave-LINK00.enf" << QFileInfo(running.GetTemporaryPath()).fileName();
     expected.sort();
     EXPECT_EQ(FilesIn(m_dir.path()), expected);
     EXPECT_EQ(ReadAll(m_dir.filePath("notes.txt")), "keep");
@@ -158,7 +159,8 @@ TEST_F(SafeSaveTest, SavesStoppedPartWayFailAndKeepTheOldBytes) {
         std::function<bool(const QString&)> save;
     };
     const Path paths[] = {
-        {"safe save", [&](const QString& target) { return CSafeSave::WriteFile(target, fresh.constData(), fresh.size()) == 0; }},
+        {"safe save",
+         [&](const QString& target) { return CSafeSave::WriteFile(target, fresh.constData(), fresh.size()) == 0; }},
         {"ENF saver",
          [&](const QString& target) {
              CENFSaver saver{CString(target)};
@@ -269,7 +271,8 @@ TEST_F(SafeSaveTest, TheSettingsStoreKeepsItsOldFileWhenAWriteCannotComplete) {
     delete[] data;
     // No temporary file of the refused writes stays beside the store.
     for (const QString& name : FilesIn(QFileInfo(store).absolutePath()))
-        EXPECT_TRUE(name == QFileInfo(store).fileName() || name == QFileInfo(store).fileName() + ".lock") << name.toStdString();
+        EXPECT_TRUE(name == QFileInfo(store).fileName() || name == QFileInfo(store).fileName() + ".lock")
+            << name.toStdString();
 }
 
 // A save killed at a random moment leaves the old or the new file, each complete, and at most one temporary file,

@@ -1,5 +1,5 @@
-#include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
+#include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 #include "tests/support/QtApp.h"
 
 #include <QApplication>

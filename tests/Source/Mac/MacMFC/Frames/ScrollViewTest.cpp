@@ -1,9 +1,9 @@
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CMDIFrameWnd.h"
-#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Printing.h"
 #include "tests/support/ModalAnswerer.h"
@@ -11,10 +11,10 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
-#include <QTest>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
-#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 #include "Source/Mac/MacMFC/GDI/CPen.h"
 #include "tests/support/QtApp.h"

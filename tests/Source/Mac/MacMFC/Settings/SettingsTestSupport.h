@@ -4,8 +4,8 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
-#include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacMFC/Settings/PropertyItem.h"
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
 
 #include <QVariant>
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QWidget>

@@ -128,7 +128,8 @@ TEST(MultimediaTimerDeathTest, TimersStillRunningAtTheEndOfTheProcessAreStoppedA
         {
             g_record.Reset(1);
             timeSetEvent(1, 0, Callback, 1, TIME_PERIODIC);
-            timeSetEvent(1, 0, [](unsigned long, unsigned, unsigned, unsigned, unsigned) {}, 2, TIME_PERIODIC);
+            timeSetEvent(
+                1, 0, [](unsigned long, unsigned, unsigned, unsigned, unsigned) {}, 2, TIME_PERIODIC);
             std::this_thread::sleep_for(milliseconds(20));
             std::exit(0);
         },

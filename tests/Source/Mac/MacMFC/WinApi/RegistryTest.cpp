@@ -1,5 +1,5 @@
-#include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "Source/Mac/MacMFC/WinApi/Registry.h"
+#include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 
 #include "tests/support/QtApp.h"

@@ -4,8 +4,8 @@
 
 #include "tests/support/SettingsSandbox.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
 
 #include "tests/support/SettingsSandbox.h"
 
