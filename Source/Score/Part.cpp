@@ -35,7 +35,10 @@ int PositionOf(CConstLoadIDList ids, unsigned id) {
 
 CPart::CPart(unsigned id) : CScoreObject(kTag, id) {}
 
-CPart::~CPart() = default;
+CPart::~CPart() {
+    // The rows give their rectangles back to the symbols' records before the bars and symbols go.
+    m_Pages.TotalClear();
+}
 
 void CPart::PrepareIDLists() {
     IDLists& lists = GetLoadIDLists();
@@ -360,6 +363,80 @@ void CPart::SetParamDirect(part_param param, int value) {
 void CPart::InvalidateContexts() {
     if (m_pScore)
         m_pScore->AdvanceLayoutCounter();
+}
+
+void CPart::RearrangePages() {
+    if (m_pScore)
+        m_pScore->RearrangePages(this);
+}
+
+void CPart::RearrangePages(bool continuous) {
+    if (m_pSystemManager)
+        m_pSystemManager->ArrangeToPages(m_Pages, m_PageTemplates, continuous);
+}
+
+void CPart::AddPagesToRef(std::vector<CENFPage*>& pages) const {
+    for (const auto& page : m_Pages)
+        pages.push_back(page.get());
+}
+
+CENFPage* CPart::GetNextPage(const CENFPage* page) const {
+    const int i = m_Pages.IndexOf(page);
+    return i < 0 ? nullptr : m_Pages.At(i + 1);
+}
+
+CENFPage* CPart::GetPrevPage(const CENFPage* page) const {
+    const int i = m_Pages.IndexOf(page);
+    return i <= 0 ? nullptr : m_Pages.At(i - 1);
+}
+
+CENFSystem* CPart::FindENFSystemForMeasureNum(int number) const {
+    for (const auto& page : m_Pages)
+        if (CENFSystem* line = page->FindMeasureByNumber(number))
+            return line;
+    return nullptr;
+}
+
+CENFSystem* CPart::FindENFSystemForMeasureIdx(int index) const {
+    for (const auto& page : m_Pages)
+        if (CENFSystem* line = page->FindMeasureByIndex(index))
+            return line;
+    return nullptr;
+}
+
+CENFSystem* CPart::FindSystem(const CSystem* bar) const {
+    for (const auto& page : m_Pages)
+        if (CENFSystem* line = page->FindSystem(bar))
+            return line;
+    return nullptr;
+}
+
+CENFStaff* CPart::FindENFStaffForMeasure(const CMeasure* measure) const {
+    for (const auto& page : m_Pages)
+        if (CENFStaff* row = page->FindENFStaffForMeasure(measure))
+            return row;
+    return nullptr;
+}
+
+int CPart::GetMaximalWidth() const {
+    return m_pSystemManager ? m_pSystemManager->CalculateMaximalWidth() : 0;
+}
+
+void CPart::CalculateSelf(CScoreDC* dc) {
+    for (const auto& page : m_Pages)
+        page->CalculateSelf(dc);
+}
+
+void CPart::FindActiveMeasures(CSelection* selection, CScoreDC* dc) {
+    if (!selection)
+        return;
+    for (const auto& page : m_Pages)
+        page->FindActiveMeasures(selection, dc);
+}
+
+void CPart::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra) {
+    for (const auto& page : m_Pages)
+        page->FindActiveRects(selection, dc, modeBits, command, extra);
 }
 
 void CPart::SetupPlaybackOrder(CPlaybackOrder& order) {

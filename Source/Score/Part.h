@@ -4,6 +4,7 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/AssociatedImage.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/ScoreObject.h"
 
@@ -13,7 +14,11 @@
 namespace nv {
 
 class CBarlineChunk;
+class CChunk;
+class CMeasure;
 class CPlaybackOrder;
+class CScoreDC;
+class CSelection;
 class CScore;
 class CScoreIdGenerator;
 class CScoreOperator;
@@ -124,6 +129,38 @@ public:
     // Moves the score's layout counter on, so that the views lay out again.
     void InvalidateContexts();
 
+    // --- Laid-out pages (derived from the bars, rebuilt by every layout, never saved) ---
+
+    // Asks the score to lay out this part (which also moves the layout counter).
+    void RearrangePages();
+    // The page builder over the part's bars, templates and pages; continuous lays every bar on one line.
+    void RearrangePages(bool continuous);
+    PagesStorageType& GetPages() { return m_Pages; }
+    const PagesStorageType& GetPages() const { return m_Pages; }
+    void AddPagesToRef(std::vector<CENFPage*>& pages) const;
+    int GetNumberOfPages() const { return m_Pages.Count(); }
+    // Null at or past the count.
+    CENFPage* GetPage(int index) const { return m_Pages.At(index); }
+    CENFPage* GetFirstPage() const { return m_Pages.At(0); }
+    CENFPage* GetLastPage() const { return m_Pages.At(m_Pages.Count() - 1); }
+    bool IsFirst(const CENFPage* page) const { return !m_Pages.empty() && m_Pages.front().get() == page; }
+    int GetNumOfPage(const CENFPage* page) const { return m_Pages.IndexOf(page); }
+    CENFPage* GetNextPage(const CENFPage* page) const;
+    CENFPage* GetPrevPage(const CENFPage* page) const;
+    // The line that shows the bar with that number (or index, or the bar itself), page after page; null.
+    CENFSystem* FindENFSystemForMeasureNum(int number) const;
+    CENFSystem* FindMeasureByNumber(int number) const { return FindENFSystemForMeasureNum(number); }
+    CENFSystem* FindENFSystemForMeasureIdx(int index) const;
+    CENFSystem* FindSystem(const CSystem* bar) const;
+    CENFStaff* FindENFStaffForMeasure(const CMeasure* measure) const;
+    // The width of the whole part on one line.
+    int GetMaximalWidth() const;
+    // Layout pass over every page.
+    void CalculateSelf(CScoreDC* dc);
+    void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra);
+    void RemoveAllRectsForChunk(CChunk* chunk) { m_Pages.RemoveAllRectsForChunk(chunk); }
+
     // Fills the order with the part's bars as playback follows them, repeats and jumps unrolled.
     void SetupPlaybackOrder(CPlaybackOrder& order);
 
@@ -147,6 +184,8 @@ private:
     int m_nComposerPosition = 0;
     CPageInfoManager m_PageTemplates;
     CAssociatedImage m_Images;
+    // Declared last, so destroyed first: rows give their rectangles back while the symbols still exist.
+    PagesStorageType m_Pages;
 };
 
 } // namespace nv

@@ -22,6 +22,10 @@ public:
     // not given back here.
     void Free();
 
+    // The row that lists the handle (null: none).
+    void SetStaff(CENFStaff* row) { m_pStaff = row; }
+    CENFStaff* GetStaff() const { return m_pStaff; }
+
     bool IsInUse() const { return m_pPool != nullptr; }
     int GetIndex() const { return m_nIndex; }
     CChunk* GetSymbol() const { return m_pSymbol; }
