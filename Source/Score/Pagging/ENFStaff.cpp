@@ -153,7 +153,11 @@ void CENFStaff::SetupRect(CScoreDC* dc) {
     const double s = row->m_nLineDistance;
     m_rect.top = static_cast<int>(y * 100 / zoom);
     m_rect.bottom = static_cast<int>((y + (m_nHighestLine - m_nLowestLine) / 2 * s) * 100 / zoom);
+    // The right edge is where drawing the measures ends, known before the first draw so that hit tests work
+    // on a page that has not been painted yet.
     m_rect.left = m_rect.right = dc->GetDrawX();
+    for (const CMeasure* measure : m_Measures)
+        m_rect.right += measure->GetCurrentWidth();
 }
 
 void CENFStaff::CalculateSelf(CScoreDC* dc, const std::vector<CENFSystemReferenceData>&) {
