@@ -3,6 +3,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/MinimalizeReformating.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -36,7 +37,7 @@ CPageInfo Page(int usableWidth, int usableHeight = 1000000) {
 // One part of one row and `bars` bars of the given favourite width in a score of its own.
 class LayoutFixture {
 public:
-    LayoutFixture(int bars, int width, int rows = 1) {
+    LayoutFixture(int bars, int width, int rows = 1, int widthStep = 0) {
         score.CreateScoreEmpty(&doc);
         part = new CPart(doc.m_IDGen.GetNewID());
         part->AssignScoreCreateManager(&score);
@@ -45,6 +46,7 @@ public:
         layout.rows = rows;
         layout.bars = bars;
         layout.width = width;
+        layout.widthStep = widthStep;
         LayOutPart(*part, doc.m_IDGen, layout);
         manager = part->GetSystemManager();
         UseTemplate(Page(1000));
@@ -271,4 +273,51 @@ TEST(PageLayoutTest, TheLayoutPassPlacesEveryRowOfEveryPage) {
     }
     // One handle per staff on every line.
     EXPECT_EQ(f.part->GetPage(0)->GetSystem(0)->GetStaffPropRects().size(), 3u);
+}
+
+TEST(PageLayoutTest, MinimalReformattingKeepsEveryLineBreakWhenThePageWidthChanges) {
+    for (int newWidth : {1030, 970, 500}) {
+        SCOPED_TRACE(newWidth);
+        LayoutFixture f(12, 180, 1, 23); // bars of 180, 203, 226, ...
+        f.part->RearrangePages(false);
+        const Lines before = f.LinesOf();
+        ASSERT_GT(before.size(), 3u);
+        std::vector<int> widths;
+        for (int b = 0; b < 12; ++b)
+            widths.push_back(f.manager->GetSystemRef(static_cast<size_t>(b))->GetCurrentWidth());
+
+        CMinimalizeReformating reformat(nullptr, f.part);
+        reformat.Prepare(false);
+        EXPECT_EQ(reformat.GetNumOfRecords(), static_cast<int>(before.size()));
+        f.UseTemplate(Page(newWidth));
+        reformat.Reformat(nullptr);
+        f.part->RearrangePages(false);
+        EXPECT_EQ(f.LinesOf(), before);
+        for (int b = 0; b < 12; ++b)
+            EXPECT_NEAR(f.manager->GetSystemRef(static_cast<size_t>(b))->GetFavouriteWidth(),
+                        widths[static_cast<size_t>(b)] * newWidth / 1000.0, 1.0);
+    }
+    // Without pages nothing is recorded and nothing changes.
+    LayoutFixture f(3, 400);
+    CMinimalizeReformating reformat(nullptr, f.part);
+    reformat.Prepare(false);
+    EXPECT_EQ(reformat.GetNumOfRecords(), 0);
+    reformat.Reformat(nullptr);
+    EXPECT_EQ(f.manager->GetSystemRef(0)->GetFavouriteWidth(), 400);
+}
+
+TEST(PageLayoutTest, ChangingWidthsOfALineWithoutRoomForBarsChangesNothing) {
+    LayoutFixture f(2, 400);
+    f.UseTemplate(Page(0)); // no room at all: each bar alone, squeezed to nothing
+    f.part->RearrangePages(false);
+    CENFSystem* line = f.part->GetPage(0)->GetSystem(0);
+    ASSERT_LE(line->GetBarAreaWidth(), 0);
+    line->ChangeWidths(nullptr, 100);
+    EXPECT_EQ(f.manager->GetSystemRef(0)->GetFavouriteWidth(), 400);
+
+    f.UseTemplate(Page(1000));
+    f.part->RearrangePages(false);
+    line = f.part->GetPage(0)->GetSystem(0);
+    line->ChangeWidths(nullptr, 1000); // twice the room
+    EXPECT_EQ(f.manager->GetSystemRef(0)->GetFavouriteWidth(), 1000);
 }
