@@ -367,6 +367,8 @@ public:
                               const CENFSystemReferenceData& ref);
     // Staff lines and the multi-bar rest figure; ledger lines of every vertical event (with the drawing context).
     void Draw(CScoreDC* dc, unsigned flags, CENFStaff* staff, bool last);
+    // Spaces this measure's symbols by the times of the whole bar, without widening the bar.
+    void Punctuate(CScoreOperator* op);
     void DrawLedgerLines(CScoreDC* dc);
     // The context highlights or unhighlights the first rectangle of every chunk that has one.
     void HighlightStaffRects(CScoreContext* ctx, bool on);

@@ -65,9 +65,9 @@ public:
     bool IsVisitingUp() const { return (m_nBasePitch & kStaffAbove) != 0; }
     bool IsVisitingDown() const { return (m_nBasePitch & kStaffBelow) != 0; }
     bool IsNotVisiting() const { return (m_nBasePitch & kOwnStaff) != 0; }
-    int CalculateLeftSize() const { return 0; }
+    int CalculateLeftSize() const override { return 0; }
     // Horizontal shift + width.
-    int CalculateRightSize() const { return GetHorizontalShift() + GetWidth(); }
+    int CalculateRightSize() const override { return GetHorizontalShift() + GetWidth(); }
 
     static constexpr int kOwnStaff = 0x80000;
     static constexpr int kStaffAbove = 0x200000;

@@ -269,6 +269,8 @@ public:
     unsigned GetFullTime() const { return m_nFullTime; }
     // Every measure places its events in time again.
     void SetupTimePositions();
+    // Spaces the bar's symbols on every staff; the bar may be widened unless the document constrains widths.
+    void Punctuate(CScoreOperator* op);
     // Some measure among the first count entries has its error flag set (false for a count of 0 or less).
     bool HasErrorsOver(int count) const;
     // Sets the error flag of every measure.

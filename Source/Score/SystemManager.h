@@ -172,6 +172,9 @@ public:
     void SetFavouriteMeasureDistancesForStaff(CScoreOperator* op, unsigned staffId, int above, int below,
                                               int lineDistance);
     void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    // Every bar in order spaces its symbols.
+    void Punctuate(CScoreOperator* op);
+    bool ApplyAutoSpaceInAllMeasures(CScoreOperator* op);
 
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.

@@ -149,4 +149,14 @@ void CSystemManager::SetupDistancesInHiddenMeasures(CScoreOperator* op) {
         staff->SetupDistancesInHiddenMeasures(op);
 }
 
+void CSystemManager::Punctuate(CScoreOperator* op) {
+    for (CSystem* bar : m_Systems)
+        bar->Punctuate(op);
+}
+
+bool CSystemManager::ApplyAutoSpaceInAllMeasures(CScoreOperator* op) {
+    Punctuate(op);
+    return true;
+}
+
 } // namespace nv
