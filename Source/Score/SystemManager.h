@@ -17,6 +17,7 @@ class PagesStorageType;
 class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
+class CSelection;
 class CStaff;
 class CSystem;
 class IPropertiesOwner;
@@ -175,6 +176,12 @@ public:
     // Every bar in order spaces its symbols.
     void Punctuate(CScoreOperator* op);
     bool ApplyAutoSpaceInAllMeasures(CScoreOperator* op);
+    // Spaces every bar that has a measure selected as a whole; whether there was one.
+    bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
+    void FindSelectedChunks(CSelection* selection);
+    // Bars first to last (-1: the first and the last bar), staff row `row` only unless it is -1.
+    void FindAllChunks(CSelection* selection, int first, int last, int row);
+    void FindAllMeasures(CSelection* selection, int first, int last, int row);
 
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.

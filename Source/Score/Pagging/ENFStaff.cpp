@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace nv {
 
@@ -431,6 +432,46 @@ void CENFStaff::FindActiveMeasures(CSelection* selection, CScoreDC* dc) {
         if (overlaps)
             selection->AddMeasure(measure);
         x += width;
+    }
+}
+
+CEditShapePoint* CENFStaff::FindEditShapePoint(const CPoint& devicePoint) const {
+    for (int index : m_lstEditPoints) {
+        CEditShapePoint* point = m_pEditPointPool ? m_pEditPointPool->GetAt(index) : nullptr;
+        if (point && std::abs(point->GetDeviceX() - devicePoint.x) <= 3 &&
+            std::abs(point->GetDeviceY() - devicePoint.y) <= 3)
+            return point;
+    }
+    return nullptr;
+}
+
+CEditShapePoint* CENFStaff::FindEditShapePointByKey(unsigned id, int moveType, int pointNumber) const {
+    const CEditShapePoint::Key key{id, moveType, pointNumber};
+    for (int index : m_lstEditPoints) {
+        CEditShapePoint* point = m_pEditPointPool ? m_pEditPointPool->GetAt(index) : nullptr;
+        if (point && point->GetKey() == key)
+            return point;
+    }
+    return nullptr;
+}
+
+CEditShapePoint* CENFStaff::FindEditShapePoint(int moveType, int pointNumber) const {
+    for (int index : m_lstEditPoints) {
+        CEditShapePoint* point = m_pEditPointPool ? m_pEditPointPool->GetAt(index) : nullptr;
+        if (point && static_cast<int>(point->GetMoveType()) == moveType && point->GetPointNumber() == pointNumber)
+            return point;
+    }
+    return nullptr;
+}
+
+void CENFStaff::DoMultiMoveBy(CScoreOperator* op, int dx, int dy, int pointNumber, int moveType) {
+    // A copy: a moved symbol may rebuild its handles.
+    const std::list<int> points = m_lstEditPoints;
+    for (int index : points) {
+        CEditShapePoint* point = m_pEditPointPool ? m_pEditPointPool->GetAt(index) : nullptr;
+        if (point && point->IsInUse() && point->GetPointNumber() == pointNumber &&
+            static_cast<int>(point->GetMoveType()) == moveType && point->ReadyForMultiMove())
+            point->MovePointBy(dx, dy, op);
     }
 }
 

@@ -25,6 +25,7 @@ class CENFSystem;
 class CMeasure;
 class CMeasureChunk;
 class CScoreDC;
+class CScoreOperator;
 class CSelection;
 class CStaff;
 class CStaffRect;
@@ -116,6 +117,12 @@ public:
     // The selection's rubber band on this row: overlapping symbols (or measures) join the selection.
     void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra);
     void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
+    // The first handle within 3 device units of the point, or with that key, or of that move type and point.
+    CEditShapePoint* FindEditShapePoint(const CPoint& devicePoint) const;
+    CEditShapePoint* FindEditShapePointByKey(unsigned id, int moveType, int pointNumber) const;
+    CEditShapePoint* FindEditShapePoint(int moveType, int pointNumber) const;
+    // Every handle of that point number and move type that is ready for a multi-move moves by (dx, dy).
+    void DoMultiMoveBy(CScoreOperator* op, int dx, int dy, int pointNumber, int moveType);
     // The ossia span id at x, 0 when none.
     int IsPointInOssia(int x) const;
 
