@@ -4,7 +4,6 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/AssociatedImage.h"
-#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/ScoreObject.h"
 
@@ -15,6 +14,10 @@ namespace nv {
 
 class CBarlineChunk;
 class CChunk;
+class CENFPage;
+class CENFStaff;
+class CENFSystem;
+class PagesStorageType;
 class CMeasure;
 class CPlaybackOrder;
 class CScoreDC;
@@ -135,16 +138,16 @@ public:
     void RearrangePages();
     // The page builder over the part's bars, templates and pages; continuous lays every bar on one line.
     void RearrangePages(bool continuous);
-    PagesStorageType& GetPages() { return m_Pages; }
-    const PagesStorageType& GetPages() const { return m_Pages; }
+    PagesStorageType& GetPages() { return *m_pPages; }
+    const PagesStorageType& GetPages() const { return *m_pPages; }
     void AddPagesToRef(std::vector<CENFPage*>& pages) const;
-    int GetNumberOfPages() const { return m_Pages.Count(); }
+    int GetNumberOfPages() const;
     // Null at or past the count.
-    CENFPage* GetPage(int index) const { return m_Pages.At(index); }
-    CENFPage* GetFirstPage() const { return m_Pages.At(0); }
-    CENFPage* GetLastPage() const { return m_Pages.At(m_Pages.Count() - 1); }
-    bool IsFirst(const CENFPage* page) const { return !m_Pages.empty() && m_Pages.front().get() == page; }
-    int GetNumOfPage(const CENFPage* page) const { return m_Pages.IndexOf(page); }
+    CENFPage* GetPage(int index) const;
+    CENFPage* GetFirstPage() const { return GetPage(0); }
+    CENFPage* GetLastPage() const { return GetPage(GetNumberOfPages() - 1); }
+    bool IsFirst(const CENFPage* page) const;
+    int GetNumOfPage(const CENFPage* page) const;
     CENFPage* GetNextPage(const CENFPage* page) const;
     CENFPage* GetPrevPage(const CENFPage* page) const;
     // The line that shows the bar with that number (or index, or the bar itself), page after page; null.
@@ -159,7 +162,7 @@ public:
     void CalculateSelf(CScoreDC* dc);
     void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
     void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra);
-    void RemoveAllRectsForChunk(CChunk* chunk) { m_Pages.RemoveAllRectsForChunk(chunk); }
+    void RemoveAllRectsForChunk(CChunk* chunk);
 
     // Fills the order with the part's bars as playback follows them, repeats and jumps unrolled.
     void SetupPlaybackOrder(CPlaybackOrder& order);
@@ -185,7 +188,7 @@ private:
     CPageInfoManager m_PageTemplates;
     CAssociatedImage m_Images;
     // Declared last, so destroyed first: rows give their rectangles back while the symbols still exist.
-    PagesStorageType m_Pages;
+    std::unique_ptr<PagesStorageType> m_pPages;
 };
 
 } // namespace nv

@@ -3,6 +3,7 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreDocument.h"

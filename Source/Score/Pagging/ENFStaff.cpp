@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -631,6 +632,162 @@ bool CENFStaff::IsLyricLineEmpty(int n) const {
 void CENFStaff::InvalidateContexts() {
     if (m_pLine)
         m_pLine->InvalidateContexts();
+}
+
+// ---- Velocity lane
+
+namespace {
+
+constexpr int kLaneBottom = 0x7FF900;
+constexpr int kLaneTop = 0x800F00;
+constexpr int kLaneUnit = 44;
+constexpr int kLaneRectFlag = 0x8000000;
+// The flag bits of a lane y that a drawn line clears.
+constexpr unsigned kLaneValueMask = 0xD0FFFFFF;
+
+} // namespace
+
+void CENFStaff::CalculateGrctControllersPitchesRectangles() {
+    GiveBackAll(m_pVelocityPool, m_lstVelocityRects);
+    if (!m_pVelocityPool)
+        return;
+    for (int index : m_lstSymbolRects) {
+        const CStaffRect* rect = Rect(index);
+        CChunk* chunk = rect ? rect->GetChunk() : nullptr;
+        if (!chunk || chunk->GetTag() != CVerticalEventChunk::kTag ||
+            static_cast<CVerticalEventChunk*>(chunk)->GetNumberNotes() <= 0)
+            continue;
+        const int x = rect->GetRect().left;
+        const int record = m_pVelocityPool->Take();
+        CVelocityControllerRect* point = m_pVelocityPool->GetAt(record);
+        point->Set(chunk, x - 4, kLaneRectFlag | kLaneTop, x, kLaneRectFlag | kLaneBottom, x - 4);
+        point->SetStaff(this);
+        m_lstVelocityRects.push_back(record);
+    }
+    m_bVelocityValid = true;
+}
+
+CChunk* CENFStaff::FindGrctVelocityControllerVerticalEvent(int x, int y) const {
+    for (int index : m_lstVelocityRects) {
+        const CVelocityControllerRect* point = m_pVelocityPool ? m_pVelocityPool->GetAt(index) : nullptr;
+        if (!point)
+            continue;
+        const CRect& r = point->GetRect();
+        if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom)
+            return point->GetChunk();
+    }
+    return nullptr;
+}
+
+bool CENFStaff::UpdateGrctControllerVerticalEvents(CScoreOperator* op, int x1, int y1, int x2, int y2) {
+    if (x1 == x2)
+        return false;
+    y1 = static_cast<int>(static_cast<unsigned>(y1) & kLaneValueMask);
+    y2 = static_cast<int>(static_cast<unsigned>(y2) & kLaneValueMask);
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    bool changed = false;
+    for (int index : m_lstVelocityRects) {
+        const CVelocityControllerRect* point = m_pVelocityPool ? m_pVelocityPool->GetAt(index) : nullptr;
+        auto* event = point ? static_cast<CVerticalEventChunk*>(point->GetChunk()) : nullptr;
+        const int xr = point ? point->GetRect().left + 2 : 0;
+        if (!event || xr < x1 || xr > x2)
+            continue;
+        int h = static_cast<int>(y1 + static_cast<double>(y2 - y1) * (xr - x1) / (x2 - x1));
+        h = std::min(h, kLaneTop);
+        // The top of the lane gives 128: the model keeps velocities to 127 itself.
+        const int velocity = h <= kLaneBottom ? 0 : (h - kLaneBottom) / kLaneUnit;
+        if (velocity != event->GetVelocity()) {
+            event->SetVelocity(op, velocity);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---- Edits
+
+void CENFStaff::SetTopDistance(CScoreOperator* op, int value) {
+    for (CMeasure* m : m_Measures)
+        m->SetFavouriteDistances(op, value, m->GetFavouriteMeasureParam(CMeasure::mpDistanceBelow),
+                                 m->GetFavouriteMeasureParam(CMeasure::mpLineDistance));
+}
+
+void CENFStaff::SetBottomDistance(CScoreOperator* op, int value) {
+    for (CMeasure* m : m_Measures)
+        m->SetFavouriteDistances(op, m->GetFavouriteMeasureParam(CMeasure::mpDistanceAbove), value,
+                                 m->GetFavouriteMeasureParam(CMeasure::mpLineDistance));
+}
+
+void CENFStaff::SetLineDistance(CScoreOperator* op, int value) {
+    for (CMeasure* m : m_Measures)
+        m->SetFavouriteDistances(op, m->GetFavouriteMeasureParam(CMeasure::mpDistanceAbove),
+                                 m->GetFavouriteMeasureParam(CMeasure::mpDistanceBelow), value);
+}
+
+void CENFStaff::RemoveChunksAndHide(CScoreOperator* op) {
+    for (CMeasure* m : m_Measures)
+        m->RemoveChunksAndHide(op, true);
+}
+
+void CENFStaff::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) {
+    for (CMeasure* m : m_Measures)
+        m->MassPitchChange(op, steps, staffDelta);
+}
+
+void CENFStaff::RemoveLyricLine(CScoreOperator* op, int line) {
+    for (CMeasure* m : m_Measures)
+        m->RemoveLyricLine(op, line);
+}
+
+void CENFStaff::InsertLyricLine(CScoreOperator* op, int line) {
+    for (CMeasure* m : m_Measures)
+        m->InsertLyricLine(op, line);
+}
+
+void CENFStaff::MoveTextAndTempo(CScoreOperator* op, CENFStaff* other) {
+    if (!other || m_Measures.empty() || other->m_Measures.size() != m_Measures.size())
+        return;
+    for (size_t i = 0; i < m_Measures.size(); ++i)
+        m_Measures[i]->MoveTextAndTempo(op, other->m_Measures[i]);
+}
+
+void CENFStaff::Remove(CScoreOperator* op) {
+    constexpr unsigned kIdsDeleteStaff = 44004;
+    if (op)
+        op->BeginOperation(kIdsDeleteStaff);
+    if (m_pLine) {
+        const int me = m_pLine->GetNumOfStaff(this);
+        CENFStaff* target = nullptr;
+        for (int r = me + 1; !target && r < m_pLine->GetNumOfStaffs(); ++r)
+            if (!m_pLine->GetStaff(r)->IsOssia())
+                target = m_pLine->GetStaff(r);
+        for (int r = me - 1; !target && r >= 0 && me == m_pLine->GetNumOfStaffs() - 1; --r)
+            if (!m_pLine->GetStaff(r)->IsOssia())
+                target = m_pLine->GetStaff(r);
+        MoveTextAndTempo(op, target);
+        // The ossias that belong to this row go with it.
+        for (int r = me - 1; r >= 0 && m_pLine->GetStaff(r)->GetStaff() &&
+                             m_pLine->GetStaff(r)->GetStaff()->GetStaffType() == stOssiaTop;
+             --r)
+            m_pLine->GetStaff(r)->RemoveChunksAndHide(op);
+        for (int r = me + 1; r < m_pLine->GetNumOfStaffs() && m_pLine->GetStaff(r)->GetStaff() &&
+                             m_pLine->GetStaff(r)->GetStaff()->GetStaffType() == stOssiaBottom;
+             ++r)
+            m_pLine->GetStaff(r)->RemoveChunksAndHide(op);
+    }
+    for (CMeasure* m : m_Measures) {
+        if (CMeasure* next = m->GetNextMeasure())
+            m->MoveSignaturesTo(op, next);
+        m->RemoveChunksAndHide(op, true);
+    }
+    CSystemManager* manager = m_pStaff ? m_pStaff->GetSystemManager() : nullptr;
+    for (CMeasure* m = manager ? manager->GetFirstMeasure(false) : nullptr; m; m = m->GetDownMeasure(false))
+        m->ReorderVoices(op, false, false);
+    if (op)
+        op->FinishOperation();
 }
 
 void CENFStaff::ChangeTopDistanceBy(int d) {

@@ -161,6 +161,31 @@ public:
     bool IsLyricLineEmpty(int n) const;
     void InvalidateContexts();
 
+    // ---- Velocity lane (x in the row, y in pitch numbers shifted by 8 bits; velocity v at v x 44 + 0x7FF900)
+
+    // One record per vertical event with notes, at its symbol rectangle's left.
+    void CalculateGrctControllersPitchesRectangles();
+    const std::list<int>& GetVelocityRects() const { return m_lstVelocityRects; }
+    // The event of the first velocity record holding (x, y), edges included; null.
+    CChunk* FindGrctVelocityControllerVerticalEvent(int x, int y) const;
+    // The events under a drawn line take the velocities it passes through; whether any changed.
+    bool UpdateGrctControllerVerticalEvents(CScoreOperator* op, int x1, int y1, int x2, int y2);
+
+    // ---- Edits (through the operator)
+
+    void SetTopDistance(CScoreOperator* op, int value);
+    void SetBottomDistance(CScoreOperator* op, int value);
+    void SetLineDistance(CScoreOperator* op, int value);
+    void RemoveChunksAndHide(CScoreOperator* op);
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+    void RemoveLyricLine(CScoreOperator* op, int line);
+    void InsertLyricLine(CScoreOperator* op, int line);
+    // Texts and tempo marks move measure by measure to the other row when both have as many measures.
+    void MoveTextAndTempo(CScoreOperator* op, CENFStaff* other);
+    // One step "Delete staff": texts go to a neighbouring normal row, the row's ossias and measures are
+    // emptied and hidden, signatures move on, and the part's measures reorder their voices.
+    void Remove(CScoreOperator* op);
+
     // ---- Edits of the row's display, without undo
 
     // The row's and every measure's top distance become the row's top distance + d.

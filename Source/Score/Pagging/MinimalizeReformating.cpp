@@ -1,6 +1,7 @@
 #include "Source/Score/Pagging/MinimalizeReformating.h"
 
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"

@@ -11,6 +11,7 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
 #include "support/ModalAnswerer.h"
 #include "support/QtApp.h"
 #include "support/ScoreBuilder.h"
@@ -220,4 +221,60 @@ TEST(PageModelScoresTest, AnEmptySelectionAnswersNothing) {
     EXPECT_TRUE(band.IsBigEnoughToZoom());
     band.SetInvertion();
     EXPECT_TRUE(band.IsInverted());
+}
+
+TEST(PageModelScoresTest, TheVelocityLaneHasAPointPerChordAndALineAboveItSetsTheLargestVelocity) {
+    CTestScoreDocument doc;
+    CScore score;
+    score.CreateScoreEmpty(&doc);
+    BuildMusicScore(score, 1, 4);
+    CScoreDC dc(&score.GetTextStyles());
+    LayOut(score, dc);
+    CENFStaff* row = score.GetPart(0)->GetPage(0)->GetSystem(0)->GetStaff(0);
+    row->CalculateGrctControllersPitchesRectangles();
+    int chords = 0;
+    for (int index : row->GetSymbolRects()) {
+        const CStaffRect* rect = row->GetRectPool()->GetAt(index);
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(rect->GetChunk());
+        if (event && event->GetNumberNotes() > 0)
+            ++chords;
+    }
+    ASSERT_GT(chords, 0);
+    ASSERT_EQ(static_cast<int>(row->GetVelocityRects().size()), chords);
+    const CVelocityControllerRect* first = score.GetVelocityRectPool().GetAt(row->GetVelocityRects().front());
+    EXPECT_EQ(first->GetStaff(), row);
+    EXPECT_EQ(row->FindGrctVelocityControllerVerticalEvent(first->GetRect().left, 0x8800000), first->GetChunk());
+    EXPECT_EQ(row->FindGrctVelocityControllerVerticalEvent(first->GetRect().left, 0x8801000), nullptr);
+
+    // A line drawn well above the lane over the whole row.
+    EXPECT_TRUE(row->UpdateGrctControllerVerticalEvents(nullptr, -100, 0x8900000, 100000, 0x8900000));
+    for (int index : row->GetVelocityRects()) {
+        auto* event = static_cast<CVerticalEventChunk*>(score.GetVelocityRectPool().GetAt(index)->GetChunk());
+        EXPECT_EQ(event->GetVelocity(), 128);
+    }
+    EXPECT_FALSE(row->UpdateGrctControllerVerticalEvents(nullptr, 5, 0, 5, 0));
+}
+
+TEST(PageModelScoresTest, AMeasureSelectedAsAWholeGivesAllItsSymbols) {
+    CTestScoreDocument doc;
+    CScore score;
+    score.CreateScoreEmpty(&doc);
+    CSystemManager* manager = BuildMusicScore(score, 2, 3);
+    CMeasure* measure = manager->GetSystemRef(1)->GetMeasureRef(0);
+    CSelection all;
+    measure->FindAllChunks(&all);
+    ASSERT_FALSE(all.GetChunkList().empty());
+    EXPECT_EQ(all.GetMeasures(), (std::list<CMeasure*>{measure}));
+
+    CSelection selected;
+    manager->FindSelectedChunks(&selected);
+    EXPECT_TRUE(selected.IsEmpty());
+    measure->SelectMeasure();
+    manager->FindSelectedChunks(&selected);
+    EXPECT_EQ(selected.GetChunkList(), all.GetChunkList());
+    EXPECT_TRUE(manager->GetSystemRef(1)->HasSelectedMeasures());
+
+    CSelection row;
+    manager->FindAllMeasures(&row, -1, -1, 1);
+    EXPECT_EQ(row.GetMeasures().size(), 3u);
 }
