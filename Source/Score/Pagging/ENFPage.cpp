@@ -217,6 +217,16 @@ void CENFPage::RemoveAllRectsForChunk(CChunk* chunk) {
 
 // ---- Edits
 
+void CENFPage::RemoveAllENFStaffsForStaff(CScoreOperator* op, CStaff* staff, int firstBarIndex) {
+    for (const auto& line : m_Lines) {
+        const CSystem* first = line->GetFirstSystem();
+        if (!first || first->GetIndex() < firstBarIndex)
+            continue;
+        if (CENFStaff* row = line->FindStaff(staff))
+            row->Remove(op);
+    }
+}
+
 void CENFPage::StorePositionsFromFirst(CScoreOperator* op) {
     for (const auto& line : m_Lines)
         line->StorePositionsFromFirst(op);

@@ -89,6 +89,8 @@ public:
 
     // ---- Edits
 
+    // Every line from the bar index on drops the row of the staff (through the row's undoable removal).
+    void RemoveAllENFStaffsForStaff(CScoreOperator* op, CStaff* staff, int firstBarIndex);
     void StorePositionsFromFirst(CScoreOperator* op);
     void StorePositionsFromNext(CScoreOperator* op);
 

@@ -1,5 +1,6 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
@@ -611,6 +612,89 @@ void CENFSystem::StorePositionsFromNext(CScoreOperator* op) {
 void CENFSystem::RelinkStaves(int* targets, int count, CScoreOperator* op, int range) {
     for (CENFSystemReferenceData& ref : m_Bars)
         ref.m_pSystem->RelinkStaves(targets, count, op, range);
+}
+
+void CENFSystem::MergeWithPrevSystem(CScoreOperator* op) {
+    const CENFSystem* neighbour = GetPrevENFSystem();
+    if (!neighbour)
+        return;
+    for (int i = 0; i < GetNumOfSystems(); ++i)
+        if (!GetSystem(i)->MergeWithSystemUp(neighbour->GetSystem(i), op))
+            break;
+}
+
+void CENFSystem::MergeWithNextSystem(CScoreOperator* op) {
+    const CENFSystem* neighbour = GetNextENFSystem();
+    if (!neighbour)
+        return;
+    for (int i = 0; i < GetNumOfSystems(); ++i)
+        if (!GetSystem(i)->MergeWithSystemDown(neighbour->GetSystem(i), op))
+            break;
+}
+
+namespace {
+
+constexpr unsigned kIdsBarlineCountsDiffer = 61471;
+constexpr unsigned kStopIcon = 16;
+
+bool SameBarCount(const CENFSystem* line, const CENFSystem* neighbour) {
+    if (neighbour && neighbour->GetNumOfSystems() == line->GetNumOfSystems())
+        return true;
+    AfxMessageBox(kIdsBarlineCountsDiffer, kStopIcon);
+    return false;
+}
+
+} // namespace
+
+bool CENFSystem::CheckIfNumberOfBarlinesIsEqualWithPrevSystem() const {
+    return SameBarCount(this, GetPrevENFSystem());
+}
+
+bool CENFSystem::CheckIfNumberOfBarlinesIsEqualWithNextSystem() const {
+    return SameBarCount(this, GetNextENFSystem());
+}
+
+void CENFSystem::HideStaff(CScoreOperator* op, int staffIndex, bool fromHere) {
+    CSystem* first = GetFirstSystem();
+    CSystemManager* manager = first ? first->GetSystemManager() : nullptr;
+    if (!manager || staffIndex < 0 || staffIndex >= manager->GetNumOfStaffs())
+        return;
+    // The ossias directly above and below go with their staff.
+    int from = staffIndex;
+    while (from > 0 && manager->GetStaffRef(from - 1)->GetStaffType() == stOssiaTop)
+        --from;
+    int to = staffIndex;
+    while (to + 1 < manager->GetNumOfStaffs() && manager->GetStaffRef(to + 1)->GetStaffType() == stOssiaBottom)
+        ++to;
+    for (int s = from; s <= to; ++s)
+        for (CMeasure* m : StaffMeasures(s, fromHere))
+            m->RemoveChunksAndHide(op, true);
+}
+
+void CENFSystem::SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x) {
+    constexpr int kGap = 1800;
+    CSystem* before = barline ? barline->GetSystemBefore() : nullptr;
+    CSystem* after = barline ? barline->GetSystemAfter() : nullptr;
+    CSystem* first = GetFirstSystem();
+    if (!before || !after || !first)
+        return;
+    const int firstLeft = first->GetFavouriteSystemParam(CSystem::spLeftIdent);
+    const int firstRight = first->GetFavouriteSystemParam(CSystem::spRightIdent);
+    after->SetFavouriteSystemParam(op, CSystem::spLeftIdent, x + firstLeft + kGap);
+    first->SetFavouriteSystemParam(op, CSystem::spRightIdent, m_nBarAreaWidth - x + firstRight + kGap);
+    before->Resize(op, before->GetFavouriteWidth() - kGap);
+    after->Resize(op, after->GetFavouriteWidth() - kGap);
+    // The new line starts at the height of the old one.
+    after->SetFavouriteSystemParam(op, CSystem::spTopOffset, m_nTopOffset - GetHeight());
+    for (int s = 0; s < first->GetNumOfMeasures() && s < after->GetNumOfMeasures(); ++s) {
+        const CMeasure* source = first->GetMeasureRef(static_cast<unsigned>(s));
+        CMeasure* target = after->GetMeasureRef(static_cast<unsigned>(s));
+        if (!source || !target)
+            continue;
+        for (CMeasure::measure_param param :
+             {CMeasure::mpDistanceAbove, CMeasure::mpLineDistance, CMeasure::mpDistanceBelow, CMeasure::mpPedalPosition})
+            target->SetFavouriteMeasureParam(op, param, source->GetFavouriteMeasureParam(param));
+    }
 }
 
 } // namespace nv

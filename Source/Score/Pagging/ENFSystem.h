@@ -13,6 +13,7 @@
 
 namespace nv {
 
+class CBarlineChunk;
 class CENFPage;
 class CMeasure;
 class CScoreDC;
@@ -148,6 +149,16 @@ public:
     void StorePositionsFromNext(CScoreOperator* op);
     void StorePositionsFrom(CScoreOperator* op, CSystem* source);
     void RelinkStaves(int* targets, int count, CScoreOperator* op, int range);
+    // Bar by bar into the neighbouring line's bars (across pages), until a bar refuses.
+    void MergeWithPrevSystem(CScoreOperator* op);
+    void MergeWithNextSystem(CScoreOperator* op);
+    // Whether the neighbouring line has as many bars; otherwise the user is told (string 61471).
+    bool CheckIfNumberOfBarlinesIsEqualWithPrevSystem() const;
+    bool CheckIfNumberOfBarlinesIsEqualWithNextSystem() const;
+    // The staff (with its ossias) is emptied and hidden in this line, or from here to the end of the part.
+    void HideStaff(CScoreOperator* op, int staffIndex, bool fromHere);
+    // Splits the line at the barline: the bar after it starts a new line at x (along the line).
+    void SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x);
 
 private:
     // The largest row line distance; tablature rows count a third of theirs when tabThird is set.

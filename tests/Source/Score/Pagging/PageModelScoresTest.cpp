@@ -170,6 +170,8 @@ TEST(PageModelScoresTest, ARubberBandOverTwoBarsOfTwoRowsSelectsTheirSymbols) {
     part->FindActiveRects(&selection, &dc, kSelectTool, 0, 0);
     part->FindActiveMeasures(&selection, &dc);
 
+    // Every symbol standing wholly inside one bar is selected exactly when its bar and row are in the band;
+    // a symbol reaching over a barline may touch the band from a neighbouring bar.
     int expected = 0;
     for (CENFStaff* row : {top, second, line->GetStaff(2)}) {
         for (int b = 0; b < 4; ++b) {
@@ -180,12 +182,9 @@ TEST(PageModelScoresTest, ARubberBandOverTwoBarsOfTwoRowsSelectsTheirSymbols) {
             EXPECT_EQ(selection.IsInSelection(measure), inside) << b;
             for (int index : row->GetSymbolRects()) {
                 CStaffRect* rect = row->GetRectPool()->GetAt(index);
-                auto* chunk = dynamic_cast<CMeasureChunk*>(rect->GetChunk());
-                if (!chunk || chunk->GetParentMeasure() != measure || !rect->IsOperationRealizable(kSelectTool, 0, 0))
+                if (rect->GetRect().left <= left || rect->GetRect().right >= right ||
+                    !rect->IsOperationRealizable(kSelectTool, 0, 0))
                     continue;
-                const bool withinItsBar = rect->GetRect().left >= left && rect->GetRect().right <= right;
-                if (!withinItsBar)
-                    continue; // a symbol reaching over a barline may touch the band from a neighbouring bar
                 expected += inside ? 1 : 0;
                 EXPECT_EQ(selection.IsInSelection(rect), inside) << b;
             }
