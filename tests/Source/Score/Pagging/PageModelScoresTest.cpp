@@ -1,9 +1,11 @@
 // The page model over whole scores: music built in code and the score files of the fixtures laid out, their
 // rectangles built and walked, and the rubber band of a selection over them.
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -170,8 +172,8 @@ TEST(PageModelScoresTest, ARubberBandOverTwoBarsOfTwoRowsSelectsTheirSymbols) {
     part->FindActiveRects(&selection, &dc, kSelectTool, 0, 0);
     part->FindActiveMeasures(&selection, &dc);
 
-    // Every symbol standing wholly inside one bar is selected exactly when its bar and row are in the band;
-    // a symbol reaching over a barline may touch the band from a neighbouring bar.
+    // Every symbol on the lines standing wholly inside one bar is selected exactly when its bar and row are in
+    // the band; a symbol reaching over a barline may touch the band from a neighbouring bar.
     int expected = 0;
     for (CENFStaff* row : {top, second, line->GetStaff(2)}) {
         for (int b = 0; b < 4; ++b) {
@@ -182,7 +184,9 @@ TEST(PageModelScoresTest, ARubberBandOverTwoBarsOfTwoRowsSelectsTheirSymbols) {
             EXPECT_EQ(selection.IsInSelection(measure), inside) << b;
             for (int index : row->GetSymbolRects()) {
                 CStaffRect* rect = row->GetRectPool()->GetAt(index);
-                if (rect->GetRect().left <= left || rect->GetRect().right >= right ||
+                // Only symbols that reach the five lines: the band ends just beyond the outer lines.
+                const bool onTheLines = rect->GetRect().bottom >= 0x8800100 && rect->GetRect().top <= 0x8800700;
+                if (rect->GetRect().left <= left || rect->GetRect().right >= right || !onTheLines ||
                     !rect->IsOperationRealizable(kSelectTool, 0, 0))
                     continue;
                 expected += inside ? 1 : 0;
@@ -276,4 +280,49 @@ TEST(PageModelScoresTest, AMeasureSelectedAsAWholeGivesAllItsSymbols) {
     CSelection row;
     manager->FindAllMeasures(&row, -1, -1, 1);
     EXPECT_EQ(row.GetMeasures().size(), 3u);
+}
+
+TEST(PageModelScoresTest, DraggingABarlineHandleTradesWidthBetweenItsBars) {
+    CTestScoreDocument doc;
+    CScore score;
+    score.CreateScoreEmpty(&doc);
+    CSystemManager* manager = BuildMusicScore(score, 1, 3);
+    CScoreDC dc(&score.GetTextStyles());
+    LayOut(score, dc);
+    CENFSystem* line = score.GetPart(0)->GetPage(0)->GetSystem(0);
+    CENFStaff* row = line->GetStaff(0);
+    CBarlineChunk* barline = manager->GetSystemRef(1)->GetBeginBarline();
+    CEditShapePoint* handle = nullptr;
+    for (int index : row->GetEditPoints()) {
+        CEditShapePoint* point = score.GetEditShapePointPool().GetAt(index);
+        if (point->GetSymbol() == barline)
+            handle = point;
+    }
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->GetStaff(), row);
+    EXPECT_EQ(handle->GetPointNumber(), 4); // a barline inside the line
+    CENFSystem* opened = nullptr;
+    EXPECT_FALSE(barline->IsFirstInENFSystem(&opened));
+    EXPECT_TRUE(manager->GetSystemRef(0)->GetBeginBarline()->IsFirstInENFSystem(&opened));
+    EXPECT_EQ(opened, line);
+
+    const int before = manager->GetSystemRef(0)->GetCurrentWidth();
+    const int after = manager->GetSystemRef(1)->GetCurrentWidth();
+    const CStaffRect* rect = barline->GetRectForStaff(row);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_TRUE(handle->RealizeMovePointTo(row->GetRect().left + rect->GetAnchorX() + 300, 0, nullptr));
+    EXPECT_EQ(manager->GetSystemRef(0)->GetFavouriteWidth(), before + 300);
+    EXPECT_EQ(manager->GetSystemRef(1)->GetFavouriteWidth(), after - 300);
+
+    // A drag past the next barline leaves the bar after it one unit wide.
+    score.RearrangePages(nullptr);
+    LayOut(score, dc);
+    row = score.GetPart(0)->GetPage(0)->GetSystem(0)->GetStaff(0);
+    rect = barline->GetRectForStaff(row);
+    ASSERT_NE(rect, nullptr);
+    CEditShapePoint probe; // a handle of kind 4 on the row, outside any pool
+    probe.Set(0, 0, ESMoveType{}, nullptr, 4);
+    probe.SetStaff(row);
+    EXPECT_TRUE(barline->RealizeMoveTo(&probe, rect->GetAnchorX() + 1000000, 0, nullptr));
+    EXPECT_EQ(manager->GetSystemRef(1)->GetFavouriteWidth(), 1);
 }
