@@ -58,11 +58,6 @@ void CStaffRect::Draw(CScoreDC* dc, unsigned flags, CRect* clip, bool print) {
     chunk->Draw(dc, this, flags, print);
 }
 
-void CStaffRect::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print) {
-    if (m_pChunk)
-        m_pChunk->DrawAll(dc, activeStaff, flags, print);
-}
-
 void CStaffRect::Highlight() {
     if (m_pChunk)
         m_pChunk->Highlight();

@@ -39,8 +39,6 @@ public:
     // The chunk draws itself for this rectangle, with the selected (0x01), highlighted (0x02) and hidden (0x10)
     // bits added from the chunk; nothing without a chunk or when the clip rectangle (device units) can't show it.
     void Draw(CScoreDC* dc, unsigned flags, CRect* clip, bool print);
-    // Every rectangle of the chunk draws.
-    void DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print);
     void Highlight();
     void Unhighlight();
     // The chunk's voice, -1 without a chunk.
