@@ -375,6 +375,7 @@ void CBarlineChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, s
     const int kind = (rect->GetFlags() & CStaffRect::kLineEndBarline) ? kHandleLineEnd : kHandleInside;
     const int index = pool->Take();
     pool->GetAt(index)->Set(rect->GetAnchorX(), kHandleY, static_cast<ESMoveType>(kHandleMoveType), this, kind);
+    pool->GetAt(index)->SetFlags(CEditShapePoint::kLineCoordinates);
     indexes.push_back(index);
 }
 

@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class CENFSystem;
+
 class CJumpChunk;
 enum RepeatType : unsigned;
 class CPart;
@@ -133,6 +135,11 @@ public:
 
     // One handle for dragging the barline, except on a line's opening barline and on the repeat-start copy.
     void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    // Dragging the handle moves the barline: kind 2 changes the widths of the whole line, kind 4 trades width
+    // between the bars on its sides, kind 3 widens the bar after it.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    // Whether a hit rectangle of the barline opens a line of music; that line through line.
+    bool IsFirstInENFSystem(CENFSystem** line) const;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // The palette command of the barline's type.

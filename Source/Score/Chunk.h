@@ -93,6 +93,8 @@ public:
 
     const std::list<int>& GetRectIndexes() const { return m_lstRects; }
     const std::list<int>& GetEditShapePointIndexes() const { return m_lstEditShapePoints; }
+    // The pool the rectangle indexes refer to (null before the first rectangle).
+    CRectManager<CStaffRect>* GetRectPool() const { return m_pRectPool; }
 
 protected:
     // The flag as such, for record readers and writers (IsHidden may answer for a group).

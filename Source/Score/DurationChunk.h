@@ -124,6 +124,9 @@ public:
     virtual void SetParamDirect(StemParamType param, int value);
     // Stems answer their vertical event's grace kind.
     virtual GraceType GetGraceType() const { return GRACE_NONE; }
+    // The room the symbol needs left and right of its position, in quarters of a note-head width.
+    virtual int CalculateLeftSize() const { return 0; }
+    virtual int CalculateRightSize() const { return 0; }
     virtual bool IsInLongTremolo() const { return false; }
     // The other stem of a two-stem tremolo, which follows duration and dot changes.
     virtual CDurationChunk* GetTremoloPair() const { return nullptr; }

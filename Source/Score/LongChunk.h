@@ -22,6 +22,7 @@
 namespace nv {
 
 class CLongChunk;
+class CENFStaff;
 class CLongChunkEnd;
 class CMeasure;
 class CPasteAssociationsMap;
@@ -289,6 +290,11 @@ public:
     bool IsRightEnd() const;
     // The data id for records built without a file record.
     void SetLongChunkDataID(unsigned id);
+    // Moves the anchor to pos (logical units of its measure) on the staff row, into the previous or next
+    // measure of the line when pos leaves its measure, keeping the two anchors in order.
+    void Move(CENFStaff* row, int pos, CScoreOperator* op);
+    // The same from an x along the row; the symbol's pieces are then rebuilt.
+    void MoveToScreenPos(int x, CENFStaff* row, CScoreOperator* op);
 
 private:
     friend class CLongChunkData; // keeps m_pData in step with the data's ends
@@ -318,6 +324,11 @@ public:
     void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
     unsigned GetImportantID() const override;
     bool IsLongChunk() const override { return true; }
+
+    // A first piece gets a handle at its left end, a last piece one at its right end.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    // Handles 5 and 6 set the height; bit 2 moves the right anchor, bit 1 the left one.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
 
     virtual CLongChunkData* GetLongChunkData() const { return m_pData; }
     virtual bool IsFirst() const;

@@ -36,6 +36,7 @@ enum NoteHeadType : int;
 class CENFStaff;
 class CExistanceMap;
 class CScoreContext;
+class CSelection;
 class CScoreDC;
 class CStaffRect;
 struct CENFSystemReferenceData;
@@ -366,6 +367,12 @@ public:
                               const CENFSystemReferenceData& ref);
     // Staff lines and the multi-bar rest figure; ledger lines of every vertical event (with the drawing context).
     void Draw(CScoreDC* dc, unsigned flags, CENFStaff* staff, bool last);
+    // The whole measure's symbols (with the bar's time signature) join the selection, and the measure its
+    // measure list; FindSelectedChunks takes only what is selected unless the measure itself is.
+    void FindAllChunks(CSelection* selection);
+    void FindSelectedChunks(CSelection* selection);
+    // Spaces this measure's symbols by the times of the whole bar, without widening the bar.
+    void Punctuate(CScoreOperator* op);
     void DrawLedgerLines(CScoreDC* dc);
     // The context highlights or unhighlights the first rectangle of every chunk that has one.
     void HighlightStaffRects(CScoreContext* ctx, bool on);

@@ -1,5 +1,7 @@
 #include "Source/Score/Part.h"
 
+#include "Source/Score/Pagging/ENFPage.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -33,9 +35,12 @@ int PositionOf(CConstLoadIDList ids, unsigned id) {
 
 } // namespace
 
-CPart::CPart(unsigned id) : CScoreObject(kTag, id) {}
+CPart::CPart(unsigned id) : CScoreObject(kTag, id), m_pPages(std::make_unique<PagesStorageType>()) {}
 
-CPart::~CPart() = default;
+CPart::~CPart() {
+    // The rows give their rectangles back to the symbols' records before the bars and symbols go.
+    m_pPages.reset();
+}
 
 void CPart::PrepareIDLists() {
     IDLists& lists = GetLoadIDLists();
@@ -360,6 +365,100 @@ void CPart::SetParamDirect(part_param param, int value) {
 void CPart::InvalidateContexts() {
     if (m_pScore)
         m_pScore->AdvanceLayoutCounter();
+}
+
+void CPart::RearrangePages() {
+    if (m_pScore)
+        m_pScore->RearrangePages(this);
+}
+
+void CPart::RearrangePages(bool continuous) {
+    if (m_pSystemManager)
+        m_pSystemManager->ArrangeToPages((*m_pPages), m_PageTemplates, continuous);
+}
+
+int CPart::GetNumberOfPages() const {
+    return m_pPages->Count();
+}
+
+CENFPage* CPart::GetPage(int index) const {
+    return m_pPages->At(index);
+}
+
+bool CPart::IsFirst(const CENFPage* page) const {
+    return !m_pPages->empty() && m_pPages->front().get() == page;
+}
+
+int CPart::GetNumOfPage(const CENFPage* page) const {
+    return m_pPages->IndexOf(page);
+}
+
+void CPart::RemoveAllRectsForChunk(CChunk* chunk) {
+    m_pPages->RemoveAllRectsForChunk(chunk);
+}
+
+void CPart::AddPagesToRef(std::vector<CENFPage*>& pages) const {
+    for (const auto& page : (*m_pPages))
+        pages.push_back(page.get());
+}
+
+CENFPage* CPart::GetNextPage(const CENFPage* page) const {
+    const int i = (*m_pPages).IndexOf(page);
+    return i < 0 ? nullptr : (*m_pPages).At(i + 1);
+}
+
+CENFPage* CPart::GetPrevPage(const CENFPage* page) const {
+    const int i = (*m_pPages).IndexOf(page);
+    return i <= 0 ? nullptr : (*m_pPages).At(i - 1);
+}
+
+CENFSystem* CPart::FindENFSystemForMeasureNum(int number) const {
+    for (const auto& page : (*m_pPages))
+        if (CENFSystem* line = page->FindMeasureByNumber(number))
+            return line;
+    return nullptr;
+}
+
+CENFSystem* CPart::FindENFSystemForMeasureIdx(int index) const {
+    for (const auto& page : (*m_pPages))
+        if (CENFSystem* line = page->FindMeasureByIndex(index))
+            return line;
+    return nullptr;
+}
+
+CENFSystem* CPart::FindSystem(const CSystem* bar) const {
+    for (const auto& page : (*m_pPages))
+        if (CENFSystem* line = page->FindSystem(bar))
+            return line;
+    return nullptr;
+}
+
+CENFStaff* CPart::FindENFStaffForMeasure(const CMeasure* measure) const {
+    for (const auto& page : (*m_pPages))
+        if (CENFStaff* row = page->FindENFStaffForMeasure(measure))
+            return row;
+    return nullptr;
+}
+
+int CPart::GetMaximalWidth() const {
+    return m_pSystemManager ? m_pSystemManager->CalculateMaximalWidth() : 0;
+}
+
+void CPart::CalculateSelf(CScoreDC* dc) {
+    for (const auto& page : (*m_pPages))
+        page->CalculateSelf(dc);
+}
+
+void CPart::FindActiveMeasures(CSelection* selection, CScoreDC* dc) {
+    if (!selection)
+        return;
+    for (const auto& page : (*m_pPages))
+        page->FindActiveMeasures(selection, dc);
+}
+
+void CPart::FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra) {
+    for (const auto& page : (*m_pPages))
+        page->FindActiveRects(selection, dc, modeBits, command, extra);
 }
 
 void CPart::SetupPlaybackOrder(CPlaybackOrder& order) {

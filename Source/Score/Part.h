@@ -13,7 +13,15 @@
 namespace nv {
 
 class CBarlineChunk;
+class CChunk;
+class CENFPage;
+class CENFStaff;
+class CENFSystem;
+class PagesStorageType;
+class CMeasure;
 class CPlaybackOrder;
+class CScoreDC;
+class CSelection;
 class CScore;
 class CScoreIdGenerator;
 class CScoreOperator;
@@ -124,6 +132,38 @@ public:
     // Moves the score's layout counter on, so that the views lay out again.
     void InvalidateContexts();
 
+    // --- Laid-out pages (derived from the bars, rebuilt by every layout, never saved) ---
+
+    // Asks the score to lay out this part (which also moves the layout counter).
+    void RearrangePages();
+    // The page builder over the part's bars, templates and pages; continuous lays every bar on one line.
+    void RearrangePages(bool continuous);
+    PagesStorageType& GetPages() { return *m_pPages; }
+    const PagesStorageType& GetPages() const { return *m_pPages; }
+    void AddPagesToRef(std::vector<CENFPage*>& pages) const;
+    int GetNumberOfPages() const;
+    // Null at or past the count.
+    CENFPage* GetPage(int index) const;
+    CENFPage* GetFirstPage() const { return GetPage(0); }
+    CENFPage* GetLastPage() const { return GetPage(GetNumberOfPages() - 1); }
+    bool IsFirst(const CENFPage* page) const;
+    int GetNumOfPage(const CENFPage* page) const;
+    CENFPage* GetNextPage(const CENFPage* page) const;
+    CENFPage* GetPrevPage(const CENFPage* page) const;
+    // The line that shows the bar with that number (or index, or the bar itself), page after page; null.
+    CENFSystem* FindENFSystemForMeasureNum(int number) const;
+    CENFSystem* FindMeasureByNumber(int number) const { return FindENFSystemForMeasureNum(number); }
+    CENFSystem* FindENFSystemForMeasureIdx(int index) const;
+    CENFSystem* FindSystem(const CSystem* bar) const;
+    CENFStaff* FindENFStaffForMeasure(const CMeasure* measure) const;
+    // The width of the whole part on one line.
+    int GetMaximalWidth() const;
+    // Layout pass over every page.
+    void CalculateSelf(CScoreDC* dc);
+    void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
+    void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra);
+    void RemoveAllRectsForChunk(CChunk* chunk);
+
     // Fills the order with the part's bars as playback follows them, repeats and jumps unrolled.
     void SetupPlaybackOrder(CPlaybackOrder& order);
 
@@ -147,6 +187,8 @@ private:
     int m_nComposerPosition = 0;
     CPageInfoManager m_PageTemplates;
     CAssociatedImage m_Images;
+    // Declared last, so destroyed first: rows give their rectangles back while the symbols still exist.
+    std::unique_ptr<PagesStorageType> m_pPages;
 };
 
 } // namespace nv

@@ -66,9 +66,9 @@ public:
     bool IsVisitingUp() const { return (m_nBasePitch & staffpitch::kStaffAbove) != 0; }
     bool IsVisitingDown() const { return (m_nBasePitch & staffpitch::kStaffBelow) != 0; }
     bool IsNotVisiting() const { return (m_nBasePitch & staffpitch::kThisStaff) != 0; }
-    int CalculateLeftSize() const { return 0; }
+    int CalculateLeftSize() const override { return 0; }
     // Horizontal shift + width.
-    int CalculateRightSize() const { return GetHorizontalShift() + GetWidth(); }
+    int CalculateRightSize() const override { return GetHorizontalShift() + GetWidth(); }
 
 private:
     int m_nBasePitch = kDefaultBasePitch;

@@ -3,6 +3,8 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/SystemManager.h"
@@ -33,6 +35,7 @@ CScore::~CScore() {
 
 void CScore::DeleteAllParts() {
     m_pDrumTrackPart = nullptr;
+    m_Pages.clear();
     std::vector<CPart*> parts;
     parts.swap(m_Parts);
     for (CPart* part : parts)
@@ -109,6 +112,53 @@ int CScore::GetScoreParam(ScoreParamType type) const {
 void CScore::SetScoreParamDirect(ScoreParamType type, int value) {
     if (type == spPageImageSync)
         m_bPageImageSync = value != 0;
+}
+
+int CScore::RearrangePages(CPart* part) {
+    const bool continuous = m_eViewMode == vmLong;
+    if (part) {
+        part->RearrangePages(continuous);
+    } else {
+        for (CPart* each : m_Parts)
+            each->RearrangePages(continuous);
+    }
+    return AdvanceLayoutCounter();
+}
+
+void CScore::SwitchToView(ViewModeType mode) {
+    m_eViewMode = mode;
+    for (CPart* part : m_Parts)
+        part->RearrangePages(mode == vmLong);
+    AdvanceLayoutCounter();
+}
+
+void CScore::RebuildPageReferences() {
+    m_Pages.clear();
+    size_t count = 0;
+    for (const CPart* part : m_Parts)
+        count += static_cast<size_t>(part->GetNumberOfPages());
+    m_Pages.reserve(count);
+    for (const CPart* part : m_Parts)
+        part->AddPagesToRef(m_Pages);
+    AdvanceLayoutCounter();
+}
+
+int CScore::GetPageNum(const CENFPage* page) const {
+    for (size_t i = 0; i < m_Pages.size(); ++i)
+        if (m_Pages[i] == page)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CScore::CalculateSelf(CScoreDC* dc) {
+    for (CPart* part : m_Parts)
+        part->CalculateSelf(dc);
+    dc->FinishCalculations();
+}
+
+void CScore::CreateAllChunkRectangles() {
+    for (CENFPage* page : m_Pages)
+        page->CreateRectangles();
 }
 
 int CScore::AdvanceLayoutCounter() {

@@ -9,8 +9,10 @@
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/Pagging/ControllerRects.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/RectManager.h"
+#include "Source/Score/Pagging/StaffPropRect.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Voices.h"
@@ -22,7 +24,9 @@ namespace nv {
 enum ENF_DURATION : int;
 
 class CDrumSet;
+class CENFPage;
 class CPart;
+class CScoreDC;
 class CProgressInterface;
 class CScoreIdGenerator;
 class CScoreOperator;
@@ -123,6 +127,25 @@ public:
     // The pools of hit rectangles and edit handles that the layout fills for every symbol.
     CRectManager<CStaffRect>& GetStaffRectPool() { return m_StaffRects; }
     CRectManager<CEditShapePoint>& GetEditShapePointPool() { return m_EditShapePoints; }
+    CRectManager<CVelocityControllerRect>& GetVelocityRectPool() { return m_VelocityRects; }
+    CRectManager<CTempoControllerRect>& GetTempoRectPool() { return m_TempoRects; }
+    CRectManager<CStaffPropRect>& GetStaffPropRectPool() { return m_StaffPropRects; }
+
+    // --- Layout ---
+
+    // Lays out the part (every part when null) for the view mode and moves the layout counter on; returns it.
+    int RearrangePages(CPart* part);
+    // Stores the mode and lays out every part for it.
+    void SwitchToView(ViewModeType mode);
+    // Every part's pages, part after part, in the score's list; moves the layout counter on.
+    void RebuildPageReferences();
+    const std::vector<CENFPage*>& GetPages() const { return m_Pages; }
+    // The page's place in that list, -1 when absent.
+    int GetPageNum(const CENFPage* page) const;
+    // The layout pass: every part's pages, lines and rows, then the drawing context's closing step.
+    void CalculateSelf(CScoreDC* dc);
+    // Every page builds the hit rectangles of its rows.
+    void CreateAllChunkRectangles();
 
     // Objects of every part (not the score itself).
     void AddToList(CScoreObjectList& list) override;
@@ -175,6 +198,10 @@ private:
     IScoreDocument* m_pDocument = nullptr; // not owned
     CRectManager<CStaffRect> m_StaffRects{kRectPoolSize};
     CRectManager<CEditShapePoint> m_EditShapePoints{kRectPoolSize};
+    CRectManager<CVelocityControllerRect> m_VelocityRects{kRectPoolSize};
+    CRectManager<CTempoControllerRect> m_TempoRects{kRectPoolSize};
+    CRectManager<CStaffPropRect> m_StaffPropRects{kRectPoolSize};
+    std::vector<CENFPage*> m_Pages; // every part's pages, not owned
     CVoices m_Voices;
     CETextStyleMgr m_TextStyles;
     int m_LeftVolumes[kChannels];

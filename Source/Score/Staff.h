@@ -259,6 +259,8 @@ public:
     CDurationChunk* FindPrevStemInVoice(const CDurationChunk* chunk, int voice) const;
     // The first measure begins with the percussion clef.
     bool IsPercussionStaff() const;
+    // The first measure begins with the tablature clef.
+    bool IsTabulature() const;
 
     // Plain data.
     int GetIndex() const { return m_nIndex; }

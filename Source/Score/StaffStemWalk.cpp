@@ -52,4 +52,10 @@ bool CStaff::IsPercussionStaff() const {
     return clef && clef->GetClefType() == ctPercussion;
 }
 
+bool CStaff::IsTabulature() const {
+    const CMeasure* first = GetMeasureRef(0);
+    const CClefChunk* clef = first ? first->GetBeginingClef() : nullptr;
+    return clef && clef->GetClefType() == ctTabulature;
+}
+
 } // namespace nv

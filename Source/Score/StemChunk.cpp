@@ -348,6 +348,30 @@ CNoteBaseChunk* CStemChunk::CreateNote(unsigned id) {
     return note;
 }
 
+int CStemChunk::CalculateLeftSize() const {
+    int size = 0;
+    for (CNoteBaseChunk* note = GetFirstNote(); note; note = GetNextNote(note)) {
+        const auto* head = dynamic_cast<const CNoteChunk*>(note);
+        if (!head)
+            continue;
+        int above = 0, below = 0, width = 0;
+        head->GetAccidentalSizes(above, below, width);
+        if (width > 0)
+            size = std::max(size, width - head->GetAccidentalColumn());
+    }
+    return size;
+}
+
+int CStemChunk::CalculateRightSize() const {
+    int size = GetHorizontalShift();
+    if (HasNotesOnSide(true))
+        size += 4;
+    const bool flag = GetDuration() >= ENF_DURATION_EIGHTH && !IsBeamed();
+    if (HasNotesOnSide(false) || flag)
+        size += 4;
+    return size;
+}
+
 CNoteBaseChunk* CStemChunk::GetFirstNote() const {
     return m_Notes.empty() ? nullptr : m_Notes.front();
 }

@@ -120,6 +120,10 @@ public:
     CNoteBaseChunk* CreateNote(unsigned id) override;
     CNoteBaseChunk* GetFirstNote() const override;
     CNoteBaseChunk* GetLastNote() const override;
+    // The widest accidental beyond its column, at least 0.
+    int CalculateLeftSize() const override;
+    // The shift, plus a head width for heads left of the stem and one for heads right of it or a flag.
+    int CalculateRightSize() const override;
     // The next higher note (the lowest for null); null after the highest or for a note not in the list.
     CNoteBaseChunk* GetNextNote(CNoteBaseChunk* note) const override;
     // Also the half-beam direction (5) and the percentages (6-8: articulation bytes 10, 11, 12).

@@ -13,6 +13,7 @@ class CBarlineChunk;
 class CMeasure;
 class CScoreIdGenerator;
 class CScoreOperator;
+class CSelection;
 class CPart;
 class CScore;
 class CStaff;
@@ -269,6 +270,14 @@ public:
     unsigned GetFullTime() const { return m_nFullTime; }
     // Every measure places its events in time again.
     void SetupTimePositions();
+    // Selection: some measure is selected as a whole; every measure's symbols (or only those selected, or the
+    // measures themselves) join the selection, only those of staff row `row` unless it is -1.
+    bool HasSelectedMeasures() const;
+    void FindSelectedChunks(CSelection* selection);
+    void FindAllChunks(CSelection* selection, int row);
+    void FindAllMeasures(CSelection* selection, int row);
+    // Spaces the bar's symbols on every staff; the bar may be widened unless the document constrains widths.
+    void Punctuate(CScoreOperator* op);
     // Some measure among the first count entries has its error flag set (false for a count of 0 or less).
     bool HasErrorsOver(int count) const;
     // Sets the error flag of every measure.

@@ -11,10 +11,13 @@ class CBarlineChunk;
 class CENFSaver;
 class CLongChunkData;
 class CMeasure;
+class CPageInfoManager;
 class CPart;
+class PagesStorageType;
 class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
+class CSelection;
 class CStaff;
 class CSystem;
 class IPropertiesOwner;
@@ -151,6 +154,34 @@ public:
     // Every row rebuilds the pieces of its spanning symbols; then every row places them.
     void CheckLongSymbols();
     void RecalculateLongSymbols();
+
+    // --- Lines and pages ---
+
+    // Rebuilds the pages from the bars: bars fill a line while they fit its usable width (a group of bars
+    // kept in one line moves as a whole), a page break request ends the line, and each full line is offered to
+    // the current page, a new page from the next template taking a line the page refuses. In the long view
+    // every bar stands on one line of one page.
+    void ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView);
+    // All favourite widths plus the first bar's indents: the part on one line. 0 without bars.
+    int CalculateMaximalWidth() const;
+    // Without undo: every bar's width becomes percent x favourite width / 100.
+    void ResizeAllSystemsInPercent(int percent);
+    // The other bars take the model bar's line distance, and the measures of the rows shown in the model's
+    // line take its measures' distances.
+    void UnifySpaces_BasedOnSystem(CScoreOperator* op, CSystem* model);
+    void SetSystemDistances(CScoreOperator* op, int distance);
+    void SetFavouriteMeasureDistancesForStaff(CScoreOperator* op, unsigned staffId, int above, int below,
+                                              int lineDistance);
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    // Every bar in order spaces its symbols.
+    void Punctuate(CScoreOperator* op);
+    bool ApplyAutoSpaceInAllMeasures(CScoreOperator* op);
+    // Spaces every bar that has a measure selected as a whole; whether there was one.
+    bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
+    void FindSelectedChunks(CSelection* selection);
+    // Bars first to last (-1: the first and the last bar), staff row `row` only unless it is -1.
+    void FindAllChunks(CSelection* selection, int first, int last, int row);
+    void FindAllMeasures(CSelection* selection, int first, int last, int row);
 
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.

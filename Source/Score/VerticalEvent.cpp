@@ -326,6 +326,22 @@ CDurationChunk* CVerticalEventChunk::GetNextStem(const CDurationChunk* after) co
     return nullptr;
 }
 
+int CVerticalEventChunk::CalculateLeftSize() const {
+    int size = 0;
+    for (const CDurationChunk* stem : m_apStems)
+        if (stem)
+            size = std::max(size, stem->CalculateLeftSize());
+    return size;
+}
+
+int CVerticalEventChunk::CalculateRightSize() const {
+    int size = 0;
+    for (const CDurationChunk* stem : m_apStems)
+        if (stem)
+            size = std::max(size, stem->CalculateRightSize());
+    return size;
+}
+
 int CVerticalEventChunk::GetNumberNotes() const {
     int count = 0;
     for (const CDurationChunk* chunk : m_apStems) {

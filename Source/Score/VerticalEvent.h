@@ -12,6 +12,8 @@
 
 namespace nv {
 
+class CSelection;
+
 class CClefChunk;
 class CDynaSymbolChunk;
 class CNoteChunk;
@@ -145,6 +147,12 @@ public:
     // after is null); null at the end.
     CDurationChunk* GetNextStem(const CDurationChunk* after) const;
     int GetNumberNotes() const;
+    // The slot chunks (only the selected ones) join the selection, in slot order.
+    void FindSelectedChunks(CSelection* selection) const;
+    void FindAllChunks(CSelection* selection) const;
+    // The largest room of the slots' chunks left and right of the position (quarters of a head width), >= 0.
+    int CalculateLeftSize() const;
+    int CalculateRightSize() const;
     // Over every note of every slot: the truncated mean of the notes' playback velocities (or of their base
     // velocities), 0 without notes; the setters hand each note the value through its own undoable change.
     int GetVelocity() const;

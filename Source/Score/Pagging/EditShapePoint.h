@@ -7,6 +7,7 @@ namespace nv {
 
 class CChunk;
 class CENFStaff;
+class CScoreOperator;
 
 // How dragging moves the shape: a code of the symbol that owns the handle.
 enum ESMoveType : int {};
@@ -21,6 +22,50 @@ public:
     // Unregisters the handle from its symbol and its row, releases its partner and marks it free; the index is
     // not given back here.
     void Free();
+
+    // The row that lists the handle (null: none).
+    void SetStaff(CENFStaff* row) { m_pStaff = row; }
+    CENFStaff* GetStaff() const { return m_pStaff; }
+
+    // Flag: x is relative to the row's left edge, not to a measure.
+    static constexpr int kLineCoordinates = 0x02;
+
+    // The identity of a handle across rebuilds: the symbol's important id, the move type, the point number.
+    struct Key {
+        unsigned id = 0;
+        int moveType = 0;
+        int pointNumber = 0;
+        bool operator==(const Key& other) const {
+            return id == other.id && moveType == other.moveType && pointNumber == other.pointNumber;
+        }
+    };
+
+    // Makes the two handles partners, releasing their former partners.
+    void ConnectWith(int other);
+    // The partner, null when none.
+    CEditShapePoint* GetPair() const;
+    Key GetKey() const;
+    // Whether a drag of this handle moves all marked symbols together: the symbol is selected.
+    bool ReadyForMultiMove() const;
+    // A piece of a spanning symbol highlights the symbols it belongs with while it is dragged.
+    void BeginDraging();
+    // Moves every ready handle of the row alike, or only this one.
+    void MovePointTo(int x, int y, CScoreOperator* op);
+    void MovePointBy(int dx, int dy, CScoreOperator* op);
+    // Asks the symbol to move the shape point to (x, y); x in layout units along the row. Whether it moved.
+    bool RealizeMovePointTo(int x, int y, CScoreOperator* op);
+
+    int GetFlags() const { return m_nFlags; }
+    void SetFlags(int flags) { m_nFlags = flags; }
+    // The distance a spanning symbol keeps between the handle and its anchor.
+    int GetOffset() const { return m_nOffset1; }
+    void SetOffset(int offset) { m_nOffset1 = offset; }
+    int GetDeviceX() const { return m_nDeviceX; }
+    int GetDeviceY() const { return m_nDeviceY; }
+    void SetDevicePos(int x, int y) {
+        m_nDeviceX = x;
+        m_nDeviceY = y;
+    }
 
     bool IsInUse() const { return m_pPool != nullptr; }
     int GetIndex() const { return m_nIndex; }
@@ -43,8 +88,8 @@ private:
     int m_nOffset1 = 0;
     int m_nOffset2 = 0;
     int m_nFlags = 0;
-    [[maybe_unused]] int m_nDeviceX = 0;
-    [[maybe_unused]] int m_nDeviceY = 0;
+    int m_nDeviceX = 0;
+    int m_nDeviceY = 0;
 };
 
 } // namespace nv

@@ -15,6 +15,10 @@ namespace {
 constexpr unsigned kSettingPaperKind = 50;
 constexpr unsigned kSettingOrientation = 51;
 
+constexpr unsigned kSettingUnits = 48; // 0 inches, otherwise centimetres
+
+constexpr int kUnitsPerInch = 9144;
+
 // Paper sides, short and long.
 constexpr int kLetterShort = 77724;
 constexpr int kLetterLong = 100584;
@@ -92,6 +96,31 @@ void CPageInfo::Scale(int percent) {
                        &m_nTopDelta, &m_nBottomDelta, &m_nLeftDelta, &m_nRightDelta})
         *value = static_cast<int>(static_cast<long long>(*value) * percent / 100);
     m_nPaperKind = pkCustom;
+}
+
+void CPageInfo::SetDimensionsInPixels(int widthPx, int heightPx, int resolution) {
+    if (resolution <= 0)
+        return;
+    m_nWidth = static_cast<int>(static_cast<long long>(widthPx) * kUnitsPerInch / resolution);
+    m_nHeight = static_cast<int>(static_cast<long long>(heightPx) * kUnitsPerInch / resolution);
+}
+
+void CPageInfo::UnifyHeight(int height, int top) {
+    m_nBottomMargin += height + m_nTopMargin - m_nHeight - top;
+    m_nHeight = height;
+    m_nTopMargin = top;
+}
+
+void CPageInfo::UnifyLeft(int width, int left) {
+    m_nRightMargin += width + m_nLeftMargin - m_nWidth - left;
+    m_nWidth = width;
+    m_nLeftMargin = left;
+}
+
+void CPageInfo::UnifyRight(int width, int right) {
+    m_nLeftMargin += width + m_nRightMargin - m_nWidth - right;
+    m_nWidth = width;
+    m_nRightMargin = right;
 }
 
 void CPageInfo::UnifyCenterW(int width) {
@@ -182,6 +211,85 @@ bool CPageInfo::operator==(const CPageInfo& other) const {
            m_nOrientation == other.m_nOrientation && m_nTopDelta == other.m_nTopDelta &&
            m_nBottomDelta == other.m_nBottomDelta && m_nLeftDelta == other.m_nLeftDelta &&
            m_nRightDelta == other.m_nRightDelta && m_strName == other.m_strName;
+}
+
+void CPageInfo::ImportFromENF1x(CENFLoader& loader, int& resolution) {
+    unsigned values[11];
+    for (unsigned& value : values)
+        value = ReadNumber(loader, 2);
+    resolution = static_cast<int>(values[3]);
+    // Every length is stored in pixels of that resolution; without one nothing can be converted.
+    if (loader.HasError() || resolution == 0) {
+        loader.SetError();
+        return;
+    }
+    m_nOrientation = static_cast<int>(values[1]);
+    int* lengths[] = {&m_nWidth, &m_nHeight, &m_nTopMargin, &m_nBottomMargin, &m_nLeftMargin, &m_nRightMargin};
+    for (int i = 0; i < 6; ++i)
+        *lengths[i] = static_cast<int>(static_cast<long long>(values[5 + i]) * kUnitsPerInch / resolution);
+}
+
+namespace {
+
+CString PaperText(int kind) {
+    switch (kind) {
+    case CPageInfo::pkA4:
+        return "A4";
+    case CPageInfo::pkLetter:
+        return "Letter";
+    case CPageInfo::pkLegal:
+        return "Legal";
+    default:
+        return "";
+    }
+}
+
+// ", Portrait)", ", Landscape)" or ")".
+CString OrientationSuffix(int orientation) {
+    if (orientation == CPageInfo::orPortrait)
+        return ", " + GetMFCString(IDS_PORTRAIT) + ")";
+    if (orientation == CPageInfo::orLandscape)
+        return ", " + GetMFCString(IDS_LANDSCAPE) + ")";
+    return ")";
+}
+
+} // namespace
+
+CString CPageInfo::GetDescription() const {
+    CString text = m_strName;
+    if (m_nPaperKind >= pkLetter && m_nPaperKind <= pkLegal) {
+        text += " (" + PaperText(m_nPaperKind);
+    } else if (m_nPaperKind == pkCustom) {
+        CString size;
+        if (ApplicationSetting(kSettingUnits) != 0)
+            size.Format("%d x %d mm", m_nWidth / 360, m_nHeight / 360);
+        else
+            size.Format("%.1lf x %.1lf in.", m_nWidth / double(kUnitsPerInch), m_nHeight / double(kUnitsPerInch));
+        text += " (" + size;
+    } else {
+        // A template that never got a paper kind has nothing to put in brackets.
+        return text;
+    }
+    return text + OrientationSuffix(m_nOrientation);
+}
+
+CString CPageInfo::GetSizeDescription() const {
+    CString text;
+    if (ApplicationSetting(kSettingUnits) != 0)
+        text.Format("%.1lf x %.1lf mm", m_nWidth / 360.0, m_nHeight / 360.0);
+    else
+        text.Format("%.1lf x %.1lf in.", m_nWidth / double(kUnitsPerInch), m_nHeight / double(kUnitsPerInch));
+    CString suffix =
+        m_nPaperKind >= pkLetter && m_nPaperKind <= pkLegal ? " (" + PaperText(m_nPaperKind) + ", " : CString(" (");
+    if (m_nOrientation == orPortrait)
+        suffix += GetMFCString(IDS_PORTRAIT) + ")";
+    else if (m_nOrientation == orLandscape)
+        suffix += GetMFCString(IDS_LANDSCAPE) + ")";
+    else
+        suffix += ")";
+    if (suffix != " ()")
+        text += suffix;
+    return text;
 }
 
 CPageInfoManager::CPageInfoManager() {
@@ -280,6 +388,44 @@ int CPageInfoManager::Find(const CPageInfo& info) const {
         if (m_List[i] == info)
             return static_cast<int>(i);
     return -1;
+}
+
+CPageInfo CPageInfoManager::GetLastRecognizedPageInfo() const {
+    return m_List.empty() ? CPageInfo() : m_List.back();
+}
+
+CPageInfo* CPageInfoManager::GrowToPage(int page) {
+    if (m_List.empty() || page < 0)
+        return nullptr;
+    while (static_cast<int>(m_List.size()) <= page)
+        m_List.push_back(m_List.back());
+    return &m_List[static_cast<size_t>(page)];
+}
+
+void CPageInfoManager::Set_FitToPageTopMarginPos_delta(int page, int delta) {
+    if (CPageInfo* info = GrowToPage(page))
+        info->m_nTopDelta += delta;
+}
+
+void CPageInfoManager::Set_FitToPageBottomMarginPos_delta(int page, int delta) {
+    if (CPageInfo* info = GrowToPage(page))
+        info->m_nBottomDelta += delta;
+}
+
+void CPageInfoManager::Set_FitToPageLeftMarginPos_delta(int page, int delta) {
+    if (CPageInfo* info = GrowToPage(page))
+        info->m_nLeftDelta += delta;
+}
+
+void CPageInfoManager::Set_FitToPageRightMarginPos_delta(int page, int delta) {
+    if (CPageInfo* info = GrowToPage(page))
+        info->m_nRightDelta += delta;
+}
+
+void CPageInfoManager::PrepareRecognitionPages(int n) {
+    if (m_List.empty() || static_cast<int>(m_List.size()) > n)
+        return;
+    GrowToPage(n);
 }
 
 void CPageInfoManager::AddDataFrom(const CPageInfoManager& other) {

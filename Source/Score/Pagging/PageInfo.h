@@ -33,6 +33,12 @@ public:
     void SetValues(int paperKind, int orientation);
     // Each margin grows by its delta.
     void MakeFitToPage();
+    // The size of a scanned page: pixels x 9144 / resolution (a resolution of 0 or less changes nothing).
+    void SetDimensionsInPixels(int widthPx, int heightPx, int resolution);
+    // A new height (width) with the given top (left, right) margin, the area inside the margins kept.
+    void UnifyHeight(int height, int top);
+    void UnifyLeft(int width, int left);
+    void UnifyRight(int width, int right);
     // Every length times percent / 100 (truncated); the paper kind becomes custom.
     void Scale(int percent);
     // A new width (height) with the area inside the margins kept and centred.
@@ -48,6 +54,15 @@ public:
     // The same; with embedded set, a stream up to version 517 has 16-bit margins and no deltas, and the left
     // and right deltas exist only from version 578.
     void Load(CENFLoader& loader, bool embedded);
+    // The page record of an ENF 1.x file: eleven 16-bit values, the lengths in pixels of the given resolution.
+    // A resolution of 0 can't be converted: the loader is put in its error state and the template is left as
+    // it was.
+    void ImportFromENF1x(CENFLoader& loader, int& resolution);
+
+    // The texts of the template lists: the name with paper and orientation, and the size with paper and
+    // orientation.
+    CString GetDescription() const;
+    CString GetSizeDescription() const;
 
     // Every field but the position.
     bool operator==(const CPageInfo& other) const;
@@ -106,6 +121,16 @@ public:
     void SetAt(int index, const CPageInfo& info);
     // The index of the first equal list entry, -1 when none.
     int Find(const CPageInfo& info) const;
+    // A copy of the last list entry; a default template for an empty list.
+    CPageInfo GetLastRecognizedPageInfo() const;
+    // Grows the list with copies of its last entry up to page + 1 entries (nothing for an empty list) and adds
+    // delta to that entry's fit-to-page delta.
+    void Set_FitToPageTopMarginPos_delta(int page, int delta);
+    void Set_FitToPageBottomMarginPos_delta(int page, int delta);
+    void Set_FitToPageLeftMarginPos_delta(int page, int delta);
+    void Set_FitToPageRightMarginPos_delta(int page, int delta);
+    // Grows a non-empty list with copies of its last entry up to n + 1 entries.
+    void PrepareRecognitionPages(int n);
     // Appends copies of the other manager's list.
     void AddDataFrom(const CPageInfoManager& other);
     void Scale(int percent);
@@ -118,6 +143,9 @@ public:
     bool operator==(const CPageInfoManager& other) const;
 
 private:
+    // The list entry of page, grown as Set_FitToPage..._delta grows it; null for an empty list.
+    CPageInfo* GrowToPage(int page);
+
     std::vector<CPageInfo> m_List;
     CPageInfo m_Positions[ppCount];
     int m_nPageCounter = 0;

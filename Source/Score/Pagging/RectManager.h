@@ -1,18 +1,17 @@
 // A pool of plain layout records of one kind (hit rectangles, edit handles), addressed by index. Records refer
-// to each other and are referred to by index, never by pointer: an index stays valid for the life of the pool,
-// while the array moves when the pool grows.
+// to each other and are referred to by index; an index stays valid for the life of the pool.
+//
+// The records live in fixed blocks of kGrowBy that are never moved or freed before the pool goes: the editing
+// context and the selections keep record pointers across a rebuild that may grow the pool, so growth only adds
+// blocks. The free stack is a plain array that nobody points into.
 #pragma once
 
-#include <cstring>
 #include <memory>
-#include <type_traits>
+#include <vector>
 
 namespace nv {
 
 template <class T> class CRectManager {
-    // Growth copies the records byte for byte.
-    static_assert(std::is_trivially_copyable_v<T>);
-
 public:
     static constexpr int kGrowBy = 1000;
 
@@ -25,26 +24,21 @@ public:
     void Allocate(int capacity) {
         if (capacity <= m_nCapacity)
             return;
-        auto records = std::make_unique<T[]>(static_cast<size_t>(capacity));
-        auto freeStack = std::make_unique<int[]>(static_cast<size_t>(capacity));
-        if (m_nCapacity > 0) {
-            std::memcpy(static_cast<void*>(records.get()), m_pRecords.get(),
-                        sizeof(T) * static_cast<size_t>(m_nCapacity));
-            std::memcpy(freeStack.get(), m_pFreeStack.get(), sizeof(int) * static_cast<size_t>(m_nFreeCount));
-        }
+        while (static_cast<int>(m_Blocks.size()) * kGrowBy < capacity)
+            m_Blocks.push_back(std::make_unique<T[]>(static_cast<size_t>(kGrowBy)));
+        m_FreeStack.reserve(static_cast<size_t>(capacity));
         for (int index = m_nCapacity; index < capacity; ++index)
-            freeStack[static_cast<size_t>(m_nFreeCount++)] = index;
-        m_pRecords = std::move(records);
-        m_pFreeStack = std::move(freeStack);
+            m_FreeStack.push_back(index);
         m_nCapacity = capacity;
     }
 
     // Takes a free record (growing by kGrowBy when none is free) and initialises it; returns its index.
     int Take() {
-        if (m_nFreeCount == 0)
+        if (m_FreeStack.empty())
             Allocate(m_nCapacity + kGrowBy);
-        const int index = m_pFreeStack[static_cast<size_t>(--m_nFreeCount)];
-        m_pRecords[static_cast<size_t>(index)].Initialize(this, index);
+        const int index = m_FreeStack.back();
+        m_FreeStack.pop_back();
+        Record(index).Initialize(this, index);
         return index;
     }
 
@@ -55,22 +49,25 @@ public:
         if (!record || !record->IsInUse())
             return;
         record->Free();
-        m_pFreeStack[static_cast<size_t>(m_nFreeCount++)] = index;
+        m_FreeStack.push_back(index);
     }
 
     // The record at index, null outside the pool.
-    T* GetAt(int index) { return IsValidIndex(index) ? &m_pRecords[static_cast<size_t>(index)] : nullptr; }
-    const T* GetAt(int index) const { return IsValidIndex(index) ? &m_pRecords[static_cast<size_t>(index)] : nullptr; }
+    T* GetAt(int index) { return IsValidIndex(index) ? &Record(index) : nullptr; }
+    const T* GetAt(int index) const { return IsValidIndex(index) ? &m_Blocks[Block(index)][Slot(index)] : nullptr; }
     bool IsValidIndex(int index) const { return index >= 0 && index < m_nCapacity; }
 
     int GetCapacity() const { return m_nCapacity; }
-    int GetFreeCount() const { return m_nFreeCount; }
+    int GetFreeCount() const { return static_cast<int>(m_FreeStack.size()); }
 
 private:
-    std::unique_ptr<T[]> m_pRecords;
-    std::unique_ptr<int[]> m_pFreeStack;
+    static size_t Block(int index) { return static_cast<size_t>(index / kGrowBy); }
+    static size_t Slot(int index) { return static_cast<size_t>(index % kGrowBy); }
+    T& Record(int index) { return m_Blocks[Block(index)][Slot(index)]; }
+
+    std::vector<std::unique_ptr<T[]>> m_Blocks;
+    std::vector<int> m_FreeStack;
     int m_nCapacity = 0;
-    int m_nFreeCount = 0;
 };
 
 } // namespace nv

@@ -1,9 +1,12 @@
 #include "Source/Score/Pagging/StaffRect.h"
 
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nv {
 
@@ -38,6 +41,60 @@ void CStaffRect::Free() {
         m_pStaff = nullptr;
     }
     m_pPool = nullptr;
+}
+
+void CStaffRect::Draw(CScoreDC* dc, unsigned flags, CRect* clip, bool print) {
+    if (clip && !dc->CheckLeftRight(this, clip))
+        return;
+    CChunk* chunk = m_pChunk;
+    if (!chunk)
+        return;
+    if (chunk->IsSelected())
+        flags |= CScoreDC::kDrawSelected;
+    if (chunk->IsHighlighted())
+        flags |= CScoreDC::kDrawHighlighted;
+    if (chunk->IsHidden())
+        flags |= CScoreDC::kDrawHidden;
+    chunk->Draw(dc, this, flags, print);
+}
+
+void CStaffRect::Highlight() {
+    if (m_pChunk)
+        m_pChunk->Highlight();
+}
+
+void CStaffRect::Unhighlight() {
+    if (m_pChunk)
+        m_pChunk->Unhighlight();
+}
+
+int CStaffRect::GetVoice() const {
+    return m_pChunk ? m_pChunk->GetVoice() : -1;
+}
+
+bool CStaffRect::IsOperationRealizable(unsigned modeBits, int command, int extra) {
+    return m_pChunk && m_pChunk->IsOperationRealizable(this, modeBits, command, extra);
+}
+
+bool CStaffRect::ClippingRects(const CRect& r) const {
+    // Centre and half extents of r; the halves come from the unsigned difference, as a shift.
+    const long long cx = (static_cast<long long>(r.left) + r.right) / 2;
+    const long long cy = (static_cast<long long>(r.top) + r.bottom) / 2;
+    const long long hw = static_cast<unsigned>(std::abs(r.right - r.left)) >> 1;
+    const long long hh = static_cast<unsigned>(std::abs(r.bottom - r.top)) >> 1;
+    return cx >= m_rect.left - hw && cx <= m_rect.right + hw && cy >= m_rect.top - hh && cy <= m_rect.bottom + hh;
+}
+
+void CStaffRect::CalculateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes) {
+    if (!m_pStaff || !m_pChunk)
+        return;
+    if (m_pStaff->IsOssia() && m_pChunk->GetTag() == CBarlineChunk::kTag)
+        return;
+    m_pChunk->CreateEditShapePoints(pool, indexes, this);
+}
+
+int CStaffRect::GetLineDistance() const {
+    return m_pStaff ? m_pStaff->GetLineDistance() : 0;
 }
 
 } // namespace nv

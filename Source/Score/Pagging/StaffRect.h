@@ -4,11 +4,15 @@
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Score/Pagging/RectManager.h"
 
+#include <list>
+
 namespace nv {
 
 class CChunk;
 class CClefChunk;
+class CEditShapePoint;
 class CENFStaff;
+class CScoreDC;
 
 class CStaffRect {
 public:
@@ -31,6 +35,22 @@ public:
     void SetStaff(CENFStaff* row) { m_pStaff = row; }
     // Unregisters the record from its chunk and its row and marks it free; the index is not given back here.
     void Free();
+
+    // The chunk draws itself for this rectangle, with the selected (0x01), highlighted (0x02) and hidden (0x10)
+    // bits added from the chunk; nothing without a chunk or when the clip rectangle (device units) can't show it.
+    void Draw(CScoreDC* dc, unsigned flags, CRect* clip, bool print);
+    void Highlight();
+    void Unhighlight();
+    // The chunk's voice, -1 without a chunk.
+    int GetVoice() const;
+    bool IsOperationRealizable(unsigned modeBits, int command, int extra);
+    // Whether r overlaps the rectangle, edges included.
+    bool ClippingRects(const CRect& r) const;
+    bool IsInUpperPart(int y) const { return y > (m_rect.top + m_rect.bottom) / 2; }
+    // The chunk creates its edit handles into indexes (none on an ossia row's barlines, none without a row).
+    void CalculateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes);
+    // The row's line distance (0 without a row).
+    int GetLineDistance() const;
 
     bool IsInUse() const { return m_pPool != nullptr; }
     const CRect& GetRect() const { return m_rect; }

@@ -98,8 +98,15 @@
 // File-exception messages: the text for cause c (CFileException::none to endOfFile) is AFX_IDP_FILE_NONE + c.
 #define NV_STRING_IDS_FILE_EXCEPTIONS(X) X(AFX_IDP_FILE_NONE, 61856)
 
+// Page settings and line edits of the page layout.
+#define NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                   \
+    X(IDS_PORTRAIT, 46005)                                                                                             \
+    X(IDS_LANDSCAPE, 46006)                                                                                            \
+    X(IDS_BARLINE_COUNTS_DIFFER, 61471)
+
 #define NV_STRING_IDS(X)                                                                                               \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
+    NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \
     NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                     \
     NV_STRING_IDS_UNDO_STEPS(X)                                                                                        \

@@ -189,6 +189,8 @@ constexpr CStringTableEntry kGerman[] = {
     {44197, "Richtung des Halbbalkens"},
     {44198, "Noten einrasten"},
     {44199, "Ausgewählte Artikulationen löschen"},
+    {46005, "Hochformat"},
+    {46006, "Querformat"},
     {46028, "Standard-Kopfseite"},
     {46029, "Standard zentriert"},
     {46030, "Standard links"},
@@ -196,6 +198,8 @@ constexpr CStringTableEntry kGerman[] = {
     {57665, "Beendet die Anwendung; fragt, ob Dokumente gespeichert werden sollen\nBeenden"},
     {61443, "unbenannt"},
     {61446, "Die Datei hat keinen Namen"},
+    {61471, "Die Zahl der Taktstriche in den Zeilen ist nicht gleich, oder es gibt keine Taktstriche. \nBitte vor dem "
+            "Zusammenführen die Taktstriche prüfen."},
     {61697, "%1 wurde nicht gefunden."},
     {61699, "Änderungen an %1 speichern?"},
     // File-exception causes 0 to 14.

@@ -174,3 +174,81 @@ TEST(PageInfoTest, AListCountTheDataCannotHoldMarksTheStreamDamaged) {
     EXPECT_TRUE(stream.Loader().HasError());
     EXPECT_TRUE(loaded.GetPageList().empty());
 }
+
+TEST(PageInfoTest, ANewUnnamedTemplateSavesAsItsFortySixBytes) {
+    CENFSaver saver{CString()};
+    CPageInfo().Save(saver, true);
+    const Bytes expected = Concat({{0x00, 0x01, 0x2F, 0x9C},
+                                   {0x00, 0x01, 0x88, 0xE8},
+                                   {0x00, 0x00, 0x11, 0xDC},
+                                   {0x00, 0x00, 0x11, 0xDC},
+                                   {0x00, 0x00, 0x11, 0xDC},
+                                   {0x00, 0x00, 0x11, 0xDC},
+                                   {0x04, 0x02},
+                                   {0x03, 0x00, 0x00},
+                                   {0x05},
+                                   Bytes(16, 0)});
+    EXPECT_EQ(expected.size(), 46u);
+    EXPECT_EQ(SavedBytes(saver), expected);
+}
+
+TEST(PageInfoTest, AnOldPageRecordWithoutAResolutionIsAnImportError) {
+    // Eleven 16-bit values: ignored, orientation, ignored, resolution, ignored, then six lengths in pixels.
+    auto record = [](unsigned resolution) {
+        Bytes out;
+        for (unsigned v : {0u, 1u, 0u, resolution, 0u, 850u, 1100u, 50u, 50u, 100u, 100u})
+            out = Concat({out, BigEndian(v, 2)});
+        return out;
+    };
+    {
+        CByteStream stream(record(100));
+        CPageInfo info;
+        int resolution = 0;
+        info.ImportFromENF1x(stream.Loader(), resolution);
+        EXPECT_FALSE(stream.Loader().HasError());
+        EXPECT_EQ(resolution, 100);
+        EXPECT_EQ(info.m_nWidth, 850 * 9144 / 100);
+        EXPECT_EQ(info.m_nHeight, 1100 * 9144 / 100);
+        EXPECT_EQ(info.m_nLeftMargin, 9144);
+        EXPECT_EQ(info.m_nOrientation, 1);
+    }
+    CByteStream stream(record(0));
+    CPageInfo info;
+    int resolution = 7;
+    info.ImportFromENF1x(stream.Loader(), resolution);
+    EXPECT_TRUE(stream.Loader().HasError());
+    EXPECT_EQ(resolution, 0);
+    EXPECT_TRUE(info == CPageInfo());
+}
+
+TEST(PageInfoTest, EmptyListsAnswerADefaultTemplate) {
+    ApplicationPaper paper(0, 0);
+    CPageInfoManager manager;
+    EXPECT_TRUE(manager.GetLastRecognizedPageInfo() == CPageInfo());
+    for (int type : {0, 5}) {
+        manager.SetLayoutType(type);
+        EXPECT_TRUE(manager.GetPageTemplate(3) == CPageInfo()) << type;
+    }
+    // Deltas on an empty list change nothing; on a list of one they grow it with copies.
+    manager.Set_FitToPageLeftMarginPos_delta(3, 100);
+    EXPECT_TRUE(manager.GetPageList().empty());
+    manager.AppendRecognizedPageInfo(Numbered(1));
+    manager.Set_FitToPageLeftMarginPos_delta(3, 100);
+    ASSERT_EQ(manager.GetPageList().size(), 4u);
+    EXPECT_EQ(manager.GetPageList()[3].m_nLeftDelta, 100);
+    EXPECT_EQ(manager.GetPageList()[2].m_nLeftDelta, 0);
+    EXPECT_TRUE(manager.GetLastRecognizedPageInfo() == manager.GetPageList()[3]);
+}
+
+TEST(PageInfoTest, UnifyingKeepsTheAreaInsideTheMargins) {
+    CPageInfo info; // 77724 x 100584, margins 4572
+    info.UnifyLeft(80000, 1000);
+    EXPECT_EQ(info.m_nWidth - info.m_nLeftMargin - info.m_nRightMargin, 77724 - 2 * 4572);
+    EXPECT_EQ(info.m_nLeftMargin, 1000);
+    info.UnifyHeight(90000, 2000);
+    EXPECT_EQ(info.m_nHeight - info.m_nTopMargin - info.m_nBottomMargin, 100584 - 2 * 4572);
+    info.SetDimensionsInPixels(850, 1100, 0); // no resolution: unchanged
+    EXPECT_EQ(info.m_nWidth, 80000);
+    info.SetDimensionsInPixels(850, 1100, 100);
+    EXPECT_EQ(info.m_nWidth, 850 * 9144 / 100);
+}
