@@ -1,5 +1,7 @@
 #include "Source/Score/Pagging/ENFStaff.h"
 
+#include "Source/UI/Strings/StringIds.h"
+
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/LongChunk.h"
@@ -755,9 +757,8 @@ void CENFStaff::MoveTextAndTempo(CScoreOperator* op, CENFStaff* other) {
 }
 
 void CENFStaff::Remove(CScoreOperator* op) {
-    constexpr unsigned kIdsDeleteStaff = 44004;
     if (op)
-        op->BeginOperation(kIdsDeleteStaff);
+        op->BeginOperation(IDS_DELETE_STAFF);
     if (m_pLine) {
         const int me = m_pLine->GetNumOfStaff(this);
         CENFStaff* target = nullptr;
