@@ -45,10 +45,7 @@ public:
         part = std::make_unique<nv::CPart>(generator.GetNewID());
         part->AssignScoreCreateManager(generator);
         manager = part->GetSystemManager();
-        CPartLayout layout;
-        layout.rows = rows;
-        layout.bars = bars;
-        LayOutPart(*part, generator, layout);
+        LayOutPart(*part, generator, {.rows = rows, .bars = bars});
         if (bars > 0)
             timeSignature = Bar(0)->GetTimeSignature();
     }

@@ -45,15 +45,8 @@ CStemChunk* AddChord(CScoreIdGenerator& ids, CMeasure* measure, int position, EN
 void BuildScore(CScore& score) {
     CScoreIdGenerator& ids = *score.GetIDGen();
     score.SetTitle(CString("Road"));
-    auto* part = new CPart(ids.GetNewID());
+    CPart* part = AddLaidOutPart(score, {.bars = 2, .lastBarline = btFinal, .numerator = 3});
     part->SetNameDirect(CString("Voice"));
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CPartLayout layout;
-    layout.bars = 2;
-    layout.lastBarline = btFinal;
-    layout.numerator = 3;
-    LayOutPart(*part, ids, layout);
     CSystemManager* manager = part->GetSystemManager();
     manager->GetSystemRef(0)->GetEndBarline()->SetPropertyDirect(bpType, btRepeatEnd);
 

@@ -49,17 +49,8 @@ private:
 // barlines shared between neighbours and a final one at the end, each bar 100 units wider than the one before,
 // one 4/4 signature over every bar. Ids come from the score's document.
 inline nv::CPart* AddTestPart(nv::CScore& score, int rows, int bars, const char* name) {
-    nv::CScoreIdGenerator& ids = *score.GetIDGen();
-    auto* part = new nv::CPart(ids.GetNewID());
+    nv::CPart* part = AddLaidOutPart(score, {.rows = rows, .bars = bars, .widthStep = 100, .lastBarline = nv::btFinal});
     part->SetNameDirect(nv::CString(name));
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CPartLayout layout;
-    layout.rows = rows;
-    layout.bars = bars;
-    layout.widthStep = 100;
-    layout.lastBarline = nv::btFinal;
-    LayOutPart(*part, ids, layout);
     return part;
 }
 
