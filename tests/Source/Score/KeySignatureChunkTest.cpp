@@ -281,10 +281,7 @@ TEST(KeySignatureChunkTest, MeasureWhereTheKeyStartsNamesItAndWritesItsRecordAft
     EXPECT_EQ(loadedM1->GetKeySignature()->GetCount(), 4);
     EXPECT_EQ(loadedM1->GetKeySignature()->GetKind(), kFlats);
     EXPECT_TRUE(loadedM1->GetKeySignature()->IsFirst(loadedM1));
-    CENFSaver saver(CString(""));
-    loaded.Manager()->SaveStaffs(saver, false);
-    loaded.Manager()->SaveSystemsAndMeasures(saver, false);
-    EXPECT_EQ(nvtest::SavedBytes(saver), records);
+    EXPECT_EQ(nvtest::PartRecords(*loaded.Manager()), records);
 }
 
 TEST(KeySignatureChunkTest, AKeySignatureThatNoMeasureTookGoesAfterLoading) {

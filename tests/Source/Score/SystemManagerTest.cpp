@@ -237,10 +237,7 @@ TEST(SystemManagerTest, RowsAndBarsReadBackFormTheSamePartAndWriteTheSameBytes) 
     EXPECT_EQ(manager->GetStaffRef(0)->GetInstrumentSlot(0)->GetCorrespondingScoreStaff(nullptr),
               manager->GetStaffRef(0));
 
-    CENFSaver saver(CString(""));
-    manager->SaveStaffs(saver, false);
-    manager->SaveSystemsAndMeasures(saver, false);
-    EXPECT_EQ(nvtest::SavedBytes(saver), saved.records);
+    EXPECT_EQ(nvtest::PartRecords(*manager), saved.records);
 }
 
 // Changes the parked ids of the loaded object with that tag and id.
@@ -314,12 +311,8 @@ TEST(SystemManagerTest, DamagedReferencesLeaveAnIncompletePartThatGoesWithoutHar
         EXPECT_EQ(loaded.Manager()->CheckStructure(), c.complete);
         // Whatever came out, the part and the objects left outside it are deleted cleanly (the sanitizers
         // watch), and a whole part still writes itself.
-        if (c.complete) {
-            CENFSaver saver(CString(""));
-            loaded.Manager()->SaveStaffs(saver, false);
-            loaded.Manager()->SaveSystemsAndMeasures(saver, false);
-            EXPECT_FALSE(saver.HasError());
-        }
+        if (c.complete)
+            nvtest::PartRecords(*loaded.Manager());
     }
 }
 

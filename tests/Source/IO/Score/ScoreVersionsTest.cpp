@@ -17,16 +17,6 @@ namespace {
 
 constexpr unsigned kPart = 10, kStaff = 20, kBar = 30, kBegin = 31, kEnd = 32, kMeasure = 40;
 
-Bytes U8(unsigned v) {
-    return BigEndian(v, 1);
-}
-Bytes U16(unsigned v) {
-    return BigEndian(v, 2);
-}
-Bytes U32(unsigned v) {
-    return BigEndian(v, 4);
-}
-
 // A file of one version: one part of one row and one bar, written field by field as that version has them.
 class OldFile {
 public:

@@ -28,13 +28,7 @@ using nvtest::U32;
 using nvtest::U8;
 using nvtest::WalkAllRecords;
 
-// What one object writes through Save.
-template <class T> Bytes SavedRecords(T& object, bool selectedOnly = false) {
-    CENFSaver saver(CString(""));
-    object.Save(saver, selectedOnly);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
+using nvtest::SavedRecords;
 
 // A string field as a file of that version holds it: the encoding tag exists from 583.
 Bytes Str(unsigned short version, const std::string& text) {
