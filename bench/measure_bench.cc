@@ -49,15 +49,8 @@ constexpr int kBeamsPerMeasure = 3;
 
 CSystemManager* BuildScore(CScore& score) {
     CScoreIdGenerator& ids = *score.GetIDGen();
-    auto* part = new CPart(ids.GetNewID());
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    nvtest::CPartLayout layout;
-    layout.rows = kRows;
-    layout.bars = kBars;
-    layout.lastBarline = btFinal;
-    nvtest::LayOutPart(*part, ids, layout);
-    CSystemManager* manager = part->GetSystemManager();
+    CSystemManager* manager =
+        nvtest::AddLaidOutPart(score, {.rows = kRows, .bars = kBars, .lastBarline = btFinal})->GetSystemManager();
     for (CSystem* bar : manager->GetSystems())
         for (int r = 0; r < kRows; ++r) {
             CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));

@@ -10,6 +10,7 @@
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "tests/support/ScoreBuilder.h"
 
 #include <memory>
 #include <vector>
@@ -22,18 +23,8 @@ class CBenchPart {
 public:
     explicit CBenchPart(int bars) : m_Part(m_IDGen.GetNewID()) {
         m_Part.AssignScoreCreateManager(m_IDGen);
-        CSystemManager* manager = m_Part.GetSystemManager();
-        for (int i = 0; i < bars; ++i)
-            manager->SetSystem(i, new CSystem(m_IDGen.GetNewID(), 0, manager, i));
-        std::vector<CBarlineChunk*> barlines;
-        for (int k = 0; k <= bars; ++k) {
-            auto* barline = new CBarlineChunk(m_IDGen.GetNewID(), &m_Part, btSingle);
-            if (k < bars)
-                barline->InsertSelfToSystem(manager->GetSystemRef(static_cast<size_t>(k)), true);
-            if (k > 0)
-                barline->InsertSelfToSystem(manager->GetSystemRef(static_cast<size_t>(k - 1)), false);
-            barlines.push_back(barline);
-        }
+        nvtest::LayOutPart(m_Part, m_IDGen, {.rows = 0, .bars = bars, .numerator = 0});
+        const std::vector<CBarlineChunk*> barlines = nvtest::BarlinesOf(*m_Part.GetSystemManager());
         // Each block of ten: |: 0 1 2 [1. 3 4 ][2. |: 5 6 :|(x3) ] 7 8 9
         for (int block = 0; block + 10 <= bars; block += 10) {
             barlines[block]->SetPropertyDirect(bpType, btRepeatStart);

@@ -119,15 +119,8 @@ public:
 
     // One part of rows x bars with shared single barlines; each measure holds `symbols` symbols.
     std::vector<nv::CMeasureChunk*> Build(int rows, int bars, int symbols) {
-        auto* part = new nv::CPart(m_IDGen.GetNewID());
-        part->CreatePartEmpty(&m_score);
-        nvtest::CPartLayout layout;
-        layout.rows = rows;
-        layout.bars = bars;
-        layout.numerator = 0;
-        nvtest::LayOutPart(*part, m_IDGen, layout);
-        nv::CSystemManager* manager = part->GetSystemManager();
-        m_score.AddPart(part);
+        nv::CSystemManager* manager =
+            nvtest::AddLaidOutPart(m_score, {.rows = rows, .bars = bars, .numerator = 0})->GetSystemManager();
         std::vector<nv::CMeasureChunk*> made;
         for (int b = 0; b < bars; ++b)
             for (int r = 0; r < rows; ++r) {

@@ -51,16 +51,7 @@ public:
     // Appends a part of `rows` staff rows and `bars` bars laid out as the bar manager does (a measure per row
     // and bar, shared single barlines, one 4/4 time signature over every bar), with ids from the document's
     // generator. Returns it.
-    nv::CPart* AddPart(int rows, int bars) {
-        auto* part = new nv::CPart(m_IDGen.GetNewID());
-        part->CreatePartEmpty(&m_score);
-        CPartLayout layout;
-        layout.rows = rows;
-        layout.bars = bars;
-        LayOutPart(*part, m_IDGen, layout);
-        m_score.AddPart(part);
-        return part;
-    }
+    nv::CPart* AddPart(int rows, int bars) { return AddLaidOutPart(m_score, {.rows = rows, .bars = bars}); }
 
     nv::CScore m_score;
     nv::CUndoManager m_undo;

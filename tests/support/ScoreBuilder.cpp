@@ -52,6 +52,24 @@ void LayOutPart(nv::CPart& part, nv::CScoreIdGenerator& ids, const CPartLayout& 
     manager->RenumberBarlines();
 }
 
+std::vector<nv::CBarlineChunk*> BarlinesOf(nv::CSystemManager& manager) {
+    std::vector<nv::CBarlineChunk*> barlines;
+    for (nv::CSystem* bar : manager.GetSystems())
+        barlines.push_back(bar->GetBeginBarline());
+    if (manager.GetNumOfSystems() > 0)
+        barlines.push_back(manager.GetLastSystem()->GetEndBarline());
+    return barlines;
+}
+
+nv::CPart* AddLaidOutPart(nv::CScore& score, const CPartLayout& layout) {
+    nv::CScoreIdGenerator& ids = *score.GetIDGen();
+    auto* part = new nv::CPart(ids.GetNewID());
+    part->AssignScoreCreateManager(&score);
+    score.AddPart(part);
+    LayOutPart(*part, ids, layout);
+    return part;
+}
+
 namespace {
 
 // Staff pitches on the note's own row: the bottom line plus a number of steps.
@@ -143,15 +161,8 @@ void FillMeasure(nv::CScoreIdGenerator& ids, nv::CMeasure* measure, int pattern,
 
 nv::CSystemManager* BuildMusicScore(nv::CScore& score, int rows, int bars) {
     nv::CScoreIdGenerator& ids = *score.GetIDGen();
-    auto* part = new nv::CPart(ids.GetNewID());
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CPartLayout layout;
-    layout.rows = rows;
-    layout.bars = bars;
-    layout.lastBarline = nv::btFinal;
-    LayOutPart(*part, ids, layout);
-    nv::CSystemManager* manager = part->GetSystemManager();
+    nv::CSystemManager* manager =
+        AddLaidOutPart(score, {.rows = rows, .bars = bars, .lastBarline = nv::btFinal})->GetSystemManager();
     if (bars <= 0)
         return manager;
     // Changes that would be undo steps in the editor are made here through an operator that does not record.

@@ -5,6 +5,9 @@
 #include "Source/IO/ENFObjectFactory.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/SystemManager.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,6 +32,17 @@ inline Bytes BigEndian(uint32_t value, int n) {
     return out;
 }
 
+// Big-endian fields of four, two and one bytes.
+inline Bytes U32(uint32_t value) {
+    return BigEndian(value, 4);
+}
+inline Bytes U16(uint32_t value) {
+    return BigEndian(value, 2);
+}
+inline Bytes U8(uint32_t value) {
+    return BigEndian(value, 1);
+}
+
 // A record header: tag, 16-bit length (header included) and id.
 inline Bytes RecordHeader(unsigned tag, unsigned length, unsigned id) {
     return Concat({BigEndian(tag, 4), BigEndian(length, 2), BigEndian(id, 4)});
@@ -49,6 +63,23 @@ inline Bytes SavedBytes(const nv::CENFSaver& saver) {
     const int length = saver.CopyBuffer(raw);
     std::unique_ptr<char[]> owned(raw);
     return Bytes(raw, raw + length);
+}
+
+// What one object writes through Save.
+template <class T> Bytes SavedRecords(T& object, bool selectedOnly = false) {
+    nv::CENFSaver saver(nv::CString(""));
+    object.Save(saver, selectedOnly);
+    EXPECT_FALSE(saver.HasError());
+    return SavedBytes(saver);
+}
+
+// The records of a part's rows and bars, as a score file holds them after the part record.
+inline Bytes PartRecords(nv::CSystemManager& manager, bool selectedOnly = false) {
+    nv::CENFSaver saver(nv::CString(""));
+    manager.SaveStaffs(saver, selectedOnly);
+    manager.SaveSystemsAndMeasures(saver, selectedOnly);
+    EXPECT_FALSE(saver.HasError());
+    return SavedBytes(saver);
 }
 
 // A reader over exactly these bytes, through the in-memory pipe. With a file header at their start, pass

@@ -1,6 +1,7 @@
 #include "Source/MIDI/DrumPatternList.h"
 
 #include "Source/Mac/MacOthers/System/AppPaths.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <QDir>
@@ -49,25 +50,8 @@ Bytes Str(const std::string& text) {
 
 // Points the user's data folder at a private folder for the test.
 class UserDataFolder {
-public:
-    UserDataFolder() {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        m_bHadOld = old != nullptr;
-        if (old)
-            m_strOld = old;
-        setenv("XDG_DATA_HOME", m_dir.path().toUtf8().constData(), 1);
-    }
-    ~UserDataFolder() {
-        if (m_bHadOld)
-            setenv("XDG_DATA_HOME", m_strOld.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-private:
     QTemporaryDir m_dir;
-    bool m_bHadOld = false;
-    std::string m_strOld;
+    CScopedEnv m_env{"XDG_DATA_HOME", m_dir.path().toUtf8().constData()};
 };
 
 } // namespace

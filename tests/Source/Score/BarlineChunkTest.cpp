@@ -184,11 +184,7 @@ TEST(BarlineChunkTest, APartWithSignsRestsRepeatsEndingsAndJumpSignsReadsBackToT
     ASSERT_NE(loadedTab, nullptr);
     EXPECT_EQ(loadedTab->GetStringPitches(), (std::vector<int>{0, 45}));
 
-    CENFSaver saver(CString(""));
-    manager->SaveStaffs(saver, false);
-    manager->SaveSystemsAndMeasures(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    EXPECT_EQ(nvtest::SavedBytes(saver), records);
+    EXPECT_EQ(nvtest::PartRecords(*manager), records);
 }
 
 TEST(BarlineChunkTest, TheEndingMarksDeriveTheType) {

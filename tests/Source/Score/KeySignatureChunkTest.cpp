@@ -9,6 +9,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/support/RecordWalk.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -26,34 +27,6 @@ namespace {
 
 constexpr unsigned char kSharps = CKeySignatureChunk::kSharps;
 constexpr unsigned char kFlats = CKeySignatureChunk::kFlats;
-
-// The records of a byte string: tag, id and the whole record.
-struct RecordView {
-    unsigned tag;
-    unsigned id;
-    Bytes bytes;
-};
-
-std::vector<RecordView> SplitRecords(const Bytes& bytes) {
-    std::vector<RecordView> records;
-    size_t pos = 0;
-    while (pos + 10 <= bytes.size()) {
-        const auto read = [&](size_t at, int n) {
-            unsigned v = 0;
-            for (int i = 0; i < n; ++i)
-                v = (v << 8) | bytes[at + static_cast<size_t>(i)];
-            return v;
-        };
-        const unsigned length = read(pos + 4, 2);
-        if (length < 10 || pos + length > bytes.size())
-            break;
-        records.push_back(
-            {read(pos, 4), read(pos + 6, 4),
-             Bytes(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + length))});
-        pos += length;
-    }
-    return records;
-}
 
 } // namespace
 
@@ -279,20 +252,19 @@ TEST(KeySignatureChunkTest, MeasureWhereTheKeyStartsNamesItAndWritesItsRecordAft
     key->AssociateToMeasure(m2);
 
     const Bytes records = fixture.Records();
-    const std::vector<RecordView> split = SplitRecords(records);
+    const std::vector<nvtest::CRecordAt> split = nvtest::WalkAllRecords(records);
     // meas(1) clef kysg meas(2): the key's record follows the symbols of the measure where it starts, once.
+    const std::string measureTag = TagText(CMeasure::kTag);
     std::vector<unsigned> order;
-    for (const RecordView& r : split)
-        if (r.tag == CMeasure::kTag || r.tag == CClefChunk::kTag || r.tag == CKeySignatureChunk::kTag)
+    for (const nvtest::CRecordAt& r : split)
+        if (r.tag == measureTag || r.tag == TagText(CClefChunk::kTag) || r.tag == TagText(CKeySignatureChunk::kTag))
             order.push_back(r.id);
     EXPECT_EQ(order, (std::vector<unsigned>{fixture.Bar(0)->GetMeasureRef(0)->GetID(), m1->GetID(), clef->GetID(),
                                             key->GetID(), m2->GetID()}));
-    for (const RecordView& r : split) {
-        if (r.tag != CMeasure::kTag)
-            continue;
+    for (const nvtest::CRecordAt& r : nvtest::RecordsTagged(split, measureTag)) {
         // Bar id, row id, then the key signature that starts in the measure.
-        const Bytes keyField(r.bytes.begin() + 18, r.bytes.begin() + 22);
-        EXPECT_EQ(keyField, U32(r.id == m1->GetID() ? key->GetID() : 0)) << r.id;
+        const auto keyField = records.begin() + static_cast<long>(r.Contents() + 4 + 4);
+        EXPECT_EQ(Bytes(keyField, keyField + 4), U32(r.id == m1->GetID() ? key->GetID() : 0)) << r.id;
     }
 
     // Read back: the measure that names the key holds it, and the part writes the same bytes.
@@ -310,10 +282,7 @@ TEST(KeySignatureChunkTest, MeasureWhereTheKeyStartsNamesItAndWritesItsRecordAft
     EXPECT_EQ(loadedM1->GetKeySignature()->GetCount(), 4);
     EXPECT_EQ(loadedM1->GetKeySignature()->GetKind(), kFlats);
     EXPECT_TRUE(loadedM1->GetKeySignature()->IsFirst(loadedM1));
-    CENFSaver saver(CString(""));
-    loaded.Manager()->SaveStaffs(saver, false);
-    loaded.Manager()->SaveSystemsAndMeasures(saver, false);
-    EXPECT_EQ(nvtest::SavedBytes(saver), records);
+    EXPECT_EQ(nvtest::PartRecords(*loaded.Manager()), records);
 }
 
 TEST(KeySignatureChunkTest, AKeySignatureThatNoMeasureTookGoesAfterLoading) {

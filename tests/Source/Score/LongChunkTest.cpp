@@ -369,26 +369,22 @@ TEST_F(LongChunkTest, ASavedSymbolWithoutAnchorsLoadsWithoutPieces) {
 
 // Through the score file itself (no kind of data reads its record yet): anchors are made by the record factory,
 // join their measures, and are written back as they were read.
-TEST(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
-    EnsureApplication();
-    SyncLoads sync;
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    CPart* part = AddTestPart(built, 1, 2, "Flute");
+using LongChunkScoreFile = ScoreFileFixture;
+
+TEST_F(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
+    CPart* part = AddTestPart(built.score, 1, 2, "Flute");
     CMeasure* measure = part->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
-    auto* left = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), kOssiaStartTag);
+    auto* left = new CLongChunkEnd(built.doc.m_IDGen.GetNewID(), kOssiaStartTag);
     left->SetLogicalPos(0);
     measure->InsertChunk(left);
-    auto* right = new CLongChunkEnd(doc0.m_IDGen.GetNewID(), CTupletChunkData::kRightTag);
+    auto* right = new CLongChunkEnd(built.doc.m_IDGen.GetNewID(), CTupletChunkData::kRightTag);
     right->SetLogicalPos(32768);
     measure->InsertChunk(right);
-    const Bytes first = SaveToBytes(built);
+    const Bytes first = SaveToBytes(built.score);
 
-    CTestScoreDocument doc1;
-    CScore loaded;
-    ASSERT_TRUE(LoadFromBytes(loaded, doc1, first));
-    const CMeasure* read = loaded.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(first));
+    const CMeasure* read = loaded.score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
     ASSERT_EQ(read->GetNumChunks(), 2);
     const auto* readLeft = dynamic_cast<const CLongChunkEnd*>(read->GetChunks().front());
     const auto* readRight = dynamic_cast<const CLongChunkEnd*>(read->GetChunks().back());
@@ -398,13 +394,10 @@ TEST(LongChunkScoreFile, AnchorsReadBackThroughTheScoreFile) {
     EXPECT_EQ(readRight->GetLogicalPos(), 32768);
     EXPECT_EQ(readRight->GetData(), nullptr);
     EXPECT_EQ(readRight->GetParentMeasure(), read);
-    const Bytes second = SaveToBytes(loaded);
+    const Bytes second = SaveToBytes(loaded.score);
     EXPECT_EQ(second.size(), first.size());
 
-    CTestScoreDocument doc2;
-    CScore again;
-    ASSERT_TRUE(LoadFromBytes(again, doc2, second));
-    EXPECT_EQ(SaveToBytes(again), second);
+    EXPECT_EQ(ReadAndSave(second), second);
 }
 
 // Load-time links from damaged files: whatever the records claim, a link is made only where both sides agree, so

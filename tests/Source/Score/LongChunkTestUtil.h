@@ -136,11 +136,7 @@ inline CTestSpan* AddTestSpan(nv::CScoreIdGenerator& ids, nv::CStaff* staff, nv:
 
 // The records of a part's rows and bars, as a score file holds them after the part record.
 inline Bytes PartRecords(nv::CPart* part, bool selectedOnly = false) {
-    nv::CENFSaver saver(nv::CString(""));
-    part->GetSystemManager()->SaveStaffs(saver, selectedOnly);
-    part->GetSystemManager()->SaveSystemsAndMeasures(saver, selectedOnly);
-    EXPECT_FALSE(saver.HasError());
-    return SavedBytes(saver);
+    return PartRecords(*part->GetSystemManager(), selectedOnly);
 }
 
 // A part read back from its records the way a score file is read: the record factory (with the test kind),

@@ -67,15 +67,7 @@ public:
 
     CVerticalEventChunk* Event(CMeasure* measure, int pos, std::vector<nvtest::Slot> chunks,
                                GraceType grace = GRACE_NONE) {
-        auto* ve = new CVerticalEventChunk(m_IDGen.GetNewID());
-        ve->SetLogicalPos(pos);
-        ve->SetGraceTypeDirect(grace);
-        EXPECT_TRUE(measure->InsertChunk(ve));
-        for (auto [slot, chunk] : chunks) {
-            chunk->SetVoice(slot);
-            EXPECT_TRUE(chunk->InsertSelfToVE(ve));
-        }
-        return ve;
+        return nvtest::AddEvent(m_IDGen, measure, pos, chunks, grace);
     }
     CVerticalEventChunk* Event(CMeasure* measure, int pos, CDurationChunk* chunk, GraceType grace = GRACE_NONE) {
         return Event(measure, pos, std::vector<nvtest::Slot>{{0, chunk}}, grace);

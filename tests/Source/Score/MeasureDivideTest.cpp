@@ -237,15 +237,7 @@ TEST_F(MeasureDivideTest, JoiningKeepsPositionsOrClearsRectanglesOfOtherPages) {
 
 // A part whose bars have no favourite width, as only a damaged file can give.
 nv::CPart* AddPartOfZeroWidth(CAtomTestDocument& doc) {
-    auto* part = new nv::CPart(doc.m_IDGen.GetNewID());
-    part->CreatePartEmpty(&doc.m_score);
-    CPartLayout layout;
-    layout.bars = 2;
-    layout.width = 0;
-    layout.numerator = 0;
-    LayOutPart(*part, doc.m_IDGen, layout);
-    doc.m_score.AddPart(part);
-    return part;
+    return AddLaidOutPart(doc.m_score, {.bars = 2, .width = 0, .numerator = 0});
 }
 
 TEST_F(MeasureDivideTest, JoiningBarsWithoutWidthChangesNothingUnlessPositionsAreKept) {

@@ -321,10 +321,7 @@ TEST(MeasureDynamicsTest, AScoreReadsBackWithItsMarksInForce) {
     // Loading renumbers the ids: the second reading gives back the bytes of the first.
     const Bytes again = SaveScoreBytes(loaded);
     EXPECT_EQ(again.size(), saved.size());
-    CTestScoreDocument doc2;
-    CScore reloaded;
-    ASSERT_TRUE(LoadFromBytes(reloaded, doc2, again));
-    EXPECT_EQ(SaveScoreBytes(reloaded), again);
+    EXPECT_EQ(ReadAndSave(again), again);
     CSystemManager* manager = loaded.GetPart(0)->GetSystemManager();
     auto measure = [&](int bar) { return manager->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); };
     const CDynaSymbolChunk* forte = measure(0)->GetEndingDynamics();

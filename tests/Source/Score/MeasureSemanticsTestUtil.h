@@ -9,6 +9,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/Source/Score/MeasureTestUtil.h"
 #include "tests/Source/Score/StructTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,23 @@
 
 namespace nvtest {
 
-// A stem as far as the duration base goes: it holds notes and answers its vertical event's grace kind.
-class CTimeStem : public nv::CDurationChunk {
-public:
-    CTimeStem(unsigned id, nv::ENF_DURATION duration, int dots = 0)
-        : CDurationChunk(nv::CStemChunk::kTag, id, duration, dots) {}
-    void Draw(nv::CScoreDC*, nv::CStaffRect*, unsigned, bool) override {}
-    int GetMainCommand(nv::CStaffRect*) override { return 0; }
-    bool CanHoldNotes() const override { return true; }
-    nv::GraceType GetGraceType() const override {
-        return GetVerticalEvent() ? GetVerticalEvent()->GetGraceType() : nv::GRACE_NONE;
-    }
-};
-
 // One slot of an event being built: the slot index and its chunk (which the event then owns).
 using Slot = std::pair<int, nv::CDurationChunk*>;
+
+// A vertical event at pos in the measure, with an id from ids, holding the chunks in their slots.
+inline nv::CVerticalEventChunk* AddEvent(nv::CScoreIdGenerator& ids, nv::CMeasure* measure, int pos,
+                                         const std::vector<Slot>& chunks, nv::GraceType grace = nv::GRACE_NONE) {
+    auto* ve = new nv::CVerticalEventChunk(ids.GetNewID());
+    ve->SetLogicalPos(pos);
+    ve->SetGraceTypeDirect(grace);
+    EXPECT_TRUE(measure->InsertChunk(ve));
+    for (auto [slot, chunk] : chunks) {
+        chunk->SetVoice(slot);
+        EXPECT_TRUE(chunk->InsertSelfToVE(ve));
+        EXPECT_EQ(chunk->GetVoice(), slot);
+    }
+    return ve;
+}
 
 class CMeasureFixture : public CPartFixture {
 public:
@@ -44,7 +47,7 @@ public:
     nv::CMeasure* Measure(int bar = 0, int row = 0) { return Bar(bar)->GetMeasureRef(static_cast<unsigned>(row)); }
 
     nv::CDurationChunk* Stem(nv::ENF_DURATION duration, int dots = 0) {
-        return new CTimeStem(generator.GetNewID(), duration, dots);
+        return new CTestStem(generator.GetNewID(), duration, dots);
     }
     nv::CDurationChunk* Rest(nv::ENF_DURATION duration, int dots = 0) {
         return new nv::CRestChunk(generator.GetNewID(), duration, dots);
@@ -53,16 +56,7 @@ public:
     // A vertical event at pos in the measure holding the chunks in their slots.
     nv::CVerticalEventChunk* Event(nv::CMeasure* measure, int pos, std::vector<Slot> chunks,
                                    nv::GraceType grace = nv::GRACE_NONE) {
-        auto* ve = new nv::CVerticalEventChunk(generator.GetNewID());
-        ve->SetLogicalPos(pos);
-        ve->SetGraceTypeDirect(grace);
-        EXPECT_TRUE(measure->InsertChunk(ve));
-        for (auto [slot, chunk] : chunks) {
-            chunk->SetVoice(slot);
-            EXPECT_TRUE(chunk->InsertSelfToVE(ve));
-            EXPECT_EQ(chunk->GetVoice(), slot);
-        }
-        return ve;
+        return AddEvent(generator, measure, pos, chunks, grace);
     }
     // A vertical event with one chunk in slot 0.
     nv::CVerticalEventChunk* Event(nv::CMeasure* measure, int pos, nv::CDurationChunk* chunk,

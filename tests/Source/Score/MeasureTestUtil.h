@@ -35,24 +35,6 @@ public:
     bool inLongTremolo = false;
 };
 
-inline Bytes U32(uint32_t value) {
-    return BigEndian(value, 4);
-}
-inline Bytes U16(uint32_t value) {
-    return BigEndian(value, 2);
-}
-inline Bytes U8(uint32_t value) {
-    return BigEndian(value, 1);
-}
-
-// What one object writes through Save.
-template <class T> Bytes SavedRecords(T& object, bool selectedOnly = false) {
-    nv::CENFSaver saver(nv::CString(""));
-    object.Save(saver, selectedOnly);
-    EXPECT_FALSE(saver.HasError());
-    return SavedBytes(saver);
-}
-
 // The contents of a 'meas' record of the current version without a recognition rectangle.
 inline Bytes MeasureContents(uint32_t barId, uint32_t staffId, const std::vector<uint32_t>& chunkIds,
                              bool visible = true, bool repeatLast = false) {

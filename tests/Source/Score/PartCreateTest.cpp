@@ -188,10 +188,7 @@ TEST_F(PartCreateTest, ACreatedPartReadsBackAndWritesTheSameBytes) {
         const Bytes second = nvtest::SaveScoreBytes(loaded);
         EXPECT_EQ(second.size(), first.size());
 
-        CTestScoreDocument doc2;
-        CScore again;
-        ASSERT_TRUE(nvtest::LoadFromBytes(again, doc2, second));
-        EXPECT_EQ(nvtest::SaveScoreBytes(again), second);
+        EXPECT_EQ(nvtest::ReadAndSave(second), second);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "tests/support/ScoreBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,8 @@ class CTestPart {
 public:
     CTestPart(int bars, const std::vector<BarlineSpec>& specs = {}) : m_Part(m_IDGen.GetNewID()) {
         m_Part.AssignScoreCreateManager(m_IDGen);
-        CSystemManager* manager = m_Part.GetSystemManager();
-        for (int i = 0; i < bars; ++i)
-            manager->SetSystem(i, new CSystem(m_IDGen.GetNewID(), 0, manager, i));
-        for (int k = 0; k <= bars && bars > 0; ++k) {
-            auto* barline = new CBarlineChunk(m_IDGen.GetNewID(), &m_Part, btSingle);
-            if (k < bars)
-                barline->InsertSelfToSystem(manager->GetSystemRef(static_cast<size_t>(k)), true);
-            if (k > 0)
-                barline->InsertSelfToSystem(manager->GetSystemRef(static_cast<size_t>(k - 1)), false);
-            m_Barlines.push_back(barline);
-        }
+        nvtest::LayOutPart(m_Part, m_IDGen, {.rows = 0, .bars = bars, .numerator = 0});
+        m_Barlines = nvtest::BarlinesOf(*m_Part.GetSystemManager());
         for (const BarlineSpec& spec : specs)
             Apply(spec);
     }

@@ -76,13 +76,7 @@ struct CChord {
     unsigned nextId = 10;
 };
 
-// A record's bytes around the given contents.
-Bytes SaveRecords(CChunk& chunk) {
-    CENFSaver saver(CString(""));
-    chunk.Save(saver, false);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
+using nvtest::SavedRecords;
 
 // The duration part of a 'stem' record: event 2, voice 0, no permanent voice, a quarter, no dots, priority 1,
 // no fermata, fermata value 50, shown, no recognition rectangle.
@@ -577,7 +571,7 @@ TEST(StemChunkTest, RecordGoldenBytesWithTheArticulationInItsStoredOrder) {
         Record(CNoteChunk::kTag, 11, NoteContents(3, kC4, 60)),
         Record(CNoteChunk::kTag, 10, NoteContents(3, kG4, 67)),
     });
-    const Bytes saved = SaveRecords(*chord.stem);
+    const Bytes saved = SavedRecords(*chord.stem);
     EXPECT_EQ(saved, expected);
 }
 
@@ -616,10 +610,10 @@ TEST(StemChunkTest, ABeamedStemNamesItsBeamInItsSpanList) {
     const std::vector<int8_t> art = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 50, 30, 15, 0, 0};
     CChord chord;
     chord.Add(kC4);
-    const Bytes plain = SaveRecords(*chord.stem);
+    const Bytes plain = SavedRecords(*chord.stem);
     CBeamChunkData beam(77);
     beam.AssociateDirect(chord.stem);
-    const Bytes beamed = SaveRecords(*chord.stem);
+    const Bytes beamed = SavedRecords(*chord.stem);
     beam.DeassociateDirect(chord.stem);
     const auto tail = [&](const std::vector<uint32_t>& spans) { return StemTail(586, art, 1792, 1, {10}, spans); };
     // The stem's record is the first record of what it saves; its notes' records follow.

@@ -26,16 +26,6 @@
 
 namespace nvtest {
 
-inline Bytes U32(uint32_t value) {
-    return BigEndian(value, 4);
-}
-inline Bytes U16(uint32_t value) {
-    return BigEndian(value, 2);
-}
-inline Bytes U8(uint32_t value) {
-    return BigEndian(value, 1);
-}
-
 // A part of `rows` staff rows and `bars` bars, as the bar manager lays one out: every bar with a measure per row,
 // the barlines shared between neighbouring bars, one 4/4 time signature over every bar, numbered from 0 (the
 // part has no score). Ids come from the fixture's own generator, in the order of construction.
@@ -45,10 +35,7 @@ public:
         part = std::make_unique<nv::CPart>(generator.GetNewID());
         part->AssignScoreCreateManager(generator);
         manager = part->GetSystemManager();
-        CPartLayout layout;
-        layout.rows = rows;
-        layout.bars = bars;
-        LayOutPart(*part, generator, layout);
+        LayOutPart(*part, generator, {.rows = rows, .bars = bars});
         if (bars > 0)
             timeSignature = Bar(0)->GetTimeSignature();
     }
@@ -57,13 +44,7 @@ public:
     nv::CStaff* Row(int r) { return manager->GetStaffRef(r); }
 
     // The records that follow the part record: rows, then bars with their content.
-    Bytes Records(bool selectedOnly = false) {
-        nv::CENFSaver saver(nv::CString(""));
-        manager->SaveStaffs(saver, selectedOnly);
-        manager->SaveSystemsAndMeasures(saver, selectedOnly);
-        EXPECT_FALSE(saver.HasError());
-        return SavedBytes(saver);
-    }
+    Bytes Records(bool selectedOnly = false) { return PartRecords(*manager, selectedOnly); }
 
     nv::CScoreIdGenerator generator;
     std::unique_ptr<nv::CPart> part;

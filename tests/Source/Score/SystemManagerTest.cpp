@@ -4,6 +4,7 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/Score/Score.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/support/RecordWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@ std::vector<int> BarNumbers(CSystemManager* manager) {
         numbers.push_back(bar->GetNumber());
     numbers.push_back(manager->GetLastSystem()->GetEndBarline()->GetNumber());
     return numbers;
-}
-
-std::vector<std::string> Tags(const Bytes& bytes) {
-    std::vector<std::string> tags;
-    for (size_t at = 0; at + 10 <= bytes.size();) {
-        tags.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                          bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4);
-        at += (size_t(bytes[at + 4]) << 8) | bytes[at + 5];
-    }
-    return tags;
 }
 
 std::vector<unsigned> Ids(const std::vector<CSystem*>& bars) {
@@ -165,7 +156,7 @@ TEST(SystemManagerTest, SavingWritesTheIdListsThenRowsThenBarsWithEveryBarlineOn
                 order.push_back("tmsg");
             order.push_back("brln");
         }
-        EXPECT_EQ(Tags(fixture.Records(selectedOnly)), order);
+        EXPECT_EQ(nvtest::TagsOf(nvtest::WalkAllRecords(fixture.Records(selectedOnly))), order);
     }
 }
 
@@ -246,10 +237,7 @@ TEST(SystemManagerTest, RowsAndBarsReadBackFormTheSamePartAndWriteTheSameBytes) 
     EXPECT_EQ(manager->GetStaffRef(0)->GetInstrumentSlot(0)->GetCorrespondingScoreStaff(nullptr),
               manager->GetStaffRef(0));
 
-    CENFSaver saver(CString(""));
-    manager->SaveStaffs(saver, false);
-    manager->SaveSystemsAndMeasures(saver, false);
-    EXPECT_EQ(nvtest::SavedBytes(saver), saved.records);
+    EXPECT_EQ(nvtest::PartRecords(*manager), saved.records);
 }
 
 // Changes the parked ids of the loaded object with that tag and id.
@@ -323,12 +311,8 @@ TEST(SystemManagerTest, DamagedReferencesLeaveAnIncompletePartThatGoesWithoutHar
         EXPECT_EQ(loaded.Manager()->CheckStructure(), c.complete);
         // Whatever came out, the part and the objects left outside it are deleted cleanly (the sanitizers
         // watch), and a whole part still writes itself.
-        if (c.complete) {
-            CENFSaver saver(CString(""));
-            loaded.Manager()->SaveStaffs(saver, false);
-            loaded.Manager()->SaveSystemsAndMeasures(saver, false);
-            EXPECT_FALSE(saver.HasError());
-        }
+        if (c.complete)
+            nvtest::PartRecords(*loaded.Manager());
     }
 }
 

@@ -564,10 +564,7 @@ TEST_F(TupletScoreTest, AScoreFileKeepsTheTupletAndItsMembers) {
     const Bytes second = nvtest::SaveScoreBytes(loaded);
     EXPECT_EQ(second.size(), first.size());
 
-    nvtest::CTestScoreDocument doc2;
-    CScore again;
-    ASSERT_TRUE(nvtest::LoadFromBytes(again, doc2, second));
-    EXPECT_EQ(nvtest::SaveScoreBytes(again), second);
+    EXPECT_EQ(nvtest::ReadAndSave(second), second);
 }
 
 TEST_F(TupletScoreTest, CreationIsOneUndoStep) {

@@ -60,12 +60,13 @@ void CPMGenerator::CreateGroup(unsigned titleStringId, const CRect& rect) {
 }
 
 namespace {
-// The value from the store or the given one, and the given one as the default.
-template <typename Item, typename Value>
-Item* MakeItem(CPropertiesGroup* group, unsigned id, bool fromStore, const Value& value) {
+// The value from the store or the given one, and the given one as the default. The string item takes how it
+// reads an empty stored string as a further argument.
+template <typename Item, typename Value, typename... ReadOptions>
+Item* MakeItem(CPropertiesGroup* group, unsigned id, bool fromStore, const Value& value, ReadOptions... options) {
     auto* item = new Item(group, id);
     if (fromStore)
-        item->SetValueFromRegistry(value, false);
+        item->SetValueFromRegistry(value, false, options...);
     else
         item->m_value = value;
     item->m_default = value;
@@ -94,13 +95,7 @@ void CPMGenerator::CreateItem_double(unsigned id, bool fromStore, double value) 
 }
 
 void CPMGenerator::CreateItem_string(unsigned id, bool fromStore, const CString& value, bool emptyMeansDefault) {
-    auto* item = new CPropertyItem_string(m_pGroup, id);
-    if (fromStore)
-        item->SetValueFromRegistry(value, false, emptyMeansDefault);
-    else
-        item->m_value = value;
-    item->m_default = value;
-    AddItem(item);
+    AddItem(MakeItem<CPropertyItem_string>(m_pGroup, id, fromStore, value, emptyMeansDefault));
 }
 
 void CPMGenerator::CreateItem_font(unsigned id, bool fromStore, const tagLOGFONTA& value) {
@@ -108,13 +103,8 @@ void CPMGenerator::CreateItem_font(unsigned id, bool fromStore, const tagLOGFONT
 }
 
 void CPMGenerator::CreateItem_filepath(unsigned id, bool fromStore, const CString& value) {
-    auto* item = new CPropertyItem_filepath(m_pGroup, id);
-    if (fromStore)
-        item->SetValueFromRegistry(value, false, false);
-    else
-        item->m_value = value;
-    item->m_default = value;
-    AddItem(item);
+    // A stored empty path is kept as it is.
+    AddItem(MakeItem<CPropertyItem_filepath>(m_pGroup, id, fromStore, value, false));
 }
 
 void CPMGenerator::CreateItem_dword(unsigned id, bool fromStore, unsigned value) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace nv {
 
@@ -39,6 +41,89 @@ void Replace(IPropertyObject*& slot, IPropertyObject* object) {
     slot = copy;
 }
 
+// The settings-store form of each value type: ReadStored puts the stored value, or the fallback when the key
+// holds none, into the target; WriteStored writes the value.
+
+void ReadStored(const CString& key, bool& target, bool fallback) {
+    target = Profile().GetProfileInt(kSettingsSection, key, fallback ? 1 : 0) != 0;
+}
+
+void WriteStored(const CString& key, bool value) {
+    Profile().WriteProfileInt(kSettingsSection, key, value ? 1 : 0);
+}
+
+void ReadStored(const CString& key, int& target, int fallback) {
+    target = Profile().GetProfileInt(kSettingsSection, key, fallback);
+}
+
+void WriteStored(const CString& key, int value) {
+    Profile().WriteProfileInt(kSettingsSection, key, value);
+}
+
+void ReadStored(const CString& key, long long& target, long long fallback) {
+    target = Profile().GetProfileInt64(kSettingsSection, key, fallback);
+}
+
+void WriteStored(const CString& key, long long value) {
+    Profile().WriteProfileInt64(kSettingsSection, key, value);
+}
+
+void ReadStored(const CString& key, std::vector<unsigned char>& target, const std::vector<unsigned char>& fallback) {
+    std::vector<unsigned char> stored;
+    if (ReadBlock(key, stored))
+        target = std::move(stored);
+    else
+        target = fallback;
+}
+
+void WriteStored(const CString& key, const std::vector<unsigned char>& value) {
+    // The store does not write through the pointer.
+    auto* data = const_cast<unsigned char*>(value.data());
+    Profile().WriteProfileBinary(kSettingsSection, key, data, static_cast<unsigned>(value.size()));
+}
+
+void ReadStored(const CString& key, double& target, double fallback) {
+    const int hundredths = Profile().GetProfileInt(kSettingsSection, key, CPropertyItem_double::ToHundredths(fallback));
+    target = hundredths / 100.0;
+}
+
+void WriteStored(const CString& key, double value) {
+    Profile().WriteProfileInt(kSettingsSection, key, CPropertyItem_double::ToHundredths(value));
+}
+
+void ReadStored(const CString& key, CString& target, const CString& fallback) {
+    target = Profile().GetProfileString(kSettingsSection, key, fallback);
+}
+
+void WriteStored(const CString& key, const CString& value) {
+    Profile().WriteProfileString(kSettingsSection, key, value);
+}
+
+void ReadStored(const CString& key, tagLOGFONTA& target, const tagLOGFONTA& fallback) {
+    std::vector<unsigned char> stored;
+    if (ReadBlock(key, stored)) {
+        // A shorter block fills the record from its start; the rest of the record stays as it was.
+        std::memcpy(&target, stored.data(), std::min(stored.size(), sizeof target));
+        target.lfFaceName[sizeof target.lfFaceName - 1] = '\0';
+    } else {
+        target = fallback;
+    }
+}
+
+void WriteStored(const CString& key, const tagLOGFONTA& value) {
+    // The store does not write through the pointer.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<tagLOGFONTA*>(&value));
+    Profile().WriteProfileBinary(kSettingsSection, key, data, sizeof value);
+}
+
+void ReadStored(const CString& key, unsigned& target, unsigned fallback) {
+    target = static_cast<unsigned>(Profile().GetProfileInt(kSettingsSection, key, static_cast<int>(fallback)));
+}
+
+void WriteStored(const CString& key, unsigned value) {
+    Profile().WriteProfileInt(kSettingsSection, key, static_cast<int>(value));
+}
+
 } // namespace
 
 CString GetSettingKey(unsigned id) {
@@ -59,130 +144,64 @@ CPropertyItem::~CPropertyItem() = default;
 void CPropertyItem::Load(CENFLoader&) {}
 void CPropertyItem::Save(CENFSaver&) {}
 
-// ---- bool
+// ---- the items of one copyable value
 
-CPropertyItem_bool::CPropertyItem_bool(CPropertiesGroup* group, unsigned id) : CPropertyItem(group, id, TypeBool) {}
-
-void CPropertyItem_bool::SetValueFromRegistry(bool fallback, bool toTemporary) {
-    const bool value = Profile().GetProfileInt(kSettingsSection, Key(), fallback ? 1 : 0) != 0;
-    if (toTemporary)
-        m_tempValue = value ? 1 : 0;
-    else
-        m_value = value;
+template <typename T, typename Temp>
+void CPropertyItemValue<T, Temp>::SetValueFromRegistry(const T& fallback, bool toTemporary) {
+    if (!toTemporary) {
+        ReadStored(Key(), this->m_value, fallback);
+    } else if constexpr (std::is_same_v<T, Temp>) {
+        // Read in place: a font record keeps what a shorter stored block does not cover.
+        ReadStored(Key(), this->m_tempValue, fallback);
+    } else {
+        T value{};
+        ReadStored(Key(), value, fallback);
+        this->m_tempValue = static_cast<Temp>(value);
+    }
 }
 
-void CPropertyItem_bool::PutValueToRegistry() {
-    Profile().WriteProfileInt(kSettingsSection, Key(), m_value ? 1 : 0);
+template <typename T, typename Temp> void CPropertyItemValue<T, Temp>::PutValueToRegistry() {
+    WriteStored(Key(), this->m_value);
 }
 
-void CPropertyItem_bool::UpdateValue(bool toValue) {
+template <typename T, typename Temp> void CPropertyItemValue<T, Temp>::UpdateValue(bool toValue) {
+    // For a bool: any non-zero temporary value is true, and true is 1.
     if (toValue)
-        m_value = m_tempValue != 0;
+        this->m_value = static_cast<T>(this->m_tempValue);
     else
-        m_tempValue = m_value ? 1 : 0;
+        this->m_tempValue = static_cast<Temp>(this->m_value);
 }
 
-void CPropertyItem_bool::RestoreDefault() {
-    m_tempValue = m_default ? 1 : 0;
+template <typename T, typename Temp> void CPropertyItemValue<T, Temp>::RestoreDefault() {
+    this->m_tempValue = static_cast<Temp>(this->m_default);
 }
 
-void CPropertyItem_bool::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
+template <typename T, typename Temp> void CPropertyItemValue<T, Temp>::RestoreFromRegistry(bool toTemporary) {
+    SetValueFromRegistry(this->m_default, toTemporary);
 }
 
-// ---- int
+template class CPropertyItemValue<bool, int>;
+template class CPropertyItemValue<int>;
+template class CPropertyItemValue<long long>;
+template class CPropertyItemValue<std::vector<unsigned char>>;
+template class CPropertyItemValue<double>;
+template class CPropertyItemValue<CString>;
+template class CPropertyItemValue<tagLOGFONTA>;
+template class CPropertyItemValue<unsigned>;
 
-CPropertyItem_int::CPropertyItem_int(CPropertiesGroup* group, unsigned id) : CPropertyItem(group, id, TypeInt) {}
+CPropertyItem_bool::CPropertyItem_bool(CPropertiesGroup* group, unsigned id)
+    : CPropertyItemValue(group, id, TypeBool) {}
 
-void CPropertyItem_int::SetValueFromRegistry(int fallback, bool toTemporary) {
-    const int value = Profile().GetProfileInt(kSettingsSection, Key(), fallback);
-    (toTemporary ? m_tempValue : m_value) = value;
-}
+CPropertyItem_int::CPropertyItem_int(CPropertiesGroup* group, unsigned id) : CPropertyItemValue(group, id, TypeInt) {}
 
-void CPropertyItem_int::PutValueToRegistry() {
-    Profile().WriteProfileInt(kSettingsSection, Key(), m_value);
-}
-
-void CPropertyItem_int::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_int::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_int::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
-}
-
-// ---- int64
-
-CPropertyItem_int64::CPropertyItem_int64(CPropertiesGroup* group, unsigned id) : CPropertyItem(group, id, TypeInt64) {}
-
-void CPropertyItem_int64::SetValueFromRegistry(long long fallback, bool toTemporary) {
-    const long long value = Profile().GetProfileInt64(kSettingsSection, Key(), fallback);
-    (toTemporary ? m_tempValue : m_value) = value;
-}
-
-void CPropertyItem_int64::PutValueToRegistry() {
-    Profile().WriteProfileInt64(kSettingsSection, Key(), m_value);
-}
-
-void CPropertyItem_int64::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_int64::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_int64::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
-}
-
-// ---- binary
+CPropertyItem_int64::CPropertyItem_int64(CPropertiesGroup* group, unsigned id)
+    : CPropertyItemValue(group, id, TypeInt64) {}
 
 CPropertyItem_binary::CPropertyItem_binary(CPropertiesGroup* group, unsigned id)
-    : CPropertyItem(group, id, TypeBinary) {}
-
-void CPropertyItem_binary::SetValueFromRegistry(const std::vector<unsigned char>& fallback, bool toTemporary) {
-    std::vector<unsigned char>& target = toTemporary ? m_tempValue : m_value;
-    std::vector<unsigned char> stored;
-    if (ReadBlock(Key(), stored))
-        target = std::move(stored);
-    else
-        target = fallback;
-}
-
-void CPropertyItem_binary::PutValueToRegistry() {
-    Profile().WriteProfileBinary(kSettingsSection, Key(), m_value.data(), static_cast<unsigned>(m_value.size()));
-}
-
-void CPropertyItem_binary::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_binary::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_binary::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
-}
-
-// ---- double
+    : CPropertyItemValue(group, id, TypeBinary) {}
 
 CPropertyItem_double::CPropertyItem_double(CPropertiesGroup* group, unsigned id)
-    : CPropertyItem(group, id, TypeDouble) {}
+    : CPropertyItemValue(group, id, TypeDouble) {}
 
 int CPropertyItem_double::ToHundredths(double value) {
     // Rounded, not truncated: 1.15 * 100 is just below 115 in binary floating point.
@@ -196,130 +215,27 @@ int CPropertyItem_double::ToHundredths(double value) {
     return static_cast<int>(hundredths);
 }
 
-void CPropertyItem_double::SetValueFromRegistry(double fallback, bool toTemporary) {
-    const int hundredths = Profile().GetProfileInt(kSettingsSection, Key(), ToHundredths(fallback));
-    (toTemporary ? m_tempValue : m_value) = hundredths / 100.0;
-}
-
-void CPropertyItem_double::PutValueToRegistry() {
-    Profile().WriteProfileInt(kSettingsSection, Key(), ToHundredths(m_value));
-}
-
-void CPropertyItem_double::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_double::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_double::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
-}
-
-// ---- string and file path
-
 CPropertyItem_string::CPropertyItem_string(CPropertiesGroup* group, unsigned id)
-    : CPropertyItem(group, id, TypeString) {}
+    : CPropertyItemValue(group, id, TypeString) {}
 
 CPropertyItem_string::CPropertyItem_string(CPropertiesGroup* group, unsigned id, int type)
-    : CPropertyItem(group, id, type) {}
+    : CPropertyItemValue(group, id, type) {}
 
 void CPropertyItem_string::SetValueFromRegistry(CString fallback, bool toTemporary, bool emptyMeansFallback) {
-    CString value = Profile().GetProfileString(kSettingsSection, Key(), fallback);
-    if (value.IsEmpty() && emptyMeansFallback)
-        value = fallback;
-    (toTemporary ? m_tempValue : m_value) = value;
-}
-
-void CPropertyItem_string::PutValueToRegistry() {
-    Profile().WriteProfileString(kSettingsSection, Key(), m_value);
-}
-
-void CPropertyItem_string::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_string::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_string::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
+    CPropertyItemValue::SetValueFromRegistry(fallback, toTemporary);
+    CString& target = toTemporary ? m_tempValue : m_value;
+    if (target.IsEmpty() && emptyMeansFallback)
+        target = fallback;
 }
 
 CPropertyItem_filepath::CPropertyItem_filepath(CPropertiesGroup* group, unsigned id)
     : CPropertyItem_string(group, id, TypeFilepath) {}
 
-// ---- font
+CPropertyItem_font::CPropertyItem_font(CPropertiesGroup* group, unsigned id)
+    : CPropertyItemValue(group, id, TypeFont) {}
 
-CPropertyItem_font::CPropertyItem_font(CPropertiesGroup* group, unsigned id) : CPropertyItem(group, id, TypeFont) {}
-
-void CPropertyItem_font::SetValueFromRegistry(const tagLOGFONTA& fallback, bool toTemporary) {
-    tagLOGFONTA& target = toTemporary ? m_tempValue : m_value;
-    std::vector<unsigned char> stored;
-    if (ReadBlock(Key(), stored)) {
-        // A shorter block fills the record from its start; the rest of the record stays as it was.
-        std::memcpy(&target, stored.data(), std::min(stored.size(), sizeof target));
-        target.lfFaceName[sizeof target.lfFaceName - 1] = '\0';
-    } else {
-        target = fallback;
-    }
-}
-
-void CPropertyItem_font::PutValueToRegistry() {
-    Profile().WriteProfileBinary(kSettingsSection, Key(), reinterpret_cast<unsigned char*>(&m_value), sizeof m_value);
-}
-
-void CPropertyItem_font::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_font::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_font::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
-}
-
-// ---- dword
-
-CPropertyItem_dword::CPropertyItem_dword(CPropertiesGroup* group, unsigned id) : CPropertyItem(group, id, TypeDword) {}
-
-void CPropertyItem_dword::SetValueFromRegistry(unsigned fallback, bool toTemporary) {
-    const unsigned value =
-        static_cast<unsigned>(Profile().GetProfileInt(kSettingsSection, Key(), static_cast<int>(fallback)));
-    (toTemporary ? m_tempValue : m_value) = value;
-}
-
-void CPropertyItem_dword::PutValueToRegistry() {
-    Profile().WriteProfileInt(kSettingsSection, Key(), static_cast<int>(m_value));
-}
-
-void CPropertyItem_dword::UpdateValue(bool toValue) {
-    if (toValue)
-        m_value = m_tempValue;
-    else
-        m_tempValue = m_value;
-}
-
-void CPropertyItem_dword::RestoreDefault() {
-    m_tempValue = m_default;
-}
-
-void CPropertyItem_dword::RestoreFromRegistry(bool toTemporary) {
-    SetValueFromRegistry(m_default, toTemporary);
-}
+CPropertyItem_dword::CPropertyItem_dword(CPropertiesGroup* group, unsigned id)
+    : CPropertyItemValue(group, id, TypeDword) {}
 
 // ---- object
 

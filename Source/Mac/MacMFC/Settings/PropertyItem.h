@@ -85,120 +85,103 @@ private:
     int m_nType;
 };
 
-class CPropertyItem_bool : public CPropertyItem {
-public:
-    CPropertyItem_bool(CPropertiesGroup* group, unsigned id);
+// The three copies of an item's value. The bool item keeps its default before its temporary value.
+template <typename T, typename Temp> struct SPropertyValues {
+    T m_value{};
+    Temp m_tempValue{};
+    T m_default{};
+};
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
-    void Load(CENFLoader& loader) override;
-    void Save(CENFSaver& saver) override;
-
-    void SetValueFromRegistry(bool fallback, bool toTemporary);
-
+template <> struct SPropertyValues<bool, int> {
     bool m_value = false;
     bool m_default = false;
     int m_tempValue = 0; // 0 or 1, as the dialog's check box exchanges it
 };
 
-class CPropertyItem_int : public CPropertyItem {
+// The body shared by the items that hold one copyable value of type T: the copies between value, temporary
+// value and default, and the settings-store round trip. Temp is the type the dialog edits (an int, 0 or 1,
+// for a bool). The store form of each T is in PropertyItem.cpp, which instantiates the template for every T;
+// each item class adds its score-file record.
+template <typename T, typename Temp = T>
+class CPropertyItemValue : public CPropertyItem, public SPropertyValues<T, Temp> {
+public:
+    void PutValueToRegistry() override;
+    void UpdateValue(bool toValue) override;
+    void RestoreDefault() override;
+    void RestoreFromRegistry(bool toTemporary) override;
+
+    // Reads the stored value, the fallback when the key is absent, into the temporary value or the value.
+    void SetValueFromRegistry(const T& fallback, bool toTemporary);
+
+protected:
+    CPropertyItemValue(CPropertiesGroup* group, unsigned id, int type) : CPropertyItem(group, id, type) {}
+};
+
+extern template class CPropertyItemValue<bool, int>;
+extern template class CPropertyItemValue<int>;
+extern template class CPropertyItemValue<long long>;
+extern template class CPropertyItemValue<std::vector<unsigned char>>;
+extern template class CPropertyItemValue<double>;
+extern template class CPropertyItemValue<CString>;
+extern template class CPropertyItemValue<tagLOGFONTA>;
+extern template class CPropertyItemValue<unsigned>;
+
+class CPropertyItem_bool : public CPropertyItemValue<bool, int> {
+public:
+    CPropertyItem_bool(CPropertiesGroup* group, unsigned id);
+
+    void Load(CENFLoader& loader) override;
+    void Save(CENFSaver& saver) override;
+};
+
+class CPropertyItem_int : public CPropertyItemValue<int> {
 public:
     CPropertyItem_int(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
-
-    void SetValueFromRegistry(int fallback, bool toTemporary);
-
-    int m_value = 0;
-    int m_tempValue = 0;
-    int m_default = 0;
 };
 
 // 64-bit values are kept in the settings store only: a score file holds the type byte and no value.
-class CPropertyItem_int64 : public CPropertyItem {
+class CPropertyItem_int64 : public CPropertyItemValue<long long> {
 public:
     CPropertyItem_int64(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
-
-    void SetValueFromRegistry(long long fallback, bool toTemporary);
-
-    long long m_value = 0;
-    long long m_tempValue = 0;
-    long long m_default = 0;
 };
 
 // Byte vectors are kept in the settings store only: a score file holds the type byte and no value.
-class CPropertyItem_binary : public CPropertyItem {
+class CPropertyItem_binary : public CPropertyItemValue<std::vector<unsigned char>> {
 public:
     CPropertyItem_binary(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
-
-    void SetValueFromRegistry(const std::vector<unsigned char>& fallback, bool toTemporary);
-
-    std::vector<unsigned char> m_value;
-    std::vector<unsigned char> m_tempValue;
-    std::vector<unsigned char> m_default;
 };
 
 // Real numbers are stored as a 32-bit count of hundredths, rounded to the nearest hundredth (1.15 is 115)
 // and signed (-1.5 is -150).
-class CPropertyItem_double : public CPropertyItem {
+class CPropertyItem_double : public CPropertyItemValue<double> {
 public:
     CPropertyItem_double(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
 
-    void SetValueFromRegistry(double fallback, bool toTemporary);
-
     // The stored count of hundredths of a value: rounded, and held to the 32-bit range (NaN counts as 0).
     static int ToHundredths(double value);
-
-    double m_value = 0;
-    double m_tempValue = 0;
-    double m_default = 0;
 };
 
-class CPropertyItem_string : public CPropertyItem {
+class CPropertyItem_string : public CPropertyItemValue<CString> {
 public:
     CPropertyItem_string(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
 
     // With emptyMeansFallback an empty stored string gives the fallback.
     void SetValueFromRegistry(CString fallback, bool toTemporary, bool emptyMeansFallback = false);
-
-    CString m_value;
-    CString m_tempValue;
-    CString m_default;
 
 protected:
     CPropertyItem_string(CPropertiesGroup* group, unsigned id, int type);
@@ -210,43 +193,24 @@ public:
     CPropertyItem_filepath(CPropertiesGroup* group, unsigned id);
 };
 
-class CPropertyItem_font : public CPropertyItem {
+class CPropertyItem_font : public CPropertyItemValue<tagLOGFONTA> {
 public:
     CPropertyItem_font(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
 
-    void SetValueFromRegistry(const tagLOGFONTA& fallback, bool toTemporary);
     void SetValue(const tagLOGFONTA& font) { m_value = font; }
     void SetDefault(const tagLOGFONTA& font) { m_default = font; }
-
-    tagLOGFONTA m_value{};
-    tagLOGFONTA m_tempValue{};
-    tagLOGFONTA m_default{};
 };
 
 // 32-bit unsigned values; colours among them.
-class CPropertyItem_dword : public CPropertyItem {
+class CPropertyItem_dword : public CPropertyItemValue<unsigned> {
 public:
     CPropertyItem_dword(CPropertiesGroup* group, unsigned id);
 
-    void PutValueToRegistry() override;
-    void UpdateValue(bool toValue) override;
-    void RestoreDefault() override;
-    void RestoreFromRegistry(bool toTemporary) override;
     void Load(CENFLoader& loader) override;
     void Save(CENFSaver& saver) override;
-
-    void SetValueFromRegistry(unsigned fallback, bool toTemporary);
-
-    unsigned m_value = 0;
-    unsigned m_tempValue = 0;
-    unsigned m_default = 0;
 };
 
 // An object-valued setting. The item owns three distinct objects (or nulls); every copy between them is a

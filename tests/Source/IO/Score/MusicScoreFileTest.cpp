@@ -89,14 +89,10 @@ std::map<unsigned, int> LongSymbolKinds(CSystemManager* manager) {
     return kinds;
 }
 
-TEST(MusicScoreFileTest, ReadsBackWithItsRunsInBarOrderAndWritesTheSameFile) {
-    EnsureApplication();
-    SyncLoads sync;
+using MusicScoreFileTest = ScoreFileFixture;
 
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    CSystemManager* builtManager = BuildMusicScore(built, kRows, kBars);
+TEST_F(MusicScoreFileTest, ReadsBackWithItsRunsInBarOrderAndWritesTheSameFile) {
+    CSystemManager* builtManager = BuildMusicScore(built.score, kRows, kBars);
     ASSERT_EQ(builtManager->GetNumOfStaffs(), kRows);
     ASSERT_EQ(static_cast<int>(builtManager->GetNumOfSystems()), kBars);
     // What real music holds: beams and ties on every row, a key of two sharps.
@@ -106,26 +102,21 @@ TEST(MusicScoreFileTest, ReadsBackWithItsRunsInBarOrderAndWritesTheSameFile) {
     EXPECT_EQ(builtManager->GetSystemRef(0)->GetMeasureRef(0)->GetKeySignature()->GetCount(), 2);
     const std::string builtRuns = DescribeRuns(builtManager);
 
-    const Bytes file = FileOf(built);
+    const Bytes file = FileOf(built.score);
     ASSERT_FALSE(file.empty());
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, file));
-    CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    CSystemManager* manager = loaded.score.GetPart(0)->GetSystemManager();
     EXPECT_EQ(LongSymbolKinds(manager), kinds);
     EXPECT_EQ(DescribeRuns(manager), builtRuns);
-    EXPECT_EQ(SaveToBytes(score), file);
+    EXPECT_EQ(SaveToBytes(loaded.score), file);
 }
 
-TEST(MusicScoreFileTest, TheSameArgumentsBuildTheSameScore) {
-    EnsureApplication();
-    CTestScoreDocument doc1, doc2;
-    CScore one, two;
-    one.CreateScoreEmpty(&doc1);
-    two.CreateScoreEmpty(&doc2);
-    BuildMusicScore(one, 2, 8);
-    BuildMusicScore(two, 2, 8);
-    EXPECT_EQ(SaveToBytes(one), SaveToBytes(two));
+TEST_F(MusicScoreFileTest, TheSameArgumentsBuildTheSameScore) {
+    CDocScore other;
+    BuildMusicScore(built.score, 2, 8);
+    BuildMusicScore(other.Empty(), 2, 8);
+    EXPECT_EQ(SaveToBytes(built.score), SaveToBytes(other.score));
 }
 
 } // namespace

@@ -45,15 +45,8 @@ CStemChunk* AddChord(CScoreIdGenerator& ids, CMeasure* measure, int position, EN
 void BuildScore(CScore& score) {
     CScoreIdGenerator& ids = *score.GetIDGen();
     score.SetTitle(CString("Road"));
-    auto* part = new CPart(ids.GetNewID());
+    CPart* part = AddLaidOutPart(score, {.bars = 2, .lastBarline = btFinal, .numerator = 3});
     part->SetNameDirect(CString("Voice"));
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CPartLayout layout;
-    layout.bars = 2;
-    layout.lastBarline = btFinal;
-    layout.numerator = 3;
-    LayOutPart(*part, ids, layout);
     CSystemManager* manager = part->GetSystemManager();
     manager->GetSystemRef(0)->GetEndBarline()->SetPropertyDirect(bpType, btRepeatEnd);
 
@@ -90,22 +83,18 @@ std::vector<std::vector<int>> MidiPitches(const CMeasure* measure) {
 
 } // namespace
 
-TEST(PitchRoadFileTest, ClefKeyMetreChordRestAndRepeatReadBackAndWriteTheSameFile) {
-    EnsureApplication();
-    SyncLoads sync;
+using PitchRoadFileTest = ScoreFileFixture;
 
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildScore(built);
+TEST_F(PitchRoadFileTest, ClefKeyMetreChordRestAndRepeatReadBackAndWriteTheSameFile) {
+    BuildScore(built.score);
     if (HasFatalFailure())
         return;
-    const Bytes file = FileOf(built);
+    const Bytes file = FileOf(built.score);
     ASSERT_FALSE(file.empty());
 
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, file));
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    CScore& score = loaded.score;
     ASSERT_EQ(score.GetNumOfParts(), 1);
     CSystemManager* manager = score.GetPart(0)->GetSystemManager();
     ASSERT_EQ(manager->GetNumOfStaffs(), 1);
@@ -145,29 +134,22 @@ TEST(PitchRoadFileTest, ClefKeyMetreChordRestAndRepeatReadBackAndWriteTheSameFil
 
 // Beams are kept in the file with their stems and ends: a bar of eight eighths in 4/4, beamed in pairs by the
 // time signature, reads back with the same four beams over the same stems and writes the same file.
-TEST(PitchRoadFileTest, BeamedEighthsReadBackWithTheirBeamsAndWriteTheSameFile) {
-    EnsureApplication();
-    SyncLoads sync;
-
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    CPart* part = AddTestPart(built, 1, 1, "Flute");
+TEST_F(PitchRoadFileTest, BeamedEighthsReadBackWithTheirBeamsAndWriteTheSameFile) {
+    CPart* part = AddTestPart(built.score, 1, 1, "Flute");
     CSystemManager* builtManager = part->GetSystemManager();
     CMeasure* measure = builtManager->GetSystemRef(0)->GetMeasureRef(0);
     for (int e = 0; e < 8; ++e)
-        AddChord(*built.GetIDGen(), measure, e * 4096, ENF_DURATION_EIGHTH, 0, {e % 2 ? kA4 : kF4});
+        AddChord(built.doc.m_IDGen, measure, e * 4096, ENF_DURATION_EIGHTH, 0, {e % 2 ? kA4 : kF4});
     measure->SetupTimePositions(false);
     measure->AutoBeamStems(nullptr);
     ASSERT_EQ(builtManager->GetStaffRef(0)->GetLongChunks().size(), 4u);
 
-    const Bytes file = FileOf(built);
+    const Bytes file = FileOf(built.score);
     ASSERT_FALSE(file.empty());
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, file));
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file));
 
-    CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    CSystemManager* manager = loaded.score.GetPart(0)->GetSystemManager();
     const std::list<CLongChunkData*>& beams = manager->GetStaffRef(0)->GetLongChunks();
     ASSERT_EQ(beams.size(), 4u);
     std::vector<const CDurationChunk*> stems;
@@ -190,5 +172,5 @@ TEST(PitchRoadFileTest, BeamedEighthsReadBackWithTheirBeamsAndWriteTheSameFile) 
         EXPECT_EQ(beam->GetRightPitchEx(), model->GetRightPitchEx());
         EXPECT_EQ(beam->GetPieces().size(), 1u);
     }
-    EXPECT_EQ(SaveToBytes(score), file);
+    EXPECT_EQ(SaveToBytes(loaded.score), file);
 }

@@ -4,6 +4,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/RecordWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,8 @@ private:
     bool m_overran = false;
 };
 
-Parsed Parse(const Bytes& bytes, size_t record, const std::vector<Field>& table) {
-    const size_t length = (size_t(bytes[record + 4]) << 8) | bytes[record + 5];
-    Reader in(bytes, record + 10, record + length);
+Parsed Parse(const Bytes& bytes, const CRecordAt& record, const std::vector<Field>& table) {
+    Reader in(bytes, record.Contents(), record.End());
     Parsed out;
     for (const Field& field : table) {
         switch (field.kind) {
@@ -120,39 +120,14 @@ Parsed Parse(const Bytes& bytes, size_t record, const std::vector<Field>& table)
             break;
         }
     }
-    out.consumed = in.Position() - record;
+    out.consumed = in.Position() - record.offset;
     out.overran = in.Overran();
     return out;
 }
 
-// The record starts of a whole file.
-std::vector<size_t> Records(const Bytes& bytes, unsigned tag) {
-    std::vector<size_t> found;
-    size_t at = 6;
-    while (at + 10 <= bytes.size()) {
-        const size_t length = (size_t(bytes[at + 4]) << 8) | bytes[at + 5];
-        if (length < 10)
-            break;
-        unsigned recordTag = 0;
-        for (size_t i = 0; i < 4; ++i)
-            recordTag = (recordTag << 8) | bytes[at + i];
-        if (recordTag == tag)
-            found.push_back(at);
-        at += length;
-    }
-    EXPECT_EQ(at, bytes.size()) << "the records fill the file";
-    return found;
-}
-
-unsigned RecordId(const Bytes& bytes, size_t record) {
-    unsigned id = 0;
-    for (size_t i = 6; i < 10; ++i)
-        id = (id << 8) | bytes[record + i];
-    return id;
-}
-
-size_t RecordLength(const Bytes& bytes, size_t record) {
-    return (size_t(bytes[record + 4]) << 8) | bytes[record + 5];
+// The records of a whole file with the tag.
+std::vector<CRecordAt> Records(const Bytes& bytes, unsigned tag) {
+    return RecordsTagged(WalkAllRecords(bytes, kFileHeaderSize), TagText(tag));
 }
 
 const std::vector<Field> kBarTable = {
@@ -198,23 +173,21 @@ const std::vector<Field> kDurationTable = {
     {"recognition", Kind::RecogRect},
 };
 
-class RecordLayoutTest : public ::testing::Test {
+class RecordLayoutTest : public ScoreFileFixture {
 protected:
     void SetUp() override {
-        score.CreateScoreEmpty(&doc);
-        BuildTestScore(score);
-        bytes = SaveToBytes(score);
+        ScoreFileFixture::SetUp();
+        bytes = SaveTestScore();
     }
 
-    CTestScoreDocument doc;
-    CScore score;
+    CScore& score = built.score;
     Bytes bytes;
 };
 
 } // namespace
 
 TEST_F(RecordLayoutTest, BarRecords) {
-    const std::vector<size_t> records = Records(bytes, CSystem::kTag);
+    const std::vector<CRecordAt> records = Records(bytes, CSystem::kTag);
     ASSERT_EQ(records.size(), 8u);
     size_t i = 0;
     for (CPart* part : score.GetParts()) {
@@ -224,8 +197,8 @@ TEST_F(RecordLayoutTest, BarRecords) {
             const CSystem* bar = manager->GetSystemRef(static_cast<size_t>(b));
             const Parsed p = Parse(bytes, records[i], kBarTable);
             EXPECT_FALSE(p.overran);
-            EXPECT_EQ(p.consumed, RecordLength(bytes, records[i]));
-            EXPECT_EQ(RecordId(bytes, records[i]), bar->GetID());
+            EXPECT_EQ(p.consumed, records[i].length);
+            EXPECT_EQ(records[i].id, bar->GetID());
             EXPECT_EQ(p.numbers.at("part"), part->GetID());
             EXPECT_EQ(p.numbers.at("begin barline"), bar->GetBeginBarline()->GetID());
             EXPECT_EQ(p.numbers.at("end barline"), bar->GetEndBarline()->GetID());
@@ -242,7 +215,7 @@ TEST_F(RecordLayoutTest, BarRecords) {
 }
 
 TEST_F(RecordLayoutTest, StaffRecords) {
-    const std::vector<size_t> records = Records(bytes, CStaff::kTag);
+    const std::vector<CRecordAt> records = Records(bytes, CStaff::kTag);
     ASSERT_EQ(records.size(), 3u);
     size_t i = 0;
     for (CPart* part : score.GetParts()) {
@@ -252,8 +225,8 @@ TEST_F(RecordLayoutTest, StaffRecords) {
             const CStaff* staff = manager->GetStaffRef(r);
             const Parsed p = Parse(bytes, records[i], kStaffTable);
             EXPECT_FALSE(p.overran);
-            EXPECT_EQ(p.consumed, RecordLength(bytes, records[i]));
-            EXPECT_EQ(RecordId(bytes, records[i]), staff->GetID());
+            EXPECT_EQ(p.consumed, records[i].length);
+            EXPECT_EQ(records[i].id, staff->GetID());
             EXPECT_EQ(p.numbers.at("part"), part->GetID());
             EXPECT_EQ(p.numbers.at("row"), r);
             EXPECT_EQ(p.numbers.at("bracketing"), staff->GetBracketing());
@@ -269,15 +242,15 @@ TEST_F(RecordLayoutTest, StaffRecords) {
 }
 
 TEST_F(RecordLayoutTest, VerticalEventsAndTheDurationPartOfTheirRests) {
-    const std::vector<size_t> events = Records(bytes, CVerticalEventChunk::kTag);
-    const std::vector<size_t> rests = Records(bytes, CRestChunk::kTag);
+    const std::vector<CRecordAt> events = Records(bytes, CVerticalEventChunk::kTag);
+    const std::vector<CRecordAt> rests = Records(bytes, CRestChunk::kTag);
     ASSERT_EQ(events.size(), 4u);
     ASSERT_EQ(rests.size(), 4u);
     for (size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(i);
         const Parsed e = Parse(bytes, events[i], kEventTable);
         EXPECT_FALSE(e.overran);
-        EXPECT_EQ(e.consumed, RecordLength(bytes, events[i])) << "no lyric lines follow";
+        EXPECT_EQ(e.consumed, events[i].length) << "no lyric lines follow";
         EXPECT_EQ(e.numbers.at("grace"), 0);
         EXPECT_EQ(e.numbers.at("arpeggio"), 0);
         EXPECT_EQ(e.numbers.at("lyric lines"), 0);
@@ -285,13 +258,13 @@ TEST_F(RecordLayoutTest, VerticalEventsAndTheDurationPartOfTheirRests) {
             EXPECT_EQ(e.numbers.at(empty), 0);
 
         // The event's rest follows it, its record opening with the duration part.
-        const size_t rest = events[i] + RecordLength(bytes, events[i]);
-        EXPECT_EQ(rest, rests[i]);
-        EXPECT_EQ(RecordId(bytes, rest), static_cast<unsigned>(e.numbers.at("slot 0")));
+        const CRecordAt& rest = rests[i];
+        EXPECT_EQ(rest.offset, events[i].End());
+        EXPECT_EQ(rest.id, static_cast<unsigned>(e.numbers.at("slot 0")));
         const Parsed d = Parse(bytes, rest, kDurationTable);
         EXPECT_FALSE(d.overran);
-        EXPECT_LE(d.consumed, RecordLength(bytes, rest));
-        EXPECT_EQ(d.numbers.at("event"), RecordId(bytes, events[i]));
+        EXPECT_LE(d.consumed, rest.length);
+        EXPECT_EQ(d.numbers.at("event"), events[i].id);
         EXPECT_EQ(d.numbers.at("voice"), 0);
         EXPECT_EQ(d.numbers.at("permanent voice"), -1);
         EXPECT_EQ(d.numbers.at("hidden"), 0);
@@ -302,7 +275,7 @@ TEST_F(RecordLayoutTest, VerticalEventsAndTheDurationPartOfTheirRests) {
             for (const CSystem* bar : part->GetSystemManager()->GetSystems())
                 for (int m = 0; m < bar->GetNumOfMeasures(); ++m)
                     for (const CMeasureChunk* chunk : bar->GetMeasureRef(static_cast<unsigned>(m))->GetChunks())
-                        if (chunk->GetID() == RecordId(bytes, events[i]))
+                        if (chunk->GetID() == events[i].id)
                             event = dynamic_cast<const CVerticalEventChunk*>(chunk);
         ASSERT_NE(event, nullptr);
         EXPECT_EQ(e.numbers.at("measure"), event->GetParentMeasure()->GetID());

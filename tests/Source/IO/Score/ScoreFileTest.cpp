@@ -9,6 +9,7 @@
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/RecordWalk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace nv;
@@ -23,22 +25,12 @@ using namespace nvtest;
 
 namespace {
 
-class ScoreFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { EnsureApplication(); }
+using ScoreFileTest = ScoreFileFixture;
 
-    SyncLoads m_sync;
-};
-
-// The position of the first record with the tag after the file header, or npos.
-size_t FindRecord(const Bytes& bytes, const char (&tag)[5], size_t from = 6) {
-    size_t at = from;
-    while (at + 10 <= bytes.size()) {
-        if (std::equal(tag, tag + 4, bytes.begin() + static_cast<long>(at)))
-            return at;
-        at += (size_t(bytes[at + 4]) << 8) | bytes[at + 5];
-    }
-    return std::string::npos;
+// Where the score record's fields start that follow its id list: the list is a 16-bit count and 32-bit ids.
+size_t AfterPartIds(const Bytes& file) {
+    const size_t partIds = FindRecord(file, "scor") + kRecordHeaderSize;
+    return partIds + 2 + 4 * ((size_t(file[partIds]) << 8) | file[partIds + 1]);
 }
 
 void PutU16(Bytes& bytes, size_t at, unsigned value) {
@@ -61,25 +53,20 @@ unsigned GetU32(const Bytes& bytes, size_t at) {
 } // namespace
 
 TEST_F(ScoreFileTest, AScoreBuiltInCodeReadsBackWithItsStructureAndWritesTheSameBytes) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    const Bytes first = SaveToBytes(built);
+    const Bytes first = SaveTestScore();
 
-    CTestScoreDocument doc1;
-    CScore loaded;
-    ASSERT_TRUE(LoadFromBytes(loaded, doc1, first));
-    EXPECT_EQ(Describe(loaded, false), Describe(built, false));
+    CDocScore read;
+    ASSERT_TRUE(read.Load(first));
+    CScore& loaded = read.score;
+    EXPECT_EQ(Describe(loaded, false), Describe(built.score, false));
     const Bytes second = SaveToBytes(loaded);
     // Objects are numbered afresh in stream order, so only the ids differ from the first file.
     EXPECT_EQ(second.size(), first.size());
 
-    CTestScoreDocument doc2;
-    CScore again;
-    ASSERT_TRUE(LoadFromBytes(again, doc2, second));
-    EXPECT_EQ(SaveToBytes(again), second);
-    EXPECT_EQ(Describe(again, true), Describe(loaded, true));
+    CDocScore again;
+    ASSERT_TRUE(again.Load(second));
+    EXPECT_EQ(SaveToBytes(again.score), second);
+    EXPECT_EQ(Describe(again.score, true), Describe(loaded, true));
 
     // The loaded score has the shape it was given.
     ASSERT_EQ(loaded.GetNumOfParts(), 2);
@@ -95,71 +82,58 @@ TEST_F(ScoreFileTest, AScoreBuiltInCodeReadsBackWithItsStructureAndWritesTheSame
     }
     EXPECT_EQ(manager->GetSystemRef(0)->GetEndBarline(), manager->GetSystemRef(1)->GetBeginBarline());
     EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(0)->GetNumChunks(), 2);
-    ENF_DURATION duration{};
-    int dots = 0, bpm = 0;
-    loaded.GetDefaultTempo(duration, dots, bpm);
-    EXPECT_EQ(duration, ENF_DURATION_HALF);
-    EXPECT_EQ(dots, 1);
-    EXPECT_EQ(bpm, 72);
+    EXPECT_EQ(DefaultTempo(loaded), std::make_tuple(ENF_DURATION_HALF, 1, 72));
     EXPECT_EQ(loaded.GetScoreParam(CScore::spPageImageSync), 1);
     EXPECT_EQ(loaded.GetTitle(), "Sonatina");
 
     // Fresh ids from the document's generator, in stream order: the first part record is the first object.
     EXPECT_EQ(loaded.GetPart(0)->GetID(), 1u);
-    EXPECT_EQ(doc1.m_IDGen.GetCounter(), doc2.m_IDGen.GetCounter());
+    EXPECT_EQ(read.doc.m_IDGen.GetCounter(), again.doc.m_IDGen.GetCounter());
 }
 
 // A measure counts the lyric lines of its events when the file is read, not only when a syllable is typed.
 TEST_F(ScoreFileTest, LoadedMeasuresCountTheirEventsLyricLines) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    CMeasure* measure = built.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    BuildTestScore(built.score);
+    CMeasure* measure = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
     auto* second = static_cast<CVerticalEventChunk*>(measure->GetLastChunk(CVerticalEventChunk::kTag));
     ASSERT_NE(second, nullptr);
     second->SetLyricLineDirect(CLyricSyllabe(CString("la"), ' ', 2), 2);
     ASSERT_EQ(measure->GetNumLyricLines(), 3);
 
-    CTestScoreDocument doc1;
-    CScore loaded;
-    ASSERT_TRUE(LoadFromBytes(loaded, doc1, SaveToBytes(built)));
-    const CSystemManager* manager = loaded.GetPart(0)->GetSystemManager();
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(SaveToBytes(built.score)));
+    const CSystemManager* manager = loaded.score.GetPart(0)->GetSystemManager();
     EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(0)->GetNumLyricLines(), 3);
     EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(1)->GetNumLyricLines(), 0);
 }
 
 TEST_F(ScoreFileTest, TheScoreRecordHoldsTheFieldsOfTheCurrentVersionInOrder) {
-    CTestScoreDocument doc;
-    CScore score;
-    score.CreateScoreEmpty(&doc);
+    CScore& score = built.score;
     AddTestPart(score, 1, 1, "P");
     const Bytes bytes = SaveToBytes(score);
     const unsigned partId = score.GetPart(0)->GetID();
 
-    const Bytes head = Concat({FileHeader(586), BigEndian(CScore::kTag, 4)});
-    ASSERT_GT(bytes.size(), 22u);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10), head);
-    const size_t length = (size_t(bytes[10]) << 8) | bytes[11];
-    // Id 0, one part id, an empty title and composer, a quarter at 100 without dots.
-    EXPECT_EQ(Bytes(bytes.begin() + 12, bytes.begin() + 33), Concat({BigEndian(0, 4),
-                                                                     BigEndian(1, 2),
-                                                                     BigEndian(partId, 4),
-                                                                     {3, 0, 0},
-                                                                     {3, 0, 0},
-                                                                     BigEndian(4, 2),
-                                                                     {0},
-                                                                     BigEndian(100, 2)}));
+    const std::vector<CRecordAt> records = WalkRecords(bytes, kFileHeaderSize);
+    ASSERT_GE(records.size(), 2u);
+    const CRecordAt& scor = records[0];
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + kFileHeaderSize), FileHeader(586));
+    EXPECT_EQ(scor.tag, "scor");
+    EXPECT_EQ(scor.id, 0u);
+    // One part id, an empty title and composer, a quarter at 100 without dots.
+    const auto contents = bytes.begin() + static_cast<long>(scor.Contents());
+    EXPECT_EQ(
+        Bytes(contents, contents + 17),
+        Concat({BigEndian(1, 2), BigEndian(partId, 4), {3, 0, 0}, {3, 0, 0}, BigEndian(4, 2), {0}, BigEndian(100, 2)}));
     // The record ends with the drum-track part id (none), 64 unset volumes, pan 64, volume 100 and the flag.
     Bytes tail = BigEndian(0, 4);
     for (int i = 0; i < 64; ++i)
         tail = Concat({tail, {0xFF, 0xFF}});
     tail = Concat({tail, BigEndian(64, 4), BigEndian(100, 4), {0}});
-    const size_t end = 6 + length;
-    ASSERT_GE(end, tail.size());
+    const size_t end = scor.End();
+    ASSERT_GE(scor.length, tail.size());
     EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(end - tail.size()), bytes.begin() + static_cast<long>(end)),
               tail);
-    EXPECT_EQ(FindRecord(bytes, "part"), end);
+    EXPECT_EQ(records[1].tag, "part");
 }
 
 TEST_F(ScoreFileTest, LoadingRunsOnTheWorkerUnderTheProgressWindow) {
@@ -178,32 +152,24 @@ TEST_F(ScoreFileTest, LoadingRunsOnTheWorkerUnderTheProgressWindow) {
         bool workerThread = false;
     } runner;
 
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    TestFile file(SaveToBytes(built), QStringLiteral("Sonatina.enf"));
+    TestFile file(SaveTestScore(), QStringLiteral("Sonatina.enf"));
 
     CProgressInterface::sWorkSyncAndDontShowProgress = false;
     IProgressWindowRunner* old = SetProgressWindowRunner(&runner);
-    CTestScoreDocument doc;
-    CScore score;
-    const bool loaded = LoadFromFile(score, doc, file.Path());
+    CDocScore read;
+    const bool loaded = read.LoadFile(file.Path());
     SetProgressWindowRunner(old);
     CProgressInterface::sWorkSyncAndDontShowProgress = true;
 
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(runner.workerThread);
     EXPECT_EQ(runner.message, "Loading file\nSonatina.enf\nplease wait...");
-    EXPECT_EQ(Describe(score, false), Describe(built, false));
+    EXPECT_EQ(Describe(read.score, false), Describe(built.score, false));
 }
 
 TEST_F(ScoreFileTest, FilesOfOtherVersionsAreRefused) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    AddTestPart(built, 1, 1, "P");
-    const Bytes good = SaveToBytes(built);
+    AddTestPart(built.score, 1, 1, "P");
+    const Bytes good = SaveToBytes(built.score);
 
     for (unsigned version : {587u, 600u, 511u}) {
         SCOPED_TRACE(version);
@@ -211,224 +177,178 @@ TEST_F(ScoreFileTest, FilesOfOtherVersionsAreRefused) {
         PutU16(bytes, 4, version);
         ModalAnswerer answerer;
         answerer.Answer(QMessageBox::Ok);
-        CTestScoreDocument doc;
-        CScore score;
-        EXPECT_FALSE(LoadFromBytes(score, doc, bytes));
+        CDocScore refused;
+        EXPECT_FALSE(refused.Load(bytes));
         ASSERT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(answerer.Seen()[0].text, "Incorrect file version");
         EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(score.GetNumOfParts(), 0);
+        EXPECT_EQ(refused.score.GetNumOfParts(), 0);
     }
 
     // Another magic is refused without a word; "EMNF" reads like "ENF ".
     Bytes other = good;
     other[0] = 'X';
-    CTestScoreDocument doc;
-    CScore score;
+    CDocScore unknown;
     ModalAnswerer answerer;
-    EXPECT_FALSE(LoadFromBytes(score, doc, other));
+    EXPECT_FALSE(unknown.Load(other));
     EXPECT_TRUE(answerer.Seen().empty());
     Bytes emnf = good;
     emnf[1] = 'M';
     emnf[2] = 'N';
     emnf[3] = 'F';
-    CTestScoreDocument doc2;
-    CScore score2;
-    EXPECT_TRUE(LoadFromBytes(score2, doc2, emnf));
-    EXPECT_EQ(score2.GetNumOfParts(), 1);
+    CDocScore alike;
+    EXPECT_TRUE(alike.Load(emnf));
+    EXPECT_EQ(alike.score.GetNumOfParts(), 1);
 }
 
 TEST_F(ScoreFileTest, DamagedFilesAreReportedAndLeaveNothingBehind) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    const Bytes good = SaveToBytes(built);
-    const size_t scoreRecordLength = (size_t(good[10]) << 8) | good[11];
-    const size_t partIds = 6 + 10 + 2; // after the score record's header and the part count
+    const Bytes good = SaveTestScore();
+    const std::vector<CRecordAt> records = WalkAllRecords(good, kFileHeaderSize);
+    ASSERT_FALSE(records.empty());
+    const CRecordAt& scor = records.front();
+    const size_t partIds = scor.Contents() + 2; // after the part count
     const size_t firstPart = FindRecord(good, "part");
     const size_t firstStaff = FindRecord(good, "staf");
     const size_t firstMeasure = FindRecord(good, "meas");
-    ASSERT_NE(firstMeasure, std::string::npos);
+    const size_t secondMeasure = FindRecord(good, "meas", 1);
+    ASSERT_NE(secondMeasure, std::string::npos);
+
+    // The good file with one change.
+    const auto patched = [&good](const std::function<void(Bytes&)>& change) {
+        Bytes b = good;
+        change(b);
+        return b;
+    };
+    const auto cut = [&good](size_t size) { return Bytes(good.begin(), good.begin() + static_cast<long>(size)); };
+    // The default tempo's note value (0 is no note value), after the title "Sonatina" and the composer
+    // "A. Composer": an encoding byte, a 16-bit length and the bytes each.
+    const size_t tempo = AfterPartIds(good) + (3 + 8) + (3 + 11);
 
     struct Case {
         const char* what;
         Bytes bytes;
     };
-    std::vector<Case> cases;
-    {
-        Bytes b = good;
-        PutU16(b, firstMeasure + 4, 0);
-        cases.push_back({"a record of length 0", b});
-    }
-    {
-        Bytes b = good;
-        PutU16(b, firstMeasure + 4, 5);
-        cases.push_back({"a record shorter than its header", b});
-    }
-    {
-        Bytes b(good.begin(), good.end() - 3);
-        cases.push_back({"a last record that runs past the end", b});
-    }
-    {
-        Bytes b(good.begin(), good.begin() + static_cast<long>(6 + scoreRecordLength - 20));
-        cases.push_back({"a file cut inside the score record", b});
-    }
-    {
-        Bytes b = good;
-        PutU32(b, partIds + 4, GetU32(b, partIds));
-        cases.push_back({"a part id listed twice", b});
-    }
-    {
-        Bytes b = good;
-        PutU32(b, partIds + 4, 0x7777);
-        cases.push_back({"a part id without a part record", b});
-    }
-    {
-        Bytes b = good;
-        PutU32(b, firstStaff + 6, 0x7778);
-        cases.push_back({"a staff row that no part lists (and a listed row without record)", b});
-    }
-    {
-        Bytes b = good;
-        PutU32(b, firstPart + 6, GetU32(b, partIds + 4));
-        cases.push_back({"two part records with one id", b});
-    }
-    {
-        Bytes b = good;
-        const size_t secondMeasure = FindRecord(b, "meas", firstMeasure + 1);
-        PutU32(b, secondMeasure + 6, GetU32(b, firstMeasure + 6));
-        cases.push_back({"two measure records with one id", b});
-    }
-    {
-        Bytes b = good;
-        // The default tempo's note value: 0 is no note value.
-        const size_t tempo = partIds + 8 + (3 + 8) + (3 + 11); // after the two ids, the title and the composer
-        PutU16(b, tempo, 0);
-        cases.push_back({"a default tempo of no note value", b});
-    }
+    const Case cases[] = {
+        {"a record of length 0", patched([&](Bytes& b) { PutU16(b, firstMeasure + kRecordLengthAt, 0); })},
+        {"a record shorter than its header", patched([&](Bytes& b) { PutU16(b, firstMeasure + kRecordLengthAt, 5); })},
+        {"a last record that runs past the end", cut(good.size() - 3)},
+        {"a file cut inside the score record", cut(scor.End() - 20)},
+        {"a part id listed twice", patched([&](Bytes& b) { PutU32(b, partIds + 4, GetU32(b, partIds)); })},
+        {"a part id without a part record", patched([&](Bytes& b) { PutU32(b, partIds + 4, 0x7777); })},
+        {"a staff row that no part lists (and a listed row without record)",
+         patched([&](Bytes& b) { PutU32(b, firstStaff + kRecordIdAt, 0x7778); })},
+        {"two part records with one id",
+         patched([&](Bytes& b) { PutU32(b, firstPart + kRecordIdAt, GetU32(b, partIds + 4)); })},
+        {"two measure records with one id",
+         patched([&](Bytes& b) { PutU32(b, secondMeasure + kRecordIdAt, GetU32(b, firstMeasure + kRecordIdAt)); })},
+        {"a default tempo of no note value", patched([&](Bytes& b) { PutU16(b, tempo, 0); })},
+    };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ModalAnswerer answerer;
         answerer.Answer(QMessageBox::Ok);
-        CTestScoreDocument doc;
-        CScore score;
-        EXPECT_FALSE(LoadFromBytes(score, doc, c.bytes));
+        CDocScore damaged;
+        EXPECT_FALSE(damaged.Load(c.bytes));
         ASSERT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
-        EXPECT_EQ(score.GetNumOfParts(), 0);
-        EXPECT_EQ(score.GetDrumTrackPart(), nullptr);
+        EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
+        EXPECT_EQ(damaged.score.GetDrumTrackPart(), nullptr);
     }
 }
 
 // A clef is reached through the measure that lists it, but names another measure as its own: no measure takes
 // it, so after connecting it belongs to nothing, and the file contradicts itself.
 TEST_F(ScoreFileTest, ASymbolThatNoMeasureTakesIsReportedAndLeavesNothingBehind) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    CMeasure* measure = built.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
-    ASSERT_TRUE(measure->InsertChunk(new CClefChunk(doc0.m_IDGen.GetNewID())));
-    Bytes bytes = SaveToBytes(built);
+    BuildTestScore(built.score);
+    CMeasure* measure = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    ASSERT_TRUE(measure->InsertChunk(new CClefChunk(built.doc.m_IDGen.GetNewID())));
+    Bytes bytes = SaveToBytes(built.score);
     const size_t clef = FindRecord(bytes, "clef");
     ASSERT_NE(clef, std::string::npos);
-    ASSERT_EQ(GetU32(bytes, clef + 10), measure->GetID());
-    const CMeasure* other = built.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
-    PutU32(bytes, clef + 10, other->GetID());
+    // The measure the clef names is the first field of its record.
+    const size_t owner = clef + kRecordHeaderSize;
+    ASSERT_EQ(GetU32(bytes, owner), measure->GetID());
+    const CMeasure* other = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+    PutU32(bytes, owner, other->GetID());
 
     ModalAnswerer answerer;
     answerer.Answer(QMessageBox::Ok);
-    CTestScoreDocument doc;
-    CScore score;
-    EXPECT_FALSE(LoadFromBytes(score, doc, bytes));
+    CDocScore damaged;
+    EXPECT_FALSE(damaged.Load(bytes));
     ASSERT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
-    EXPECT_EQ(score.GetNumOfParts(), 0);
+    EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
 }
 
 // An event that names another measure than the one listing it is taken by neither: it removes itself, with its
 // rest, when loading finishes, and the rest of the file loads.
 TEST_F(ScoreFileTest, AnEventThatNoMeasureTakesRemovesItselfAndTheFileLoads) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    const CMeasure* measure = built.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    BuildTestScore(built.score);
+    const CMeasure* measure = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
     const size_t events = measure->GetChunks().size();
     ASSERT_EQ(events, 2u);
-    Bytes bytes = SaveToBytes(built);
+    Bytes bytes = SaveToBytes(built.score);
     const size_t event = FindRecord(bytes, "vert");
     ASSERT_NE(event, std::string::npos);
-    ASSERT_EQ(GetU32(bytes, event + 10), measure->GetID());
-    const CMeasure* other = built.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
-    PutU32(bytes, event + 10, other->GetID());
+    // The measure the event names is the first field of its record.
+    const size_t owner = event + kRecordHeaderSize;
+    ASSERT_EQ(GetU32(bytes, owner), measure->GetID());
+    const CMeasure* other = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+    PutU32(bytes, owner, other->GetID());
 
     ModalAnswerer answerer; // a refusal would wait for its message box
     answerer.Answer(QMessageBox::Ok);
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, bytes));
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(bytes));
     EXPECT_TRUE(answerer.Seen().empty());
-    const CSystemManager* manager = score.GetPart(0)->GetSystemManager();
+    const CSystemManager* manager = loaded.score.GetPart(0)->GetSystemManager();
     EXPECT_EQ(manager->GetSystemRef(0)->GetMeasureRef(0)->GetChunks().size(), events - 1);
     EXPECT_EQ(manager->GetSystemRef(1)->GetMeasureRef(0)->GetChunks().size(), 0u);
 }
 
 TEST_F(ScoreFileTest, RecordsThatNothingReferesToAreDropped) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
-    const Bytes good = SaveToBytes(built);
-    CTestScoreDocument doc1;
-    CScore reference;
-    ASSERT_TRUE(LoadFromBytes(reference, doc1, good));
+    const Bytes good = SaveTestScore();
+    CDocScore reference;
+    ASSERT_TRUE(reference.Load(good));
 
     // A measure record, a vertical event and an unknown record that no other record names.
     const Bytes extra =
         Concat({Record(CMeasure::kTag, 0x9999, Bytes(40, 0)), Record(CVerticalEventChunk::kTag, 0x9998, Bytes(60, 0)),
                 Record(MakeTag("zzzz"), 1, {1, 2})});
-    CTestScoreDocument doc2;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc2, Concat({good, extra})));
-    EXPECT_EQ(Describe(score, false), Describe(reference, false));
-    EXPECT_EQ(SaveToBytes(score), SaveToBytes(reference));
+    CDocScore extended;
+    ASSERT_TRUE(extended.Load(Concat({good, extra})));
+    EXPECT_EQ(Describe(extended.score, false), Describe(reference.score, false));
+    EXPECT_EQ(SaveToBytes(extended.score), SaveToBytes(reference.score));
 }
 
 TEST_F(ScoreFileTest, ASavedDrumTrackPartIdFindsItsPartOrNone) {
-    CTestScoreDocument doc0;
-    CScore built;
-    built.CreateScoreEmpty(&doc0);
-    BuildTestScore(built);
+    BuildTestScore(built.score);
     CDrumPatternList patterns;
     patterns.Add(CString("Rock"), 2);
-    built.SetDrumPatternList(&patterns, built.GetPart(1));
-    const Bytes bytes = SaveToBytes(built);
+    built.score.SetDrumPatternList(&patterns, built.score.GetPart(1));
+    const Bytes bytes = SaveToBytes(built.score);
 
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, bytes));
-    EXPECT_EQ(score.GetDrumTrackPart(), score.GetPart(1));
-    EXPECT_TRUE(score.GetDrumPatternList() == patterns);
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(bytes));
+    EXPECT_EQ(loaded.score.GetDrumTrackPart(), loaded.score.GetPart(1));
+    EXPECT_TRUE(loaded.score.GetDrumPatternList() == patterns);
 
-    // An id that no part carries leaves the score without a drum-track part.
+    // An id that no part carries leaves the score without a drum-track part. The score record ends with the
+    // drum-track part id, 64 16-bit volumes, the 32-bit pan and volume and a flag byte.
     Bytes other = bytes;
-    const size_t partRecord = FindRecord(other, "part");
-    const size_t drumPartId = partRecord - 1 - 4 - 4 - 64 * 2 - 4;
-    ASSERT_EQ(GetU32(other, drumPartId), built.GetPart(1)->GetID());
+    const CRecordAt scor = WalkRecords(other, kFileHeaderSize).at(0);
+    ASSERT_EQ(scor.tag, "scor");
+    const size_t drumPartId = scor.End() - 1 - 4 - 4 - 64 * 2 - 4;
+    ASSERT_EQ(GetU32(other, drumPartId), built.score.GetPart(1)->GetID());
     PutU32(other, drumPartId, 0x5555);
-    CTestScoreDocument doc2;
-    CScore score2;
-    ASSERT_TRUE(LoadFromBytes(score2, doc2, other));
-    EXPECT_EQ(score2.GetDrumTrackPart(), nullptr);
+    CDocScore without;
+    ASSERT_TRUE(without.Load(other));
+    EXPECT_EQ(without.score.GetDrumTrackPart(), nullptr);
 }
 
 TEST_F(ScoreFileTest, ACopyOfAScoreIsEqualWithFreshIds) {
-    CTestScoreDocument doc;
-    CScore score;
-    score.CreateScoreEmpty(&doc);
+    CScore& score = built.score;
     BuildTestScore(score);
     score.GetTextStyles().AddRecogStyle(14, false);
     CDrumPatternList patterns;
@@ -470,34 +390,33 @@ TEST_F(ScoreFileTest, ACopyOfAScoreIsEqualWithFreshIds) {
 }
 
 TEST_F(ScoreFileTest, SelectedOnlyWritesTheMarkedPartsWhole) {
-    CTestScoreDocument doc;
-    CScore score;
-    score.CreateScoreEmpty(&doc);
+    CScore& score = built.score;
     BuildTestScore(score);
+    // The score record's part list: a 16-bit count, then the 32-bit ids.
+    const auto partList = [](const Bytes& file, size_t count) {
+        const auto at = file.begin() + static_cast<long>(FindRecord(file, "scor") + kRecordHeaderSize);
+        return Bytes(at, at + static_cast<long>(2 + 4 * count));
+    };
 
     CENFSaver none{CString()};
     ASSERT_TRUE(score.Save(none, true));
     const Bytes noneBytes = SavedBytes(none);
-    EXPECT_EQ(Bytes(noneBytes.begin() + 16, noneBytes.begin() + 18), BigEndian(0, 2));
+    EXPECT_EQ(partList(noneBytes, 0), BigEndian(0, 2));
     EXPECT_EQ(FindRecord(noneBytes, "part"), std::string::npos);
 
     score.GetPart(1)->ToCopy(true);
     CENFSaver marked{CString()};
     ASSERT_TRUE(score.Save(marked, true));
     const Bytes markedBytes = SavedBytes(marked);
-    EXPECT_EQ(Bytes(markedBytes.begin() + 16, markedBytes.begin() + 22),
-              Concat({BigEndian(1, 2), BigEndian(score.GetPart(1)->GetID(), 4)}));
-    CTestScoreDocument doc2;
-    CScore loaded;
-    ASSERT_TRUE(LoadFromBytes(loaded, doc2, markedBytes));
-    ASSERT_EQ(loaded.GetNumOfParts(), 1);
-    EXPECT_EQ(loaded.GetPart(0)->GetSystemManager()->GetNumOfSystems(), 4);
+    EXPECT_EQ(partList(markedBytes, 1), Concat({BigEndian(1, 2), BigEndian(score.GetPart(1)->GetID(), 4)}));
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(markedBytes));
+    ASSERT_EQ(loaded.score.GetNumOfParts(), 1);
+    EXPECT_EQ(loaded.score.GetPart(0)->GetSystemManager()->GetNumOfSystems(), 4);
 }
 
 TEST_F(ScoreFileTest, ARefusedSaveLeavesThePreviousFileAsItWas) {
-    CTestScoreDocument doc;
-    CScore score;
-    score.CreateScoreEmpty(&doc);
+    CScore& score = built.score;
     BuildTestScore(score);
     QTemporaryDir dir;
     const CString path(dir.filePath(QStringLiteral("kept.enf")));

@@ -12,9 +12,9 @@
 using namespace nv;
 using namespace nvtest;
 
-TEST(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
-    EnsureApplication();
-    SyncLoads sync;
+using ScoreFuzzRegressionTest = ScoreFileFixture;
+
+TEST_F(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
     const QDir folder(QStringLiteral(NV_TEST_FIXTURES "/enf"));
     const QStringList files = folder.entryList({QStringLiteral("score-fuzz-*.enf")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
@@ -22,24 +22,18 @@ TEST(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
         SCOPED_TRACE(name.toStdString());
         ModalAnswerer answerer;
         answerer.Answer(QMessageBox::Ok);
-        CTestScoreDocument doc;
-        CScore score;
-        if (!LoadFromFile(score, doc, CString(folder.filePath(name)))) {
-            EXPECT_EQ(score.GetNumOfParts(), 0);
+        CDocScore loaded;
+        if (!loaded.LoadFile(CString(folder.filePath(name)))) {
+            EXPECT_EQ(loaded.score.GetNumOfParts(), 0);
             ASSERT_EQ(answerer.Seen().size(), 1u);
             EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
             continue;
         }
-        const Bytes saved = SaveToBytes(score);
-        CTestScoreDocument doc2;
-        CScore again;
-        ASSERT_TRUE(LoadFromBytes(again, doc2, saved));
-        const Bytes second = SaveToBytes(again);
+        const Bytes saved = SaveToBytes(loaded.score);
+        const Bytes second = ReadAndSave(saved);
+        ASSERT_FALSE(second.empty());
         // Numbered afresh in the saver's order, the objects keep their count and their fields.
         EXPECT_EQ(second.size(), saved.size());
-        CTestScoreDocument doc3;
-        CScore third;
-        ASSERT_TRUE(LoadFromBytes(third, doc3, second));
-        EXPECT_EQ(SaveToBytes(third), second);
+        EXPECT_EQ(ReadAndSave(second), second);
     }
 }

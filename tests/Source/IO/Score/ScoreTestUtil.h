@@ -17,6 +17,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/ScoreTestDoubles.h"
@@ -29,6 +30,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace nvtest {
@@ -49,17 +51,8 @@ private:
 // barlines shared between neighbours and a final one at the end, each bar 100 units wider than the one before,
 // one 4/4 signature over every bar. Ids come from the score's document.
 inline nv::CPart* AddTestPart(nv::CScore& score, int rows, int bars, const char* name) {
-    nv::CScoreIdGenerator& ids = *score.GetIDGen();
-    auto* part = new nv::CPart(ids.GetNewID());
+    nv::CPart* part = AddLaidOutPart(score, {.rows = rows, .bars = bars, .widthStep = 100, .lastBarline = nv::btFinal});
     part->SetNameDirect(nv::CString(name));
-    part->AssignScoreCreateManager(&score);
-    score.AddPart(part);
-    CPartLayout layout;
-    layout.rows = rows;
-    layout.bars = bars;
-    layout.widthStep = 100;
-    layout.lastBarline = nv::btFinal;
-    LayOutPart(*part, ids, layout);
     return part;
 }
 
@@ -92,6 +85,14 @@ inline void BuildTestScore(nv::CScore& score) {
     AddRestEvent(score, m1->GetSystemRef(2)->GetMeasureRef(1), 0, nv::ENF_DURATION_WHOLE, 0);
     nv::CSystemManager* m2 = lower->GetSystemManager();
     AddRestEvent(score, m2->GetSystemRef(3)->GetMeasureRef(0), 8192, nv::ENF_DURATION_EIGHTH, 2);
+}
+
+// The score's default tempo: note value, dots and beats per minute.
+inline std::tuple<nv::ENF_DURATION, int, int> DefaultTempo(const nv::CScore& score) {
+    nv::ENF_DURATION duration{};
+    int dots = 0, bpm = 0;
+    score.GetDefaultTempo(duration, dots, bpm);
+    return {duration, dots, bpm};
 }
 
 inline Bytes SaveToBytes(nv::CScore& score) {
@@ -130,15 +131,55 @@ inline bool LoadFromBytes(nv::CScore& score, CTestScoreDocument& doc, const Byte
     return LoadFromFile(score, doc, file.Path());
 }
 
+// What a fresh score writes after reading the file; empty when the file did not read. A file that the program
+// wrote after reading (objects numbered in file order) comes back byte for byte.
+inline Bytes ReadAndSave(const Bytes& file) {
+    CTestScoreDocument doc;
+    nv::CScore score;
+    if (!LoadFromBytes(score, doc, file))
+        return {};
+    return SaveToBytes(score);
+}
+
 // The file as the program writes a score once it has read it (objects numbered in file order); empty when the
 // score did not read back.
 inline Bytes FileOf(nv::CScore& built) {
-    CTestScoreDocument doc;
-    nv::CScore first;
-    if (!LoadFromBytes(first, doc, SaveToBytes(built)))
-        return {};
-    return SaveToBytes(first);
+    return ReadAndSave(SaveToBytes(built));
 }
+
+// A score in a document of its own: what every whole-file test sets up for each score it builds or reads.
+struct CDocScore {
+    CTestScoreDocument doc;
+    nv::CScore score;
+
+    // Makes the score an empty one of the document, to be built in code, and answers it.
+    nv::CScore& Empty() {
+        score.CreateScoreEmpty(&doc);
+        return score;
+    }
+    // Reads the bytes or the file into the score as the document's open command does.
+    bool Load(const Bytes& bytes) { return LoadFromBytes(score, doc, bytes); }
+    bool LoadFile(const nv::CString& path) { return LoadFromFile(score, doc, path); }
+};
+
+// The fixture of the whole-file tests: the application exists, loads run on the calling thread, and `built` is an
+// empty score in a document of its own for the test to build.
+class ScoreFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        built.Empty();
+    }
+
+    // Builds the test score (BuildTestScore) into `built` and answers its file.
+    Bytes SaveTestScore() {
+        BuildTestScore(built.score);
+        return SaveToBytes(built.score);
+    }
+
+    SyncLoads m_sync;
+    CDocScore built;
+};
 
 // The structure of a score as text: parts, rows, bars with their numbers, widths and barlines, and every
 // measure's symbols with their positions and, for vertical events, their slots' values. With ids the object ids

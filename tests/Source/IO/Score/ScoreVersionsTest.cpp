@@ -22,16 +22,6 @@ namespace {
 
 constexpr unsigned kPart = 10, kStaff = 20, kBar = 30, kBegin = 31, kEnd = 32, kMeasure = 40;
 
-Bytes U8(unsigned v) {
-    return BigEndian(v, 1);
-}
-Bytes U16(unsigned v) {
-    return BigEndian(v, 2);
-}
-Bytes U32(unsigned v) {
-    return BigEndian(v, 4);
-}
-
 // A file of one version: one part of one row and one bar, written field by field as that version has them.
 class OldFile {
 public:
@@ -175,29 +165,22 @@ CDrumSet OldDrumSet() {
     return drums;
 }
 
-class ScoreVersionsTest : public ::testing::TestWithParam<unsigned short> {
-protected:
-    void SetUp() override { EnsureApplication(); }
-    SyncLoads m_sync;
-};
+class ScoreVersionsTest : public ScoreFileFixture, public ::testing::WithParamInterface<unsigned short> {};
+
+using ScoreVersionsLatin1Test = ScoreFileFixture;
 
 } // namespace
 
 TEST_P(ScoreVersionsTest, ReadsTheFieldsOfItsVersionAndSavesAsTheCurrentOne) {
     const unsigned short v = GetParam();
     const OldFile file(v);
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, file.Whole()));
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file.Whole()));
+    CScore& score = loaded.score;
 
     EXPECT_EQ(score.GetTitle(), "Old");
     EXPECT_EQ(score.GetComposer(), "Someone");
-    ENF_DURATION duration{};
-    int dots = 0, bpm = 0;
-    score.GetDefaultTempo(duration, dots, bpm);
-    EXPECT_EQ(duration, ENF_DURATION_HALF);
-    EXPECT_EQ(dots, 1);
-    EXPECT_EQ(bpm, 66);
+    EXPECT_EQ(DefaultTempo(score), std::make_tuple(ENF_DURATION_HALF, 1, 66));
     EXPECT_EQ(score.GetVoices().GetInstrumentSet(), 2);
     // Files before 586 have no rehearsal-mark style: it is put at index 5.
     ASSERT_EQ(score.GetTextStyles().GetSize(), v < 586 ? 6 : 1);
@@ -241,15 +224,15 @@ TEST_P(ScoreVersionsTest, ReadsTheFieldsOfItsVersionAndSavesAsTheCurrentOne) {
     // Written back in the current version, the file reads as it was read.
     const Bytes saved = SaveToBytes(score);
     EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 6), FileHeader(586));
-    CTestScoreDocument doc2;
-    CScore again;
-    ASSERT_TRUE(LoadFromBytes(again, doc2, saved));
+    CDocScore read;
+    ASSERT_TRUE(read.Load(saved));
+    const CScore& again = read.score;
     EXPECT_EQ(Describe(again, false), Describe(score, false));
     EXPECT_TRUE(again.GetTextStyles() == score.GetTextStyles());
     EXPECT_EQ(again.GetLeftVolume(5), score.GetLeftVolume(5));
     EXPECT_TRUE(again.GetPart(0)->GetPageTemplates() == part->GetPageTemplates());
     EXPECT_TRUE(again.GetPart(0)->GetSystemManager()->GetStaffRef(0)->GetDrumSet() == drums);
-    EXPECT_EQ(SaveToBytes(again), saved);
+    EXPECT_EQ(SaveToBytes(read.score), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ScoreVersionsTest, ::testing::Values(512, 517, 525, 576, 581, 585, 586),
@@ -257,15 +240,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, ScoreVersionsTest, ::testing::Values(512, 517
                              return "v" + std::to_string(version.param);
                          });
 
-TEST(ScoreVersionsLatin1Test, StringsOfFilesBefore583AreLatin1) {
-    EnsureApplication();
-    SyncLoads sync;
+TEST_F(ScoreVersionsLatin1Test, StringsOfFilesBefore583AreLatin1) {
     OldFile file(582);
     file.title = "Stra\xDF"
                  "e";
-    CTestScoreDocument doc;
-    CScore score;
-    ASSERT_TRUE(LoadFromBytes(score, doc, file.Whole()));
-    EXPECT_EQ(score.GetTitle(), "Stra\xC3\x9F"
-                                "e");
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file.Whole()));
+    EXPECT_EQ(loaded.score.GetTitle(), "Stra\xC3\x9F"
+                                       "e");
 }

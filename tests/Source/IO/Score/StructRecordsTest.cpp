@@ -8,6 +8,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/support/RecordWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -19,36 +20,15 @@ namespace {
 using nvtest::Bytes;
 using nvtest::CByteStream;
 using nvtest::Concat;
+using nvtest::CRecordAt;
+using nvtest::RecordBytes;
+using nvtest::TagsOf;
 using nvtest::U16;
 using nvtest::U32;
 using nvtest::U8;
+using nvtest::WalkAllRecords;
 
-// The records of a stream, split by their length fields.
-std::vector<Bytes> SplitRecords(const Bytes& bytes) {
-    std::vector<Bytes> records;
-    size_t at = 0;
-    while (at + 10 <= bytes.size()) {
-        const size_t length = (size_t(bytes[at + 4]) << 8) | bytes[at + 5];
-        if (length < 10 || at + length > bytes.size())
-            break;
-        records.emplace_back(bytes.begin() + at, bytes.begin() + at + length);
-        at += length;
-    }
-    EXPECT_EQ(at, bytes.size());
-    return records;
-}
-
-std::string TagOf(const Bytes& record) {
-    return std::string(record.begin(), record.begin() + 4);
-}
-
-// What one object writes through Save.
-template <class T> Bytes SavedRecords(T& object, bool selectedOnly = false) {
-    CENFSaver saver(CString(""));
-    object.Save(saver, selectedOnly);
-    EXPECT_FALSE(saver.HasError());
-    return nvtest::SavedBytes(saver);
-}
+using nvtest::SavedRecords;
 
 // A string field as a file of that version holds it: the encoding tag exists from 583.
 Bytes Str(unsigned short version, const std::string& text) {
@@ -206,22 +186,20 @@ TEST(StructRecordsTest, BarRecordThenItsMeasuresThenTheTimeSignatureWhereItStart
 
     CENFSaver saver(CString(""));
     EXPECT_TRUE(second->Save(saver, false));
-    std::vector<Bytes> records = SplitRecords(nvtest::SavedBytes(saver));
+    const Bytes secondBytes = nvtest::SavedBytes(saver);
+    const std::vector<CRecordAt> records = WalkAllRecords(secondBytes);
     ASSERT_EQ(records.size(), 3u) << "the time signature started in the first bar";
-    EXPECT_EQ(records[0], expectedSecond);
-    EXPECT_EQ(TagOf(records[1]), "meas");
-    EXPECT_EQ(TagOf(records[2]), "meas");
+    EXPECT_EQ(RecordBytes(secondBytes, records[0]), expectedSecond);
+    EXPECT_EQ(TagsOf(records), (std::vector<std::string>{"syst", "meas", "meas"}));
 
     CENFSaver firstSaver(CString(""));
     EXPECT_TRUE(first->Save(firstSaver, false));
-    records = SplitRecords(nvtest::SavedBytes(firstSaver));
-    ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(TagOf(records[0]), "syst");
-    EXPECT_EQ(TagOf(records[3]), "tmsg");
+    EXPECT_EQ(TagsOf(WalkAllRecords(nvtest::SavedBytes(firstSaver))),
+              (std::vector<std::string>{"syst", "meas", "meas", "tmsg"}));
     // Copying without the signature marked leaves it out.
     CENFSaver copySaver(CString(""));
     EXPECT_TRUE(first->Save(copySaver, true));
-    EXPECT_EQ(SplitRecords(nvtest::SavedBytes(copySaver)).size(), 3u);
+    EXPECT_EQ(WalkAllRecords(nvtest::SavedBytes(copySaver)).size(), 3u);
 
     // Read back; the system distance has 16 bits, read signed.
     CSystem loaded(second->GetID());

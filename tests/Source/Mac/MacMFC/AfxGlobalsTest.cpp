@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -192,22 +194,11 @@ protected:
         nvtest::EnsureApplication();
         ASSERT_EQ(AfxGetApp(), nullptr);
         // The caption comes from the executable's path, which the emulation does not know; keep the log quiet.
-        const char* old = std::getenv("NV_NOT_IMPLEMENTED");
-        m_hadValue = old != nullptr;
-        if (old)
-            m_oldValue = old;
-        setenv("NV_NOT_IMPLEMENTED", "ignore", 1);
-    }
-    void TearDown() override {
-        if (m_hadValue)
-            setenv("NV_NOT_IMPLEMENTED", m_oldValue.c_str(), 1);
-        else
-            unsetenv("NV_NOT_IMPLEMENTED");
+        m_quiet.emplace("NV_NOT_IMPLEMENTED", "ignore");
     }
 
 private:
-    bool m_hadValue = false;
-    std::string m_oldValue;
+    std::optional<nvtest::CScopedEnv> m_quiet;
 };
 
 TEST_F(AfxMessageBoxTest, ExclamationIsAddedOnlyToQuestionsWithoutIcon) {

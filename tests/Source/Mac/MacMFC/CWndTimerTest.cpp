@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TaskFilterScope.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +47,6 @@ public:
 
 class WindowTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app = nvtest::EnsureApplication();
-        QCoreApplication::removePostedEvents(app, NVQtEvent::TaskEvent);
-        app->installEventFilter(&filter);
-    }
-    void TearDown() override {
-        QCoreApplication::removePostedEvents(app, NVQtEvent::TaskEvent);
-        app->removeEventFilter(&filter);
-    }
-
     int Count(const CTickingWnd& wnd, unsigned id) const {
         int n = 0;
         for (unsigned tick : wnd.ticks)
@@ -63,8 +54,8 @@ protected:
         return n;
     }
 
-    QApplication* app = nullptr;
-    GlobalEventFilter filter;
+    nvtest::CTaskFilterScope m_tasks;
+    QApplication* app = m_tasks.App();
 };
 
 TEST_F(WindowTimerTest, TicksArriveAsOnTimerCallsThroughTheEventLoop) {

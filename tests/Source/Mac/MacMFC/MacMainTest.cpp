@@ -1,5 +1,6 @@
 #include "Source/Mac/MacMFC/MacMain.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +32,7 @@ TEST(MacMain, TheMainThreadIsKnownOnlyAfterInitThreading) {
     EXPECT_TRUE(pthread_equal(mainSeenThere, GetMainThreadId()));
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
-        m_old = qgetenv(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
+using ScopedEnv = nvtest::CScopedEnv;
 
 TEST(MacMain, AppearanceFollowsTheEnvironmentOverrideThenThePalette) {
     QApplication* app = nvtest::EnsureApplication();

@@ -2,6 +2,7 @@
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WeakPtr.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TaskFilterScope.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@ namespace {
 // The application object of the test process with the task filter installed, as the application installs it.
 class TaskEventTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app = nvtest::EnsureApplication();
-        // Nothing left over from another test may run inside this one.
-        QCoreApplication::removePostedEvents(app, NVQtEvent::TaskEvent);
-        app->installEventFilter(&filter);
-    }
-    void TearDown() override {
-        QCoreApplication::removePostedEvents(app, NVQtEvent::TaskEvent);
-        app->removeEventFilter(&filter);
-    }
-
-    QApplication* app = nullptr;
-    GlobalEventFilter filter;
+    nvtest::CTaskFilterScope m_tasks;
+    QApplication* app = m_tasks.App();
+    GlobalEventFilter& filter = m_tasks.Filter();
 };
 
 TEST_F(TaskEventTest, TasksRunFromTheEventLoopInTheOrderOfPosting) {

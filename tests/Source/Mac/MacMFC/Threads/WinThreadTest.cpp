@@ -3,64 +3,23 @@
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/StderrCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace nv {
 namespace {
 
-// Runs fn with file descriptor 2 sent into a temporary file and returns what was written there.
-template <typename Fn> std::string CaptureStderr(Fn fn) {
-    QTemporaryFile file;
-    EXPECT_TRUE(file.open());
-    std::fflush(stderr);
-    const int saved = dup(2);
-    dup2(file.handle(), 2);
-    fn();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    file.seek(0);
-    return file.readAll().toStdString();
-}
-
-// Sets an environment variable for the lifetime of the object and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_had = true;
-            m_old = old;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    bool m_had = false;
-    std::string m_old;
-};
+using nvtest::CaptureStderr;
+using ScopedEnv = nvtest::CScopedEnv;
 
 template <typename Base> class CRecording : public Base {
 public:

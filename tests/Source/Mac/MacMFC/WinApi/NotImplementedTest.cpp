@@ -1,49 +1,21 @@
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
 
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/StderrCapture.h"
+
 #include <gtest/gtest.h>
 
-#include <QTemporaryFile>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace nv {
 namespace {
 
-// Runs fn with file descriptor 2 sent into a temporary file and returns what was written there.
-template <typename Fn> std::string CaptureStderr(Fn fn) {
-    QTemporaryFile file;
-    EXPECT_TRUE(file.open());
-    std::fflush(stderr);
-    int saved = dup(2);
-    dup2(file.handle(), 2);
-    fn();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    file.seek(0);
-    return file.readAll().toStdString();
-}
+using nvtest::CaptureStderr;
 
 class NotImplementedTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("NV_NOT_IMPLEMENTED");
-        m_hadValue = old != nullptr;
-        if (old)
-            m_oldValue = old;
-        unsetenv("NV_NOT_IMPLEMENTED");
-    }
-    void TearDown() override {
-        if (m_hadValue)
-            setenv("NV_NOT_IMPLEMENTED", m_oldValue.c_str(), 1);
-        else
-            unsetenv("NV_NOT_IMPLEMENTED");
-    }
-    bool m_hadValue = false;
-    std::string m_oldValue;
+    nvtest::CScopedEnv m_env{"NV_NOT_IMPLEMENTED", nullptr};
 };
 
 TEST_F(NotImplementedTest, WritesBothFormsWithCallersFileAndLine) {

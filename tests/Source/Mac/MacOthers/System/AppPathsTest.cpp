@@ -1,6 +1,7 @@
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 
 #include "tests/support/QtApp.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempLocation.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,7 @@
 namespace nv {
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_had = true;
-            m_old = old;
-        }
-        setenv(name, value.toLocal8Bit().constData(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
+using ScopedEnv = nvtest::CScopedEnv;
 
 unsigned Mode(const QString& path) {
     struct stat st;
@@ -51,7 +31,7 @@ unsigned Mode(const QString& path) {
 TEST(AppPaths, UserDataFolderIsTheApplicationDataLocationOfTheProcessNames) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    ScopedEnv env("XDG_DATA_HOME", data.path());
+    ScopedEnv env("XDG_DATA_HOME", data.path().toLocal8Bit().constData());
     const QString oldOrganization = QCoreApplication::organizationName();
     const QString oldName = QCoreApplication::applicationName();
     QCoreApplication::setOrganizationName("Velmora");
