@@ -47,10 +47,10 @@ using namespace nv;
 constexpr int kPageWidth = 75600, kPageHeight = 106920, kMargin = 7200;
 constexpr double kZoom = 100.0 / 90.0936;
 constexpr int kBarsPerRow = 5;
-constexpr int kHeader = 5000;                                             // clef, key and time signature
+constexpr int kHeader = 5000;                                                 // clef, key and time signature
 constexpr int kBarWidth = (kPageWidth - 2 * kMargin - kHeader) / kBarsPerRow; // layout units
-constexpr int kLineDistance = 648;                                        // 1.8 mm between two staff lines
-constexpr int kRowGap = 3000;                                             // above and below each row
+constexpr int kLineDistance = 648;                                            // 1.8 mm between two staff lines
+constexpr int kRowGap = 3000;                                                 // above and below each row
 constexpr int kSharps[2] = {0x8008, 0x8005};
 
 QGuiApplication& App() {
@@ -79,7 +79,9 @@ public:
 
 class Page {
 public:
-    explicit Page(int rows) : m_rows(rows), m_dc(&m_styles), m_image(static_cast<int>(kPageWidth * kZoom / 100) + 1, static_cast<int>(kPageHeight * kZoom / 100) + 1,
+    explicit Page(int rows)
+        : m_rows(rows), m_dc(&m_styles),
+          m_image(static_cast<int>(kPageWidth * kZoom / 100) + 1, static_cast<int>(kPageHeight * kZoom / 100) + 1,
                   QImage::Format_RGB32) {
         logging::SetMinLogLevel(logging::LOGGING_ERROR);
         App();
@@ -136,8 +138,8 @@ private:
         for (CMeasureChunk* c = measure->GetFirstChunk(CVerticalEventChunk::kTag); c;
              c = measure->GetNextChunk(c, CVerticalEventChunk::kTag)) {
             auto* event = static_cast<CVerticalEventChunk*>(c);
-            const int x = 600 + static_cast<int>(static_cast<long long>(event->GetLogicalPos()) * (kBarWidth - 1200) /
-                                                 32768);
+            const int x =
+                600 + static_cast<int>(static_cast<long long>(event->GetLogicalPos()) * (kBarWidth - 1200) / 32768);
             for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
                 CDurationChunk* chunk = event->GetStem(slot);
                 if (!chunk)

@@ -88,8 +88,8 @@ void CArcDrawer::Draw(CDC* dc, CPoint* points, int thickness, bool fill) {
     const CPoint& P3 = points[3];
     if (P0.x == P3.x && P0.y == P3.y)
         return;
-    const POINT bezier[4] = {{points[0].x, points[0].y}, {points[1].x, points[1].y}, {points[2].x, points[2].y},
-                             {points[3].x, points[3].y}};
+    const POINT bezier[4] = {
+        {points[0].x, points[0].y}, {points[1].x, points[1].y}, {points[2].x, points[2].y}, {points[3].x, points[3].y}};
     if (dc->IsPrinting()) {
         // Printed curves keep one thickness: the current pen, made as wide as the band.
         LOGPEN lp{};

@@ -120,8 +120,7 @@ int CGuitarChordChunkDrawer::Lines() const {
 }
 
 void CGuitarChordChunkDrawer::Draw(CDC* dc, CBrevinFont* font, int x, int y, int size, double scale, int* stringXs,
-                                   int* lineYs, unsigned gridColour, unsigned markColour, unsigned flags,
-                                   int what) {
+                                   int* lineYs, unsigned gridColour, unsigned markColour, unsigned flags, int what) {
     if (!dc || !m_pData || what < 0 || what > 2)
         return;
     m_dScale = scale;
@@ -170,23 +169,21 @@ void CGuitarChordChunkDrawer::Draw(CDC* dc, CBrevinFont* font, int x, int y, int
         DrawChordName(font, 1, false);
 }
 
-void CGuitarChordChunkDrawer::DrawMid(CDC* dc, CBrevinFont* font, int x, int y, int size, double scale,
-                                      int* stringXs, int* lineYs, unsigned gridColour, unsigned markColour,
-                                      unsigned flags) {
+void CGuitarChordChunkDrawer::DrawMid(CDC* dc, CBrevinFont* font, int x, int y, int size, double scale, int* stringXs,
+                                      int* lineYs, unsigned gridColour, unsigned markColour, unsigned flags) {
     m_dScale = scale;
     m_nSize = size;
     const int h = (Lines() - 1) * Sy();
     Draw(dc, font, x, y + h - h / 2, size, scale, stringXs, lineYs, gridColour, markColour, flags, 0);
 }
 
-void CGuitarChordChunkDrawer::DrawMidY(CDC* dc, CBrevinFont* font, int x, int y, int size, double scale,
-                                       int* stringXs, int* lineYs, unsigned gridColour, unsigned markColour,
-                                       unsigned flags) {
+void CGuitarChordChunkDrawer::DrawMidY(CDC* dc, CBrevinFont* font, int x, int y, int size, double scale, int* stringXs,
+                                       int* lineYs, unsigned gridColour, unsigned markColour, unsigned flags) {
     m_dScale = scale;
     m_nSize = size;
     const int h = (Lines() - 1) * Sy();
-    Draw(dc, font, x + static_cast<int>(StringSpacing() * (Strings() - 1) * 0.5), y + h - h / 2, size, scale,
-         stringXs, lineYs, gridColour, markColour, flags, 0);
+    Draw(dc, font, x + static_cast<int>(StringSpacing() * (Strings() - 1) * 0.5), y + h - h / 2, size, scale, stringXs,
+         lineYs, gridColour, markColour, flags, 0);
 }
 
 void CGuitarChordChunkDrawer::DrawGuitarChordGrid(int* stringXs, int* lineYs) {
@@ -279,8 +276,7 @@ void CGuitarChordChunkDrawer::DrawArc(int firstString, int lastString, int fret)
 void CGuitarChordChunkDrawer::DrawFretShift() {
     if (!m_pData || !(m_pData->firstFret & 0x0E))
         return;
-    CEFontStack fonts(m_pDC, static_cast<int>(StringSpacing() * 212.8 / 100), m_Font, kAlignBaseLeft,
-                      m_nTextColour);
+    CEFontStack fonts(m_pDC, static_cast<int>(StringSpacing() * 212.8 / 100), m_Font, kAlignBaseLeft, m_nTextColour);
     if (!fonts.IsSelected())
         return;
     char text[16];

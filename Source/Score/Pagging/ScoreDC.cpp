@@ -545,8 +545,7 @@ void CScoreDC::RestoreColor(int n) {
     RestorePen(n);
 }
 
-template <class T>
-void CScoreDC::PushObject(std::list<Pushed<T>>& stack, std::unique_ptr<T> object) {
+template <class T> void CScoreDC::PushObject(std::list<Pushed<T>>& stack, std::unique_ptr<T> object) {
     if (!m_pDC)
         return;
     T* previous = m_pDC->SelectObject(object.get());

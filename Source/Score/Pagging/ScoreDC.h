@@ -315,8 +315,7 @@ public:
     void DrawBeamLine(int length, int rise, int x, int clipLeft, int clipRight, int startEx, bool small, bool thin);
     void DrawBeam(int count, int length, int rise, int x, int clipLeft, int clipRight, int startEx, bool upward,
                   bool small);
-    void DrawLongTremolo(int count, int length, int rise, int x, int clipLeft, int clipRight, int startEx,
-                         bool upward);
+    void DrawLongTremolo(int count, int length, int rise, int x, int clipLeft, int clipRight, int startEx, bool upward);
     void DrawCrossStaffVoicingLine(int x1, int positionEx1, int x2, int positionEx2, bool dotted, int voice,
                                    unsigned flags);
     // A dashed line in device coordinates, dashes and gaps segment long along the longer axis. Nothing for
@@ -332,8 +331,8 @@ public:
     // ---- Spanning lines, brackets and point marks
 
     void DrawDashes(int start, int partLeft, int partRight, int end, int positionEx, int hookEx, int textWidth);
-    void DrawCresc(int x, int positionEx, bool decrescendo, unsigned flags, bool showExtension, int start,
-                   int partLeft, int partRight, int end);
+    void DrawCresc(int x, int positionEx, bool decrescendo, unsigned flags, bool showExtension, int start, int partLeft,
+                   int partRight, int end);
     void DrawCrescUncommon(int x, int positionEx, const CString& text, unsigned flags, bool showExtension, int start,
                            int partLeft, int partRight, int end);
     void DrawAccelerando(int x, int positionEx, LongChunkSubType kind, unsigned flags, bool showExtension, int start,

@@ -41,8 +41,7 @@ void CScoreDC::PushPenLike(int width) {
 
 // ---- Spanning marks
 
-void CScoreDC::DrawDashes(int start, int partLeft, int partRight, int end, int positionEx, int hookEx,
-                          int textWidth) {
+void CScoreDC::DrawDashes(int start, int partLeft, int partRight, int end, int positionEx, int hookEx, int textWidth) {
     if (!m_pDC || !GetCurrentStaffInfo())
         return;
     const int y1 = GetScaledPosForPitchEx(positionEx), y2 = GetScaledPosForPitchEx(hookEx);
@@ -111,8 +110,8 @@ void CScoreDC::DrawAccelerando(int x, int positionEx, LongChunkSubType kind, uns
         DrawAccelerandoSymbol(X(x), GetScaledPosForPitchEx(positionEx), kind);
 }
 
-void CScoreDC::DrawAccelerandoUncommon(int x, int positionEx, const CString& text, unsigned flags,
-                                       bool showExtension, int start, int partLeft, int partRight, int end) {
+void CScoreDC::DrawAccelerandoUncommon(int x, int positionEx, const CString& text, unsigned flags, bool showExtension,
+                                       int start, int partLeft, int partRight, int end) {
     if (!m_pDC || !GetCurrentStaffInfo())
         return;
     const int d = RowD();
@@ -153,8 +152,7 @@ void CScoreDC::DrawTrill(bool drawSign, int x, int partLeft, int partRight, int 
     m_pDC->SelectClipRgn(nullptr);
 }
 
-void CScoreDC::DrawHarpin(int start, int partLeft, int partRight, int end, bool crescendo, int edgeEx1,
-                          int edgeEx2) {
+void CScoreDC::DrawHarpin(int start, int partLeft, int partRight, int end, bool crescendo, int edgeEx1, int edgeEx2) {
     if (!m_pDC || !GetCurrentStaffInfo())
         return;
     const int y1 = GetScaledPosForPitchEx(edgeEx1), y2 = GetScaledPosForPitchEx(edgeEx2);
@@ -231,7 +229,7 @@ void CScoreDC::DrawTuplet(int x1, int positionEx1, int partLeft, int partRight, 
     const int J = low ? -u : u;
     if (style == 0 || style == 1) {
         const int k = Zoomed(45);
-        const POINT pts[8] = {{H, y1 + J},     {H, y1},     {I, y2},     {I, y2 + J},
+        const POINT pts[8] = {{H, y1 + J},     {H, y1},         {I, y2},         {I, y2 + J},
                               {I - k, y2 + J}, {I - k, y2 + k}, {H + k, y1 + k}, {H + k, y1 + J}};
         m_pDC->Polygon(pts, 8);
     } else if (style == 2) {
@@ -517,8 +515,9 @@ void CScoreDC::DrawStaffName(void* staff, const CString& name, int x, bool small
     CTextDataDrawer drawer(m_pDC, &text, m_pTextStyles, small ? 0.75 * m_dZoom : m_dZoom, false);
     const int h = drawer.GetTextHeight();
     const int left = m_vPages[m_nCurPage].m_rcPage.left;
-    const int y = (2 * row->m_nTop + ((row->m_nTopLinePosition - row->m_nBottomLinePosition) / 2) *
-                                         row->m_nLineDistance) / 2 - h / 2;
+    const int y =
+        (2 * row->m_nTop + ((row->m_nTopLinePosition - row->m_nBottomLinePosition) / 2) * row->m_nLineDistance) / 2 -
+        h / 2;
     SetTextColor(style->colour);
     drawer.Draw(Zoomed(x + left), y);
     RestoreTextColor(1);

@@ -223,8 +223,8 @@ void CScoreDC::DrawJumpSymbol(int x, int positionEx, RepeatType kind) {
 
 // ---- Notes
 
-void CScoreDC::DrawLedgerLines(int x, int lowA, int highA, int lowB, int highB, NoteHeadWidthType width,
-                               int bottomLine, int topLine) {
+void CScoreDC::DrawLedgerLines(int x, int lowA, int highA, int lowB, int highB, NoteHeadWidthType width, int bottomLine,
+                               int topLine) {
     if (!m_pDC || !GetCurrentStaffInfo())
         return;
     const int mA = std::max(bottomLine - 50, lowA), mB = std::max(bottomLine - 50, lowB);
@@ -297,8 +297,8 @@ void CScoreDC::DrawAccidentalGrace(int x, int position, unsigned char code) {
     DrawGraceAccidental(X(x), GetScaledPosForPitch(position), code, true);
 }
 
-void CScoreDC::DrawStem(int x, ENF_DURATION duration, int lowPosition, int highPosition, int extension,
-                        GraceType grace, int tremolo, bool /*beamed*/) {
+void CScoreDC::DrawStem(int x, ENF_DURATION duration, int lowPosition, int highPosition, int extension, GraceType grace,
+                        int tremolo, bool /*beamed*/) {
     if (!m_pDC || !GetCurrentStaffInfo())
         return;
     const int d = RowD();
@@ -350,9 +350,7 @@ void CScoreDC::DrawStemArticulation(int x, int above, int below, CStemArticulati
     auto sign = [&](int p, int kind, bool isAbove) {
         DrawArticulationSign(X0, GetScaledPosForPitch(p), kind, isAbove);
     };
-    auto accidental = [&](int p, unsigned char code) {
-        DrawGraceAccidental(X0, GetScaledPosForPitch(p), code, false);
-    };
+    auto accidental = [&](int p, unsigned char code) { DrawGraceAccidental(X0, GetScaledPosForPitch(p), code, false); };
     if (marks) {
         using A = CStemArticulation;
         // The marks that stack alike: tenuto, staccato, accent, soft accent.
@@ -360,7 +358,8 @@ void CScoreDC::DrawStemArticulation(int x, int above, int below, CStemArticulati
             int byte;
             int kind;
             bool lowered; // placed one step lower and three steps taken below
-        } kSimple[] = {{A::kTenuto, 1, false}, {A::kStaccato, 0, false}, {A::kAccent, 2, true}, {A::kSoftAccent, 3, true}};
+        } kSimple[] = {
+            {A::kTenuto, 1, false}, {A::kStaccato, 0, false}, {A::kAccent, 2, true}, {A::kSoftAccent, 3, true}};
         for (const auto& m : kSimple) {
             const signed char v = marks->Get(m.byte);
             if (v < 0) {

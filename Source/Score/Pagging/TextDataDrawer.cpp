@@ -205,8 +205,7 @@ void CTextDataDrawer::DrawCarret(int x, int y, int column, int line, bool visibl
     m_pDC->SetROP2(rop);
 }
 
-void CTextDataDrawer::DrawSelection(CDC* dc, int x, int y, int startColumn, int startLine, int endColumn,
-                                    int endLine) {
+void CTextDataDrawer::DrawSelection(CDC* dc, int x, int y, int startColumn, int startLine, int endColumn, int endLine) {
     if (!dc)
         return;
     if (startLine == endLine) {

@@ -9,6 +9,8 @@
 #include "Source/Score/GuitarChunkData.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/Pagging/ArcDrawer.h"
 #include "Source/Score/Pagging/GuitarChordChunkDrawer.h"
 #include "Source/Score/Pagging/ScoreDC.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <string>
@@ -171,6 +174,42 @@ TEST_F(StaffCanvas, TimeSignaturesStandOnTheMiddleLineOrSmallAboveTheStaff) {
     EXPECT_EQ(Texts()[0].y, kTop - kD - kD / 2);
 }
 
+// ---- Symbols drawing themselves
+
+TEST_F(StaffCanvas, ClefsJumpsAndTimeSignaturesDrawThemselvesAtTheirRectangle) {
+    nv::CStaffRect rect;
+    rect.Set(nullptr, 10000, 0, 30000, 0, 20000);
+    rect.SetFlags(1); // the clef at the start of a line: full size
+    nv::CClefChunk clef(1);
+    clef.SetClefTypeDirect(nv::ctBass);
+    clef.Draw(&m_dc, &rect, 8, false);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].x, 100);
+    const int fullHeight = Texts()[0].height;
+    rect.SetFlags(0);
+    clef.Draw(&m_dc, &rect, 8, false);
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_LT(std::abs(Texts()[1].height), std::abs(fullHeight)); // a change inside a line is small
+
+    m_device.Clear();
+    nv::CJumpChunk jump(2, nv::rtFine);
+    jump.SetPosDirect(0, 0x8800800);
+    jump.Draw(&m_dc, &rect, 8, false);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].bytes, "Fine");
+    EXPECT_EQ(Texts()[0].x, 200 + kD); // right-aligned a line distance right of the anchor
+
+    m_device.Clear();
+    nv::CTimeSignatureChunk time(3); // common time
+    time.Draw(&m_dc, &rect, 8, false);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].x, 200); // centred on the rectangle
+    EXPECT_EQ(Texts()[0].y, Y(0x8004) + kD);
+    m_dc.EndPainting();
+    clef.Draw(&m_dc, &rect, 8, false); // no device context: nothing, and no crash
+    EXPECT_EQ(Texts().size(), 1u);
+}
+
 // ---- Notes
 
 TEST_F(StaffCanvas, LedgerLinesReachTheLowestNoteAndNoFurtherThanFiftySteps) {
@@ -250,7 +289,8 @@ TEST_F(StaffCanvas, BeamsWithNoSpanOrLengthAndDottedLinesWithoutDirectionDrawNot
     m_dc.DrawDotedLine(10, 50, 100, 50, 10);
     int runs = 0;
     for (int x = 0; x < 200; ++x)
-        runs += Image().pixel(x, 50) != qRgb(255, 255, 255) && (x == 0 || Image().pixel(x - 1, 50) == qRgb(255, 255, 255));
+        runs +=
+            Image().pixel(x, 50) != qRgb(255, 255, 255) && (x == 0 || Image().pixel(x - 1, 50) == qRgb(255, 255, 255));
     EXPECT_EQ(runs, 5);
 }
 
