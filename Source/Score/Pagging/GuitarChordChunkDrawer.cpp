@@ -62,23 +62,25 @@ CEFontStack::CEFontStack(CDC* dc, int height, tagLOGFONTA font, int align, unsig
     if (!m_bCreated || !m_pDC)
         return;
     m_pPrevFont = m_pDC->SelectObject(&m_Font);
+    m_bSelected = true;
+    // The text state is taken over only from a context that had a font of its own.
     if (!m_pPrevFont)
         return;
-    m_bSelected = true;
+    m_bStateSet = true;
     m_nPrevBkMode = m_pDC->SetBkMode(1);
     m_nPrevColour = m_pDC->SetTextColor(colour);
     m_nPrevAlign = m_pDC->SetTextAlign(static_cast<unsigned>(align));
 }
 
 CEFontStack::~CEFontStack() {
-    if (!m_bCreated || !m_pDC)
+    if (!m_bSelected)
         return;
-    if (m_bSelected) {
+    if (m_bStateSet) {
         m_pDC->SetTextAlign(m_nPrevAlign);
         m_pDC->SetTextColor(m_nPrevColour);
         m_pDC->SetBkMode(m_nPrevBkMode);
-        m_pDC->SelectObject(m_pPrevFont);
     }
+    m_pDC->SelectObject(m_pPrevFont);
 }
 
 // ---- CGuitarChordChunkDrawer

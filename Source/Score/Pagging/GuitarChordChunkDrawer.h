@@ -24,7 +24,7 @@ public:
     CEFontStack(const CEFontStack&) = delete;
     CEFontStack& operator=(const CEFontStack&) = delete;
 
-    // Whether the font was made and selected.
+    // Whether the font was made and selected (the text state is set only when a font was selected before).
     bool IsSelected() const { return m_bSelected; }
     static bool SSCreateFont(CFont& font, int height, tagLOGFONTA description, CDC* dc);
 
@@ -34,6 +34,7 @@ private:
     CFont* m_pPrevFont = nullptr;
     bool m_bCreated = false;
     bool m_bSelected = false;
+    bool m_bStateSet = false;
     COLORREF m_nPrevColour = 0;
     int m_nPrevBkMode = 0;
     unsigned m_nPrevAlign = 0;

@@ -139,7 +139,16 @@ void CScoreDC::DrawClef(ClefType clef, int x, int position, bool small) {
     UseRow(d);
     const int X0 = X(x);
     const int y = GetScaledPosForPitch(position);
-    CBrevinFont::DrawClef(clef, small, X0, y);
+    // The font knows the G, F and C clefs and the percussion and tablature signs; octave clefs are a G or an F
+    // clef with a small "8", and every C clef is the one glyph placed on its line.
+    unsigned glyph = static_cast<unsigned>(clef);
+    if (glyph == ctTrebleOttavaAlta || glyph == ctTrebleOttavaBassa)
+        glyph = ctTreble;
+    else if (glyph == ctBassOttavaAlta || glyph == ctBassOttavaBassa)
+        glyph = ctBass;
+    else if (glyph == ctMezzoSoprano || glyph == ctTenor || glyph == ctSoprano)
+        glyph = ctAlto;
+    CBrevinFont::DrawClef(static_cast<ClefType>(glyph), small, X0, y);
     const int c = small ? 3 * d / 4 : d;
     switch (static_cast<unsigned>(clef)) {
     case ctTrebleOttavaAlta: {

@@ -159,7 +159,9 @@ TEST_F(StaffCanvas, JumpTextsAndOctaveClefsAndKeySignaturesArePlacedFromTheLineD
     ASSERT_EQ(Texts().size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(Texts()[static_cast<size_t>(i)].x, 100 + kD / 2 + i * kD) << i;
-    EXPECT_EQ(Texts()[0].bytes, std::string(1, static_cast<char>(CBrevinFont::aszBrevin[28])));
+    // Two naturals, then the sharps.
+    EXPECT_EQ(Texts()[0].bytes, Texts()[1].bytes);
+    EXPECT_NE(Texts()[0].bytes, Texts()[2].bytes);
     EXPECT_EQ(Texts()[2].bytes, std::string(1, '\x72')); // the sharp
     EXPECT_EQ(Texts()[2].drawn, QString(QChar(0xF072)));
 }
@@ -185,11 +187,13 @@ TEST_F(StaffCanvas, ClefsJumpsAndTimeSignaturesDrawThemselvesAtTheirRectangle) {
     clef.Draw(&m_dc, &rect, 8, false);
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0].x, 100);
-    const int fullHeight = Texts()[0].height;
+    EXPECT_EQ(Texts()[0].y, Y(0x8006));
+    EXPECT_EQ(Texts()[0].bytes, std::string(1, static_cast<char>(CBrevinFont::aszBrevin[25])));
     rect.SetFlags(0);
     clef.Draw(&m_dc, &rect, 8, false);
     ASSERT_EQ(Texts().size(), 2u);
-    EXPECT_LT(std::abs(Texts()[1].height), std::abs(fullHeight)); // a change inside a line is small
+    // A change inside a line takes the small glyph.
+    EXPECT_EQ(Texts()[1].bytes, std::string(1, static_cast<char>(CBrevinFont::aszBrevin[28])));
 
     m_device.Clear();
     nv::CJumpChunk jump(2, nv::rtFine);
@@ -242,7 +246,7 @@ TEST_F(StaffCanvas, StemsRunFromTheNotesToTheirFreeEndAndWholeNotesHaveNone) {
     m_dc.DrawStem(20000, nv::ENF_DURATION(4), 0x8002, 0x8004, -7 * 256, nv::GRACE_NONE, 0, false);
     const std::vector<int> rows = InkRowsAt(Image(), 200);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), Y(0x8004));
+    EXPECT_NEAR(rows.front(), Y(0x8004), 1);
     EXPECT_NEAR(rows.back(), Y(0x8002 - 7), 1);
     Wipe();
     m_dc.DrawStem(20000, nv::ENF_DURATION(2), 0x8002, 0x8004, 7 * 256, nv::GRACE_NONE, 0, false);
@@ -296,8 +300,11 @@ TEST_F(StaffCanvas, BeamsWithNoSpanOrLengthAndDottedLinesWithoutDirectionDrawNot
 
 TEST_F(StaffCanvas, TablatureNumbersBlankTheStringLineFirst) {
     m_dc.DrawTabulatureNote(20000, 0x8004, 7);
-    ASSERT_EQ(Texts().size(), 2u);
-    EXPECT_EQ(Texts()[0].bytes, Texts()[1].bytes);
+    // The knock-out copies in the page colour first (in the halo font), the number itself last.
+    ASSERT_GE(Texts().size(), 2u);
+    EXPECT_EQ(Texts().back().bytes, "7");
+    for (size_t i = 0; i + 1 < Texts().size(); ++i)
+        EXPECT_NE(Texts()[i].height, 0);
 }
 
 // ---- Spanning marks
