@@ -147,7 +147,7 @@ void DrawHandBuiltStaves(QImage& image, int y0, int L) {
     dc.SetCalcY(U(y0));
     for (int& staff : staves) {
         std::list<nv::CENFOssiaEnds> none;
-        dc.CalculateStaff(0, &staff, 0, U(6 * L), U(L), U(6 * L), 1, false, false, true, true, false, none, 0x8008,
+        dc.CalculateStaff(0, &staff, 0, U(10 * L), U(L), U(6 * L), 1, false, false, true, true, false, none, 0x8008,
                           0x8000);
     }
     dc.FinishCalculations();
@@ -203,8 +203,8 @@ void DrawHandBuiltStaves(QImage& image, int y0, int L) {
     font.lfHeight = -13;
     std::strcpy(font.lfFaceName, "Arial");
     nv::CGuitarChordChunkDrawer diagram(&chord, "Am", font, 0);
-    diagram.m_nUnitsMode = 0;
-    dc.DrawGuitarChord(U(30 * L), (0x8014 << 8), L * 6, &diagram, CScoreDC::kDrawActiveStaff, 0);
+    diagram.m_nUnitsMode = 1; // lengths in points, as the score draws them
+    dc.DrawGuitarChord(U(32 * L), (0x8012 << 8), 40 * L, &diagram, CScoreDC::kDrawActiveStaff, 0);
     // Lyrics with an extender.
     dc.DrawLyricSyllabe(U(9 * L), (0x7FF6 << 8), 0, 0, "Lo-");
     dc.DrawLyricSyllabe(U(12 * L), (0x7FF6 << 8), 0, 0, "rem");
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
     const int cells = CBrevinFont::kGlyphCount + 2; // and the two notes of metronome marks
     const int rows = (cells + columns - 1) / columns;
     const int cellW = 10 * L, cellH = 14 * L;
-    const int stavesH = 30 * L;
+    const int stavesH = 36 * L;
     QImage image(columns * cellW, rows * cellH + stavesH, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
