@@ -1,9 +1,23 @@
 // Renders every glyph of the music font into one PNG, each on a five-line staff where its drawer would put it,
-// so that a glance shows whether the glyphs sit on their lines and spaces.
+// so that a glance shows whether the glyphs sit on their lines and spaces. Below the glyphs, two staves drawn
+// through the score drawing context: barlines of every kind, the three clefs, a key and a time signature, a
+// chord with ledger lines and an accidental, beamed eighths with articulations, a slur, a hairpin, a tuplet, a
+// chord diagram and lyrics with an extender.
 //
 // Usage: glyphsheet <output.png> [line distance in pixels, default 16]
 // Runs headless (the offscreen platform is chosen when none is set).
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Score/AccidentalModifiers.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/GuitarChunkData.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/Score/Pagging/GuitarChordChunkDrawer.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/StemArticulation.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -15,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <list>
 
 namespace {
 
@@ -100,6 +116,114 @@ Placement Place(int entry, int L) {
     return {Y(0x8009, L), Align::Left, false}; // grace flags hang from the stem's end
 }
 
+using nv::CScoreDC;
+
+// Layout x of a pixel column: the staves are laid out at zoom 1, 100 layout units a pixel.
+int U(int px) {
+    return px * 100;
+}
+
+// A note of the hand-built staff: its notes' positions, its duration and its stem direction.
+void DrawChord(CScoreDC& dc, int x, std::initializer_list<int> positions, int duration, bool up) {
+    int low = *positions.begin(), high = low;
+    for (int p : positions) {
+        low = std::min(low, p);
+        high = std::max(high, p);
+        dc.DrawNotehead(U(x), static_cast<nv::ENF_DURATION>(duration), p, false, static_cast<nv::NoteHeadType>(0));
+    }
+    dc.DrawLedgerLines(U(x), low, high, low, high, nv::nhwNormal, 0x8000, 0x8008);
+    dc.DrawStem(U(x), static_cast<nv::ENF_DURATION>(duration), low, high, up ? 7 * 256 : -7 * 256, nv::GRACE_NONE, 0,
+                false);
+}
+
+// Two staves of line distance L pixels from image row y0, drawn through the score drawing context.
+void DrawHandBuiltStaves(QImage& image, int y0, int L) {
+    nv::CETextStyleMgr styles;
+    CScoreDC dc(&styles);
+    dc.SetZoom(1.0);
+    int page = 0, staves[2] = {};
+    dc.BeginCalculations(nv::CScore::vmPageAtOrigin);
+    dc.CalculatePage(&page, U(image.width()), U(image.height()), 0, 0, 0, 0, 0, 0, false);
+    dc.SetCalcY(U(y0));
+    for (int& staff : staves) {
+        std::list<nv::CENFOssiaEnds> none;
+        dc.CalculateStaff(0, &staff, 0, U(10 * L), U(L), U(6 * L), 1, false, false, true, true, false, none, 0x8008,
+                          0x8000);
+    }
+    dc.FinishCalculations();
+
+    nv::CDC device;
+    device.Attach(new QPainter(&image));
+    dc.BeginPainting(&device, false, false);
+    dc.SetColor(0);
+    const int width = image.width() - 2 * L;
+
+    // Row 1: clefs, signatures and music.
+    dc.SetCurrentStaff(&staves[0]);
+    dc.SetDrawX(U(L));
+    dc.DrawStaffLines(5, 0x8000, 0, U(width), false, false, false, false);
+    dc.DrawClef(nv::ctTreble, U(L / 2), 0x8002, false);
+    int sharps[2] = {0x8008, 0x8005};
+    dc.DrawKeySignature(U(3 * L), nv::ACC_SHARP, 0, nullptr, 2, sharps);
+    dc.DrawTimeSignature(U(6 * L), 4, 4, false);
+    // A chord with ledger lines below and above, and a sharp.
+    DrawChord(dc, 9 * L, {0x7FFC, 0x8001, 0x800A}, 4, true);
+    dc.DrawAccidental(U(9 * L - L), 0x8001, nv::ACC_SHARP);
+    // Two beamed eighths with a staccato and an accent.
+    DrawChord(dc, 12 * L, {0x8003}, 4, true);
+    DrawChord(dc, 14 * L, {0x8005}, 4, true);
+    dc.DrawBeam(1, U(2 * L), 2 * 256, U(12 * L), U(12 * L), U(14 * L) + 1, (0x8003 << 8) + 7 * 256, true, false);
+    nv::CStemArticulation marks;
+    marks.Set(nv::CStemArticulation::kStaccato, 1);
+    marks.Set(nv::CStemArticulation::kAccent, 1);
+    dc.DrawStemArticulation(U(12 * L), 0x8800D, 0x88001, &marks, 0);
+    // A slur from the chord to the second eighth.
+    nv::CPoint slur[4] = {nv::CPoint(U(9 * L), (0x800D << 8)), nv::CPoint(U(10 * L), (0x8010 << 8)),
+                          nv::CPoint(U(13 * L), (0x8010 << 8)), nv::CPoint(U(14 * L), (0x800D << 8))};
+    dc.DrawArc(slur, 0, U(width));
+    dc.SetDrawX(U(L) + U(16 * L));
+    dc.DrawBarline(nv::btSingle, false, false);
+    dc.SetDrawX(U(L));
+    // The other clefs inside the line are small.
+    dc.DrawClef(nv::ctBass, U(17 * L), 0x8006, true);
+    dc.DrawClef(nv::ctAlto, U(19 * L), 0x8004, true);
+    // A tuplet over three quarters and a hairpin under them.
+    for (int i = 0; i < 3; ++i)
+        DrawChord(dc, (22 + 2 * i) * L, {0x8004 + i}, 4, false);
+    dc.DrawTuplet(U(22 * L), (0x800C << 8), 0, U(width), U(26 * L), (0x800C << 8), "3", 0, false, false);
+    dc.DrawHarpin(U(22 * L), 0, U(width), U(26 * L), true, (0x7FFA << 8), (0x7FF8 << 8));
+    // A chord diagram above the bar.
+    nv::CGuitarChunkData chord;
+    chord.diagramSize = 0x65;
+    chord.firstFret = 1;
+    const uint16_t shapes[6] = {0x20, 0x10, 0x12, 0x12, 0x11, 0x10}; // A minor
+    std::memcpy(chord.shapes, shapes, sizeof(shapes));
+    nv::LOGFONTA font;
+    std::memset(&font, 0, sizeof(font));
+    font.lfHeight = -13;
+    std::strcpy(font.lfFaceName, "Arial");
+    nv::CGuitarChordChunkDrawer diagram(&chord, "Am", font, 0);
+    diagram.m_nUnitsMode = 1; // lengths in points, as the score draws them
+    dc.DrawGuitarChord(U(32 * L), (0x8012 << 8), 40 * L, &diagram, CScoreDC::kDrawActiveStaff, 0);
+    // Lyrics with an extender.
+    dc.DrawLyricSyllabe(U(9 * L), (0x7FF6 << 8), 0, 0, "Lo-");
+    dc.DrawLyricSyllabe(U(12 * L), (0x7FF6 << 8), 0, 0, "rem");
+    dc.DrawLyricUnderline(U(13 * L), U(16 * L), (0x7FF6 << 8), 0, 0, "_", false);
+    dc.SetDrawX(U(L) + U(width));
+    dc.DrawBarline(nv::btFinal, false, true);
+
+    // Row 2: every kind of barline.
+    dc.SetCurrentStaff(&staves[1]);
+    dc.SetDrawX(U(L));
+    dc.DrawStaffLines(5, 0x8000, 0, U(width), false, false, false, false);
+    for (int kind = 1; kind <= 8; ++kind) {
+        dc.SetDrawX(U(L) + U(kind * width / 9));
+        dc.DrawBarline(static_cast<nv::BarlineType>(kind), false, false);
+    }
+    dc.RestoreColor(1);
+    dc.EndPainting();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,7 +251,8 @@ int main(int argc, char** argv) {
     const int cells = CBrevinFont::kGlyphCount + 2; // and the two notes of metronome marks
     const int rows = (cells + columns - 1) / columns;
     const int cellW = 10 * L, cellH = 14 * L;
-    QImage image(columns * cellW, rows * cellH, QImage::Format_RGB32);
+    const int stavesH = 36 * L;
+    QImage image(columns * cellW, rows * cellH + stavesH, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -166,6 +291,7 @@ int main(int argc, char** argv) {
                                : QString("%1  0x%2").arg(i).arg(byte, 2, 16, QChar('0')));
     }
     painter.end();
+    DrawHandBuiltStaves(image, rows * cellH, L);
     if (!image.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "glyphsheet: cannot write %s\n", argv[1]);
         return 1;

@@ -1,5 +1,7 @@
 #include "Source/Score/BreathChunk.h"
 
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 
 namespace nv {
@@ -8,8 +10,13 @@ CBreathChunk::CBreathChunk(unsigned id) : CSimpleMeasureChunk(id, kTag, kDefault
     m_nWidthFactor = 1;
 }
 
-void CBreathChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context's breath-mark primitive.
+void CBreathChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
+    CStaffRect* rect = GetSingleStaffRect();
+    if (!dc || !rect)
+        return;
+    dc->SetDefaultColor(IsSelected() ? flags | CScoreDC::kDrawSelected : flags, GetVoice(), 0);
+    dc->DrawBreathSymbol(rect->GetAnchorX(), GetBasePitchEx());
+    dc->RestoreColor(1);
 }
 
 bool CBreathChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {

@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 
 #include <algorithm>
@@ -112,6 +113,39 @@ CStaffRect* CChunk::GetSingleStaffRect() const {
     if (m_lstRects.empty() || !m_pRectPool)
         return nullptr;
     return m_pRectPool->GetAt(m_lstRects.front());
+}
+
+void CChunk::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print) {
+    if (!dc || !m_pRectPool)
+        return;
+    void* remembered = dc->GetCurrentStaff();
+    // Copied: a symbol's drawing may not change its rectangles, but the list must outlive any that does.
+    const std::list<int> indexes = m_lstRects;
+    for (int index : indexes) {
+        CStaffRect* rect = m_pRectPool->GetAt(index);
+        if (!rect)
+            continue;
+        dc->SetCurrentStaff(rect->GetStaff());
+        dc->SetupDrawingPositionForStaff();
+        const bool active = !activeStaff || rect->GetStaff() == activeStaff;
+        Draw(dc, rect, active ? flags | 8u : flags & ~8u, print);
+    }
+    dc->SetCurrentStaff(remembered);
+}
+
+void CChunk::DrawAllOnStaff(void* staff, CScoreDC* dc, void* current, unsigned flags, bool print) {
+    if (!dc || !m_pRectPool)
+        return;
+    void* remembered = dc->GetCurrentStaff();
+    dc->SetCurrentStaff(current);
+    const std::list<int> indexes = m_lstRects;
+    for (int index : indexes) {
+        CStaffRect* rect = m_pRectPool->GetAt(index);
+        if (!rect || rect->GetStaff() != staff)
+            continue;
+        Draw(dc, rect, staff == current ? flags | 8u : flags & ~8u, print);
+    }
+    dc->SetCurrentStaff(remembered);
 }
 
 CStaffRect* CChunk::GetRectForStaff(CENFStaff* staff) const {

@@ -8,6 +8,7 @@
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
@@ -351,8 +352,21 @@ void CClefChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std:
     indexes.push_back(index);
 }
 
-void CClefChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context, which the page layout brings.
+void CClefChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    if (!dc || !rect)
+        return;
+    // The glyph of each kind (G 1, F 2, C 4, the others their own) and the staff position it stands on.
+    static constexpr struct {
+        unsigned glyph;
+        int position;
+    } kGlyphs[] = {{1, 0x8002}, {2, 0x8006}, {4, 0x8002}, {4, 0x8004},  {4, 0x8006},  {6, 0x8002},
+                   {7, 0x8002}, {8, 0x8006}, {9, 0x8006}, {10, 0x8004}, {11, 0x8006}, {4, 0x8000}};
+    const unsigned type = static_cast<unsigned>(NormalizeClefType(m_eType));
+    const auto& g = kGlyphs[type - 1];
+    dc->SetDefaultColor(IsSelected() ? flags | CScoreDC::kDrawSelected : flags, -1, 0);
+    // The clef at the start of a line is full size; a change inside a line is small.
+    dc->DrawClef(static_cast<ClefType>(g.glyph), rect->GetRect().left, g.position, !(rect->GetFlags() & 1));
+    dc->RestoreColor(1);
 }
 
 bool CClefChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {

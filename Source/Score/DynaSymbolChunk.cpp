@@ -8,6 +8,8 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
@@ -162,8 +164,16 @@ void CDynaSymbolChunk::CheckLen() {
         m_nWidthFactor = kKinds[m_nSubType].widthFactor;
 }
 
-void CDynaSymbolChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context's dynamic-mark primitives (the text when there is one).
+void CDynaSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
+    CStaffRect* rect = GetSingleStaffRect();
+    if (!dc || !rect)
+        return;
+    dc->SetDefaultColor(IsSelected() ? flags | CScoreDC::kDrawSelected : flags, GetVoice(), 0);
+    if (m_strText.IsEmpty())
+        dc->DrawDynaSymbol(rect->GetAnchorX(), GetBasePitchEx(), m_nSubType);
+    else
+        dc->DrawDynaSymbolUncommon(rect->GetAnchorX(), GetBasePitchEx(), m_strText);
+    dc->RestoreColor(1);
 }
 
 void CDynaSymbolChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {

@@ -5,6 +5,8 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -31,8 +33,13 @@ void CExpressionChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     saver.AddStringMFC(m_strText, CEncodingConversion::UTF8);
 }
 
-void CExpressionChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context's expression-text primitive.
+void CExpressionChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
+    CStaffRect* rect = GetSingleStaffRect();
+    if (!dc || !rect)
+        return;
+    dc->SetDefaultColor(IsSelected() ? flags | CScoreDC::kDrawSelected : flags, GetVoice(), 0);
+    dc->DrawExpressionSymbol(rect->GetAnchorX(), GetBasePitchEx(), m_strText);
+    dc->RestoreColor(1);
 }
 
 void CExpressionChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {

@@ -8,6 +8,8 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
@@ -106,8 +108,12 @@ bool CJumpChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     return true;
 }
 
-void CJumpChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context's jump-sign primitive.
+void CJumpChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    if (!dc || !rect)
+        return;
+    dc->SetDefaultColor(IsHidden() ? flags | CScoreDC::kDrawHidden : flags, -1, 0);
+    dc->DrawJumpSymbol(rect->GetAnchorX(), m_nVerticalPos, m_eType);
+    dc->RestoreColor(1);
 }
 
 int CJumpChunk::GetMainCommand(CStaffRect*) {

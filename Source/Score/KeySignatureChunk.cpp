@@ -8,7 +8,9 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/AccidentalModifiers.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
@@ -253,8 +255,32 @@ void CKeySignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool
     indexes.push_back(index);
 }
 
-void CKeySignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Drawn through the score drawing context, which the page layout brings.
+void CKeySignatureChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    if (!dc || !rect)
+        return;
+    const CClefChunk* clefChunk = rect->GetClef();
+    const ClefType clef = clefChunk ? clefChunk->GetClefType() : ctTreble;
+    if (clef == ctPercussion || clef == ctTabulature)
+        return;
+    dc->SetDefaultColor(IsHidden() ? flags | CScoreDC::kDrawHidden : flags, -1, 0);
+    int positions[kMaxCount];
+    const int* pitches = CClefChunk::GetKeyPitches(clef, m_nKind == kFlats);
+    const int count = std::clamp<int>(m_nCount, 0, kMaxCount);
+    std::copy(pitches, pitches + count, positions);
+    // Naturals where the key starts (not at a line start), at the previous key's places.
+    int first = 0;
+    int naturals = (rect->GetFlags() & 1) ? 0 : GetNumNaturals(first);
+    int naturalPositions[kMaxCount];
+    if (naturals > 0 && m_pPrev) {
+        const int* prevPitches = CClefChunk::GetKeyPitches(clef, m_pPrev->m_nKind == kFlats);
+        first = std::clamp(first, 0, kMaxCount);
+        naturals = std::clamp(naturals, 0, kMaxCount - first);
+        std::copy(prevPitches + first, prevPitches + first + naturals, naturalPositions);
+    } else {
+        naturals = 0;
+    }
+    dc->DrawKeySignature(rect->GetRect().left, m_nKind, naturals, naturalPositions, count, positions);
+    dc->RestoreColor(1);
 }
 
 bool CKeySignatureChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {

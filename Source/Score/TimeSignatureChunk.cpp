@@ -6,6 +6,7 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/System.h"
@@ -173,8 +174,16 @@ void CTimeSignatureChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* poo
     indexes.push_back(index);
 }
 
-void CTimeSignatureChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Left empty until the score drawing context can draw time signatures.
+void CTimeSignatureChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    if (!dc || !rect)
+        return;
+    unsigned colour = IsSelected() ? flags | CScoreDC::kDrawSelected : flags;
+    if (IsHidden())
+        colour |= CScoreDC::kDrawHidden;
+    dc->SetDefaultColor(colour, -1, 0);
+    const CRect& r = rect->GetRect();
+    dc->DrawTimeSignature((r.left + r.right) / 2, m_nNumerator, m_nDenominator, false);
+    dc->RestoreColor(1);
 }
 
 bool CTimeSignatureChunk::Remove(CScoreOperator* op, CStaffRect*) {

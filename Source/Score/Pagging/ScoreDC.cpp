@@ -547,12 +547,26 @@ void CScoreDC::RestoreColor(int n) {
     RestorePen(n);
 }
 
-void CScoreDC::SetPen(COLORREF colour, int width, int style) {
+template <class T> void CScoreDC::PushObject(std::list<Pushed<T>>& stack, std::unique_ptr<T> object) {
     if (!m_pDC)
         return;
-    auto pen = std::make_unique<CPen>(style, width, colour);
-    CPen* previous = m_pDC->SelectObject(pen.get());
-    m_lstPens.push_front({previous, std::move(pen)});
+    T* previous = m_pDC->SelectObject(object.get());
+    stack.push_front({previous, std::move(object)});
+}
+
+template <class T> void CScoreDC::PopObjects(std::list<Pushed<T>>& stack, int n) {
+    if (!m_pDC)
+        return;
+    // The previous object goes back into the device context before the pushed one is freed.
+    for (; n > 0 && !stack.empty(); --n) {
+        m_pDC->SelectObject(stack.front().previous);
+        stack.pop_front();
+    }
+}
+
+void CScoreDC::SetPen(COLORREF colour, int width, int style) {
+    if (m_pDC)
+        PushObject(m_lstPens, std::make_unique<CPen>(style, width, colour));
 }
 
 CPen* CScoreDC::GetPen() const {
@@ -560,20 +574,12 @@ CPen* CScoreDC::GetPen() const {
 }
 
 void CScoreDC::RestorePen(int n) {
-    if (!m_pDC)
-        return;
-    for (; n > 0 && !m_lstPens.empty(); --n) {
-        m_pDC->SelectObject(m_lstPens.front().previous);
-        m_lstPens.pop_front();
-    }
+    PopObjects(m_lstPens, n);
 }
 
 void CScoreDC::SetBrush(COLORREF colour) {
-    if (!m_pDC)
-        return;
-    auto brush = std::make_unique<CBrush>(colour);
-    CBrush* previous = m_pDC->SelectObject(brush.get());
-    m_lstBrushes.push_front({previous, std::move(brush)});
+    if (m_pDC)
+        PushObject(m_lstBrushes, std::make_unique<CBrush>(colour));
 }
 
 CBrush* CScoreDC::GetBrush() const {
@@ -581,12 +587,7 @@ CBrush* CScoreDC::GetBrush() const {
 }
 
 void CScoreDC::RestoreBrush(int n) {
-    if (!m_pDC)
-        return;
-    for (; n > 0 && !m_lstBrushes.empty(); --n) {
-        m_pDC->SelectObject(m_lstBrushes.front().previous);
-        m_lstBrushes.pop_front();
-    }
+    PopObjects(m_lstBrushes, n);
 }
 
 void CScoreDC::SetROP2(int mode) {

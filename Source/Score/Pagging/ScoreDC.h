@@ -9,6 +9,7 @@
 // geometry is stored zoomed (device pixels without the viewport origin), horizontal positions in layout units.
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Score/Pagging/BrevinFont.h"
@@ -18,17 +19,30 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nv {
 
+class CBitmap;
 class CBrush;
 class CDC;
+class CGuitarChordChunkDrawer;
+class CStemArticulation;
+class CTextData;
 class CETextStyleMgr;
 class CPen;
 enum BarlineType : unsigned;
+enum ClefType : unsigned;
+enum ENF_DURATION : int;
+enum GraceType : unsigned char;
+enum LongChunkSubType : int;
+enum NoteHeadType : int;
+enum NoteHeadWidthType : int;
+enum RepeatType : unsigned;
 class CStaffRect;
 class IScoreDocument;
+struct tagETextStyle;
 
 // One staff row of a laid-out page.
 struct CDCStaffInfo {
@@ -252,6 +266,130 @@ public:
     void DrawAltRepeatBeg(int X, unsigned endings, int thickness);
     void DrawAltRepeatEnd(int X, int thickness);
 
+    // One stroke from the top of row (row - rowsAbove) down to the bottom of row, rows of the current page.
+    void DrawBarlineLineForStaff(int row, int X, int width, int rowsAbove);
+    // The multi-bar rest sign on the middle line and its count half a line distance above the top line.
+    void DrawMultiMeasureRest(int x, int count);
+    // A square bracket from yTop to yBottom left of X, with its two curved ends.
+    void DrawBrace(int X, int yTop, int yBottom);
+    void DrawBrace(void* topStaff, void* bottomStaff);
+    // A curly brace from yTop to yBottom ending at X, drawn from a serif "{" stretched to the span.
+    void DrawGrandStaff(int X, int yTop, int yBottom);
+    void DrawGrandStaff(void* topStaff, void* bottomStaff, bool shifted);
+    // A clef at a staff position; the octave clefs add their small "8".
+    void DrawClef(ClefType clef, int x, int position, bool small);
+    // The cancelling naturals, then the key's accidentals, one line distance apart from x + d/2.
+    void DrawKeySignature(int x, unsigned char accidental, int cancelCount, int* cancelPositions, int count,
+                          int* positions);
+    void DrawTimeSignature(int x, int numerator, int denominator, bool small);
+    void DrawJumpSymbol(int x, int positionEx, RepeatType kind);
+
+    // ---- Notes, stems, beams, articulations and tablature
+
+    // Ledger lines below and above the staff for two columns of noteheads (A and B), each line shortened on a
+    // side whose column does not reach it. At most 50 steps beyond the outer lines.
+    void DrawLedgerLines(int x, int lowA, int highA, int lowB, int highB, NoteHeadWidthType width, int bottomLine,
+                         int topLine);
+    void DrawSimpleNotehead(int x, int position);
+    void DrawNotehead(int x, ENF_DURATION duration, int position, bool side, NoteHeadType head);
+    void DrwaNoteheadGrace(int x, int position, bool side);
+    void DrawAccidental(int x, int position, unsigned char code);
+    void DrawAccidentalGrace(int x, int position, unsigned char code);
+    // extension in pitch-ex units: positive a stem up from the highest note, else down from the lowest.
+    void DrawStem(int x, ENF_DURATION duration, int lowPosition, int highPosition, int extension, GraceType grace,
+                  int tremolo, bool beamed);
+    void DrawStemDots(int x, int dots, int count, int* positions);
+    // above and below: the first free positions beyond the notes; each mark moves its cursor outward.
+    void DrawStemArticulation(int x, int above, int below, CStemArticulation* marks, char fermata);
+    void DrawRest(int x, ENF_DURATION duration, int position);
+    // One beam clipped to [clipLeft, clipRight] (layout units); nothing for an empty span or length.
+    void DrawBeamLine(int length, int rise, int x, int clipLeft, int clipRight, int startEx, bool small, bool thin);
+    void DrawBeam(int count, int length, int rise, int x, int clipLeft, int clipRight, int startEx, bool upward,
+                  bool small);
+    void DrawLongTremolo(int count, int length, int rise, int x, int clipLeft, int clipRight, int startEx, bool upward);
+    void DrawCrossStaffVoicingLine(int x1, int positionEx1, int x2, int positionEx2, bool dotted, int voice,
+                                   unsigned flags);
+    // A dashed line in device coordinates, dashes and gaps segment long along the longer axis. Nothing for
+    // equal end points or a segment below 1.
+    void DrawDotedLine(int x1, int y1, int x2, int y2, int segment);
+    void DrawArpeggio(int x, void* topStaff, int topEx, void* bottomStaff, int bottomEx, bool arrow);
+    void DrawTabulatureNote(int x, int position, int fret);
+    void DrawSpecialTabClef(int x, int position, CString& text);
+    void DrawTabulatureNoteFrame(int x1, int positionEx1, int x2, int positionEx2);
+    void DrawTabulatureDuration(int x, ENF_DURATION duration, int dots, bool above);
+    void DrawTabulatureRest(int x, ENF_DURATION duration, int dots, bool above);
+
+    // ---- Spanning lines, brackets and point marks
+
+    void DrawDashes(int start, int partLeft, int partRight, int end, int positionEx, int hookEx, int textWidth);
+    void DrawCresc(int x, int positionEx, bool decrescendo, unsigned flags, bool showExtension, int start, int partLeft,
+                   int partRight, int end);
+    void DrawCrescUncommon(int x, int positionEx, const CString& text, unsigned flags, bool showExtension, int start,
+                           int partLeft, int partRight, int end);
+    void DrawAccelerando(int x, int positionEx, LongChunkSubType kind, unsigned flags, bool showExtension, int start,
+                         int partLeft, int partRight, int end);
+    void DrawAccelerandoUncommon(int x, int positionEx, const CString& text, unsigned flags, bool showExtension,
+                                 int start, int partLeft, int partRight, int end);
+    void DrawAll8(bool drawSign, int start, int partLeft, int partRight, int end, bool below, int positionEx);
+    void DrawTrill(bool drawSign, int x, int partLeft, int partRight, int end, int positionEx,
+                   unsigned char accidental);
+    void DrawHarpin(int start, int partLeft, int partRight, int end, bool crescendo, int edgeEx1, int edgeEx2);
+    void DrawLongPedalN(int x1, int partLeft, int partRight, int x2, int topEx, int bottomEx);
+    void DrawLongPedalMultiV(int x1, int partLeft, int partRight, int x2, int lineEx, int hookEx,
+                             std::vector<int>& changes);
+    void DrawGlissando(int x1, int positionEx1, int x2, int positionEx2, int partLeft, int partRight);
+    void DrawTuplet(int x1, int positionEx1, int partLeft, int partRight, int x2, int positionEx2,
+                    const std::string& number, int style, bool small, bool inside);
+    // A slur or tie through four (x, pitch-ex) control points.
+    void DrawArc(CPoint* points, int clipLeft, int clipRight);
+    void DrawDynaSymbol(int x, int positionEx, int index);
+    void DrawDynaSymbolUncommon(int x, int positionEx, const CString& text);
+    void DrawTempoSymbol(int x, int positionEx, int index);
+    void DrawTempoSymbolUncommon(int x, int positionEx, const CString& text);
+    void DrawExpressionSymbol(int x, int positionEx, const CString& text);
+    void DrawBreathSymbol(int x, int positionEx);
+    void DrawPedalSymbol(int x, int positionEx, int kind);
+    void DrawProgramChangeSign(int x, int positionEx);
+    void DrawText(int x, int positionEx, const CString& text);
+    void DrawTempoMark(int x, int positionEx, ENF_DURATION duration, int value, int extra);
+    void DrawTempoRubato(int x, int positionEx, int rate);
+    void DrawGuitarChord(int x, int positionEx, int size, CGuitarChordChunkDrawer* drawer, unsigned flags,
+                         unsigned extra);
+    void DrawTextData(int x, int positionEx, CTextData* text);
+
+    // ---- Pages and page texts
+
+    void PageRectangle(void* page, bool image);
+    void DrawMargins(void* page, int top, int bottom, int left, int right);
+    void DrawPageNumber(void* page, bool atTop, int marginY, int marginLeft, int marginRight, int align, int number);
+    void DrawPageImage(void* page, CBitmap* bitmap, CRect* clip);
+    void DrawPageImageAltText(void* page, CString& text, CRect* clip);
+    void DrawTitle(int y, const CString& title);
+    void DrawComposer(int y, const CString& composer);
+    void DrawStaffName(void* staff, const CString& name, int x, bool small);
+    void DrawSystemRect(void* firstStaff, void* lastStaff);
+    void DrawSpacings(void* firstStaff, void* lastStaff);
+    void DrawDragRect(CRect* rect, CSize size, CRect* lastRect, CSize lastSize, CRect*, CRect*);
+    // A rectangle in layout units without the drawing origin; a zoomed side of 0 becomes 1.
+    void Rectangle(int left, int top, int right, int bottom);
+
+    // ---- Lyrics, handles and controller lanes
+
+    int GetLyricPositionToDraw(int positionEx, int verse, int raise);
+    void DrawLyricSyllabe(int x, int positionEx, int verse, int raise, const CString& text);
+    // Repetitions of the pattern from x1 to x2 (an extender or hyphens); nothing for a pattern 0 wide.
+    void DrawLyricUnderline(int x1, int x2, int positionEx, int verse, int raise, const CString& pattern, bool align);
+    // Where an underline from device x s to e with a pattern w wide (w > 0) starts and how often the pattern is
+    // repeated (0 when the end lies a whole pattern or more left of the start). align puts both ends on a grid of
+    // w, the start one cell to the right.
+    static void GetLyricUnderlineSpan(int s, int e, int w, bool align, int& start, int& repeats);
+    void DrawVLineForGrctController(int x, int topEx);
+    void DrawVLineForGrctController(int x, int positionEx1, int positionEx2, COLORREF colour);
+    void DrawHLineForGrctController(int x1, int x2, int positionEx);
+    CRect DrawStaffPropRect(int x, int yOffset);
+    void DrawRect(const CStaffRect& rect);
+    void DrawVLine(int x, int positionEx1, int positionEx2);
+
     // Whether a hit rectangle can be visible horizontally in the clip rectangle (device units), its span
     // widened by its own width on both sides; true when either is missing.
     bool CheckLeftRight(CStaffRect* rect, CRect* clip) const;
@@ -271,6 +409,18 @@ private:
     int MediumWeight() const { return static_cast<int>(182 * m_dZoom / 100); }
     int ThickWeight() const { return static_cast<int>(274 * m_dZoom / 100); }
     int Zoomed(int v) const { return static_cast<int>(v * m_dZoom / 100); }
+    // A layout x relative to the drawing origin, in device units.
+    int X(int x) const { return static_cast<int>((x + m_nDrawX) * m_dZoom / 100); }
+    // Binds the font manager to the current row's line distance (or size), the typical one and the zoom.
+    void UseRow(int size);
+    int RowD() const;
+    // Selects the clip rectangle (device units without the viewport origin, which it adds).
+    void ClipTo(int left, int top, int right, int bottom);
+    // A pen of the current pen's style and colour, width given.
+    void PushPenLike(int width);
+    // The text colour of lyrics: black in black-and-white output, else that of text style 1 (or style 0).
+    void PushLyricColor();
+    const tagETextStyle* TextStyleOrFirst(int index) const;
 
     double m_dZoom = 100.0;
     int m_nMaxBottom = 0;
@@ -289,6 +439,10 @@ private:
         T* previous;
         std::unique_ptr<T> own;
     };
+    // The one save/restore sequence of both stacks: select the new object keeping the one it replaces; pop n,
+    // selecting each kept object back before the pushed one is freed. Nothing without a device context.
+    template <class T> void PushObject(std::list<Pushed<T>>& stack, std::unique_ptr<T> object);
+    template <class T> void PopObjects(std::list<Pushed<T>>& stack, int n);
     std::list<Pushed<CPen>> m_lstPens;
     std::list<Pushed<CBrush>> m_lstBrushes;
     std::list<COLORREF> m_lstTextColors;
