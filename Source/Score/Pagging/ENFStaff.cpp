@@ -1,11 +1,10 @@
 #include "Source/Score/Pagging/ENFStaff.h"
 
-#include "Source/UI/Strings/StringIds.h"
-
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/ControllerRects.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
@@ -15,6 +14,7 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,7 +24,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kOssiaPieceTag = MakeTag("oss~");
 // Application setting: draw in colour when printing and previewing.
 constexpr unsigned kSettingPrintColors = 1539;
 // The five-line area of a staff in rectangle units (pitch numbers of the current staff, shifted by 8 bits).
@@ -401,8 +400,8 @@ bool SelectionInRow(CSelection* selection, CScoreDC* dc, CENFStaff* row, CRect& 
     dc->SetCurrentStaff(row);
     const int left = std::min(begin.m_pt100.x, end.m_pt100.x) - row->GetRect().left;
     const int right = std::max(begin.m_pt100.x, end.m_pt100.x) - row->GetRect().left;
-    const int p1 = dc->GetStaffPitchNumber(begin.m_pt.y, true, CScoreDC::kPitchCurrentStaff) << 8;
-    const int p2 = dc->GetStaffPitchNumber(end.m_pt.y, true, CScoreDC::kPitchCurrentStaff) << 8;
+    const int p1 = dc->GetStaffPitchNumber(begin.m_pt.y, true, staffpitch::kThisStaff) << 8;
+    const int p2 = dc->GetStaffPitchNumber(end.m_pt.y, true, staffpitch::kThisStaff) << 8;
     out = CRect(left, std::min(p1, p2), right, std::max(p1, p2));
     return true;
 }

@@ -1,10 +1,10 @@
 #include "Source/Score/Pagging/ENFSystem.h"
-#include "Source/UI/Strings/StringIds.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/PointEx.h"
 #include "Source/Score/Pagging/ScoreDC.h"
@@ -13,6 +13,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -450,7 +451,7 @@ bool CENFSystem::FindStaffForPoint(const CPointEx& point, CScoreDC* dc, CENFStaf
         if (x < r->GetRect().left || x > r->GetRect().right)
             continue;
         dc->SetCurrentStaff(r.get());
-        const int pitch = dc->GetStaffPitchNumber(point.m_pt.y, true, CScoreDC::kPitchCurrentStaff);
+        const int pitch = dc->GetStaffPitchNumber(point.m_pt.y, true, staffpitch::kThisStaff);
         if (pitch >= 0x88000 && pitch <= 0x88008) {
             row = r.get();
             return true;
@@ -472,8 +473,8 @@ int CENFSystem::FindClosestStaffForPoint(const CPointEx& point, CScoreDC* dc, CE
         if (x > r->GetRect().right)
             d += (r->GetRect().right - x) * (r->GetRect().right - x);
         dc->SetCurrentStaff(r.get());
-        const double topY = dc->GetScaledPosForPitch(r->GetHighestLinePos() | CScoreDC::kPitchCurrentStaff);
-        const double bottomY = dc->GetScaledPosForPitch(r->GetLowestLinePos() | CScoreDC::kPitchCurrentStaff);
+        const double topY = dc->GetScaledPosForPitch(r->GetHighestLinePos() | staffpitch::kThisStaff);
+        const double bottomY = dc->GetScaledPosForPitch(r->GetLowestLinePos() | staffpitch::kThisStaff);
         if (y < topY)
             d += ((topY - y) * 100 / zoom) * ((topY - y) * 100 / zoom);
         if (y > bottomY)

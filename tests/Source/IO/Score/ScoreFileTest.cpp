@@ -29,7 +29,7 @@ using ScoreFileTest = ScoreFileFixture;
 
 // Where the score record's fields start that follow its id list: the list is a 16-bit count and 32-bit ids.
 size_t AfterPartIds(const Bytes& file) {
-    const size_t partIds = FindRecord(file, "scor") + kRecordHeaderSize;
+    const size_t partIds = FindRecord(file, "scor") + nvtest::kRecordHeaderSize;
     return partIds + 2 + 4 * ((size_t(file[partIds]) << 8) | file[partIds + 1]);
 }
 
@@ -267,7 +267,7 @@ TEST_F(ScoreFileTest, ASymbolThatNoMeasureTakesIsReportedAndLeavesNothingBehind)
     const size_t clef = FindRecord(bytes, "clef");
     ASSERT_NE(clef, std::string::npos);
     // The measure the clef names is the first field of its record.
-    const size_t owner = clef + kRecordHeaderSize;
+    const size_t owner = clef + nvtest::kRecordHeaderSize;
     ASSERT_EQ(GetU32(bytes, owner), measure->GetID());
     const CMeasure* other = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
     PutU32(bytes, owner, other->GetID());
@@ -292,7 +292,7 @@ TEST_F(ScoreFileTest, AnEventThatNoMeasureTakesRemovesItselfAndTheFileLoads) {
     const size_t event = FindRecord(bytes, "vert");
     ASSERT_NE(event, std::string::npos);
     // The measure the event names is the first field of its record.
-    const size_t owner = event + kRecordHeaderSize;
+    const size_t owner = event + nvtest::kRecordHeaderSize;
     ASSERT_EQ(GetU32(bytes, owner), measure->GetID());
     const CMeasure* other = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
     PutU32(bytes, owner, other->GetID());
@@ -394,7 +394,7 @@ TEST_F(ScoreFileTest, SelectedOnlyWritesTheMarkedPartsWhole) {
     BuildTestScore(score);
     // The score record's part list: a 16-bit count, then the 32-bit ids.
     const auto partList = [](const Bytes& file, size_t count) {
-        const auto at = file.begin() + static_cast<long>(FindRecord(file, "scor") + kRecordHeaderSize);
+        const auto at = file.begin() + static_cast<long>(FindRecord(file, "scor") + nvtest::kRecordHeaderSize);
         return Bytes(at, at + static_cast<long>(2 + 4 * count));
     };
 

@@ -219,7 +219,7 @@ TEST(PrintTest, ReversedAndSinglePageRanges) {
 
 // The main window with two document windows, each a scroll view drawing a grid. With NV_SCREENSHOT set to a
 // file name the window is shown until exposed and saved there as a PNG (run under Xvfb with the xcb platform):
-//   NV_SCREENSHOT=/tmp/mdi.png QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" \
+//   NV_SCREENSHOT=/tmp/mdi.png QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 //       build/test/tests/nv_mfc_tests --gtest_filter=ScrollViewTest.TwoDocumentWindowsShowTheirGrids
 class CGridMain : public CMDIFrameWnd {
 public:
@@ -267,8 +267,9 @@ TEST(ScrollViewTest, TwoDocumentWindowsShowTheirGrids) {
         EXPECT_GT(pView->m_nDraws, 0);
     }
     EXPECT_EQ(main.m_area.subWindowList().size(), 2);
-    if (const char* lpszFile = std::getenv("NV_SCREENSHOT"))
+    if (const char* lpszFile = std::getenv("NV_SCREENSHOT")) {
         EXPECT_TRUE(main.m_area.grab().save(QString::fromLocal8Bit(lpszFile), "PNG"));
+    }
     for (CMDIChildWnd* pChild : children)
         pChild->DestroyWindow();
     QApplication::processEvents();
