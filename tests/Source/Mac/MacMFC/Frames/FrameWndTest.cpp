@@ -350,6 +350,8 @@ protected:
         return pChild;
     }
 
+    // The main frame makes its widgets when it is constructed, so the application comes first.
+    QApplication* m_pApp = nvtest::EnsureApplication();
     ArrangementSettings m_settings;
     CMainTestFrame m_main;
     CWnd* m_pOldMain = nullptr;

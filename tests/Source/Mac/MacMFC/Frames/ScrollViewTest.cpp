@@ -94,6 +94,7 @@ struct ScrollFixture {
 };
 
 TEST(ScrollViewTest, ScrollSizesDeriveThePageAndLineAndMakePositive) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     f.pView->SetScrollSizes(MM_TEXT, CSize(1000, -2000));
     int mode = 0;
@@ -109,6 +110,7 @@ TEST(ScrollViewTest, ScrollSizesDeriveThePageAndLineAndMakePositive) {
 }
 
 TEST(ScrollViewTest, BarsFollowTheClientSize) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     ASSERT_NE(f.frame.GetHScrollBar(), nullptr);
     ASSERT_NE(f.frame.GetVScrollBar(), nullptr);
@@ -132,6 +134,7 @@ TEST(ScrollViewTest, BarsFollowTheClientSize) {
 }
 
 TEST(ScrollViewTest, ScrollActionsAndTheWheel) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     f.pView->SetScrollSizes(MM_TEXT, CSize(1000, 2000), CSize(100, 200), CSize(10, 20));
     f.ResizeClient(500, 500);
@@ -160,6 +163,7 @@ TEST(ScrollViewTest, ScrollActionsAndTheWheel) {
 }
 
 TEST(ScrollViewTest, PrepareDCShiftsByTheScrollPositionExceptWhenPrinting) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     f.pView->SetScrollSizes(MM_TEXT, CSize(1000, 2000));
     f.ResizeClient(500, 500);
@@ -176,6 +180,7 @@ TEST(ScrollViewTest, PrepareDCShiftsByTheScrollPositionExceptWhenPrinting) {
 }
 
 TEST(PrintTest, PrintingToPdfGivesOnePagePerPageOfTheRange) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     QTemporaryDir dir;
     const QString path = dir.filePath("grid.pdf");
@@ -192,6 +197,7 @@ TEST(PrintTest, PrintingToPdfGivesOnePagePerPageOfTheRange) {
 }
 
 TEST(PrintTest, AnEmptyPathCancelsAndAPrinterThatCannotOpenIsReported) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     f.pView->OnFilePrint();
     EXPECT_TRUE(f.pView->m_pages.empty());
@@ -209,6 +215,7 @@ TEST(PrintTest, AnEmptyPathCancelsAndAPrinterThatCannotOpenIsReported) {
 }
 
 TEST(PrintTest, ReversedAndSinglePageRanges) {
+    nvtest::EnsureApplication();
     ScrollFixture f;
     QTemporaryDir dir;
     f.pView->m_strPdf = CString(dir.filePath("one.pdf"));
