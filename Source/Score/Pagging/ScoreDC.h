@@ -395,6 +395,9 @@ public:
     bool CheckLeftRight(CStaffRect* rect, CRect* clip) const;
 
 private:
+    template <class DrawLabel>
+    void DrawLabelledSpan(int positionEx, unsigned flags, bool showExtension, int start, int partLeft, int partRight,
+                          int end, int labelSpaces, DrawLabel drawLabel);
     struct StaffPlace {
         int page;
         int row;

@@ -65,64 +65,46 @@ void CScoreDC::DrawDashes(int start, int partLeft, int partRight, int end, int p
     m_pDC->SelectClipRgn(nullptr);
 }
 
-void CScoreDC::DrawCresc(int x, int positionEx, bool decrescendo, unsigned flags, bool showExtension, int start,
-                         int partLeft, int partRight, int end) {
+// The shape the text spans share (crescendo and accelerando, with their glyphs or the user's own words): a dashed
+// extension, dimmed when hidden, after a label `labelSpaces` line distances wide, and the label on the first piece.
+template <class DrawLabel>
+void CScoreDC::DrawLabelledSpan(int positionEx, unsigned flags, bool showExtension, int start, int partLeft,
+                                int partRight, int end, int labelSpaces, DrawLabel drawLabel) {
     if (!m_pDC || !GetCurrentStaffInfo())
         return;
     const int d = RowD();
     UseRow(d);
     if (showExtension) {
         SetDefaultColor(flags | kDrawHidden, -1, 0);
-        DrawDashes(start, partLeft, partRight, end, positionEx, HookFor(positionEx), 10 * d);
+        DrawDashes(start, partLeft, partRight, end, positionEx, HookFor(positionEx), labelSpaces * d);
         RestoreColor(1);
     }
     if (start == partLeft)
-        DrawCrescendoSymbol(X(x), GetScaledPosForPitchEx(positionEx), !decrescendo);
+        drawLabel(GetScaledPosForPitchEx(positionEx));
+}
+
+void CScoreDC::DrawCresc(int x, int positionEx, bool decrescendo, unsigned flags, bool showExtension, int start,
+                         int partLeft, int partRight, int end) {
+    DrawLabelledSpan(positionEx, flags, showExtension, start, partLeft, partRight, end, 10,
+                     [&](int y) { DrawCrescendoSymbol(X(x), y, !decrescendo); });
 }
 
 void CScoreDC::DrawCrescUncommon(int x, int positionEx, const CString& text, unsigned flags, bool showExtension,
                                  int start, int partLeft, int partRight, int end) {
-    if (!m_pDC || !GetCurrentStaffInfo())
-        return;
-    const int d = RowD();
-    UseRow(d);
-    if (showExtension) {
-        SetDefaultColor(flags | kDrawHidden, -1, 0);
-        DrawDashes(start, partLeft, partRight, end, positionEx, HookFor(positionEx), text.GetLength() * d);
-        RestoreColor(1);
-    }
-    if (start == partLeft)
-        CBrevinFont::DrawDynaSymbolUncommon(X(x), GetScaledPosForPitchEx(positionEx), text);
+    DrawLabelledSpan(positionEx, flags, showExtension, start, partLeft, partRight, end, text.GetLength(),
+                     [&](int y) { CBrevinFont::DrawDynaSymbolUncommon(X(x), y, text); });
 }
 
 void CScoreDC::DrawAccelerando(int x, int positionEx, LongChunkSubType kind, unsigned flags, bool showExtension,
                                int start, int partLeft, int partRight, int end) {
-    if (!m_pDC || !GetCurrentStaffInfo())
-        return;
-    const int d = RowD();
-    UseRow(d);
-    if (showExtension) {
-        SetDefaultColor(flags | kDrawHidden, -1, 0);
-        DrawDashes(start, partLeft, partRight, end, positionEx, HookFor(positionEx), 5 * d);
-        RestoreColor(1);
-    }
-    if (start == partLeft)
-        DrawAccelerandoSymbol(X(x), GetScaledPosForPitchEx(positionEx), kind);
+    DrawLabelledSpan(positionEx, flags, showExtension, start, partLeft, partRight, end, 5,
+                     [&](int y) { DrawAccelerandoSymbol(X(x), y, kind); });
 }
 
 void CScoreDC::DrawAccelerandoUncommon(int x, int positionEx, const CString& text, unsigned flags, bool showExtension,
                                        int start, int partLeft, int partRight, int end) {
-    if (!m_pDC || !GetCurrentStaffInfo())
-        return;
-    const int d = RowD();
-    UseRow(d);
-    if (showExtension) {
-        SetDefaultColor(flags | kDrawHidden, -1, 0);
-        DrawDashes(start, partLeft, partRight, end, positionEx, HookFor(positionEx), text.GetLength() * d);
-        RestoreColor(1);
-    }
-    if (start == partLeft)
-        CBrevinFont::DrawTempoSymbolUncommon(X(x), GetScaledPosForPitchEx(positionEx), text);
+    DrawLabelledSpan(positionEx, flags, showExtension, start, partLeft, partRight, end, text.GetLength(),
+                     [&](int y) { CBrevinFont::DrawTempoSymbolUncommon(X(x), y, text); });
 }
 
 void CScoreDC::DrawAll8(bool drawSign, int start, int partLeft, int partRight, int end, bool below, int positionEx) {
