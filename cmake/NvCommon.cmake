@@ -3,8 +3,8 @@
 find_program(NV_CCACHE ccache)
 if(NV_CCACHE)
     # Precompiled headers are only cacheable with these sloppiness settings. Paths below the project root are
-    # hashed relative to it, for a clone in another folder (CI, a second work tree). Not yet enough for reuse across
-    # folders: the precompiled headers and the tests' fixture path still carry the folder they were built in.
+    # hashed relative to it, and the working folder not at all, so a clone in another folder (CI, a second work
+    # tree) reuses every compilation: no compile line may name the checkout's folder (see nv_test_support).
     set(_nv_launcher ${CMAKE_COMMAND} -E env
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
         "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_NOHASHDIR=1" ${NV_CCACHE})

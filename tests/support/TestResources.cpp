@@ -9,7 +9,22 @@
 #include <QResource>
 #include <QTemporaryDir>
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace nvtest {
+
+const char* FixturesDir() {
+    return NV_TEST_FIXTURES;
+}
+
+const char* FixturePath(const char* relative) {
+    static std::mutex s_mutex;
+    static std::set<std::string> s_paths; // node-based: a returned pointer stays valid as the set grows
+    const std::lock_guard<std::mutex> lock(s_mutex);
+    return s_paths.insert(std::string(NV_TEST_FIXTURES) + "/" + relative).first->c_str();
+}
 
 bool EnsureTestResources(const char* fixturesDir) {
     static const bool s_ready = [fixturesDir] {

@@ -16,6 +16,7 @@
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/Source/Score/MeasureSemanticsTestUtil.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -418,7 +419,7 @@ TEST(TupletRecordTest, DamagedRecordsFailTheLoad) {
 }
 
 TEST(TupletRecordTest, TheFuzzSeedReads) {
-    CENFLoader loader(CString(NV_TEST_FIXTURES "/enf/records-tuplet.enf"), nullptr);
+    CENFLoader loader(CString(nvtest::FixturePath("enf/records-tuplet.enf")), nullptr);
     ASSERT_TRUE(loader.LoadFromDisk());
     loader.LoadHeader();
     CScoreObjectList objects;

@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFSaver.h"
 #include "tests/Source/IO/ENFStream/ENFTestUtil.h"
+#include "tests/support/TestResources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -314,7 +315,7 @@ TEST(ENFLoaderTest, PositionsOutsideTheDataAreRefused) {
 }
 
 CString Fixture(const char* name) {
-    return CString((std::string(NV_TEST_FIXTURES) + "/enf/" + name).c_str());
+    return CString((std::string(nvtest::FixturePath("enf")) + "/" + name).c_str());
 }
 
 TEST(ENFLoaderTest, ReadsHandMadeFilesFromDisk) {

@@ -1,6 +1,7 @@
 #include "Source/IO/ENFSaver.h"
 
 #include "tests/Source/IO/ENFStream/ENFTestUtil.h"
+#include "tests/support/TestResources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -239,7 +240,7 @@ TEST(ENFSaverTest, SaveToDiskReplacesTheWholeFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"score.enf"});
 
     // The hand-made fixture holds the same bytes.
-    EXPECT_EQ(ReadAll(QString(NV_TEST_FIXTURES) + "/enf/part-record.enf"), ReadAll(path));
+    EXPECT_EQ(ReadAll(QString::fromUtf8(nvtest::FixturePath("enf/part-record.enf"))), ReadAll(path));
 
     // A second save of the same saver writes the same file again.
     ASSERT_TRUE(saver.SaveToDisk());

@@ -3,6 +3,7 @@
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TestResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ using namespace nvtest;
 using ScoreFuzzRegressionTest = ScoreFileFixture;
 
 TEST_F(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
-    const QDir folder(QStringLiteral(NV_TEST_FIXTURES "/enf"));
+    const QDir folder(QString::fromUtf8(nvtest::FixturePath("enf")));
     const QStringList files = folder.entryList({QStringLiteral("score-fuzz-*.enf")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {

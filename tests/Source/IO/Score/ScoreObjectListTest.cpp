@@ -16,6 +16,7 @@
 #include "tests/support/ScoreTestDoubles.h"
 
 #include "base/logging.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST(ScoreObjectListTest, RecordFixturesLoadAsDescribed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        CENFLoader loader(CString(NV_TEST_FIXTURES "/enf/") + c.file, nullptr);
+        CENFLoader loader(CString(nvtest::FixturePath("enf")) + "/" + c.file, nullptr);
         ASSERT_TRUE(loader.LoadFromDisk());
         if (c.header)
             loader.LoadHeader();

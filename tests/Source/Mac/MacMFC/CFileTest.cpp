@@ -210,7 +210,7 @@ TEST_F(CFileTest, PathConstructorThrowsTheFailure) {
 }
 
 TEST_F(CFileTest, EmbeddedResources) {
-    ASSERT_TRUE(nvtest::EnsureTestResources(NV_TEST_FIXTURES));
+    ASSERT_TRUE(nvtest::EnsureTestResources(nvtest::FixturesDir()));
     CFile file;
     ASSERT_EQ(file.Open(":/nvtest/ten.txt", CFile::modeRead | CFile::typeBinary), 1);
     EXPECT_STREQ(file.GetFilePath(), ":/nvtest/ten.txt");

@@ -18,6 +18,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/TestResources.h"
 
 #include <QDir>
 
@@ -111,7 +112,7 @@ TEST(PageModelScoresTest, MusicLaysOutWithARectangleForEveryShownSymbol) {
 TEST(PageModelScoresTest, TheFixtureScoresLayOutAndWalkCleanly) {
     EnsureApplication();
     SyncLoads sync;
-    const QDir folder(QStringLiteral(NV_TEST_FIXTURES "/enf"));
+    const QDir folder(QString::fromUtf8(nvtest::FixturePath("enf")));
     const QStringList files = folder.entryList({QStringLiteral("*.enf")}, QDir::Files, QDir::Name);
     int laidOut = 0;
     for (const QString& name : files) {

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(BitmapList, TheFrameworkFindsCursorsThroughTheMap) {
     EXPECT_EQ(g_BitmapList.m_mapCursors.count(kTestCursorId), 1u);
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(kTestCursorId)), nullptr);
 
-    g_BitmapList.m_mapCursors[kTestCursorId] = NV_TEST_FIXTURES "/cursors/corner.cur";
+    g_BitmapList.m_mapCursors[kTestCursorId] = nvtest::FixturePath("cursors/corner.cur");
     auto* cursor = static_cast<CCursor*>(LoadCursorA(nullptr, MAKEINTRESOURCEA(kTestCursorId)));
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->GetQCursor().hotSpot(), QPoint(3, 5));

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TestResources.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,10 @@ constexpr int kMissingFileId = 165;
 // The cursor map of the tests: ids to the fixture files, as the theme layer's map gives them.
 std::map<int, const char*>& TestCursorMap() {
     static std::map<int, const char*> map = {
-        {kCrossId, NV_TEST_FIXTURES "/cursors/cross.cur"},
-        {kCornerId, NV_TEST_FIXTURES "/cursors/corner.cur"},
-        {kBadLengthId, NV_TEST_FIXTURES "/cursors/cross-bad-length.cur"},
-        {kMissingFileId, NV_TEST_FIXTURES "/cursors/no-such-file.cur"},
+        {kCrossId, nvtest::FixturePath("cursors/cross.cur")},
+        {kCornerId, nvtest::FixturePath("cursors/corner.cur")},
+        {kBadLengthId, nvtest::FixturePath("cursors/cross-bad-length.cur")},
+        {kMissingFileId, nvtest::FixturePath("cursors/no-such-file.cur")},
     };
     return map;
 }
@@ -126,14 +127,14 @@ TEST_F(CursorTest, FilesThatAreNoCursorFileGiveNoCursorAndStayOutOfTheCache) {
         EXPECT_EQ(CCursor::LoadCursorA(id), nullptr) << id;
     }
     CNamedPixMapCursor::WinCursor header;
-    EXPECT_FALSE(CNamedPixMapCursor::LoadWinCursor(NV_TEST_FIXTURES "/cursors/cross-bad-length.cur", header));
+    EXPECT_FALSE(CNamedPixMapCursor::LoadWinCursor(nvtest::FixturePath("cursors/cross-bad-length.cur"), header));
     EXPECT_FALSE(CNamedPixMapCursor::LoadWinCursor(nullptr, header));
     EXPECT_FALSE(CNamedPixMapCursor::LoadWinCursor("", header));
 }
 
 TEST_F(CursorTest, TheHeaderIsReadLittleEndianWithSignedHotSpots) {
     CNamedPixMapCursor::WinCursor header;
-    ASSERT_TRUE(CNamedPixMapCursor::LoadWinCursor(NV_TEST_FIXTURES "/cursors/cross.cur", header));
+    ASSERT_TRUE(CNamedPixMapCursor::LoadWinCursor(nvtest::FixturePath("cursors/cross.cur"), header));
     EXPECT_EQ(header.reserved, 0);
     EXPECT_EQ(header.type, 2);
     EXPECT_EQ(header.count, 1);
