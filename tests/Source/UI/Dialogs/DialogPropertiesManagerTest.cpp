@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "tests/support/QtApp.h"
