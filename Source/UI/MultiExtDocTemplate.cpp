@@ -3,7 +3,19 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 
+#include <QFileInfo>
+
 namespace nv {
+
+namespace {
+// The file system is case-sensitive: two names that differ only in letter case are two files, while two spellings
+// of one file (a link, "..", a doubled slash) are the same document.
+QString CanonicalPath(const char* lpszPath) {
+    const QFileInfo info(QString::fromUtf8(lpszPath));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+} // namespace
 
 IMPLEMENT_DYNAMIC(CMultiExtDocTemplate, CMultiDocTemplate)
 
@@ -18,9 +30,10 @@ CDocTemplate::Confidence CMultiExtDocTemplate::MatchDocType(const char* lpszPath
     if (!lpszPathName)
         return yesAttemptForeign;
 
+    const QString path = CanonicalPath(lpszPathName);
     for (POSITION pos = GetFirstDocPosition(); pos;) {
         CDocument* pDoc = GetNextDoc(pos);
-        if (pDoc && pDoc->GetPathName().CompareNoCase(lpszPathName) == 0) {
+        if (pDoc && !pDoc->GetPathName().IsEmpty() && CanonicalPath(pDoc->GetPathName()) == path) {
             rpDocMatch = pDoc;
             return yesAlreadyOpen;
         }

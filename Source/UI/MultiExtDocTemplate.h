@@ -13,9 +13,10 @@ public:
                          CRuntimeClass* pViewClass);
     ~CMultiExtDocTemplate() override;
 
-    // yesAlreadyOpen with the document when one of this template's documents has the path (letter case
-    // ignored); yesAttemptNative when the path's extension is one of the ";"-separated extensions (letter case
-    // ignored, empty pieces skipped); yesAttemptForeign otherwise. rpDocMatch is null unless the document is open.
+    // yesAlreadyOpen with the document when one of this template's documents is the file (canonical paths
+    // compared exactly: letter case counts); yesAttemptNative when the path's extension is one of the ";"-separated
+    // extensions (letter case ignored, empty pieces skipped); yesAttemptForeign otherwise. rpDocMatch is null unless
+    // the document is open.
     Confidence MatchDocType(const char* lpszPathName, CDocument*& rpDocMatch) override;
 };
 

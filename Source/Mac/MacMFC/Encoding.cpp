@@ -121,4 +121,18 @@ std::u32string Utf8ToUtf32(const std::string& text) {
     return buffer;
 }
 
+void CDictionary::RemoveIncorrectLetters(CString& word, bool bAsSpaces) {
+    if (bAsSpaces) {
+        word.Replace("~", "*");
+        word.Replace("@", "*");
+        word.Replace("^", "*");
+        word.Replace("***", "*");
+        word.Replace("**", "*");
+        word.Replace("*", " ");
+        return;
+    }
+    for (const char* marker : {"~", "@", "^", "*"})
+        word.Replace(marker, "");
+}
+
 } // namespace nv

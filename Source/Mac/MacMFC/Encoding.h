@@ -2,6 +2,8 @@
 // in little-endian order. Each call opens its own converter, so they may run on any thread.
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
+
 #include <cstddef>
 #include <string>
 
@@ -26,5 +28,13 @@ std::wstring Utf8ToWide(const std::string& text);
 std::string Utf32ToUtf8(const std::u32string& text);
 // UTF-8 to UTF-32 code points; empty on an invalid or incomplete sequence.
 std::u32string Utf8ToUtf32(const std::string& text);
+
+// The word list's word cleaning.
+class CDictionary {
+public:
+    // Cleans the marker characters "~", "@", "^" and "*" out of a word in place: with bAsSpaces each marker, and
+    // each run of markers, becomes one space; without, they are removed.
+    static void RemoveIncorrectLetters(CString& word, bool bAsSpaces);
+};
 
 } // namespace nv

@@ -76,11 +76,30 @@ TEST_F(MultiExtDocTemplateTest, AnOpenDocumentIsFoundOnlyByItsOwnTemplate) {
     ASSERT_NE(pOpen, nullptr);
 
     CDocument* pMatch = nullptr;
-    EXPECT_EQ(m_pMidi->MatchDocType(path.toUpper().toUtf8().constData(), pMatch), CDocTemplate::yesAlreadyOpen);
+    EXPECT_EQ(m_pMidi->MatchDocType(path.toUtf8().constData(), pMatch), CDocTemplate::yesAlreadyOpen);
+    EXPECT_EQ(pMatch, pOpen);
+    // Another spelling of the same file is the same document.
+    const QString dotted = dir.path() + "/./Song.mid";
+    EXPECT_EQ(m_pMidi->MatchDocType(dotted.toUtf8().constData(), pMatch), CDocTemplate::yesAlreadyOpen);
     EXPECT_EQ(pMatch, pOpen);
     EXPECT_EQ(m_pKaraoke->MatchDocType(path.toUtf8().constData(), pMatch), CDocTemplate::yesAttemptNative);
     EXPECT_EQ(pMatch, nullptr);
     EXPECT_EQ(m_pScore->MatchDocType(path.toUtf8().constData(), pMatch), CDocTemplate::yesAttemptForeign);
+}
+
+// Letter case tells files apart: a name that differs from the open document's only in case is another file,
+// which the template still claims by its extension ("x.MID" scores 4 for the MIDI template).
+TEST_F(MultiExtDocTemplateTest, ANameDifferingOnlyInLetterCaseIsAnotherFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.mid");
+    CDocument* pOpen = m_pMidi->OpenDocumentFile(path.toUtf8().constData());
+    ASSERT_NE(pOpen, nullptr);
+
+    CDocument* pMatch = reinterpret_cast<CDocument*>(1);
+    const QString other = dir.filePath("x.MID");
+    EXPECT_EQ(m_pMidi->MatchDocType(other.toUtf8().constData(), pMatch), CDocTemplate::yesAttemptNative);
+    EXPECT_EQ(static_cast<int>(CDocTemplate::yesAttemptNative), 4);
+    EXPECT_EQ(pMatch, nullptr);
 }
 
 } // namespace

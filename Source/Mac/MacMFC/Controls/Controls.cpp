@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -28,7 +30,6 @@ IMPLEMENT_DYNCREATE(CButton, CWnd)
 IMPLEMENT_DYNCREATE(CBitmapButton, CButton)
 IMPLEMENT_DYNCREATE(CComboBox, CWnd)
 IMPLEMENT_DYNCREATE(CTabCtrl, CWnd)
-IMPLEMENT_DYNCREATE(CDoubleSpinButtonCtrl, CWnd)
 
 namespace {
 QString FromUtf8(const char* lpsz) {
@@ -131,6 +132,18 @@ void CStatic::OnLButtonDown(unsigned, CPoint) {
         return;
     }
     SetHandlerResult(false);
+}
+
+void CStaticColor::SetColor(COLORREF color) {
+    QWidget* pWidget = GetSafeHwnd();
+    if (!pWidget)
+        return;
+    pWidget->setAutoFillBackground(true);
+    QPalette palette = pWidget->palette();
+    const QBrush brush(ToQColor(color), Qt::SolidPattern);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Window, brush);
+    pWidget->setPalette(palette);
 }
 
 // ---- Buttons

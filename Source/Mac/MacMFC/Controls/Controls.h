@@ -136,6 +136,8 @@ class CStaticColor : public CStatic {
     DECLARE_DYNCREATE(CStaticColor)
 public:
     CStaticColor() { m_nControlKind = kKindStaticColor; }
+    // The control's frame fills its background with the colour.
+    void SetColor(COLORREF color);
 };
 
 // Over a push, tool, check or radio button, a group box or a whole radio group.
@@ -538,11 +540,27 @@ private:
     CWnd* m_pBuddy = nullptr;
 };
 
-// Over a QDoubleSpinBox.
+// Over a QDoubleSpinBox: the double-valued counterpart of CSpinButtonCtrl, most often bound to a form's
+// spin box of kind "SpiD". The decimals shown are the form's.
 class CDoubleSpinButtonCtrl : public CWnd {
     DECLARE_DYNCREATE(CDoubleSpinButtonCtrl)
 public:
-    CDoubleSpinButtonCtrl() = default;
+    CDoubleSpinButtonCtrl() { m_nControlKind = kKindDoubleSpin; }
+    ~CDoubleSpinButtonCtrl() override;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    virtual bool CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // A spin box from 0 to 100 at 0, stepping by 1.
+    bool CreateMacView(QWidget* hOwner, CRect& rect, unsigned dwStyle, const char* lpszWindowName,
+                       void* nIDorHMenu) override;
+
+    void GetRange(double& lower, double& upper) const;
+    void SetRange(double lower, double upper);
+    double GetPos() const;
+    // Sets the value without a value-changed signal; the previous value truncated toward zero.
+    double SetPos(double dPos);
+    // One step up or down; nothing without a parent window.
+    void OnUp();
+    void OnDown();
 };
 
 // Over a QProgressBar; made only by binding to a form widget.

@@ -1,6 +1,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
 #include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
+#include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 
 #include <QListWidget>
@@ -27,37 +28,6 @@ QString FromUtf8(const char* lpsz) {
     return lpsz ? QString::fromUtf8(lpsz) : QString();
 }
 } // namespace
-
-// Paints each list-box item through the list box's owner-draw hook.
-class NVQtListBoxDelegate : public QStyledItemDelegate {
-public:
-    NVQtListBoxDelegate(CListBox* pListBox, QWidget* parent) : QStyledItemDelegate(parent), m_pListBox(pListBox) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = 2; // ODT_LISTBOX
-        dis.CtlID = static_cast<unsigned>(m_pListBox->GetDlgCtrlID());
-        dis.itemID = static_cast<unsigned>(index.row());
-        dis.itemAction = 1; // ODA_DRAWENTIRE
-        dis.itemState = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
-        dis.hwndItem = m_pListBox->GetSafeHwnd();
-        dis.rcItem = CRect(option.rect);
-        dis.itemData = index.data(kUserRole).value<qulonglong>();
-        painter->save();
-        // The context draws through the list's painter but must not end it: it is detached before it goes.
-        CDC dc;
-        dc.Attach(painter);
-        dc.SetTextColor(FromQColor(painter->pen().color()));
-        dc.SetBkColor(FromQColor(painter->brush().color()));
-        dis.hDC = painter;
-        m_pListBox->DrawItem(&dis);
-        dc.Detach();
-        painter->restore();
-    }
-
-private:
-    CListBox* m_pListBox;
-};
 
 // ---- List box
 

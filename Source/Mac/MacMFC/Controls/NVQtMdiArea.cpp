@@ -1,12 +1,25 @@
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QKeySequence>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 
 namespace nv {
 
-NVQtMdiArea::NVQtMdiArea(QWidget* parent) : QMdiArea(parent) {}
+NVQtMdiArea::NVQtMdiArea(QWidget* parent) : QMdiArea(parent) {
+    InstallShortcut(
+        QKeySequence(QKeySequence::NextChild), this, [this] { activateNextSubWindow(); },
+        Qt::WidgetWithChildrenShortcut);
+    InstallShortcut(
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this, [this] { activatePreviousSubWindow(); },
+        Qt::WidgetWithChildrenShortcut);
+}
 
 bool NVQtMdiArea::CanArrange() const {
     return !subWindowList().isEmpty() && !IsTabbedView();
@@ -80,8 +93,53 @@ void NVQtMdiArea::ArrangeSubWindows() {
     }
 }
 
+void NVQtMdiArea::SetTabbedView(bool bTabbed) {
+    if (IPropertiesOwner* pOwner = CGProperties::getInstance())
+        pOwner->SetHiddenPropertyValue_bool(kSettingTabbedView, bTabbed);
+    if (!bTabbed) {
+        setViewMode(QMdiArea::SubWindowView);
+        return;
+    }
+    setViewMode(QMdiArea::TabbedView);
+    setTabsClosable(true);
+    RestoreAutoBackgroundForAllMdiWidgets();
+}
+
 bool NVQtMdiArea::IsTabbedView() const {
     return viewMode() == QMdiArea::TabbedView;
+}
+
+void NVQtMdiArea::RestoreAutoBackgroundForAllMdiWidgets() {
+    for (QMdiSubWindow* pSubWindow : subWindowList()) {
+        if (QWidget* pContent = pSubWindow->widget()) {
+            pContent->setAttribute(Qt::WA_TranslucentBackground, false);
+            pContent->setAutoFillBackground(true);
+        }
+    }
+}
+
+// ---- NVQtMdiWidget
+
+QSize NVQtMdiWidget::Ratio::Scale(const QSize& size) const {
+    return QSize(static_cast<int>(size.width() * m_dWidth), static_cast<int>(size.height() * m_dHeight));
+}
+
+NVQtMdiWidget::NVQtMdiWidget(const Ratio& ratio, QWidget* parent) : QWidget(parent), m_ratio(ratio) {}
+
+QSize NVQtMdiWidget::sizeHint() const {
+    const QSize own = QWidget::sizeHint();
+    const auto* pSubWindow = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    QMdiArea* pArea = pSubWindow ? pSubWindow->mdiArea() : nullptr;
+    if (!pArea)
+        return own;
+    const QSize share = m_ratio.Scale(pArea->size());
+    return QSize(std::max(share.width(), own.width()), std::max(share.height(), own.height()));
+}
+
+void NVQtMdiWidget::enterEvent(QEnterEvent* event) {
+    if (QApplication::activeWindow() || QApplication::focusWidget())
+        activateWindow();
+    QWidget::enterEvent(event);
 }
 
 } // namespace nv

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QMdiArea>
+#include <QSize>
+#include <QWidget>
 
 class QMdiSubWindow;
 
@@ -15,7 +17,10 @@ public:
     // The hidden application setting that keeps the arrangement: 0 side by side, 1 stacked, 2 Qt tiling, 3
     // cascade.
     static constexpr unsigned kSettingArrangement = 8376;
+    // The hidden application setting that keeps the tabbed view.
+    static constexpr unsigned kSettingTabbedView = 8350;
 
+    // Qt's next-child keys and Ctrl+Shift+Tab cycle the sub-windows forwards and backwards.
     explicit NVQtMdiArea(QWidget* parent = nullptr);
 
     // True with at least one sub-window and not in tabbed view.
@@ -29,7 +34,36 @@ public:
     void CascadeSubWindows();
     // Applies the arrangement of the hidden setting; an unknown value arranges nothing.
     void ArrangeSubWindows();
+    // Stores the choice in the hidden setting; tabbed view has closable tabs.
+    void SetTabbedView(bool bTabbed);
     bool IsTabbedView() const;
+    // Every sub-window's content paints its own background again (no translucency).
+    void RestoreAutoBackgroundForAllMdiWidgets();
+};
+
+// The content of a document sub-window. It prefers a share of the MDI area's size (0.8 by 0.8 for the child
+// frames), or its own size hint where that is larger; the mouse entering it activates its window while the
+// application is in front.
+class NVQtMdiWidget : public QWidget {
+    Q_OBJECT
+public:
+    struct Ratio {
+        double m_dWidth = 1.0;
+        double m_dHeight = 1.0;
+        // Each dimension times its factor, truncated.
+        QSize Scale(const QSize& size) const;
+    };
+
+    explicit NVQtMdiWidget(const Ratio& ratio, QWidget* parent = nullptr);
+
+    void SetSizeHintRatio(const Ratio& ratio) { m_ratio = ratio; }
+    QSize sizeHint() const override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    Ratio m_ratio;
 };
 
 } // namespace nv

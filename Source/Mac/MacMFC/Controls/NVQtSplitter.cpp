@@ -1,5 +1,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace nv {
@@ -11,6 +13,29 @@ void NVQtSplitter::SetSplitRatio(float ratio) {
     const int nTotal = orientation() == Qt::Vertical ? height() : width();
     const int nFirst = static_cast<int>(static_cast<float>(nTotal) * ratio);
     setSizes({nFirst, nTotal - nFirst});
+}
+
+Qt::Orientation NVQtSplitter::GetOrientation() const {
+    return orientation() == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
+}
+
+void NVQtSplitter::ChangeOrientation(Qt::Orientation newOrientation) {
+    if (newOrientation == GetOrientation())
+        return;
+    setOrientation(orientation() == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal);
+    ReverseOrder();
+}
+
+void NVQtSplitter::ReverseOrder() {
+    if (count() < 2)
+        return;
+    // A placeholder keeps pane 0's place while pane 1 moves in front of it.
+    QWidget* pFirst = widget(0);
+    auto* pPlaceholder = new QWidget;
+    replaceWidget(0, pPlaceholder);
+    insertWidget(0, widget(1)); // former pane 1 goes first; the placeholder is now pane 1
+    replaceWidget(1, pFirst);
+    delete pPlaceholder;
 }
 
 float NVQtSplitter::GetSplitRatio() const {

@@ -1,21 +1,26 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QDoubleSpinBox>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace nv {
 
 IMPLEMENT_DYNCREATE(CSpinButtonCtrl, CWnd)
+IMPLEMENT_DYNCREATE(CDoubleSpinButtonCtrl, CWnd)
 IMPLEMENT_DYNCREATE(CProgressCtrl, CWnd)
 IMPLEMENT_DYNCREATE(CSliderCtrl, CWnd)
 IMPLEMENT_DYNCREATE(CScrollBar, CWnd)
@@ -416,6 +421,77 @@ void CSpinButtonCtrl::OnUp() {
 
 void CSpinButtonCtrl::OnDown() {
     if (QSpinBox* pSpin = SpinOf(this); pSpin && GetParent())
+        pSpin->stepBy(-1);
+}
+
+// ---- Double spin control
+
+namespace {
+QDoubleSpinBox* DoubleSpinOf(const CWnd* pWnd) {
+    return qobject_cast<QDoubleSpinBox*>(pWnd->GetSafeHwnd());
+}
+} // namespace
+
+CDoubleSpinButtonCtrl::~CDoubleSpinButtonCtrl() {
+    DestroyWindow();
+}
+
+bool CDoubleSpinButtonCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
+    AfxEndDeferRegisterClass(64); // the up-down class group
+    return CWnd::Create("msctls_updown32", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+bool CDoubleSpinButtonCtrl::CreateEx(unsigned dwExStyle, unsigned dwStyle, const RECT& rect, CWnd* pParentWnd,
+                                     unsigned nID) {
+    const bool bCreated = Create(dwStyle, rect, pParentWnd, nID);
+    if (bCreated)
+        ModifyStyleEx(0, dwExStyle, 0);
+    return bCreated;
+}
+
+bool CDoubleSpinButtonCtrl::CreateMacView(QWidget* hOwner, CRect&, unsigned, const char*, void*) {
+    m_nControlKind = kKindDoubleSpin;
+    auto* pSpin = new QDoubleSpinBox(hOwner);
+    pSpin->setRange(0, 100);
+    pSpin->setSingleStep(1);
+    pSpin->setValue(0);
+    m_hWndControl = pSpin;
+    return true;
+}
+
+void CDoubleSpinButtonCtrl::GetRange(double& lower, double& upper) const {
+    QDoubleSpinBox* pSpin = DoubleSpinOf(this);
+    lower = pSpin ? pSpin->minimum() : 0.0;
+    upper = pSpin ? pSpin->maximum() : 0.0;
+}
+
+void CDoubleSpinButtonCtrl::SetRange(double lower, double upper) {
+    if (QDoubleSpinBox* pSpin = DoubleSpinOf(this))
+        pSpin->setRange(lower, upper);
+}
+
+double CDoubleSpinButtonCtrl::GetPos() const {
+    QDoubleSpinBox* pSpin = DoubleSpinOf(this);
+    return pSpin ? pSpin->value() : 0.0;
+}
+
+double CDoubleSpinButtonCtrl::SetPos(double dPos) {
+    QDoubleSpinBox* pSpin = DoubleSpinOf(this);
+    if (!pSpin)
+        return 0.0;
+    const double previous = std::trunc(pSpin->value());
+    NVQtSignalBlock block({pSpin});
+    pSpin->setValue(dPos);
+    return previous;
+}
+
+void CDoubleSpinButtonCtrl::OnUp() {
+    if (QDoubleSpinBox* pSpin = DoubleSpinOf(this); pSpin && GetParent())
+        pSpin->stepBy(1);
+}
+
+void CDoubleSpinButtonCtrl::OnDown() {
+    if (QDoubleSpinBox* pSpin = DoubleSpinOf(this); pSpin && GetParent())
         pSpin->stepBy(-1);
 }
 

@@ -467,6 +467,57 @@ void CDC::Mac_DragRect(CRect* pRect) {
     m_pPainter->drawRect(QRectF(x, y, w - 1, h - 1));
 }
 
+namespace {
+constexpr unsigned kPatInvert = 0x5A0049;
+
+// The band between the rectangle and the rectangle shrunk by the thickness on each side.
+void MakeBand(CRgn& band, const RECT& rect, SIZE size) {
+    CRect inner(rect);
+    inner.InflateRect(-size.cx, -size.cy);
+    inner.IntersectRect(&inner, &rect);
+    CRgn innerRgn;
+    innerRgn.CreateRectRgnIndirect(&inner);
+    band.CreateRectRgnIndirect(&rect);
+    band.CombineRgn(&band, &innerRgn, RGN_XOR);
+}
+} // namespace
+
+void CDC::DrawDragRect(const RECT* lpRect, SIZE size, const RECT* lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast) {
+    if (!lpRect || !pBrush)
+        return;
+    CRgn band;
+    MakeBand(band, *lpRect, size);
+    CRgn update;
+    bool bUpdate = false;
+    if (lpRectLast) {
+        CRgn lastBand;
+        MakeBand(lastBand, *lpRectLast, sizeLast);
+        if (!pBrushLast)
+            pBrushLast = pBrush;
+        if (pBrushLast->GetSafeHandle() == pBrush->GetSafeHandle()) {
+            // One brush: inverting the exclusive-or of both bands erases the old and draws the new at once.
+            update.CreateRectRgn(0, 0, 0, 0);
+            update.CombineRgn(&lastBand, &band, RGN_XOR);
+            bUpdate = true;
+        } else {
+            CRect box;
+            SelectClipRgn(&lastBand);
+            GetClipBox(&box);
+            CBrush* pOld = SelectObject(pBrushLast);
+            PatBlt(box.left, box.top, box.Width(), box.Height(), kPatInvert);
+            SelectObject(pOld);
+        }
+    }
+    CRect box;
+    SelectClipRgn(bUpdate ? &update : &band);
+    GetClipBox(&box);
+    CBrush* pOld = SelectObject(pBrush);
+    PatBlt(box.left, box.top, box.Width(), box.Height(), kPatInvert);
+    SelectObject(pOld);
+    SelectClipRgn(nullptr);
+}
+
 void CDC::Draw3dRect(const RECT* lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
     if (!lpRect)
         return;

@@ -290,6 +290,17 @@ public:
     void DrawBitmap(const CRect& rcDest, const CBitmap& bitmap, const CRect& rcSrc);
     // A translucent rubber-band rectangle.
     void Mac_DragRect(CRect* pRect);
+    // Frames a band of thickness size inside the rectangle by inverting pixels, and erases the last band in the
+    // same call (the last brush defaults to the brush). The brush must not be null.
+    void DrawDragRect(const RECT* lpRect, SIZE size, const RECT* lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                      CBrush* pBrushLast = nullptr);
+    // Device units count as HIMETRIC units here.
+    void DPtoHIMETRIC(SIZE* /*lpSize*/) const {}
+    void HIMETRICtoDP(SIZE* /*lpSize*/) const {}
+    void LPtoHIMETRIC(SIZE* lpSize) const { LPtoDP(lpSize); }
+    void HIMETRICtoLP(SIZE* lpSize) const { DPtoLP(lpSize); }
+    // There is no half-tone brush: null.
+    static CBrush* GetHalftoneBrush() { return nullptr; }
     void Draw3dRect(const RECT* lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
 
@@ -380,5 +391,8 @@ CGdiObject* SelectObject(void* hDC, CGdiObject* pObject);
 // unpainted.
 void DrawTransparentBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, int nWidth, int nHeight, unsigned crTransparent,
                            int xSource, int ySource);
+
+// The graphics clean-up hook of the framework: there is nothing to clean up.
+inline void AfxWingdixTerm() {}
 
 } // namespace nv

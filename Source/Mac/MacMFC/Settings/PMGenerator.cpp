@@ -122,4 +122,153 @@ void CPMGenerator::PutItemToRegistry() {
         m_pItem->PutValueToRegistry();
 }
 
+// ---- control descriptions
+
+namespace {
+CString LoadText(unsigned stringId) {
+    CString text;
+    if (stringId != 0)
+        text.LoadStringA(stringId);
+    return text;
+}
+} // namespace
+
+SWndDescr* CPMGenerator::NewDescription(WndType kind, unsigned bind, int radioIndex) {
+    if (!m_pItem)
+        return nullptr;
+    auto descr = std::make_unique<SWndDescr>();
+    descr->m_nKind = kind;
+    descr->m_nRadioIndex = radioIndex;
+    descr->m_nPageIndex = m_nPageCounter - 1;
+    if (bind == kBindValue) {
+        descr->m_nControlID = m_pItem->m_nID + (kind == WndRadio ? static_cast<unsigned>(radioIndex) : 0);
+        m_pItem->m_nWndType = kind;
+    } else if (bind == kBindAux && kind != WndRadio) {
+        descr->m_nControlID = m_pItem->m_nID + kAuxControlBit;
+    } else {
+        descr->m_nControlID = kind == WndStatic ? 0 : kFreeControlID;
+    }
+    SWndDescr* pDescr = descr.get();
+    m_pItem->AddDescription(std::move(descr));
+    return pDescr;
+}
+
+void CPMGenerator::ItemStatic(const CString& text, const CRect& rect, unsigned bind, unsigned style, unsigned color) {
+    if (SWndDescr* d = NewDescription(WndStatic, bind)) {
+        d->m_texts.push_back(text);
+        d->m_rect = rect;
+        d->m_nStaticStyle = style;
+        d->m_nStaticColor = color;
+    }
+}
+
+void CPMGenerator::ItemStatic(unsigned stringId, const CRect& rect, unsigned bind, unsigned style, unsigned color) {
+    ItemStatic(LoadText(stringId), rect, bind, style, color);
+}
+
+void CPMGenerator::ItemButton(const CString& text, const CRect& rect, unsigned bind) {
+    if (SWndDescr* d = NewDescription(WndButton, bind)) {
+        d->m_texts.push_back(text);
+        d->m_rect = rect;
+    }
+}
+
+void CPMGenerator::ItemButton(unsigned stringId, const CRect& rect, unsigned bind) {
+    ItemButton(LoadText(stringId), rect, bind);
+}
+
+void CPMGenerator::ItemCheck(const CString& text, const CRect& rect, unsigned bind) {
+    if (SWndDescr* d = NewDescription(WndCheck, bind)) {
+        d->m_texts.push_back(text);
+        d->m_rect = rect;
+    }
+}
+
+void CPMGenerator::ItemCheck(unsigned stringId, const CRect& rect, unsigned bind) {
+    ItemCheck(LoadText(stringId), rect, bind);
+}
+
+void CPMGenerator::ItemRadio(const CString& text, const CRect& rect, unsigned bind, int index) {
+    if (SWndDescr* d = NewDescription(WndRadio, bind, index)) {
+        d->m_texts.push_back(text);
+        d->m_rect = rect;
+    }
+}
+
+void CPMGenerator::ItemRadio(unsigned stringId, const CRect& rect, unsigned bind, int index) {
+    ItemRadio(LoadText(stringId), rect, bind, index);
+}
+
+void CPMGenerator::ItemEdit(const CRect& rect, unsigned bind, WndType subKind, int min, int max, const tagRECT* second,
+                            const CString& text) {
+    if (SWndDescr* d = NewDescription(WndEdit, bind)) {
+        d->m_subKind = subKind;
+        d->m_nMin = min;
+        d->m_nMax = max;
+        d->m_rect = rect;
+        if (second) {
+            d->m_rect2 = *second;
+            d->m_texts.push_back(text);
+        }
+    }
+}
+
+void CPMGenerator::ItemEdit(const CRect& rect, unsigned bind, WndType subKind, int min, int max, const tagRECT* second,
+                            unsigned stringId) {
+    CString text;
+    text.LoadStringA(stringId);
+    ItemEdit(rect, bind, subKind, min, max, second, text);
+}
+
+void CPMGenerator::ItemSpin(const CRect& rect, unsigned bind, int min, int max) {
+    if (SWndDescr* d = NewDescription(WndSpin, bind)) {
+        d->m_nMin = min;
+        d->m_nMax = max;
+        d->m_rect = rect;
+    }
+}
+
+void CPMGenerator::ItemSpin(const CRect& rect, unsigned bind, double min, double max) {
+    if (SWndDescr* d = NewDescription(WndDoubleSpin, bind)) {
+        d->m_dMin = min;
+        d->m_dMax = max;
+        d->m_rect = rect;
+    }
+}
+
+void CPMGenerator::ItemCombo(const std::vector<CString>* entries, const CRect& rect, unsigned bind, bool sorted) {
+    if (SWndDescr* d = NewDescription(WndCombo, bind)) {
+        if (entries)
+            d->m_texts = *entries;
+        d->m_bSorted = sorted ? 1 : 0;
+        d->m_rect = rect;
+    }
+}
+
+void CPMGenerator::ItemCombo(const std::vector<unsigned>* entryIds, const CRect& rect, unsigned bind, bool sorted) {
+    std::vector<CString> entries;
+    if (entryIds) {
+        for (unsigned id : *entryIds) {
+            CString text;
+            text.LoadStringA(id);
+            entries.push_back(text);
+        }
+    }
+    ItemCombo(&entries, rect, bind, sorted);
+}
+
+void CPMGenerator::ItemSlider(const CRect& rect, int min, int max, unsigned bind, WndType subKind,
+                              const tagRECT* second, const char* format) {
+    if (SWndDescr* d = NewDescription(WndSlider, bind)) {
+        d->m_nMin = min;
+        d->m_nMax = max;
+        d->m_subKind = subKind;
+        d->m_rect = rect;
+        if (second)
+            d->m_rect2 = *second;
+        if (format)
+            d->m_texts.push_back(CString(format));
+    }
+}
+
 } // namespace nv

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
 #include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Mac/MacMFC/Settings/WndDescr.h"
 
 #include <memory>
 #include <vector>
@@ -51,9 +52,38 @@ public:
     // The current item writes its value to the settings store.
     void PutItemToRegistry();
 
+    // Descriptions of the current item's dialog controls (nothing without a current item). bind 1: the control
+    // carries the value (control id = setting id, a radio button's + its index); 2: an auxiliary control (setting
+    // id + 0x4000; radio buttons have none); other: a free control (0xFFFF, a static text 0). The string-id forms
+    // load their text; id 0 gives an empty text.
+    void ItemStatic(const CString& text, const CRect& rect, unsigned bind, unsigned style = 0, unsigned color = 0);
+    void ItemStatic(unsigned stringId, const CRect& rect, unsigned bind, unsigned style = 0, unsigned color = 0);
+    void ItemButton(const CString& text, const CRect& rect, unsigned bind);
+    void ItemButton(unsigned stringId, const CRect& rect, unsigned bind);
+    void ItemCheck(const CString& text, const CRect& rect, unsigned bind);
+    void ItemCheck(unsigned stringId, const CRect& rect, unsigned bind);
+    void ItemRadio(const CString& text, const CRect& rect, unsigned bind, int index);
+    void ItemRadio(unsigned stringId, const CRect& rect, unsigned bind, int index);
+    // subKind WndSpin puts a spin control beside the edit, WndButton a button in the second rectangle whose
+    // caption is the text.
+    void ItemEdit(const CRect& rect, unsigned bind, WndType subKind = WndNone, int min = 0, int max = 0,
+                  const tagRECT* second = nullptr, const CString& text = CString());
+    void ItemEdit(const CRect& rect, unsigned bind, WndType subKind, int min, int max, const tagRECT* second,
+                  unsigned stringId);
+    void ItemSpin(const CRect& rect, unsigned bind, int min, int max);
+    void ItemSpin(const CRect& rect, unsigned bind, double min, double max);
+    void ItemCombo(const std::vector<CString>* entries, const CRect& rect, unsigned bind, bool sorted = false);
+    void ItemCombo(const std::vector<unsigned>* entryIds, const CRect& rect, unsigned bind, bool sorted = false);
+    // subKind WndStatic puts a value label in the second rectangle; format is the label's value format.
+    void ItemSlider(const CRect& rect, int min, int max, unsigned bind, WndType subKind = WndNone,
+                    const tagRECT* second = nullptr, const char* format = nullptr);
+
     CPropertyItem* GetCurrentItem() const { return m_pItem; }
 
 private:
+    // A description of the kind for the current item, with its control id from the binding; null without a
+    // current item.
+    SWndDescr* NewDescription(WndType kind, unsigned bind, int radioIndex = 0);
     void AddPage(CPropertiesPage* page);
     void AddGroup(CPropertiesGroup* group);
     void AddItem(CPropertyItem* item);

@@ -1,6 +1,8 @@
 // Managers, pages and groups; the manager's list of the score-file settings block is in SettingsBlock.cpp.
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 
+#include "Source/Mac/MacMFC/CWnd.h"
+
 namespace nv {
 
 // ---- CPropertiesGroup

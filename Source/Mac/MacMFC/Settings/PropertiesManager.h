@@ -19,18 +19,27 @@
 #include <memory>
 #include <vector>
 
+class QStackedWidget;
+class QWidget;
+
 namespace nv {
 
+class CDC;
 class CENFLoader;
 class CENFSaver;
+class CFont;
+class CListBox;
+class CPropertiesDialog;
 class CPropertiesManager;
 class CPropertiesPage;
+class CWnd;
 
 // A group box of a preferences page and the items it shows (not owned: the manager owns every item).
 class CPropertiesGroup {
 public:
     CPropertiesGroup(CPropertiesPage* page, const CString& title, const CRect& rect);
     CPropertiesGroup(CPropertiesPage* page, unsigned titleStringId, const CRect& rect);
+    ~CPropertiesGroup();
     CPropertiesGroup(const CPropertiesGroup&) = delete;
     CPropertiesGroup& operator=(const CPropertiesGroup&) = delete;
 
@@ -39,6 +48,13 @@ public:
 
     const std::map<unsigned, CPropertyItem*>& GetItems() const { return m_items; }
 
+    // Builds the group box (titled by the title string id) at the rectangle moved by (x, y), and inside it the
+    // controls of every item, all hidden.
+    void CreateDialogGroup(CPropertiesDialog* pDialog, int x, int y, CFont* pFont);
+    // The items forget their controls; the group box is destroyed.
+    void DestroyDialogGroup();
+    void ShowDialogGroup(unsigned nShow);
+
     CPropertiesPage* m_pPage;
     CString m_strTitle;
     unsigned m_nTitleID;
@@ -46,6 +62,7 @@ public:
 
 private:
     std::map<unsigned, CPropertyItem*> m_items;
+    std::vector<std::unique_ptr<CWnd>> m_controls;
 };
 
 // A page of the preferences dialog; owns its groups.
@@ -61,6 +78,13 @@ public:
     void AddGroup(unsigned key, CPropertiesGroup* group);
 
     const std::map<unsigned, CPropertiesGroup*>& GetGroups() const { return m_groups; }
+
+    // The group operations on every group.
+    void CreateDialogPage(CPropertiesDialog* pDialog, int x, int y, CFont* pFont);
+    void DestroyDialogPage();
+    void ShowDialogPage(unsigned nShow);
+    // The title the dialog shows: the title string, or the title text for a page made with one.
+    CString GetTitle() const;
 
     CPropertiesManager* m_pManager;
     CString m_strTitle;
@@ -116,6 +140,26 @@ public:
     void RestoreFromRegistry(bool toTemporary);
     // When persistent, every item writes its value to the settings store.
     void PutItemsToRegistry();
+
+    // Runs the preferences dialog over these settings, starting from the values in force; its result, or -1
+    // when no preferences window is installed. bFlag: the dialog's default button re-reads the settings store
+    // after restoring the defaults; initialPage: the title string id of the page shown first (0 or less: the
+    // first).
+    int DialogDoModal(CWnd* pParent, bool bFlag, int initialPage);
+    // Appends every page's title, in key order.
+    void FillPagesList(CListBox* pList);
+    // Per page in key order: its title into the list and, into the stack, the widget that pages holds under the
+    // page's title string id (taken out of the map), or a new empty widget; list entry n and stacked page n
+    // belong together.
+    void FillPages(CListBox* pList, QStackedWidget* pStack, std::map<unsigned, QWidget*>& pages);
+    // Code-built pages: each group's box and each item's controls, hidden.
+    void CreateDialogPages(CPropertiesDialog* pDialog, int x, int y, CFont* pFont);
+    void DestroyDialogPages();
+    // Shows the page of the key and hides the others.
+    void ShowDialogPage(unsigned key);
+    // The items' auxiliary controls, every item.
+    void UpdateAuxControls(CPropertiesDialog* pDialog);
+    void PaintAuxControls(CPropertiesDialog* pDialog, CDC* pDC);
 
     void SetDialogCaption(const CString& caption) { m_strDialogCaption = caption; }
     const CString& GetDialogCaption() const { return m_strDialogCaption; }

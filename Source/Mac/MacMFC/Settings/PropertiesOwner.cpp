@@ -89,6 +89,10 @@ void IPropertiesOwner::SetPropertiesDialogCaption(const CString& caption) {
         m_pProperties->SetDialogCaption(caption);
 }
 
+int IPropertiesOwner::UserPropertiesDialog(CWnd* pParent, bool bFlag, int initialPage) {
+    return m_pProperties ? m_pProperties->DialogDoModal(pParent, bFlag, initialPage) : -1;
+}
+
 void IPropertiesOwner::Register() {
     m_pGenerator->PutItemToRegistry();
 }

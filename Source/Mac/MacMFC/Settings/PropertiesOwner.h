@@ -12,17 +12,19 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
 #include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Mac/MacMFC/Settings/PMGenerator.h"
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nv {
 
 class CENFLoader;
 class CENFSaver;
-class CPMGenerator;
 class CPropertiesManager;
+class CWnd;
 
 class IPropertiesOwner {
 public:
@@ -52,7 +54,20 @@ public:
     void CreateItem_dword(unsigned id, bool fromStore, unsigned value);
     void CreateItem_command(unsigned id, unsigned commandId);
 
+    // The control descriptions of the current item, forwarded to the generator (ItemStatic, ItemCheck,
+    // ItemButton, ItemRadio, ItemCombo, ItemEdit, ItemSlider, ItemSpin take the generator's arguments).
+    template <typename... Args> void ItemStatic(Args&&... args) { Generator().ItemStatic(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemCheck(Args&&... args) { Generator().ItemCheck(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemButton(Args&&... args) { Generator().ItemButton(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemRadio(Args&&... args) { Generator().ItemRadio(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemCombo(Args&&... args) { Generator().ItemCombo(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemEdit(Args&&... args) { Generator().ItemEdit(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemSlider(Args&&... args) { Generator().ItemSlider(std::forward<Args>(args)...); }
+    template <typename... Args> void ItemSpin(Args&&... args) { Generator().ItemSpin(std::forward<Args>(args)...); }
+
     void SetPropertiesDialogCaption(const CString& caption);
+    // The visible settings' preferences dialog (CPropertiesManager::DialogDoModal); -1 without visible settings.
+    int UserPropertiesDialog(CWnd* pParent, bool bFlag, int initialPage);
     // Writes the last created item to the settings store.
     void Register();
 
@@ -112,6 +127,7 @@ protected:
     std::unique_ptr<CPropertiesManager> m_pProperties;
     std::unique_ptr<CPropertiesManager> m_pHiddenProperties;
     std::unique_ptr<CPMGenerator> m_pGenerator;
+    CPMGenerator& Generator() { return *m_pGenerator; }
     tagLOGFONTA m_defaultFont; // height 10, "Times New Roman"
 };
 

@@ -1,6 +1,7 @@
 // The items' settings-store side; their score-file records are in PropertyItemRecord.cpp.
 #include "Source/Mac/MacMFC/Settings/PropertyItem.h"
 
+#include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 
 #include <algorithm>

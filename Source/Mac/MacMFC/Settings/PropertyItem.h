@@ -11,14 +11,21 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
+#include "Source/Mac/MacMFC/Settings/WndDescr.h"
 
+#include <memory>
 #include <vector>
 
 namespace nv {
 
+class CDC;
+class CDialog;
 class CENFLoader;
 class CENFSaver;
+class CFont;
+class CPropertiesDialog;
 class CPropertiesGroup;
+class CWnd;
 
 // The section of the settings store that holds every typed setting.
 inline constexpr const char* kSettingsSection = "Settings";
@@ -73,16 +80,49 @@ public:
     int GetType() const { return m_nType; }
     unsigned GetID() const { return m_nID; }
 
+    // ---- Dialog controls. The descriptions come from the page generator; the controls are those of the open
+    // preferences dialog that show the item.
+
+    // Binds the dialog's controls of the descriptions' control ids to the item and gives them their ranges and
+    // entries; a description whose control the dialog lacks is skipped.
+    void AttachDialogItem(CPropertiesDialog* pDialog);
+    // Builds the item's controls on the dialog in code, hidden, at the descriptions' rectangles moved by (x, y).
+    void CreateDialogItem(CDialog* pDialog, int x, int y, CFont* pFont);
+    // Forgets the controls; the ones the item built itself are destroyed.
+    void DestroyDialogItem();
+    void ShowDialogItem(unsigned nShow);
+    // The dialog's handling of each auxiliary description (control id with the 0x4000 bit).
+    void UpdateAuxControls(CPropertiesDialog* pDialog);
+    void PaintAuxControls(CPropertiesDialog* pDialog, CDC* pDC);
+    // The index of the first checked radio button of the item; the number of radio buttons when none is.
+    int GetCheckedRadio() const;
+    // Checks the n-th radio button and unchecks the others.
+    void CheckRadio(int n);
+    bool HasWindowID(unsigned nID) const;
+    // The index among the radio buttons of the one with the control id; 0 when none has it.
+    int GetRadioPos(unsigned nID) const;
+
+    void AddDescription(std::unique_ptr<SWndDescr> descr);
+    const std::vector<std::unique_ptr<SWndDescr>>& GetDescriptions() const { return m_descriptions; }
+    const std::vector<CWnd*>& GetControls() const { return m_controls; }
+
     CString m_strText;          // kept for the dialog code; nothing here reads it
     CPropertiesGroup* m_pGroup; // the group the item was created in; not owned; may be null
     unsigned m_nID;             // never 0: 0 ends a list of the settings block
+    unsigned m_nWndType = 0;    // the kind of the control that carries the value; 0 until one is described
 
 protected:
     CPropertyItem(CPropertiesGroup* group, unsigned id, int type);
     CString Key() const { return GetSettingKey(m_nID); }
 
 private:
+    void AddControl(CWnd* pControl, bool bOwned);
+
     int m_nType;
+    std::vector<std::unique_ptr<SWndDescr>> m_descriptions;
+    std::vector<CWnd*> m_controls;
+    // The controls built by CreateDialogItem; attached form controls belong to their dialog.
+    std::vector<std::unique_ptr<CWnd>> m_ownedControls;
 };
 
 // The three copies of an item's value. The bool item keeps its default before its temporary value.

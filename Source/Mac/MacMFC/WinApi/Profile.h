@@ -67,6 +67,10 @@ public:
     // Deletes, below the path of string keyId, the sub-key named by string subKeyId with its children. 1 when
     // the opened path closes again, 0 when it does not open.
     static int DelRegKey(HKEY key, unsigned keyId, unsigned subKeyId);
+    // There is no system registry to write to or to register file types in: 0, and nothing.
+    static int SetHKLMString(unsigned /*keyId*/, unsigned /*entryId*/, const char* /*value*/) { return 0; }
+    static int SetRegKey(const char* /*key*/, const char* /*value*/, const char* /*valueName*/ = nullptr) { return 0; }
+    static void RegisterShellFileType(bool /*compat*/ = false) {}
 
     // The integer of a default text, read from its last character towards its first; "-" negates and ends.
     static int DecodeDefaultInt(const CString& text);

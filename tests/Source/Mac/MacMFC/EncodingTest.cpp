@@ -99,3 +99,29 @@ TEST(EncodingTest, InvalidCodePointsFail) {
 
 } // namespace
 } // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(DictionaryTest, MarkersBecomeOneSpaceOrVanish) {
+    const struct {
+        const char* word;
+        const char* spaced;
+        const char* removed;
+    } cases[] = {
+        {"a~b", "a b", "ab"},        {"a~@^b", "a b", "ab"}, // a run of markers merges into one space
+        {"a*****b", "a  b", "ab"},                           // the two run rules merge up to four markers at a time
+        {"plain", "plain", "plain"}, {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        CString spaced(c.word);
+        CDictionary::RemoveIncorrectLetters(spaced, true);
+        EXPECT_STREQ(spaced, c.spaced) << c.word;
+        CString removed(c.word);
+        CDictionary::RemoveIncorrectLetters(removed, false);
+        EXPECT_STREQ(removed, c.removed) << c.word;
+    }
+}
+
+} // namespace
+} // namespace nv

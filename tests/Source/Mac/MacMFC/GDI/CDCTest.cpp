@@ -270,6 +270,50 @@ TEST_F(CDCTest, DefaultFontIsTenPixelGenevaAndCharacterWidthsHaveNoOverhang) {
     }
 }
 
+TEST_F(CDCTest, ThreeDimensionalFrameFillsTwoEdgesInEachColour) {
+    dc->Draw3dRect(10, 10, 20, 10, kRed, kBlue);
+    Finish();
+    // The top-left colour (red) lies only along the top and left edges, the bottom-right colour (blue) only along
+    // the right and bottom edges; the inside stays white.
+    int nRed = 0;
+    int nBlue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (At(x, y) == 0xFF0000u) {
+                ++nRed;
+                EXPECT_TRUE((y <= 11 || x <= 11) && x < 30 && y < 20) << x << "," << y;
+            } else if (At(x, y) == 0x0000FFu) {
+                ++nBlue;
+                EXPECT_TRUE((y >= 18 || x >= 28) && x >= 10 && y >= 10 && x <= 31 && y <= 21) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(nRed, 20);
+    EXPECT_GT(nBlue, 20);
+    EXPECT_EQ(At(20, 15), 0xFFFFFFu);
+}
+
+TEST_F(CDCTest, DragRectangleRestoresTheBrushAndTheClip) {
+    CBrush brush;
+    brush.CreateSolidBrush(kRed);
+    CBrush* pBefore = dc->GetCurrentBrush();
+    RECT whole{};
+    dc->GetClipBox(&whole);
+    const RECT rect{10, 10, 60, 40};
+    dc->DrawDragRect(&rect, SIZE{3, 3}, nullptr, SIZE{0, 0}, &brush, nullptr);
+    dc->DrawDragRect(&rect, SIZE{3, 3}, &rect, SIZE{3, 3}, &brush, nullptr);
+    EXPECT_EQ(dc->GetCurrentBrush(), pBefore);
+    RECT after{};
+    dc->GetClipBox(&after);
+    EXPECT_EQ(CRect(after), CRect(whole));
+    dc->DrawDragRect(&rect, SIZE{3, 3}, nullptr, SIZE{0, 0}, nullptr, nullptr); // no brush: nothing
+    SIZE size{4, 5};
+    dc->DPtoHIMETRIC(&size);
+    dc->HIMETRICtoDP(&size);
+    EXPECT_EQ(size.cx, 4);
+    EXPECT_EQ(CDC::GetHalftoneBrush(), nullptr);
+}
+
 TEST(CDCListTest, TwoContextsOverOnePainterFindTheFirstAndTheListEndsWithTheLast) {
     nvtest::EnsureApplication();
     QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
