@@ -80,7 +80,7 @@ int WalkRows(CScore& score, CScoreDC& dc) {
                         ++records;
                     }
                 // Outside a paint pass the symbols draw nothing; the walk is what hit testing runs too.
-                row->DrawObjects(&dc, nullptr);
+                row->DrawObjects(&dc, nullptr, nullptr);
                 row->DrawBarlines(&dc, nullptr);
             }
     return records;
@@ -242,8 +242,7 @@ TEST(PageModelScoresTest, TheVelocityLaneHasAPointPerChordAndALineAboveItSetsThe
         if (event && event->GetNumberNotes() > 0)
             ++chords;
     }
-    if (chords == 0)
-        GTEST_SKIP() << "the events of this score take no hit rectangles of their own yet";
+    ASSERT_GT(chords, 0);
     ASSERT_EQ(static_cast<int>(row->GetVelocityRects().size()), chords);
     const CVelocityControllerRect* first = score.GetVelocityRectPool().GetAt(row->GetVelocityRects().front());
     EXPECT_EQ(first->GetStaff(), row);
