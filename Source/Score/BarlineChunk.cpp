@@ -421,7 +421,7 @@ void CBarlineChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool wi
     dc->SetCurrentStaff(line->GetFirstStaff());
     dc->PushDrawX();
     dc->SetupDrawingPositionForStaff();
-    dc->SetDrawX(dc->GetDrawX() + rect->GetRect().left);
+    dc->SetDrawX(dc->GetDrawX() + rect->GetAnchorX());
     const bool copy = (rect->GetFlags() & CStaffRect::kRepeatStartCopy) != 0;
     const BarlineType kind = copy ? static_cast<BarlineType>(4) : m_eType;
     const bool opensLine = !copy && m_pSystemAfter && line->GetFirstSystem() == m_pSystemAfter;

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace nv;
@@ -39,6 +40,8 @@ constexpr double kZoom = 4.0;
 // Black symbols on a white page; the other colours of the table distinct from both.
 class PageColours : public IPropertiesOwner {
 public:
+    static constexpr unsigned kSettingViewMode = 8372;
+
     PageColours() : m_previous(CGProperties::getInstance()) {
         InitializeProperties(false);
         for (int i = 0; i < CScoreDC::kColorCount; ++i)
@@ -48,6 +51,7 @@ public:
             CreateItem_dword(CScoreDC::kColorSettings[voice], false, 0);
         CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
         CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
+        CreateItem_int(kSettingViewMode, false, 0); // a new score reads it
         CGProperties::getInstance() = this;
     }
     ~PageColours() override { CGProperties::getInstance() = m_previous; }
@@ -210,6 +214,7 @@ TEST(PageDrawTest, AFixtureScoreDrawnToAnImageHasItsStaffLinesAtTheLaidOutPositi
 
 TEST(PageDrawTest, NoteheadsRestsAndStemsLandWhereTheirRectanglesPutThem) {
     PaintedScore painted;
+    painted.Score().CreateScoreEmpty(&painted.Doc());
     BuildMusicScore(painted.Score(), 2, 4);
     painted.LayOut();
     const QImage& image = painted.Paint();
@@ -220,11 +225,13 @@ TEST(PageDrawTest, NoteheadsRestsAndStemsLandWhereTheirRectanglesPutThem) {
             return;
         const CRect& r = rect->GetRect();
         if (chunk->GetTag() == CNoteChunk::kTag && !(rect->GetFlags() & CNoteChunk::kAccidentalRect)) {
-            // The head's ink is centred on the note's staff place, within its rectangle's half.
+            // The head stands on the note's staff place inside its rectangle (a hollow head is inked at its rim
+            // only, so the search spans the head's half width).
             auto* note = static_cast<CNoteChunk*>(chunk);
             const int x = painted.RowX(row, (r.left + r.right) / 2);
             const int y = painted.RowY(row, note->GetPitch());
-            EXPECT_TRUE(InkNear(image, x, y, 1)) << "note at " << note->GetPitch();
+            const int half = std::max(1, static_cast<int>((r.right - r.left) * kZoom / 100 / 2));
+            EXPECT_TRUE(InkNear(image, x, y, half)) << "note at " << note->GetPitch();
             ++heads;
         } else if (chunk->GetTag() == CRestChunk::kTag && !(rect->GetFlags() & 0x600)) {
             bool ink = false;
@@ -252,6 +259,7 @@ TEST(PageDrawTest, NoteheadsRestsAndStemsLandWhereTheirRectanglesPutThem) {
 
 TEST(PageDrawTest, BarlinesRunThroughTheRowsOfALineAtTheirRectangles) {
     PaintedScore painted;
+    painted.Score().CreateScoreEmpty(&painted.Doc());
     BuildMusicScore(painted.Score(), 2, 4);
     painted.LayOut();
     const QImage& image = painted.Paint();
@@ -264,7 +272,7 @@ TEST(PageDrawTest, BarlinesRunThroughTheRowsOfALineAtTheirRectangles) {
         if (barline->GetType() != 1 || barline->GetSystemBefore() == line->GetLastSystem() ||
             barline->GetSystemAfter() == line->GetFirstSystem())
             continue;
-        const int x = painted.RowX(last, rect->GetRect().left);
+        const int x = painted.RowX(last, rect->GetAnchorX());
         // In a space of every row, where only the barline can have ink.
         for (int r = 0; r < line->GetNumOfStaffs(); ++r) {
             const int y = painted.RowY(line->GetStaff(r), 0x88007);
@@ -277,6 +285,7 @@ TEST(PageDrawTest, BarlinesRunThroughTheRowsOfALineAtTheirRectangles) {
 
 TEST(PageDrawTest, TheVelocityLaneDrawsABarPerChordWithAContextThatShowsIt) {
     PaintedScore painted;
+    painted.Score().CreateScoreEmpty(&painted.Doc());
     BuildMusicScore(painted.Score(), 1, 2);
     painted.LayOut();
     FakeContext context;
@@ -300,6 +309,7 @@ TEST(PageDrawTest, TheVelocityLaneDrawsABarPerChordWithAContextThatShowsIt) {
 
 TEST(PageDrawTest, TheActiveLineIsTintedAndAMeasureHighlightsItsSymbolsThroughTheContext) {
     PaintedScore painted;
+    painted.Score().CreateScoreEmpty(&painted.Doc());
     BuildMusicScore(painted.Score(), 1, 2);
     painted.LayOut();
     CENFPage* page = painted.Score().GetPages().front();
