@@ -17,6 +17,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/StemChunk.h"
@@ -202,6 +203,56 @@ void BM_DrawPage(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_DrawPage)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The same music laid out by the page model (a part of one staff, bars enough for the first page's lines) and
+// drawn as the view draws it: the first page with its lines, rows, measures and symbols through their own
+// drawing. The counter gives the lines of music on the page.
+class LaidOutPage {
+public:
+    explicit LaidOutPage(int bars)
+        : m_dc(&m_score.GetTextStyles()),
+          m_image(static_cast<int>(kPageWidth * kZoom / 100) + 1, static_cast<int>(kPageHeight * kZoom / 100) + 1,
+                  QImage::Format_RGB32) {
+        logging::SetMinLogLevel(logging::LOGGING_ERROR);
+        App();
+        m_score.CreateScoreEmpty(&m_doc);
+        nvtest::BuildMusicScore(m_score, 1, bars);
+        m_score.RearrangePages(nullptr);
+        m_dc.SetZoom(kZoom);
+        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
+        m_score.CalculateSelf(&m_dc);
+        for (CENFPage* page : m_score.GetPages())
+            page->CalculateStaffs(&m_dc);
+        m_dc.FinishCalculations();
+    }
+
+    int Lines() const { return m_score.GetPages().front()->GetNumOfSystems(); }
+
+    void Draw() {
+        m_image.fill(Qt::white);
+        CDC dc;
+        dc.Attach(new QPainter(&m_image));
+        m_dc.BeginPainting(&dc, false, false);
+        m_score.GetPages().front()->Draw(&m_dc, nullptr, nullptr);
+        m_dc.EndPainting();
+    }
+
+private:
+    Colours m_colours;
+    nvtest::CTestScoreDocument m_doc;
+    CScore m_score;
+    CScoreDC m_dc;
+    QImage m_image;
+};
+
+void BM_DrawLaidOutPage(benchmark::State& state) {
+    LaidOutPage page(static_cast<int>(state.range(0)));
+    page.Draw(); // the rows build their hit rectangles on the first paint
+    for (auto _ : state)
+        page.Draw();
+    state.counters["lines"] = static_cast<double>(page.Lines());
+}
+BENCHMARK(BM_DrawLaidOutPage)->ArgName("bars")->Arg(5)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

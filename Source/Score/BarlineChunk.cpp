@@ -4,11 +4,15 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/JumpChunk.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/Part.h"
@@ -20,6 +24,10 @@
 namespace nv {
 
 namespace {
+
+// Document settings of bar numbers: the part's first bar is numbered; 0 none, 1 at line starts, 2 every bar.
+constexpr unsigned kSettingNumberFirstMeasure = 8241;
+constexpr unsigned kSettingMeasureNumbers = 8243;
 
 // Palette commands of the barline kinds 1 to 8.
 constexpr int kCommands[] = {16456, 16457, 16458, 16459, 16460, 16461, 16459, 16459};
@@ -400,8 +408,44 @@ bool CBarlineChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int co
     return (modeBits & (kContextMode1 | kContextMode2 | kArrowMode)) != 0;
 }
 
-void CBarlineChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Left empty until the score drawing context can draw barlines.
+void CBarlineChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool withJumps) {
+    CENFStaff* row = rect ? rect->GetStaff() : nullptr;
+    CENFSystem* line = row ? row->GetLine() : nullptr;
+    if (!dc || !line || line->GetNumOfStaffs() == 0)
+        return;
+    // Every row holds the barline's rectangle; the line's last row draws it once through all rows.
+    if (!withJumps && line->GetLastStaff() != row)
+        return;
+    dc->SetDefaultColor(flags | CScoreDC::kDrawActiveStaff, -1, 0);
+    void* previousStaff = dc->GetCurrentStaff();
+    dc->SetCurrentStaff(line->GetFirstStaff());
+    dc->PushDrawX();
+    dc->SetupDrawingPositionForStaff();
+    dc->SetDrawX(dc->GetDrawX() + rect->GetAnchorX());
+    const bool copy = (rect->GetFlags() & CStaffRect::kRepeatStartCopy) != 0;
+    const BarlineType kind = copy ? static_cast<BarlineType>(4) : m_eType;
+    const bool opensLine = !copy && m_pSystemAfter && line->GetFirstSystem() == m_pSystemAfter;
+    const bool endsLine = m_pSystemBefore && line->GetLastSystem() == m_pSystemBefore;
+    dc->DrawBarline(kind, opensLine, endsLine);
+
+    if (CENFStaff* numbered = line->GetFirstNonOssiaStaff())
+        dc->SetCurrentStaff(numbered);
+    IPropertiesOwner* doc = m_pPart ? m_pPart->GetDocProperties() : nullptr;
+    const int numberFirst = doc ? doc->GetPropertyValue_int(kSettingNumberFirstMeasure) : 1;
+    const int appearance = doc ? doc->GetPropertyValue_int(kSettingMeasureNumbers) : 2;
+    int number = copy ? -1 : m_nNumber;
+    if (!m_pSystemBefore && !numberFirst)
+        number = -1;
+    const bool shown = appearance == 2 || (appearance == 1 && opensLine);
+    if (shown && number > 0 && !endsLine && m_nAltRepeatMask == 0)
+        dc->DrawBarlineNumber(number);
+    const unsigned type = static_cast<unsigned>(m_eType);
+    const bool repeatStart = type == 4 || type >= 6;
+    dc->DrawBarlineAltRepeat(opensLine, endsLine, opensLine && repeatStart ? 0 : m_nAltRepeatMask,
+                             !copy && m_bAltRepeatEnd);
+    dc->PopDrawX();
+    dc->SetCurrentStaff(previousStaff);
+    dc->RestoreColor(1);
 }
 
 int CBarlineChunk::GetMainCommand(CStaffRect*) {

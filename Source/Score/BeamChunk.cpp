@@ -4,10 +4,14 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -21,6 +25,9 @@
 namespace nv {
 
 namespace {
+
+// Application setting of the tablature: note values (beams included) are printed.
+constexpr unsigned kSettingTabNoteValues = 72;
 
 bool IsStemTag(unsigned tag) {
     return tag == CStemChunk::kTag || tag == kTabulatureStemTag;
@@ -38,6 +45,12 @@ std::pair<long long, long long> StemOrder(const CDurationChunk* stem) {
 }
 
 // A stem's beam lines: one for an eighth, two for a sixteenth, and so on.
+// The x of a stem line in its measure as laid out now (a tablature stem stands at its event).
+int StemX(const CDurationChunk* stem) {
+    return stem->GetTag() == CStemChunk::kTag ? static_cast<const CStemChunk*>(stem)->GetCurrentPos(-1)
+                                              : stem->GetEventX();
+}
+
 int BeamLines(const CDurationChunk* stem) {
     return stem ? std::max(0, static_cast<int>(stem->GetDuration()) - 4) : 0;
 }
@@ -469,13 +482,98 @@ bool CBeamChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     return data ? data->Remove(op, rect) : false;
 }
 
-void CBeamChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {}
+void CBeamChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) {
+    const CBeamChunkData* data = GetBeamData();
+    const CMeasure* measure = GetParentMeasure();
+    if (!dc || !rect || !data || !measure || m_Records.size() != m_Stems.size() + 2)
+        return;
+    const CRect& r = rect->GetRect();
+    const int d = rect->GetLineDistance();
+    const CStaff* staff = measure->GetStaff();
+    const bool tab = staff && staff->IsTabulature();
+    int startEx = data->GetLeftPitchEx();
+    int rise = data->GetRightPitchEx() - data->GetLeftPitchEx();
+    if (tab) {
+        IPropertiesOwner* app = CGProperties::getInstance();
+        const bool values = !app || app->GetPropertyValue_int(kSettingTabNoteValues) != 0;
+        if (!values && (print || !(flags & CScoreDC::kDrawActiveStaff)))
+            return;
+        if (!values)
+            flags |= CScoreDC::kDrawHidden;
+        const int lines = measure->GetFavouriteMeasureParam(CMeasure::mpLineCount);
+        const int offset = measure->GetFavouriteMeasureParam(CMeasure::mpLineOffset);
+        startEx = data->IsInverted() ? offset * 256 - 1280 : (offset + 2 * lines) * 256 + 768;
+        rise = 0;
+    }
+    const bool small = tab || data->IsGrace();
+    const bool inverted = data->IsInverted();
+    const int stub = small ? d * 9 / 16 : d * 9 / 8;
+    // The whole beam runs from its first stem to its last; when both stand on this row (their measures laid out
+    // on it) that stretch is measured now, else the pieces' lengths from the last rebuild give it.
+    const CDurationChunk* firstStem = data->GetFirstStem();
+    const CDurationChunk* lastStem = data->GetLastStem();
+    const CENFStaff* row = rect->GetStaff();
+    int c = r.left - GetPrevLength();
+    int total = data->GetTotalLength();
+    if (row && firstStem && lastStem && row->FindMeasure(firstStem->GetParentMeasure()) >= 0 &&
+        row->FindMeasure(lastStem->GetParentMeasure()) >= 0) {
+        c = static_cast<int>(firstStem->GetParentMeasure()->GetXOrigin()) + StemX(firstStem);
+        total = std::max(1, static_cast<int>(lastStem->GetParentMeasure()->GetXOrigin()) + StemX(lastStem) - c);
+    }
+    const int b = static_cast<int>(measure->GetXOrigin());
+    const int first = r.left == 0 ? measure->GetCurrentBeginZoneWidth() : r.left;
+    auto lines = [&](int count, int x1, int x2) {
+        if (count > 0)
+            dc->DrawBeam(count, total, rise, c, x1, x2, startEx, inverted, small);
+    };
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    const size_t n = m_Stems.size();
+    const std::vector<DrawingRecord>& rec = m_Records;
+    if (n == 0) {
+        lines(std::min(rec[0].rightCount, rec[1].leftCount), first, r.right);
+        dc->RestoreColor(1);
+        return;
+    }
+    std::vector<int> xs(n + 2, 0);
+    for (size_t i = 1; i <= n; ++i)
+        xs[i] = b + StemX(m_Stems[i - 1]);
+    for (size_t i = 1; i < n; ++i) {
+        lines(std::min(rec[i].rightCount, rec[i + 1].leftCount), xs[i], xs[i + 1]);
+        if (rec[i].rightCount > rec[i + 1].leftCount)
+            lines(rec[i].rightCount, xs[i], xs[i] + stub);
+        if (rec[i + 1].leftCount > rec[i].rightCount)
+            lines(rec[i + 1].leftCount, xs[i + 1] - stub, xs[i + 1]);
+    }
+    lines(std::min(rec[0].rightCount, rec[1].leftCount), first, xs[1]);
+    lines(std::min(rec[n].rightCount, rec[n + 1].leftCount), xs[n], r.right);
+    if (rec[n].rightCount > rec[n + 1].leftCount)
+        lines(rec[n].rightCount, xs[n], xs[n] + stub);
+    if (rec[1].leftCount > rec[0].rightCount)
+        lines(rec[1].leftCount, xs[1] - stub, xs[1]);
+    dc->RestoreColor(1);
+}
 
 int CBeamChunk::GetMainCommand(CStaffRect*) {
     return 0;
 }
 
-void CBeamChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {}
+void CBeamChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int, std::list<int>& indexes,
+                                          int) {
+    const CMeasure* measure = GetParentMeasure();
+    if (!pool || !measure)
+        return;
+    // Over the piece's stems as laid out now; a piece without stems of its own spans its measure.
+    int left = 0, right = measure->GetCurrentWidth();
+    if (!m_Stems.empty()) {
+        left = StemX(m_Stems.front());
+        right = StemX(m_Stems.back());
+    }
+    const int index = pool->Take();
+    if (CStaffRect* rect = pool->GetAt(index)) {
+        rect->Set(this, xOffset + left, 0x800C00, xOffset + right, 0x800E00, xOffset + left);
+        indexes.push_back(index);
+    }
+}
 
 CBeamChunkData* CBeamChunk::GetBeamData() const {
     return static_cast<CBeamChunkData*>(GetLongChunkData());

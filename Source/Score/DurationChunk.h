@@ -127,6 +127,12 @@ public:
     // The room the symbol needs left and right of its position, in quarters of a note-head width.
     virtual int CalculateLeftSize() const { return 0; }
     virtual int CalculateRightSize() const { return 0; }
+    // The hit rectangles of the slot's symbol (x offset: the measure's x on the row); each is united into the
+    // vertical event's rectangle at parentIndex. Chunks without rectangles of their own add none.
+    virtual void CalculateChunkRectangles(CRectManager<CStaffRect>*, int /*parentIndex*/, int /*lineDistance*/,
+                                          int /*xOffset*/, std::list<int>& /*indexes*/, int /*flags*/) {}
+    // The x of the chunk's vertical event in its measure (layout units); 0 outside one.
+    int GetEventX() const;
     virtual bool IsInLongTremolo() const { return false; }
     // The other stem of a two-stem tremolo, which follows duration and dot changes.
     virtual CDurationChunk* GetTremoloPair() const { return nullptr; }

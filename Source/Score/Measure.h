@@ -35,6 +35,7 @@ enum NoteHeadType : int;
 
 class CENFStaff;
 class CExistanceMap;
+class CPageDrawContext;
 class CScoreContext;
 class CSelection;
 class CScoreDC;
@@ -375,7 +376,7 @@ public:
     void Punctuate(CScoreOperator* op);
     void DrawLedgerLines(CScoreDC* dc);
     // The context highlights or unhighlights the first rectangle of every chunk that has one.
-    void HighlightStaffRects(CScoreContext* ctx, bool on);
+    void HighlightStaffRects(CPageDrawContext* ctx, bool on);
     // Every chunk, the key signature and the measure itself lose their highlight.
     void UnhighlightAll();
     // Counts every chunk by its tag, and the key signature when it starts here.

@@ -80,6 +80,9 @@ public:
     virtual IPropertiesOwner* GetDocProperties() const;
 
     int GetLogicalPos() const { return m_nLogicalPos; }
+    // Where the symbol stands in its measure as laid out (layout units from the measure's left edge): the begin
+    // zone plus its logical share of the inside width; 0 without a measure.
+    int GetCurrentPos() const;
     CMeasure* GetParentMeasure() const { return m_pParentMeasure; }
     // The parent measure's staff row; null without a measure.
     CStaff* GetStaff() const;

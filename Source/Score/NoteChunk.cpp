@@ -261,10 +261,6 @@ bool CNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     return true;
 }
 
-void CNoteChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Nothing to draw on until the score drawing context exists; page layout brings both.
-}
-
 int CNoteChunk::GetMainCommand(CStaffRect* rect) {
     if (IsAccidentalRect(rect)) {
         switch (m_nAccidental & ~ACC_PARENTHESES) {

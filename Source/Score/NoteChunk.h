@@ -140,6 +140,8 @@ public:
     static constexpr unsigned short kStoredMidiPitchVersion = 579;
     // The hit rectangle of the accidental (the head's has no mark).
     static constexpr unsigned kAccidentalRect = 0x1000;
+    // The head's rectangle at the stem line x (head width w = 9/8 d) and, with an accidental, the accidental's.
+    void CalculateRect(CRectManager<CStaffRect>* pool, int d, int x, std::list<int>& indexes);
     // Load-time lists: the stem's id, then the ids of the incoming and outgoing tie and glissando.
     enum LoadList { llStem = 0, llLinks = 1 };
     enum LinkEntry { leTieIn = 0, leTieOut = 1, leGlissIn = 2, leGlissOut = 3, leCount = 4 };

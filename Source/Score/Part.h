@@ -20,6 +20,7 @@ class CENFSystem;
 class PagesStorageType;
 class CMeasure;
 class CPlaybackOrder;
+class CPageDrawContext;
 class CScoreDC;
 class CSelection;
 class CScore;
@@ -160,6 +161,8 @@ public:
     int GetMaximalWidth() const;
     // Layout pass over every page.
     void CalculateSelf(CScoreDC* dc);
+    // Paint pass: every page whose rectangle with its shadow meets the clip (every page without one).
+    void DrawPages(CScoreDC* dc, CPageDrawContext* context, CRect* clip);
     void FindActiveMeasures(CSelection* selection, CScoreDC* dc);
     void FindActiveRects(CSelection* selection, CScoreDC* dc, unsigned modeBits, int command, int extra);
     void RemoveAllRectsForChunk(CChunk* chunk);

@@ -2,13 +2,16 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/RestAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/TupletChunk.h"
@@ -20,6 +23,9 @@
 namespace nv {
 
 namespace {
+
+// Application setting of the tablature: note values (and rests) are printed.
+constexpr unsigned kSettingTabNoteValues = 72;
 
 // Palette commands (also the string ids of their names).
 constexpr int kCommandFirstRest = 16421; // + note value: 16422 "Rest 2/1" to 16430 "Rest 1/128"
@@ -54,8 +60,58 @@ void CRestChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     saver.AddNumber(reinterpret_cast<const char*>(&pitch), 4);
 }
 
-void CRestChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Nothing to draw on until the score drawing context exists; page layout brings both.
+void CRestChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) {
+    if (!dc || !rect || (rect->GetFlags() & (kAreaAbove | kAreaBelow)))
+        return;
+    if (IsChunkSelected())
+        flags |= CScoreDC::kDrawSelected;
+    if (IsHidden())
+        flags |= CScoreDC::kDrawHidden;
+    const CRect& r = rect->GetRect();
+    CENFStaff* row = rect->GetStaff();
+    if (row && row->IsTabulature()) {
+        IPropertiesOwner* app = CGProperties::getInstance();
+        const bool values = !app || app->GetPropertyValue_int(kSettingTabNoteValues) != 0;
+        // Without printed note values the rest shows only in the view, on the active staff, as hidden.
+        if (!values && (print || !(flags & CScoreDC::kDrawActiveStaff)))
+            return;
+        dc->SetDefaultColor(values ? flags : flags | CScoreDC::kDrawHidden, GetVoice(), 0);
+        dc->DrawTabulatureRest(r.left, GetDuration(), GetDots(), GetVoice() == 0);
+        dc->RestoreColor(1);
+        return;
+    }
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    dc->DrawRest(r.left, GetDuration(), m_nBasePitch);
+    if (GetDots() > 0) {
+        const int head = rect->GetLineDistance() * 9 / 8;
+        int dotX = r.right + head;
+        switch (GetDuration()) {
+        case ENF_DURATION_BREVE:
+        case ENF_DURATION_WHOLE:
+        case ENF_DURATION_HALF:
+            dotX = r.right + head * 3 / 4;
+            break;
+        case ENF_DURATION_QUARTER:
+        case ENF_DURATION_EIGHTH:
+        case ENF_DURATION_16TH:
+            dotX = r.right + head / 2;
+            break;
+        case ENF_DURATION_32ND:
+            dotX = r.right;
+            break;
+        case ENF_DURATION_64TH:
+        case ENF_DURATION_128TH:
+            dotX = r.right + head / 4;
+            break;
+        }
+        // The dots sit in the space above the rest's place, one space higher for the rests with many flags.
+        int position = m_nBasePitch + (GetDuration() >= ENF_DURATION_32ND ? 3 : 1);
+        dc->DrawStemDots(dotX, GetDots(), 1, &position);
+    }
+    if (GetFermata() != 0)
+        dc->DrawStemArticulation((r.left + r.right) / 2, GetUpEnd() / 256 + 2, GetDownEnd() / 256 - 4, nullptr,
+                                 GetFermata());
+    dc->RestoreColor(1);
 }
 
 int CRestChunk::GetMainCommand(CStaffRect* rect) {

@@ -31,6 +31,9 @@ public:
     // Double dot for exactly two dots, dot for any other count, else 0.
     int GetSubCommand1(CStaffRect* rect) override;
     bool CanHoldNotes() const override { return false; }
+    // The rest's rectangle by its value and the areas above and below for a fermata.
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int parentIndex, int lineDistance, int xOffset,
+                                  std::list<int>& indexes, int flags) override;
 
     // The rest commands of another note value, dots, fermata and tuplets in the insert tool; the rest itself,
     // its dots and its fermata in the delete tool.

@@ -26,6 +26,7 @@ enum ENF_DURATION : int;
 class CDrumSet;
 class CENFPage;
 class CPart;
+class CPageDrawContext;
 class CScoreDC;
 class CProgressInterface;
 class CScoreIdGenerator;
@@ -144,6 +145,8 @@ public:
     int GetPageNum(const CENFPage* page) const;
     // The layout pass: every part's pages, lines and rows, then the drawing context's closing step.
     void CalculateSelf(CScoreDC* dc);
+    // The paint pass: every part draws the pages that meet the clip (device units; all without a clip).
+    void DrawPages(CScoreDC* dc, CPageDrawContext* context, CRect* clip);
     // Every page builds the hit rectangles of its rows.
     void CreateAllChunkRectangles();
 

@@ -240,10 +240,6 @@ CChunk* CStemChunk::FindSubChunkByID(unsigned id) {
     return nullptr;
 }
 
-void CStemChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Nothing to draw on until the score drawing context exists; page layout brings both.
-}
-
 int CStemChunk::GetMainCommand(CStaffRect* rect) {
     using A = CStemArticulation;
     const unsigned area = AreaOf(rect);

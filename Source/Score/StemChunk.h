@@ -208,6 +208,13 @@ public:
     bool IsStemDown() const;
     // 0 for a breve or whole note; else the beam's length while beamed and set; else the stem length.
     int GetHeight() const;
+    // The x of the stem line in its measure: the event's x, moved right by a head for heads left of the stem
+    // and by the horizontal shift; d < 0 takes the measure's line distance.
+    int GetCurrentPos(int d) const;
+    // The stem's rectangle (with its heads and flag), the notes' rectangles and the areas above and below
+    // for the articulations.
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int parentIndex, int lineDistance, int xOffset,
+                                  std::list<int>& indexes, int flags) override;
     // 0 for a breve or whole note; else the stem length.
     int GetNaturalHeight() const;
     // The upper and lower end of the stem and chord, in staff steps x 256.

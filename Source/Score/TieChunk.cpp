@@ -6,6 +6,8 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -324,8 +326,28 @@ bool CTieChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     return tie ? tie->Remove(op, rect) : false;
 }
 
-void CTieChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {
-    // Nothing to draw on until the score drawing context exists; page layout brings both.
+void CTieChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    const CTieChunkData* tie = GetTieData();
+    if (!dc || !rect || !tie)
+        return;
+    const CRect& r = rect->GetRect();
+    const int d = rect->GetLineDistance();
+    // A piece that continues from the previous line (it starts at the row's left) or goes on to the next (it
+    // ends at the row's right) runs to the edge without the indent kept clear of a note.
+    const CENFStaff* row = rect->GetStaff();
+    const int rowWidth = row ? row->GetRect().right - row->GetRect().left : INT_MAX;
+    const int left = r.left + (r.left == 0 ? 0 : static_cast<int>(tie->GetLeftIndent() * d));
+    const int right = r.right - (r.right >= rowWidth ? 0 : static_cast<int>(tie->GetRightIndent() * d));
+    const int span = r.right - r.left;
+    const int dx = span / 3;
+    const int dy = CTieChunkData::CalculateDeltaY(d, span);
+    const CPoint p0 = tie->GetPoint(0), p3 = tie->GetPoint(3);
+    CPoint points[4] = {{left, p0.y}, {left + dx, p0.y + dy}, {right - dx, p3.y + dy}, {right, p3.y}};
+    if (points[1].x > points[2].x)
+        points[1].x = points[2].x = (left + right) / 2;
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    dc->DrawArc(points, r.left, r.right);
+    dc->RestoreColor(1);
 }
 
 int CTieChunk::GetMainCommand(CStaffRect*) {

@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/TupletAtoms.h"
@@ -10,6 +11,8 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
@@ -515,8 +518,59 @@ bool CTupletChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int comman
     return (flags & kInsertMode) && (flags & kHiddenSymbolsMode) && command == 0;
 }
 
-void CTupletChunk::Draw(CScoreDC*, CStaffRect*, unsigned, bool) {}
+namespace {
 
-void CTupletChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {}
+// Application setting of the tablature: note values (tuplets included) are printed.
+constexpr unsigned kSettingTabNoteValues = 72;
+// Document settings: the bracket style (0 flat, 1 beamed, 2 round, 3 none) and the number inside the bracket.
+constexpr unsigned kSettingTupletStyle = 8208;
+constexpr unsigned kSettingTupletNumberInside = 8209;
+
+} // namespace
+
+void CTupletChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) {
+    const CTupletChunkData* data = static_cast<const CTupletChunkData*>(GetLongChunkData());
+    if (!dc || !rect || !data)
+        return;
+    const CMeasure* measure = GetParentMeasure();
+    const CStaff* staff = measure ? measure->GetStaff() : nullptr;
+    const bool tab = staff && staff->IsTabulature();
+    if (tab) {
+        IPropertiesOwner* app = CGProperties::getInstance();
+        if (app && app->GetPropertyValue_int(kSettingTabNoteValues) == 0) {
+            if (print || !(flags & CScoreDC::kDrawActiveStaff))
+                return;
+            flags |= CScoreDC::kDrawHidden;
+        }
+    }
+    if (data->IsSelected())
+        flags |= CScoreDC::kDrawSelected;
+    IPropertiesOwner* doc = measure ? measure->GetDocProperties() : nullptr;
+    const int style = doc ? doc->GetPropertyValue_int(kSettingTupletStyle) : 0;
+    const bool inside = doc && doc->GetPropertyValue_int(kSettingTupletNumberInside) != 0;
+    const CRect& r = rect->GetRect();
+    const int d = rect->GetLineDistance();
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    dc->DrawTuplet(r.left - GetPrevLengthWithOffset(d), data->GetParam(CTupletChunkData::tpLeftPosition), r.left,
+                   r.right, r.right + GetNextLengthWithOffset(d), data->GetParam(CTupletChunkData::tpRightPosition),
+                   data->GetText(), style, tab, inside);
+    dc->RestoreColor(1);
+}
+
+void CTupletChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int lineDistance,
+                                            std::list<int>& indexes, int) {
+    const CTupletChunkData* data = static_cast<const CTupletChunkData*>(GetLongChunkData());
+    if (!pool || !data)
+        return;
+    const int left = data->GetParam(CTupletChunkData::tpLeftPosition);
+    const int right = data->GetParam(CTupletChunkData::tpRightPosition);
+    const int end = xOffset + GetEndX() + (IsLast() ? GetEndOffset(lineDistance) : 0);
+    const int index = pool->Take();
+    if (CStaffRect* rect = pool->GetAt(index)) {
+        rect->Set(this, xOffset + GetBeginX(), std::min(left, right) - 512, end, std::max(left, right) + 512,
+                  xOffset + GetBeginX());
+        indexes.push_back(index);
+    }
+}
 
 } // namespace nv

@@ -188,10 +188,6 @@ int CVerticalEventChunk::GetMainCommand(CStaffRect*) {
     return 0;
 }
 
-void CVerticalEventChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
-    // The event's hit rectangle spans its chunks' rectangles; both come with the page layout pass.
-}
-
 bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure) {
     if (!CVeBaseChunk::InsertSelfToMeasure(measure))
         return false;

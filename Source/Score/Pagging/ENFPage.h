@@ -11,8 +11,11 @@
 
 namespace nv {
 
+class CBitmap;
 class CChunk;
 class CMeasure;
+class CPageDrawContext;
+class IPropertiesOwner;
 class CPart;
 class CScoreDC;
 class CScoreOperator;
@@ -48,6 +51,14 @@ public:
 
     void CalculateSelf(CScoreDC* dc);
     void CalculateStaffs(CScoreDC* dc);
+
+    // ---- Paint pass
+
+    // The page with its shadow and margins (with a context), its number, title and composer, the active line's
+    // tint and spacing guides, then every line. Without a context the page draws as printed.
+    void Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip);
+    // The page's scanned image, or the text in its place when there is no image.
+    void DrawImage(CScoreDC* dc, CBitmap* bitmap, CRect* clip, CString& alternativeText);
 
     // ---- Geometry and navigation
 
@@ -95,6 +106,8 @@ public:
     void StorePositionsFromNext(CScoreOperator* op);
 
 private:
+    void DrawPageNumber(CScoreDC* dc, IPropertiesOwner* doc);
+    void DrawTitleAndComposer(CScoreDC* dc);
     int LineHeight(CENFSystem* line) const { return line->GetHeight(); }
 
     CPageInfo m_Template;

@@ -24,8 +24,6 @@ namespace nv {
 
 namespace {
 
-// Application setting: draw in colour when printing and previewing.
-constexpr unsigned kSettingPrintColors = 1539;
 // The five-line area of a staff in rectangle units (pitch numbers of the current staff, shifted by 8 bits).
 constexpr int kStaffAreaBottom = 0x8800000;
 constexpr int kStaffAreaTop = 0x8800800;
@@ -33,12 +31,6 @@ constexpr int kStaffAreaTop = 0x8800800;
 // A rectangle side for the area order: long sides count as 65535 so that the product can't overflow.
 long long ClampedSide(int side) {
     return std::min<long long>(std::abs(static_cast<long long>(side)), 65535);
-}
-
-unsigned PrintingFlags() {
-    IPropertiesOwner* owner = CGProperties::getInstance();
-    const bool colours = owner && owner->GetPropertyValue_int(kSettingPrintColors) != 0;
-    return colours ? CScoreDC::kDrawActiveStaff : CScoreDC::kDrawBlack;
 }
 
 } // namespace
@@ -332,23 +324,15 @@ void CENFStaff::RemoveGrctControllersTempoRectangles() {
 
 // ---- Drawing
 
-void CENFStaff::DrawObjects(CScoreDC* dc, CRect* clip) {
-    dc->SetCurrentStaff(this);
-    const unsigned flags = PrintingFlags();
-    // A copy: a chunk that draws may not change the list, but a stale index must not end the walk early.
-    const std::list<int> symbols = m_lstSymbolRects;
-    for (int index : symbols)
-        if (CStaffRect* rect = Rect(index))
-            rect->Draw(dc, flags, clip, false);
-}
-
 void CENFStaff::DrawBarlines(CScoreDC* dc, CRect* clip) {
-    dc->SetCurrentStaff(this);
+    dc->PushDrawX();
+    MakeCurrentForDrawing(dc);
     const unsigned flags = clip ? CScoreDC::kDrawActiveStaff : CScoreDC::kDrawBlack;
     const std::list<int> barlines = m_lstBarlineRects;
     for (int index : barlines)
         if (CStaffRect* rect = Rect(index))
             rect->Draw(dc, flags, clip, false);
+    dc->PopDrawX();
 }
 
 // ---- Hit tests and selection

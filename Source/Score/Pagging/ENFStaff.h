@@ -24,6 +24,7 @@ class CEditShapePoint;
 class CENFSystem;
 class CMeasure;
 class CMeasureChunk;
+class CPageDrawContext;
 class CScoreDC;
 class CScoreOperator;
 class CSelection;
@@ -102,11 +103,21 @@ public:
     const std::list<CENFOssiaEnds>& GetOssiaZones() const { return m_lstOssiaZones; }
     CRectManager<CStaffRect>* GetRectPool() const { return m_pRectPool; }
 
-    // ---- Drawing of the rectangles already built (the row's own symbols draw themselves through them)
+    // ---- Drawing
 
-    // Colour flags: printing appearance (8 when setting 1539 is on, else 128) without a context.
-    void DrawObjects(CScoreDC* dc, CRect* clip);
+    // The measures' staff lines and ledger lines from the drawing origin (built rectangles first); with a
+    // context in the nudge mode the active row's handle connections. The origin is left where it was.
+    void Draw(CScoreDC* dc, CPageDrawContext* context, const std::vector<CENFSystemReferenceData>& bars, CRect* clip);
+    // The symbols of the built rectangles. Colour flags: printing appearance (8 when setting 1539 is on, else
+    // 128) without a context or for print preview and images; else full colour for the active row, with the
+    // nudge and hidden-symbols marks.
+    void DrawObjects(CScoreDC* dc, CPageDrawContext* context, CRect* clip);
     void DrawBarlines(CScoreDC* dc, CRect* clip);
+    void DrawLyric(CScoreDC* dc);
+    void DrawEditShapePoints(CScoreDC* dc);
+    // The velocity lane: one bar per vertical event with notes (not on an ossia row); built on first use.
+    void DrawVelocityControllers(CScoreDC* dc);
+    void DrawTempoControllers(CScoreDC* dc, const std::vector<CENFSystemReferenceData>& bars, CENFStaff* prevRow);
 
     // ---- Hit tests and selection
 
@@ -192,6 +203,10 @@ public:
     void ChangeTopDistanceBy(int d);
 
 private:
+    unsigned DrawingFlags(const CPageDrawContext* context) const;
+    // The row becomes the drawing context's current row and the drawing origin its left edge, which the
+    // x of its rectangles is measured from.
+    void MakeCurrentForDrawing(CScoreDC* dc);
     template <class T> void GiveBackAll(CRectManager<T>* pool, std::list<int>& indexes);
     void LinkRects(const std::list<int>& indexes);
     CStaffRect* Rect(int index) const;

@@ -16,7 +16,9 @@ namespace nv {
 class CBarlineChunk;
 class CENFPage;
 class CMeasure;
+class CPageDrawContext;
 class CScoreDC;
+class IPropertiesOwner;
 class CScoreOperator;
 class CSelection;
 class CStaff;
@@ -71,6 +73,16 @@ public:
 
     void CalculateSelf(CScoreDC* dc);
     void CalculateStaffs(CScoreDC* dc);
+
+    // ---- Paint pass
+
+    // Braces, staff names, the rows' measures, then their symbols, lyrics and lanes, the barlines, and with a
+    // context the active line's edit handles and staff-properties markers.
+    void Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip);
+    void DrawSpacing(CScoreDC* dc);
+    void DrawSystemHighlight(CScoreDC* dc);
+    // The staff-properties markers, each keeping the rectangle it was drawn in for the hit test.
+    void DrawStaffPropRects(CScoreDC* dc);
 
     // ---- Queries
 
@@ -161,6 +173,9 @@ public:
     void SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x);
 
 private:
+    IPropertiesOwner* DocProperties() const;
+    void DrawBrackets(CScoreDC* dc);
+    void DrawStaffNames(CScoreDC* dc);
     // The largest row line distance; tablature rows count a third of theirs when tabThird is set.
     int LargestLineDistance(bool tabThird) const;
     // The measures of the staff from the line's first bar: this line's only, or to the end of the part.

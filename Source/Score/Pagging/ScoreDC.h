@@ -27,6 +27,7 @@ namespace nv {
 class CBitmap;
 class CBrush;
 class CDC;
+class CEditShapePoint;
 class CGuitarChordChunkDrawer;
 class CStemArticulation;
 class CTextData;
@@ -386,6 +387,10 @@ public:
     void DrawVLineForGrctController(int x, int topEx);
     void DrawVLineForGrctController(int x, int positionEx1, int positionEx2, COLORREF colour);
     void DrawHLineForGrctController(int x1, int x2, int positionEx);
+    // The square handle of a shape point; the point keeps its device position for the drag's hit test.
+    void DrawEditShapePoint(CEditShapePoint* point);
+    // The dotted line from a point to its pair; nothing without a device context or a pair.
+    void DrawEditShapePointConnection(CEditShapePoint* point);
     CRect DrawStaffPropRect(int x, int yOffset);
     void DrawRect(const CStaffRect& rect);
     void DrawVLine(int x, int positionEx1, int positionEx2);

@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/GDI/CPen.h"
 #include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/Pagging/ArcDrawer.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/GuitarChordChunkDrawer.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -643,6 +644,30 @@ void CScoreDC::DrawHLineForGrctController(int x1, int x2, int positionEx) {
     const int y = GetScaledPosForPitchEx(positionEx);
     m_pDC->MoveTo(X(x1), y);
     m_pDC->LineTo(X(x2), y);
+    RestorePen(1);
+}
+
+void CScoreDC::DrawEditShapePoint(CEditShapePoint* point) {
+    if (!point || !GetCurrentStaffInfo())
+        return;
+    const int x = X(point->GetX()), y = GetScaledPosForPitchEx(point->GetY());
+    point->SetDevicePos(x, y);
+    if (!m_pDC)
+        return;
+    SetPen(0x555555, 0, PS_SOLID);
+    SetBrush(m_aColors[kColorHighlighted]);
+    m_pDC->Rectangle(x - 2, y - 2, x + 3, y + 3);
+    RestoreBrush(1);
+    RestorePen(1);
+}
+
+void CScoreDC::DrawEditShapePointConnection(CEditShapePoint* point) {
+    CEditShapePoint* pair = point ? point->GetPair() : nullptr;
+    if (!m_pDC || !pair || !GetCurrentStaffInfo())
+        return;
+    SetPen(m_aColors[kColorHighlighted], 0, PS_DOT);
+    m_pDC->MoveTo(X(point->GetX()), GetScaledPosForPitchEx(point->GetY()));
+    m_pDC->LineTo(X(pair->GetX()), GetScaledPosForPitchEx(pair->GetY()));
     RestorePen(1);
 }
 

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Score/Pagging/RectManager.h"
 
+#include <algorithm>
 #include <list>
 
 namespace nv {
@@ -32,6 +33,11 @@ public:
     void Set(CChunk* chunk, int x1, int y1, int x2, int y2, int anchorX);
     // Stores the chunk and registers the record with it (null only forgets the chunk).
     void SetChunk(CChunk* chunk);
+    // Replaces the rectangle (normalised) and keeps chunk and anchor: a parent's rectangle grows over its parts.
+    void SetBounds(const CRect& r) {
+        m_rect.SetRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                       std::max(r.top, r.bottom));
+    }
     void SetStaff(CENFStaff* row) { m_pStaff = row; }
     // Unregisters the record from its chunk and its row and marks it free; the index is not given back here.
     void Free();
