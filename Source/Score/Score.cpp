@@ -24,8 +24,12 @@ constexpr unsigned kSettingViewMode = 8372;
 CScore::CScore() : CScoreObject(kTag, 0) {
     std::fill(std::begin(m_LeftVolumes), std::end(m_LeftVolumes), kVolumeNotSet);
     std::fill(std::begin(m_RightVolumes), std::end(m_RightVolumes), kVolumeNotSet);
-    if (IPropertiesOwner* owner = CGProperties::getInstance())
-        m_eViewMode = static_cast<ViewModeType>(owner->GetPropertyValue_int(kSettingViewMode));
+    if (IPropertiesOwner* owner = CGProperties::getInstance()) {
+        // A store without the setting answers -1: a value outside the modes keeps the default one.
+        const int mode = owner->GetPropertyValue_int(kSettingViewMode);
+        if (mode >= vmHorizontal && mode <= vmPageAtOrigin)
+            m_eViewMode = static_cast<ViewModeType>(mode);
+    }
 }
 
 CScore::~CScore() {

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace nv;
 using namespace nvtest;
@@ -36,14 +38,24 @@ TEST(ScoreTest, ANewScoreHasTheDefaults) {
 }
 
 TEST(ScoreTest, TheViewModeComesFromTheApplicationsSetting) {
-    IPropertiesOwner application;
-    application.InitializeProperties(false);
-    application.CreateItem_int(8372, false, 3);
-    IPropertiesOwner* old = CGProperties::getInstance();
-    CGProperties::getInstance() = &application;
-    CScore score;
-    CGProperties::getInstance() = old;
-    EXPECT_EQ(score.GetViewMode(), CScore::vmLong);
+    // A missing setting (answered as -1) and values past the last mode keep the default.
+    const std::vector<std::pair<std::function<void(IPropertiesOwner&)>, CScore::ViewModeType>> cases = {
+        {[](IPropertiesOwner& o) { o.CreateItem_int(8372, false, 3); }, CScore::vmLong},
+        {[](IPropertiesOwner& o) { o.CreateItem_int(8372, false, 4); }, CScore::vmPageAtOrigin},
+        {[](IPropertiesOwner&) {}, CScore::vmHorizontal},
+        {[](IPropertiesOwner& o) { o.CreateItem_int(8372, false, 5); }, CScore::vmHorizontal},
+        {[](IPropertiesOwner& o) { o.CreateItem_int(8372, false, -7); }, CScore::vmHorizontal},
+    };
+    for (const auto& [setUp, expected] : cases) {
+        IPropertiesOwner application;
+        application.InitializeProperties(false);
+        setUp(application);
+        IPropertiesOwner* old = CGProperties::getInstance();
+        CGProperties::getInstance() = &application;
+        CScore score;
+        CGProperties::getInstance() = old;
+        EXPECT_EQ(score.GetViewMode(), expected);
+    }
 }
 
 TEST(ScoreTest, OnlyParameterZeroIsKept) {
