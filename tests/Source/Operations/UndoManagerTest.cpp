@@ -144,7 +144,8 @@ class UndoContentsTest : public UndoManagerTest {
 protected:
     void SetUp() override {
         nvtest::EnsureApplication();
-        ASSERT_TRUE(box.SubclassWindow(&widget));
+        widget = std::make_unique<QListWidget>();
+        ASSERT_TRUE(box.SubclassWindow(widget.get()));
     }
     void TearDown() override { box.Detach(); }
 
@@ -168,7 +169,7 @@ protected:
 
     static constexpr unsigned short kUndo = 57643;
     static constexpr unsigned short kRedo = 57644;
-    QListWidget widget;
+    std::unique_ptr<QListWidget> widget;
     nv::CListBox box;
 };
 
