@@ -81,6 +81,7 @@ bool CSplitterWnd::CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned dwStyle
     RememberPtrToProperty();
     pParentWnd->MacSetChild(static_cast<int>(nID), this);
     pSplitter->show();
+    m_dwCreateStyle = dwStyle;
     m_pColInfo.assign(static_cast<std::size_t>(std::max(m_nMaxCols, 0)), CRowColInfo{sizeMin.cx, sizeMin.cx, -1});
     m_pRowInfo.assign(static_cast<std::size_t>(std::max(m_nMaxRows, 0)), CRowColInfo{sizeMin.cy, sizeMin.cy, -1});
     SetScrollStyle(dwStyle);
@@ -220,6 +221,10 @@ bool CSplitterWnd::SplitColumn(int cxBefore) {
     m_pColInfo[static_cast<std::size_t>(colNew)].nIdealSize = cxNew;
     RecalcLayout();
     return true;
+}
+
+bool CSplitterWnd::IsDynamic() const {
+    return ((m_dwCreateStyle | GetStyle()) & kDynamicSplit) != 0;
 }
 
 void CSplitterWnd::RenumberPane(CWnd* pPane, int nID) {
@@ -447,7 +452,7 @@ void CSplitterWnd::TrackRowSize(int y, int row) {
     }
     CRowColInfo& info = m_pRowInfo[static_cast<std::size_t>(row)];
     info.nIdealSize = pt.y;
-    const bool bDynamic = (GetStyle() & kDynamicSplit) != 0;
+    const bool bDynamic = IsDynamic();
     if (pt.y < info.nMinSize) {
         info.nIdealSize = 0;
         if (bDynamic)
@@ -469,7 +474,7 @@ void CSplitterWnd::TrackColumnSize(int x, int col) {
     }
     CRowColInfo& info = m_pColInfo[static_cast<std::size_t>(col)];
     info.nIdealSize = pt.x;
-    const bool bDynamic = (GetStyle() & kDynamicSplit) != 0;
+    const bool bDynamic = IsDynamic();
     if (pt.x < info.nMinSize) {
         info.nIdealSize = 0;
         if (bDynamic)
@@ -576,7 +581,7 @@ void CSplitterWnd::OnCancelMode() {
 void CSplitterWnd::OnLButtonDblClk(unsigned, CPoint point) {
     const int ht = HitTest(point);
     StopTracking(false);
-    if ((GetStyle() & kDynamicSplit) == 0)
+    if (!IsDynamic())
         return;
     int rowActive = -1;
     int colActive = -1;

@@ -123,6 +123,8 @@ public:
 protected:
     // Gives a pane a new id, in its widget and in this window's child map.
     void RenumberPane(CWnd* pPane, int nID);
+    // Splits and joins on its own (the dynamic-split style bit).
+    bool IsDynamic() const;
     // Sends a scroll action to the panes along one bar (a column's for horizontal, a row's for vertical).
     void ScrollPanesAlong(bool bHorz, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
 
@@ -149,6 +151,9 @@ protected:
     CRuntimeClass* m_pDynamicViewClass = nullptr;
     bool m_bTracking = false;
     int m_htTrack = 0;
+    // The style the splitter was created with: a window's style read back from its widget has no room for the
+    // dynamic-split bit, so it is kept here.
+    unsigned m_dwCreateStyle = 0;
 };
 
 // What is left after splitting an entry of current size before at `before` with a bar of nSplitter: -1 when

@@ -290,8 +290,11 @@ TEST(PrintDialogTest, TheRecordFlagsAndTheSetupDialogShareTheRecord) {
     EXPECT_EQ(setup->m_nHelpID, 28681u);
     EXPECT_EQ(setup->GetSafeHwnd(), nullptr);
 
-    // The setup button's command reaches OnPrintSetup through the message map and leaves no hook behind.
-    EXPECT_TRUE(print.OnCmdMsg(CPrintDialog::kIdPrintSetupButton, CN_COMMAND, nullptr, nullptr));
+    // The setup button's handler is in the message map; running it leaves no hook behind.
+    AFX_CMDHANDLERINFO info{};
+    EXPECT_TRUE(print.OnCmdMsg(CPrintDialog::kIdPrintSetupButton, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(info.pTarget, &print);
+    print.OnPrintSetup();
     EXPECT_FALSE(AfxUnhookWindowCreate());
 }
 
