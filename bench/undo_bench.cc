@@ -3,8 +3,13 @@
 //                      running it, dropping the inverse);
 //   BM_UndoRedo/score: atoms that move measure symbols of a score of 4 rows and 25 bars, each execution finding
 //                      its symbol again through part, bar, measure and symbol ids.
+// And the undo-list window's contents: BM_UpdateContentsList/N fills a list box with the names of N undoable
+// steps (the list shows at most 1000); the time per row must not grow with N.
+//
+// Run offscreen: QT_QPA_PLATFORM=offscreen build/.../undo_bench
 #include <benchmark/benchmark.h>
 
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -19,6 +24,9 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "tests/support/ScoreBuilder.h"
+
+#include <QApplication>
+#include <QListWidget>
 
 #include <algorithm>
 #include <memory>
@@ -159,8 +167,43 @@ void BM_UndoRedoScore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAtoms * 2);
 }
 
+// --- The contents of an undo-list window ---
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "undo_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_UpdateContentsList(benchmark::State& state) {
+    App();
+    const auto nSteps = static_cast<int>(state.range(0));
+    std::vector<int> values(1, 0);
+    nv::CUndoManager undo;
+    nv::CScoreOperator op(nullptr, &undo, nullptr);
+    for (int i = 0; i < nSteps; ++i) {
+        op.BeginOperation(i % 2 ? 44043 : 44093);
+        op.ExecuteAtom(new CValueAtom(&values, 0, i, i + 1));
+        op.FinishOperation();
+    }
+    QListWidget widget;
+    nv::CListBox list;
+    list.SubclassWindow(&widget);
+    for (auto _ : state)
+        undo.UpdateContentsList(&list, 57643);
+    const int rows = list.GetCount();
+    if (rows != std::min(nSteps, 1000))
+        state.SkipWithError("the list does not hold one row per step");
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(state.iterations()) * rows,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    list.Detach();
+}
+
 } // namespace
 
+BENCHMARK(BM_UpdateContentsList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoValues)->Name("BM_UndoRedo/value")->Iterations(kCycles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoScore)->Name("BM_UndoRedo/score")->Iterations(kCycles)->Unit(benchmark::kMicrosecond);
 

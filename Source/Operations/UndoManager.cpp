@@ -1,5 +1,7 @@
 #include "Source/Operations/UndoManager.h"
 
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Operations/Operation.h"
 
 namespace nv {
@@ -40,6 +42,33 @@ bool CUndoManager::Redo() {
     ++m_nDone;
     step->Execute();
     return true;
+}
+
+namespace {
+constexpr unsigned short kUndoCommand = 57643;
+constexpr unsigned short kRedoCommand = 57644;
+constexpr size_t kMaxContentRows = 1000;
+
+void AddStepRow(CListBox* list, const COperation* step) {
+    CString name;
+    if (step != nullptr)
+        name.LoadString(step->GetStringID());
+    list->AddString(name);
+}
+} // namespace
+
+void CUndoManager::UpdateContentsList(CListBox* list, unsigned short commandId) const {
+    if (list == nullptr)
+        return;
+    list->ResetContent();
+    if (commandId == kUndoCommand) {
+        // Walk back from the cursor; only the first rows are read, so a long list costs no more than a short one.
+        for (size_t i = m_nDone, rows = 0; i > 0 && rows < kMaxContentRows; --i, ++rows)
+            AddStepRow(list, m_Steps[i - 1].get());
+    } else if (commandId == kRedoCommand) {
+        for (size_t i = m_nDone, rows = 0; i < m_Steps.size() && rows < kMaxContentRows; ++i, ++rows)
+            AddStepRow(list, m_Steps[i].get());
+    }
 }
 
 } // namespace nv

@@ -11,6 +11,7 @@
 
 namespace nv {
 
+class CListBox;
 class COperation;
 
 class CUndoManager {
@@ -41,6 +42,11 @@ public:
     int GetRedoStackLength() const { return static_cast<int>(m_Steps.size() - m_nDone); }
     // The step done last; null when nothing is done.
     COperation* GetLastOperation() const { return m_nDone > 0 ? m_Steps[m_nDone - 1].get() : nullptr; }
+
+    // Fills a list window with the names of the steps that can be undone (commandId 57643, the most recent
+    // first) or redone (57644, the next one first), each loaded from its string id; at most 1000 rows, since no
+    // one reads further down. Any other command leaves the list empty. Changes nothing in the undo list.
+    void UpdateContentsList(CListBox* list, unsigned short commandId) const;
 
 private:
     std::vector<std::unique_ptr<COperation>> m_Steps;

@@ -687,6 +687,18 @@ void CFrameWnd::LoadBarState(const char* lpszProfileName) {
     SetDockState(state);
 }
 
+void CFrameWnd::NotifyFloatingWindows(unsigned dwFlags) {
+    constexpr unsigned kNotifyActivate = 4;
+    constexpr unsigned kNotifyDeactivate = 8;
+    if ((dwFlags & (kNotifyActivate | kNotifyDeactivate)) == 0)
+        return;
+    CFrameWnd* pTop = GetTopLevelFrame();
+    if (!pTop)
+        return;
+    const bool bActivate = (dwFlags & kNotifyDeactivate) == 0;
+    pTop->OnNcActivate(bActivate && pTop->IsWindowEnabled() && pTop != this);
+}
+
 // ---- Idle processing, menus and messages
 
 void CFrameWnd::OnIdleUpdateCmdUI() {

@@ -18,6 +18,7 @@ class CDockBar;
 class CDockState;
 class CDocTemplate;
 class CDocument;
+class CPrintPreviewState;
 class CScrollBar;
 class CView;
 class NVQtMdiArea;
@@ -171,6 +172,28 @@ public:
     void OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) override;
     virtual bool OnCommandHelp(WPARAM wParam, LPARAM lParam);
     LRESULT OnHelpHitTest(WPARAM, LPARAM) { return m_nIDHelp ? 0x20000 + m_nIDHelp : 0; }
+    // The address of the help prompt context, for the help machinery to fill.
+    LRESULT OnHelpPromptAddr(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(&m_dwPromptContext); }
+    // The message-string message would go through SendMessage, which delivers nothing.
+    LRESULT OnPopMessageString(WPARAM, LPARAM) { return 0; }
+    // Flags with bit 4 or 8 set the top-level frame's caption state: active for 4 when that frame is enabled
+    // and is not this one, else inactive.
+    void NotifyFloatingWindows(unsigned dwFlags);
+
+    // ---- Inert: help mode, accelerators, border negotiation, palettes, DDE, preview mode and owned windows
+    // belong to the platform the framework came from; Qt does these itself or not at all.
+    virtual void ExitHelpMode() {}
+    void OnUpdateContextHelp(CCmdUI*) {}
+    bool LoadAccelTable(const char*) { return false; }
+    virtual bool NegotiateBorderSpace(unsigned, RECT*) { return false; }
+    virtual void OnSetPreviewMode(bool, CPrintPreviewState*) {}
+    bool OnToolTipText(unsigned, void*, LRESULT*) { return false; }
+    void OnChevronPushed(void*, LRESULT*) {}
+    void OnPaletteChanged(CWnd*) {}
+    LRESULT OnDDEInitiate(WPARAM, LPARAM) { return 0; }
+    LRESULT OnDDEExecute(WPARAM, LPARAM) { return 0; }
+    LRESULT OnDDETerminate(WPARAM, LPARAM) { return 0; }
+    void ShowOwnedWindows(bool) {}
     // Frames sorted by stacking: true when both are windows of one parent and the first stands before the
     // second among its children.
     static bool ZOrderSorter(CFrameWnd* pFirst, CFrameWnd* pSecond);
@@ -201,6 +224,7 @@ public:
     unsigned m_nIDTracking = 0;
     unsigned m_nIDLastMessage = 0;
     unsigned m_nIDHelp = 0;
+    unsigned m_dwPromptContext = 0;
     // Link of the list of all frames.
     CFrameWnd* m_pNextFrameWnd = nullptr;
 
@@ -234,6 +258,11 @@ private:
 
 // Makes a frame the thread's routing frame for the duration of a routing call; restores the previous one at the
 // end of the scope, or at Pop.
+// Whether a window lies below another; nothing asks this of the Qt widget tree here.
+inline bool AfxIsDescendant(QWidget*, QWidget*) {
+    return false;
+}
+
 class CPushRoutingFrame {
 public:
     explicit CPushRoutingFrame(CFrameWnd* pNewFrame);

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/PreviewView.h"
 #include "Source/Mac/MacMFC/WinApi/LocalMemory.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "base/logging.h"
@@ -19,14 +20,18 @@ namespace nv {
 namespace {
 
 constexpr unsigned kOpenEnded = 0xFFFF;
+// The pane that holds a preview view in its frame.
+constexpr unsigned kPreviewPane = 0xE900;
 // The text of the failure to open the printer (or the PDF file).
 constexpr const char* kPrintFailedText = "The document could not be printed: the printer or file could not be opened.";
 
 } // namespace
 
 int _AfxPreviewCloseProc(CFrameWnd* pFrameWnd) {
-    // The preview view would sit in the frame's first pane; no preview is ever made, so there is nothing to close.
-    (void)pFrameWnd;
+    if (!pFrameWnd)
+        return 0;
+    if (auto* pView = dynamic_cast<CPreviewView*>(pFrameWnd->GetDlgItem(static_cast<int>(kPreviewPane))))
+        pView->OnPreviewClose();
     return 0;
 }
 
@@ -147,7 +152,7 @@ CPrintDialog::CPrintDialog(bool bPrintSetupOnly, unsigned dwFlags, CWnd* pParent
     : CCommonDialog(pParentWnd), m_pd(m_pdActual) {
     m_pd.Flags = dwFlags | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK;
     if (bPrintSetupOnly) {
-        m_nHelpID = 28681;
+        m_nHelpID = kHelpIdPrintSetup;
         m_pd.Flags |= PD_PRINTSETUP;
     } else {
         m_nHelpID = 28680;
@@ -157,6 +162,25 @@ CPrintDialog::CPrintDialog(bool bPrintSetupOnly, unsigned dwFlags, CWnd* pParent
 }
 
 CPrintDialog::CPrintDialog(PRINTDLG& pdInit) : CCommonDialog(nullptr), m_pd(pdInit) {}
+
+BEGIN_MESSAGE_MAP(CPrintDialog, CCommonDialog)
+ON_COMMAND(CPrintDialog::kIdPrintSetupButton, &CPrintDialog::OnPrintSetup)
+END_MESSAGE_MAP()
+
+CPrintDialog* CPrintDialog::AttachOnSetup() {
+    auto* pDlgSetup = new CPrintDialog(m_pd);
+    pDlgSetup->m_pParentWnd = m_pParentWnd;
+    pDlgSetup->m_nHelpID = kHelpIdPrintSetup;
+    return pDlgSetup;
+}
+
+void CPrintDialog::OnPrintSetup() {
+    CPrintDialog* pDlgSetup = AttachOnSetup();
+    AfxHookWindowCreate(pDlgSetup);
+    Default();
+    AfxUnhookWindowCreate();
+    delete pDlgSetup;
+}
 
 CString CPrintDialog::DevNamesText(int nMember) const {
     if (!m_pd.hDevNames)

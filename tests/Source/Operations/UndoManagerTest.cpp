@@ -1,12 +1,18 @@
 // The undo list: cursor, undo and redo, and dropping the redo steps.
 #include "Source/Operations/UndoManager.h"
 
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "tests/Source/Operations/ValueAtom.h"
+#include "tests/support/QtApp.h"
 
+#include <QListWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace nvtest {
 namespace {
@@ -131,6 +137,76 @@ TEST_F(UndoManagerTest, RemoveRedoOperationsKeepsWhatIsDone) {
     EXPECT_FALSE(undo.CanUndo());
     EXPECT_FALSE(undo.CanRedo());
     EXPECT_EQ(model.liveAtoms, 0);
+}
+
+// A list window over a real list widget, to read back what the undo list wrote into it.
+class UndoContentsTest : public UndoManagerTest {
+protected:
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        widget = std::make_unique<QListWidget>();
+        ASSERT_TRUE(box.SubclassWindow(widget.get()));
+    }
+    void TearDown() override { box.Detach(); }
+
+    std::vector<std::string> Rows(unsigned short commandId) {
+        undo.UpdateContentsList(&box, commandId);
+        std::vector<std::string> rows;
+        for (int i = 0; i < box.GetCount(); ++i) {
+            nv::CString text;
+            box.GetText(i, text);
+            rows.emplace_back(static_cast<const char*>(text));
+        }
+        return rows;
+    }
+    // A step named by a string id of its own, to tell the rows apart.
+    void NamedStep(unsigned stringId, unsigned key) {
+        op.BeginOperation(stringId);
+        op.ExecuteAtom(new CSetValueAtom(&model, key, model.values[key], model.values[key] + 1));
+        op.FinishOperation();
+    }
+    static std::string Name(unsigned stringId) { return static_cast<const char*>(nv::CString::LoadString_(stringId)); }
+
+    static constexpr unsigned short kUndo = 57643;
+    static constexpr unsigned short kRedo = 57644;
+    std::unique_ptr<QListWidget> widget;
+    nv::CListBox box;
+};
+
+TEST_F(UndoContentsTest, UndoRowsRunBackFromTheCursorAndRedoRowsForward) {
+    NamedStep(nv::IDS_PASTE, 1);
+    NamedStep(nv::IDS_DELETE_SELECTION, 2);
+    NamedStep(nv::IDS_PASTE, 3);
+    const std::string paste = Name(nv::IDS_PASTE);
+    const std::string del = Name(nv::IDS_DELETE_SELECTION);
+    ASSERT_FALSE(paste.empty());
+    ASSERT_NE(paste, del);
+
+    EXPECT_EQ(Rows(kUndo), (std::vector<std::string>{paste, del, paste}));
+    EXPECT_TRUE(Rows(kRedo).empty());
+    undo.Undo();
+    EXPECT_EQ(Rows(kUndo), (std::vector<std::string>{del, paste}));
+    EXPECT_EQ(Rows(kRedo), (std::vector<std::string>{paste}));
+    // Every step undone: nothing to undo, the redo rows name every step, the first step first.
+    undo.Undo();
+    undo.Undo();
+    EXPECT_TRUE(Rows(kUndo).empty());
+    EXPECT_EQ(Rows(kRedo), (std::vector<std::string>{paste, del, paste}));
+    // Another command clears the list; the undo list itself is untouched by all of it.
+    EXPECT_TRUE(Rows(57600).empty());
+    EXPECT_EQ(undo.GetRedoStackLength(), 3);
+    EXPECT_EQ(undo.GetUndoStackLength(), 0);
+}
+
+TEST_F(UndoContentsTest, ALongListShowsTheThousandMostRecentSteps) {
+    for (unsigned key = 0; key < 1499; ++key)
+        NamedStep(nv::IDS_PASTE, key);
+    NamedStep(nv::IDS_DELETE_SELECTION, 2000);
+    const std::vector<std::string> rows = Rows(kUndo);
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(rows.front(), Name(nv::IDS_DELETE_SELECTION));
+    EXPECT_EQ(rows.back(), Name(nv::IDS_PASTE));
+    undo.UpdateContentsList(nullptr, kUndo);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -21,6 +23,40 @@ namespace {
 constexpr float kMaxTopShare = 0.95f;
 constexpr unsigned kHScrollStyle = 0x100000;
 constexpr unsigned kVScrollStyle = 0x200000;
+// The window style bit of a splitter that splits and joins on its own.
+constexpr unsigned kDynamicSplit = 0x01;
+constexpr int kFirstHScrollId = 0xEA00;
+constexpr int kFirstVScrollId = 0xEA10;
+// Hit codes.
+constexpr int kHitVSplitterBox = 1;
+constexpr int kHitHSplitterBox = 2;
+constexpr int kHitBothSplitterBox = 3;
+constexpr int kHitFirstRowBar = 101;
+constexpr int kHitFirstColBar = 201;
+constexpr int kHitFirstIntersection = 301;
+constexpr int kSmCxVScroll = 2;
+constexpr int kSmCyHScroll = 3;
+constexpr unsigned kSizeMinimized = 1;
+constexpr unsigned kVkReturn = 13;
+constexpr unsigned kVkEscape = 27;
+constexpr unsigned kVkControl = 17;
+constexpr unsigned kVkLeft = 37;
+constexpr unsigned kVkUp = 38;
+constexpr unsigned kVkRight = 39;
+constexpr unsigned kVkDown = 40;
+constexpr unsigned kWheelHorizontal = 0x8000;
+
+// The position of a split bar that a drag or click finds: the sum of the sizes before it and their gaps.
+int BarIndexAt(const std::vector<CSplitterWnd::CRowColInfo>& info, int nCount, int nStart, int nGap, int v) {
+    int pos = nStart;
+    for (int i = 0; i + 1 < nCount && i < static_cast<int>(info.size()); ++i) {
+        pos += std::max(info[static_cast<std::size_t>(i)].nCurSize, 0);
+        if (v >= pos && v < pos + nGap)
+            return i;
+        pos += nGap;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -45,6 +81,7 @@ bool CSplitterWnd::CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned dwStyle
     RememberPtrToProperty();
     pParentWnd->MacSetChild(static_cast<int>(nID), this);
     pSplitter->show();
+    m_dwCreateStyle = dwStyle;
     m_pColInfo.assign(static_cast<std::size_t>(std::max(m_nMaxCols, 0)), CRowColInfo{sizeMin.cx, sizeMin.cx, -1});
     m_pRowInfo.assign(static_cast<std::size_t>(std::max(m_nMaxRows, 0)), CRowColInfo{sizeMin.cy, sizeMin.cy, -1});
     SetScrollStyle(dwStyle);
@@ -150,6 +187,102 @@ void CSplitterWnd::DeleteView(int row, int col) {
 bool CSplitterWnd::SplitRow(int cyBefore) {
     ReopenTopView(cyBefore);
     return true;
+}
+
+int _AfxCanSplitRowCol(const CSplitterWnd::CRowColInfo* pInfoBefore, int nBeforeSize, int nSizeSplitter) {
+    if (!pInfoBefore || nBeforeSize < pInfoBefore[0].nMinSize)
+        return -1;
+    const int nNewSize = pInfoBefore[0].nCurSize - nBeforeSize - nSizeSplitter;
+    return nNewSize < pInfoBefore[1].nMinSize ? -1 : nNewSize;
+}
+
+bool CSplitterWnd::SplitColumn(int cxBefore) {
+    const int colNew = m_nCols;
+    if (colNew <= 0 || colNew >= m_nMaxCols || colNew >= static_cast<int>(m_pColInfo.size()))
+        return false;
+    cxBefore -= m_cxBorder;
+    const int cxNew = _AfxCanSplitRowCol(&m_pColInfo[static_cast<std::size_t>(colNew - 1)], cxBefore, m_cxSplitter);
+    if (cxNew < 0)
+        return false;
+    if (m_bHasHScroll && !CreateScrollBarCtrl(kHScrollStyle, static_cast<unsigned>(kFirstHScrollId + colNew)))
+        return false;
+    ++m_nCols;
+    for (int row = 0; row < m_nRows; ++row) {
+        const int cy =
+            row < static_cast<int>(m_pRowInfo.size()) ? m_pRowInfo[static_cast<std::size_t>(row)].nCurSize : 0;
+        if (!CreateView(row, colNew, m_pDynamicViewClass, CSize(cxNew, cy), nullptr)) {
+            for (int made = 0; made < row; ++made)
+                DeleteView(made, colNew);
+            --m_nCols;
+            return false;
+        }
+    }
+    m_pColInfo[static_cast<std::size_t>(colNew - 1)].nIdealSize = cxBefore;
+    m_pColInfo[static_cast<std::size_t>(colNew)].nIdealSize = cxNew;
+    RecalcLayout();
+    return true;
+}
+
+bool CSplitterWnd::IsDynamic() const {
+    return ((m_dwCreateStyle | GetStyle()) & kDynamicSplit) != 0;
+}
+
+void CSplitterWnd::RenumberPane(CWnd* pPane, int nID) {
+    if (!pPane)
+        return;
+    pPane->SetDlgCtrlID(nID);
+    MacRemoveChild(pPane);
+    MacSetChild(nID, pPane);
+}
+
+void CSplitterWnd::DeleteRow(int rowDelete) {
+    if (rowDelete < 0 || rowDelete >= m_nRows)
+        return;
+    int rowActive = -1;
+    int colActive = -1;
+    if (GetActivePane(&rowActive, &colActive) && rowActive == rowDelete)
+        SetActivePane(rowDelete + 1 < m_nRows ? rowDelete + 1 : 0, colActive);
+    for (int col = 0; col < m_nCols; ++col)
+        DeleteView(rowDelete, col);
+    const auto bar = m_childMap.find(kFirstVScrollId + rowDelete);
+    CWnd* pBar = bar == m_childMap.end() ? nullptr : bar->second;
+    for (int row = rowDelete + 1; row < m_nRows; ++row) {
+        for (int col = 0; col < m_nCols; ++col)
+            RenumberPane(GetPane(row, col), IdFromRowCol(row - 1, col));
+        if (const auto next = m_childMap.find(kFirstVScrollId + row); next != m_childMap.end())
+            RenumberPane(next->second, kFirstVScrollId + row - 1);
+    }
+    --m_nRows;
+    if (pBar) {
+        MacRemoveChild(pBar);
+        pBar->DestroyWindow();
+    }
+    RecalcLayout();
+}
+
+void CSplitterWnd::DeleteColumn(int colDelete) {
+    if (colDelete < 0 || colDelete >= m_nCols)
+        return;
+    int rowActive = -1;
+    int colActive = -1;
+    if (GetActivePane(&rowActive, &colActive) && colActive == colDelete)
+        SetActivePane(rowActive, colDelete + 1 < m_nCols ? colDelete + 1 : 0);
+    for (int row = 0; row < m_nRows; ++row)
+        DeleteView(row, colDelete);
+    const auto bar = m_childMap.find(kFirstHScrollId + colDelete);
+    CWnd* pBar = bar == m_childMap.end() ? nullptr : bar->second;
+    for (int col = colDelete + 1; col < m_nCols; ++col) {
+        for (int row = 0; row < m_nRows; ++row)
+            RenumberPane(GetPane(row, col), IdFromRowCol(row, col - 1));
+        if (const auto next = m_childMap.find(kFirstHScrollId + col); next != m_childMap.end())
+            RenumberPane(next->second, kFirstHScrollId + col - 1);
+    }
+    --m_nCols;
+    if (pBar) {
+        MacRemoveChild(pBar);
+        pBar->DestroyWindow();
+    }
+    RecalcLayout();
 }
 
 CWnd* CSplitterWnd::GetActivePane(int* pRow, int* pCol) {
@@ -277,6 +410,252 @@ void CSplitterWnd::StopTracking(bool) {
     m_htTrack = 0;
     if (CWnd::GetCapture() == this)
         CWnd::ReleaseCapture();
+}
+
+int CSplitterWnd::HitTest(CPoint pt) const {
+    CRect inside;
+    GetClientRect(&inside);
+    inside.InflateRect(-m_cxBorder, -m_cyBorder);
+    if (!inside.PtInRect(pt))
+        return 0;
+    // The split boxes sit above the vertical bar and left of the horizontal one.
+    if (m_bHasVScroll && m_nRows < m_nMaxRows) {
+        const CRect box(inside.right - GetSystemMetrics(kSmCxVScroll), inside.top, inside.right,
+                        inside.top + m_cySplitter);
+        if (box.PtInRect(pt))
+            return kHitVSplitterBox;
+    }
+    if (m_bHasHScroll && m_nCols < m_nMaxCols) {
+        const CRect box(inside.left, inside.bottom - GetSystemMetrics(kSmCyHScroll), inside.left + m_cxSplitter,
+                        inside.bottom);
+        if (box.PtInRect(pt))
+            return kHitHSplitterBox;
+    }
+    const int col = BarIndexAt(m_pColInfo, m_nCols, inside.left, m_cxSplitterGap, pt.x);
+    const int row = BarIndexAt(m_pRowInfo, m_nRows, inside.top, m_cySplitterGap, pt.y);
+    if (col >= 0 && row >= 0)
+        return kHitFirstIntersection + row * 15 + col;
+    if (col >= 0)
+        return kHitFirstColBar + col;
+    if (row >= 0)
+        return kHitFirstRowBar + row;
+    return 0;
+}
+
+void CSplitterWnd::TrackRowSize(int y, int row) {
+    if (row < 0 || row >= m_nRows || row >= static_cast<int>(m_pRowInfo.size()))
+        return;
+    CPoint pt(0, y);
+    if (CWnd* pPane = GetPane(row, 0)) {
+        ClientToScreen(&pt);
+        pPane->ScreenToClient(&pt);
+    }
+    CRowColInfo& info = m_pRowInfo[static_cast<std::size_t>(row)];
+    info.nIdealSize = pt.y;
+    const bool bDynamic = IsDynamic();
+    if (pt.y < info.nMinSize) {
+        info.nIdealSize = 0;
+        if (bDynamic)
+            DeleteRow(row);
+    } else if (row + 1 < m_nRows && row + 1 < static_cast<int>(m_pRowInfo.size())) {
+        const CRowColInfo& next = m_pRowInfo[static_cast<std::size_t>(row + 1)];
+        if (info.nCurSize + next.nCurSize < pt.y + next.nMinSize && bDynamic)
+            DeleteRow(row + 1);
+    }
+}
+
+void CSplitterWnd::TrackColumnSize(int x, int col) {
+    if (col < 0 || col >= m_nCols || col >= static_cast<int>(m_pColInfo.size()))
+        return;
+    CPoint pt(x, 0);
+    if (CWnd* pPane = GetPane(0, col)) {
+        ClientToScreen(&pt);
+        pPane->ScreenToClient(&pt);
+    }
+    CRowColInfo& info = m_pColInfo[static_cast<std::size_t>(col)];
+    info.nIdealSize = pt.x;
+    const bool bDynamic = IsDynamic();
+    if (pt.x < info.nMinSize) {
+        info.nIdealSize = 0;
+        if (bDynamic)
+            DeleteColumn(col);
+    } else if (col + 1 < m_nCols && col + 1 < static_cast<int>(m_pColInfo.size())) {
+        const CRowColInfo& next = m_pColInfo[static_cast<std::size_t>(col + 1)];
+        if (info.nCurSize + next.nCurSize < pt.x + next.nMinSize && bDynamic)
+            DeleteColumn(col + 1);
+    }
+}
+
+bool CSplitterWnd::DoKeyboardSplit() {
+    int ht = 0;
+    if (m_nRows > 1)
+        ht = m_nCols == 1 ? kHitFirstRowBar : kHitFirstIntersection;
+    else if (m_nCols > 1)
+        ht = kHitFirstColBar;
+    else if (m_nMaxCols > 1 && m_nMaxRows > 1)
+        ht = kHitBothSplitterBox;
+    else if (m_nMaxCols > 1)
+        ht = kHitHSplitterBox;
+    else if (m_nMaxRows > 1)
+        ht = kHitVSplitterBox;
+    else
+        return false;
+    StartTracking(ht);
+    return true;
+}
+
+// ---- Window events
+
+void CSplitterWnd::ScrollPanesAlong(bool bHorz, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
+    if (!pScrollBar)
+        return;
+    const int index = pScrollBar->GetDlgCtrlID() - (bHorz ? kFirstHScrollId : kFirstVScrollId);
+    const int nCount = bHorz ? m_nRows : m_nCols;
+    const int nOldPos = pScrollBar->GetScrollPos();
+    for (int i = 0; i < nCount; ++i) {
+        CWnd* pPane = bHorz ? GetPane(i, index) : GetPane(index, i);
+        if (!pPane)
+            break;
+        // Each pane scrolls from where the bar stood, not from where the previous pane left it.
+        if (i > 0)
+            pScrollBar->SetScrollPos(nOldPos, false);
+        if (bHorz)
+            pPane->OnHScroll(nSBCode, nPos, pScrollBar);
+        else
+            pPane->OnVScroll(nSBCode, nPos, pScrollBar);
+    }
+}
+
+void CSplitterWnd::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
+    ScrollPanesAlong(true, nSBCode, nPos, pScrollBar);
+}
+
+void CSplitterWnd::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
+    ScrollPanesAlong(false, nSBCode, nPos, pScrollBar);
+}
+
+bool CSplitterWnd::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
+    const bool bHorz = (nFlags & kWheelHorizontal) != 0;
+    for (int row = 0; row < m_nRows; ++row) {
+        for (int col = 0; col < m_nCols; ++col) {
+            auto* pView = dynamic_cast<CScrollView*>(GetPane(row, col));
+            CScrollBar* pBar = pView ? pView->GetScrollBarCtrl(bHorz ? SB_HORZ : SB_VERT) : nullptr;
+            if (!pBar || !pBar->IsWindowEnabled())
+                continue;
+            const int nOldPos = pBar->GetScrollPos();
+            pView->DoMouseWheel(nFlags, zDelta, pt);
+            if (bHorz ? row < m_nRows - 1 : col < m_nCols - 1)
+                pBar->SetScrollPos(nOldPos, false);
+        }
+    }
+    return true;
+}
+
+void CSplitterWnd::OnSize(unsigned nType, int cx, int cy) {
+    if (nType != kSizeMinimized && cx > 0 && cy > 0)
+        RecalcLayout();
+    CWnd::OnSize(nType, cx, cy);
+}
+
+LRESULT CSplitterWnd::OnDisplayChange(WPARAM, LPARAM) {
+    if (!IsIconic() && IsWindowVisible())
+        RecalcLayout();
+    return 0;
+}
+
+void CSplitterWnd::OnLButtonDown(unsigned, CPoint point) {
+    if (!m_bTracking)
+        StartTracking(HitTest(point));
+    SetHandlerResult(false);
+}
+
+void CSplitterWnd::OnLButtonUp(unsigned, CPoint) {
+    StopTracking(true);
+    SetHandlerResult(false);
+}
+
+void CSplitterWnd::OnCancelMode() {
+    StopTracking(false);
+}
+
+void CSplitterWnd::OnLButtonDblClk(unsigned, CPoint point) {
+    const int ht = HitTest(point);
+    StopTracking(false);
+    if (!IsDynamic())
+        return;
+    int rowActive = -1;
+    int colActive = -1;
+    GetActivePane(&rowActive, &colActive);
+    // The pane being worked in stays: the bar after it removes the next row or column instead.
+    const auto away = [](int index, int active) { return index == active ? index + 1 : index; };
+    if (ht == kHitVSplitterBox) {
+        SplitRow(m_pRowInfo.empty() ? 0 : m_pRowInfo[0].nCurSize / 2);
+    } else if (ht == kHitHSplitterBox) {
+        SplitColumn(m_pColInfo.empty() ? 0 : m_pColInfo[0].nCurSize / 2);
+    } else if (ht >= kHitFirstRowBar && ht < kHitFirstColBar) {
+        DeleteRow(away(ht - kHitFirstRowBar, rowActive));
+    } else if (ht >= kHitFirstColBar && ht < kHitFirstIntersection) {
+        DeleteColumn(away(ht - kHitFirstColBar, colActive));
+    } else if (ht >= kHitFirstIntersection) {
+        const int row = (ht - kHitFirstIntersection) / 15;
+        const int col = (ht - kHitFirstIntersection) % 15;
+        DeleteRow(away(row, rowActive));
+        DeleteColumn(away(col, colActive));
+    }
+}
+
+void CSplitterWnd::OnMouseMove(unsigned, CPoint) {
+    // A capture lost to another window ends the drag; the Qt splitter moves its own handles.
+    if (m_bTracking && CWnd::GetCapture() != this)
+        StopTracking(false);
+}
+
+void CSplitterWnd::OnKeyDown(unsigned nChar, unsigned, unsigned) {
+    if (nChar == kVkReturn) {
+        StopTracking(true);
+        return;
+    }
+    if (nChar == kVkEscape) {
+        StopTracking(false);
+        return;
+    }
+    if (nChar < kVkLeft || nChar > kVkDown) {
+        Default();
+        return;
+    }
+    if (!m_bTracking)
+        return;
+    const int nStep = GetKeyState(static_cast<int>(kVkControl)) < 0 ? 1 : 16;
+    // A row bar moves only up and down, a column bar only sideways.
+    const bool bRowBar = m_htTrack >= kHitFirstRowBar && m_htTrack < kHitFirstColBar;
+    const bool bColBar = m_htTrack >= kHitFirstColBar && m_htTrack < kHitFirstIntersection;
+    CPoint pt;
+    GetCursorPos(&pt);
+    if (!bRowBar && (nChar == kVkLeft || nChar == kVkRight))
+        pt.x += nChar == kVkLeft ? -nStep : nStep;
+    if (!bColBar && (nChar == kVkUp || nChar == kVkDown))
+        pt.y += nChar == kVkUp ? -nStep : nStep;
+    SetCursorPos(pt.x, pt.y);
+}
+
+bool CSplitterWnd::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) {
+    if (nHitTest == 1 && pWnd == this && !m_bTracking)
+        return true;
+    return CWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+bool CSplitterWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    CWnd::OnCommand(wParam, lParam);
+    // Otherwise the frame's: sending it there delivers nothing here, so the command ends handled.
+    return true;
+}
+
+bool CSplitterWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (CWnd::OnNotify(wParam, lParam, pResult))
+        return true;
+    if (pResult)
+        *pResult = 0;
+    return true;
 }
 
 bool CSplitterWnd::IsChildPane(CWnd* pWnd, int* pRow, int* pCol) {

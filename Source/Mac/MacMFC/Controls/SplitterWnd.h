@@ -40,6 +40,13 @@ public:
     virtual void RecalcLayout() {}
     virtual void DeleteView(int row, int col);
     virtual bool SplitRow(int cyBefore);
+    // Adds a column of views of the dynamic view class right of the last one, which keeps cxBefore (less the
+    // border); false when either column would be below its minimum, when a shared scroll bar is wanted (none can
+    // be made) or when a view cannot be made.
+    virtual bool SplitColumn(int cxBefore);
+    // Deletes the panes of the row (column); the panes after it move up (left) one place, ids and all.
+    virtual void DeleteRow(int rowDelete);
+    virtual void DeleteColumn(int colDelete);
     // Destroys every pane.
     void MacDestroy();
     CWnd* GetPane(int row, int col) const;
@@ -58,6 +65,15 @@ public:
     virtual void StartTracking(int ht);
     virtual void StopTracking(bool bAccept);
     bool IsTracking() const { return m_bTracking; }
+    // The hit code under a client point: 0 nothing, 1 and 2 the vertical and horizontal split boxes, 101 + row
+    // and 201 + col the bar after that row or column, 301 + row * 15 + col their intersection.
+    virtual int HitTest(CPoint pt) const;
+    // A dragged bar at y (x) in pane (row, 0) ((0, col)) coordinates becomes the row's (column's) ideal size;
+    // in a dynamic splitter a row (column) dragged below its minimum, or squeezing the next one, is deleted.
+    virtual void TrackRowSize(int y, int row);
+    virtual void TrackColumnSize(int x, int col);
+    // Starts tracking the split the grid allows and puts the mouse on it; false when nothing can be split.
+    virtual bool DoKeyboardSplit();
 
     // The control id of the pane at (row, col).
     int IdFromRowCol(int row, int col) const { return kFirstPaneId + row * 16 + col; }
@@ -86,7 +102,32 @@ public:
     // The client height times the current split ratio.
     int GetTopViewHeight() const;
 
+    // Scroll-bar actions go to every pane of the bar's column (row), each from the bar's old position.
+    void OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
+    // The wheel scrolls every scroll-view pane whose bar is on, in step.
+    bool OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) override;
+    void OnSize(unsigned nType, int cx, int cy) override;
+    LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam) override;
+    void OnLButtonDown(unsigned nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    void OnCancelMode() override;
+    void OnMouseMove(unsigned nFlags, CPoint point) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    bool OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) override;
+    // Commands and notifications the splitter does not handle are its frame's; they count as handled.
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
 protected:
+    // Gives a pane a new id, in its widget and in this window's child map.
+    void RenumberPane(CWnd* pPane, int nID);
+    // Splits and joins on its own (the dynamic-split style bit).
+    bool IsDynamic() const;
+    // Sends a scroll action to the panes along one bar (a column's for horizontal, a row's for vertical).
+    void ScrollPanesAlong(bool bHorz, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
+
     bool CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned dwStyle, unsigned nID);
     NVQtSplitter* Splitter() const;
     int ClientHeight() const;
@@ -110,6 +151,13 @@ protected:
     CRuntimeClass* m_pDynamicViewClass = nullptr;
     bool m_bTracking = false;
     int m_htTrack = 0;
+    // The style the splitter was created with: a window's style read back from its widget has no room for the
+    // dynamic-split bit, so it is kept here.
+    unsigned m_dwCreateStyle = 0;
 };
+
+// What is left after splitting an entry of current size before at `before` with a bar of nSplitter: -1 when
+// before is below the entry's minimum or the rest below the next entry's minimum.
+int _AfxCanSplitRowCol(const CSplitterWnd::CRowColInfo* pInfoBefore, int nBeforeSize, int nSizeSplitter);
 
 } // namespace nv

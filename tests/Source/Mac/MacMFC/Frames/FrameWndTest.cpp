@@ -7,7 +7,9 @@
 #include "Source/Mac/MacMFC/DockState.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,6 +188,57 @@ TEST(FrameWndTest, DockingStateWrittenAndReadBackKeepsTheBarsWhereTheyAre) {
     tools.bar.GetSafeHwnd()->move(50, 60);
     frame.LoadBarState("Bars");
     EXPECT_EQ(tools.bar.GetSafeHwnd()->pos(), QPoint(50, 60));
+}
+
+TEST(FrameWndTest, TheStandardBarsFollowTheirProfileBits) {
+    nvtest::EnsureApplication();
+    nvtest::CSettingsSandbox sandbox;
+    CTestFrame frame;
+    frame.m_pWidget->show();
+    BarOnFrame tools(frame, CFrameWnd::AFX_IDW_TOOLBAR);
+    BarOnFrame status(frame, CFrameWnd::AFX_IDW_STATUS_BAR);
+    // Bit 0 hides the tool bar, bit 1 the status bar; the state written is the state read.
+    for (int bits : {1, 2, 3, 0}) {
+        SCOPED_TRACE(bits);
+        ASSERT_EQ(CProfile::WriteProfileInt(296, bits), 1);
+        CProfile::LoadStandardBarState(296, &frame);
+        EXPECT_EQ(tools.bar.GetSafeHwnd()->isVisibleTo(frame.m_pWidget.get()), (bits & 1) == 0);
+        EXPECT_EQ(status.bar.GetSafeHwnd()->isVisibleTo(frame.m_pWidget.get()), (bits & 2) == 0);
+        CProfile::WriteProfileInt(296, 7);
+        CProfile::SaveStandardBarState(296, &frame);
+        EXPECT_EQ(CProfile::GetProfileInt(296), bits);
+    }
+    CProfile::LoadStandardBarState(296, nullptr);
+    CProfile::SaveBarState(296, nullptr);
+    CProfile::LoadBarState(296, &frame); // the profile name goes to the frame, which stores nothing
+}
+
+// A frame that records the caption states it is given.
+class CCaptionFrame : public CTestFrame {
+public:
+    bool OnNcActivate(bool bActive) override {
+        m_log.push_back(bActive ? 1 : 0);
+        return true;
+    }
+    std::vector<int> m_log;
+};
+
+TEST(FrameWndTest, FloatingWindowsSetTheTopFramesCaption) {
+    nvtest::EnsureApplication();
+    CCaptionFrame top;
+    CTestFrame child;
+    child.m_pWidget->setParent(top.m_pWidget.get());
+    top.MacSetChild(1, &child);
+    child.NotifyFloatingWindows(4);
+    child.NotifyFloatingWindows(4 | 8);
+    child.NotifyFloatingWindows(1); // neither bit: nothing
+    top.NotifyFloatingWindows(4);   // the top frame itself shows inactive
+    top.m_pWidget->setEnabled(false);
+    child.NotifyFloatingWindows(4);
+    EXPECT_EQ(top.m_log, (std::vector<int>{1, 0, 0, 0}));
+    top.MacRemoveChild(&child);
+    child.m_pWidget->setParent(nullptr);
+    EXPECT_EQ(top.OnHelpPromptAddr(0, 0), reinterpret_cast<LRESULT>(&top.m_dwPromptContext));
 }
 
 TEST(DockStateTest, ScalingFollowsTheSavedScreenSizeAndTheClipRectangle) {

@@ -1,4 +1,5 @@
 #include "Source/Mac/MacMFC/WinApi/Registry.h"
+#include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 
@@ -7,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,45 @@ TEST(DesktopRect, IsTheFirstScreensAvailableArea) {
     EXPECT_EQ(rect.left, area.left());
     EXPECT_EQ(rect.Width(), area.width());
     EXPECT_EQ(rect.Height(), area.height());
+}
+
+TEST(Profile, AWindowRectangleIsStoredAndPutBackInsideTheDesktop) {
+    nvtest::EnsureApplication();
+    nvtest::CSettingsSandbox sandbox;
+    QWidget widget;
+    nv::CWnd wnd(&widget);
+    EXPECT_EQ(CProfile::GetProfileWindowRect(297, &wnd), 0) << "nothing stored yet";
+    EXPECT_EQ(CProfile::GetProfileWindowRect(297, nullptr), 0);
+    EXPECT_EQ(CProfile::WriteProfileWindowRect(297, nullptr), 0);
+
+    widget.setGeometry(30, 40, 200, 100);
+    nv::CRect stored;
+    wnd.GetWindowRect(&stored);
+    ASSERT_EQ(CProfile::WriteProfileWindowRect(297, &wnd), 1);
+    widget.setGeometry(0, 0, 50, 50);
+    ASSERT_EQ(CProfile::GetProfileWindowRect(297, &wnd), 1);
+    EXPECT_EQ(widget.geometry(), QRect(stored.left, stored.top, stored.Width(), stored.Height()));
+
+    // A rectangle reaching past the desktop comes back cut to it.
+    nv::CRect desktop;
+    nv::GetDesktopRect(desktop);
+    const nv::tagRECT wide{desktop.left + 10, desktop.top + 10, desktop.right + 500, desktop.top + 110};
+    ASSERT_EQ(CProfile::WriteProfileRect(297, &wide), 1);
+    ASSERT_EQ(CProfile::GetProfileWindowRect(297, &wnd), 1);
+    EXPECT_EQ(widget.geometry().right() + 1, desktop.right);
+    wnd.Detach();
+}
+
+TEST(Profile, AMaximisedWindowKeepsItsStoredRectangle) {
+    nvtest::EnsureApplication();
+    nvtest::CSettingsSandbox sandbox;
+    QWidget widget;
+    nv::CWnd wnd(&widget);
+    widget.showMaximized();
+    EXPECT_EQ(CProfile::WriteProfileWindowRect(297, &wnd), 0);
+    nv::tagRECT rect{};
+    EXPECT_EQ(CProfile::GetProfileRect(297, &rect), 0);
+    wnd.Detach();
 }
 
 } // namespace
