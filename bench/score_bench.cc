@@ -1,8 +1,10 @@
-// Whole score files of music as users write it (the shared score builder: clefs, a key of two sharps, 4/4,
-// chords with accidentals, beamed eighths, quarter notes and rests, ties and dynamics in every row), written to
-// disk and read back as a document opens it. Arguments are bars and rows.
+// Whole score files of music as users write it (the shared score builder's benchmark music: clefs, keys, metres
+// and their changes along the rows, chords with accidentals, beamed eighths, quarter notes and rests, ties and
+// dynamics in every row), written to disk and read back as a document opens it. Arguments are bars and rows.
 //   BM_LoadScore, BM_SaveScore: one open or save of the score; peak_rss_mb is the peak memory of the process, so
-//                                run one size alone (--benchmark_filter) to read it for that size.
+//                                run one size alone (--benchmark_filter) to read it for that size. The files are
+//                                built and written by a child process: the peak of a load run is that of opening
+//                                the file, not of building the score first. A save holds its built score.
 //   BM_LoadGrowth: the median open time of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how it grows: a score
 //                  of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must open within 1.3
 //                  times its time; twice the bars must take within 2.3 times as long. Beyond either bound the
@@ -20,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,19 +46,20 @@ double PeakRssMb() {
 
 void BuildScore(CScore& score, int bars, int rows) {
     score.SetTitle(CString("Benchmark"));
-    nvtest::BuildMusicScore(score, rows, bars);
+    nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(rows, bars));
 }
 
 // A score of the size written once, in a private folder, for the load benchmarks.
 class ScoreFile {
 public:
     ScoreFile(int bars, int rows) : m_path(m_dir.filePath(QStringLiteral("bench-%1x%2.enf").arg(bars).arg(rows))) {
-        nvtest::CTestScoreDocument doc;
-        CScore score;
-        score.CreateScoreEmpty(&doc);
-        BuildScore(score, bars, rows);
-        CENFSaver saver(m_path);
-        if (!score.Save(saver, false) || !saver.SaveToDisk())
+        const pid_t child = fork();
+        if (child < 0)
+            std::abort();
+        if (child == 0)
+            _exit(Write(bars, rows) ? 0 : 1);
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             std::abort();
     }
     const CString& Path() const { return m_path; }
@@ -68,6 +73,15 @@ public:
     }
 
 private:
+    bool Write(int bars, int rows) const {
+        nvtest::CTestScoreDocument doc;
+        CScore score;
+        score.CreateScoreEmpty(&doc);
+        BuildScore(score, bars, rows);
+        CENFSaver saver(m_path);
+        return score.Save(saver, false) && saver.SaveToDisk();
+    }
+
     QTemporaryDir m_dir;
     CString m_path;
 };
