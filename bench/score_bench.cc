@@ -5,10 +5,10 @@
 //                                run one size alone (--benchmark_filter) to read it for that size. The files are
 //                                built and written by a child process: the peak of a load run is that of opening
 //                                the file, not of building the score first. A save holds its built score.
-//   BM_LoadGrowth: the median open time of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how it grows: a score
-//                  of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must open within 1.3
-//                  times its time; twice the bars must take within 2.3 times as long. Beyond either bound the
-//                  benchmark reports an error.
+//   BM_LoadGrowth: the fastest open (in processor time) of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how
+//                  it grows: a score of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must
+//                  open within 1.3 times its time; twice the bars must take within 2.3 times as long. Beyond either
+//                  bound the benchmark reports an error.
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFLoader.h"
@@ -26,8 +26,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -144,22 +144,31 @@ void BM_SaveScore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveScore)->ArgNames({"bars", "rows"})->Args({1000, 8})->Unit(benchmark::kMillisecond);
 
-// The median of a few opens of the score, in milliseconds; negative when one failed.
-double MedianLoadMs(const ScoreFile& file) {
+// The processor time of the process in milliseconds: unlike the clock on the wall, it does not count the time
+// that other work on a busy machine takes the processor away.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The fastest of a few opens of the score, in milliseconds of processor time; negative when one failed. The
+// fastest, because a busy machine only ever makes an open slower.
+double FastestLoadMs(const ScoreFile& file) {
     constexpr int kRuns = 7;
-    std::vector<double> times;
+    double fastest = -1;
     for (int i = 0; i < kRuns; ++i) {
         nvtest::CTestScoreDocument doc;
         std::unique_ptr<CScore> score;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessCpuMs();
         const bool loaded = Load(file, score, doc);
-        const auto stop = std::chrono::steady_clock::now();
+        const double took = ProcessCpuMs() - start;
         if (!loaded)
             return -1;
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        if (fastest < 0 || took < fastest)
+            fastest = took;
     }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
+    return fastest;
 }
 
 void BM_LoadGrowth(benchmark::State& state) {
@@ -168,10 +177,10 @@ void BM_LoadGrowth(benchmark::State& state) {
     constexpr double kLengthBound = 2.3;
     double shortWide = 0, longNarrow = 0, base = 0, twice = 0;
     for (auto _ : state) {
-        shortWide = MedianLoadMs(ScoreFile::Of(125, 8));
-        longNarrow = MedianLoadMs(ScoreFile::Of(1000, 1));
-        base = MedianLoadMs(ScoreFile::Of(1000, 8));
-        twice = MedianLoadMs(ScoreFile::Of(2000, 8));
+        shortWide = FastestLoadMs(ScoreFile::Of(125, 8));
+        longNarrow = FastestLoadMs(ScoreFile::Of(1000, 1));
+        base = FastestLoadMs(ScoreFile::Of(1000, 8));
+        twice = FastestLoadMs(ScoreFile::Of(2000, 8));
     }
     if (shortWide <= 0 || longNarrow <= 0 || base <= 0 || twice <= 0) {
         state.SkipWithError("a score did not load");
