@@ -21,6 +21,7 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,11 @@ private:
 };
 
 void Quiet() {
+    // Memory freed when a score closes stays with the process for the next open, as in an application that has
+    // run a while. Left to itself the allocator hands a closed score back to the system at once (the child that
+    // writes the files leaves the process no large free to raise its threshold), and every timed open would pay
+    // for faulting all of it in again.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     logging::SetMinLogLevel(logging::LOGGING_ERROR);
     CProgressInterface::sWorkSyncAndDontShowProgress = true;
 }
@@ -100,6 +106,13 @@ bool Load(const ScoreFile& file, std::unique_ptr<CScore>& score, nvtest::CTestSc
 void BM_LoadScore(benchmark::State& state) {
     Quiet();
     const ScoreFile& file = ScoreFile::Of(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // One open ahead of the timed ones, so that they all find the process's memory as the open before left it,
+    // not the first alone the fresh memory of a process that has held nothing of the size yet.
+    {
+        nvtest::CTestScoreDocument doc;
+        std::unique_ptr<CScore> score;
+        Load(file, score, doc);
+    }
     for (auto _ : state) {
         nvtest::CTestScoreDocument doc;
         std::unique_ptr<CScore> score;
