@@ -91,12 +91,13 @@ std::map<unsigned, int> LongSymbolKinds(CSystemManager* manager) {
 }
 
 // Every run of the row (keys, beginning and ending clefs, beginning and ending dynamics), and of the part's time
-// signatures, as "symbol id: bars", each symbol once, in the order the row meets them. Fails the running test
+// signatures, as ": bars", each symbol once, in the order the row meets them. Fails the running test
 // where a run is not exactly the measures (or bars) that name its symbol, in bar order.
 std::string DescribeEveryRun(CSystemManager* manager) {
     std::string out;
-    auto add = [&out](unsigned id, const std::vector<int>& bars) {
-        out += std::to_string(id) + ":";
+    // Ids are not part of it: a file's objects take new ids when it opens.
+    auto add = [&out](const std::vector<int>& bars) {
+        out += ":";
         for (int b : bars)
             out += " " + std::to_string(b);
         out += "\n";
@@ -115,7 +116,7 @@ std::string DescribeEveryRun(CSystemManager* manager) {
                     naming.push_back(other->GetSystem()->GetIndex());
             const std::vector<int> run = BarsOf(runOf(symbol));
             EXPECT_EQ(run, naming) << "symbol " << symbol->GetID();
-            add(symbol->GetID(), run);
+            add(run);
         }
         return met.size();
     };
@@ -152,7 +153,7 @@ std::string DescribeEveryRun(CSystemManager* manager) {
         for (const CSystem* other : signature->GetSystems())
             run.push_back(other->GetIndex());
         EXPECT_EQ(run, naming) << "time signature " << signature->GetID();
-        add(signature->GetID(), run);
+        add(run);
     }
     return out;
 }
