@@ -105,7 +105,7 @@ public:
     explicit Score(bool music) {
         logging::SetMinLogLevel(logging::LOGGING_ERROR);
         score.CreateScoreEmpty(&doc);
-        manager = music ? nvtest::BuildMusicScore(score, kRows, kBars) : BuildScore(score);
+        manager = music ? nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars)) : BuildScore(score);
     }
     CScore* GetScore() override { return &score; }
     CMidi* GetMidi() override { return nullptr; }

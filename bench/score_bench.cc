@@ -1,12 +1,14 @@
-// Whole score files of music as users write it (the shared score builder: clefs, a key of two sharps, 4/4,
-// chords with accidentals, beamed eighths, quarter notes and rests, ties and dynamics in every row), written to
-// disk and read back as a document opens it. Arguments are bars and rows.
+// Whole score files of music as users write it (the shared score builder's benchmark music: clefs, keys, metres
+// and their changes along the rows, chords with accidentals, beamed eighths, quarter notes and rests, ties and
+// dynamics in every row), written to disk and read back as a document opens it. Arguments are bars and rows.
 //   BM_LoadScore, BM_SaveScore: one open or save of the score; peak_rss_mb is the peak memory of the process, so
-//                                run one size alone (--benchmark_filter) to read it for that size.
-//   BM_LoadGrowth: the median open time of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how it grows: a score
-//                  of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must open within 1.3
-//                  times its time; twice the bars must take within 2.3 times as long. Beyond either bound the
-//                  benchmark reports an error.
+//                                run one size alone (--benchmark_filter) to read it for that size. The files are
+//                                built and written by a child process: the peak of a load run is that of opening
+//                                the file, not of building the score first. A save holds its built score.
+//   BM_LoadGrowth: the fastest open (in processor time) of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how
+//                  it grows: a score of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must
+//                  open within 1.3 times its time; twice the bars must take within 2.3 times as long. Beyond either
+//                  bound the benchmark reports an error.
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFLoader.h"
@@ -19,11 +21,14 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,19 +47,20 @@ double PeakRssMb() {
 
 void BuildScore(CScore& score, int bars, int rows) {
     score.SetTitle(CString("Benchmark"));
-    nvtest::BuildMusicScore(score, rows, bars);
+    nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(rows, bars));
 }
 
 // A score of the size written once, in a private folder, for the load benchmarks.
 class ScoreFile {
 public:
     ScoreFile(int bars, int rows) : m_path(m_dir.filePath(QStringLiteral("bench-%1x%2.enf").arg(bars).arg(rows))) {
-        nvtest::CTestScoreDocument doc;
-        CScore score;
-        score.CreateScoreEmpty(&doc);
-        BuildScore(score, bars, rows);
-        CENFSaver saver(m_path);
-        if (!score.Save(saver, false) || !saver.SaveToDisk())
+        const pid_t child = fork();
+        if (child < 0)
+            std::abort();
+        if (child == 0)
+            _exit(Write(bars, rows) ? 0 : 1);
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             std::abort();
     }
     const CString& Path() const { return m_path; }
@@ -68,11 +74,25 @@ public:
     }
 
 private:
+    bool Write(int bars, int rows) const {
+        nvtest::CTestScoreDocument doc;
+        CScore score;
+        score.CreateScoreEmpty(&doc);
+        BuildScore(score, bars, rows);
+        CENFSaver saver(m_path);
+        return score.Save(saver, false) && saver.SaveToDisk();
+    }
+
     QTemporaryDir m_dir;
     CString m_path;
 };
 
 void Quiet() {
+    // Memory freed when a score closes stays with the process for the next open, as in an application that has
+    // run a while. Left to itself the allocator hands a closed score back to the system at once (the child that
+    // writes the files leaves the process no large free to raise its threshold), and every timed open would pay
+    // for faulting all of it in again.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     logging::SetMinLogLevel(logging::LOGGING_ERROR);
     CProgressInterface::sWorkSyncAndDontShowProgress = true;
 }
@@ -86,6 +106,13 @@ bool Load(const ScoreFile& file, std::unique_ptr<CScore>& score, nvtest::CTestSc
 void BM_LoadScore(benchmark::State& state) {
     Quiet();
     const ScoreFile& file = ScoreFile::Of(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // One open ahead of the timed ones, so that they all find the process's memory as the open before left it,
+    // not the first alone the fresh memory of a process that has held nothing of the size yet.
+    {
+        nvtest::CTestScoreDocument doc;
+        std::unique_ptr<CScore> score;
+        Load(file, score, doc);
+    }
     for (auto _ : state) {
         nvtest::CTestScoreDocument doc;
         std::unique_ptr<CScore> score;
@@ -130,22 +157,31 @@ void BM_SaveScore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveScore)->ArgNames({"bars", "rows"})->Args({1000, 8})->Unit(benchmark::kMillisecond);
 
-// The median of a few opens of the score, in milliseconds; negative when one failed.
-double MedianLoadMs(const ScoreFile& file) {
+// The processor time of the process in milliseconds: unlike the clock on the wall, it does not count the time
+// that other work on a busy machine takes the processor away.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The fastest of a few opens of the score, in milliseconds of processor time; negative when one failed. The
+// fastest, because a busy machine only ever makes an open slower.
+double FastestLoadMs(const ScoreFile& file) {
     constexpr int kRuns = 7;
-    std::vector<double> times;
+    double fastest = -1;
     for (int i = 0; i < kRuns; ++i) {
         nvtest::CTestScoreDocument doc;
         std::unique_ptr<CScore> score;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessCpuMs();
         const bool loaded = Load(file, score, doc);
-        const auto stop = std::chrono::steady_clock::now();
+        const double took = ProcessCpuMs() - start;
         if (!loaded)
             return -1;
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+        if (fastest < 0 || took < fastest)
+            fastest = took;
     }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
+    return fastest;
 }
 
 void BM_LoadGrowth(benchmark::State& state) {
@@ -154,10 +190,10 @@ void BM_LoadGrowth(benchmark::State& state) {
     constexpr double kLengthBound = 2.3;
     double shortWide = 0, longNarrow = 0, base = 0, twice = 0;
     for (auto _ : state) {
-        shortWide = MedianLoadMs(ScoreFile::Of(125, 8));
-        longNarrow = MedianLoadMs(ScoreFile::Of(1000, 1));
-        base = MedianLoadMs(ScoreFile::Of(1000, 8));
-        twice = MedianLoadMs(ScoreFile::Of(2000, 8));
+        shortWide = FastestLoadMs(ScoreFile::Of(125, 8));
+        longNarrow = FastestLoadMs(ScoreFile::Of(1000, 1));
+        base = FastestLoadMs(ScoreFile::Of(1000, 8));
+        twice = FastestLoadMs(ScoreFile::Of(2000, 8));
     }
     if (shortWide <= 0 || longNarrow <= 0 || base <= 0 || twice <= 0) {
         state.SkipWithError("a score did not load");

@@ -39,6 +39,10 @@ void CMeasureChunksStorageType::RemoveAll() {
 }
 
 void CMeasureChunksStorageType::SortChunks() {
+    // Symbols mostly come in order already (a file lists them so): a stable sort would leave such a list as it is,
+    // and one look spares relinking every node of every measure while a score opens.
+    if (std::is_sorted(begin(), end(), SortMeasureChunksHelper))
+        return;
     // std::list::sort is stable.
     sort(SortMeasureChunksHelper);
 }

@@ -86,7 +86,10 @@ void CNoteChunksStorageType::RemoveAll() {
 }
 
 void CNoteChunksStorageType::SortChunks() {
-    sort([](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); });
+    const auto lower = [](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); };
+    // A chord read from a file is in order already; the stable sort would change nothing.
+    if (!std::is_sorted(begin(), end(), lower))
+        sort(lower);
     if (!empty()) {
         m_nHighestPitch = back()->GetPitch();
         m_nLowestPitch = front()->GetPitch();

@@ -157,9 +157,80 @@ void FillMeasure(nv::CScoreIdGenerator& ids, nv::CMeasure* measure, int pattern,
     }
 }
 
+// Bars at every interval from the first on, up to the last bar; none for an interval of 0.
+std::vector<int> ChangeBars(int interval, int first, int bars) {
+    std::vector<int> at;
+    if (interval <= 0)
+        return at;
+    for (int b = first; b < bars; b += interval)
+        if (b > 0)
+            at.push_back(b);
+    return at;
+}
+
+nv::CMeasure* MeasureAt(nv::CSystemManager& manager, int bar, int row) {
+    return manager.GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(static_cast<unsigned>(row));
+}
+
+void AddKeyChanges(nv::CScoreIdGenerator& ids, nv::CSystemManager& manager, int interval) {
+    struct CKey {
+        int count;
+        unsigned char kind;
+    };
+    static const CKey kKeys[] = {{2, nv::CKeySignatureChunk::kSharps},
+                                 {3, nv::CKeySignatureChunk::kFlats},
+                                 {1, nv::CKeySignatureChunk::kSharps},
+                                 {4, nv::CKeySignatureChunk::kFlats}};
+    const int bars = static_cast<int>(manager.GetNumOfSystems());
+    for (int r = 0; r < manager.GetNumOfStaffs(); ++r)
+        for (int b : ChangeBars(interval, interval, bars))
+            if (nv::CKeySignatureChunk* key = nv::COpKeySignatureIns::DoIt(MeasureAt(manager, b, r), ids.GetNewID())) {
+                const CKey& next = kKeys[(b / interval) % 4];
+                nv::COpKeySignatureChg::DoIt(key, next.count, next.kind, false);
+            }
+}
+
+// The clef goes between the second and the third beat, so that the measure ends under another clef than it began
+// with.
+void AddClefChanges(nv::CScoreIdGenerator& ids, nv::CSystemManager& manager, int interval) {
+    constexpr int kMiddle = kFirst + 4 * kEighth - kEighth / 2;
+    const int bars = static_cast<int>(manager.GetNumOfSystems());
+    for (int r = 0; r < manager.GetNumOfStaffs(); ++r) {
+        const nv::ClefType own = r % 2 == 1 ? nv::ctBass : nv::ctTreble;
+        const nv::ClefType other = r % 2 == 1 ? nv::ctTreble : nv::ctBass;
+        bool away = false;
+        for (int b : ChangeBars(interval, interval / 2, bars)) {
+            away = !away;
+            if (nv::CClefChunk* clef = nv::COpClefIns::DoIt(MeasureAt(manager, b, r), kMiddle, ids.GetNewID()))
+                nv::COpClefChg::DoIt(clef, away ? other : own);
+        }
+    }
+}
+
+// From the last change to the first, so that each new signature takes only its own bars from the one before.
+void AddMeterChanges(nv::CScoreIdGenerator& ids, nv::CSystemManager& manager, int interval) {
+    const std::vector<int> at = ChangeBars(interval, interval, static_cast<int>(manager.GetNumOfSystems()));
+    for (auto b = at.rbegin(); b != at.rend(); ++b) {
+        const bool allaBreve = (*b / interval) % 2 == 1;
+        if (nv::CTimeSignatureChunk* signature =
+                nv::COpTimeSignatureIns::DoIt(manager.GetSystemRef(static_cast<size_t>(*b)), ids.GetNewID()))
+            nv::COpTimeSignatureChg::DoIt(signature, allaBreve ? 2 : 4, allaBreve ? 2 : 4, true);
+    }
+}
+
 } // namespace
 
+CMusicLayout BenchmarkMusic(int rows, int bars) {
+    return {.rows = rows, .bars = bars, .keyChangeEvery = 64, .meterChangeEvery = 48, .clefChangeEvery = 40};
+}
+
 nv::CSystemManager* BuildMusicScore(nv::CScore& score, int rows, int bars) {
+    return BuildMusicScore(score, CMusicLayout{.rows = rows, .bars = bars});
+}
+
+nv::CSystemManager* BuildMusicScore(nv::CScore& score, const CMusicLayout& layout) {
+    const int rows = layout.rows;
+    const int bars = layout.bars;
     nv::CScoreIdGenerator& ids = *score.GetIDGen();
     nv::CSystemManager* manager =
         AddLaidOutPart(score, {.rows = rows, .bars = bars, .lastBarline = nv::btFinal})->GetSystemManager();
@@ -177,6 +248,11 @@ nv::CSystemManager* BuildMusicScore(nv::CScore& score, int rows, int bars) {
         if (nv::CKeySignatureChunk* key = nv::COpKeySignatureIns::DoIt(first, ids.GetNewID()))
             nv::COpKeySignatureChg::DoIt(key, 2, nv::CKeySignatureChunk::kSharps, false);
     }
+    // The changes go in while the measures are still empty, where working out a row's clefs and keys again is
+    // cheap.
+    AddKeyChanges(ids, *manager, layout.keyChangeEvery);
+    AddClefChanges(ids, *manager, layout.clefChangeEvery);
+    AddMeterChanges(ids, *manager, layout.meterChangeEvery);
 
     constexpr int kDynamicsEvery = 8;
     constexpr int kTieEvery = 8;

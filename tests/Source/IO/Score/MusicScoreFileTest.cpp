@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <map>
 #include <set>
@@ -89,6 +90,88 @@ std::map<unsigned, int> LongSymbolKinds(CSystemManager* manager) {
     return kinds;
 }
 
+// Every run of the row (keys, beginning and ending clefs, beginning and ending dynamics), and of the part's time
+// signatures, as ": bars", each symbol once, in the order the row meets them. Fails the running test
+// where a run is not exactly the measures (or bars) that name its symbol, in bar order.
+std::string DescribeEveryRun(CSystemManager* manager) {
+    std::string out;
+    // Ids are not part of it: a file's objects take new ids when it opens.
+    auto add = [&out](const std::vector<int>& bars) {
+        out += ":";
+        for (int b : bars)
+            out += " " + std::to_string(b);
+        out += "\n";
+    };
+    // The run of each symbol the walk meets, against the bars whose measure names it.
+    auto check = [&add](const auto& symbolOf, const auto& runOf, const std::vector<CMeasure*>& row) {
+        std::vector<const void*> met;
+        for (CMeasure* measure : row) {
+            const auto* symbol = symbolOf(measure);
+            if (!symbol || std::find(met.begin(), met.end(), symbol) != met.end())
+                continue;
+            met.push_back(symbol);
+            std::vector<int> naming;
+            for (CMeasure* other : row)
+                if (symbolOf(other) == symbol)
+                    naming.push_back(other->GetSystem()->GetIndex());
+            const std::vector<int> run = BarsOf(runOf(symbol));
+            EXPECT_EQ(run, naming) << "symbol " << symbol->GetID();
+            add(run);
+        }
+        return met.size();
+    };
+    for (int r = 0; r < manager->GetNumOfStaffs(); ++r) {
+        std::vector<CMeasure*> row;
+        for (CSystem* bar : manager->GetSystems())
+            row.push_back(bar->GetMeasureRef(static_cast<unsigned>(r)));
+        check([](CMeasure* m) { return m->GetKeySignature(); },
+              [](const CKeySignatureChunk* key) -> const std::list<CMeasure*>& { return key->GetMeasures(); }, row);
+        for (bool ending : {false, true}) {
+            check([ending](CMeasure* m) { return ending ? m->GetEndingClef() : m->GetBeginingClef(); },
+                  [ending](const CClefChunk* clef) -> const std::list<CMeasure*>& {
+                      return clef->GetReferencedMeasures(ending);
+                  },
+                  row);
+            check([ending](CMeasure* m) { return ending ? m->GetEndingDynamics() : m->GetBeginingDynamics(); },
+                  [ending](const CDynaSymbolChunk* mark) -> const std::list<CMeasure*>& {
+                      return mark->GetReferencedMeasures(ending);
+                  },
+                  row);
+        }
+    }
+    std::vector<const CTimeSignatureChunk*> met;
+    for (CSystem* bar : manager->GetSystems()) {
+        const CTimeSignatureChunk* signature = bar->GetTimeSignature();
+        if (!signature || std::find(met.begin(), met.end(), signature) != met.end())
+            continue;
+        met.push_back(signature);
+        std::vector<int> naming;
+        std::vector<int> run;
+        for (CSystem* other : manager->GetSystems())
+            if (other->GetTimeSignature() == signature)
+                naming.push_back(other->GetIndex());
+        for (const CSystem* other : signature->GetSystems())
+            run.push_back(other->GetIndex());
+        EXPECT_EQ(run, naming) << "time signature " << signature->GetID();
+        add(run);
+    }
+    return out;
+}
+
+// How many keys and clefs row r has (every clef ends some measure of it), and how many time signatures the bars.
+std::vector<size_t> ChangesOf(CSystemManager* manager, int r) {
+    std::set<const void*> keys;
+    std::set<const void*> clefs;
+    std::set<const void*> signatures;
+    for (CSystem* bar : manager->GetSystems()) {
+        const CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
+        keys.insert(measure->GetKeySignature());
+        clefs.insert(measure->GetEndingClef());
+        signatures.insert(bar->GetTimeSignature());
+    }
+    return {keys.size(), clefs.size(), signatures.size()};
+}
+
 using MusicScoreFileTest = ScoreFileFixture;
 
 TEST_F(MusicScoreFileTest, ReadsBackWithItsRunsInBarOrderAndWritesTheSameFile) {
@@ -116,6 +199,41 @@ TEST_F(MusicScoreFileTest, TheSameArgumentsBuildTheSameScore) {
     CDocScore other;
     BuildMusicScore(built.score, 2, 8);
     BuildMusicScore(other.Empty(), 2, 8);
+    EXPECT_EQ(SaveToBytes(built.score), SaveToBytes(other.score));
+}
+
+} // namespace
+
+namespace {
+
+// Changes of key, metre and clef split every run into several; each piece comes out of the file as the measures
+// that name it, in bar order, and the file is written again byte for byte.
+TEST_F(MusicScoreFileTest, RunsSplitByChangesReadBackInBarOrder) {
+    const CMusicLayout layout{
+        .rows = 3, .bars = 40, .keyChangeEvery = 16, .meterChangeEvery = 12, .clefChangeEvery = 10};
+    CSystemManager* builtManager = BuildMusicScore(built.score, layout);
+    // Keys from bar 0, 16, 32; metres from 0, 12, 24, 36; the row's clef, the other from bar 5 and its own from 15
+    // on (two objects of the row's own type), and so on: bars 5, 15, 25, 35.
+    EXPECT_EQ(ChangesOf(builtManager, 1), (std::vector<size_t>{3, 5, 4}));
+    EXPECT_EQ(builtManager->GetSystemRef(16)->GetMeasureRef(0)->GetKeySignature()->GetCount(), 3);
+    EXPECT_EQ(builtManager->GetSystemRef(12)->GetTimeSignature()->GetNumerator(), 2);
+    const std::string builtRuns = DescribeEveryRun(builtManager);
+
+    const Bytes file = FileOf(built.score);
+    ASSERT_FALSE(file.empty());
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    CSystemManager* manager = loaded.score.GetPart(0)->GetSystemManager();
+    EXPECT_EQ(ChangesOf(manager, 1), ChangesOf(builtManager, 1));
+    EXPECT_EQ(DescribeEveryRun(manager), builtRuns);
+    EXPECT_EQ(SaveToBytes(loaded.score), file);
+}
+
+// The layout form without changes is the plain builder.
+TEST_F(MusicScoreFileTest, ALayoutWithoutChangesBuildsThePlainScore) {
+    CDocScore other;
+    BuildMusicScore(built.score, 2, 8);
+    BuildMusicScore(other.Empty(), CMusicLayout{.rows = 2, .bars = 8});
     EXPECT_EQ(SaveToBytes(built.score), SaveToBytes(other.score));
 }
 
