@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -172,6 +173,9 @@ void CMainFrame::RestoreGeometry() {
         pApp ? pApp->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMainWindowGeometry)
              : std::vector<unsigned char>();
     if (stored.empty() || !SetGeometry(std::vector<char>(stored.begin(), stored.end()))) {
+        // Without a window manager a maximised window keeps its size: it is given the screen first.
+        if (QScreen* pScreen = screen())
+            setGeometry(pScreen->availableGeometry());
         showMaximized();
         return;
     }
