@@ -25,6 +25,7 @@
 
 #include <QFileOpenEvent>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QKeySequence>
 #include <QPixmap>
 #include <QSplashScreen>
@@ -78,6 +79,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     AfxGetModuleState()->m_pCurrentWinApp = this;
     DisableAutomaticWindowTabbing();
     // The appearance chooses the colour theme; it is asked once, before any window exists.
+    // A missing image leaves the platform's default icon.
+    setWindowIcon(QIcon(QStringLiteral(":/logo/NV64_Window_Logo.tif")));
     m_bDarkAppearance = IsInDarkMode();
     if (m_bDarkAppearance)
         m_pTheme = std::make_unique<CDarkTheme>();
@@ -152,12 +155,14 @@ bool CNotavia4App::InitInstance() {
     }
     m_pMainWnd = pMainFrame;
     m_pMainFrame = pMainFrame;
-    splash->finish(pMainFrame);
     // Taken and ignored everywhere in the application.
     InstallShortcut(
         QKeySequence(QObject::tr("Ctrl+Shift+D"), QKeySequence::NativeText), pMainFrame, [] {},
         Qt::ApplicationShortcut);
+    // The window is shown first: the splash waits until the window it hands over to is on the screen, and a
+    // window that is not shown yet would keep it waiting for its whole timeout.
     pMainFrame->RestoreGeometry();
+    splash->finish(pMainFrame);
     QCoreApplication::processEvents();
 
     CountStart();
