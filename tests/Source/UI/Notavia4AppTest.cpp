@@ -894,6 +894,26 @@ TEST(Notavia4AppDeathTest, ClosingWithAModifiedDocumentAsksAndCancelKeepsEveryth
     });
 }
 
+TEST(Notavia4AppDeathTest, TheMainWindowKeepsTheMenusOfEachBar) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetMenuBarId(), 128u);
+        frame->SetMenuBar(129);
+        EXPECT_EQ(frame->menuBar()->actions().size(), 5);
+        frame->SetMenuBar(128);
+        EXPECT_EQ(frame->menuBar()->actions().size(), 3);
+        // Each bar is built once and kept; an unknown id gives an empty bar.
+        EXPECT_EQ(frame->GetMenuCollection(129).size(), 5u);
+        EXPECT_EQ(frame->GetMenuCollection(129), frame->GetMenuCollection(129));
+        EXPECT_TRUE(frame->GetMenuCollection(131).empty());
+    });
+}
+
 TEST(Notavia4AppDeathTest, DroppedFilesOpenOneByOneAndOnlyLocalFiles) {
     EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
