@@ -1,12 +1,55 @@
 // Process entry: prepares what the Qt application and the framework need, turns on logging from the command line,
-// records the main thread, then makes the one application object and runs it.
+// records the main thread, then makes the one application object and runs it until its main window closes.
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/MacMain.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/UI/Notavia4App.h"
 #include "base/logging.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_quitPipe[2] = {-1, -1};
+
+void OnQuitSignal(int) {
+    const char byte = 1;
+    // Only what is safe in a signal handler: the event loop does the rest.
+    (void)!::write(g_quitPipe[1], &byte, 1);
+}
+
+// A termination request from the session (SIGTERM, SIGINT, SIGHUP) closes the main window as the user would,
+// from the event loop, so that documents are asked about and settings are stored before the process ends.
+void InstallQuitRequestHandler(QObject* parent) {
+    if (::pipe2(g_quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_quitPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+        char buffer[16];
+        while (::read(g_quitPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        if (nv::CWnd* pMain = nv::AfxGetMainWnd()) {
+            if (QWidget* pWidget = pMain->GetSafeHwnd())
+                pWidget->close();
+        }
+    });
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Before any Qt object exists, so that every text codec sees it.
@@ -29,6 +72,7 @@ int main(int argc, char** argv) {
     VLOG(1) << "Notavia Reader started";
 
     nv::CNotavia4App app(argc, argv);
+    InstallQuitRequestHandler(&app);
     if (app.nv::CWinApp::InitApplication()) {
         app.InitInstance();
         app.nv::CWinApp::Run();

@@ -1,15 +1,21 @@
-// Start-up time: the application object made and started up to the end of InitInstance in this process, and
-// the whole program started headless as a separate process until it ends (it returns at once when no main
-// window comes up). The settings store and the data folder are pointed at a temporary folder first.
+// Start-up time: the application object made and started up to the end of InitInstance (main window shown) in
+// this process, and the whole program started as a separate process until its main window is up, which it
+// shows by counting the start in its settings store; the program is then asked to quit. The peak memory of the
+// program at idle is reported as a counter. The settings store and the data folder are pointed at a temporary
+// folder first, and the language is chosen there so that no start asks for it.
 #include <benchmark/benchmark.h>
 
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/UI/Notavia4App.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -33,6 +39,11 @@ struct CBenchEnvironment {
         QCoreApplication::setOrganizationName("Velmora");
         QCoreApplication::setOrganizationDomain("velmora.example");
         QCoreApplication::setApplicationName("Notavia Reader");
+        Store().SetString("Language", "Language", "English");
+    }
+    static nv::CMacPreferences Store() {
+        return nv::CMacPreferences("Velmora", "Notavia Reader", nv::CMacPreferences::CurrentUser,
+                                   nv::CMacPreferences::AnyHost);
     }
     ~CBenchEnvironment() {
         if (!folder.empty()) {
@@ -78,6 +89,17 @@ std::string ProgramPath() {
     return path + "/../notavia";
 }
 
+// The peak resident size of a process in kB (VmHWM), 0 when unknown.
+long PeakMemoryKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
 void BM_StartupProcess(benchmark::State& state) {
     Environment();
     const std::string program = ProgramPath();
@@ -85,13 +107,31 @@ void BM_StartupProcess(benchmark::State& state) {
         state.SkipWithError("the program is not built");
         return;
     }
+    long peakKb = 0;
     for (auto _ : state) {
+        const int before = CBenchEnvironment::Store().GetInt("Settings", "92", 0);
+        const auto start = std::chrono::steady_clock::now();
         char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
         pid_t child = 0;
         if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) {
             state.SkipWithError("the program does not start");
             return;
         }
+        // The start is counted right after the main window has been shown.
+        while (CBenchEnvironment::Store().GetInt("Settings", "92", 0) == before) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                state.SkipWithError("the program ended before its main window showed");
+                return;
+            }
+            ::usleep(2000);
+        }
+        const auto shown = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        // Idle: the start is over; let it settle, then read its peak.
+        ::usleep(200000);
+        peakKb = std::max(peakKb, PeakMemoryKb(child));
+        ::kill(child, SIGTERM);
         int status = 0;
         ::waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -99,8 +139,9 @@ void BM_StartupProcess(benchmark::State& state) {
             return;
         }
     }
+    state.counters["peak_kB"] = static_cast<double>(peakKb);
 }
-BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartupProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
 

@@ -1,22 +1,38 @@
 #include "Source/UI/Notavia4App.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/MenuTables.h"
+#include "Source/UI/Themes/DarkTheme.h"
+#include "Source/UI/Themes/LightTheme.h"
 #include "base/command_line.h"
 
 #include <QFileOpenEvent>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QSplashScreen>
 #include <QThread>
 
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 
 namespace nv {
@@ -63,14 +79,33 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     AfxGetModuleState()->m_pCurrentWinApp = this;
     DisableAutomaticWindowTabbing();
     // The appearance chooses the colour theme; it is asked once, before any window exists.
+    // A missing image leaves the platform's default icon.
+    setWindowIcon(QIcon(QStringLiteral(":/logo/NV64_Window_Logo.tif")));
     m_bDarkAppearance = IsInDarkMode();
+    if (m_bDarkAppearance)
+        m_pTheme = std::make_unique<CDarkTheme>();
+    else
+        m_pTheme = std::make_unique<CLightTheme>();
+    QPalette palette = QGuiApplication::palette();
+    m_pTheme->SetColors(palette);
+    QApplication::setPalette(palette);
 
     m_pGlobalEventFilter = new GlobalEventFilter();
     installEventFilter(m_pGlobalEventFilter);
     InstallProgressWindow();
+    InstallMenuTables();
 }
 
 CNotavia4App::~CNotavia4App() {
+    // The main window closed itself and waits for deletion, or is still open when the event loop never ran.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (CMainFrame* pMainFrame = m_pMainFrame.data()) {
+        if (m_pMainWnd == pMainFrame)
+            m_pMainWnd = nullptr;
+        delete pMainFrame;
+        // What the window left to delete later (its event filters) goes now, while the event system exists.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     if (m_pGlobalEventFilter) {
         removeEventFilter(m_pGlobalEventFilter);
         delete m_pGlobalEventFilter;
@@ -90,22 +125,94 @@ CNotavia4App* CNotavia4App::GetInstance() {
 
 bool CNotavia4App::InitInstance() {
     CWinApp::InitInstance();
+    std::unique_ptr<QSplashScreen> splash = std::make_unique<QSplashScreen>(QPixmap(GetSplashImageName()));
+    splash->show();
+    QCoreApplication::processEvents();
+
+    HandleResetToFactorySettings();
     VerifyFontVersion();
     LoadStdProfileSettings(4);
     CGProperties::getInstance() = this;
-    InitializeProperties(true);
-    InitializeHiddenProperties(true);
+
+    if (m_languageManager.GetSelectedLanguage() == QLocale::AnyLanguage) {
+        splash->hide();
+        CLanguageSettingsDlg dialog(m_languageManager, nullptr);
+        dialog.DoModal();
+        splash->setPixmap(QPixmap(GetSplashImageName()));
+        splash->show();
+    }
+    if (m_languageManager.GetSelectedLanguage() != QLocale::English)
+        m_languageManager.InstallTranslator(this);
+
+    InitializeProperties();
+    InitializeHiddenProperties();
+
+    auto* pMainFrame = new CMainFrame;
+    QCoreApplication::processEvents();
+    if (!pMainFrame->LoadFrame(CMainFrame::kIdleMenuBar, 0xCF8000, nullptr, nullptr)) {
+        delete pMainFrame;
+        return false;
+    }
+    m_pMainWnd = pMainFrame;
+    m_pMainFrame = pMainFrame;
+    // Taken and ignored everywhere in the application.
+    InstallShortcut(
+        QKeySequence(QObject::tr("Ctrl+Shift+D"), QKeySequence::NativeText), pMainFrame, [] {},
+        Qt::ApplicationShortcut);
+    // The window is shown first: the splash waits until the window it hands over to is on the screen, and a
+    // window that is not shown yet would keep it waiting for its whole timeout.
+    pMainFrame->RestoreGeometry();
+    splash->finish(pMainFrame);
+    QCoreApplication::processEvents();
+
+    CountStart();
+    if (GetPropertyValue_bool(kSettingShowTaskWindow))
+        pMainFrame->PostMessageA(WM_COMMAND, kCommandTaskWindow, 0);
+    NVQtActionManager::Get()->UpdateCommandUI();
 
     OpenCommandLineFiles();
-    if (m_pMainWnd)
-        ProcessDeferredDocumentFileOpens();
-    return m_pMainWnd != nullptr;
+    ProcessDeferredDocumentFileOpens();
+    return true;
+}
+
+void CNotavia4App::CountStart() {
+    const int count = GetHiddenPropertyValue_int(kSettingStartCount) + 1;
+    SetHiddenPropertyValue_int(kSettingStartCount, count);
+    if (count <= 0 || count % 1000 != 0)
+        return;
+    CString number;
+    number.Format("%d", count);
+    CString text;
+    AfxFormatString1(text, 57349, number.GetString());
+    AfxMessageBox(text.GetString(), MB_ICONINFORMATION);
+}
+
+QString CNotavia4App::GetSplashImageName() const {
+    // The edition is the application name's second word.
+    const QStringList words = QString::fromUtf8(m_pszAppName ? m_pszAppName : "").split(' ');
+    const QString edition = words.size() > 1 ? words[1] : QString();
+    const CString language = CLanguageManager::GetLanguageShortname(m_languageManager.GetSelectedLanguage());
+    return QStringLiteral(":/splash/%1Splash_%2.png").arg(edition, QString::fromUtf8(language.GetString()));
+}
+
+void CNotavia4App::HandleResetToFactorySettings() {
+    if (GetProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0) == 0)
+        return;
+    m_languageManager.SetSelectedLanguage(QLocale::AnyLanguage);
+    CMacPreferences store(m_pszRegistryKey, m_pszAppName, CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+    store.Clear();
 }
 
 int CNotavia4App::ExitInstance() {
     if (m_pGlobalEventFilter)
         removeEventFilter(m_pGlobalEventFilter);
     return CWinApp::ExitInstance();
+}
+
+bool CNotavia4App::SaveAllModified() {
+    if (!m_pDocManager)
+        return true;
+    return CWinApp::SaveAllModified();
 }
 
 void CNotavia4App::InstallHandlers() {
@@ -137,6 +244,16 @@ CDocument* CNotavia4App::OpenDocumentFile(const char* lpszFileName) {
         return nullptr;
     if (DeferDocumentFileOpen(lpszFileName))
         return nullptr;
+    // The two pseudo-paths start a command; they carry no folder, so a user's file of that name (which always
+    // has one) is opened like any other file.
+    if (std::strcmp(lpszFileName, kStartRecognitionPath) == 0) {
+        m_pMainWnd->PostMessageA(WM_COMMAND, kCommandRecognition, 0);
+        return nullptr;
+    }
+    if (std::strcmp(lpszFileName, kStartScanningPath) == 0) {
+        m_pMainWnd->PostMessageA(WM_COMMAND, kCommandAcquire, 0);
+        return nullptr;
+    }
     CDocTemplate* pTemplate = MatchDocTemplate(lpszFileName);
     if (!pTemplate)
         return nullptr;
@@ -197,6 +314,12 @@ void CNotavia4App::ExecInMainThread(const std::function<void()>& fn) {
     // The task now holds the release alone (or it is already gone when nothing could be posted).
     release.reset();
     completion->Wait();
+}
+
+int CNotavia4App::DoModalInMainThread(CDialog* dialog) {
+    int result = 0;
+    ExecInMainThread([&] { result = dialog ? dialog->DoModal() : 0; });
+    return result;
 }
 
 int CNotavia4App::MessageBoxInMainThread(const char* text, const char* caption) {

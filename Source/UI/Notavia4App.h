@@ -6,15 +6,23 @@
 
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/UI/LanguageManager.h"
+
+#include <QPointer>
+#include <QString>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace nv {
 
+class CDialog;
+class CMainFrame;
 class CDocTemplate;
+class CTheme;
 class GlobalEventFilter;
 
 class CNotavia4App : public CWinApp, public IPropertiesOwner {
@@ -23,16 +31,51 @@ public:
     CNotavia4App(int& argc, char** argv);
     ~CNotavia4App() override;
 
+    // Settings the start-up and the main window use.
+    static constexpr unsigned kSettingShowTaskWindow = 67;
+    static constexpr unsigned kSettingStartCount = 146;
+    static constexpr unsigned kSettingLastEnfFile = 265;
+    static constexpr unsigned kSettingLastScoreFolder = 266;
+    static constexpr unsigned kSettingLastMidiFolder = 267;
+    static constexpr unsigned kSettingMainWindowGeometry = 8346;
+    static constexpr unsigned kSettingMiniConsoleGeometry = 8361;
+    static constexpr unsigned kSettingMiniConsoleFloating = 8362;
+
     // The one application object; null before it is made and after it is gone.
     static CNotavia4App* GetInstance();
 
-    // Start-up: the framework's handlers, the recent-file list, the settings owner; files named on the command
-    // line are handed to the same open road as the platform's file-open requests. True when a main window
-    // exists.
+    // Declares the visible application settings (the preferences pages) in a new manager that writes the store,
+    // reading every start value from the store.
+    void InitializeProperties();
+    // Declares the hidden application settings the same way.
+    void InitializeHiddenProperties();
+
+    CLanguageManager& GetLanguageManager() { return m_languageManager; }
+    const CLanguageManager& GetLanguageManager() const { return m_languageManager; }
+
+    // Start-up: splash screen, a pending reset to factory settings, the music font, the recent-file list, the
+    // settings owner, the language (asked for on a first start) and its translation, the settings, the main
+    // window with its geometry, the start counter, then the files asked for meanwhile (the command line's
+    // included). True when the main window was created.
     bool InitInstance() override;
     // Removes the task filter, then the framework's shut-down (which stores the recent-file list).
     int ExitInstance() override;
     void InstallHandlers() override;
+    // The documents' consent to close (each modified one asks Save, Don't Save or Cancel); true without a
+    // document manager.
+    bool SaveAllModified() override;
+    // When the store holds the reset request, forgets the language and empties the whole store, so that this
+    // start runs as a first start.
+    void HandleResetToFactorySettings();
+    // The splash image of the edition and the selected language (no image while no language is chosen).
+    QString GetSplashImageName() const;
+    // The command-line pseudo-paths that start recognition and scanning. Only these exact names trigger the
+    // commands: a file of the same name in a folder is an ordinary file.
+    static constexpr const char* kStartRecognitionPath = ".startrecognition";
+    static constexpr const char* kStartScanningPath = ".startscanning";
+    static constexpr unsigned kCommandRecognition = 32863;
+    static constexpr unsigned kCommandAcquire = 32867;
+    static constexpr unsigned kCommandTaskWindow = 32899;
     // Registers the embedded music font with Qt's font database. A font that cannot be registered does not stop
     // the start; the answer is always true.
     bool VerifyFontVersion();
@@ -55,6 +98,8 @@ public:
     // An empty fn throws std::bad_function_call. When the task cannot run (the event loop drops it, or no
     // application object exists), the call returns without fn having run rather than waiting for ever.
     void ExecInMainThread(const std::function<void()>& fn);
+    // Runs the dialog modally on the user-interface thread and returns its result.
+    int DoModalInMainThread(CDialog* dialog);
     // Shows a modal message box with OK and Cancel over the active modal widget on the user-interface thread;
     // returns the Win32 code of the button pressed (0 when the box could not be shown).
     int MessageBoxInMainThread(const char* text, const char* caption);
@@ -66,14 +111,23 @@ public:
 
     // Whether the system appearance was dark when the application started.
     bool IsDarkAppearance() const { return m_bDarkAppearance; }
+    // The colour theme chosen at construction (dark or light by the appearance); owned here.
+    CTheme* GetTheme() { return m_pTheme.get(); }
+    const CTheme* GetTheme() const { return m_pTheme.get(); }
 
 private:
+    // Adds one to the start counter; every thousandth start is congratulated.
+    void CountStart();
     // Sends each file named on the command line through the file-open handler, as the platform would.
     void OpenCommandLineFiles();
 
     static CNotavia4App* s_application;
 
     bool m_bDarkAppearance = false;
+    std::unique_ptr<CTheme> m_pTheme;
+    // The main window start-up made, while it exists.
+    QPointer<CMainFrame> m_pMainFrame;
+    CLanguageManager m_languageManager;
     // Serialises the main-thread calls of several threads.
     std::recursive_mutex m_mainThreadLock;
     // Paths asked for before the main window existed, in the order asked (UTF-8).

@@ -195,6 +195,9 @@ public:
 
     // The action of the id, or null.
     NVQtAction* GetAction(unsigned nID);
+    // The action of the id, made without handlers when there is none yet: a menu shows such a command greyed
+    // out until a class registers a handler for it.
+    NVQtAction* GetOrCreateAction(unsigned nID) { return FindOrCreateAction(nID); }
     const NVQtAction* GetAction(unsigned nID) const;
     // Every live action, in creation order.
     std::vector<NVQtAction*> GetActions() const;

@@ -196,6 +196,9 @@ constexpr CStringTableEntry kEnglish[] = {
     {46029, "Default Centered"},
     {46030, "Default Left"},
     {46031, "Default Right"},
+    {54016, "Document Preferences"},
+    {54017, "Program Preferences"},
+    {57349, "%1!\nCongratulations!"},
     {57665, "Quit the application; prompts to save documents\nExit"},
     {61441, ""},
     {61443, "untitled"},
@@ -241,6 +244,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {63065, "Ossia (top)"},
     {63066, "Ossia (bottom)"},
     {63503, "Edit tempo"},
+    {63539, "Notavia Sample Files"},
 };
 static_assert(IsStrictlySortedById(kEnglish), "string ids must be sorted and unique");
 } // namespace

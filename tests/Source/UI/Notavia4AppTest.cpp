@@ -9,11 +9,19 @@
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
 #include "Source/Mac/MacMFC/MacMain.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/UI/Dialogs/LanguageSettingsDlg.h"
+#include "Source/UI/DocumentSettings.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Themes/DarkTheme.h"
+#include "Source/UI/Themes/LightTheme.h"
 #include "base/command_line.h"
+#include "tests/support/DocumentFakes.h"
 #include "tests/support/LocaleGuard.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/SettingsSandbox.h"
@@ -21,14 +29,25 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 
 #include <atomic>
@@ -71,10 +90,15 @@ template <typename Body> void RunChild(Body body) {
 // What start-up sets before the application object exists, with the settings store and the data folder in
 // temporary folders.
 struct CAppEnvironment {
-    CAppEnvironment() {
+    // With chooseLanguage the store already names English, so start-up asks nothing.
+    explicit CAppEnvironment(bool chooseLanguage = true) {
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
         QCoreApplication::setOrganizationName("Velmora");
         QCoreApplication::setApplicationName("Notavia Reader");
+        if (chooseLanguage) {
+            CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+            store.SetString("Language", "Language", "English");
+        }
     }
     nvtest::CSettingsSandbox settings;
     QTemporaryDir data;
@@ -175,19 +199,15 @@ TEST(Notavia4AppDeathTest, ConstructionMakesTheApplicationKnownAndNumbersFollowN
     });
 }
 
-TEST(Notavia4AppDeathTest, StartsAndRunsWithoutAMainWindowAndReturnsAtOnce) {
+TEST(Notavia4AppDeathTest, RunWithoutAMainWindowReturnsAtOnce) {
     EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         bool taskRan = false;
         NVQtPostTask([&] { taskRan = true; });
         EXPECT_TRUE(app.CWinApp::InitApplication());
-        EXPECT_FALSE(app.InitInstance()); // no main window came up
         EXPECT_EQ(app.CWinApp::Run(), 0);
         EXPECT_FALSE(taskRan) << "no event loop may run without a main window";
-        EXPECT_EQ(static_cast<IPropertiesOwner*>(CGProperties::getInstance()), static_cast<IPropertiesOwner*>(&app));
-        EXPECT_NE(app.m_pRecentFileList, nullptr);
-        EXPECT_EQ(app.m_pRecentFileList->GetSize(), 4);
     });
 }
 
@@ -263,7 +283,8 @@ TEST(Notavia4AppDeathTest, FileOpenRequestsArePostedAndQueuedUntilTheMainWindowE
         CAppEnvironment environment;
         CTestApp app;
         app.CWinApp::InitApplication();
-        app.InitInstance();
+        // The framework's share of start-up (its handlers), without the main window.
+        app.CWinApp::InitInstance();
         auto* score = new CRecordingTemplate(".enf");
         auto* midi = new CRecordingTemplate(".mid");
         app.AddDocTemplate(score);
@@ -342,17 +363,11 @@ TEST(Notavia4AppDeathTest, FilesOnTheCommandLineTakeTheFileOpenRoad) {
         app.AddDocTemplate(score);
         app.AddDocTemplate(midi);
 
-        // Start-up without a main window: the paths are posted, then wait in the queue.
-        app.InitInstance();
+        // Start-up posts the paths; they open from the event loop, with the main window in place.
+        EXPECT_TRUE(app.InitInstance());
         EXPECT_TRUE(app.asked.empty());
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(app.asked, (std::vector<std::string>{"/scores/one.enf", "/songs/two.mid"}));
-        EXPECT_TRUE(score->opened.empty());
-
-        CMainWindowStandIn main;
-        app.m_pMainWnd = &main.window;
-        app.ProcessDeferredDocumentFileOpens();
-        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(score->opened, (std::vector<std::string>{"/scores/one.enf"}));
         EXPECT_EQ(midi->opened, (std::vector<std::string>{"/songs/two.mid"}));
     });
@@ -433,8 +448,6 @@ TEST(Notavia4AppDeathTest, ARecentFileThatNoLongerOpensLeavesTheListWithoutAGap)
         app.InitInstance();
         auto* score = new CRecordingTemplate(".enf"); // opens nothing: every open fails
         app.AddDocTemplate(score);
-        CMainWindowStandIn main;
-        app.m_pMainWnd = &main.window;
         for (const char* path : {"/a/1.enf", "/a/2.enf", "/a/3.enf", "/a/4.enf"})
             app.AddToRecentFileList(path);
         // Slots: 4, 3, 2, 1. The second slot (id + 1) fails to open.
@@ -623,6 +636,371 @@ TEST(Notavia4AppDeathTest, ShellCommandsKeepTheCommandLineRecordARecord) {
 
         CCommandLineInfo fileNew;
         EXPECT_FALSE(app.ProcessShellCommand(fileNew)); // no main window
+    });
+}
+
+// ---- Start-up, main window, settings, themes
+
+CMacPreferences Store() {
+    return CMacPreferences("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+}
+
+// Presses OK on the language dialog when it shows.
+void AnswerLanguageDialog(nvtest::ModalAnswerer& answerer, const char* language = nullptr) {
+    answerer.Handle([language](QWidget* dialog) {
+        auto* combo = dialog->findChild<QComboBox*>("comboBox");
+        if (combo && language)
+            combo->setCurrentText(QString::fromUtf8(language));
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            box->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+TEST(Notavia4AppDeathTest, AFirstStartAsksForTheLanguageAndTheNextDoesNot) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment(false);
+        {
+            CTestApp app;
+            nvtest::ModalAnswerer answerer;
+            AnswerLanguageDialog(answerer);
+            app.CWinApp::InitApplication();
+            ASSERT_TRUE(app.InitInstance());
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_EQ(answerer.Seen()[0].className, "nv::NVQtDialog");
+            EXPECT_EQ(std::string(Store().GetString("Language", "Language", "")), "English");
+            EXPECT_EQ(Store().GetInt("Settings", "92", -1), 1);
+            auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_EQ(frame->GetMenuBarId(), 128u);
+            EXPECT_EQ(frame->menuBar()->actions().size(), 3);
+            EXPECT_NE(frame->GetMDIArea(), nullptr);
+            EXPECT_EQ(static_cast<IPropertiesOwner*>(CGProperties::getInstance()),
+                      static_cast<IPropertiesOwner*>(&app));
+            EXPECT_EQ(app.m_pRecentFileList->GetSize(), 4);
+        }
+        {
+            CTestApp app;
+            nvtest::ModalAnswerer answerer;
+            app.CWinApp::InitApplication();
+            ASSERT_TRUE(app.InitInstance());
+            EXPECT_TRUE(answerer.Seen().empty()) << "the language was asked for again";
+            EXPECT_EQ(Store().GetInt("Settings", "92", -1), 2);
+        }
+        // A name in other letter case is no choice.
+        Store().SetString("Language", "Language", "english");
+        {
+            CTestApp app;
+            nvtest::ModalAnswerer answerer;
+            AnswerLanguageDialog(answerer, "Deutsch");
+            app.CWinApp::InitApplication();
+            ASSERT_TRUE(app.InitInstance());
+            EXPECT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_EQ(std::string(Store().GetString("Language", "Language", "")), "Deutsch");
+            EXPECT_EQ(app.GetSplashImageName(), ":/splash/ReaderSplash_ger.png");
+        }
+    });
+}
+
+TEST(Notavia4AppDeathTest, EveryThousandthStartIsCongratulated) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        Store().SetInt("Settings", "92", 998);
+        for (int start = 999; start <= 1001; ++start) {
+            CTestApp app;
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Ok);
+            app.CWinApp::InitApplication();
+            ASSERT_TRUE(app.InitInstance());
+            EXPECT_EQ(app.GetHiddenPropertyValue_int(CNotavia4App::kSettingStartCount), start);
+            ASSERT_EQ(answerer.Seen().size(), start == 1000 ? 1u : 0u) << start;
+            if (start == 1000) {
+                EXPECT_EQ(answerer.Seen()[0].text, "1000!\nCongratulations!");
+                EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Information);
+            }
+        }
+    });
+}
+
+TEST(Notavia4AppDeathTest, TheResetRequestEmptiesTheStoreOnce) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        Store().SetInt("Settings", "92", 41);
+        Store().SetInt("ResetToFactoryDefault", "ResetToFactoryDefault", 1);
+        CTestApp app;
+        nvtest::ModalAnswerer answerer;
+        AnswerLanguageDialog(answerer);
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(answerer.Seen().size(), 1u) << "a reset start asks for the language";
+        EXPECT_EQ(Store().GetInt("Settings", "92", -1), 1);
+        EXPECT_EQ(Store().GetInt("ResetToFactoryDefault", "ResetToFactoryDefault", -1), -1);
+    });
+}
+
+TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        Store().SetInt("Settings", "20b5", 2);          // 8373, read from the store
+        Store().SetInt("Settings", "201", 7);           // 513, never read from the store
+        Store().SetString("Settings", "10a", "/music"); // 266
+        CTestApp app;
+        app.InitializeProperties();
+        app.InitializeHiddenProperties();
+        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 108u);
+        EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
+        EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
+
+        EXPECT_DOUBLE_EQ(app.GetPropertyValue_double(49), 4.3);
+        EXPECT_EQ(app.GetPropertyValue_int(8373), 2);
+        EXPECT_EQ(app.GetPropertyValue_dword(1565), 0x6DA4F4u);
+        EXPECT_TRUE(app.GetPropertyValue_bool(67));
+        EXPECT_EQ(app.GetPropertyValue_int(8372), 1);
+        EXPECT_EQ(app.GetPropertyValue_dword(1299), 0xC0C0C0u);
+        EXPECT_EQ(app.GetPropertyValue_dword(1446), 0x8000FFu);
+        EXPECT_EQ(app.GetPropertyValue_int(1046), 75);
+        EXPECT_EQ(app.GetPropertyValue_int(1029), 130);
+        EXPECT_EQ(app.GetPropertyValue_int(8240), 5);
+        EXPECT_EQ(std::string(app.GetPropertyValue_string(8213)), "Times New Roman");
+        EXPECT_EQ(app.GetPropertyValue_int(8300), 1);
+
+        EXPECT_EQ(app.GetHiddenPropertyValue_int(513), 0);
+        EXPECT_EQ(app.GetHiddenPropertyValue_int(227), 317);
+        EXPECT_EQ(app.GetHiddenPropertyValue_dword(196), 0xCC0020u);
+        EXPECT_EQ(app.GetHiddenPropertyValue_int(1060), 210);
+        EXPECT_EQ(app.GetHiddenPropertyValue_int(1283), 1);
+        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(266)), "/music");
+        EXPECT_TRUE(app.GetHiddenPropertyValue_binary(8346).empty());
+
+        // Ids nobody declares answer the missing values.
+        EXPECT_FALSE(app.GetPropertyValue_bool(80));
+        EXPECT_EQ(app.GetPropertyValue_int(769), -1);
+        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8344)), "error");
+
+        // Every write reaches the store at once; declaring again reads the store anew.
+        app.SetPropertyValue_int(8243, 0);
+        EXPECT_EQ(Store().GetInt("Settings", "2033", -1), 0);
+        app.InitializeProperties();
+        EXPECT_EQ(app.GetPropertyValue_int(8243), 0);
+
+        // A document's own settings start from their defaults; the common ones from the application's store.
+        IPropertiesOwner owner;
+        DeclareDocumentProperties(owner);
+        DeclareDocumentHiddenProperties(owner);
+        EXPECT_FALSE(owner.GetPropertiesManager()->IsPersistent());
+        EXPECT_EQ(owner.GetPropertyValue_int(8243), 0);
+        EXPECT_EQ(owner.GetPropertyValue_int(8240), 5);
+        EXPECT_EQ(std::string(owner.GetPropertyValue_string(8293)), "Arial");
+        EXPECT_EQ(std::string(owner.GetPropertyValue_string(8256)), "Times New Roman");
+        EXPECT_FALSE(owner.GetPropertyValue_bool(8287));
+        EXPECT_EQ(owner.GetPropertyValue_int(8326), 15);
+        EXPECT_EQ(owner.GetHiddenPropertyValue_int(8299), 2);
+        EXPECT_EQ(std::string(owner.GetPropertyValue_string(8261)), "error");
+        owner.SetPropertyValue_int(8240, 1);
+        EXPECT_EQ(Store().GetInt("Settings", "2030", -1), -1) << "a document wrote the store";
+    });
+}
+
+TEST(Notavia4AppDeathTest, ThemeFollowsTheAppearanceAndColoursTheApplication) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        qputenv("NV_APPEARANCE", "dark");
+        {
+            CTestApp app;
+            ASSERT_NE(CTheme::Get(), nullptr);
+            EXPECT_NE(dynamic_cast<CDarkTheme*>(CTheme::Get()), nullptr);
+            EXPECT_EQ(CTheme::GetColor(CTheme::Text).name(), "#dddddd");
+            EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Window).name(), "#3a3a3a");
+            app.InitializeProperties();
+            CGProperties::getInstance() = &app;
+            CTheme::Get()->SetKaraokeViewColor(CTheme::CurrentLyric, 0x123456);
+            EXPECT_EQ(app.GetPropertyValue_dword(8386), 0x123456u);
+            EXPECT_EQ(app.GetPropertyValue_dword(1446), 0x8000FFu);
+            EXPECT_EQ(CTheme::Get()->GetKaraokeViewColor(CTheme::CurrentLyric), 0x123456u);
+        }
+        qputenv("NV_APPEARANCE", "light");
+        CTestApp app;
+        EXPECT_NE(dynamic_cast<CLightTheme*>(CTheme::Get()), nullptr);
+        EXPECT_EQ(CTheme::GetColor(CTheme::Text).name(), "#3a393a");
+        EXPECT_EQ(CTheme::GetColorRef(CTheme::TabBarBackground), 0x00c3740bu);
+    });
+}
+
+TEST(Notavia4AppDeathTest, TheMainWindowKeepsItsGeometryAndClosingEndsTheApplication) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        {
+            CTestApp app;
+            app.CWinApp::InitApplication();
+            ASSERT_TRUE(app.InitInstance());
+            auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+            ASSERT_NE(frame, nullptr);
+            frame->showNormal();
+            frame->setGeometry(40, 50, 700, 500);
+            QCoreApplication::processEvents();
+            QPointer<QWidget> watched(frame);
+            EXPECT_TRUE(frame->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(watched.isNull()) << "the closed main window is still there";
+            EXPECT_EQ(app.m_pMainWnd, nullptr);
+            EXPECT_FALSE(app.GetHiddenPropertyValue_binary(CNotavia4App::kSettingMainWindowGeometry).empty());
+        }
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isMaximized());
+        EXPECT_EQ(frame->size(), QSize(700, 500));
+    });
+}
+
+TEST(Notavia4AppDeathTest, ClosingWithAModifiedDocumentAsksAndCancelKeepsEverythingOpen) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        using nvtest::CFakeDocument;
+        using nvtest::CFakeFrame;
+        using nvtest::CFakeView;
+        nvtest::ResetDocumentFakes();
+        auto* pTemplate = new CMultiDocTemplate(129, RUNTIME_CLASS(CFakeDocument), RUNTIME_CLASS(CFakeFrame),
+                                                RUNTIME_CLASS(CFakeView));
+        app.AddDocTemplate(pTemplate);
+        CDocument* pDocument = pTemplate->OpenDocumentFile(nullptr, true);
+        ASSERT_NE(pDocument, nullptr);
+        pDocument->SetModifiedFlag(true);
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Cancel);
+        EXPECT_FALSE(frame->close());
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_TRUE(answerer.Seen()[0].buttons.testFlag(QMessageBox::Save) ||
+                    answerer.Seen()[0].buttons.testFlag(QMessageBox::Yes));
+        EXPECT_TRUE(answerer.Seen()[0].buttons.testFlag(QMessageBox::Cancel));
+        EXPECT_EQ(app.m_pMainWnd, frame);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+
+        answerer.Answer(QMessageBox::No);
+        frame->close();
+        EXPECT_EQ(answerer.Seen().size(), 2u);
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+    });
+}
+
+TEST(Notavia4AppDeathTest, TheMainWindowKeepsTheMenusOfEachBar) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetMenuBarId(), 128u);
+        frame->SetMenuBar(129);
+        EXPECT_EQ(frame->menuBar()->actions().size(), 5);
+        frame->SetMenuBar(128);
+        EXPECT_EQ(frame->menuBar()->actions().size(), 3);
+        // Each bar is built once and kept; an unknown id gives an empty bar.
+        EXPECT_EQ(frame->GetMenuCollection(129).size(), 5u);
+        EXPECT_EQ(frame->GetMenuCollection(129), frame->GetMenuCollection(129));
+        EXPECT_TRUE(frame->GetMenuCollection(131).empty());
+    });
+}
+
+TEST(Notavia4AppDeathTest, DroppedFilesOpenOneByOneAndOnlyLocalFiles) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        app.asked.clear();
+
+        QMimeData data;
+        data.setUrls({QUrl("https://example.org/a.enf"), QUrl::fromLocalFile("/tmp/one.enf"),
+                      QUrl::fromLocalFile("/tmp/two.mid")});
+        QDragEnterEvent refused(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &refused);
+        EXPECT_FALSE(refused.isAccepted());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame, &drop);
+        EXPECT_TRUE(app.asked.empty()) << "opening must wait until the drop is over";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(app.asked, (std::vector<std::string>{"/tmp/one.enf", "/tmp/two.mid"}));
+    });
+}
+
+TEST(Notavia4AppDeathTest, OnlyTheBarePseudoPathsStartRecognitionOrScanning) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* score = new CRecordingTemplate(".enf");
+        app.AddDocTemplate(score);
+        EXPECT_EQ(app.OpenDocumentFile(".startrecognition"), nullptr);
+        EXPECT_EQ(app.OpenDocumentFile(".startscanning"), nullptr);
+        EXPECT_TRUE(score->opened.empty());
+        // A user's file of that name is a file.
+        app.OpenDocumentFile("/home/user/.startrecognition");
+        EXPECT_EQ(score->opened, (std::vector<std::string>{"/home/user/.startrecognition"}));
+    });
+}
+
+TEST(Notavia4AppDeathTest, ADialogRunsModallyOnTheUserInterfaceThreadForAWorker) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        InitThreading();
+        nvtest::ModalAnswerer answerer;
+        AnswerLanguageDialog(answerer, "Deutsch");
+        CLanguageSettingsDlg dialog(app.GetLanguageManager(), nullptr);
+        std::atomic<int> result{-5};
+        std::thread worker([&] { result = app.DoModalInMainThread(&dialog); });
+        while (result == -5)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worker.join();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(app.GetLanguageManager().GetSelectedLanguage(), QLocale::German);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+    });
+}
+
+// A picture of the main window as a user sees it after start-up, for a look by eye. Runs only when
+// NV_SCREENSHOT names the file to write, under a real window system, for example:
+//   NV_SCREENSHOT=/tmp/main.png QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
+//   build/test/tests/nv_ui_tests --gtest_filter='*MainWindowScreenshot*' (one command line)
+TEST(Notavia4AppDeathTest, MainWindowScreenshot) {
+    const QByteArray target = qgetenv("NV_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "NV_SCREENSHOT names no file";
+    EXPECT_CHILD_PASSES([target] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->menuBar()->actions().front()->menu()->popup(frame->mapToGlobal(QPoint(10, 30)));
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QScreen* screen = frame->screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
     });
 }
 

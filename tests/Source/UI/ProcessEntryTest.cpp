@@ -1,14 +1,18 @@
 // Starts the built program the way a user does, headless, with its folders in a temporary place, and looks at
 // what it leaves behind.
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 #include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -20,6 +24,7 @@ QString ProgramPath() {
 
 struct CRun {
     int exitCode = -1;
+    bool started = false;
     bool finished = false;
     QString errors;
 };
@@ -36,7 +41,18 @@ protected:
 
     QString DataFolder() const { return root.filePath("data/Velmora/Notavia Reader"); }
 
+    // The program's settings store, seen from here.
+    nv::CMacPreferences Store() {
+        QSettings::setPath(nv::CSettingsFileFormat::Get(), QSettings::UserScope, root.filePath("config"));
+        return nv::CMacPreferences("Velmora", "Notavia Reader", nv::CMacPreferences::CurrentUser,
+                                   nv::CMacPreferences::AnyHost);
+    }
+
+    // Starts the program with the language already chosen, waits until its main window is up (it counts the
+    // start right after showing it), then asks it to quit as the session would and waits for its end.
     CRun Start(const QStringList& arguments) {
+        Store().SetString("Language", "Language", "English");
+        const int startsBefore = Store().GetInt("Settings", "92", 0);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -47,6 +63,13 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(ProgramPath(), arguments);
         CRun run;
+        QElapsedTimer waited;
+        waited.start();
+        while (Store().GetInt("Settings", "92", 0) == startsBefore && waited.elapsed() < 60000 &&
+               process.state() != QProcess::NotRunning)
+            process.waitForFinished(50);
+        run.started = Store().GetInt("Settings", "92", 0) == startsBefore + 1;
+        process.terminate();
         run.finished = process.waitForFinished(60000);
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.errors = QString::fromUtf8(process.readAllStandardError());
@@ -59,9 +82,17 @@ protected:
 TEST_F(ProcessEntryTest, StartsHeadlessMakesTheDataFolderAndEndsWithZero) {
     ASSERT_FALSE(QFileInfo::exists(DataFolder()));
     const CRun run = Start({});
+    EXPECT_TRUE(run.started) << run.errors.toStdString();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    // Closing stored the main window's geometry for the next start.
+    unsigned char* data = nullptr;
+    unsigned size = 0;
+    EXPECT_TRUE(Store().GetBinary("Settings", "209a", &data, &size) != 0 && size > 0);
+    delete[] data;
+    EXPECT_TRUE(Start({}).started);
+    EXPECT_EQ(Store().GetInt("Settings", "92", 0), 2);
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + "/Notavia.log")) << "no log file without the switch";
 }
 

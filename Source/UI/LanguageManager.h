@@ -1,0 +1,56 @@
+// The user-interface language: English (the source texts, no translation file) or German (translation files
+// loaded at start-up). The choice lives in the settings store, section "Language", key "Language", as "English"
+// or "Deutsch"; any other text counts as no choice, so the next start asks again. Translators are installed only
+// during start-up, so a new choice takes effect at the next start.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <QLocale>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class QTranslator;
+
+namespace nv {
+
+class CLanguageManager {
+public:
+    CLanguageManager();
+    ~CLanguageManager();
+    CLanguageManager(const CLanguageManager&) = delete;
+    CLanguageManager& operator=(const CLanguageManager&) = delete;
+
+    // English, then German.
+    static const std::vector<QLocale::Language>& GetAvailableLanguages();
+    // "English", "Deutsch", else "".
+    static CString GetLanguageName(QLocale::Language language);
+    // "eng", "ger", else "" (names the splash and About images).
+    static CString GetLanguageShortname(QLocale::Language language);
+    // 75 for exactly "English", 94 for exactly "Deutsch", 0 (no choice) otherwise.
+    static QLocale::Language GetQLanguage(const CString& name);
+
+    // The stored choice; 0 when none.
+    QLocale::Language GetSelectedLanguage() const;
+    // Stores the language's name ("" for a language other than the two).
+    void SetSelectedLanguage(const QLocale::Language& language);
+    void SetSelectedLanguage(const CString& name);
+
+    // Loads the application's translation for the stored language from the translations folder beside the
+    // executable and installs it, then Qt's own; a missing file leaves the texts English and logs a warning.
+    void InstallTranslator(QApplication* application);
+
+    // The folder the translation files are looked up in.
+    static QString GetTranslationsDirectory();
+
+private:
+    QTranslator& Translator(int key);
+
+    // Key 0 the application's translator, key 1 Qt's own.
+    std::map<int, std::unique_ptr<QTranslator>> m_translators;
+};
+
+} // namespace nv

@@ -1,0 +1,282 @@
+#include "Source/UI/MainFrm.h"
+
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/AfxState.h"
+#include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/Threads/WinThread.h"
+#include "Source/Mac/MacMFC/WinApi/Profile.h"
+#include "Source/UI/MenuTables.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Themes/Theme.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+namespace nv {
+
+CMainFrame::CMainFrame() : QMainWindow(nullptr) {
+    AfxGetModuleState()->m_pMainWnd = this;
+    SetupForm();
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAcceptDrops(true);
+    m_pMdiArea->setActivationOrder(QMdiArea::StackingOrder);
+    if (const CTheme* pTheme = CTheme::Get())
+        m_pStatusBar->setStyleSheet(pTheme->GetStatusBarStyleSheet());
+    CMenu::SetMenuBarInstaller([this](unsigned id) {
+        if (AfxGetModuleState()->m_pMainWnd == this)
+            SetMenuBar(id);
+    });
+    // The command registry (every class's RegisterActions) exists before the window is created.
+    NVQtActionManager::Get();
+}
+
+CMainFrame::~CMainFrame() {
+    CMenu::SetMenuBarInstaller(nullptr);
+    if (QMenuBar* pBar = menuBar())
+        pBar->clear();
+    for (auto& entry : m_menuCache) {
+        for (QMenu* pMenu : entry.second)
+            delete pMenu;
+    }
+    m_menuCache.clear();
+    if (AfxGetModuleState()->m_pMainWnd == this)
+        AfxGetModuleState()->m_pMainWnd = nullptr;
+    if (CWinThread* pThread = AfxGetThread(); pThread && pThread->m_pMainWnd == this)
+        pThread->m_pMainWnd = nullptr;
+    // The window is going away with the object: the frame part must not delete it a second time.
+    RemovePtrFromProperty();
+    m_hWnd = nullptr;
+}
+
+void CMainFrame::SetupForm() {
+    if (objectName().isEmpty())
+        setObjectName("CMainFrame");
+    resize(840, 583);
+    m_pCentralWidget = new QWidget(this);
+    m_pCentralWidget->setObjectName("centralwidget");
+    m_pLayout = new QHBoxLayout(m_pCentralWidget);
+    m_pLayout->setObjectName("horizontalLayout");
+    m_pMdiArea = new NVQtMdiArea(m_pCentralWidget);
+    m_pMdiArea->setObjectName("mdiArea");
+    m_pMdiArea->setFrameShape(QFrame::StyledPanel);
+    m_pMdiArea->setFrameShadow(QFrame::Raised);
+    m_pLayout->addWidget(m_pMdiArea);
+    setCentralWidget(m_pCentralWidget);
+    m_pStatusBar = new QStatusBar(this);
+    m_pStatusBar->setObjectName("statusbar");
+    setStatusBar(m_pStatusBar);
+    setWindowTitle(QString());
+}
+
+bool CMainFrame::LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+    Attach(this);
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return false;
+    SetMenuBar(nIDResource);
+    InstallHandlers();
+    return true;
+}
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT) {
+    NVQtActionManager::Get()->UpdateCommandUI();
+    RegisterForQtEvents({QEvent::Close, QEvent::Show});
+    return 0;
+}
+
+void CMainFrame::OnClose() {
+    SaveGeometry();
+    CMDIFrameWnd::OnClose();
+    // Still here: a document refused to close. The window stays open.
+    if (!m_bDestroying)
+        SetHandlerResult(true);
+}
+
+bool CMainFrame::DestroyWindow() {
+    m_bDestroying = true;
+    if (AfxGetModuleState()->m_pMainWnd == this)
+        AfxGetModuleState()->m_pMainWnd = nullptr;
+    if (CWinThread* pThread = AfxGetThread(); pThread && pThread->m_pMainWnd == this)
+        pThread->m_pMainWnd = nullptr;
+    hide();
+    // Called from inside this window's close event: the object goes once the event is over.
+    deleteLater();
+    QCoreApplication::quit();
+    return true;
+}
+
+void CMainFrame::GetClientRect(RECT* lpRect) const {
+    if (!lpRect)
+        return;
+    CRect desktop;
+    GetDesktopRect(desktop);
+    *lpRect = desktop;
+}
+
+CRect CMainFrame::GetCentralRect() const {
+    const QPoint origin = m_pMdiArea->mapTo(this, QPoint(0, 0));
+    return CRect(origin.x(), origin.y(), origin.x() + m_pMdiArea->width(), origin.y() + m_pMdiArea->height());
+}
+
+// ---- Menus
+
+std::vector<QMenu*> CMainFrame::GetMenuCollection(unsigned id) {
+    auto found = m_menuCache.find(id);
+    if (found == m_menuCache.end()) {
+        std::vector<QMenu*> menus;
+        for (CMenu* pMenu : CreateMenuCollection(id))
+            menus.push_back(pMenu);
+        found = m_menuCache.emplace(id, std::move(menus)).first;
+    }
+    return found->second;
+}
+
+void CMainFrame::SetMenuBar(unsigned id) {
+    QMenuBar* pBar = menuBar();
+    // The menus stay in the cache; only the bar lets go of them.
+    pBar->clear();
+    for (QMenu* pMenu : GetMenuCollection(id))
+        pBar->addMenu(pMenu);
+    m_nMenuBarId = id;
+}
+
+// ---- Geometry
+
+void CMainFrame::SaveGeometry() {
+    CNotavia4App* pApp = CNotavia4App::GetInstance();
+    if (!pApp)
+        return;
+    const std::vector<char> geometry = GetGeometry();
+    pApp->SetHiddenPropertyValue_binary(CNotavia4App::kSettingMainWindowGeometry,
+                                        std::vector<unsigned char>(geometry.begin(), geometry.end()));
+}
+
+void CMainFrame::RestoreGeometry() {
+    CNotavia4App* pApp = CNotavia4App::GetInstance();
+    const std::vector<unsigned char> stored =
+        pApp ? pApp->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMainWindowGeometry)
+             : std::vector<unsigned char>();
+    if (stored.empty() || !SetGeometry(std::vector<char>(stored.begin(), stored.end()))) {
+        // Without a window manager a maximised window keeps its size: it is given the screen first.
+        if (QScreen* pScreen = screen())
+            setGeometry(pScreen->availableGeometry());
+        showMaximized();
+        return;
+    }
+    show();
+}
+
+// ---- Bars
+
+void CMainFrame::DockControlBar(QToolBar* bar, unsigned dockBarId, QToolBar* before) {
+    if (!bar)
+        return;
+    if (before) {
+        insertToolBar(before, bar);
+        return;
+    }
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    if (dockBarId == 59420)
+        area = Qt::LeftToolBarArea;
+    else if (dockBarId == 59421)
+        area = Qt::RightToolBarArea;
+    else if (dockBarId == 59422)
+        area = Qt::BottomToolBarArea;
+    addToolBar(area, bar);
+}
+
+void CMainFrame::SetActionHoverTooltip(unsigned id) {
+    CString text;
+    if (!text.LoadString(id))
+        return;
+    // The long description comes before the first line break, the short tip after it.
+    QString description = text.GetString();
+    const int lineBreak = description.indexOf('\n');
+    if (lineBreak >= 0) {
+        const QString tip = description.mid(lineBreak + 1);
+        description = description.left(lineBreak);
+        if (description.isEmpty())
+            description = tip;
+    }
+    CFrameWnd* pActive = GetActiveFrame();
+    if (!pActive || pActive == this)
+        return;
+    if (QWidget* pWidget = pActive->GetSafeHwnd()) {
+        if (auto* pBar = pWidget->findChild<QStatusBar*>())
+            pBar->showMessage(description);
+    }
+}
+
+// ---- Activation
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    // The main window lost the activation to another window: nothing changed among the documents.
+    if (!window && !windows.isEmpty())
+        return;
+    CFrameWnd* pActive = GetActiveFrame();
+    if (pActive && pActive != this) {
+        CFrameWnd* pPrevious = nullptr;
+        if (windows.size() >= 2)
+            pPrevious = GetChildBy(windows[windows.size() - 2]);
+        if (pPrevious && pPrevious != pActive)
+            pPrevious->OnActivate(0, nullptr, false);
+        pActive->OnActivate(1, pPrevious, false);
+    }
+    if (!window)
+        SetMenuBar(kIdleMenuBar);
+}
+
+// ---- Dropped files
+
+namespace {
+
+bool IsFileDrop(const QMimeData* pData, Qt::DropAction action) {
+    return action == Qt::CopyAction && pData && pData->hasUrls();
+}
+
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!IsFileDrop(event->mimeData(), event->proposedAction()))
+        return;
+    event->setDropAction(event->proposedAction());
+    event->accept();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    if (!IsFileDrop(event->mimeData(), event->proposedAction()))
+        return;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        // Only files of this computer can be opened; a web address or the like is no path.
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (path.isEmpty())
+            continue;
+        const std::string utf8 = path.toUtf8().toStdString();
+        NVQtPostTask([utf8] {
+            if (CNotavia4App* pApp = CNotavia4App::GetInstance())
+                pApp->OpenDocumentFile(utf8.c_str());
+        });
+    }
+    event->acceptProposedAction();
+}
+
+} // namespace nv

@@ -1,0 +1,94 @@
+// The application's single top-level window: a Qt main window that is at the same time the framework's MDI frame.
+// It holds the MDI area in which every document window lives, the status bar and the menu bar. It switches the
+// menu bar when another document window becomes active (menus are built once per menu-bar id and kept), stores
+// and restores its geometry, and opens files dropped on it one by one from the event loop.
+//
+// The window and the frame are one object: destroying the frame destroys the window later, from the event loop,
+// since closing happens inside the window's own close event.
+#pragma once
+
+#include "Source/Mac/MacMFC/CMDIFrameWnd.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <vector>
+
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QHBoxLayout;
+
+namespace nv {
+
+class NVQtMdiArea;
+
+// The framework's MDI client window object; nothing is routed through it.
+class CMDIClientWnd : public CWnd {
+public:
+    LRESULT OnMDIDestroy(WPARAM, LPARAM) { return 0; }
+};
+
+class CMainFrame : public QMainWindow, public CMDIFrameWnd {
+    Q_OBJECT
+public:
+    // Menu bar shown while no document window is active.
+    static constexpr unsigned kIdleMenuBar = 128;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Makes this window the frame part's widget, creates it and shows the menu bar of id; installs the frame's
+    // event handlers.
+    bool LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) override;
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnClose() override;
+    // Removes the frame from the framework and deletes the window from the event loop.
+    bool DestroyWindow() override;
+    void GetClientRect(RECT* lpRect) const;
+
+    NVQtMdiArea* GetMDIArea() override { return m_pMdiArea; }
+    const NVQtMdiArea* GetMDIArea() const override { return m_pMdiArea; }
+    // The MDI area's rectangle in main-window coordinates.
+    CRect GetCentralRect() const;
+
+    // Shows the menus of the menu bar id (built on first use and kept for the window's life).
+    void SetMenuBar(unsigned id);
+    std::vector<QMenu*> GetMenuCollection(unsigned id);
+    // The menu-bar id shown now.
+    unsigned GetMenuBarId() const { return m_nMenuBarId; }
+
+    // The main window's geometry in hidden setting 8346; restoring shows the window, maximised when the setting
+    // is empty or cannot be applied.
+    void SaveGeometry();
+    void RestoreGeometry();
+
+    // Adds the bar to the tool-bar area of the dock-bar id (59420 left, 59421 right, 59422 bottom, else top), or
+    // before another bar.
+    void DockControlBar(QToolBar* bar, unsigned dockBarId, QToolBar* before);
+    // Shows the long description of the command in the active document window's status bar.
+    void SetActionHoverTooltip(unsigned id);
+    QToolBar* GetToolBar(unsigned) const { return nullptr; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The form "CMainFrame": a central widget with the MDI area, and the status bar.
+    void SetupForm();
+    // The MDI area's activation: tells the frames, and goes back to the idle menu bar when no window is left.
+    void OnSubWindowActivated(QMdiSubWindow* window);
+
+    CMDIClientWnd m_wndMDIClient;
+    QWidget* m_pCentralWidget = nullptr;
+    QHBoxLayout* m_pLayout = nullptr;
+    NVQtMdiArea* m_pMdiArea = nullptr;
+    QStatusBar* m_pStatusBar = nullptr;
+    std::map<unsigned, std::vector<QMenu*>> m_menuCache;
+    unsigned m_nMenuBarId = 0;
+    bool m_bDestroying = false;
+};
+
+} // namespace nv
