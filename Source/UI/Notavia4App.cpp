@@ -15,6 +15,7 @@
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
 #include "Source/UI/MainFrm.h"
@@ -146,6 +147,8 @@ bool CNotavia4App::InitInstance() {
 
     InitializeProperties();
     InitializeHiddenProperties();
+    // The settings framework opens the preferences window through this hook.
+    CDialogPropertiesManager::Install();
 
     auto* pMainFrame = new CMainFrame;
     QCoreApplication::processEvents();
