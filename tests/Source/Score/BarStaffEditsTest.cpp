@@ -460,7 +460,8 @@ TEST_F(BarStaffEditsTest, ANewRowModelledOnAnotherTakesItsMeasurePropertiesAndOp
     Build(1, 2);
     nv::CMeasure* model = doc->Measure(0);
     nv::COpClefIns::DoIt(model, 0, doc->m_IDGen.GetNewID())->SetClefTypeDirect(nv::ctPercussion);
-    model->SetFavouriteDistances(nullptr, 700, 900, 180);
+    for (int b = 0; b < 2; ++b)
+        doc->Measure(b)->SetFavouriteDistances(nullptr, 700, 900, 180);
     Manager()->CheckClefs();
     EXPECT_TRUE(Manager()->HasAnyPercussionStaff());
 
@@ -540,7 +541,8 @@ TEST_F(BarStaffEditsTest, ANewRowJoinsTheGroupsOnItsReferencesSideAndARemovedLas
     Build(2, 2);
     Manager()->GetStaffRef(0)->SetBracketingDirect(0x33);
     Manager()->GetStaffRef(1)->SetBracketingDirect(0x55);
-    doc->Measure(0, 1)->SetFavouriteDistances(nullptr, 640, 800, 200);
+    for (int bar = 0; bar < 2; ++bar)
+        doc->Measure(bar, 1)->SetFavouriteDistances(nullptr, 640, 800, 200);
     nv::CStaff* made = nullptr;
     EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) {
         made = Manager()->GetPart()->CreateNewStaff(&op, 2, nv::stNormal, Manager()->GetStaffRef(1));
