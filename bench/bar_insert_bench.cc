@@ -57,6 +57,12 @@ public:
     CScoreOperator op{this, &undo, &doc.m_IDGen};
 };
 
+// Seconds per bar that the step inserts or removes: the figure that must not grow with the part's length.
+void CountPerBar(benchmark::State& state) {
+    state.counters["per bar"] =
+        benchmark::Counter(kInserted, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Check(benchmark::State& state, const Score& s, int expected) {
     if (s.manager->GetNumOfSystems() != expected)
         state.SkipWithError("unexpected bar count");
@@ -73,7 +79,7 @@ void BM_InsertBars(benchmark::State& state) {
         s.undo.RemoveRedoOperations();
         state.ResumeTiming();
     }
-    state.counters["bars inserted"] = kInserted;
+    CountPerBar(state);
 }
 BENCHMARK(BM_InsertBars)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -90,7 +96,7 @@ void BM_UndoInsertBars(benchmark::State& state) {
         s.undo.RemoveRedoOperations();
         state.ResumeTiming();
     }
-    state.counters["bars removed"] = kInserted;
+    CountPerBar(state);
 }
 BENCHMARK(BM_UndoInsertBars)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -106,7 +112,7 @@ void BM_RedoInsertBars(benchmark::State& state) {
         s.undo.Undo();
         state.ResumeTiming();
     }
-    state.counters["bars inserted"] = kInserted;
+    CountPerBar(state);
 }
 BENCHMARK(BM_RedoInsertBars)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

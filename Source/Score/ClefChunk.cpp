@@ -198,7 +198,7 @@ void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending) {
     // A clef governs one row: a second measure of a bar already listed last is not one of its measures.
     if (index == BarIndex(run.back()))
         return;
-    run.InsertInOrder(measure, BarIndex);
+    run.InsertInOrderAfter(measure, measure->GetPrevMeasure(), BarIndex);
 }
 
 void CClefChunk::RemoveMeasureReference(CMeasure* measure, bool ending) {

@@ -115,7 +115,7 @@ void CKeySignatureChunk::AssociateToMeasure(CMeasure* measure) {
     // A run grows bar by bar as a row's keys are worked out: the measure goes where sorting would put it,
     // without the whole run being sorted again.
     KeepInOrder();
-    m_Measures.InsertInOrder(measure, BarIndex);
+    m_Measures.InsertInOrderAfter(measure, measure->GetPrevMeasure(), BarIndex);
 }
 
 void CKeySignatureChunk::AddMeasure(CMeasure* measure) {

@@ -39,6 +39,22 @@ public:
         return Place(at, item);
     }
 
+    // The same, given the member that may stand right before the item's place (the measure before it in its
+    // row): when it does, the item joins after it without a walk, so that a bar inserted in the middle of a long
+    // row costs no more than one at its end. Otherwise as InsertInOrder.
+    template <class Key> bool InsertInOrderAfter(T* item, const T* before, Key key) {
+        if (Contains(item))
+            return false;
+        const auto place = before ? m_Places.find(before) : m_Places.end();
+        if (place != m_Places.end()) {
+            const auto k = key(item);
+            const auto next = std::next(place->second);
+            if (!(key(*place->second) > k) && (next == m_Items.end() || key(*next) > k))
+                return Place(next, item);
+        }
+        return InsertInOrder(item, key);
+    }
+
     // False when the item is not a member.
     bool Remove(const T* item) {
         const auto place = m_Places.find(item);

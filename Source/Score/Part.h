@@ -71,6 +71,12 @@ public:
     // The raw insertion of a row without measures at row position `row` (past the end appends); null without a
     // manager.
     CStaff* InsertStaffAtPos(int row, unsigned id, STAFF_TYPE type);
+    // One undo step "Create staff": a row of the type at row position `row` (past the end appends) with a hidden
+    // measure in every bar, modelled on `reference` (null allowed), which joins the bracketing groups of its
+    // neighbour on the reference's side. Returns the new row, or null when it could not be made.
+    CStaff* CreateNewStaff(CScoreOperator* op, int row, STAFF_TYPE type, CStaff* reference);
+    // Undoably completes the rows' bracketing groups that lack their first or last row.
+    void CorrectBracketing(CScoreOperator* op);
     // Appends one id to the row list or the bar list, making both lists when they are missing.
     void AddStaffID(unsigned id);
     void AddSystemID(unsigned id);

@@ -129,10 +129,14 @@ void CStaff::Remove(CScoreOperator* op) {
     // The voice-table entry goes back with the row when the deletion is undone.
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpStaffTemplate(this, m_nTemplateIndex));
+    // The row goes; the part is kept, and its groups are repaired where the row was their first or last.
+    CPart* part = m_pManager->GetPart();
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpStaffDel(this));
     else
         RemoveSelf(nullptr);
+    if (part)
+        part->CorrectBracketing(op);
     op->FinishOperation();
 }
 

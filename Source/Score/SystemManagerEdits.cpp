@@ -41,8 +41,10 @@ CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, unsigned s
 void CSystemManager::RemoveSystemAndMeasures(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed) {
     if (!bar)
         return;
-    // Nothing here is undone: the measures go through an operator that keeps no list.
-    CScoreOperator op(nullptr, nullptr, nullptr);
+    // Nothing here is undone: the measures go through an operator that keeps no list. Its ids come from the
+    // part's own generator: a clef carried into the next measure must not take an id the document already uses,
+    // as a fresh generator's first ids are.
+    CScoreOperator op(nullptr, nullptr, &m_IDGen);
     op.BeginOperation(0);
     bar->RemoveAllMeasures(&op, removed);
     op.FinishOperation();

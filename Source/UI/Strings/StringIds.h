@@ -62,6 +62,7 @@
     X(IDS_PASTE, 44093)                                                                                                \
     X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
+    X(IDS_CREATE_STAFF, 44112)                                                                                         \
     X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
     X(IDS_SET_LYRIC, 44129)                                                                                            \
     X(IDS_CHANGE_DRUM_SET, 44160)                                                                                      \

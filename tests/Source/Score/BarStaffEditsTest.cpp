@@ -1,7 +1,9 @@
 // Undoable structure edits of a part: inserting, removing, dividing and merging bars and staff rows, each one
 // undo step whose undo gives back the saved bytes and whose redo gives the bytes after the edit; the bar's time
 // signature, widths and layout values; re-linking measures to rows.
+#include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/SignatureAtoms.h"
+#include "Source/Operations/StructureAtoms.h"
 #include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace nvtest {
@@ -349,6 +352,217 @@ TEST_F(BarStaffEditsTest, RelinkStavesSwapsShownMeasuresOntoTheirTargetRows) {
         EXPECT_EQ(Bar(1)->GetMeasureRef(static_cast<unsigned>(r)), original[1][static_cast<size_t>(r)]) << r;
         EXPECT_EQ(Manager()->GetStaffRef(r)->GetMeasureRef(0), expected[static_cast<size_t>(r)]) << r;
     }
+    EXPECT_TRUE(Manager()->CheckStructure());
+}
+
+// The numbers of the bars at their begin barlines, then the number the last end barline carries.
+std::vector<int> Numbers(nv::CSystemManager* manager) {
+    std::vector<int> numbers;
+    for (const CSystem* bar : manager->GetSystems())
+        numbers.push_back(bar->GetNumber());
+    numbers.push_back(manager->GetLastSystem()->GetEndBarline()->GetNumber());
+    return numbers;
+}
+
+// Every object of the part has an id no other object of it has.
+bool IdsAreUnique(nv::CSystemManager* manager) {
+    nv::CScoreObjectList objects;
+    manager->AddToList(objects);
+    std::set<unsigned> ids;
+    for (const nv::CScoreObject* object : objects)
+        if (!ids.insert(object->GetID()).second)
+            return false;
+    return true;
+}
+
+TEST_F(BarStaffEditsTest, ACompleteBarInsertedRawSharesTheBarlinesOfItsNeighbours) {
+    Build(2, 2);
+    nv::CBarlineChunk* oldFirst = Bar(0)->GetBeginBarline();
+    nv::CBarlineChunk* closing = Bar(1)->GetEndBarline();
+    // At the front: two new barlines of the type given; the old first bar's begin barline goes.
+    const unsigned oldFirstId = oldFirst->GetID();
+    CSystem* front = Manager()->InsertNewSystem(0, 5000, nv::btDouble);
+    ASSERT_EQ(front, Bar(0));
+    EXPECT_EQ(front->GetNumOfMeasures(), 2);
+    EXPECT_EQ(front->GetFavouriteWidth(), 5000);
+    EXPECT_EQ(front->GetBeginBarline()->GetType(), nv::btDouble);
+    EXPECT_EQ(front->GetEndBarline(), Bar(1)->GetBeginBarline());
+    EXPECT_EQ(front->GetEndBarline()->GetType(), nv::btDouble);
+    EXPECT_EQ(Manager()->FindBarlineByID(oldFirstId), nullptr);
+    // Before the first time signature a bar has none.
+    EXPECT_EQ(front->GetTimeSignature(), nullptr);
+
+    // At the end: it begins with the closing barline and joins the run of the time signature before it.
+    CSystem* back = Manager()->InsertNewSystem(99, 5000, nv::btSingle);
+    ASSERT_EQ(back, Bar(3));
+    EXPECT_EQ(back->GetBeginBarline(), closing);
+    EXPECT_EQ(back->GetTimeSignature(), Bar(2)->GetTimeSignature());
+    EXPECT_EQ(Numbers(Manager()), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(Manager()->CheckStructure());
+    EXPECT_TRUE(IdsAreUnique(Manager()));
+}
+
+TEST_F(BarStaffEditsTest, RemovingTheFirstBarHandsItsBeginBarlineToTheNextAndNumbersAfresh) {
+    Build(1, 3);
+    nv::CBarlineChunk* first = Bar(0)->GetBeginBarline();
+    first->SetPropertyDirect(nv::bpType, nv::btRepeatStart);
+    const unsigned between = Bar(0)->GetEndBarline()->GetID();
+    Bar(0)->RemoveSelf(false, nullptr);
+    EXPECT_EQ(Manager()->GetNumOfSystems(), 2);
+    EXPECT_EQ(Bar(0)->GetBeginBarline(), first);
+    EXPECT_EQ(Manager()->FindBarlineByID(between), nullptr);
+    EXPECT_EQ(Numbers(Manager()), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(Manager()->CheckStructure());
+}
+
+TEST_F(BarStaffEditsTest, ABarRemovedWithItsMeasuresCarriesItsClefChangeUnderAFreshId) {
+    Build(1, 3);
+    CSystem* bar = Bar(1);
+    nv::CMeasure* next = Bar(2)->GetMeasureRef(0);
+    const size_t steps = static_cast<size_t>(doc->m_undo.GetUndoStackLength());
+    Manager()->RemoveSystemAndMeasures(bar, false, nullptr);
+    // The manager lets the bar go but does not delete it.
+    EXPECT_EQ(bar->GetMeasureRef(0), nullptr);
+    delete bar;
+    EXPECT_EQ(static_cast<size_t>(doc->m_undo.GetUndoStackLength()), steps);
+    ASSERT_EQ(Manager()->GetNumOfSystems(), 2);
+    ASSERT_EQ(Bar(1)->GetMeasureRef(0), next);
+    ASSERT_NE(next->GetBeginingClef(), nullptr);
+    EXPECT_EQ(next->GetBeginingClef()->GetClefType(), nv::ctBass);
+    EXPECT_TRUE(Manager()->CheckStructure());
+    EXPECT_TRUE(IdsAreUnique(Manager()));
+}
+
+TEST_F(BarStaffEditsTest, SwappingMeasuresExchangesTheCellsOfRowsAndBars) {
+    Build(2, 2);
+    nv::CMeasure* a = Bar(0)->GetMeasureRef(0);
+    nv::CMeasure* b = Bar(1)->GetMeasureRef(1);
+    Manager()->SwapMeasures(Manager()->GetStaffRef(0), 0, Manager()->GetStaffRef(1), 1);
+    EXPECT_EQ(Bar(0)->GetMeasureRef(0), b);
+    EXPECT_EQ(Bar(1)->GetMeasureRef(1), a);
+    EXPECT_EQ(a->GetStaff(), Manager()->GetStaffRef(1));
+    EXPECT_EQ(a->GetSystem(), Bar(1));
+    EXPECT_EQ(b->GetStaff(), Manager()->GetStaffRef(0));
+    EXPECT_TRUE(Manager()->CheckStructure());
+
+    // Within one row, and undoably through the atom.
+    nv::CMeasure* first = Bar(0)->GetMeasureRef(1);
+    nv::CMeasure* second = Bar(1)->GetMeasureRef(1);
+    EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) {
+        CSystem::SwapMeasures(&op, Manager()->GetStaffRef(1), Bar(0), Manager()->GetStaffRef(1), Bar(1));
+    }));
+    EXPECT_EQ(Bar(0)->GetMeasureRef(1)->GetID(), second->GetID());
+    EXPECT_EQ(Bar(1)->GetMeasureRef(1)->GetID(), first->GetID());
+    EXPECT_TRUE(Manager()->CheckStructure());
+}
+
+TEST_F(BarStaffEditsTest, ANewRowModelledOnAnotherTakesItsMeasurePropertiesAndOpeningClef) {
+    Build(1, 2);
+    nv::CMeasure* model = doc->Measure(0);
+    nv::COpClefIns::DoIt(model, 0, doc->m_IDGen.GetNewID())->SetClefTypeDirect(nv::ctPercussion);
+    for (int b = 0; b < 2; ++b)
+        doc->Measure(b)->SetFavouriteDistances(nullptr, 700, 900, 180);
+    Manager()->CheckClefs();
+    EXPECT_TRUE(Manager()->HasAnyPercussionStaff());
+
+    unsigned id = 0;
+    EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) {
+        id = op.GetNewID();
+        op.ExecuteAtom(new nv::COpStaffIns(Manager()->GetPart(), 1, id, nv::stNormal));
+        EXPECT_EQ(Manager()->CreateMeasuresForNewStaff(&op, id, Manager()->GetStaffRef(0)),
+                  Manager()->FindStaffByID(id));
+    }));
+    nv::CStaff* made = Manager()->FindStaffByID(id);
+    ASSERT_NE(made, nullptr);
+    for (int b = 0; b < 2; ++b) {
+        nv::CMeasure* m = made->GetMeasureRef(b);
+        ASSERT_NE(m, nullptr) << b;
+        EXPECT_EQ(m->GetFavouriteMeasureParam(nv::CMeasure::mpDistanceAbove), 700) << b;
+        EXPECT_EQ(m->GetFavouriteMeasureParam(nv::CMeasure::mpLineDistance), 180) << b;
+    }
+    ASSERT_NE(made->GetMeasureRef(0)->GetBeginingClef(), nullptr);
+    EXPECT_EQ(made->GetMeasureRef(0)->GetBeginingClef()->GetClefType(), nv::ctPercussion);
+    EXPECT_TRUE(made->IsPercussionStaff());
+    EXPECT_TRUE(Manager()->CheckStructure());
+
+    // Without a model the row's measures are plain and it has no clef of its own.
+    Build(1, 1);
+    EXPECT_FALSE(Manager()->HasAnyPercussionStaff());
+    doc->m_operator.BeginOperation(0);
+    id = doc->m_operator.GetNewID();
+    doc->m_operator.ExecuteAtom(new nv::COpStaffIns(Manager()->GetPart(), 0, id, nv::stNormal));
+    nv::CStaff* plain = Manager()->CreateMeasuresForNewStaff(&doc->m_operator, id, nullptr);
+    doc->m_operator.FinishOperation();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetIndex(), 0);
+    EXPECT_NE(plain->GetMeasureRef(0), nullptr);
+    EXPECT_TRUE(Manager()->CheckStructure());
+}
+
+TEST_F(BarStaffEditsTest, TheRepeatMarkAndTheMultiRestOfAMeasureAreOneStepEach) {
+    Build(1, 2);
+    nv::CMeasure* m = doc->Measure(1);
+    m->SetVisibleDirect(false);
+    EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) { m->MakeRepeatLast(&op); }));
+    EXPECT_TRUE(m->IsRepeatLastMeasure());
+    EXPECT_TRUE(m->IsVisible());
+    EXPECT_EQ(m->GetNumVEs(), 0);
+    EXPECT_TRUE(Bar(1)->HasRepeatLastMeasure());
+    EXPECT_FALSE(Bar(0)->HasRepeatLastMeasure());
+
+    Bar(0)->SetMultiRest(4);
+    EXPECT_TRUE(
+        CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) { doc->Measure(0)->RemoveMultiMeasureRest(&op); }));
+    EXPECT_EQ(Bar(0)->GetMultiRest(), 0);
+    // A bar without a multi-rest makes no step.
+    const int steps = doc->m_undo.GetUndoStackLength();
+    doc->m_operator.BeginOperation(0);
+    doc->Measure(0)->RemoveMultiMeasureRest(&doc->m_operator);
+    doc->m_operator.FinishOperation();
+    EXPECT_EQ(doc->m_undo.GetUndoStackLength(), steps);
+}
+
+TEST_F(BarStaffEditsTest, TheStaffStepOfAPitchCountsFromTheLineOffset) {
+    Build(1, 1);
+    nv::CMeasure* m = doc->Measure(0);
+    struct Case {
+        int offset;
+        int pitch;
+        int field;
+    };
+    for (const Case& c : {Case{0x8000, Step(4), 4}, Case{0x8000, nv::staffpitch::kThisStaff | 0x7FFE, -2},
+                          Case{0x8002, Step(4), 2}, Case{0x18000, Step(0), 0}}) {
+        m->SetFavouriteMeasureParamDirect(nv::CMeasure::mpLineOffset, c.offset);
+        EXPECT_EQ(m->GetFieldForPitch(c.pitch), c.field) << std::hex << c.offset << " " << c.pitch;
+    }
+}
+
+TEST_F(BarStaffEditsTest, ANewRowJoinsTheGroupsOnItsReferencesSideAndARemovedLastRowEndsThem) {
+    Build(2, 2);
+    Manager()->GetStaffRef(0)->SetBracketingDirect(0x33);
+    Manager()->GetStaffRef(1)->SetBracketingDirect(0x55);
+    for (int bar = 0; bar < 2; ++bar)
+        doc->Measure(bar, 1)->SetFavouriteDistances(nullptr, 640, 800, 200);
+    nv::CStaff* made = nullptr;
+    EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) {
+        made = Manager()->GetPart()->CreateNewStaff(&op, 2, nv::stNormal, Manager()->GetStaffRef(1));
+    }));
+    ASSERT_EQ(Manager()->GetNumOfStaffs(), 3);
+    made = Manager()->GetStaffRef(2);
+    // The row below the reference continues its groups, whose last row it now is.
+    EXPECT_EQ(Manager()->GetStaffRef(1)->GetBracketing(), 0x11u);
+    EXPECT_EQ(made->GetBracketing(), 0x55u);
+    for (int b = 0; b < 2; ++b) {
+        EXPECT_FALSE(made->GetMeasureRef(b)->IsVisible()) << b;
+        EXPECT_EQ(made->GetMeasureRef(b)->GetFavouriteMeasureParam(nv::CMeasure::mpLineDistance), 200) << b;
+    }
+    EXPECT_TRUE(Manager()->CheckStructure());
+
+    // Removing that last row leaves the row above it to end the groups.
+    EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) { Manager()->GetStaffRef(2)->Remove(&op); }));
+    ASSERT_EQ(Manager()->GetNumOfStaffs(), 2);
+    EXPECT_EQ(Manager()->GetStaffRef(0)->GetBracketing(), 0x33u);
+    EXPECT_EQ(Manager()->GetStaffRef(1)->GetBracketing(), 0x55u);
     EXPECT_TRUE(Manager()->CheckStructure());
 }
 
