@@ -69,7 +69,6 @@ public:
 // A score of rows x bars in a window with both panes, laid out and painted once.
 struct CViewWindow {
     CViewWindow(int rows, int bars) {
-        App();
         nvtest::BuildMusicScore(doc.m_score, rows, bars);
         doc.m_score.RearrangePages(nullptr);
         splitter.CreateStatic(&frame, 2, 1);
@@ -111,6 +110,8 @@ struct CViewWindow {
         return nullptr;
     }
 
+    // The application comes before the frame's widget.
+    bool app = (App(), true);
     CBenchDocument doc;
     CBenchFrame frame;
     nv::CSplitterWnd splitter;

@@ -75,7 +75,8 @@ int CScrView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (bInSplitter) {
         CreateScrollBarCtrl(0);
         CreateScrollBarCtrl(1);
-        pArea->SetupScrollBars(pParent);
+        // The bars' actions come to this view, which keeps the panes in step itself.
+        pArea->SetupScrollBars(nullptr);
     } else {
         if (pParentWidget && OwnerWidget(pParent)->layout())
             OwnerWidget(pParent)->layout()->addWidget(pArea);

@@ -59,7 +59,6 @@ public:
 struct ScoreViewWindow {
     // rows x bars of music, or the score file at path when one is given.
     ScoreViewWindow(int rows, int bars, const char* path = nullptr, QSize size = QSize(900, 700)) {
-        EnsureApplication();
         RegisterScoreViewActions();
         nv::CEMFPalettes::GetInstance()->Reset();
         bool loaded = false;
@@ -102,6 +101,8 @@ struct ScoreViewWindow {
     nv::CScoreContext* Context() const { return Score()->GetContext(); }
     QWidget* Viewport() const { return Score()->GetScrollArea()->viewport(); }
 
+    // The application comes before the frame's widget.
+    bool app = (EnsureApplication(), true);
     CViewTestDocument doc;
     CTestScoreFrame frame;
     nv::CSplitterWnd splitter;

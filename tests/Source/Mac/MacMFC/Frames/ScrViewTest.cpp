@@ -32,6 +32,14 @@ public:
 
 class CCountingView : public CScrView {
 public:
+    // A fixed client size when one is set, so that the ranges do not depend on the bars the platform shows.
+    void GetClientRect(RECT* lpRect) const override {
+        if (m_fixed.cx > 0)
+            *lpRect = CRect(0, 0, m_fixed.cx, m_fixed.cy);
+        else
+            CScrView::GetClientRect(lpRect);
+    }
+    CSize m_fixed{0, 0};
     void ZoomIn() override { ++m_nZoomIns; }
     void ZoomOut() override { ++m_nZoomOuts; }
     int m_nZoomIns = 0;
@@ -40,7 +48,6 @@ public:
 
 struct ScrFixture {
     explicit ScrFixture(int left = 0, int top = 0) {
-        nvtest::EnsureApplication();
         pView = new CCountingView;
         pView->SetMargins(left, top);
         pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
@@ -54,12 +61,19 @@ struct ScrFixture {
         delete pView;
     }
     // Total sizes that leave the given scroll ranges over the visible area.
+    // The bars that appear take room from the client area: the sizes are set again once they stand.
     void SetRanges(int cx, int cy, CSize line = CSize(10, 10)) {
-        pView->SetScrollSizes(CSize(VisibleWidth() + cx, VisibleHeight() + cy), line);
+        for (int pass = 0; pass < 2; ++pass) {
+            pView->GetClientRect(&client);
+            pView->SetScrollSizes(CSize(VisibleWidth() + cx, VisibleHeight() + cy), line);
+            QApplication::processEvents();
+        }
     }
     int VisibleWidth() const { return client.Width() - pView->GetLeftMargin(); }
     int VisibleHeight() const { return client.Height() - pView->GetTopMargin(); }
 
+    // The application comes before the frame's widget.
+    bool app = (nvtest::EnsureApplication(), true);
     CPlainFrame frame;
     CCountingView* pView;
     CRect client;
@@ -67,20 +81,27 @@ struct ScrFixture {
 
 TEST(ScrViewTest, LargeRangesAreDividedToStayInsideSixteenBits) {
     ScrFixture f(20, 20);
-    ASSERT_GT(f.client.Height(), 40);
+    // A client area of 620 x 520 less the bands: 600 x 500 visible.
+    f.pView->m_fixed = CSize(620, 520);
     struct Case {
+        int total;
         int range;
         int divisor;
         int barMax;
     };
-    for (const Case& c : {Case{99500, 4, 24875}, Case{32760, 1, 32760}, Case{32761, 2, 16380}, Case{0, 1, 0}}) {
-        SCOPED_TRACE(c.range);
-        f.SetRanges(0, c.range);
-        EXPECT_EQ(f.pView->GetScrollRangeSize().cy, c.range);
+    for (const Case& c : {Case{100000, 99500, 4, 24875}, Case{33260, 32760, 1, 32760}, Case{33261, 32761, 2, 16380},
+                          Case{400, 0, 1, 0}}) {
+        SCOPED_TRACE(c.total);
+        f.pView->SetScrollSizes(CSize(1000, c.total), CSize(10, 10));
+        EXPECT_EQ(f.pView->GetVisibleSize(), CSize(600, 500));
+        EXPECT_EQ(f.pView->GetScrollRangeSize(), CSize(400, c.range));
         EXPECT_EQ(f.pView->GetDivisor(1), c.divisor);
         EXPECT_EQ(f.pView->GetBarMax(1), c.barMax);
-        EXPECT_EQ(f.pView->GetVisibleSize().cy, f.VisibleHeight());
+        EXPECT_EQ(f.pView->GetDivisor(0), 1);
     }
+    f.pView->SetScrollSizes(CSize(1000, 100000), CSize(10, 10));
+    f.pView->OnVScroll(SB_THUMBTRACK, 1000, nullptr);
+    EXPECT_EQ(f.pView->GetScrollPos2(1), 4000);
     // A document smaller than the view has no range and its bar is disabled at 0.
     f.pView->SetScrollSizes(CSize(10, 10), CSize(1, 1));
     EXPECT_EQ(f.pView->GetScrollRangeSize(), CSize(0, 0));
