@@ -6,6 +6,8 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
@@ -188,6 +190,14 @@ CStaff* CSystemManager::GetFirstStaff(bool withVisibleMeasure) {
         if (staff->HasVisibleMeasure())
             return staff;
     return nullptr;
+}
+
+CMeasure* CSystemManager::GetFirstMeasureOnCurrentStaff(CScoreContext* context) {
+    if (!context)
+        return nullptr;
+    context->CheckLayout();
+    CENFStaff* row = context->GetCurrentStaff();
+    return row && row->GetNumOfMeasures() > 0 ? row->GetMeasure(0) : nullptr;
 }
 
 CMeasure* CSystemManager::GetFirstMeasure(bool rowInLineOnly) {

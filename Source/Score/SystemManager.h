@@ -11,6 +11,7 @@ class CBarlineChunk;
 class CENFSaver;
 class CLongChunkData;
 class CMeasure;
+class CScoreContext;
 class CPageInfoManager;
 class CPart;
 class PagesStorageType;
@@ -119,6 +120,9 @@ public:
     // The first measure of the first row; with the flag, that measure or the first measure below it in the
     // first bar whose row is present in the laid-out line. Null when there is none.
     CMeasure* GetFirstMeasure(bool rowInLineOnly);
+    // The first measure of the context's current staff row (laid out again first when the score changed);
+    // null without a context, a current row or a measure on it.
+    CMeasure* GetFirstMeasureOnCurrentStaff(CScoreContext* context);
     // The numbers at the begin barlines of the first and the last bar.
     int GetFirstMeasureNumber();
     int GetLastMeasureNumber();

@@ -21,7 +21,7 @@ public:
     virtual bool IsInPrintPreview() const = 0;
     // Refreshes the context's pointers into the page model when the score was laid out again since they were
     // taken (the active page, line and row die with every rebuild).
-    virtual void Validate_Correct() = 0;
+    virtual bool Validate_Correct() = 0;
     virtual CENFPage* GetActivePage() const = 0;
     virtual CENFSystem* GetActiveSystem() const = 0;
     virtual CENFStaff* GetActiveStaff() const = 0;

@@ -34,6 +34,8 @@ public:
     // More than 40 pixels in either direction.
     bool IsBigEnoughToZoom() const;
     void SetInvertion() { m_bInverted = m_End.m_pt.y < m_Begin.m_pt.y; }
+    // The next draw shows the band without wiping an old one (the view was repainted under it).
+    void SetFirstDraw() { m_nFirstDraw = 1; }
     bool IsInverted() const { return m_bInverted; }
 
 private:
@@ -75,6 +77,7 @@ public:
     void SetSelectionRect(CSelectionRect* rect);
     CSelectionRect* GetSelectionRect() const { return m_pSelectionRect; }
     const CRect& GetBitmapRect() const { return m_rcBitmap; }
+    void SetBitmapRect(const CRect& rect) { m_rcBitmap = rect; }
 
     const std::list<CStaffRect*>& GetStaffRects() const { return m_lstStaffRects; }
     const std::list<CChunk*>& GetChunkList() const { return m_lstChunks; }

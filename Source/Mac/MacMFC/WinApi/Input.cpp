@@ -12,7 +12,22 @@ namespace nv {
 namespace {
 constexpr int kLastVirtualKey = 222;
 constexpr short kKeyDown = -32768;
+
+std::function<Qt::KeyboardModifiers()>& ModifiersQuery() {
+    static std::function<Qt::KeyboardModifiers()> query;
+    return query;
+}
+
+Qt::KeyboardModifiers CurrentModifiers() {
+    if (const auto& query = ModifiersQuery())
+        return query();
+    return QGuiApplication::queryKeyboardModifiers();
+}
 } // namespace
+
+void SetKeyboardModifiersQuery(std::function<Qt::KeyboardModifiers()> query) {
+    ModifiersQuery() = std::move(query);
+}
 
 short GetKeyState(int nVirtKey) {
     if (nVirtKey < 0 || nVirtKey > kLastVirtualKey)
@@ -21,9 +36,9 @@ short GetKeyState(int nVirtKey) {
         return 0;
     switch (nVirtKey) {
     case VK_SHIFT:
-        return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) ? kKeyDown : 0;
+        return (CurrentModifiers() & Qt::ShiftModifier) ? kKeyDown : 0;
     case VK_CONTROL:
-        return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) ? kKeyDown : 0;
+        return (CurrentModifiers() & Qt::ControlModifier) ? kKeyDown : 0;
     case VK_CAPITAL:
         return IsCapslockOn() ? 1 : 0;
     default:

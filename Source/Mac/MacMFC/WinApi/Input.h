@@ -4,6 +4,10 @@
 
 #include "Source/Mac/MacMFC/Geometry.h"
 
+#include <Qt>
+
+#include <functional>
+
 class QWidget;
 
 namespace nv {
@@ -15,6 +19,9 @@ constexpr int VK_CAPITAL = 20;
 // Shift (16) and Control (17, Qt's Control modifier) answer -32768 while held; Caps Lock (20) answers 1 while on.
 // Every other key, a key above 222 and a key the key table does not map answer 0.
 short GetKeyState(int nVirtKey);
+// Replaces where GetKeyState reads Shift and Control (the platform's modifier state by default; tests set their
+// own, as an offscreen session has no keyboard). An empty function restores the default.
+void SetKeyboardModifiersQuery(std::function<Qt::KeyboardModifiers()> query);
 // "a" to "z" give the code of the capital letter; capitals and digits their own code; "," 44; anything else 0.
 // No shift state is reported.
 short VkKeyScanA(char ch);

@@ -1,0 +1,254 @@
+// The editing context of one score view: it stands between the view and the score. It owns the view's drawing
+// context, knows the part, page, line and staff row the user works on, lays the score out again whenever the
+// score's layout counter has moved since its last pass, paints, highlights the symbol under the pointer, keeps
+// the selection and the rubber band, answers hit tests and runs the mouse gestures of the palette tools.
+//
+// The current position is kept as indexes (page in the score's list of all pages, line on the page, row in the
+// line); the layout pass resolves them to objects and clamps each to what exists, so pointers into the derived
+// page model never outlive a rebuild. Every reader of the layout first compares the layout counter with the one
+// seen at the last pass (CheckLayout).
+//
+// Points reach the context in view pixels of the whole scrolled area, less the ruler bands; CPointEx adds the
+// same point at 100 % zoom. Everything runs on the user-interface thread.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Score/Pagging/PageDrawContext.h"
+#include "Source/Score/Pagging/PointEx.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+
+#include <memory>
+#include <vector>
+
+namespace nv {
+
+class CBitmap;
+class CDC;
+class CENFPage;
+class CENFStaff;
+class CENFSystem;
+class CMeasure;
+class CPart;
+class CScore;
+class CScoreOperator;
+class CSelection;
+class CSelectionRect;
+class CStaffRect;
+class IScoreContextView;
+
+class CScoreContext : public CPageDrawContext {
+public:
+    // Mouse drag states.
+    enum : unsigned { kIdle = 0, kSelectSymbols = 2, kSelectMeasures = 3, kZoomRect = 6, kZoomOut = 7 };
+    // Timers the context runs on its view.
+    enum : unsigned { kAutoScrollTimer = 2, kMeasureUpdateTimer = 4, kTabEditTimer = 7 };
+    // Kinds of GoTo.
+    enum : int { kGoToPart = 0, kGoToPage = 1, kGoToMeasure = 2 };
+
+    CScoreContext(CScore* score, CScoreOperator* op, IScoreContextView* view);
+    ~CScoreContext() override;
+    CScoreContext(const CScoreContext&) = delete;
+    CScoreContext& operator=(const CScoreContext&) = delete;
+
+    CScore* GetScore() const { return m_pScore; }
+    CScoreOperator* GetOperator() const { return m_pOperator; }
+    CScoreDC& GetDC() { return m_DC; }
+
+    // ---- Layout and painting
+
+    // The layout pass: resolves and clamps the indexes, lays the score out and forgets the highlighted
+    // rectangle. False without pages, or when the current page has no lines (the old layout then stays).
+    bool Validate_Correct() override;
+    // The layout pass when the score's layout counter moved since the last one.
+    bool CheckLayout();
+    // Lays the current part out again, then the layout pass.
+    void RearrangePages();
+    void DrawScore(CDC* dc, CRect& clip);
+    CDC* GetDrawingContext();
+    void ReleaseDC(CDC* dc);
+    // The zoom percentage; the next reader lays out again (the row geometry is zoomed).
+    void SetZoom(double zoom);
+    double GetZoom() const { return m_DC.GetZoom(); }
+    void RecreateZoomedImages();
+    void RemoveZoomedImages();
+    // The workspace the pages cover, in pixels at the current zoom.
+    void GetWorkspaceDimension(int& width, int& height);
+    void NextPage();
+    void PrevPage();
+    bool IsCurrentPageLast() const;
+    // The page under the point becomes current; true when it changed.
+    bool FindActivePage(CPointEx& point);
+
+    // ---- Current position
+
+    CPart* GetCurrentPart() const { return m_pCurrentPart; }
+    CENFPage* GetCurrentPage() const { return m_pCurrentPage; }
+    CENFSystem* GetCurrentSystem() const { return m_pCurrentLine; }
+    CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
+    int GetCurrentPageIndex() const { return m_nPageIndex; }
+    int GetCurrentLineIndex() const { return m_nLineIndex; }
+    int GetCurrentStaffIndex() const { return m_nStaffIndex; }
+    int GetCurrentVoice() const { return m_nCurrentVoice; }
+    unsigned GetSeenLayoutCounter() const { return m_nSeenCounter; }
+
+    // ---- Highlight and hit tests
+
+    void Hilight(CStaffRect* rect, int on, bool asActive);
+    void Hilight(CMeasure* measure, int on);
+    void HilightCurrent();
+    CStaffRect* GetHilightedRect() const { return m_pHilighted; }
+    // The hit test: the row under the point becomes current (unless the active staff is locked) and the symbol
+    // under it is highlighted. True when the current row changed.
+    bool FindActiveOnPage(const CPointEx& point, bool closest, unsigned modifier);
+    bool GetAutoUnhilightRect() const;
+    void GetSymbolFromPoint(CPointEx&) {}
+    CENFStaff* FindENFStaffForMeasure(CMeasure* measure);
+    // The point of the scanned page image under a view point, and the image's index (-1 for none).
+    CPoint GetPosForZoomWnd(const CPoint& point, int& imageIndex);
+
+    // ---- Selections
+
+    void FindSelectedRectsInPart(CSelection* selection, int modeMask, unsigned command, unsigned modifier);
+    void FindSelectedRectsOnPage(CSelection* selection, int modeMask, unsigned command, unsigned modifier);
+    void FindSelectedRectsOnCurrStaff(CSelection* selection, int modeMask, unsigned command);
+    void FindSelectedMeasuresInPart(CSelection* selection);
+    void FindSelectedChunksInPart(CSelection* selection);
+    void FindAllChunksInPart(CSelection* selection, int first, int last, int row);
+    void FindAllMeasuresInPart(CSelection* selection, int first, int last, int row);
+    void UpdateSelectionFromRect(bool rects, bool measures);
+    void UpdateSelectionFromChunks();
+    CSelection* SelectAllInCurrPart(int first, int last, int row);
+    CSelection* SelectAllMeasuresInCurrPart(int first, int last, int row);
+    void SelectAllMeasuresInCurrentStaff(int first, int last);
+    void CancelSelectionRect(bool keep);
+    void DeleteTemporarySelection();
+    void ActivateSelectionRect(bool);
+    void DrawSelectionRectangle();
+    // Moves the rubber band's end to the pointer (kept inside the client rectangle) and draws it.
+    void DrawSelectionRectangle(CPoint client, CPointEx& point, const CRect& clientRect);
+    void SetSelectionBitmapRectToWholeCurrentPage();
+    CSelection* GetSelection() const { return m_pSelection; }
+    CSelection* GetPendingSelection() const { return m_pPending; }
+    CSelectionRect* GetSelectionRect() const { return m_pSelectionRect; }
+    CSelection* GetSelectionCopy() const;
+    CSelection* GetPartSelection(int first, int last, int row);
+    CSelection* GetPartSelectionCopy(int first, int last, int row);
+
+    // ---- Mouse (points in view pixels of the scrolled area, less the ruler bands)
+
+    bool LButtonClick(CPoint point, unsigned keys);
+    void LButtonUp(const CPoint& point);
+    void RButtonClick(CPoint point, unsigned keys);
+    void RButtonUp(CPoint point);
+    bool MouseMove(CPoint point, unsigned keys);
+    void MouseLeave();
+    void Timer(unsigned id);
+    void ChangeVoiceButtonClick(CPointEx& point);
+    // Closes every undo step still open, so that a gesture and the dialogs it opened form one step.
+    void FinishAllOperations();
+    unsigned GetDragState() const { return m_nDragState; }
+    CPointEx GetLastMousePoint() const { return m_LastMouse; }
+
+    // ---- Navigation
+
+    CPoint GetCurrentPagePos();
+    CSize GetCurrentPageDimension();
+    CString GetCurrentPageTemplateName();
+    CString GetCurrentPageTemplateSizeDescription();
+    int GetCurrentPartIndexInScore() const { return m_nPartIndex; }
+    int GetNumberOfPartsInScore() const;
+    int GetCurrentPageIndexInPart();
+    int GetNumberOfPagesInPart();
+    CPoint GetCurrentPageOrigin(bool zoomed);
+    bool HasNextPart();
+    bool HasPrevPart();
+    bool HasNextPage();
+    bool HasPrevPage();
+    bool HasNextSystem();
+    bool HasPrevSystem();
+    bool IsInPrintPreview() const override;
+    bool IsInNudgeMode() const;
+    bool IsInHiddenSymbolsMode() const;
+    bool IsInPropertiesMode() const override;
+    bool DrawStaffAsActive(const CENFStaff* row) const override;
+    void ChangeToNextSystem();
+    void ChangeToPrevSystem();
+    void ChangeToNextPage();
+    void ChangeToPrevPage();
+    void ChangeToNextPart();
+    void ChangeToPrevPart();
+    void ShowCurrentSystem(int x, CRect* visible);
+    void ShowCurrentStaff(int x, CRect* visible);
+    void ShowStaffRect(CStaffRect* rect, bool samePartOnly, CRect* visible, bool wholeLine);
+    void ShowStaffRect(CStaffRect* rect, bool samePartOnly, bool wholeLine);
+    void SetCurrentFromRect(CStaffRect* rect);
+    // Moves to the part, page or measure number and scrolls to the line; an unknown kind changes nothing.
+    void GoTo(int kind, int number);
+    void InvalidateView();
+    void UpdateView();
+
+    // ---- What the pages ask while they paint
+
+    bool IsRenderingToBitmap() const override { return m_bOutputDrawing; }
+    CENFPage* GetActivePage() const override { return m_pCurrentPage; }
+    CENFSystem* GetActiveSystem() const override { return m_pCurrentLine; }
+    CENFStaff* GetActiveStaff() const override { return m_pCurrentStaff; }
+    bool IsSystemHighlightOn() const override { return m_bLineHighlight; }
+    // No dialog of this view shows the spacing guides.
+    bool IsSpacingShown() const override { return false; }
+    bool IsVelocityLaneShown() const override { return m_bVelocityLaneVisible; }
+    bool IsTempoLaneShown() const override { return m_bTempoLaneVisible; }
+    bool IsNudgeMode() const override { return IsInNudgeMode(); }
+    // A symbol highlighted by the painting measure: redraw draws it at once, otherwise only its state changes.
+    void Hilight(CStaffRect* rect, bool on, bool redraw) override;
+
+    // ---- Flags set by the view
+
+    bool m_bLineHighlight = false;
+    bool m_bOutputDrawing = false;
+    bool m_bVelocityLaneVisible = false;
+    bool m_bTempoLaneVisible = false;
+    bool IsGrCtVisible() const { return m_bVelocityLaneVisible || m_bTempoLaneVisible; }
+
+private:
+    // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
+    // score's counter is 0.
+    void ForceLayout();
+    CPointEx MakePoint(CPoint pt) const;
+    unsigned long long Mode() const;
+    unsigned ActiveCommand() const;
+    // The current selection goes, the pending one takes its place (an empty one is dropped).
+    void SwapInPending();
+    void ClearPartSelection();
+    void UnhighlightPart();
+    void AutoScroll();
+    bool CurrentPageHasLines() const;
+    void EnsurePageRectangles();
+
+    CScore* m_pScore;
+    CScoreOperator* m_pOperator;
+    IScoreContextView* m_pView;
+    CPart* m_pCurrentPart = nullptr;
+    CENFPage* m_pCurrentPage = nullptr;
+    CENFSystem* m_pCurrentLine = nullptr;
+    CENFStaff* m_pCurrentStaff = nullptr;
+    CStaffRect* m_pHilighted = nullptr;
+    std::vector<std::vector<CBitmap*>> m_ZoomedImages;
+    CScoreDC m_DC;
+    int m_nPartIndex = 0;
+    int m_nPageIndex = 0;
+    int m_nLineIndex = 0;
+    int m_nStaffIndex = 0;
+    int m_nCurrentVoice = 2;
+    unsigned m_nSeenCounter = 0;
+    unsigned char m_nGrCtMode = 0;
+    unsigned char m_nGrCtHeights = 0;
+    unsigned m_nDragState = kIdle;
+    CSelection* m_pSelection = nullptr;
+    CSelection* m_pPending = nullptr;
+    CSelectionRect* m_pSelectionRect = nullptr;
+    CPointEx m_LastMouse;
+};
+
+} // namespace nv

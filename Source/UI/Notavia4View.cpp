@@ -1,0 +1,747 @@
+#include "Source/UI/Notavia4View.h"
+
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/CScrollView.h"
+#include "Source/Mac/MacMFC/ControlBars.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Mac/MacMFC/WinApi/SystemServices.h"
+#include "Source/Mac/MacOthers/System/MacCursor.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/Selection.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/UI/ScoreViewDocument.h"
+#include "Source/UI/Strings/StringIds.h"
+#include "Source/UI/Strings/StringTable.h"
+#include "Source/UI/ZoomWnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace nv {
+
+IMPLEMENT_DYNCREATE(CNotavia4View, CScrollZoomView)
+
+namespace {
+
+constexpr unsigned kUnitSetting = 48;
+constexpr unsigned kStartupTimer = 5;
+constexpr unsigned kWaitTimer = 6;
+constexpr unsigned kMinuteTimer = 1;
+constexpr unsigned kHundredPercentCommand = 40279;
+constexpr COLORREF kDeskColour = 0xCCCCCC;
+constexpr unsigned kPartText = 24694;
+constexpr unsigned kPageText = 24695;
+constexpr unsigned kWaitText = 63056;
+constexpr int kPanePart = 1;
+constexpr int kPanePage = 2;
+constexpr int kPanePosition = 3;
+constexpr int kPaneSize = 4;
+constexpr int kPaneZoom = 10;
+constexpr int kKeyControl = 17;
+constexpr int kKeyCapsLock = 20;
+constexpr int kKeyEscape = 27;
+constexpr int kArrowCursor = 32512;
+
+int AppUnit() {
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    return settings ? settings->GetPropertyValue_int(kUnitSetting) : 0;
+}
+
+// A string-table text, with a fallback for a table that lacks the id.
+CString LoadText(unsigned id, const char* fallback) {
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+} // namespace
+
+CNotavia4View::CNotavia4View() {
+    m_nLeftMargin = kRulerBand;
+    m_nTopMargin = kRulerBand;
+    m_dZoom = 0;
+}
+
+CNotavia4View::~CNotavia4View() {
+    m_pContext.reset();
+}
+
+void CNotavia4View::RegisterActions() {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    pManager->RegisterAction<CNotavia4View>(
+        kNextPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnNextPage(); }, nullptr);
+    pManager->RegisterAction<CNotavia4View>(
+        kPrevPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnPrevPage(); }, nullptr);
+}
+
+IScoreViewDocument* CNotavia4View::ScoreDocument() const {
+    return dynamic_cast<IScoreViewDocument*>(GetDocument());
+}
+
+CScore* CNotavia4View::GetScore() const {
+    IScoreViewDocument* doc = ScoreDocument();
+    return doc ? doc->GetScore() : nullptr;
+}
+
+CScoreOperator* CNotavia4View::GetScoreOperator() const {
+    IScoreViewDocument* doc = ScoreDocument();
+    return doc ? doc->GetScoreOperator() : nullptr;
+}
+
+CNotavia4View* CNotavia4View::GetOtherPane() const {
+    auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
+    if (!splitter)
+        return const_cast<CNotavia4View*>(this);
+    auto* first = dynamic_cast<CNotavia4View*>(splitter->GetPane(0, 0));
+    if (first && first != this)
+        return first;
+    CNotavia4View* second = dynamic_cast<CNotavia4View*>(splitter->GetPane(1, 0));
+    if (!second)
+        second = dynamic_cast<CNotavia4View*>(splitter->GetPane(0, 1));
+    return second ? second : const_cast<CNotavia4View*>(this);
+}
+
+CPoint CNotavia4View::EditingPoint(CPoint client) const {
+    const CPoint scroll = GetScrollPosition();
+    return CPoint(client.x + scroll.x - m_nLeftMargin, client.y + scroll.y - m_nTopMargin);
+}
+
+bool CNotavia4View::IsEditingInputAllowed() const {
+    return IsScorePane() || (CEMFPalettes::GetInstance()->GetMode() & (CEMFPalettes::kHand | CEMFPalettes::kZoom));
+}
+
+// ---- Lifecycle
+
+int CNotavia4View::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CScrView::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SetTimer(kStartupTimer, 1000);
+    return 0;
+}
+
+void CNotavia4View::OnDestroy() {
+    KillTimer(kStartupTimer);
+    KillTimer(kWaitTimer);
+    KillTimer(kMinuteTimer);
+    CScrView::OnDestroy();
+}
+
+void CNotavia4View::OnInitialUpdate() {
+    if (IsScorePane() && m_pContext)
+        m_pContext->CheckLayout();
+    else if (!IsScorePane())
+        SetVisibleScrollBar(0, false);
+    CView::OnInitialUpdate();
+    CNotavia4View* other = GetOtherPane();
+    if (other && other != this && other->GetZoom() > 0)
+        Zoom(other->GetZoom(), nullptr, nullptr);
+    else
+        OnRangeZoom(kHundredPercentCommand);
+    OnUpdate(nullptr, kHintFull, nullptr);
+    NVQtActionManager::Get()->PostAction(kHandToolCommand);
+    SetTimer(kMinuteTimer, 60000);
+}
+
+void CNotavia4View::OnUpdate(CView*, long long lHint, CObject*) {
+    if (!m_pContext) {
+        CScore* score = GetScore();
+        if (!score)
+            return;
+        m_pContext = std::make_unique<CScoreContext>(score, GetScoreOperator(), this);
+        m_pContext->SetZoom(m_dZoom);
+    }
+    if (static_cast<unsigned>(GetScore()->GetLayoutCounter()) != m_pContext->GetSeenLayoutCounter() &&
+        !m_pContext->Validate_Correct())
+        return;
+    if (lHint == kHintImages) {
+        m_pContext->RecreateZoomedImages();
+        Invalidate(true);
+        return;
+    }
+    if (lHint == kHintPlayHighlight) {
+        Invalidate(false);
+        return;
+    }
+    if (lHint != kHintFull)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    int w = 0;
+    int h = 0;
+    m_pContext->GetWorkspaceDimension(w, h);
+    if (IsScorePane()) {
+        StatusBarPart(m_pContext->GetCurrentPartIndexInScore() + 1, m_pContext->GetNumberOfPartsInScore());
+        StatusBarPage(m_pContext->GetCurrentPageIndexInPart() + 1, m_pContext->GetNumberOfPagesInPart());
+        StatusBarSize(m_pContext->GetCurrentPageTemplateSizeDescription());
+        // Rounded up, less the last bits of a percentage that went through the factor and back.
+        StatusBarZoom(static_cast<int>(std::ceil(GetEffectiveZoom() - 1e-9)));
+    }
+    Invalidate(false);
+    SetScrollSizes(CSize(w + client.Width() / 4, h + client.Height() / 4),
+                   CSize(static_cast<int>(m_dZoom * 36), static_cast<int>(m_dZoom * 36)));
+    NVQtActionManager::Get()->UpdateCommandUI();
+}
+
+void CNotavia4View::OnDraw(CDC* pDC) {
+    if (!pDC || !m_pContext)
+        return;
+    CRect visible;
+    GetClientRect(&visible);
+    visible.OffsetRect(GetScrollPosition());
+    pDC->FillSolidRect(0, 0, visible.Width(), visible.Height(), kDeskColour);
+    IScoreViewDocument* doc = ScoreDocument();
+    if (doc && doc->IsDuringOperation()) {
+        pDC->TextOut(0, 0, LoadText(kWaitText, "Please Wait..."));
+        SetTimer(kWaitTimer, 500);
+        return;
+    }
+    if (pDC->IsPrinting())
+        pDC->SetViewportOrg(-visible.left, -visible.top);
+    else
+        pDC->SetViewportOrg(m_nLeftMargin - visible.left, m_nTopMargin - visible.top);
+    if (IsScorePane())
+        m_pContext->DrawScore(pDC, visible);
+    if (m_bSkipNextOverlay) {
+        m_bSkipNextOverlay = false;
+        return;
+    }
+    if (!IsScorePane())
+        return;
+    m_pContext->HilightCurrent();
+    m_pContext->CheckLayout();
+    m_pContext->ActivateSelectionRect(true);
+    m_pContext->DrawSelectionRectangle();
+    m_pContext->UpdateSelectionFromChunks();
+}
+
+void CNotavia4View::OnTimer(std::uintptr_t nIDEvent) {
+    if (nIDEvent == kStartupTimer) {
+        IScoreViewDocument* doc = ScoreDocument();
+        QWidget* widget = GetSafeHwnd();
+        if (widget && widget->isVisible() && !(doc && doc->IsDuringOperation()))
+            KillTimer(kStartupTimer);
+        return;
+    }
+    if (nIDEvent == kWaitTimer) {
+        IScoreViewDocument* doc = ScoreDocument();
+        if (!(doc && doc->IsDuringOperation())) {
+            KillTimer(kWaitTimer);
+            Invalidate(true);
+            if (CNotavia4View* other = GetOtherPane(); other != this)
+                other->Invalidate(true);
+        }
+        return;
+    }
+    if (m_pContext && nIDEvent != kMinuteTimer)
+        m_pContext->Timer(static_cast<unsigned>(nIDEvent));
+    CWnd::OnTimer(nIDEvent);
+}
+
+// ---- Drawing services
+
+CDC* CNotavia4View::GetDrawingContext() {
+    CDC* dc = GetDC();
+    if (!dc)
+        return nullptr;
+    OnPrepareDC(dc, nullptr);
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scroll = GetScrollPosition();
+    // In drawing coordinates: the client area without the ruler bands.
+    dc->IntersectClipRect(scroll.x, scroll.y, scroll.x + client.Width() - m_nLeftMargin,
+                          scroll.y + client.Height() - m_nTopMargin);
+    return dc;
+}
+
+void CNotavia4View::ReleaseDrawingContext(CDC* dc) {
+    ReleaseDC(dc);
+}
+
+void CNotavia4View::UpdateAllViews() {
+    if (CDocument* doc = GetDocument())
+        doc->UpdateAllViews(nullptr, kHintFull, nullptr);
+}
+
+void CNotavia4View::RedrawCursor(bool) {
+    OnSetCursor(this, 1, 0);
+}
+
+void CNotavia4View::InvalidateView() {
+    Invalidate(true);
+    if (CNotavia4View* other = GetOtherPane(); other != this)
+        other->Invalidate(true);
+}
+
+double CNotavia4View::GetUnitSizeInNvdiu() const {
+    const int unit = AppUnit();
+    if (unit == 1)
+        return 3600 * m_dZoom / 100;
+    if (unit == 0)
+        return 9144 * m_dZoom / 100;
+    return 1;
+}
+
+// ---- Zoom
+
+CSize CNotavia4View::GetCurrentPageDimension() {
+    return m_pContext ? m_pContext->GetCurrentPageDimension() : CSize(0, 0);
+}
+
+CPoint CNotavia4View::GetCurrentPageOrigin(bool zoomed) {
+    return m_pContext ? m_pContext->GetCurrentPageOrigin(zoomed) : CPoint(0, 0);
+}
+
+void CNotavia4View::Zoom(double zoom, CView* pView, POINT* pPoint) {
+    CScrollZoomView::Zoom(zoom, pView, pPoint);
+    if (m_pContext)
+        m_pContext->SetZoom(m_dZoom);
+    UpdateAllViews();
+    Invalidate(true);
+}
+
+void CNotavia4View::ZoomScroll(double zoom, CPoint ptLogical, int nMode, bool bBoth) {
+    CScrollZoomView::ZoomScroll(zoom, ptLogical, nMode, bBoth);
+    if (CNotavia4View* other = GetOtherPane(); bBoth && other != this)
+        other->ZoomScroll(zoom, ptLogical, nMode, false);
+}
+
+void CNotavia4View::ZoomedScroll(CPoint ptPixels, int nMode, bool bBoth) {
+    CScrollZoomView::ZoomedScroll(ptPixels, nMode, bBoth);
+    if (CNotavia4View* other = GetOtherPane(); bBoth && other != this)
+        other->ZoomedScroll(ptPixels, nMode, false);
+}
+
+// ---- Status texts
+
+void CNotavia4View::SetStatusText(int pane, const CString& text) {
+    if (pane < 0 || pane >= kStatusPanes)
+        return;
+    m_aStatus[static_cast<std::size_t>(pane)] = text;
+    CFrameWnd* frame = GetParentFrame();
+    if (auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetControlBar(CFrameWnd::AFX_IDW_STATUS_BAR)) : nullptr)
+        bar->SetPaneText(pane, text, true);
+}
+
+CString CNotavia4View::GetStatusText(int pane) const {
+    if (pane < 0 || pane >= kStatusPanes)
+        return CString();
+    return m_aStatus[static_cast<std::size_t>(pane)];
+}
+
+void CNotavia4View::StatusBarPart(int i, int n) {
+    CString text;
+    text.Format(LoadText(kPartText, " Part %d / %d"), i, n);
+    SetStatusText(kPanePart, text);
+}
+
+void CNotavia4View::StatusBarPage(int i, int n) {
+    CString text;
+    text.Format(LoadText(kPageText, " Page %d / %d"), i, n);
+    SetStatusText(kPanePage, text);
+}
+
+void CNotavia4View::StatusBarPosition(const CPointEx& point) {
+    const CPoint origin = GetCurrentPageOrigin(false);
+    const double x = std::abs(point.m_pt100.x - origin.x);
+    const double y = std::abs(point.m_pt100.y - origin.y);
+    CString text;
+    const int unit = AppUnit();
+    if (unit == 1)
+        text.Format(" %.1lf,%.1lf cm", x / 3600, y / 3600);
+    else if (unit == 0)
+        text.Format(" %.2lf,%.2lf inches", x / 9144, y / 9144);
+    SetStatusText(kPanePosition, text);
+}
+
+void CNotavia4View::ClearStatusBarPosition() {
+    SetStatusText(kPanePosition, CString());
+}
+
+void CNotavia4View::StatusBarSize(const CString& text) {
+    CString shown;
+    shown.Format(" %s", static_cast<const char*>(text));
+    SetStatusText(kPaneSize, shown);
+}
+
+void CNotavia4View::StatusBarZoom(int percent) {
+    CString text;
+    text.Format("%3d%%", percent);
+    SetStatusText(kPaneZoom, text);
+}
+
+// ---- Mouse
+
+void CNotavia4View::OnMouseMove(unsigned nFlags, CPoint point) {
+    const bool buttons = (nFlags & (MK_LBUTTON | MK_RBUTTON)) != 0;
+    if ((CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kHand) && (nFlags & MK_LBUTTON)) {
+        if (point != m_ptLastClick) {
+            const CPoint d(point.x - m_ptLastClick.x, point.y - m_ptLastClick.y);
+            m_ptLastClick = point;
+            const CPoint scroll = GetScrollPosition();
+            OnHScroll(SB_THUMBTRACK, static_cast<unsigned>(std::max(0, (scroll.x - d.x) / m_nDivisorH)),
+                      GetScrollBarCtrl(0));
+            OnVScroll(SB_THUMBTRACK, static_cast<unsigned>(std::max(0, (scroll.y - d.y) / m_nDivisorV)),
+                      GetScrollBarCtrl(1));
+            RedrawCursor(true);
+            Invalidate(true);
+        }
+    } else if ((buttons || (point.x > m_nLeftMargin && point.y > m_nTopMargin)) && IsEditingInputAllowed()) {
+        if (m_pContext && m_pContext->MouseMove(EditingPoint(point), nFlags))
+            UpdateAllViews();
+        SetupZoomWnd(EditingPoint(point));
+    }
+    CScrView::OnMouseMove(nFlags, point);
+    Update();
+}
+
+void CNotavia4View::OnLButtonDown(unsigned nFlags, CPoint point) {
+    SetCapture();
+    BeginScoreModify();
+    if (point.y >= m_nTopMargin && point.x >= m_nLeftMargin) {
+        m_ptLastClick = point;
+        if (IsEditingInputAllowed() && m_pContext) {
+            m_pContext->ActivateSelectionRect(false);
+            if (m_pContext->LButtonClick(EditingPoint(point), nFlags)) {
+                Invalidate(true);
+                UpdateAllViews();
+            }
+        }
+        RedrawCursor(true);
+    }
+    CWnd::OnLButtonDown(nFlags, point);
+    Update();
+}
+
+void CNotavia4View::OnLButtonUp(unsigned nFlags, CPoint point) {
+    ReleaseCapture();
+    RedrawCursor(false);
+    if (IsEditingInputAllowed() && m_pContext)
+        m_pContext->LButtonUp(EditingPoint(point));
+    FinishScoreModify(true);
+    // The gesture may have changed the document (an edit, its undo state): the commands of every target are
+    // refreshed, not only this view's.
+    NVQtActionManager::Get()->InvalidateCommandUI();
+    CWnd::OnLButtonUp(nFlags, point);
+}
+
+void CNotavia4View::OnLButtonDblClk(unsigned nFlags, CPoint point) {
+    OnLButtonDown(nFlags, point);
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CNotavia4View::OnRButtonDown(unsigned nFlags, CPoint point) {
+    BeginScoreModify();
+    SetCapture();
+    if (IsEditingInputAllowed() && m_pContext)
+        m_pContext->RButtonClick(EditingPoint(point), nFlags);
+    Invalidate(true);
+    CWnd::OnRButtonDown(nFlags, point);
+}
+
+void CNotavia4View::OnRButtonUp(unsigned nFlags, CPoint point) {
+    ReleaseCapture();
+    if (IsEditingInputAllowed() && m_pContext)
+        m_pContext->RButtonUp(EditingPoint(point));
+    UpdateAllViews();
+    FinishScoreModify(true);
+    NVQtActionManager::Get()->InvalidateCommandUI();
+    CWnd::OnRButtonUp(nFlags, point);
+}
+
+void CNotavia4View::OnRButtonDblClk(unsigned nFlags, CPoint point) {
+    OnRButtonDown(nFlags, point);
+    CWnd::OnRButtonDblClk(nFlags, point);
+}
+
+bool CNotavia4View::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
+    if (m_bScrollGuard)
+        return false;
+    m_bScrollGuard = true;
+    Invalidate(true);
+    const bool result = CScrView::OnMouseWheel(nFlags, zDelta, pt);
+    if (CNotavia4View* other = GetOtherPane(); other != this)
+        other->OnMouseWheel(nFlags, zDelta, pt);
+    m_bScrollGuard = false;
+    return result;
+}
+
+void CNotavia4View::OnMouseLeave() {
+    IScoreViewDocument* doc = ScoreDocument();
+    if (doc && doc->IsDuringOperation())
+        return;
+    if (m_pContext)
+        m_pContext->MouseLeave();
+    Invalidate(true);
+    CWnd::OnMouseLeave();
+}
+
+bool CNotavia4View::OnSetCursor(CWnd*, unsigned, unsigned) {
+    if (m_ptLastMouse.x < m_nLeftMargin || m_ptLastMouse.y < m_nTopMargin)
+        CScrView::SetCursor(CCursor::LoadCursorA(kArrowCursor));
+    return true;
+}
+
+// ---- Scroll bars: the panes scroll together vertically
+
+void CNotavia4View::ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
+    if (m_bScrollGuard)
+        return;
+    m_bScrollGuard = true;
+    if (CNotavia4View* other = GetOtherPane(); other != this) {
+        if (bVertical)
+            other->OnVScroll(nSBCode, nPos, pScrollBar);
+        else
+            other->OnHScroll(nSBCode, nPos, pScrollBar);
+    }
+    if (bVertical)
+        CScrView::OnVScroll(nSBCode, nPos, pScrollBar);
+    else
+        CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
+    m_bScrollGuard = false;
+}
+
+void CNotavia4View::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
+    CScrView::OnHScroll(nSBCode, nPos, pScrollBar);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+}
+
+void CNotavia4View::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
+    if (m_bScrollGuard) {
+        CScrView::OnVScroll(nSBCode, nPos, pScrollBar);
+        return;
+    }
+    ScrollBoth(true, nSBCode, nPos, pScrollBar);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+}
+
+// ---- Keyboard
+
+void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (!IsScorePane()) {
+        if (CNotavia4View* other = GetOtherPane(); other != this)
+            other->OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    if (nChar == static_cast<unsigned>(kKeyEscape)) {
+        if (m_pContext)
+            m_pContext->CancelSelectionRect(false);
+        Invalidate(true);
+        return;
+    }
+    if (m_pContext && m_pContext->GetSelectionRect()) {
+        m_pContext->CancelSelectionRect(nChar != static_cast<unsigned>(kKeyControl));
+        Invalidate(true);
+    }
+    switch (nChar) {
+    case kKeyCapsLock:
+        UpdateAllViews();
+        break;
+    case 33:
+        OnPrevPage();
+        break;
+    case 34:
+        OnNextPage();
+        break;
+    case 35:
+        OnVScroll(SB_BOTTOM, 0, GetScrollBarCtrl(1));
+        break;
+    case 36:
+        OnVScroll(SB_TOP, 0, GetScrollBarCtrl(1));
+        break;
+    case 37:
+    case 39: {
+        // Deferred, so that a key held down does not outrun the painting; a view closed meanwhile is skipped.
+        const unsigned code = nChar == 37 ? SB_LINEUP : SB_LINEDOWN;
+        NVQtPostTask([weak = m_weakFactory.GetWeakPtr(), code] {
+            if (auto view = weak.lock())
+                view->OnHScroll(code, 0, view->GetScrollBarCtrl(0));
+        });
+        break;
+    }
+    case 38:
+        OnVScroll(SB_LINEUP, 0, GetScrollBarCtrl(1));
+        break;
+    case 40:
+        OnVScroll(SB_LINEDOWN, 0, GetScrollBarCtrl(1));
+        break;
+    default:
+        break;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CNotavia4View::OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (!IsScorePane()) {
+        if (CNotavia4View* other = GetOtherPane(); other != this)
+            other->OnKeyUp(nChar, nRepCnt, nFlags);
+        return;
+    }
+    if (nChar == 16 && (CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kStaffLock)) {
+        CEMFPalettes::GetInstance()->RestoreState();
+        RedrawCursor(false);
+        UpdateAllViews();
+    }
+    CWnd::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CNotavia4View::OnNextPage() {
+    if (!m_pContext)
+        return;
+    m_pContext->NextPage();
+    UpdateAllViews();
+    const CPoint pos = m_pContext->GetCurrentPagePos();
+    for (CNotavia4View* pane : {this, GetOtherPane()}) {
+        pane->OnVScroll2(SB_THUMBTRACK, pos.y);
+        pane->OnHScroll2(SB_THUMBTRACK, pos.x);
+    }
+}
+
+void CNotavia4View::OnPrevPage() {
+    if (!m_pContext)
+        return;
+    m_pContext->PrevPage();
+    UpdateAllViews();
+    const CPoint pos = m_pContext->GetCurrentPagePos();
+    for (CNotavia4View* pane : {this, GetOtherPane()}) {
+        pane->OnVScroll2(SB_THUMBTRACK, pos.y);
+        pane->OnHScroll2(SB_THUMBTRACK, pos.x);
+    }
+}
+
+void CNotavia4View::BeginScoreModify() {
+    CScore* score = GetScore();
+    m_bSynchronisedAtStart = score && score->GetScoreParam(CScore::spPageImageSync) != 0;
+}
+
+void CNotavia4View::FinishScoreModify(bool) {
+    m_bSynchronisedAtStart = false;
+}
+
+// ---- Zoom window
+
+namespace {
+CZoomWnd* g_pZoomWnd = nullptr;
+constexpr COLORREF kZoomWndBackground = 0xC0FFFF;
+} // namespace
+
+void CNotavia4View::SetZoomWnd(CZoomWnd* pZoomWnd) {
+    g_pZoomWnd = pZoomWnd;
+}
+
+CZoomWnd* CNotavia4View::GetZoomWnd() {
+    return g_pZoomWnd;
+}
+
+void CNotavia4View::SetupZoomWnd(CPoint point) {
+    CZoomWnd* wnd = GetZoomWnd();
+    if (!wnd || !wnd->IsActive() || !(wnd->GetMouse() & CZoomWnd::kFollowMouse))
+        return;
+    const int oldImage = m_nZoomWndImage;
+    wnd->SetActiveView(this);
+    CPoint centre = point;
+    bool hasCentre = true;
+    if (wnd->GetView() & CZoomWnd::kViewScore) {
+        m_nZoomWndImage = 0;
+    } else if (m_pContext) {
+        centre = m_pContext->GetPosForZoomWnd(point, m_nZoomWndImage);
+        if (m_nZoomWndImage == -1) {
+            wnd->AssignImage(nullptr, 0);
+            hasCentre = false;
+        }
+    }
+    if (hasCentre)
+        wnd->Update(&centre, 1, 0);
+    if (m_nZoomWndImage != oldImage)
+        wnd->Update(nullptr, 0, 1);
+}
+
+void CNotavia4View::ChangeZoomWndView(unsigned id) {
+    CZoomWnd* wnd = GetZoomWnd();
+    if (!wnd)
+        return;
+    if (id == 64777)
+        wnd->SetView(CZoomWnd::kViewImage, CZoomWnd::kViewScore);
+    else if (id == 64776)
+        wnd->SetView(CZoomWnd::kViewScore, CZoomWnd::kViewImage);
+    OnMouseMove(0, m_ptLastMouse);
+    wnd->Update(nullptr, 0, 1);
+}
+
+void CNotavia4View::OnRangeZoomWnd(unsigned id) {
+    CZoomWnd* wnd = GetZoomWnd();
+    if (!wnd)
+        return;
+    QWidget* widget = wnd->GetSafeHwnd();
+    const bool visible = widget && widget->isVisible();
+    if (id == 288) {
+        if (visible) {
+            wnd->SetActive(false);
+            wnd->ShowWindow(SW_HIDE);
+            return;
+        }
+    } else if (id >= 285 && id <= 287) {
+        if (wnd->SetZoomWndOpt(CZoomWnd::FindMenuCmd(id)) == -1 || visible)
+            return;
+    } else {
+        return;
+    }
+    if (!widget)
+        wnd->Create(0u, this);
+    wnd->SetActive(true);
+    wnd->ShowWindow(SW_SHOW);
+}
+
+void CNotavia4View::AutoCloseZoomWnd() {
+    CZoomWnd* wnd = GetZoomWnd();
+    if (m_bZoomWndByLongView && wnd && wnd->IsActive())
+        OnRangeZoomWnd(288);
+    m_bZoomWndByLongView = false;
+}
+
+bool CNotavia4View::OnZoomWindowPaint(CDC* pDC, long long) {
+    CZoomWnd* wnd = GetZoomWnd();
+    QWidget* widget = wnd ? wnd->GetSafeHwnd() : nullptr;
+    if (!pDC || !wnd || !widget || !widget->isVisible() || CWnd::GetCapture() == this)
+        return false;
+    if (!m_pContext)
+        return false;
+    const CPoint c = wnd->GetCenterPoint();
+    const int z = wnd->GetZoom();
+    CRect client;
+    wnd->GetClientRect(&client);
+    m_pContext->CheckLayout();
+    if (CPart* part = m_pContext->GetCurrentPart()) {
+        CString path;
+        int page = 0;
+        if (part->GetAssociatedImages().GetImageData(m_nZoomWndImage, path, page))
+            wnd->AssignImage(path, page);
+    }
+    CBitmap* bitmap = wnd->GetBitmap(z);
+    pDC->FillSolidRect(&client, kZoomWndBackground);
+    if (bitmap) {
+        const CSize size = bitmap->GetSize();
+        const int x = (client.Width() >> 1) - MulDiv(c.x, z, 100);
+        const int y = (client.Height() >> 1) - MulDiv(c.y, z, 100);
+        pDC->DrawBitmap(CRect(x, y, x + size.cx, y + size.cy), *bitmap, CRect(0, 0, size.cx, size.cy));
+    }
+    return true;
+}
+
+bool CNotavia4View::OnZoomWindowErase(int flag, long long) {
+    CZoomWnd* wnd = GetZoomWnd();
+    return flag != 0 && wnd && wnd->IsActive() && wnd->GetView() != 0 && wnd->GetImage();
+}
+
+} // namespace nv

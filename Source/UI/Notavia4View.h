@@ -1,0 +1,160 @@
+// The view of a score document. A score frame's splitter holds two of them over the same document: pane 0 shows
+// the scanned page images, pane 1 the laid-out score and does the editing; both scroll and zoom together. The
+// view is a shell around its editing context (CScoreContext), made at the first update that finds a score: it
+// owns the window side (paint sequence, status texts, update hints, timers, input routing between the panes)
+// and hands the score work to the context.
+//
+// Geometry: a band of 20 pixels at the left and top holds the rulers; a client point plus the scroll position is
+// a document point, and a document point less the bands is what the context receives.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/WeakPtr.h"
+#include "Source/Score/Pagging/PointEx.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/UI/ScrollZoomView.h"
+
+#include <array>
+#include <memory>
+
+namespace nv {
+
+class CScore;
+class CScoreContext;
+class CScoreOperator;
+class CZoomWnd;
+class IScoreViewDocument;
+
+class CNotavia4View : public CScrollZoomView, public IScoreContextView {
+    DECLARE_DYNCREATE(CNotavia4View)
+public:
+    static constexpr int kRulerBand = 20;
+    static constexpr int kStatusPanes = 11;
+    // Update hints of a score document.
+    enum : long long { kHintFull = 0, kHintPlayHighlight = 1, kHintImages = 3, kHintTempoGeometry = 14 };
+    static constexpr unsigned kNextPageCommand = 32808;
+    static constexpr unsigned kPrevPageCommand = 32807;
+    static constexpr unsigned kHandToolCommand = 33207;
+
+    CNotavia4View();
+    ~CNotavia4View() override;
+
+    // The page-navigation commands of the view.
+    static void RegisterActions();
+
+    // Set by the splitter that makes the pane: 0 the page-image pane, 1 the score pane; and the pane count.
+    int m_nPaneIndex = 0;
+    int m_nPaneCount = 0;
+
+    CScoreContext* GetContext() const { return m_pContext.get(); }
+    CScore* GetScore() const;
+    CScoreOperator* GetScoreOperator() const;
+    // The splitter's other pane; this view without one.
+    CNotavia4View* GetOtherPane() const;
+    CWnd* GetSplitter() const { return GetParent(); }
+    bool IsScorePane() const { return m_nPaneIndex != 0; }
+
+    // ---- Lifecycle
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+    void OnTimer(std::uintptr_t nIDEvent) override;
+    bool OnEraseBkgnd(CDC*) override { return true; }
+
+    // ---- Zoom (both panes keep one zoom and position)
+
+    CSize GetCurrentPageDimension() override;
+    CPoint GetCurrentPageOrigin(bool zoomed) override;
+    void Zoom(double zoom, CView* pView, POINT* pPoint) override;
+    void ZoomScroll(double zoom, CPoint ptLogical, int nMode, bool bBoth) override;
+    void ZoomedScroll(CPoint ptPixels, int nMode, bool bBoth) override;
+
+    // ---- Status texts (panes of the frame's status bar; kept here as well)
+
+    void StatusBarPart(int i, int n);
+    void StatusBarPage(int i, int n);
+    void StatusBarPosition(const CPointEx& point) override;
+    void ClearStatusBarPosition();
+    void StatusBarSize(const CString& text);
+    void StatusBarZoom(int percent);
+    CString GetStatusText(int pane) const;
+
+    // ---- Input
+
+    void OnMouseMove(unsigned nFlags, CPoint point) override;
+    void OnLButtonDown(unsigned nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    void OnRButtonDown(unsigned nFlags, CPoint point) override;
+    void OnRButtonUp(unsigned nFlags, CPoint point) override;
+    void OnRButtonDblClk(unsigned nFlags, CPoint point) override;
+    bool OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) override;
+    void OnMouseLeave() override;
+    bool OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) override;
+    void OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnNextPage();
+    void OnPrevPage();
+    void BeginScoreModify();
+    void FinishScoreModify(bool);
+
+    // ---- IScoreContextView
+
+    CScrView* GetScrollWnd() override { return this; }
+    CScrView* GetOtherScrollWnd() override { return GetOtherPane(); }
+    bool IsImagePane() const override { return !IsScorePane(); }
+    bool IsInPrintPreview() const override { return false; }
+    CDC* GetDrawingContext() override;
+    void ReleaseDrawingContext(CDC* dc) override;
+    void UpdateAllViews() override;
+    void ZoomToRect(CSelectionRect* selection, int mode) override { CScrollZoomView::ZoomToRect(selection, mode); }
+    void ZoomToPoint(CPoint point, double factor) override { CScrollZoomView::ZoomToPoint(point, factor); }
+    void SetSkipNextOverlay() override { m_bSkipNextOverlay = true; }
+    void RedrawCursor(bool flag) override;
+    void InvalidateView() override;
+
+    // ---- Zoom window (the main frame owns the one instance and hands it over here)
+
+    static void SetZoomWnd(CZoomWnd* pZoomWnd);
+    static CZoomWnd* GetZoomWnd();
+    // Feeds the window the pointer position (an editing point) while it follows the mouse.
+    void SetupZoomWnd(CPoint point);
+    void ChangeZoomWndView(unsigned id);
+    // 285 to 287 choose the magnification (showing a hidden window), 288 shows or hides it.
+    void OnRangeZoomWnd(unsigned id);
+    void AutoCloseZoomWnd();
+    // Draws the window's content; whether the view has an editing context.
+    bool OnZoomWindowPaint(CDC* pDC, long long value);
+    bool OnZoomWindowErase(int flag, long long value);
+    int GetZoomWndImage() const { return m_nZoomWndImage; }
+
+    // The length of one displayed unit (inch or centimetre) in layout units at the current zoom.
+    double GetUnitSizeInNvdiu() const;
+
+private:
+    IScoreViewDocument* ScoreDocument() const;
+    // The editing point of a client point: plus the scroll position, less the ruler bands.
+    CPoint EditingPoint(CPoint client) const;
+    // Mouse and keyboard editing goes to the context in the score pane, and in the image pane while the hand or
+    // the zoom tool is on.
+    bool IsEditingInputAllowed() const;
+    void SetStatusText(int pane, const CString& text);
+    void ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
+
+    bool m_bScrollGuard = false;
+    CPoint m_ptLastClick{0, 0};
+    int m_nZoomWndImage = -1;
+    bool m_bZoomWndByLongView = false;
+    bool m_bSynchronisedAtStart = false;
+    std::unique_ptr<CScoreContext> m_pContext;
+    bool m_bSkipNextOverlay = false;
+    std::array<CString, kStatusPanes> m_aStatus;
+    WeakPtrFactory<CNotavia4View> m_weakFactory{this};
+};
+
+} // namespace nv

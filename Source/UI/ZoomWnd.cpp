@@ -1,0 +1,255 @@
+#include "Source/UI/ZoomWnd.h"
+
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
+#include "Source/Mac/MacMFC/WinApi/Profile.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Notavia4View.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace nv {
+
+const CZoomWnd::MenuEntry CZoomWnd::m_arrMenu[4] = {
+    {0xFF, 1, 0x0300, 291, 285},
+    {0xFF, 2, 0x0400, 292, 286},
+    {0xFF, 4, 0x0500, 293, 287},
+    {0, 0, 0x0800, 0, 0},
+};
+
+namespace {
+
+constexpr const char* kSection = "Settings";
+constexpr const char* kFlagsEntry = "ZoomWndFlags";
+constexpr const char* kRectEntry = "ZoomWndRect";
+constexpr unsigned kShowHideCommand = 288;
+
+// The window's form: a 200 x 200 paint frame filling the dialog.
+struct ZoomWndForm {
+    QVBoxLayout* verticalLayout = nullptr;
+    NVQtPaintFrame* frame = nullptr;
+    void setupUi(QDialog* dialog) {
+        dialog->setObjectName(QStringLiteral("CZoomWnd"));
+        dialog->resize(200, 200);
+        verticalLayout = new QVBoxLayout(dialog);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        verticalLayout->setContentsMargins(0, 0, 0, 0);
+        frame = new NVQtPaintFrame(dialog);
+        frame->setObjectName(QStringLiteral("frame"));
+        frame->setMinimumSize(200, 200);
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setFrameShadow(QFrame::Plain);
+        frame->setLineWidth(0);
+        verticalLayout->addWidget(frame);
+        dialog->setWindowTitle(QCoreApplication::translate("CZoomWnd", "Scan View Window"));
+    }
+};
+
+} // namespace
+
+CZoomWnd::CZoomWnd(CWnd* pParent) : CDialog(pParent) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this, pParent] {
+        auto* pUI = new NVQtDialogUIImpl<ZoomWndForm>;
+        QWidget* owner = pParent ? pParent->GetSafeHwnd() : nullptr;
+        auto* pDialog = new NVQtDialog(pUI, owner, this);
+        pUI->frame->SetTarget(this);
+        return pDialog;
+    });
+}
+
+CZoomWnd::~CZoomWnd() = default;
+
+bool CZoomWnd::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (QWidget* widget = GetSafeHwnd())
+        widget->setWindowFlag(Qt::Tool, true);
+    RegisterForQtEvents({17, 18, 2});
+    return true;
+}
+
+// ---- Options
+
+int CZoomWnd::SetZoomWndOpt(int n) {
+    if (n < 0 || n > 3)
+        return -1;
+    const MenuEntry& entry = m_arrMenu[n];
+    m_nMode = (m_nMode & ~entry.mask) | entry.bits;
+    if (m_nMode & kSwallowNext) {
+        m_nMode &= ~kSwallowNext;
+    } else {
+        m_nValue = 0;
+        Invalidate(true);
+        UpdateWindow();
+    }
+    Invalidate(true);
+    return n;
+}
+
+unsigned CZoomWnd::GetZoomWndMode(int n) const {
+    if (n < 0 || n > 3)
+        return 0;
+    return m_nMode & m_arrMenu[n].bits;
+}
+
+int CZoomWnd::FindMenuCmd(unsigned id) {
+    for (int i = 0; i < 4; ++i)
+        if (m_arrMenu[i].menuCommand == id)
+            return i;
+    return -1;
+}
+
+int CZoomWnd::FindSysCmd(unsigned id) {
+    for (int i = 0; i < 4; ++i)
+        if (m_arrMenu[i].sysCommand == id)
+            return i;
+    return -1;
+}
+
+int CZoomWnd::Update(const CPoint* pPoint, long long value, int erase) {
+    if (m_nMode & kSwallowNext) {
+        m_nMode &= ~kSwallowNext;
+        return 0;
+    }
+    if (pPoint)
+        m_ptCenter = *pPoint;
+    m_nValue = value;
+    Invalidate(erase != 0);
+    UpdateWindow();
+    return 1;
+}
+
+int CZoomWnd::GetZoom() const {
+    switch (m_nMode & 0xFFu) {
+    case 4:
+        return 25;
+    case 2:
+        return 50;
+    default:
+        return 100;
+    }
+}
+
+// ---- Showing
+
+CRect CZoomWnd::PlaceOnDesktop(CRect rect, const CRect& desktop) {
+    if (rect.right > desktop.right)
+        rect.OffsetRect(desktop.right - rect.right, 0);
+    if (rect.bottom > desktop.bottom)
+        rect.OffsetRect(0, desktop.bottom - rect.bottom);
+    if (rect.left < desktop.left)
+        rect.OffsetRect(desktop.left - rect.left, 0);
+    if (rect.top < desktop.top)
+        rect.OffsetRect(0, desktop.top - rect.top);
+    return rect;
+}
+
+void CZoomWnd::OnShowWindow(bool bShow, unsigned nStatus) {
+    CWnd::OnShowWindow(bShow, nStatus);
+    CWinApp* app = AfxGetApp();
+    if (!bShow) {
+        CRect rect;
+        GetWindowRect(&rect);
+        if (app) {
+            app->WriteProfileBinary(kSection, kRectEntry, reinterpret_cast<unsigned char*>(&rect), sizeof(rect));
+            app->WriteProfileInt(kSection, kFlagsEntry, static_cast<int>(m_nMode));
+        }
+        return;
+    }
+    CRect desktop;
+    GetDesktopRect(desktop);
+    CRect rect(desktop.right - 256, desktop.top + 100, desktop.right, desktop.top + 356);
+    if (app) {
+        unsigned char* data = nullptr;
+        unsigned bytes = 0;
+        if (app->GetProfileBinary(kSection, kRectEntry, &data, &bytes) && data && bytes == sizeof(CRect))
+            rect = *reinterpret_cast<CRect*>(data);
+        delete[] data;
+        m_nMode = static_cast<unsigned>(app->GetProfileInt(kSection, kFlagsEntry, kDefaultFlags));
+    }
+    rect = PlaceOnDesktop(rect, desktop);
+    if (QWidget* widget = GetSafeHwnd())
+        SetWindowRect(widget, &rect);
+}
+
+void CZoomWnd::OnDraw(CDC* pDC) {
+    if (m_pActiveView)
+        m_pActiveView->OnZoomWindowPaint(pDC, m_nValue);
+}
+
+void CZoomWnd::OnClose() {
+    if (m_pActiveView)
+        m_pActiveView->PostMessage(WM_COMMAND, kShowHideCommand, 0);
+}
+
+// ---- Image
+
+int CZoomWnd::AssignImage(const char* path, int index) {
+    if (!path) {
+        m_strImagePath.Empty();
+        m_nImageIndex = 0;
+        m_pImage.reset();
+        return 0;
+    }
+    if (m_pImage && m_nImageIndex == index && m_strImagePath.CompareNoCase(path) == 0)
+        return 0;
+    m_strImagePath = path;
+    m_nImageIndex = index;
+    m_pImage.reset();
+    // A path from a score file: only a regular file is opened, so that a device or a pipe named there cannot
+    // block the window.
+    const QFileInfo info(QString::fromUtf8(path));
+    if (m_strImagePath.IsEmpty() || !info.isFile())
+        return 0;
+    QImageReader reader(info.filePath());
+    if (index > 0 && !reader.jumpToImage(index))
+        return 0;
+    auto image = std::make_unique<QImage>(reader.read());
+    if (image->isNull())
+        return 0;
+    m_pImage = std::move(image);
+    m_nCachedPercent = 0;
+    return 1;
+}
+
+CBitmap* CZoomWnd::GetBitmap(int percent) {
+    if (!m_pImage)
+        return nullptr;
+    if (percent == m_nCachedPercent)
+        return &m_Bitmap;
+    return Mac_CreateZoomedBitmap(percent);
+}
+
+CBitmap* CZoomWnd::Mac_CreateZoomedBitmap(int percent) {
+    if (!m_pImage || percent <= 0)
+        return nullptr;
+    m_nCachedPercent = percent;
+    ++m_nBitmapBuilds;
+    const int width = m_pImage->width();
+    const int height = m_pImage->height();
+    // One bit a pixel, set for ink, rows of whole 32-bit words from the bottom row up.
+    const int stride = (width + 31) / 32 * 4;
+    std::vector<unsigned char> bits(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = bits.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(stride);
+        for (int x = 0; x < width; ++x)
+            if (qGray(m_pImage->pixel(x, y)) < 128)
+                row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    const int scaledWidth = static_cast<int>(static_cast<long long>(width) * percent / 100);
+    const int scaledHeight = static_cast<int>(static_cast<long long>(height) * percent / 100);
+    m_Bitmap.DeleteObject();
+    if (!m_Bitmap.Mac_CreateBWBitmap(scaledWidth, scaledHeight, width, height, bits.data(), true, true))
+        return nullptr;
+    return &m_Bitmap;
+}
+
+} // namespace nv

@@ -1,0 +1,154 @@
+// The score view with both panes over scores of music: one note edit carried through the layout pass to the
+// repaint of the visible page, and a scroll by one screen with its repaint. Each runs over a short and a long
+// score (100 bars x 8 rows, 1,000 bars x 8 rows): what the user waits for must not grow with the score's length.
+#include <benchmark/benchmark.h>
+
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/CScrollView.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Score.h"
+#include "Source/UI/Notavia4View.h"
+#include "Source/UI/ScoreViewDocument.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "score_view_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class CBenchDocument : public nvtest::CTestScoreDocument, public nv::IOperationDocument, public nv::IScoreViewDocument {
+public:
+    CBenchDocument() { m_score.CreateScoreEmpty(this); }
+    nv::CScore* GetScore() override { return &m_score; }
+    nv::CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+    nv::CScoreOperator* GetScoreOperator() override { return &m_operator; }
+    bool IsDuringOperation() const override { return false; }
+
+    nv::CScore m_score;
+    nv::CUndoManager m_undo;
+    nv::CScoreOperator m_operator{this, &m_undo, &m_IDGen};
+};
+
+class CBenchFrame : public nv::CFrameWnd {
+public:
+    CBenchFrame() {
+        m_pSubWindow = std::make_unique<QMdiSubWindow>();
+        auto* content = new QWidget;
+        new QVBoxLayout(content);
+        m_pSubWindow->setWidget(content);
+        m_pSubWindow->resize(1200, 900);
+        m_hWnd = m_pSubWindow.get();
+    }
+    ~CBenchFrame() override { m_hWnd = nullptr; }
+    void PostNcDestroy() override {}
+    std::unique_ptr<QMdiSubWindow> m_pSubWindow;
+};
+
+// A score of rows x bars in a window with both panes, laid out and painted once.
+struct CViewWindow {
+    CViewWindow(int rows, int bars) {
+        nvtest::BuildMusicScore(doc.m_score, rows, bars);
+        doc.m_score.RearrangePages(nullptr);
+        splitter.CreateStatic(&frame, 2, 1);
+        nv::CCreateContext context;
+        context.m_pCurrentDoc = &doc;
+        for (int row : {0, 1}) {
+            splitter.CreateView(row, 0, &nv::CNotavia4View::classCNotavia4View, nv::CSize(0, 0), &context);
+            panes[row] = dynamic_cast<nv::CNotavia4View*>(splitter.GetPane(row, 0));
+            panes[row]->m_nPaneIndex = row;
+            panes[row]->m_nPaneCount = 2;
+        }
+        frame.m_pSubWindow->show();
+        QApplication::processEvents();
+        for (nv::CNotavia4View* pane : panes)
+            pane->OnInitialUpdate();
+        Repaint();
+    }
+    ~CViewWindow() {
+        for (nv::CNotavia4View* pane : panes) {
+            pane->OnDestroy();
+            delete pane;
+        }
+        splitter.MacDestroy();
+    }
+    void Repaint() {
+        for (nv::CNotavia4View* pane : panes)
+            pane->GetScrollArea()->viewport()->repaint();
+    }
+    // A note of the top row of the current line.
+    nv::CNoteChunk* VisibleNote() {
+        nv::CScoreContext* context = panes[1]->GetContext();
+        context->CheckLayout();
+        nv::CENFStaff* row = context->GetCurrentSystem()->GetStaff(0);
+        for (int index : row->GetSymbolRects()) {
+            nv::CStaffRect* rect = row->GetRectPool()->GetAt(index);
+            if (auto* note = rect ? dynamic_cast<nv::CNoteChunk*>(rect->GetChunk()) : nullptr)
+                return note;
+        }
+        return nullptr;
+    }
+
+    // The application comes before the frame's widget.
+    bool app = (App(), true);
+    CBenchDocument doc;
+    CBenchFrame frame;
+    nv::CSplitterWnd splitter;
+    nv::CNotavia4View* panes[2] = {nullptr, nullptr};
+};
+
+void BM_NoteEditToRepaint(benchmark::State& state) {
+    CViewWindow window(8, static_cast<int>(state.range(0)));
+    int step = 1;
+    for (auto _ : state) {
+        nv::CNoteChunk* note = window.VisibleNote();
+        if (!note) {
+            state.SkipWithError("no note on the visible page");
+            break;
+        }
+        window.doc.m_operator.BeginOperation(1);
+        note->SetPitch(&window.doc.m_operator, note->GetPitch() + step, false);
+        window.doc.m_operator.FinishOperation();
+        step = -step;
+        window.doc.m_score.AdvanceLayoutCounter();
+        window.panes[1]->UpdateAllViews();
+        window.Repaint();
+    }
+}
+BENCHMARK(BM_NoteEditToRepaint)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollOneScreen(benchmark::State& state) {
+    CViewWindow window(8, static_cast<int>(state.range(0)));
+    unsigned code = nv::SB_PAGEDOWN;
+    for (auto _ : state) {
+        window.panes[1]->OnVScroll(code, 0, nullptr);
+        window.Repaint();
+        code = code == nv::SB_PAGEDOWN ? nv::SB_PAGEUP : nv::SB_PAGEDOWN;
+    }
+}
+BENCHMARK(BM_ScrollOneScreen)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

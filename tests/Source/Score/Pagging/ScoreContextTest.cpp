@@ -1,0 +1,224 @@
+// The editing context over scores built in code: the layout pass and its clamping of the position, page and
+// line moves, Go To, the zoom-window position, and the palette state it reads.
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/SystemManager.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
+#include <gtest/gtest.h>
+
+using namespace nv;
+using namespace nvtest;
+
+namespace {
+
+// A score pane without a window: the context's calls to it are counted.
+class CFakeView : public IScoreContextView {
+public:
+    CScrView* GetScrollWnd() override { return nullptr; }
+    CScrView* GetOtherScrollWnd() override { return nullptr; }
+    bool IsImagePane() const override { return m_bImagePane; }
+    bool IsInPrintPreview() const override { return false; }
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    void StatusBarPosition(const CPointEx&) override {}
+    void UpdateAllViews() override { ++m_nUpdates; }
+    void ZoomToRect(CSelectionRect*, int) override {}
+    void ZoomToPoint(CPoint, double) override {}
+    void ZoomedScroll(CPoint pixels, int, bool) override {
+        m_ptScrolled = pixels;
+        ++m_nScrolls;
+    }
+    void SetSkipNextOverlay() override {}
+    void RedrawCursor(bool) override {}
+    void InvalidateView() override {}
+
+    bool m_bImagePane = false;
+    int m_nUpdates = 0;
+    int m_nScrolls = 0;
+    CPoint m_ptScrolled{-1, -1};
+};
+
+struct ContextFixture {
+    explicit ContextFixture(int rows = 2, int bars = 60) {
+        EnsureApplication();
+        CEMFPalettes::GetInstance()->Reset();
+        score.CreateScoreEmpty(&doc);
+        BuildMusicScore(score, rows, bars);
+        score.RearrangePages(nullptr);
+        context = std::make_unique<CScoreContext>(&score, nullptr, &view);
+        context->SetZoom(100);
+    }
+    int PageCount() const { return static_cast<int>(score.GetPages().size()); }
+
+    CTestScoreDocument doc;
+    CScore score;
+    CFakeView view;
+    std::unique_ptr<CScoreContext> context;
+};
+
+TEST(ScoreContextTest, TheLayoutPassClampsThePositionToWhatExists) {
+    ContextFixture f;
+    ASSERT_GT(f.PageCount(), 1);
+    EXPECT_EQ(f.context->GetSeenLayoutCounter(), 0u);
+    ASSERT_TRUE(f.context->CheckLayout());
+    EXPECT_EQ(f.context->GetSeenLayoutCounter(), static_cast<unsigned>(f.score.GetLayoutCounter()));
+    EXPECT_EQ(f.context->GetCurrentPage(), f.score.GetPages()[0]);
+    EXPECT_NE(f.context->GetCurrentStaff(), nullptr);
+
+    // Past the end: the last page, and on it the last line.
+    f.context->GoTo(CScoreContext::kGoToPage, 1000);
+    EXPECT_EQ(f.context->GetCurrentPageIndex(), f.PageCount() - 1);
+    EXPECT_TRUE(f.context->IsCurrentPageLast());
+    // A page number of 0 or below lands on the first page, never on a negative index.
+    for (int number : {0, -5}) {
+        SCOPED_TRACE(number);
+        f.context->GoTo(CScoreContext::kGoToPage, number);
+        EXPECT_EQ(f.context->GetCurrentPageIndex(), 0);
+        EXPECT_EQ(f.context->GetCurrentPage(), f.score.GetPages()[0]);
+    }
+    // Every move scrolls the view to the line it reached.
+    EXPECT_EQ(f.view.m_nScrolls, 3);
+}
+
+TEST(ScoreContextTest, AScoreWithoutPagesHasNoLayout) {
+    EnsureApplication();
+    CTestScoreDocument doc;
+    CScore score;
+    score.CreateScoreEmpty(&doc);
+    CFakeView view;
+    CScoreContext context(&score, nullptr, &view);
+    EXPECT_FALSE(context.Validate_Correct());
+    EXPECT_EQ(context.GetCurrentPage(), nullptr);
+    context.GoTo(CScoreContext::kGoToMeasure, 3);
+    context.NextPage();
+    EXPECT_EQ(context.GetCurrentPageDimension(), CSize(0, 0));
+    EXPECT_EQ(context.GetCurrentPageTemplateName(), CString("?"));
+    int index = 7;
+    EXPECT_EQ(context.GetPosForZoomWnd(CPoint(5, 6), index), CPoint(5, 6));
+    EXPECT_EQ(index, -1);
+}
+
+TEST(ScoreContextTest, GoToAMeasureFindsItsLineAndAnUnknownNumberStaysPut) {
+    ContextFixture f;
+    f.context->CheckLayout();
+    CPart* part = f.score.GetPart(0);
+    CENFSystem* target = part->FindMeasureByNumber(50);
+    ASSERT_NE(target, nullptr);
+    f.context->GoTo(CScoreContext::kGoToMeasure, 50);
+    EXPECT_EQ(f.context->GetCurrentSystem(), target);
+    EXPECT_EQ(f.context->GetCurrentPageIndex(), f.score.GetPageNum(target->GetPage()));
+
+    f.context->GoTo(CScoreContext::kGoToMeasure, 100000);
+    EXPECT_EQ(f.context->GetCurrentSystem(), target);
+    f.context->GoTo(99, 1);
+    EXPECT_EQ(f.context->GetCurrentSystem(), target);
+}
+
+TEST(ScoreContextTest, LineMovesCrossPagesBothWays) {
+    ContextFixture f;
+    f.context->CheckLayout();
+    CENFPage* first = f.score.GetPages()[0];
+    const int lines = first->GetNumOfSystems();
+    ASSERT_GT(lines, 0);
+    for (int i = 0; i < lines; ++i)
+        f.context->ChangeToNextSystem();
+    EXPECT_EQ(f.context->GetCurrentPageIndex(), 1);
+    EXPECT_EQ(f.context->GetCurrentLineIndex(), 0);
+    // Back from the first line of a page: the last line of the page before.
+    f.context->ChangeToPrevSystem();
+    EXPECT_EQ(f.context->GetCurrentPageIndex(), 0);
+    EXPECT_EQ(f.context->GetCurrentLineIndex(), lines - 1);
+    EXPECT_TRUE(f.context->HasNextPage());
+    f.context->ChangeToPrevPage();
+    EXPECT_FALSE(f.context->HasPrevPage());
+    // Nothing before the first line: no move and no scroll.
+    const int scrolls = f.view.m_nScrolls;
+    f.context->GoTo(CScoreContext::kGoToPage, 1);
+    f.context->ChangeToPrevSystem();
+    EXPECT_EQ(f.view.m_nScrolls, scrolls + 1);
+}
+
+TEST(ScoreContextTest, TheFirstMeasureOnTheCurrentStaffFollowsTheContext) {
+    ContextFixture f;
+    CSystemManager* manager = f.score.GetPart(0)->GetSystemManager();
+    EXPECT_EQ(manager->GetFirstMeasureOnCurrentStaff(nullptr), nullptr);
+    CMeasure* measure = manager->GetFirstMeasureOnCurrentStaff(f.context.get());
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure, f.context->GetCurrentStaff()->GetMeasure(0));
+}
+
+TEST(ScoreContextTest, TheZoomWindowPointComesFromTheMeasuresImageRectangle) {
+    ContextFixture f;
+    ASSERT_TRUE(f.context->CheckLayout());
+    CENFStaff* row = f.context->GetCurrentStaff();
+    ASSERT_NE(row, nullptr);
+    CMeasure* measure = row->GetMeasure(0);
+    ASSERT_NE(measure, nullptr);
+
+    // Without an image rectangle the view point comes back unchanged.
+    const CPoint inside(row->GetRect().left + measure->GetCurrentWidth() / 2, 10);
+    int index = 5;
+    EXPECT_EQ(f.context->GetPosForZoomWnd(inside, index), inside);
+    EXPECT_EQ(index, -1);
+
+    measure->SetRecogRect(CRecogRect(2, CRect(1000, 500, 1400, 700)));
+    const CPoint image = f.context->GetPosForZoomWnd(inside, index);
+    EXPECT_EQ(index, 2);
+    EXPECT_GE(image.x, 1000);
+    EXPECT_LE(image.x, 1400);
+}
+
+TEST(ScoreContextTest, TheActiveStaffLocksWithShiftAndTheLockBitOrCapsLock) {
+    EnsureApplication();
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Reset();
+    bool caps = false;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    SetCapslockQuery([&] { return caps; });
+    SetKeyboardModifiersQuery([&] { return modifiers; });
+    EXPECT_FALSE(palettes->IsActiveStaffLocked());
+    modifiers = Qt::ShiftModifier;
+    EXPECT_FALSE(palettes->IsActiveStaffLocked());
+    palettes->Flags(0, CEMFPalettes::kStaffLock);
+    EXPECT_TRUE(palettes->IsActiveStaffLocked());
+    modifiers = Qt::NoModifier;
+    caps = true;
+    EXPECT_TRUE(palettes->IsActiveStaffLocked());
+    SetCapslockQuery(nullptr);
+    SetKeyboardModifiersQuery(nullptr);
+}
+
+TEST(ScoreContextTest, PaletteCommandsAndSavedStates) {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Reset();
+    EXPECT_EQ(palettes->GetActiveCommand(), 0u);
+    palettes->SetCmdState(16405, 0x20);
+    palettes->SetCmdState(16410, 0xA0);
+    EXPECT_EQ(palettes->GetActiveCommand(), 16410u);
+    EXPECT_EQ(palettes->IsCommandActive(16400, 16408), 16405u);
+    EXPECT_EQ(palettes->GetCmdState(15000), 0);
+
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kSelect | CEMFPalettes::kHiddenSymbols);
+    palettes->StoreState();
+    palettes->UncheckAll(1);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kZoom);
+    EXPECT_EQ(palettes->GetActiveCommand(), 0u);
+    palettes->RestoreState();
+    EXPECT_EQ(palettes->GetActiveCommand(), 16410u);
+    EXPECT_EQ(palettes->GetMode(), CEMFPalettes::kSelect | CEMFPalettes::kHiddenSymbols);
+    palettes->Reset();
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The score view with both panes in a test window, driven by real Qt events: status texts, rubber-band
+// selection, the zoom tool, page and line navigation, the wheel over both panes, and an edit with its undo.
+#include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/Selection.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/TestResources.h"
+
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace nv;
+using namespace nvtest;
+
+namespace {
+
+// The settings that the zoom reads: display unit and calibration.
+class CZoomSettings : public IPropertiesOwner {
+public:
+    CZoomSettings(int unit, double calibration) {
+        InitializeProperties(false);
+        CreateItem_int(48, false, unit);
+        CreateItem_double(49, false, calibration);
+        CGProperties::getInstance() = this;
+    }
+    ~CZoomSettings() override { CGProperties::getInstance() = nullptr; }
+};
+
+// A command state that records what the update handler set.
+class CRecordingCmdUI : public CCmdUI {
+public:
+    explicit CRecordingCmdUI(unsigned id) { m_nID = id; }
+    void Enable(bool on) override { m_bEnabled = on; }
+    void SetRadio(bool on) override { m_nRadio = on ? 1 : 0; }
+    bool m_bEnabled = false;
+    int m_nRadio = -1;
+};
+
+std::vector<bool> EnabledStates(CScrollZoomView& view) {
+    std::vector<bool> states;
+    for (unsigned id = CScrollZoomView::kFirstPercentCommand; id <= CScrollZoomView::kLargestZoomCommand; ++id) {
+        CRecordingCmdUI ui(id);
+        view.OnUpdateRangeZoom(&ui);
+        states.push_back(ui.m_bEnabled);
+    }
+    return states;
+}
+
+// The client point of a document pixel of the score pane (the context's coordinates plus the ruler bands).
+QPoint ClientPoint(CNotavia4View* view, CPoint doc) {
+    const CPoint scroll = view->GetScrollPosition();
+    return QPoint(doc.x + view->GetLeftMargin() - scroll.x, doc.y + view->GetTopMargin() - scroll.y);
+}
+
+// Inside the top staff row of the current line: a point on its middle line, x into its first bar.
+CPoint PointOnFirstRow(ScoreViewWindow& w, int dx) {
+    CScoreContext* context = w.Context();
+    context->CheckLayout();
+    CENFStaff* row = context->GetCurrentSystem()->GetStaff(0);
+    CScoreDC& dc = context->GetDC();
+    dc.SetCurrentStaff(row);
+    const int y = dc.GetScaledPosForPitch(0x88004);
+    const int x = static_cast<int>(row->GetRect().left * context->GetZoom() / 100) + dx;
+    return CPoint(x, y);
+}
+
+TEST(ScrollZoomViewTest, DefaultSettingsGiveTheFactorAndTheEnabledPercentages) {
+    EnsureApplication();
+    EXPECT_NEAR(CScrollZoomView::GetZoomFactor(), 90.0936, 1e-9);
+    CScrollZoomView view;
+    view.Zoom(1.11, nullptr, nullptr);
+    // 8 % to 16 % and 1600 % lie outside the zoom range; the fit commands are always on.
+    const std::vector<bool> expected = {false, false, false, false, false, true, true, true, true,
+                                        true,  true,  true,  true,  false, true, true, true};
+    EXPECT_EQ(EnabledStates(view), expected);
+}
+
+TEST(ScrollZoomViewTest, CentimetresAndAnUnknownUnit) {
+    EnsureApplication();
+    {
+        // A calibration that makes the factor 100 with centimetres.
+        CZoomSettings settings(1, 100 / (0.291 * 3600.0 / 127.0));
+        EXPECT_NEAR(CScrollZoomView::GetZoomFactor(), 100, 1e-9);
+        CScrollZoomView view;
+        view.Zoom(1, nullptr, nullptr);
+        const std::vector<bool> expected = {false, false, false, false, false, false, true, true, true,
+                                            true,  true,  true,  true,  false, true,  true, true};
+        EXPECT_EQ(EnabledStates(view), expected);
+        // 100 % is the chosen one of the group.
+        CRecordingCmdUI hundred(40279), fifty(40278);
+        view.OnUpdateRangeZoom(&hundred);
+        view.OnUpdateRangeZoom(&fifty);
+        EXPECT_EQ(hundred.m_nRadio, 1);
+        EXPECT_EQ(fifty.m_nRadio, 0);
+    }
+    {
+        // Any other unit is inches: the factor never becomes 0.
+        CZoomSettings settings(7, 4.3);
+        EXPECT_NEAR(CScrollZoomView::GetZoomFactor(), 90.0936, 1e-9);
+    }
+}
+
+TEST(ScrollZoomViewTest, TheZoomIsClamped) {
+    EnsureApplication();
+    CScrollZoomView view;
+    view.Zoom(1000, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(view.GetZoom(), 127.0 / 9.0);
+    view.Zoom(0, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(view.GetZoom(), 6223.0 / 28800.0);
+    view.Zoom(HUGE_VAL, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(view.GetZoom(), 127.0 / 9.0);
+}
+
+TEST(Notavia4ViewTest, BothPanesOpenAtOneHundredPercentWithTheStatusTexts) {
+    ScoreViewWindow w(2, 40);
+    ASSERT_NE(w.Context(), nullptr);
+    ASSERT_NE(w.Images()->GetContext(), nullptr);
+    EXPECT_NEAR(w.Score()->GetEffectiveZoom(), 100, 1e-6);
+    EXPECT_DOUBLE_EQ(w.Images()->GetZoom(), w.Score()->GetZoom());
+    EXPECT_EQ(w.Score()->GetStatusText(1), CString(" Part 1 / 1"));
+    EXPECT_EQ(w.Score()->GetStatusText(2),
+              CString(" Page 1 / " + std::to_string(w.Context()->GetNumberOfPagesInPart())));
+    EXPECT_EQ(w.Score()->GetStatusText(10), CString("100%"));
+    // The workspace plus a quarter of the client area scrolls.
+    int width = 0, height = 0;
+    w.Context()->GetWorkspaceDimension(width, height);
+    EXPECT_GT(height, 0);
+    EXPECT_GE(w.Score()->GetTotalSize().cy, height);
+}
+
+TEST(Notavia4ViewTest, ARubberBandDragSelectsAndTheReleaseClosesOneUndoStep) {
+    ScoreViewWindow w(2, 40);
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kSelect);
+    const CPoint begin = PointOnFirstRow(w, 5);
+    QTest::mousePress(w.Viewport(), Qt::LeftButton, Qt::NoModifier, ClientPoint(w.Score(), begin));
+    ASSERT_NE(w.Context()->GetCurrentStaff(), nullptr);
+    EXPECT_EQ(w.Context()->GetDragState(), CScoreContext::kSelectSymbols);
+
+    // A dialog opened on the way leaves its steps open; the change inside them must not be lost.
+    const int steps = w.doc.m_undo.GetUndoStackLength();
+    w.doc.m_operator.BeginOperation(1);
+    w.doc.m_operator.BeginOperation(2);
+    w.Context()->GetCurrentSystem()->GetStaff(0)->GetMeasure(1)->Show(&w.doc.m_operator, false);
+
+    const CPoint end(begin.x + 300, begin.y + 60);
+    QTest::mouseMove(w.Viewport(), ClientPoint(w.Score(), end));
+    QMouseEvent move(QEvent::MouseMove, QPointF(ClientPoint(w.Score(), end)), QPointF(), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w.Viewport(), &move);
+    QTest::mouseRelease(w.Viewport(), Qt::LeftButton, Qt::NoModifier, ClientPoint(w.Score(), end));
+
+    EXPECT_EQ(w.Context()->GetDragState(), CScoreContext::kIdle);
+    EXPECT_EQ(w.doc.m_operator.GetDepth(), 0);
+    EXPECT_EQ(w.doc.m_undo.GetUndoStackLength(), steps + 1);
+    ASSERT_NE(w.Context()->GetSelection(), nullptr);
+    EXPECT_FALSE(w.Context()->GetSelection()->GetStaffRects().empty());
+    EXPECT_EQ(w.Context()->GetSelection()->GetOrigin(), CSelection::soLeftDrag);
+    EXPECT_EQ(w.Context()->GetSelectionRect(), nullptr);
+}
+
+TEST(Notavia4ViewTest, TheZoomToolZoomsInAboutTheClickAndOutWithTheRightButton) {
+    ScoreViewWindow w(2, 40);
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kZoom);
+    const double before = w.Score()->GetZoom();
+    const QPoint click = ClientPoint(w.Score(), PointOnFirstRow(w, 40));
+    QTest::mouseClick(w.Viewport(), Qt::LeftButton, Qt::NoModifier, click);
+    EXPECT_NEAR(w.Score()->GetZoom(), before * std::sqrt(2.0), 1e-9);
+    EXPECT_DOUBLE_EQ(w.Images()->GetZoom(), w.Score()->GetZoom());
+    QTest::mouseClick(w.Viewport(), Qt::RightButton, Qt::NoModifier, ClientPoint(w.Score(), PointOnFirstRow(w, 40)));
+    EXPECT_NEAR(w.Score()->GetZoom(), before, 1e-9);
+}
+
+TEST(Notavia4ViewTest, PageDownGoesToTheNextPageInBothPanes) {
+    ScoreViewWindow w(2, 80);
+    ASSERT_GT(w.Context()->GetNumberOfPagesInPart(), 1);
+    QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), Qt::Key_PageDown);
+    EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 1);
+    const CPoint pos = w.Context()->GetCurrentPagePos();
+    EXPECT_GT(pos.y + pos.x, 0);
+    const CPoint scroll = w.Score()->GetScrollPosition();
+    EXPECT_NEAR(scroll.y, std::min(static_cast<int>(pos.y), w.Score()->GetScrollLimit2(1)), w.Score()->GetDivisor(1));
+    EXPECT_EQ(w.Images()->GetScrollPosition().y, scroll.y);
+    QTest::keyClick(static_cast<QWidget*>(w.Score()->GetScrollArea()), Qt::Key_PageUp);
+    EXPECT_EQ(w.Context()->GetCurrentPageIndex(), 0);
+}
+
+TEST(Notavia4ViewTest, GoToABarNumberScrollsToItsLine) {
+    ScoreViewWindow w(2, 80);
+    CENFSystem* target = w.doc.m_score.GetPart(0)->FindMeasureByNumber(70);
+    ASSERT_NE(target, nullptr);
+    w.Context()->GoTo(CScoreContext::kGoToMeasure, 70);
+    EXPECT_EQ(w.Context()->GetCurrentSystem(), target);
+    const CPoint top = w.Context()->GetDC().GetStaffPos(target->GetFirstStaff());
+    const int expected = std::min(static_cast<int>(top.y), w.Score()->GetScrollLimit2(1));
+    EXPECT_NEAR(w.Score()->GetScrollPosition().y, expected, w.Score()->GetDivisor(1));
+    EXPECT_EQ(w.Images()->GetScrollPosition().y, w.Score()->GetScrollPosition().y);
+    EXPECT_GT(w.Score()->GetScrollPosition().y, 0);
+}
+
+TEST(Notavia4ViewTest, TheWheelScrollsBothPanesOnce) {
+    ScoreViewWindow w(2, 80);
+    const int line = w.Score()->GetLineSize().cy;
+    ASSERT_GT(line, 0);
+    const CPoint before = w.Score()->GetScrollPosition();
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.Viewport(), &wheel);
+    const CPoint after = w.Score()->GetScrollPosition();
+    EXPECT_NEAR(after.y - before.y, line, w.Score()->GetDivisor(1));
+    EXPECT_EQ(w.Images()->GetScrollPosition().y, after.y);
+}
+
+TEST(Notavia4ViewTest, AChangeOfVoiceRelaysOutAndUndoGivesTheSavedBytesBack) {
+    ScoreViewWindow w(2, 40);
+    const Bytes saved = SaveScoreBytes(w.doc.m_score);
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kChangeVoice);
+    CScoreContext* context = w.Context();
+    context->CheckLayout();
+    // The first stem of the top row of the first line.
+    CENFStaff* row = context->GetCurrentSystem()->GetStaff(0);
+    CStaffRect* stem = nullptr;
+    for (int index : row->GetSymbolRects()) {
+        CStaffRect* rect = row->GetRectPool()->GetAt(index);
+        if (rect && rect->GetChunk() && rect->GetChunk()->GetTag() == MakeTag("stem")) {
+            stem = rect;
+            break;
+        }
+    }
+    ASSERT_NE(stem, nullptr);
+    CScoreDC& dc = context->GetDC();
+    dc.SetCurrentStaff(row);
+    const CRect& r = stem->GetRect();
+    const int x = static_cast<int>((row->GetRect().left + (r.left + r.right) / 2) * context->GetZoom() / 100);
+    const int y = dc.GetScaledPosForPitchEx((r.top + r.bottom) / 2);
+    const unsigned counter = static_cast<unsigned>(w.doc.m_score.GetLayoutCounter());
+    QTest::mouseClick(w.Viewport(), Qt::LeftButton, Qt::NoModifier, ClientPoint(w.Score(), CPoint(x, y)));
+    ASSERT_TRUE(w.doc.m_undo.CanUndo());
+    EXPECT_NE(static_cast<unsigned>(w.doc.m_score.GetLayoutCounter()), counter);
+    EXPECT_EQ(context->GetSeenLayoutCounter(), static_cast<unsigned>(w.doc.m_score.GetLayoutCounter()));
+    EXPECT_NE(SaveScoreBytes(w.doc.m_score), saved);
+
+    w.doc.m_undo.Undo();
+    EXPECT_EQ(SaveScoreBytes(w.doc.m_score), saved);
+}
+
+TEST(Notavia4ViewTest, StatusTextsAreFormattedWithoutAFixedBuffer) {
+    ScoreViewWindow w(1, 4);
+    const CString longText(std::string(100, 'x').c_str());
+    w.Score()->StatusBarSize(longText);
+    EXPECT_EQ(w.Score()->GetStatusText(4), CString(" ") + longText);
+    w.Score()->StatusBarPart(123456789, 987654321);
+    EXPECT_EQ(w.Score()->GetStatusText(1), CString(" Part 123456789 / 987654321"));
+    w.Score()->StatusBarZoom(7);
+    EXPECT_EQ(w.Score()->GetStatusText(10), CString("  7%"));
+}
+
+// Under Xvfb with NV_SCREENSHOT naming a file, the window with both panes is shown over a score file and saved.
+TEST(Notavia4ViewTest, Screenshot) {
+    const char* path = std::getenv("NV_SCREENSHOT");
+    if (!path)
+        GTEST_SKIP() << "NV_SCREENSHOT not set";
+    const std::string file = FixturePath("enf/records-measure-symbols.enf");
+
+    ScoreViewWindow w(3, 24, file.c_str(), QSize(1200, 900));
+    w.frame.m_pSubWindow->setWindowTitle(QStringLiteral("Score view"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.frame.m_pSubWindow.get()));
+    QTest::qWait(200);
+    EXPECT_TRUE(w.frame.m_pSubWindow->grab().save(QString::fromUtf8(path)));
+}
+
+} // namespace

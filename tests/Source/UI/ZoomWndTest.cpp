@@ -1,0 +1,123 @@
+// The zoom window's options, its image and bitmap cache, its placement on the desktop, and the view's painting
+// of it over an image of our own.
+#include "Source/UI/ZoomWnd.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "tests/Source/UI/ScoreViewHarness.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace nv;
+
+namespace {
+
+// A page image of ours: white with a black square in its top-left quarter.
+QString WriteImage(const QTemporaryDir& dir, const char* name) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 200, 150, Qt::black);
+    painter.end();
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+TEST(ZoomWndTest, OptionsAndTheSwallowedUpdate) {
+    nvtest::EnsureApplication();
+    CZoomWnd wnd(nullptr);
+    EXPECT_EQ(wnd.GetMode(), CZoomWnd::kInitialMode);
+    EXPECT_EQ(wnd.GetZoom(), 50);
+    EXPECT_EQ(wnd.SetZoomWndOpt(2), 2);
+    EXPECT_EQ(wnd.GetZoom(), 25);
+    EXPECT_EQ(wnd.GetZoomWndMode(2), 4u);
+    EXPECT_EQ(wnd.GetZoomWndMode(0), 0u);
+    EXPECT_EQ(wnd.SetZoomWndOpt(4), -1);
+    EXPECT_EQ(wnd.GetZoomWndMode(-1), 0u);
+    EXPECT_EQ(CZoomWnd::FindMenuCmd(286), 1);
+    // The empty entry's menu command is 0.
+    EXPECT_EQ(CZoomWnd::FindMenuCmd(0), 3);
+    EXPECT_EQ(CZoomWnd::FindSysCmd(0x0500), 2);
+    EXPECT_EQ(CZoomWnd::FindSysCmd(0x0600), -1);
+
+    wnd.SetView(0xFF00, CZoomWnd::kViewScore);
+    EXPECT_EQ(wnd.GetView(), CZoomWnd::kViewScore);
+    wnd.SetMode(wnd.GetMode() | CZoomWnd::kSwallowNext);
+    const CPoint centre(10, 20);
+    EXPECT_EQ(wnd.Update(&centre, 5, 0), 0);
+    EXPECT_EQ(wnd.GetCenterPoint(), CPoint(0, 0));
+    EXPECT_EQ(wnd.Update(&centre, 5, 0), 1);
+    EXPECT_EQ(wnd.GetCenterPoint(), centre);
+    EXPECT_EQ(wnd.GetValue(), 5);
+}
+
+TEST(ZoomWndTest, TheImageIsKeptForTheSamePathAndItsBitmapBuiltOncePerPercentage) {
+    nvtest::EnsureApplication();
+    QTemporaryDir dir;
+    const QString path = WriteImage(dir, "page.png");
+    CZoomWnd wnd(nullptr);
+    EXPECT_EQ(wnd.GetBitmap(50), nullptr);
+    EXPECT_EQ(wnd.AssignImage(path.toUtf8().constData(), 0), 1);
+    ASSERT_NE(wnd.GetImage(), nullptr);
+    EXPECT_EQ(wnd.GetImage()->size(), QSize(400, 300));
+
+    CBitmap* bitmap = wnd.GetBitmap(50);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetSize(), CSize(200, 150));
+    EXPECT_EQ(wnd.GetBitmap(50), bitmap);
+    EXPECT_EQ(wnd.GetBitmapBuilds(), 1);
+    // The same file in another case keeps the image and its bitmap.
+    EXPECT_EQ(wnd.AssignImage(path.toUpper().toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.GetBitmap(50), bitmap);
+    EXPECT_EQ(wnd.GetBitmapBuilds(), 1);
+
+    // A folder, a missing file and no path leave no image.
+    EXPECT_EQ(wnd.AssignImage(dir.path().toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.GetImage(), nullptr);
+    EXPECT_EQ(wnd.AssignImage((path + "x").toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.AssignImage(nullptr, 0), 0);
+    EXPECT_EQ(wnd.GetBitmap(25), nullptr);
+}
+
+TEST(ZoomWndTest, AWindowOffTheDesktopIsShiftedBack) {
+    const CRect desktop(0, 0, 1600, 1000);
+    EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(1394, 100, 1650, 356), desktop), CRect(1344, 100, 1600, 356));
+    EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(-30, -10, 226, 246), desktop), CRect(0, 0, 256, 256));
+    EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(10, 900, 266, 1156), desktop), CRect(10, 744, 266, 1000));
+}
+
+TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
+    nvtest::ScoreViewWindow w(2, 8);
+    QTemporaryDir dir;
+    const QString path = WriteImage(dir, "page.png");
+    CZoomWnd wnd(&w.frame);
+    CNotavia4View::SetZoomWnd(&wnd);
+    ASSERT_TRUE(wnd.Create(0u, &w.frame));
+    wnd.SetActive(true);
+    wnd.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    wnd.SetActiveView(w.Score());
+    wnd.SetZoom(1);
+    wnd.AssignImage(path.toUtf8().constData(), 0);
+    const CPoint centre(100, 75);
+    wnd.Update(&centre, 0, 1);
+
+    QImage target(200, 200, QImage::Format_ARGB32);
+    target.fill(Qt::red);
+    {
+        CDC dc(&wnd, new QPainter(&target), nullptr);
+        EXPECT_TRUE(w.Score()->OnZoomWindowPaint(&dc, 0));
+    }
+    // The window's centre shows the image point (100, 75), inside the black square; its far corner the paper.
+    CRect client;
+    wnd.GetClientRect(&client);
+    EXPECT_LT(qGray(target.pixel(client.Width() / 2, client.Height() / 2)), 128);
+    EXPECT_NE(target.pixel(0, 0), QColor(Qt::red).rgba());
+    CNotavia4View::SetZoomWnd(nullptr);
+    wnd.DestroyWindow();
+}
+
+} // namespace
