@@ -65,7 +65,10 @@ class FakeContext : public CPageDrawContext {
 public:
     bool IsRenderingToBitmap() const override { return false; }
     bool IsInPrintPreview() const override { return false; }
-    void Validate_Correct() override { ++validations; }
+    bool Validate_Correct() override {
+        ++validations;
+        return true;
+    }
     CENFPage* GetActivePage() const override { return activePage; }
     CENFSystem* GetActiveSystem() const override { return activeLine; }
     CENFStaff* GetActiveStaff() const override { return activeRow; }
