@@ -35,6 +35,8 @@ inline void RegisterScoreViewActions() {
 
 class CViewTestDocument : public CAtomTestDocument, public nv::IScoreViewDocument {
 public:
+    // The test owns the document: closing its last view must not delete it.
+    CViewTestDocument() { m_bAutoDelete = 0; }
     nv::CScore* GetScore() override { return &m_score; }
     nv::CScoreOperator* GetScoreOperator() override { return &m_operator; }
     bool IsDuringOperation() const override { return false; }

@@ -277,7 +277,11 @@ TEST_F(SafeSaveTest, TheSettingsStoreKeepsItsOldFileWhenAWriteCannotComplete) {
 
 // A save killed at a random moment leaves the old or the new file, each complete, and at most one temporary file,
 // which the next successful save removes.
-TEST_F(SafeSaveTest, SavesKilledAtRandomMomentsLeaveAWholeFile) {
+// A suite of its own, so it runs in a process of its own: it forks, and the child of a process in which earlier tests
+// left the Qt application's threads running can hang on a lock one of them held.
+class SafeSaveKillTest : public SafeSaveTest {};
+
+TEST_F(SafeSaveKillTest, SavesKilledAtRandomMomentsLeaveAWholeFile) {
     constexpr int kKills = 200;
     CEnfDocument first(Pattern(3 * 1024 * 1024, 'A'));
     CEnfDocument second(Pattern(3 * 1024 * 1024 + 512, 'B'));

@@ -49,9 +49,13 @@ public:
     CString m_strText;
 };
 
-struct PreviewFixture {
+// The application must exist before the fixture's frame makes its widget.
+struct ApplicationFirst {
+    ApplicationFirst() { nvtest::EnsureApplication(); }
+};
+
+struct PreviewFixture : ApplicationFirst {
     PreviewFixture() {
-        nvtest::EnsureApplication();
         pView = new CCountingPreview;
         pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
                       nullptr);
