@@ -68,8 +68,12 @@ constexpr unsigned kIdNoCursorUpdate2 = 0xE102;
 
 } // namespace
 
-bool _AfxDispatchCmdMsg(CCmdTarget* pTarget, unsigned nID, int nCode, AFX_PMSG pfn, void* pExtra, std::uintptr_t nSig,
-                        AFX_CMDHANDLERINFO* pHandlerInfo) {
+// The handler was stored as a member of CCmdTarget by a static_cast from the derived class's member, and the target's
+// dynamic type holds it, so the call is sound. The sanitizer's dynamic-type check looks at the adjusted object, which
+// starts with QObject in the dialogs and frames that put QObject first, and would stop every such call.
+__attribute__((no_sanitize("vptr"))) bool _AfxDispatchCmdMsg(CCmdTarget* pTarget, unsigned nID, int nCode, AFX_PMSG pfn,
+                                                             void* pExtra, std::uintptr_t nSig,
+                                                             AFX_CMDHANDLERINFO* pHandlerInfo) {
     (void)nCode;
     if (pHandlerInfo) {
         pHandlerInfo->pTarget = pTarget;

@@ -147,6 +147,19 @@ TEST_F(DialogTest, OkSavesAndReturnsOneCancelAndEscapeReturnTwo) {
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
+// The dialog's own entries are dispatched through its message map: the framework's base comes after QObject in the
+// dialog, so the handler runs on the adjusted object.
+TEST_F(DialogTest, TheOkCommandReachesOnOkThroughTheMessageMap) {
+    CTestDialog dialog;
+    dialog.m_nValue = 5;
+    nvtest::ModalAnswerer answerer;
+    bool handled = false;
+    answerer.Handle(Later([&](QWidget*) { handled = dialog.OnCmdMsg(IDOK, CN_COMMAND, nullptr, nullptr); }));
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(dialog.m_nValue, 5);
+}
+
 TEST_F(DialogTest, IntegerThatIsNotOneKeepsTheDialogOpen) {
     CTestDialog dialog;
     nvtest::ModalAnswerer answerer;
