@@ -36,6 +36,19 @@ IPropertiesOwner* AppSettings() {
     return CGProperties::getInstance();
 }
 
+// Every measure of every bar of the part, in bar order.
+template <typename Fn> void ForEachMeasure(CPart* part, Fn fn) {
+    CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
+    if (!manager)
+        return;
+    for (int bar = 0; bar < manager->GetNumOfSystems(); ++bar) {
+        CSystem* system = manager->GetSystemRef(static_cast<std::size_t>(bar));
+        for (int i = 0; system && i < system->GetNumOfMeasures(); ++i)
+            if (CMeasure* measure = system->GetMeasureRef(static_cast<unsigned>(i)))
+                fn(measure);
+    }
+}
+
 } // namespace
 
 CScoreContext::CScoreContext(CScore* score, CScoreOperator* op, IScoreContextView* view)
@@ -413,27 +426,11 @@ void CScoreContext::FindAllMeasuresInPart(CSelection* selection, int first, int 
 }
 
 void CScoreContext::ClearPartSelection() {
-    CSystemManager* manager = m_pCurrentPart ? m_pCurrentPart->GetSystemManager() : nullptr;
-    if (!manager)
-        return;
-    for (int bar = 0; bar < manager->GetNumOfSystems(); ++bar) {
-        CSystem* system = manager->GetSystemRef(static_cast<std::size_t>(bar));
-        for (int i = 0; system && i < system->GetNumOfMeasures(); ++i)
-            if (CMeasure* measure = system->GetMeasureRef(static_cast<unsigned>(i)))
-                measure->ClearSelection();
-    }
+    ForEachMeasure(m_pCurrentPart, [](CMeasure* measure) { measure->ClearSelection(); });
 }
 
 void CScoreContext::UnhighlightPart() {
-    CSystemManager* manager = m_pCurrentPart ? m_pCurrentPart->GetSystemManager() : nullptr;
-    if (!manager)
-        return;
-    for (int bar = 0; bar < manager->GetNumOfSystems(); ++bar) {
-        CSystem* system = manager->GetSystemRef(static_cast<std::size_t>(bar));
-        for (int i = 0; system && i < system->GetNumOfMeasures(); ++i)
-            if (CMeasure* measure = system->GetMeasureRef(static_cast<unsigned>(i)))
-                measure->UnhighlightAll();
-    }
+    ForEachMeasure(m_pCurrentPart, [](CMeasure* measure) { measure->UnhighlightAll(); });
 }
 
 void CScoreContext::SwapInPending() {

@@ -215,6 +215,8 @@ private:
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
     void ForceLayout();
+    // Scrolls the current line into view with `anchor` (a row's position) at the top; x is the place along it.
+    void ScrollLineTo(int x, CRect* visible, CPoint anchor);
     CPointEx MakePoint(CPoint pt) const;
     unsigned long long Mode() const;
     unsigned ActiveCommand() const;

@@ -210,40 +210,25 @@ void CScoreContext::ShowCurrentSystem(int x, CRect* visible) {
     CheckLayout();
     if (!m_pCurrentLine || !m_pCurrentLine->GetFirstStaff() || !m_pView)
         return;
-    const double zoom = m_DC.GetZoom();
-    const CPoint first = m_DC.GetStaffPos(m_pCurrentLine->GetFirstStaff());
-    const CPoint last = m_DC.GetStaffPos(m_pCurrentLine->GetLastStaff());
-    const int bottom = last.y + 2 * m_DC.GetStaffHeight(m_pCurrentLine->GetLastStaff());
-    CPoint target(first.x + Scaled(x, zoom), first.y);
-    if (visible) {
-        const int origin = m_pCurrentStaff ? m_pCurrentStaff->GetRect().left : 0;
-        target.x = first.x + Scaled(x, zoom) - visible->Width() / 10 + Scaled(origin, zoom);
-        if (target.x > visible->left && target.x < visible->right && m_pView->GetScrollWnd())
-            target.x = m_pView->GetScrollWnd()->GetScrollPosition().x;
-        if (visible->top > first.y || bottom > visible->bottom) {
-            const int height = visible->Height();
-            target.y = height <= bottom - first.y ? first.y : first.y - (first.y + height - bottom) / 6;
-        } else {
-            target.y = visible->top;
-        }
-        if (target == visible->TopLeft())
-            return;
-    }
-    m_pView->ZoomedScroll(target, 2, true);
+    ScrollLineTo(x, visible, m_DC.GetStaffPos(m_pCurrentLine->GetFirstStaff()));
 }
 
 void CScoreContext::ShowCurrentStaff(int x, CRect* visible) {
     CheckLayout();
     if (!m_pCurrentLine || !m_pCurrentLine->GetFirstStaff() || !m_pView)
         return;
-    const double zoom = m_DC.GetZoom();
+    // A line taller than the visible area is shown from the current row rather than from its top.
     const CPoint first = m_DC.GetStaffPos(m_pCurrentLine->GetFirstStaff());
     const CPoint last = m_DC.GetStaffPos(m_pCurrentLine->GetLastStaff());
     const int bottom = last.y + 2 * m_DC.GetStaffHeight(m_pCurrentLine->GetLastStaff());
     const CPoint row = m_pCurrentStaff ? m_DC.GetStaffPos(m_pCurrentStaff) : first;
-    CPoint anchor = first;
-    if (visible && bottom - first.y >= visible->Height())
-        anchor = row;
+    ScrollLineTo(x, visible, visible && bottom - first.y >= visible->Height() ? row : first);
+}
+
+void CScoreContext::ScrollLineTo(int x, CRect* visible, CPoint anchor) {
+    const double zoom = m_DC.GetZoom();
+    const CPoint last = m_DC.GetStaffPos(m_pCurrentLine->GetLastStaff());
+    const int bottom = last.y + 2 * m_DC.GetStaffHeight(m_pCurrentLine->GetLastStaff());
     CPoint target(anchor.x + Scaled(x, zoom), anchor.y);
     if (visible) {
         const int origin = m_pCurrentStaff ? m_pCurrentStaff->GetRect().left : 0;
