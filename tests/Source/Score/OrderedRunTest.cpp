@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace ordered_run_test {
+
 namespace {
 
 struct Item {
@@ -87,3 +89,5 @@ TEST(OrderedRunTest, MembersAreListedOnceAndLeaveWithoutMovingTheOthers) {
 }
 
 } // namespace
+
+} // namespace ordered_run_test

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace nv {
+namespace stem_chunk_test {
 namespace {
 
 using nvtest::Bytes;
@@ -849,4 +850,5 @@ TEST(StemChunkTest, RecordsOfEveryVersionSaveAsTheCurrentRecord) {
 }
 
 } // namespace
+} // namespace stem_chunk_test
 } // namespace nv

@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace nv {
+namespace score_object_list_test {
 namespace {
 
 using nvtest::BigEndian;
@@ -504,4 +505,5 @@ TEST(ScoreObjectIndexTest, ConnectSelfOffersWhatTheIndexFindsInListOrder) {
 }
 
 } // namespace
+} // namespace score_object_list_test
 } // namespace nv

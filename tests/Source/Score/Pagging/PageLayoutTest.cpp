@@ -18,6 +18,8 @@
 
 #include <vector>
 
+namespace page_layout_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -320,3 +322,5 @@ TEST(PageLayoutTest, ChangingWidthsOfALineWithoutRoomForBarsChangesNothing) {
     line->ChangeWidths(nullptr, 1000); // twice the room
     EXPECT_EQ(f.manager->GetSystemRef(0)->GetFavouriteWidth(), 1000);
 }
+
+} // namespace page_layout_test

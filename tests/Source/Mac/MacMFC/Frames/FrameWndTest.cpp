@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace nv {
+namespace frame_wnd_test {
 namespace {
 
 // A frame over a plain widget.
@@ -481,4 +482,5 @@ TEST_F(MDIFrameTest, DestroyingAChildLeavesTheAreaAndUpdatesTheTitle) {
 }
 
 } // namespace
+} // namespace frame_wnd_test
 } // namespace nv
