@@ -12,9 +12,6 @@ namespace nv {
 
 namespace {
 
-constexpr bool kFromStore = true;
-constexpr bool kDefaultOnly = false;
-
 struct CColorSetting {
     unsigned id;
     unsigned color;

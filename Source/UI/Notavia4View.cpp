@@ -34,7 +34,6 @@ IMPLEMENT_DYNCREATE(CNotavia4View, CScrollZoomView)
 
 namespace {
 
-constexpr unsigned kUnitSetting = 48;
 constexpr unsigned kStartupTimer = 5;
 constexpr unsigned kWaitTimer = 6;
 constexpr unsigned kMinuteTimer = 1;

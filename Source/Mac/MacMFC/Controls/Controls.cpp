@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/Encoding.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
@@ -32,10 +33,6 @@ IMPLEMENT_DYNCREATE(CComboBox, CWnd)
 IMPLEMENT_DYNCREATE(CTabCtrl, CWnd)
 
 namespace {
-QString FromUtf8(const char* lpsz) {
-    return lpsz ? QString::fromUtf8(lpsz) : QString();
-}
-
 // Edits and statics share their alignment types: left (0), centred (1) and right (2); any other type keeps the
 // widget's default.
 template <class Widget> void AlignByType(Widget* pWidget, unsigned dwStyle) {

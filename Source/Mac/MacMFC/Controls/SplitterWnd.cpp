@@ -21,8 +21,6 @@ namespace nv {
 namespace {
 
 constexpr float kMaxTopShare = 0.95f;
-constexpr unsigned kHScrollStyle = 0x100000;
-constexpr unsigned kVScrollStyle = 0x200000;
 // The window style bit of a splitter that splits and joins on its own.
 constexpr unsigned kDynamicSplit = 0x01;
 constexpr int kFirstHScrollId = 0xEA00;
