@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/ControlBars.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/DockState.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
@@ -851,6 +852,14 @@ bool CFrameWnd::ZOrderSorter(CFrameWnd* pFirst, CFrameWnd* pSecond) {
         return false;
     const QObjectList& children = pA->parentWidget()->children();
     return children.indexOf(pA) < children.indexOf(pB);
+}
+
+void* CFrameWnd::GetDefaultAccelerator() {
+    if (CDocument* pDoc = GetActiveDocument()) {
+        if (void* hAccel = pDoc->GetDefaultAccelerator())
+            return hAccel;
+    }
+    return m_hAccelTable;
 }
 
 } // namespace nv

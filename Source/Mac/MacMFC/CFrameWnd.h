@@ -185,6 +185,9 @@ public:
     virtual void ExitHelpMode() {}
     void OnUpdateContextHelp(CCmdUI*) {}
     bool LoadAccelTable(const char*) { return false; }
+    // The active document's accelerators when it has its own, else the frame's (accelerators are Qt shortcuts,
+    // so both are null unless a caller set them).
+    virtual void* GetDefaultAccelerator();
     virtual bool NegotiateBorderSpace(unsigned, RECT*) { return false; }
     virtual void OnSetPreviewMode(bool, CPrintPreviewState*) {}
     bool OnToolTipText(unsigned, void*, LRESULT*) { return false; }
@@ -225,6 +228,8 @@ public:
     unsigned m_nIDLastMessage = 0;
     unsigned m_nIDHelp = 0;
     unsigned m_dwPromptContext = 0;
+    // The frame's accelerator table: shortcuts are Qt's, so it stays null unless a template hands one over.
+    void* m_hAccelTable = nullptr;
     // Link of the list of all frames.
     CFrameWnd* m_pNextFrameWnd = nullptr;
 

@@ -506,10 +506,34 @@ public:
 };
 
 // Over a QTabWidget.
+// A tab item as the tab-control messages carry it.
+struct TCITEM {
+    unsigned mask = 0;
+    unsigned dwState = 0;
+    unsigned dwStateMask = 0;
+    char* pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = -1;
+    LPARAM lParam = 0;
+};
+constexpr unsigned TCIF_TEXT = 0x1;
+constexpr unsigned TCIF_STATE = 0x10;
+
+// The tab control keeps its interface; there is no native tab window class to create it from, and its messages
+// reach no control, so the item operations answer 0.
 class CTabCtrl : public CWnd {
     DECLARE_DYNCREATE(CTabCtrl)
 public:
     CTabCtrl() = default;
+    using CWnd::Create;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // Tells the parent window that the selection changed (the notification is not delivered).
+    void OnControlValueFieldChanged() override;
+    void OnDestroy() override { CWnd::OnDestroy(); }
+    unsigned GetItemState(int nItem, unsigned dwMask);
+    bool SetItemState(int nItem, unsigned dwMask, unsigned dwState);
+    int InsertItem(int nItem, TCITEM* pTabCtrlItem);
+    int InsertItem(int nItem, const char* lpszItem);
 };
 
 // Over a QSpinBox, with an optional buddy window whose text carries the value.
