@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace nv {
@@ -190,6 +191,12 @@ public:
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.
     void RenumberBarlines();
+    // Inserting and removing bars leave the numbers to be worked out again (their indexes stay exact); the
+    // barlines ask for this before they answer a number.
+    void RenumberBarlinesIfStale() {
+        if (m_bBarNumbersStale)
+            RenumberBarlines();
+    }
     // Gives every row its position as its index.
     void RenumberStaffs();
     // A bar without a time signature joins the run of the last one before it; bars before the first time
@@ -225,9 +232,20 @@ private:
     CPart* m_pPart = nullptr; // not owned
     std::vector<CSystem*> m_Systems;
     std::vector<CStaff*> m_Staffs;
+    // Gives the bars from position on their places as indexes.
+    void IndexSystemsFrom(size_t position);
+    // The id index of the bars: kept up to date by the insertions and removals of single bars, which edits repeat
+    // many times in one step, and built again on the next search after any other change of the list or of ids.
+    void IndexSystemID(CSystem* bar);
+    void ForgetSystemIDs() { m_bSystemIDsValid = false; }
+
     // Where FindSystemByID found a bar last: the atoms of one edit look one bar up again and again. Only a place,
     // checked against the list at every use.
     mutable size_t m_nLastFoundSystem = 0;
+    std::unordered_map<unsigned, CSystem*> m_SystemIDs;
+    bool m_bSystemIDsValid = false;
+    unsigned m_nIndexedIdChanges = 0;
+    bool m_bBarNumbersStale = false;
     CScoreIdGenerator& m_IDGen;
 };
 
