@@ -28,6 +28,8 @@ namespace {
 constexpr unsigned kOverlapNotesProperty = 8225;
 // Document setting: the style of the lines that follow a voice across staves (non-zero: dotted).
 constexpr unsigned kCrossStaffLineStyleProperty = 8248;
+// The step above the middle line of a five-line staff: a tie of a note below it curves downwards.
+constexpr int kFirstPitchAboveMiddle = 0x8005;
 // How far inside a rectangle's edge a cross-staff voice line ends (pitchEx).
 constexpr int kVoiceLineInset = 512;
 
@@ -142,9 +144,10 @@ void CStemChunk::InsertMultiTie(CScoreOperator* op, bool invert) {
     for (CNoteChunk* note : notes) {
         if (!note->CanInsertTie())
             continue;
-        CLongChunkData* tie = note->InsertTie(op, false);
-        if (tie && invert)
-            tie->SetProperty(op, lcpTieDirection, tie->GetProperty(lcpTieDirection) ? 0 : 1);
+        // An inverted tie is made curving the other way from the start: its shape then comes from the notes
+        // once, the same when the step is redone.
+        const bool below = staffpitch::WithoutRelation(note->GetPitch()) < kFirstPitchAboveMiddle;
+        note->InsertTie(op, false, invert ? !below : below);
     }
     op->FinishOperation();
 }
@@ -364,7 +367,7 @@ void CStemChunk::DrawCrossStaffVoicingLines(CScoreDC* dc, unsigned flags) {
     const CRect& mine = own->GetRect();
     const int mineEx = up ? mine.top + kVoiceLineInset : mine.bottom - kVoiceLineInset;
     for (CDurationChunk* neighbour : {prev, next}) {
-        auto* stem = neighbour && neighbour->GetTag() == kTag ? static_cast<CStemChunk*>(neighbour) : nullptr;
+        auto* stem = dynamic_cast<CStemChunk*>(neighbour);
         CStaffRect* rect = stem && stem->IsNotVisiting() ? stem->GetSingleStaffRect() : nullptr;
         if (!rect)
             continue;

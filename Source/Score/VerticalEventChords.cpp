@@ -210,14 +210,14 @@ void CVerticalEventChunk::MoveVisitingVEs(int logicalPos) {
 
 void CVerticalEventChunk::DrawLedgerLines(CScoreDC* dc, int staffOffset) {
     for (CDurationChunk* chunk : m_apStems)
-        if (chunk && chunk->GetTag() == CStemChunk::kTag)
-            static_cast<CStemChunk*>(chunk)->DrawLedgerLines(dc, staffOffset);
+        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+            stem->DrawLedgerLines(dc, staffOffset);
 }
 
 void CVerticalEventChunk::CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const {
     for (const CDurationChunk* chunk : m_apStems)
-        if (chunk && chunk->GetTag() == CStemChunk::kTag)
-            for (CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes())
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk))
+            for (CNoteChunk* note : stem->GetNotes())
                 list.push_back({note, note->GetMidiPitch(false)});
 }
 

@@ -20,21 +20,25 @@ constexpr int kHeadWidth = 4;
 constexpr int kFlagWidth = 6;
 
 CStemChunk* AsStem(CDurationChunk* chunk) {
-    return chunk && chunk->GetTag() == CStemChunk::kTag ? static_cast<CStemChunk*>(chunk) : nullptr;
+    return dynamic_cast<CStemChunk*>(chunk);
+}
+
+const CStemChunk* AsStem(const CDurationChunk* chunk) {
+    return dynamic_cast<const CStemChunk*>(chunk);
 }
 
 // The chunk's vertical reach in staff steps (the pitchEx ends shifted down by 8 bits, rounding down).
 int UpRow(const CDurationChunk* chunk) {
-    if (chunk->GetTag() == CStemChunk::kTag)
-        return static_cast<const CStemChunk*>(chunk)->GetUpEnd(false) >> 8;
+    if (const CStemChunk* stem = AsStem(chunk))
+        return stem->GetUpEnd(false) >> 8;
     if (const auto* rest = dynamic_cast<const CRestChunk*>(chunk))
         return rest->GetUpEnd() >> 8;
     return 0;
 }
 
 int DownRow(const CDurationChunk* chunk) {
-    if (chunk->GetTag() == CStemChunk::kTag)
-        return static_cast<const CStemChunk*>(chunk)->GetDownEnd(false) >> 8;
+    if (const CStemChunk* stem = AsStem(chunk))
+        return stem->GetDownEnd(false) >> 8;
     if (const auto* rest = dynamic_cast<const CRestChunk*>(chunk))
         return rest->GetDownEnd() >> 8;
     return INT_MAX;
@@ -113,7 +117,7 @@ bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
     int upper = 0;
     int lower = INT_MAX;
     for (const CDurationChunk* chunk : m_Chunks) {
-        if (chunk->GetTag() == CStemChunk::kTag && static_cast<const CStemChunk*>(chunk)->GetNumNotes() == 0)
+        if (const CStemChunk* stem = AsStem(chunk); stem && stem->GetNumNotes() == 0)
             return false;
         upper = std::max(upper, UpRow(chunk));
         lower = std::min(lower, DownRow(chunk));
@@ -328,7 +332,7 @@ int CVerticalEventOrganizer::FindPositionForPitch(int pitch) const {
         if (DownRow(chunk) > pitch || pitch > UpRow(chunk))
             continue;
         const int shift = chunk->GetHorizontalShift();
-        const auto* stem = chunk->GetTag() == CStemChunk::kTag ? static_cast<const CStemChunk*>(chunk) : nullptr;
+        const CStemChunk* stem = AsStem(chunk);
         if (stem && stem->HasNotesOnSide(true)) {
             b = std::min(b, shift + kHeadWidth);
             for (const CNoteChunk* note : stem->GetNotes())

@@ -37,8 +37,8 @@ bool MayStandIn(const CDurationChunk* chunk, int k) {
     if (beam && !chunk->IsFirstInBeam() && beam->GetVoice() != k)
         return false;
     // A chord tied from an earlier chord continues that chord's voice.
-    if (chunk->GetTag() == CStemChunk::kTag) {
-        const CStemChunk* earlier = static_cast<const CStemChunk*>(chunk)->GetProperlyTiedStem(0);
+    if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk)) {
+        const CStemChunk* earlier = stem->GetProperlyTiedStem(0);
         if (earlier && earlier->GetProperlyTiedStem(1) && earlier->GetVoice() != k)
             return false;
     }

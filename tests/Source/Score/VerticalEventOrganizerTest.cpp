@@ -157,15 +157,15 @@ TEST(VerticalEventOrganizerTest, RowsKeepAMarginAndStayNearTheStaff) {
 TEST(VerticalEventOrganizerTest, AccidentalColumns) {
     struct Case {
         std::string name;
-        std::vector<int> steps; // an up chord, every note sharp
-        std::vector<int> orders;
+        std::vector<int> steps;   // an up chord, every note sharp
+        std::vector<int> orders;  // per note, lowest first
         std::vector<int> columns; // per note, lowest first
         int leftSize;             // the room the stem then asks for left of the event
     };
     const std::vector<Case> cases = {
         // With nothing left of the chord the column ends at its left edge.
         {"one sharp", {4}, {0}, {-1}, 5},
-        {"three sharps six steps apart", {0, 6, 12}, {0, 1, 2}, {-1, -1, -1}, 5},
+        {"three sharps six steps apart", {0, 6, 12}, {2, 1, 0}, {-1, -1, -1}, 5},
         // The upper head lies right of the stem (a second): its sign is placed first, the lower one left of it.
         {"two sharps a step apart", {4, 5}, {1, 0}, {-5, -1}, 9},
     };
