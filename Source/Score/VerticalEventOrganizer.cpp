@@ -73,54 +73,61 @@ bool CVerticalEventOrganizer::AccidentalSorter::operator()(const VEOAccidentalDa
 
 void CVerticalEventOrganizer::Organize() {
     PrepareChunkList();
-    if (m_Chunks.empty() || !CalculateMinMaxPitch())
+    if (m_nChunks == 0 || !CalculateMinMaxPitch())
         return;
-    for (CDurationChunk* chunk : m_Chunks) {
-        if (CStemChunk* stem = AsStem(chunk))
-            ManageStem(stem);
+    for (int i = 0; i < m_nChunks; ++i) {
+        if (m_Stems[i])
+            ManageStem(m_Stems[i]);
         else
-            ManageRest(chunk);
+            ManageRest(m_Chunks[i]);
     }
     ManageAccidentals();
 }
 
 void CVerticalEventOrganizer::PrepareChunkList() {
-    m_Chunks.clear();
+    m_nChunks = 0;
     if (!m_pEvent)
         return;
     for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
         if (CDurationChunk* chunk = m_pEvent->GetStem(slot)) {
             chunk->SetHorizontalShift(0);
-            m_Chunks.push_back(chunk);
+            m_Chunks[m_nChunks++] = chunk;
         }
     }
-    std::stable_sort(m_Chunks.begin(), m_Chunks.end(), [](const CDurationChunk* a, const CDurationChunk* b) {
+    std::stable_sort(m_Chunks, m_Chunks + m_nChunks, [](const CDurationChunk* a, const CDurationChunk* b) {
         return a->GetDrawPriority() < b->GetDrawPriority();
     });
     // An up stem lets a down stem it can share heads with go first, so that the shared heads sit on the down
     // stem's right side and the up stem's line stands right of them.
-    for (size_t i = 0; i < m_Chunks.size(); ++i) {
-        CStemChunk* up = AsStem(m_Chunks[i]);
+    for (int i = 0; i < m_nChunks; ++i)
+        m_Stems[i] = AsStem(m_Chunks[i]);
+    for (int i = 0; i < m_nChunks; ++i) {
+        CStemChunk* up = m_Stems[i];
         if (!up || up->IsStemDown())
             continue;
-        for (size_t j = i; j < m_Chunks.size(); ++j) {
-            CStemChunk* down = AsStem(m_Chunks[j]);
+        for (int j = i; j < m_nChunks; ++j) {
+            CStemChunk* down = m_Stems[j];
             if (down && down != up && down->IsStemDown() && up->CanOverlapWith(down)) {
                 std::swap(m_Chunks[i], m_Chunks[j]);
+                std::swap(m_Stems[i], m_Stems[j]);
                 break;
             }
         }
+    }
+    for (int i = 0; i < m_nChunks; ++i) {
+        m_Up[i] = UpRow(m_Chunks[i]);
+        m_Down[i] = DownRow(m_Chunks[i]);
     }
 }
 
 bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
     int upper = 0;
     int lower = INT_MAX;
-    for (const CDurationChunk* chunk : m_Chunks) {
-        if (const CStemChunk* stem = AsStem(chunk); stem && stem->GetNumNotes() == 0)
+    for (int i = 0; i < m_nChunks; ++i) {
+        if (m_Stems[i] && m_Stems[i]->GetNumNotes() == 0)
             return false;
-        upper = std::max(upper, UpRow(chunk));
-        lower = std::min(lower, DownRow(chunk));
+        upper = std::max(upper, m_Up[i]);
+        lower = std::min(lower, m_Down[i]);
     }
     if (upper == 0 || lower == INT_MAX || lower == upper)
         return false;
@@ -131,14 +138,21 @@ bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
     m_nLower = static_cast<int>(std::clamp<long long>(lo, kOwnBottomLine - kRowReach, kOwnBottomLine + kRowReach));
     if (m_nUpper <= m_nLower)
         return false;
-    m_Rows.assign(static_cast<size_t>(m_nUpper - m_nLower), Cell());
+    const int rows = m_nUpper - m_nLower;
+    if (rows <= kInlineRows) {
+        m_pRows = m_InlineRows;
+        std::fill(m_InlineRows, m_InlineRows + rows, Cell());
+    } else {
+        m_HeapRows.assign(static_cast<size_t>(rows), Cell());
+        m_pRows = m_HeapRows.data();
+    }
     return true;
 }
 
 CVerticalEventOrganizer::Cell* CVerticalEventOrganizer::Row(int pitch) {
     if (pitch < m_nLower || pitch >= m_nUpper)
         return nullptr;
-    return &m_Rows[static_cast<size_t>(pitch - m_nLower)];
+    return &m_pRows[pitch - m_nLower];
 }
 
 void CVerticalEventOrganizer::Fill(int from, int to, int rightEdge) {
@@ -246,7 +260,7 @@ void CVerticalEventOrganizer::ManageAccidentals() {
 
 void CVerticalEventOrganizer::CreateAccidentalsList() {
     m_Accidentals.clear();
-    for (CDurationChunk* chunk : m_Chunks) {
+    for (CDurationChunk* chunk : Chunks()) {
         const CStemChunk* stem = AsStem(chunk);
         if (!stem)
             continue;
@@ -328,11 +342,11 @@ int CVerticalEventOrganizer::FindPositionForAccidental(const VEOAccidentalData& 
 
 int CVerticalEventOrganizer::FindPositionForPitch(int pitch) const {
     int b = INT_MAX;
-    for (const CDurationChunk* chunk : m_Chunks) {
-        if (DownRow(chunk) > pitch || pitch > UpRow(chunk))
+    for (int i = 0; i < m_nChunks; ++i) {
+        if (m_Down[i] > pitch || pitch > m_Up[i])
             continue;
-        const int shift = chunk->GetHorizontalShift();
-        const CStemChunk* stem = AsStem(chunk);
+        const int shift = m_Chunks[i]->GetHorizontalShift();
+        const CStemChunk* stem = m_Stems[i];
         if (stem && stem->HasNotesOnSide(true)) {
             b = std::min(b, shift + kHeadWidth);
             for (const CNoteChunk* note : stem->GetNotes())
@@ -354,7 +368,7 @@ int CVerticalEventOrganizer::FindPositionForPitch(int pitch) const {
 }
 
 void CVerticalEventOrganizer::ApplyAccidentalsData() {
-    for (CDurationChunk* chunk : m_Chunks) {
+    for (CDurationChunk* chunk : Chunks()) {
         CStemChunk* stem = AsStem(chunk);
         if (!stem)
             continue;

@@ -8,6 +8,7 @@
 // vertical values are staff pitches with their relation bits.
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace nv {
@@ -78,7 +79,9 @@ public:
     int FindPositionForPitch(int pitch) const;
     void ApplyAccidentalsData();
 
-    const std::vector<CDurationChunk*>& GetChunks() const { return m_Chunks; }
+    std::vector<CDurationChunk*> GetChunks() const {
+        return std::vector<CDurationChunk*>(m_Chunks, m_Chunks + m_nChunks);
+    }
     const std::vector<VEOAccidentalData>& GetAccidentals() const { return m_Accidentals; }
     int GetLowerBound() const { return m_nLower; }
     int GetUpperBound() const { return m_nUpper; }
@@ -89,13 +92,24 @@ private:
         int rightEdge = 0;
     };
 
+    std::span<CDurationChunk* const> Chunks() const { return {m_Chunks, static_cast<size_t>(m_nChunks)}; }
     // The cell of a staff pitch; null outside the rows.
     Cell* Row(int pitch);
     // Rows from..to (inclusive, those that exist) take the right edge and lose their note.
     void Fill(int from, int to, int rightEdge);
 
-    std::vector<CDurationChunk*> m_Chunks;
-    std::vector<Cell> m_Rows;
+    // The organiser runs for every event of a score when its measures recalculate: the chunks (at most four) and
+    // the rows of a usual chord live inside the object, and only a chord reaching far takes rows from the heap.
+    static constexpr int kInlineRows = 64;
+    CDurationChunk* m_Chunks[4] = {};
+    // Per listed chunk: the chunk as a stem (null for a rest), and its lowest and highest row.
+    CStemChunk* m_Stems[4] = {};
+    int m_Down[4] = {};
+    int m_Up[4] = {};
+    int m_nChunks = 0;
+    Cell m_InlineRows[kInlineRows];
+    std::vector<Cell> m_HeapRows;
+    Cell* m_pRows = m_InlineRows;
     std::vector<VEOAccidentalData> m_Accidentals;
     CVerticalEventChunk* m_pEvent; // not owned
     int m_nLower = 0;
