@@ -155,6 +155,8 @@ void CDurationChunk::SetParamDirect(StemParamType param, int value) {
         break;
     case STEM_PARAM_DRAW_PRIORITY:
         m_nDrawPriority = static_cast<unsigned char>(value);
+        if (m_pVerticalEvent)
+            m_pVerticalEvent->ManageStemPositions();
         break;
     case STEM_PARAM_DURATION:
         SetDurationDirect(static_cast<ENF_DURATION>(value));
@@ -236,6 +238,8 @@ void CDurationChunk::SetDurationDirect(ENF_DURATION duration) {
     if (!IsValidDuration(duration))
         return;
     m_eDuration = duration;
+    if (m_pVerticalEvent)
+        m_pVerticalEvent->ManageStemPositions();
     if (CDurationChunk* pair = GetTremoloPair(); pair && pair != this && pair->GetDuration() != duration)
         pair->SetDurationDirect(duration);
 }

@@ -441,6 +441,10 @@ public:
     void FindNeighbours(CDurationChunk* c, int v, CDurationChunk*& prev, CDurationChunk*& next) const;
     // Every stem in slots 1 and 3 flips its direction.
     void AutoStemDirs(CScoreOperator* op);
+    // Every vertical event places its chunks and accidentals anew (the chord organiser).
+    void RecalculateAllVEs();
+    // The staff pitch (own-staff relation) of a letter in an octave under the clef in force at the position.
+    int GetPitchForMusicNote(int logicalPos, int letter, int octave) const;
     // Renumbers the voices of every event (grace events last, from the end); unless graceOnly or thisOnly the
     // renumbering goes on through the following measures of the row and the grace events of the previous one.
     void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly);

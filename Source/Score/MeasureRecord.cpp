@@ -14,6 +14,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,7 +78,9 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
     for (CMeasureChunk* chunk : m_Chunks)
-        if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaEvTag && chunk != ownBeginingClef))
+        // Visiting events are rebuilt from their hosts and never written.
+        if (chunk->GetTag() != CVisitingVe::kTag &&
+            (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaEvTag && chunk != ownBeginingClef)))
             saved.push_back(chunk);
     // The key signature is written with the measure where it starts.
     CKeySignatureChunk* ownKey = m_pKeySignature && m_pKeySignature->IsFirst(this) ? m_pKeySignature : nullptr;

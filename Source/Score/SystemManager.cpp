@@ -380,6 +380,14 @@ void CSystemManager::SetupTimePositions() {
             bar->SetupTimePositions();
 }
 
+void CSystemManager::RecalculateAllVEs() {
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            for (unsigned r = 0; r < static_cast<unsigned>(bar->GetNumOfMeasures()); ++r)
+                if (CMeasure* measure = bar->GetMeasureRef(r))
+                    measure->RecalculateAllVEs();
+}
+
 void CSystemManager::SetupClefsAndSignatures() {
     for (CStaff* staff : m_Staffs) {
         if (staff) {

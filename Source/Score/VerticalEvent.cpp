@@ -1,4 +1,5 @@
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
@@ -67,6 +68,10 @@ CVerticalEventChunk::~CVerticalEventChunk() {
         }
     }
     SetDyna(nullptr);
+    // The measures that hold the visiting events delete them; they only lose their host here.
+    for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})
+        if (visiting)
+            visiting->ForgetHost();
 }
 
 void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna) {
@@ -214,6 +219,7 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
                 for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
                     removed->push_back(note);
         }
+    RemoveVisitingVEs();
     // Taking the event out may delete it: what the measure's lyric count needs is read first.
     const bool hadLyrics = !m_vecLyrics.empty();
     const bool left = CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
@@ -242,6 +248,7 @@ bool CVerticalEventChunk::InsertStem(CDurationChunk* chunk, int& slot) {
     if (!IsSlotIndex(slot) || m_apStems[slot])
         return false;
     m_apStems[slot] = chunk;
+    ManageStemPositions();
     return true;
 }
 
@@ -256,8 +263,10 @@ int CVerticalEventChunk::FindStem(const CDurationChunk* chunk) const {
 
 void CVerticalEventChunk::RemoveStem(CDurationChunk* chunk) {
     const int slot = FindStem(chunk);
-    if (slot >= 0)
+    if (slot >= 0) {
         m_apStems[slot] = nullptr;
+        ManageStemPositions();
+    }
 }
 
 int CVerticalEventChunk::FindFreeVoice() const {
@@ -276,13 +285,17 @@ bool CVerticalEventChunk::HasStems() const {
                        [](const CDurationChunk* c) { return c != nullptr; });
 }
 
-CClefChunk* CVerticalEventChunk::GetClef(int) const {
-    // Cross-staff notes read the staff above or below through the event's visiting copy there; events have no
-    // visiting copies yet, so every relation reads the event's own staff.
+CClefChunk* CVerticalEventChunk::GetClef(int staffRelation) const {
+    // Cross-staff notes read the staff above or below through the event's visiting event there, made on first
+    // asking; without a neighbouring staff they read the event's own.
+    if (const CVisitingVe* visiting = const_cast<CVerticalEventChunk*>(this)->GetVisitingVe(staffRelation, false))
+        return visiting->GetClef();
     return GetClef();
 }
 
-const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int) const {
+const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int staffRelation) const {
+    if (const CVisitingVe* visiting = const_cast<CVerticalEventChunk*>(this)->GetVisitingVe(staffRelation, false))
+        return visiting->GetAccidentalsAfter();
     return GetAccidentalsAfter();
 }
 

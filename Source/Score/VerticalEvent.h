@@ -16,6 +16,9 @@ class CSelection;
 
 class CClefChunk;
 class CDynaSymbolChunk;
+class CVisitingVe;
+struct NoteMidiPitch;
+struct MidiPitchesList;
 class CNoteChunk;
 enum NoteHeadType : int;
 
@@ -161,6 +164,10 @@ public:
     void SetBaseVelocity(CScoreOperator* op, int v);
     // Some slot's chunk is selected (with the tag when it is not 0); the event's own mark does not count.
     bool HasSelected(unsigned tag) override;
+    // Whether the active palette tool can act on the event: the tempo-span tools always, lyrics on a non-grace
+    // event outside an ossia row, note and rest tools (grace notes only as eighth to 32nd, no grace rests)
+    // while a slot is free; anything else as the mode's context bits say. Bit 0 of sub refuses.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int sub) override;
     // Every selected stem gets the articulation mark, above or below (one step per stem).
     void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
     // Every selected slot chunk is removed; an event left without chunks removes itself (and is then gone).
@@ -248,6 +255,45 @@ public:
     int GetGraceTime() const { return m_nGraceTime; }
     void SetGraceTime(int time) { m_nGraceTime = time; }
 
+    // --- chord layout, copy marks and cross-staff notes ---
+    // The chord organiser places the chunks side by side and the accidentals in their columns.
+    void ManageStemPositions();
+    // Undoable change of the grace kind.
+    void SetGrace(CScoreOperator* op, GraceType type);
+    // The chunks move down into empty lower slots, keeping their order; their voices are not told.
+    void CompressStems();
+    // Together at most four chunks, and no beam of this event reaches the other.
+    bool CanBeJoinedWith(const CVerticalEventChunk* other) const;
+    // The spanning symbols that begin or end here move to just before and just after the event's position.
+    void SetupLongSymbolsPos(CScoreOperator* op);
+    // The event and every slot chunk.
+    void ToCopy(bool on) override;
+    // Every slot chunk marks itself when selected; the event is marked when any of them is.
+    bool SelectedToCopy() override;
+    // The chunks of the listed slots are marked to copy (the others unmarked with clearOthers); the event is
+    // marked exactly when a listed slot holds a chunk.
+    void ToCopyVoice(int slot, bool clearOthers);
+    void ToCopyVoices(const int* listed, int n, bool clearOthers);
+    // The position; the visiting events stand at it too.
+    void SetLogicalPos(int pos) override;
+    // The measure-chunk move (undoable) and the visiting events along, without the spanning symbols.
+    bool MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalPos);
+    // The visiting event on the staff above (0x200000) or below (0x10000), made on first asking in the measure of
+    // that staff in the same bar; null for any other relation or when there is no such measure.
+    CVisitingVe* GetVisitingVe(int staffRelation, bool);
+    CVisitingVe* GetVisitingVeAbove() const { return m_pVisitingUp; }
+    CVisitingVe* GetVisitingVeBelow() const { return m_pVisitingDown; }
+    // Clears the pointer(s) to the visiting event.
+    void RemoveVisitingVE(CVisitingVe* visiting);
+    // The stems' ledger lines against a staff (-1 above, 0 own, +1 below).
+    void DrawLedgerLines(CScoreDC* dc, int staffOffset);
+    // Every stem's notes with their MIDI pitches.
+    void CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const;
+    // Every note of every slot keeps its current MIDI pitch as the stored one.
+    void StoreMidiPitches();
+    // The notes of every slot by MIDI pitch, sorted.
+    MidiPitchesList GenerateMidiPitchesList() const;
+
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;
     int GetNumLyricLines() const { return static_cast<int>(m_vecLyrics.size()); }
@@ -274,6 +320,13 @@ private:
     int m_nGraceTime = 0;
     GraceType m_eGraceType = GRACE_NONE;
     std::vector<CLyricSyllabe> m_vecLyrics;
+    CVisitingVe* m_pVisitingUp = nullptr;   // not owned: the measure above holds it
+    CVisitingVe* m_pVisitingDown = nullptr; // not owned: the measure below holds it
+
+    // Both visiting events leave their measures and are deleted.
+    void RemoveVisitingVEs();
+    // Both visiting events stand at the position.
+    void MoveVisitingVEs(int logicalPos);
 };
 
 } // namespace nv

@@ -48,7 +48,9 @@
     X(IDS_DELETE_REST, 44047)                                                                                          \
     X(IDS_DELETE_NOTE, 44048)                                                                                          \
     X(IDS_INSERT_TIE, 44050)                                                                                           \
+    X(IDS_INSERT_MULTIPLE_TIE, 44051)                                                                                  \
     X(IDS_DELETE_TIE, 44052)                                                                                           \
+    X(IDS_DELETE_MULTIPLE_TIE, 44053)                                                                                  \
     X(IDS_CHANGE_TIME_SIGNATURE, 44068)                                                                                \
     X(IDS_CHANGE_KEY_SIGNATURE, 44069)                                                                                 \
     X(IDS_DELETE_CLEF, 44071)                                                                                          \
