@@ -320,6 +320,12 @@ void CTempoRubatoChunk::OpSetBPM(CScoreOperator* op, long bpm) {
     ChangeData(op, static_cast<int>(std::clamp<long long>(change, -kMaxChange, kMaxChange)));
 }
 
+bool CTempoRubatoChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    if (CScoreOperator::IsRecording(op) && GetParentMeasure())
+        op->ExecuteAtom(new COpTempoRubatoData(this, m_nChange));
+    return CMeasureSimplePosChunk::Remove(op, rect);
+}
+
 void CTempoRubatoChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem*, unsigned timePos) {
     MoveSymbolToTime(this, op, timePos);
 }

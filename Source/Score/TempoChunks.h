@@ -142,6 +142,9 @@ public:
                                   int flags) override;
     bool IsOperationRealizable(CStaffRect*, unsigned, int, int) override { return false; }
     int GetMainCommand(CStaffRect*) override { return 0; }
+    // The change is recorded first, so that undoing the removal (which re-creates a mark without change) gives
+    // it back; then the position symbol's removal.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
 
 private:
     int m_nChange = 0;

@@ -127,10 +127,11 @@ TEST(ArpeggioChunkTest, ChainsLinkBothWaysAndShareTheirDuration) {
 }
 
 TEST(ArpeggioChunkTest, DraggingAnEndPushesTheOtherAlong) {
+    // The handles' pool outlives the arpeggios, which give their handles back when they go.
+    CRectManager<CEditShapePoint> handles(4);
     ChainDocument doc;
     CArpeggioChunk* arpeggio = doc.arpeggios[0];
     arpeggio->SetPitchesDirect(0x88006, 0x88000);
-    CRectManager<CEditShapePoint> handles(4);
     CStaffRect rect;
     rect.Set(nullptr, 100, 0, 200, 10, 100);
     std::list<int> indexes;

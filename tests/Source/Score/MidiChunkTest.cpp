@@ -106,7 +106,7 @@ TEST(MidiChunkTest, BodiesThatTheirLengthFieldCantCountFailTheSave) {
 
     CMetaEvChunk meta(1, 1);
     data = meta.GetData();
-    data.data.assign(65535 - 40, 'a'); // fits the field, not the record with its header
+    data.data.assign(65520, 'a'); // fits the field, not the record with its 29 other bytes
     meta.SetData(data);
     CENFSaver second{CString("")};
     meta.Save(second, false);
@@ -124,10 +124,13 @@ TEST(MidiChunkTest, ChangesAreOneUndoableStep) {
     nvtest::CAtomTestDocument doc;
     CPart* part = doc.AddPart(1, 2);
     CMeasure* measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
-    CControlEvChunk* control = nullptr;
+    unsigned controlId = 0;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        control = CControlEvChunk::Create(&op, measure, op.GetNewID(), 43008, 1, 7, 100);
+        controlId = op.GetNewID();
+        EXPECT_NE(CControlEvChunk::Create(&op, measure, controlId, 43008, 1, 7, 100), nullptr);
     }));
+    // Redo made the symbol again under its id.
+    auto* control = dynamic_cast<CControlEvChunk*>(measure->FindChunkByID(controlId));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetControllerNumber(0), 7);
     EXPECT_EQ(control->GetValue(0), 100);
@@ -146,10 +149,12 @@ TEST(MidiChunkTest, ChangesAreOneUndoableStep) {
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { control->ChangeVoice(&op, 2); }));
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { control->Remove(&op, nullptr); }));
 
-    CMetaEvChunk* meta = nullptr;
+    unsigned metaId = 0;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        meta = CMetaEvChunk::CreateText(&op, measure, op.GetNewID(), 1, 0, CString("Allegro"));
+        metaId = op.GetNewID();
+        EXPECT_NE(CMetaEvChunk::CreateText(&op, measure, metaId, 1, 0, CString("Allegro")), nullptr);
     }));
+    auto* meta = dynamic_cast<CMetaEvChunk*>(measure->FindChunkByID(metaId));
     ASSERT_NE(meta, nullptr);
     EXPECT_EQ(meta->GetTextData(), CString("Allegro"));
     EXPECT_EQ(meta->GetVoice(), -1);

@@ -96,10 +96,14 @@ struct GrandStaffDocument : nvtest::CAtomTestDocument {
 
 TEST(PedalChunkTest, AMarkOnAGrandStaffKeepsOneHiddenCopyOnTheOtherStaff) {
     GrandStaffDocument doc;
-    CPedalChunk* mark = nullptr;
+    unsigned id = 0;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        mark = CPedalChunk::Create(&op, doc.Measure(1, 0), CPedalChunk::kPedalDown, 5000);
+        CPedalChunk* made = CPedalChunk::Create(&op, doc.Measure(1, 0), CPedalChunk::kPedalDown, 5000);
+        ASSERT_NE(made, nullptr);
+        id = made->GetID();
     }));
+    // Redo made the mark again under its id.
+    auto* mark = dynamic_cast<CPedalChunk*>(doc.Measure(1, 0)->FindChunkByID(id));
     ASSERT_NE(mark, nullptr);
     ASSERT_EQ(mark->GetVisiting().size(), 1u);
     CVisitingPedalChunk* copy = mark->GetVisiting().front();

@@ -233,9 +233,13 @@ TEST(TempoChunksTest, RubatoAndWordRecords) {
 
 TEST(TempoChunksTest, EditsAreUndoneToTheSameBytes) {
     TempoDocument doc;
-    CTempoMarkChunk* mark = nullptr;
-    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
-        doc, [&](CScoreOperator& op) { mark = CTempoMarkChunk::Create(&op, doc.Measure(1), 4000, op.GetNewID()); }));
+    // A symbol made in a checked step is made again by its redo: it is looked up by id afterwards.
+    unsigned id = 0;
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
+        id = op.GetNewID();
+        EXPECT_NE(CTempoMarkChunk::Create(&op, doc.Measure(1), 4000, id), nullptr);
+    }));
+    auto* mark = dynamic_cast<CTempoMarkChunk*>(doc.Measure(1)->FindChunkByID(id));
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(
         doc, [&](CScoreOperator& op) { mark->ChangeData(&op, ENF_DURATION_QUARTER, 1, 80); }));
@@ -244,20 +248,22 @@ TEST(TempoChunksTest, EditsAreUndoneToTheSameBytes) {
     mark->SetHiddenDirect(true);
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { EXPECT_TRUE(mark->Remove(&op, nullptr)); }));
 
-    CTempoRubatoChunk* rubato = nullptr;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        rubato = CTempoRubatoChunk::Create(&op, doc.Measure(2), 100, op.GetNewID(), 25.7f);
+        id = op.GetNewID();
+        EXPECT_NE(CTempoRubatoChunk::Create(&op, doc.Measure(2), 100, id, 25.7f), nullptr);
     }));
+    auto* rubato = dynamic_cast<CTempoRubatoChunk*>(doc.Measure(2)->FindChunkByID(id));
     ASSERT_NE(rubato, nullptr);
     EXPECT_EQ(rubato->GetChange(), 25);
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { rubato->OpSetBPM(&op, 90); }));
     EXPECT_TRUE(
         nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { EXPECT_TRUE(rubato->Remove(&op, nullptr)); }));
 
-    CTempoSymbolChunk* word = nullptr;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        word = CTempoSymbolChunk::Create(&op, doc.Measure(3), 6, 200, op.GetNewID());
+        id = op.GetNewID();
+        EXPECT_NE(CTempoSymbolChunk::Create(&op, doc.Measure(3), 6, 200, id), nullptr);
     }));
+    auto* word = dynamic_cast<CTempoSymbolChunk*>(doc.Measure(3)->FindChunkByID(id));
     ASSERT_NE(word, nullptr);
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { word->OpSetBPM(&op, 100); }));
     EXPECT_TRUE(

@@ -158,14 +158,18 @@ TEST(TextChunkTest, StyleChangesAndRemovalsAreOneStepEach) {
     nvtest::CAtomTestDocument doc;
     CPart* part = doc.AddPart(1, 2);
     CMeasure* measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
-    CTextChunk* text = nullptr;
+    // A symbol made in a checked step is made again by its redo: it is looked up by id afterwards.
+    unsigned id = 0;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        text = CTextChunk::Create(&op, measure, 3000);
-        ASSERT_NE(text, nullptr);
-        text->SetData(&op, CTextData(U"dolce", 3));
-        text->SetBasePitchEx(&op, 0x08801200);
+        CTextChunk* made = CTextChunk::Create(&op, measure, 3000);
+        ASSERT_NE(made, nullptr);
+        id = made->GetID();
+        made->SetData(&op, CTextData(U"dolce", 3));
+        made->SetBasePitchEx(&op, 0x08801200);
     }));
+    auto* text = dynamic_cast<CTextChunk*>(measure->FindChunkByID(id));
     ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetData().GetLine(0), U"dolce");
 
     const int steps = doc.m_undo.GetUndoStackLength();
     doc.m_operator.BeginOperation(IDS_PASTE);
@@ -180,12 +184,13 @@ TEST(TextChunkTest, StyleChangesAndRemovalsAreOneStepEach) {
     text->SetHiddenDirect(true);
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { EXPECT_TRUE(text->Remove(&op, nullptr)); }));
 
-    CRehearsalChunk* mark = nullptr;
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) {
-        mark = CRehearsalChunk::Create(&op, measure, 0);
-        ASSERT_NE(mark, nullptr);
-        mark->SetData(&op, CTextData(U"C", 0));
+        CRehearsalChunk* made = CRehearsalChunk::Create(&op, measure, 0);
+        ASSERT_NE(made, nullptr);
+        id = made->GetID();
+        made->SetData(&op, CTextData(U"C", 0));
     }));
+    auto* mark = dynamic_cast<CRehearsalChunk*>(measure->FindChunkByID(id));
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->GetData().GetStyle(), CTextData::kRehearsalStyle);
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { EXPECT_TRUE(mark->Remove(&op, nullptr)); }));
