@@ -29,6 +29,8 @@ namespace {
 // Load-time list 2 holds the two link ids.
 constexpr size_t kUpperEntry = 0;
 constexpr size_t kLowerEntry = 1;
+// The largest staff pitch: the staff-above relation with the highest step.
+constexpr int kHighestStaffPitch = 0x2FFFFF;
 
 unsigned char InitialDuration() {
     IPropertiesOwner* owner = CGProperties::getInstance();
@@ -332,11 +334,12 @@ void CArpeggioChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, in
         return;
     const int w = lineDistance * 9 / 8;
     const int offset = w * GetLeftOffsetFromVe(true, true) / 4;
-    const long long bottom = static_cast<long long>(m_nBottomPitch) * 256 - 256;
-    const long long top = static_cast<long long>(m_nTopPitch) * 256 + 256;
-    auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+    // A new arpeggio covers every pitch (top the largest number): its rectangle is held to the pitches a staff
+    // can hold, so that its height stays a number the layout can subtract and multiply.
+    const int bottom = std::clamp(m_nBottomPitch, 0, kHighestStaffPitch) * 256 - 256;
+    const int top = std::clamp(m_nTopPitch, 0, kHighestStaffPitch) * 256 + 256;
     const int index = pool->Take();
-    pool->GetAt(index)->Set(this, x - w - offset, clampInt(bottom), x - offset, clampInt(top), x - offset);
+    pool->GetAt(index)->Set(this, x - w - offset, bottom, x - offset, top, x - offset);
     indexes.push_back(index);
 }
 
