@@ -310,6 +310,13 @@ public:
     void SetupDynamicsInfo();
     // Every dynamic mark of the kind on the row gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    // Every measure's pedal marks check their copies on the grand staff.
+    void CheckPedals();
+    // The measures' tempo commands; the first two answer whether any measure changed.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
 
 private:
     bool m_bClefRecalculation = true;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
 namespace nv {
 
+class CDC;
 class CBarlineChunk;
 class CENFSaver;
 class CLongChunkData;
@@ -211,6 +213,19 @@ public:
     void SetupClefsAndSignatures();
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    // Every row's pedal marks check their copies on the grand staff.
+    void ChceckPedals();
+    // The rows' tempo commands; the first two answer whether any row changed.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    // The bars' text commands.
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);
+    // Every bar in order measures its texts again.
+    void RecalculateTextSizes(CDC* dc);
 
     // The part record's lists: a 16-bit count and the ids, always of every row and every bar. A part that has
     // more rows or bars than 16 bits count can't be read back: nothing is written and the saver is put in its

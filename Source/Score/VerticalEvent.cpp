@@ -1,6 +1,8 @@
 #include "Source/Score/VerticalEvent.h"
 #include "Source/Score/VisitingVe.h"
 
+#include "Source/Score/ArpeggioChunk.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFRecordTags.h"
@@ -72,6 +74,10 @@ CVerticalEventChunk::~CVerticalEventChunk() {
     for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})
         if (visiting)
             visiting->ForgetHost();
+    if (CArpeggioChunk* arpeggio = m_pArpeggio) {
+        m_pArpeggio = nullptr;
+        arpeggio->RemoveSelf(true);
+    }
 }
 
 void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna) {
@@ -89,8 +95,7 @@ void CVerticalEventChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, m_eGraceType, 1);
     for (const CDurationChunk* chunk : m_apStems)
         WriteNumber(saver, chunk && (!selectedOnly || chunk->IsToCopy()) ? chunk->GetID() : 0, 4);
-    // The arpeggio drawn in front of the chord: none.
-    WriteNumber(saver, 0, 4);
+    WriteNumber(saver, m_pArpeggio ? m_pArpeggio->GetID() : 0, 4);
     // SetLyricLineDirect keeps the count within the byte.
     WriteNumber(saver, static_cast<uint32_t>(m_vecLyrics.size()), 1);
     for (const CLyricSyllabe& syllable : m_vecLyrics)
@@ -102,6 +107,8 @@ void CVerticalEventChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk && (!selectedOnly || chunk->IsToCopy()))
             chunk->Save(saver, selectedOnly);
+    if (m_pArpeggio && (!selectedOnly || m_pArpeggio->IsToCopy()))
+        m_pArpeggio->Save(saver, selectedOnly);
 }
 
 void CVerticalEventChunk::PrepareLoadData() {
@@ -123,6 +130,16 @@ void CVerticalEventChunk::Load(CENFLoader& loader) {
 
 void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object) {
     const unsigned tag = object->GetTag();
+    if (tag == CArpeggioChunk::kTag) {
+        // Placed once, and only when the arpeggio's own record names this event too.
+        auto* arpeggio = dynamic_cast<CArpeggioChunk*>(object);
+        const CLoadIDList ids = GetLoadIDLists()[2];
+        if (arpeggio && !m_pArpeggio && ids.size() > static_cast<size_t>(kArpeggioIdEntry) &&
+            ids[static_cast<size_t>(kArpeggioIdEntry)] == arpeggio->GetID() &&
+            arpeggio->GetLoadIDLists().IdAt(0, 0) == GetID())
+            m_pArpeggio = arpeggio;
+        return;
+    }
     if (tag != CStemChunk::kTag && tag != CRestChunk::kTag && tag != kTabulatureStemTag) {
         CVeBaseChunk::ConnectSelfTo(object);
         return;
@@ -149,6 +166,12 @@ bool CVerticalEventChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
                                            static_cast<CMeasureChunk*>(this)) != measure->GetChunks().end();
     if (held && HasStems())
         return false;
+    // The arpeggio is an object of the same load that the loader may still visit: it is let go, and removes
+    // itself as one without an event does.
+    if (CArpeggioChunk* arpeggio = m_pArpeggio) {
+        m_pArpeggio = nullptr;
+        arpeggio->RemoveSelf(false);
+    }
     if (held) {
         RemoveSelfFromMeasure(measure, true, removed);
         return true;
@@ -170,6 +193,8 @@ void CVerticalEventChunk::AddToList(CScoreObjectList& list) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk)
             chunk->AddToList(list);
+    if (m_pArpeggio)
+        m_pArpeggio->AddToList(list);
     CVeBaseChunk::AddToList(list);
 }
 
@@ -177,7 +202,7 @@ CChunk* CVerticalEventChunk::FindSubChunkByID(unsigned id) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk && chunk->GetID() == id)
             return chunk;
-    return nullptr;
+    return m_pArpeggio && m_pArpeggio->GetID() == id ? m_pArpeggio : nullptr;
 }
 
 void CVerticalEventChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool draw) {

@@ -14,7 +14,9 @@ namespace nv {
 
 class CSelection;
 
+class CArpeggioChunk;
 class CClefChunk;
+class CDC;
 class CDynaSymbolChunk;
 class CVisitingVe;
 struct NoteMidiPitch;
@@ -240,6 +242,10 @@ public:
 
     // The dynamic mark that governs the event's notes; null when none.
     CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
+    // The arpeggio in front of the chord (owned; null when none). SetArpeggio stores it, or clears it with null;
+    // the arpeggio itself calls it when it joins or leaves.
+    CArpeggioChunk* GetArpeggio() const { return m_pArpeggio; }
+    void SetArpeggio(CArpeggioChunk* arpeggio) { m_pArpeggio = arpeggio; }
     // Leaves the previous mark's list of governed events, stores the mark and joins its list (null: none).
     void SetDyna(CDynaSymbolChunk* dyna);
 
@@ -297,6 +303,10 @@ public:
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;
     int GetNumLyricLines() const { return static_cast<int>(m_vecLyrics.size()); }
+    // The line's drawn width (0 beyond the last line), as the last RecalculateLyricSize measured it.
+    int GetLyricWidth(int line) const;
+    // Every line measures its width with dc in the score's text styles.
+    void RecalculateLyricSize(CDC* dc);
     int GetNumNonEmptyLyric() const;
     // Stores the syllable on the line; lines grow for a non-empty syllable (never beyond 255 lines, which the
     // record can count) and trailing empty lines are trimmed. Lines outside 0..254 are ignored.
@@ -316,6 +326,7 @@ public:
 private:
     CDurationChunk* m_apStems[kNumSlots] = {}; // owned
     CDynaSymbolChunk* m_pDyna = nullptr;       // not owned; the mark lists the event
+    CArpeggioChunk* m_pArpeggio = nullptr;     // owned
     int m_nTimePos = 0;
     int m_nGraceTime = 0;
     GraceType m_eGraceType = GRACE_NONE;

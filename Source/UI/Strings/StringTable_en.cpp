@@ -245,6 +245,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {63066, "Ossia (bottom)"},
     {63503, "Edit tempo"},
     {63539, "Notavia Sample Files"},
+    {64753, "Tempo rubato properties"},
 };
 static_assert(IsStrictlySortedById(kEnglish), "string ids must be sorted and unique");
 } // namespace
