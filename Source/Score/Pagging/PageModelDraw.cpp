@@ -379,8 +379,13 @@ void CENFStaff::DrawTempoControllers(CScoreDC*, const std::vector<CENFSystemRefe
 // ---- Part and score
 
 void CPart::DrawPages(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
+    // The part's pages stand together, in order, in the score's list: one look-up numbers them all, so that a
+    // paint does not search the list once per page.
+    const int first = m_pScore && !m_pPages->empty() ? m_pScore->GetPageNum(m_pPages->front().get()) : -1;
+    int local = 0;
     for (const auto& page : *m_pPages) {
-        const int global = m_pScore ? m_pScore->GetPageNum(page.get()) : -1;
+        const int global = first >= 0 ? first + local : -1;
+        ++local;
         if (clip && global >= 0) {
             CRect both;
             const CRect shadowed = dc->GetPageWithShadowRect(global);
