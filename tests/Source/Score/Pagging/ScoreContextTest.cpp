@@ -1,7 +1,9 @@
 // The editing context over scores built in code: the layout pass and its clamping of the position, page and
 // line moves, Go To, the zoom-window position, and the palette state it reads.
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -17,6 +19,11 @@
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <utility>
 
 using namespace nv;
 using namespace nvtest;
@@ -222,3 +229,31 @@ TEST(ScoreContextTest, PaletteCommandsAndSavedStates) {
 }
 
 } // namespace
+
+namespace {
+
+// The hidden voice-colouring setting, stored as the application stores it (a dword).
+class CVoiceColouring : public IPropertiesOwner {
+public:
+    explicit CVoiceColouring(unsigned value) {
+        InitializeProperties(false);
+        CreateItem_dword(160, false, value);
+        CGProperties::getInstance() = this;
+    }
+    ~CVoiceColouring() override { CGProperties::getInstance() = nullptr; }
+};
+
+} // namespace
+
+TEST(ScoreContextTest, PaintingColoursByVoiceOnlyWhenTheSettingsLowBitsSaySo) {
+    ContextFixture f(1, 4);
+    for (const auto& [value, coloured] : {std::pair{0u, false}, {1u, true}, {2u, true}, {4u, false}}) {
+        SCOPED_TRACE(value);
+        CVoiceColouring setting(value);
+        QImage image(200, 200, QImage::Format_ARGB32);
+        CDC dc(nullptr, new QPainter(&image), nullptr);
+        CRect clip(0, 0, 200, 200);
+        f.context->DrawScore(&dc, clip);
+        EXPECT_EQ(f.context->GetDC().GetVoiceColors(), coloured);
+    }
+}
