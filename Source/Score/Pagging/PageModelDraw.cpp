@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/PageDrawContext.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffPropRect.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -99,7 +100,13 @@ void CENFPage::Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
     DrawTitleAndComposer(dc);
     dc->SetDrawX(t.m_nLeftMargin);
     if (context) {
-        context->Validate_Correct();
+        // Only a layout that moved since the context last looked is passed over again: the full pass on every
+        // painted page would cost a paint as much as the whole score and drop the symbol under the pointer
+        // from its highlight.
+        if (auto* editing = dynamic_cast<CScoreContext*>(context))
+            editing->CheckLayout();
+        else
+            context->Validate_Correct();
         CENFSystem* active = context->GetActivePage() == this ? context->GetActiveSystem() : nullptr;
         if (active && GetNumOfSystem(active) >= 0) {
             if (context->IsSystemHighlightOn())

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
@@ -13,6 +14,7 @@
 #include "tests/support/ScoreBuilder.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -311,6 +313,8 @@ TEST(Notavia4ViewTest, Screenshot) {
         ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())),
                   static_cast<qint64>(bytes.size()));
     }
+    // The music font, as the program installs it at start-up.
+    ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
     ModalAnswerer answerer;
     CPaintSettings settings;
     ScoreViewWindow w(1, 1, file.toUtf8().constData(), QSize(1200, 900));

@@ -96,16 +96,17 @@ TEST(LineAddStaffTest, TheNeighbourIsShownOrANewStaffGoesInAtItsPlace) {
         ASSERT_EQ(manager->GetNumOfStaffs(), count);
         ASSERT_NE(staff, nullptr);
         EXPECT_EQ(staff, manager->GetStaffRef(c.used));
-        if (existing)
+        if (existing) {
             EXPECT_EQ(staff, existing);
-        else
+        } else {
             EXPECT_EQ(staff->GetStaffType(), c.kind);
+        }
         // A normal staff is shown in every bar of the line.
-        if (c.kind == stNormal)
-            for (int b = 0; b < kBars; ++b)
-                EXPECT_TRUE(manager->GetSystemRef(static_cast<size_t>(b))
-                                ->GetMeasureRef(static_cast<unsigned>(c.used))
-                                ->IsVisible());
+        for (int b = 0; b < kBars && c.kind == stNormal; ++b) {
+            const CMeasure* measure =
+                manager->GetSystemRef(static_cast<size_t>(b))->GetMeasureRef(static_cast<unsigned>(c.used));
+            EXPECT_TRUE(measure->IsVisible());
+        }
         if (c.made || c.kind == stNormal) {
             EXPECT_NE(SaveScoreBytes(doc.m_score), before);
             doc.m_undo.Undo();

@@ -355,8 +355,9 @@ TEST(PageLayoutTest, AnEditInOneBarRebuildsThePagesAroundItAsAFullRebuildWould) 
         for (int p = 0; p < f.part->GetNumberOfPages(); ++p)
             EXPECT_EQ(f.part->GetPage(p)->GetIndex(), p);
         EXPECT_EQ(c.breaksKept, local == before);
-        if (c.breaksKept)
+        if (c.breaksKept) {
             EXPECT_EQ(f.part->GetPage(13), lastPage);
+        }
 
         f.part->RearrangePages(false);
         EXPECT_EQ(local, f.LinesOf());

@@ -1,16 +1,19 @@
 // The editing context over scores built in code: the layout pass and its clamping of the position, page and
 // line moves, Go To, the zoom-window position, and the palette state it reads.
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/IO/ENFRecordTags.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/MacMain.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SystemManager.h"
@@ -256,4 +259,37 @@ TEST(ScoreContextTest, PaintingColoursByVoiceOnlyWhenTheSettingsLowBitsSaySo) {
         f.context->DrawScore(&dc, clip);
         EXPECT_EQ(f.context->GetDC().GetVoiceColors(), coloured);
     }
+}
+
+TEST(ScoreContextTest, PaintingKeepsTheSymbolUnderThePointerHighlighted) {
+    ContextFixture f(1, 8);
+    ASSERT_TRUE(f.context->CheckLayout());
+    // The pointer over the middle of the first stem of the current line's top row.
+    CENFStaff* row = f.context->GetCurrentSystem()->GetStaff(0);
+    ASSERT_NE(row, nullptr);
+    CStaffRect* target = nullptr;
+    for (int index : row->GetSymbolRects())
+        if (CStaffRect* rect = row->GetRectPool()->GetAt(index);
+            rect && rect->GetChunk() && rect->GetChunk()->GetTag() == MakeTag("stem")) {
+            target = rect;
+            break;
+        }
+    ASSERT_NE(target, nullptr);
+    CScoreDC& sdc = f.context->GetDC();
+    sdc.SetCurrentStaff(row);
+    const CRect& r = target->GetRect();
+    const CPoint point(row->GetRect().left + (r.left + r.right) / 2,
+                       sdc.GetScaledPosForPitchEx((r.top + r.bottom) / 2));
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kSelect);
+    f.context->MouseMove(point, 0);
+    CStaffRect* highlighted = f.context->GetHilightedRect();
+    ASSERT_NE(highlighted, nullptr);
+
+    QImage image(400, 400, QImage::Format_ARGB32);
+    {
+        CDC dc(nullptr, new QPainter(&image), nullptr);
+        CRect clip(0, 0, 400, 400);
+        f.context->DrawScore(&dc, clip);
+    }
+    EXPECT_EQ(f.context->GetHilightedRect(), highlighted);
 }
