@@ -156,6 +156,9 @@ public:
     void RearrangePages();
     // The page builder over the part's bars, templates and pages; continuous lays every bar on one line.
     void RearrangePages(bool continuous);
+    // After an edit inside one bar: the pages around it are rebuilt, the rest kept (every page is rebuilt in the
+    // long view or when the bar is on none).
+    void RearrangePagesAfterEdit(CSystem* bar);
     PagesStorageType& GetPages() { return *m_pPages; }
     const PagesStorageType& GetPages() const { return *m_pPages; }
     void AddPagesToRef(std::vector<CENFPage*>& pages) const;

@@ -169,6 +169,11 @@ public:
     // the current page, a new page from the next template taking a line the page refuses. In the long view
     // every bar stands on one line of one page.
     void ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView);
+    // After a change inside one bar (its symbols or its width): rebuilds the pages from the one that holds the
+    // line before the bar's line, and keeps the old pages again from the first that starts with the same bar
+    // under the same page number, so that the cost follows the pages that change and not the part's length.
+    // False, with nothing done, when the pages do not hold the bar: the caller then rebuilds them all.
+    bool ArrangeToPagesFrom(PagesStorageType& pages, CPageInfoManager& templates, const CSystem* changed);
     // All favourite widths plus the first bar's indents: the part on one line. 0 without bars.
     int CalculateMaximalWidth() const;
     // Without undo: every bar's width becomes percent x favourite width / 100.

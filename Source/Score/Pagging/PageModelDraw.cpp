@@ -11,6 +11,7 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/PageDrawContext.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffPropRect.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -109,7 +110,13 @@ void CENFPage::Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
     DrawTitleAndComposer(dc);
     dc->SetDrawX(t.m_nLeftMargin);
     if (context) {
-        context->Validate_Correct();
+        // Only a layout that moved since the context last looked is passed over again: the full pass on every
+        // painted page would cost a paint as much as the whole score and drop the symbol under the pointer
+        // from its highlight.
+        if (auto* editing = dynamic_cast<CScoreContext*>(context))
+            editing->CheckLayout();
+        else
+            context->Validate_Correct();
         CENFSystem* active = context->GetActivePage() == this ? context->GetActiveSystem() : nullptr;
         if (active && GetNumOfSystem(active) >= 0) {
             if (context->IsSystemHighlightOn())
@@ -455,8 +462,13 @@ void CENFStaff::DrawTempoControllers(CScoreDC* dc, const std::vector<CENFSystemR
 // ---- Part and score
 
 void CPart::DrawPages(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
+    // The part's pages stand together, in order, in the score's list: one look-up numbers them all, so that a
+    // paint does not search the list once per page.
+    const int first = m_pScore && !m_pPages->empty() ? m_pScore->GetPageNum(m_pPages->front().get()) : -1;
+    int local = 0;
     for (const auto& page : *m_pPages) {
-        const int global = m_pScore ? m_pScore->GetPageNum(page.get()) : -1;
+        const int global = first >= 0 ? first + local : -1;
+        ++local;
         if (clip && global >= 0) {
             CRect both;
             const CRect shadowed = dc->GetPageWithShadowRect(global);
