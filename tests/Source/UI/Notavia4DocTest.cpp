@@ -31,8 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -517,6 +519,42 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         EXPECT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
         EXPECT_EQ(score->GetUntitledCount(), untitled + 1);
+    });
+}
+
+// A picture of two scores opened from the command line as a user sees them, for a look by eye. Runs only when
+// NV_SCREENSHOT names the file to write, under a real window system, for example:
+//   LSAN_OPTIONS=suppressions=tests/support/lsan.supp NV_SCREENSHOT=/tmp/scores.png QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1600x1000x24"
+//   build/test/tests/nv_ui_tests --gtest_filter='*ScoreWindowsScreenshot*' (one command line)
+TEST(Notavia4DocDeathTest, ScoreWindowsScreenshot) {
+    const QByteArray target = qgetenv("NV_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "NV_SCREENSHOT names no file";
+    EXPECT_DOC_CHILD_PASSES([target] {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("a.enf");
+        const QString second = dir.filePath("b.enf");
+        ASSERT_TRUE(WriteAll(first, MusicFile(2, 12)));
+        ASSERT_TRUE(WriteAll(second, MusicFile(3, 16)));
+        const std::string a = first.toStdString();
+        const std::string b = second.toStdString();
+        const char* const args[] = {"notavia", a.c_str(), b.c_str()};
+        base::CommandLine::Init(3, args);
+        CDocAppEnvironment environment;
+        CNotavia4App app(g_argc, g_argv);
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 2500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(app.GetOpenDocumentCount(), 2);
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        QScreen* screen = frame->screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
     });
 }
 
