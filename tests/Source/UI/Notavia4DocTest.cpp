@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -519,6 +520,38 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         EXPECT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
         EXPECT_EQ(score->GetUntitledCount(), untitled + 1);
+    });
+}
+
+// Closing a score window closes its document through the document's own close, which asks about changes.
+TEST(Notavia4DocDeathTest, ClosingAScoreWindowClosesItsDocumentUnlessTheUserKeepsIt) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        HideFirstMeasure(doc);
+        QPointer<QWidget> window = FrameOf(doc)->GetSafeHwnd();
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Cancel);
+            window->close();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(answerer.Seen().size(), 1u);
+        }
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+
+        doc->SetModifiedFlag(false);
+        window->close();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(ReadAll(path), MusicFile(1, 4)) << "nothing was saved";
     });
 }
 
