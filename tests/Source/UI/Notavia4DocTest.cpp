@@ -501,6 +501,8 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         auto* score = dynamic_cast<CNotaviaMultiDocTemplate*>(s.app.GetTemplate(1));
         ASSERT_NE(score, nullptr);
         const unsigned untitled = score->GetUntitledCount();
+        // A document setting (the first bar's number) goes over with the part.
+        doc->SetPropertyValue_int(8242, 17);
 
         auto* copy = dynamic_cast<CNotavia4Doc*>(score->Clone(doc, doc->GetScore()->GetPart(0)));
         ASSERT_NE(copy, nullptr);
@@ -510,6 +512,7 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         EXPECT_TRUE(copy->GetPathName().IsEmpty());
         EXPECT_TRUE(copy->HasScore());
         EXPECT_EQ(copy->GetScore()->GetNumOfParts(), 1);
+        EXPECT_EQ(copy->GetPropertyValue_int(8242), 17);
         EXPECT_NE(FrameOf(copy), nullptr);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
 
