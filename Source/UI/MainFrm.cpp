@@ -44,6 +44,10 @@ CMainFrame::CMainFrame() : QMainWindow(nullptr) {
 }
 
 CMainFrame::~CMainFrame() {
+    // Document windows still open go with the MDI area, which reports each activation change on the way: this
+    // window is no longer a main frame by then.
+    if (m_pMdiArea)
+        disconnect(m_pMdiArea, nullptr, this, nullptr);
     CMenu::SetMenuBarInstaller(nullptr);
     if (QMenuBar* pBar = menuBar())
         pBar->clear();

@@ -91,6 +91,20 @@ public:
     // The template for a path: the first that claims the file's type, else the first of all; null when none is
     // registered.
     CDocTemplate* MatchDocTemplate(const char* lpszFileName);
+    // Opens the path with the template unless one of its documents has that file already: then, when it is
+    // unchanged, the user is told and its window comes forward (null); when it was changed, the user chooses
+    // between reloading the file (its changes are dropped) and keeping it (null).
+    CDocument* OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* lpszFileName);
+    // The first template, in registration order, whose bit (1 for the first, doubling) is in mask; null for none.
+    CDocTemplate* GetTemplate(unsigned mask) const;
+    // The number of open documents of the templates whose bits are in mask.
+    int EnumerateDocuments(unsigned mask) const;
+    // Registers the document templates, the score template (id 129) first; start-up calls it before the main
+    // window is made.
+    virtual void RegisterDocumentTemplates();
+    // Resource id of the score template.
+    static constexpr unsigned kScoreTemplateId = 129;
+    static constexpr unsigned kTextReloadModified = 26;
 
     // ---- Main-thread calls: run work on the user-interface thread for another thread.
 

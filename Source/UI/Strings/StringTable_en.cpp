@@ -6,6 +6,7 @@ namespace nv {
 namespace {
 // Keep sorted by id.
 constexpr CStringTableEntry kEnglish[] = {
+    {26, "Document %1 has been modified since last saving.\nReload ?"},
     {35, "Incorrect file version"},
     {129, "\nENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format"},
     {162, "File corrupted"},
@@ -220,7 +221,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {61717, ""},
     {61718, ""},
     {61719, ""},
-    {61728, ""},
+    {61728, "Unexpected file format."},
     {61729, ""},
     {61730, ""},
     {61731, ""},
@@ -244,6 +245,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {63065, "Ossia (top)"},
     {63066, "Ossia (bottom)"},
     {63503, "Edit tempo"},
+    {63527, "Unnamed.enf"},
     {63539, "Notavia Sample Files"},
     {64753, "Tempo rubato properties"},
 };

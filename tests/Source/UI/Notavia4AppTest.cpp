@@ -113,6 +113,8 @@ public:
     CTestApp() : CNotavia4App(g_argc, g_argv) {}
 
     void OnTestCommand() { ++commandRuns; }
+    // These tests of start-up bring templates of their own.
+    void RegisterDocumentTemplates() override {}
     CDocument* OpenDocumentFile(const char* lpszFileName) override {
         asked.emplace_back(lpszFileName);
         return CNotavia4App::OpenDocumentFile(lpszFileName);
