@@ -25,6 +25,7 @@
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/NotaviaMultiDocTemplate.h"
 #include "Source/UI/Themes/DarkTheme.h"
+#include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
 #include "base/command_line.h"
 
@@ -94,6 +95,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     QPalette palette = QGuiApplication::palette();
     m_pTheme->SetColors(palette);
     QApplication::setPalette(palette);
+    InstallIconStyleSheets();
 
     m_pGlobalEventFilter = new GlobalEventFilter();
     installEventFilter(m_pGlobalEventFilter);
@@ -398,6 +400,16 @@ int CNotavia4App::MessageBoxInMainThread(int captionId, int textId) {
     caption.LoadString(static_cast<unsigned>(captionId));
     text.LoadString(static_cast<unsigned>(textId));
     return MessageBoxInMainThread(text.GetString(), caption.GetString());
+}
+
+void CNotavia4App::ViewActivated(int kind, bool alternate) {
+    if (CMainFrame* pMainFrame = m_pMainFrame.data())
+        pMainFrame->ViewActivated(kind, alternate);
+}
+
+void CNotavia4App::MakeToolbarsLayout(int type, int force) {
+    if (CMainFrame* pMainFrame = m_pMainFrame.data())
+        pMainFrame->MakeToolbarsLayout(type, force);
 }
 
 } // namespace nv

@@ -53,6 +53,15 @@ public:
     CLanguageManager& GetLanguageManager() { return m_languageManager; }
     const CLanguageManager& GetLanguageManager() const { return m_languageManager; }
 
+    // One-shot request bits that a command sets and the code it asks for reads and clears; bits 8 and 9 carry
+    // the field the Go To dialog starts on (1 part, 2 page, 3 measure), set from the status bar.
+    unsigned m_nFlags = 0;
+
+    // A view became active (kind 1 score, 30 MIDI, 0 deactivated): the main window's tab bar follows. Both do
+    // nothing without a main window.
+    void ViewActivated(int kind, bool alternate);
+    void MakeToolbarsLayout(int type, int force);
+
     // Start-up: splash screen, a pending reset to factory settings, the music font, the recent-file list, the
     // settings owner, the language (asked for on a first start) and its translation, the settings, the main
     // window with its geometry, the start counter, then the files asked for meanwhile (the command line's

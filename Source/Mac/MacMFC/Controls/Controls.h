@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 #include <map>
 #include <vector>
@@ -698,6 +699,24 @@ public:
     // Turns the slider's actions and releases into scrollActionTriggered (replacing earlier connections).
     void ReconnectScrollActions(QAbstractSlider* pSlider);
     void DisconnectScrollActions();
+    // The style sheets that show images of the icon map belong to the theme layer above the framework, which
+    // installs their builders at start-up. Without them a bar keeps an empty style sheet.
+    struct StyleSheetBuilders {
+        QString (*slider)(unsigned, unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*scrollBarHorizontal)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*scrollBarVertical)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*sliderHorizontal)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*sliderVertical)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+    };
+    static void SetStyleSheetBuilders(const StyleSheetBuilders& builders);
+    // A slider gets the sheet of a horizontal slider with handle states (groove, handle, checked, hover,
+    // disabled); any other widget an empty sheet.
+    void SetBitmaps(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e);
+    // A scroll bar gets the scroll-bar sheet (background, handle, add-line, sub-line), a slider the slider sheet
+    // (groove, handle, add-page, sub-page) of the orientation; any other widget an empty sheet.
+    void SetHorizontalBitmaps(unsigned a, unsigned b, unsigned c, unsigned d);
+    void SetVerticalBitmaps(unsigned a, unsigned b, unsigned c, unsigned d);
+
     // The window the direct handlers below call: the parent window unless set.
     void SetNotifyWindow(CWnd* pWnd) { m_pNotifyWnd = pWnd; }
     void OnIndicator();
