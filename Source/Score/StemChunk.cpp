@@ -243,29 +243,6 @@ CChunk* CStemChunk::FindSubChunkByID(unsigned id) {
     return nullptr;
 }
 
-bool CStemChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
-    constexpr unsigned kInsert = 0x10, kDelete = 0x40, kSelect = 0x100, kVoice = 0x400, kHidden = 0x10000;
-    if (extra & 1)
-        return true;
-    const bool dots = command == kCommandDot || command == kCommandDoubleDot;
-    if (modeBits & kInsert) {
-        // The marks every stem takes, whatever it holds.
-        const bool mark = (command >= 16434 && command <= 16446) || (command >= 16498 && command <= 16507) ||
-                          command == 16516 || command == 16517 || (command >= 16546 && command <= 16550) ||
-                          command == 16561;
-        if (((modeBits & kHidden) && command == 0) || (command >= 16400 && command <= 16409) || mark)
-            return true;
-        if (dots)
-            return GetDots() < kMaxDots;
-    } else if (modeBits & kDelete) {
-        if (command == 0 || (command >= 16400 && command <= 16408))
-            return true;
-        if (dots)
-            return GetDots() > 0;
-    }
-    return (modeBits & kSelect) || (modeBits & kVoice);
-}
-
 int CStemChunk::GetMainCommand(CStaffRect* rect) {
     using A = CStemArticulation;
     const unsigned area = AreaOf(rect);

@@ -99,11 +99,6 @@ public:
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     // In the area above or below, the first mark present on that side; otherwise the note command of the value.
     int GetMainCommand(CStaffRect* rect) override;
-    // Whether the palette's tool and command can act on the stem: bit 0 of extra says yes outright; note values,
-    // the marks that any stem takes and dots (below six) apply in the insert mode (0x10); note values, dots the
-    // stem has and the bare delete tool in the delete mode (0x40). Anything else is the select tool's (0x100) or
-    // the change-voice tool's (0x400).
-    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // The beam commands of a beamed stem; 0 above the stem.
     int GetSubCommand1(CStaffRect* rect) override;
     // In the area above or below: one step "Delete articulation" that takes that side's marks and fermata
