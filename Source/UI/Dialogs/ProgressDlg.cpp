@@ -100,7 +100,17 @@ void CProgressDlg::BuildWindow() {
 int CProgressDlg::DoModal() {
     BuildWindow();
     OnInitDialog();
+    // The refresh shows progress twice a second; the end of the work is looked for far more often, so that the
+    // caller does not wait up to a whole refresh period after the work has finished.
+    QTimer donePoll;
+    donePoll.setInterval(kDonePollMs);
+    QObject::connect(&donePoll, &QTimer::timeout, m_pWindow.get(), [this] {
+        if (m_state.IsDone())
+            Refresh();
+    });
+    donePoll.start();
     const int result = m_pWindow->exec();
+    donePoll.stop();
     DestroyWindow();
     return result;
 }
