@@ -1,4 +1,5 @@
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Dialogs/AboutDlg.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
@@ -323,6 +324,13 @@ void CNotavia4App::RegisterActions() {
     pManager->RegisterAction<CNotavia4App>(
         kCmdFileOpenMidiConvert,
         NVQtActionManager::CreateCallback(kCmdFileOpenMidiConvert, &CNotavia4App::OnFileOpenMidiConvert), nullptr);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdAppAbout, NVQtActionManager::CreateCallback(kCmdAppAbout, &CNotavia4App::OnAppAbout), nullptr);
+}
+
+void CNotavia4App::OnAppAbout() {
+    CAboutDlg dialog(0, nullptr);
+    dialog.DoModal();
 }
 
 int CNotavia4App::OpenFilterKindOf(int filterIndex) {

@@ -112,6 +112,7 @@ public:
     static constexpr unsigned kCmdFileOpenImage = 63528;
     static constexpr unsigned kCmdFileOpenRecentEnf = 63529;
     static constexpr unsigned kCmdFileOpenMidiConvert = 63530;
+    static constexpr unsigned kCmdAppAbout = 57664;
     // The open dialog's first filter, stored by the typed open commands: 2 the MIDI filter; 1 and 3 kinds that
     // name no filter (the dialog starts on its first one); anything else all files.
     static constexpr unsigned kSettingOpenFilterIndex = 177;
@@ -132,6 +133,8 @@ public:
     void OnFileOpenMidiConvert();
     // Opens the score file opened last (setting 265); the command is enabled only while that setting names one.
     void OnFileOpenRecentEnf();
+    // The About box, modal, until the user closes it.
+    void OnAppAbout();
     void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
     // The dialog filter kind that a stored filter index preselects (1 all files when the index names none).
     static int OpenFilterKindOf(int filterIndex);

@@ -234,6 +234,22 @@ TEST(Notavia4AppFileCommandsDeathTest, TheLastScoreOpensAgainAndIsOfferedOnlyWhe
     });
 }
 
+TEST(Notavia4AppFileCommandsDeathTest, AboutShowsTheAboutBoxUntilItIsClosed) {
+    EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
+        CStartedFileApp s;
+        ASSERT_TRUE(s.started);
+        nvtest::ModalAnswerer answerer;
+        QString shown;
+        answerer.Handle([&](QWidget* box) {
+            shown = box->windowTitle();
+            box->close();
+        });
+        s.Run(CNotavia4App::kCmdAppAbout);
+        EXPECT_TRUE(answerer.AllAnswered());
+        EXPECT_EQ(shown, "About Notavia Reader");
+    });
+}
+
 // Save, Save As and Close of the menu act on the active score window's document.
 TEST(Notavia4AppFileCommandsDeathTest, SaveSaveAsAndCloseActOnTheActiveScore) {
     EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
