@@ -43,9 +43,6 @@ struct NCCALCSIZE_PARAMS {
     WINDOWPOS* lppos = nullptr;
 };
 
-// Hit-test answers of the non-client area.
-constexpr unsigned HTCLIENT = 1;
-constexpr unsigned HTBOTTOMRIGHT = 17;
 // The answer of a window clicked that is not to be activated.
 constexpr int MA_NOACTIVATE = 3;
 

@@ -34,8 +34,6 @@ CPoint RoundedPoint(const QPointF& point) {
 
 // Win32 size type of a window that is neither minimised nor maximised.
 constexpr unsigned SIZE_RESTORED = 0;
-// Win32 hit-test code of the client area.
-constexpr unsigned HTCLIENT = 1;
 
 } // namespace
 

@@ -20,6 +20,9 @@ constexpr unsigned WM_SETFOCUS = 0x0007;
 constexpr unsigned WM_CLOSE = 0x0010;
 constexpr unsigned WM_CTLCOLOR = 0x0019;
 constexpr unsigned WM_SETCURSOR = 0x0020;
+// Hit-test answers, as the cursor query and the non-client hit test give them.
+constexpr unsigned HTCLIENT = 1;
+constexpr unsigned HTBOTTOMRIGHT = 17;
 constexpr unsigned WM_DRAWITEM = 0x002B;
 constexpr unsigned WM_MEASUREITEM = 0x002C;
 constexpr unsigned WM_DELETEITEM = 0x002D;
