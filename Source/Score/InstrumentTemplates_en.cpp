@@ -7,7 +7,7 @@ namespace nv {
 namespace {
 
 // clang-format off
-constexpr char kInstrumentTemplates[] = R"txt(69, 0, 7,
+constexpr char kEnglishTemplates[] = R"txt(69, 0, 7,
           0, "PianoR\0...................", "PiaR\0.......",   0,   0, 0,   0, "\000", "\000", 0,
           1, "PianoL\0...................", "PiaL\0.......",   0,   0, 0,   0, "\000", "\000", 0,
           2, "Electric Piano\0...........", "ElPiano\0....",   4,   0, 0, 4210752, "\000", "\000", 0,
@@ -83,7 +83,7 @@ constexpr char kInstrumentTemplates[] = R"txt(69, 0, 7,
 } // namespace
 
 std::string_view GetEnglishInstrumentTemplates() {
-    return std::string_view(kInstrumentTemplates, sizeof kInstrumentTemplates - 1);
+    return std::string_view(kEnglishTemplates, sizeof kEnglishTemplates - 1);
 }
 
 } // namespace nv

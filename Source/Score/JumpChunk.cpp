@@ -21,7 +21,7 @@ namespace nv {
 namespace {
 
 // Palette commands of the kinds 1 to 12.
-constexpr int kCommands[] = {16462, 16464, 16463, 16465, 16466, 16467, 16470, 16471, 16472, 16473, 16559, 16560};
+constexpr int kJumpCommands[] = {16462, 16464, 16463, 16465, 16466, 16467, 16470, 16471, 16472, 16473, 16559, 16560};
 constexpr int kSegnoCommand = 16467;
 
 } // namespace
@@ -120,7 +120,7 @@ void CJumpChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
 
 int CJumpChunk::GetMainCommand(CStaffRect*) {
     const unsigned kind = static_cast<unsigned>(m_eType);
-    return kind >= 1 && kind <= 12 ? kCommands[kind - 1] : kSegnoCommand;
+    return kind >= 1 && kind <= 12 ? kJumpCommands[kind - 1] : kSegnoCommand;
 }
 
 void CJumpChunk::SetHidden(CScoreOperator* op, bool hidden) {

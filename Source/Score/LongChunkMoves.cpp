@@ -18,10 +18,10 @@ constexpr int kFull = 32768;
 // Handle point numbers of a piece: bit 4 (the two ends) sets the height, bit 2 the right end, bit 1 the left.
 constexpr int kLeftHandle = 5;
 constexpr int kRightHandle = 6;
-constexpr int kHandleMoveType = 3;
+constexpr int kPieceHandleMoveType = 3;
 
 // The atom through the operator, or made at once when the operator does not record.
-template <class Atom, class... Args> void Run(CScoreOperator* op, Args... args) {
+template <class Atom, class... Args> void RunAtom(CScoreOperator* op, Args... args) {
     if (CScoreOperator::IsRecording(op)) {
         op->ExecuteAtom(new Atom(args...));
         return;
@@ -30,8 +30,8 @@ template <class Atom, class... Args> void Run(CScoreOperator* op, Args... args) 
     atom.Execute();
 }
 
-void ChangeMeasure(CLongChunkEnd* anchor, CMeasure* destination, CScoreOperator* op) {
-    Run<COpMeasureChunkChangeMeasure>(op, static_cast<CMeasureChunk*>(anchor), destination);
+void ChangeAnchorMeasure(CLongChunkEnd* anchor, CMeasure* destination, CScoreOperator* op) {
+    RunAtom<COpMeasureChunkChangeMeasure>(op, static_cast<CMeasureChunk*>(anchor), destination);
     if (!destination->IsVisible())
         destination->Show(op, true);
 }
@@ -52,7 +52,7 @@ void CLongChunkEnd::Move(CENFStaff* row, int pos, CScoreOperator* op) {
     const int index = row->FindMeasure(measure);
     if (pos < 0 && index > 0) {
         if (CMeasure* previous = measure->GetPrevMeasure()) {
-            nv::ChangeMeasure(this, previous, op);
+            nv::ChangeAnchorMeasure(this, previous, op);
             measure = previous;
             pos += ((-pos + kFull - 1) / kFull) * kFull; // into 0..32767
             if (pos >= kFull)
@@ -62,7 +62,7 @@ void CLongChunkEnd::Move(CENFStaff* row, int pos, CScoreOperator* op) {
         }
     } else if (pos > kFull && index >= 0 && index + 1 < row->GetNumOfMeasures()) {
         if (CMeasure* next = measure->GetNextMeasure()) {
-            nv::ChangeMeasure(this, next, op);
+            nv::ChangeAnchorMeasure(this, next, op);
             measure = next;
             pos -= ((pos - 1) / kFull) * kFull; // into 1..32768
         } else {
@@ -106,7 +106,7 @@ void CLongChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std:
     auto add = [&](int x, int number, int offset) {
         const int index = pool->Take();
         CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(x, GetBasePitchEx(), static_cast<ESMoveType>(kHandleMoveType), this, number);
+        handle->Set(x, GetBasePitchEx(), static_cast<ESMoveType>(kPieceHandleMoveType), this, number);
         handle->SetOffset(offset);
         handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
         indexes.push_back(index);
@@ -123,7 +123,7 @@ bool CLongChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOper
         return false;
     const int number = handle->GetPointNumber();
     if (number & 4) {
-        Run<COpLongChunkBasePitchEx>(op, data, y);
+        RunAtom<COpLongChunkBasePitchEx>(op, data, y);
     }
     CLongChunkEnd* anchor = (number & 2) ? data->GetRightEnd() : (number & 1) ? data->GetLeftEnd() : nullptr;
     if (anchor)

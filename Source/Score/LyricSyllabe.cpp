@@ -10,11 +10,11 @@ namespace nv {
 
 namespace {
 
-void WriteByte(CENFSaver& saver, unsigned char value) {
+void WriteUnsignedByte(CENFSaver& saver, unsigned char value) {
     saver.AddNumber(reinterpret_cast<const char*>(&value), 1);
 }
 
-unsigned char ReadByte(CENFLoader& loader) {
+unsigned char ReadUnsignedByte(CENFLoader& loader) {
     unsigned char value = 0;
     loader.GetNumber(reinterpret_cast<char*>(&value), 1);
     return value;
@@ -27,23 +27,23 @@ CLyricSyllabe::CLyricSyllabe(const CString& text, char separator, int line)
 
 void CLyricSyllabe::SaveSelf(CENFSaver& saver) const {
     if (m_bEmpty) {
-        WriteByte(saver, 1);
+        WriteUnsignedByte(saver, 1);
         return;
     }
-    WriteByte(saver, 0);
-    WriteByte(saver, static_cast<unsigned char>(m_nLine));
-    WriteByte(saver, static_cast<unsigned char>(m_cSeparator));
+    WriteUnsignedByte(saver, 0);
+    WriteUnsignedByte(saver, static_cast<unsigned char>(m_nLine));
+    WriteUnsignedByte(saver, static_cast<unsigned char>(m_cSeparator));
     saver.AddStringMFC(m_strText, CEncodingConversion::UTF8);
 }
 
 void CLyricSyllabe::LoadSelf(CENFLoader& loader) {
-    if (ReadByte(loader) != 0) {
+    if (ReadUnsignedByte(loader) != 0) {
         m_bEmpty = true;
         return;
     }
     m_bEmpty = false;
-    m_nLine = ReadByte(loader);
-    m_cSeparator = static_cast<char>(ReadByte(loader));
+    m_nLine = ReadUnsignedByte(loader);
+    m_cSeparator = static_cast<char>(ReadUnsignedByte(loader));
     m_strText = loader.GetStringMFC(CEncodingConversion::UTF8);
 }
 

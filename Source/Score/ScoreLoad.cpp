@@ -146,7 +146,7 @@ template <typename Hold> void VisitHeldByParts(const std::vector<CPart*>& parts,
     }
 }
 
-// Everything the parts hold, sorted, for Holds.
+// Everything the parts hold, sorted, for IsHeld.
 std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
     std::vector<const CScoreObject*> held;
     VisitHeldByParts(parts, [&held](const CScoreObject* object) { held.push_back(object); });
@@ -155,7 +155,7 @@ std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
     return held;
 }
 
-bool Holds(const std::vector<const CScoreObject*>& held, const CScoreObject* object) {
+bool IsHeld(const std::vector<const CScoreObject*>& held, const CScoreObject* object) {
     return object && std::binary_search(held.begin(), held.end(), object, std::less<>());
 }
 
@@ -249,7 +249,7 @@ void CScore::DiscardModel(const std::vector<CScoreObject*>& list) {
     const std::vector<const CScoreObject*> held = HeldByParts(m_Parts);
     std::vector<CScoreObject*> leftovers;
     for (CScoreObject* object : list)
-        if (!Holds(held, object))
+        if (!IsHeld(held, object))
             leftovers.push_back(object);
     std::unordered_set<const CMeasure*> inBars;
     for (CPart* part : m_Parts) {

@@ -50,7 +50,7 @@ long long DoubleMiddle(const CDurationChunk* chunk) {
     return (static_cast<long long>(stem->GetHiPitch()) + stem->GetLoPitch()) * 256;
 }
 
-bool PointsUp(const CDurationChunk* chunk) {
+bool HasUpwardLength(const CDurationChunk* chunk) {
     const auto* stem = dynamic_cast<const CStemChunk*>(chunk);
     return stem && stem->GetStemLength() > 0;
 }
@@ -165,7 +165,7 @@ void CBeamChunkData::Flip(CScoreOperator* op) {
     CDurationChunk* first = GetFirstStem();
     CDurationChunk* last = GetLastStem();
     // Whether the stems turn down is decided before the ends move, from the lengths the stems are saved with.
-    const bool turnDown = PointsUp(first) && PointsUp(last);
+    const bool turnDown = HasUpwardLength(first) && HasUpwardLength(last);
     const long long left = DoubleMiddle(first) - m_nLeftPitchEx;
     const long long right = DoubleMiddle(last) - m_nRightPitchEx;
     SetLeftPitchEx(op, static_cast<int>(left));

@@ -29,7 +29,7 @@ namespace {
 constexpr int kQuarterBase = 16384;
 
 // clang-format off
-constexpr CTempoSymbolChunk::CKind kKinds[] = {
+constexpr CTempoSymbolChunk::CKind kTempoKinds[] = {
     {"Lento", 16518, 5, 1053, 60},
     {"Largo", 16519, 5, 1054, 70},
     {"Adagio", 16520, 6, 1055, 80},
@@ -368,7 +368,7 @@ CTempoSymbolChunk::CTempoSymbolChunk(unsigned id, int kind) : CSimpleMeasureChun
 }
 
 const CTempoSymbolChunk::CKind* CTempoSymbolChunk::GetKindInfo(int kind) {
-    return kind >= kFirstKind && kind <= kLastKind ? &kKinds[kind - kFirstKind] : nullptr;
+    return kind >= kFirstKind && kind <= kLastKind ? &kTempoKinds[kind - kFirstKind] : nullptr;
 }
 
 CTempoSymbolChunk* CTempoSymbolChunk::Create(CScoreOperator* op, CMeasure* measure, int kind, int pos, unsigned id) {

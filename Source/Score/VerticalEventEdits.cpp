@@ -15,7 +15,7 @@ namespace nv {
 
 namespace {
 
-CStemChunk* AsStem(CDurationChunk* chunk) {
+CStemChunk* TaggedStem(CDurationChunk* chunk) {
     return chunk && chunk->GetTag() == CStemChunk::kTag ? static_cast<CStemChunk*>(chunk) : nullptr;
 }
 
@@ -68,7 +68,7 @@ void CVerticalEventChunk::RemoveIncompleteSymbols(CScoreOperator* op) {
 
 void CVerticalEventChunk::DeleteSelectedArticulations(CScoreOperator* op) {
     for (int slot = 0; slot < kNumSlots; ++slot) {
-        CStemChunk* stem = AsStem(GetStem(slot));
+        CStemChunk* stem = TaggedStem(GetStem(slot));
         if (stem && stem->IsSelected())
             stem->SetArticulation(op, CStemArticulation());
     }
@@ -76,13 +76,13 @@ void CVerticalEventChunk::DeleteSelectedArticulations(CScoreOperator* op) {
 
 void CVerticalEventChunk::MassSetNoteheads(CScoreOperator* op, const CNoteChunk* like, NoteHeadType head) {
     for (int slot = 0; slot < kNumSlots; ++slot)
-        if (CStemChunk* stem = AsStem(GetStem(slot)))
+        if (CStemChunk* stem = TaggedStem(GetStem(slot)))
             stem->MassSetNoteheads(op, like, head);
 }
 
 void CVerticalEventChunk::SetNoteheadsInSelected(CScoreOperator* op, NoteHeadType head) {
     for (int slot = 0; slot < kNumSlots; ++slot) {
-        CStemChunk* stem = AsStem(GetStem(slot));
+        CStemChunk* stem = TaggedStem(GetStem(slot));
         if (stem && stem->IsSelected())
             stem->MassSetNoteheads(op, nullptr, head);
     }
@@ -93,7 +93,7 @@ void CVerticalEventChunk::MassPitchChange(CScoreOperator* op, int steps, int sta
         CDurationChunk* chunk = GetStem(slot);
         if (!chunk || !chunk->IsSelected())
             continue;
-        if (CStemChunk* stem = AsStem(chunk))
+        if (CStemChunk* stem = TaggedStem(chunk))
             stem->MassPitchChange(op, steps, staffDelta);
         else if (chunk->GetTag() == CRestChunk::kTag)
             static_cast<CRestChunk*>(chunk)->MassPitchChange(op, steps, staffDelta);

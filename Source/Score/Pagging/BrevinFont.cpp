@@ -60,7 +60,7 @@ struct SlotInfo {
     unsigned percent; // size percentage setting (0: none)
 };
 
-constexpr SlotInfo kSlots[CBrevinFont::kSlotCount] = {
+constexpr SlotInfo kFontSlots[CBrevinFont::kSlotCount] = {
     {"Brevin12", 0, 0, true, false, false, 0, 0, Size::L, 440, 75, 0},
     {"Brevin12", 0, 0, true, false, false, 0, 0, Size::L, 576, 75, 8278},
     {"Times New Roman", 0, 0, false, true, true, 0, 0, Size::L, 160, 75, 0},
@@ -705,7 +705,7 @@ int CBrevinFont::DocPercent(unsigned id) const {
 bool CBrevinFont::GetSlotLogFont(int slot, tagLOGFONTA& lf) const {
     if (slot < 0 || slot >= kSlotCount)
         return false;
-    const SlotInfo& info = kSlots[slot];
+    const SlotInfo& info = kFontSlots[slot];
     IPropertiesOwner* settings = m_pDocument ? m_pDocument->GetDocProperties() : nullptr;
     std::memset(&lf, 0, sizeof(lf));
 
