@@ -1,8 +1,12 @@
-// Unsigned record fields of n bytes (1 to 4), as every record reader and writer of the score takes them.
+// Unsigned record fields of n bytes (1 to 4), as every record reader and writer of the score takes them, and
+// fixed text fields.
 #pragma once
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+
+#include <cstddef>
+#include <cstring>
 
 namespace nv {
 
@@ -15,6 +19,12 @@ inline unsigned ReadNumber(CENFLoader& loader, int n) {
 
 inline void WriteNumber(CENFSaver& saver, unsigned value, int n) {
     saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+}
+
+// Copies text into a fixed text field, cut so that the terminator always fits, and clears the rest of the field.
+inline void CopyField(char* field, size_t size, const char* text) {
+    std::memset(field, 0, size);
+    std::strncpy(field, text, size - 1);
 }
 
 } // namespace nv

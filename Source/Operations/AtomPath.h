@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Source/Operations/Operation.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -16,6 +17,13 @@ inline void CopyPath(const unsigned* from, unsigned* to) {
 // path names it.
 inline bool Names(const CScoreAtomOperation& atom, std::initializer_list<int> levels) {
     return std::all_of(levels.begin(), levels.end(), [&atom](int level) { return atom.GetID(level) != 0; });
+}
+
+// The path of a vertical event: its measure's levels and the event at the chunk level.
+inline void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
+    atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
+    ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
+    pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
 }
 
 } // namespace nv::atompath

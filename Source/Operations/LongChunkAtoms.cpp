@@ -23,8 +23,6 @@ namespace {
 
 using atompath::CopyPath;
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
 // Where the symbol stands in its staff's list; -1 without a staff.
 int ListPosition(const CLongChunkData* data) {
     const CStaff* staff = data ? data->GetStaff() : nullptr;

@@ -11,15 +11,7 @@ namespace nv {
 namespace {
 
 using atompath::CopyPath;
-
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
-// The event's measure levels and the event at the chunk level.
-void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
-    atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
-    ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
-    pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
-}
+using atompath::SetEventPath;
 
 // The event the path names, or null when it fails.
 CVerticalEventChunk* ResolveEvent(CScoreAtomOperation& atom) {

@@ -10,8 +10,6 @@ namespace {
 
 using atompath::CopyPath;
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
 // A path that names no part or no measure would resolve to nothing this atom can change.
 bool NamesMeasure(const CScoreAtomOperation& atom) {
     return atom.GetID(CScoreAtomOperation::plPart) != 0 && atom.GetID(CScoreAtomOperation::plMeasure) != 0;

@@ -30,8 +30,6 @@ namespace {
 using atompath::CopyPath;
 using atompath::Names;
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
 // The MIDI event symbols, by tag; meta events and system messages take their kind from the sub-kind.
 CMeasureChunk* CreateMidiChunk(unsigned tag, unsigned id, int subType) {
     switch (tag) {

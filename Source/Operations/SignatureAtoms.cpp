@@ -20,8 +20,6 @@ namespace {
 using atompath::CopyPath;
 using atompath::Names;
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
 // The follow-up of a clef change: the row's beginning and ending clefs, and the events' clefs.
 void RecalculateClefInfo(CStaff* staff) {
     if (staff)

@@ -16,15 +16,7 @@ namespace {
 
 using atompath::CopyPath;
 using atompath::Names;
-
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
-// Fills the path of a vertical event: its measure's levels and the event at the chunk level.
-void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
-    atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
-    ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
-    pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
-}
+using atompath::SetEventPath;
 
 } // namespace
 

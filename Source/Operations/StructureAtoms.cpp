@@ -16,11 +16,9 @@ namespace {
 
 using atompath::CopyPath;
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
 // A path of part, bar and staff ids (0 for a level that is not used).
 void MakePath(unsigned* ids, unsigned part, unsigned bar, unsigned staff, unsigned measure = 0) {
-    std::fill(ids, ids + kLevels, 0u);
+    std::fill(ids, ids + CScoreAtomOperation::kLevels, 0u);
     ids[CScoreAtomOperation::plPart] = part;
     ids[CScoreAtomOperation::plSystem] = bar;
     ids[CScoreAtomOperation::plStaff] = staff;

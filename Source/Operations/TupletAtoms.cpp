@@ -12,8 +12,6 @@ namespace {
 
 using atompath::CopyPath;
 
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
 void SetTupletPath(CScoreAtomOperation& atom, CTupletChunkData* tuplet, unsigned* ids, void** pointers) {
     atom.SetStaff(tuplet->GetStaff(), ids, pointers);
     atom.SetID(CScoreAtomOperation::plChunk, tuplet->GetID());

@@ -14,18 +14,7 @@ namespace {
 
 using atompath::CopyPath;
 using atompath::Names;
-
-constexpr int kLevels = CScoreAtomOperation::kLevels;
-
-bool IsSlot(int voice) {
-    return voice >= 0 && voice < CVerticalEventChunk::kNumSlots;
-}
-
-void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, unsigned* ids, void** pointers) {
-    atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
-    ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
-    pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
-}
+using atompath::SetEventPath;
 
 } // namespace
 

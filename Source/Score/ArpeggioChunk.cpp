@@ -38,16 +38,8 @@ unsigned char InitialDuration() {
     return value >= 0 && value <= 255 ? static_cast<unsigned char>(value) : CArpeggioChunk::kDefaultDuration;
 }
 
-// Runs the atom when the operator records, else its change.
-template <class Atom, class... Args> void Run(CScoreOperator* op, Args... args) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new Atom(args...));
-    else
-        Atom::DoIt(args...);
-}
-
 // The notes of the event's stems in slot order.
-template <class F> void ForEachNote(const CVerticalEventChunk* event, F f) {
+template <class F> void ForEachStemNote(const CVerticalEventChunk* event, F f) {
     for (int slot = 0; event && slot < CVerticalEventChunk::kNumSlots; ++slot) {
         const CDurationChunk* chunk = event->GetStem(slot);
         if (chunk && chunk->GetTag() == CStemChunk::kTag)
@@ -86,7 +78,7 @@ CArpeggioChunk* CArpeggioChunk::InsertArpeggio(CScoreOperator* op, CVerticalEven
     if (!op || !event)
         return nullptr;
     const unsigned id = op->GetNewID();
-    Run<COpArpeggioIns>(op, event, id, type);
+    RecordOrApply<COpArpeggioIns>(op, event, id, type);
     CArpeggioChunk* arpeggio = event->GetArpeggio();
     return arpeggio && arpeggio->GetID() == id ? arpeggio : nullptr;
 }
@@ -123,7 +115,7 @@ CArpeggioChunk* CArpeggioChunk::GetBottomArpeggio() {
 }
 
 void CArpeggioChunk::SetPitches(CScoreOperator* op, int top, int bottom) {
-    Run<COpArpeggioChangePitches>(op, this, top, bottom);
+    RecordOrApply<COpArpeggioChangePitches>(op, this, top, bottom);
 }
 
 void CArpeggioChunk::SetPitchesDirect(int top, int bottom) {
@@ -132,7 +124,7 @@ void CArpeggioChunk::SetPitchesDirect(int top, int bottom) {
 }
 
 void CArpeggioChunk::SetDurationProperty(CScoreOperator* op, unsigned char duration) {
-    Run<COpArpeggioProperty>(op, this, static_cast<int>(duration));
+    RecordOrApply<COpArpeggioProperty>(op, this, static_cast<int>(duration));
 }
 
 void CArpeggioChunk::SetDurationPropertyDirect(unsigned char duration) {
@@ -146,16 +138,16 @@ void CArpeggioChunk::SetDurationPropertyDirect(unsigned char duration) {
 
 void CArpeggioChunk::ConnectDownTo(CScoreOperator* op, CArpeggioChunk* lower) {
     if (lower && lower != this)
-        Run<COpArpeggioConnect>(op, this, lower, true);
+        RecordOrApply<COpArpeggioConnect>(op, this, lower, true);
 }
 
 void CArpeggioChunk::DisconnectFrom(CScoreOperator* op, CArpeggioChunk* other) {
     if (!other)
         return;
     if (other == m_pUpper)
-        Run<COpArpeggioConnect>(op, other, this, false);
+        RecordOrApply<COpArpeggioConnect>(op, other, this, false);
     else if (other == m_pLower)
-        Run<COpArpeggioConnect>(op, this, other, false);
+        RecordOrApply<COpArpeggioConnect>(op, this, other, false);
 }
 
 void CArpeggioChunk::ConnectDownToDirect(CArpeggioChunk* lower, bool linkBack) {
@@ -187,7 +179,7 @@ void CArpeggioChunk::ConnectUpToDirect(CArpeggioChunk* upper, bool linkBack) {
 CNoteChunk* CArpeggioChunk::GetTopNote() {
     CArpeggioChunk* top = GetTopArpeggio();
     CNoteChunk* best = nullptr;
-    ForEachNote(top->m_pVerticalEvent, [&](CNoteChunk* note) {
+    ForEachStemNote(top->m_pVerticalEvent, [&](CNoteChunk* note) {
         const int pitch = note->GetPitch();
         const bool inRange = pitch <= top->m_nTopPitch && (top->m_pLower || pitch >= top->m_nBottomPitch);
         if (inRange && (!best || pitch > best->GetPitch()))
@@ -199,7 +191,7 @@ CNoteChunk* CArpeggioChunk::GetTopNote() {
 CNoteChunk* CArpeggioChunk::GetBottomNote() {
     CArpeggioChunk* bottom = GetBottomArpeggio();
     CNoteChunk* best = nullptr;
-    ForEachNote(bottom->m_pVerticalEvent, [&](CNoteChunk* note) {
+    ForEachStemNote(bottom->m_pVerticalEvent, [&](CNoteChunk* note) {
         const int pitch = note->GetPitch();
         const bool inRange = pitch >= bottom->m_nBottomPitch && (bottom->m_pUpper || pitch <= bottom->m_nTopPitch);
         if (inRange && (!best || pitch < best->GetPitch()))
@@ -420,7 +412,7 @@ bool CArpeggioChunk::Remove(CScoreOperator* op, CStaffRect*) {
         DisconnectFrom(op, lower);
         lower->Remove(op, nullptr);
     }
-    Run<COpArpeggioDel>(op, this);
+    RecordOrApply<COpArpeggioDel>(op, this);
     op->FinishOperation();
     return true;
 }

@@ -36,12 +36,9 @@ constexpr int kCommands[] = {16456, 16457, 16458, 16459, 16460, 16461, 16459, 16
 constexpr int kCommandAltRepeatStart = 16468;
 constexpr int kCommandAltRepeatEnd = 16469;
 
-// The drag handle: vertical value and move type handed to the handle machinery, and the handle kinds that say
-// whether the barline ends its line (its line's widths change) or stands inside it (the two bars change).
+// The drag handle: vertical value and move type handed to the handle machinery.
 constexpr int kHandleY = 0x800800;
 constexpr int kHandleMoveType = 2;
-constexpr int kHandleLineEnd = 2;
-constexpr int kHandleInside = 4;
 
 } // namespace
 

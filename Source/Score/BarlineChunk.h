@@ -35,6 +35,11 @@ public:
     static constexpr unsigned kTag = MakeTag("brln");
     static constexpr unsigned short kRepeatCountVersion = 518;
     static constexpr int kDefaultRepeatCount = 2;
+    // The kinds of its drag handle: the barline ends its line (its line's widths change), only the bar after it
+    // widens, or it stands inside the line (the two bars change).
+    static constexpr int kHandleLineEnd = 2;
+    static constexpr int kHandleWidenAfter = 3;
+    static constexpr int kHandleInside = 4;
 
     // Break requests of the page layout.
     enum BreakKind { bkNone = 0, bkPageAfter = 1, bkKeepInLine = 2 };
@@ -159,5 +164,16 @@ private:
     unsigned m_nBreak = bkNone;
     std::list<CJumpChunk*> m_lstJumps; // owned
 };
+
+// Barline kinds that open a repeat: at the start of a line their repeat sign stands after the time signature.
+inline bool OpensRepeat(BarlineType type) {
+    return type == btRepeatStart || type == btRepeatEndStart || type == btDoubleThenRepeatStart ||
+           type == btFinalThenRepeatStart;
+}
+
+// A missing barline is a plain single line.
+inline bool OpensRepeat(const CBarlineChunk* barline) {
+    return barline && OpensRepeat(barline->GetType());
+}
 
 } // namespace nv

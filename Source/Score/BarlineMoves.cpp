@@ -8,15 +8,6 @@
 
 namespace nv {
 
-namespace {
-
-// The handle kinds of a barline: the line's closing barline, and one inside the line.
-constexpr int kHandleLineEnd = 2;
-constexpr int kHandleWidenAfter = 3;
-constexpr int kHandleInside = 4;
-
-} // namespace
-
 bool CBarlineChunk::IsFirstInENFSystem(CENFSystem** line) const {
     const CRectManager<CStaffRect>* pool = GetRectPool();
     for (int index : GetRectIndexes()) {

@@ -26,9 +26,6 @@ namespace nv {
 
 namespace {
 
-// Application setting of the tablature: note values (beams included) are printed.
-constexpr unsigned kSettingTabNoteValues = 72;
-
 bool IsStemTag(unsigned tag) {
     return tag == CStemChunk::kTag || tag == kTabulatureStemTag;
 }

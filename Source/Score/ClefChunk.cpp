@@ -24,8 +24,8 @@ namespace nv {
 namespace {
 
 // Palette commands of the clef types 1 to 12 (also the string ids of their names).
-constexpr int kCommands[CClefChunk::kNumClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,
-                                                      16453, 16454, 16455, 16553, 16447, 16578};
+constexpr int kClefCommands[CClefChunk::kNumClefTypes] = {16447, 16448, 16449, 16450, 16451, 16452,
+                                                          16453, 16454, 16455, 16553, 16447, 16578};
 constexpr int kStandardTuning[CClefChunk::kStandardStrings] = {52, 57, 62, 67, 71, 76};
 
 // Hit-rectangle flags the measure passes: the clef shown at the start of a line, the clefs of a measure that
@@ -34,17 +34,12 @@ constexpr int kLineStartClef = 0x1;
 constexpr int kLineOpeningMeasure = 0x2;
 
 // Drag handle: vertical value and move type handed to the handle machinery, and the point index.
-constexpr int kHandleY = 0x800400;
-constexpr int kHandleMoveType = 2;
+constexpr int kClefHandleY = 0x800400;
+constexpr int kClefHandleMoveType = 2;
 constexpr int kHandlePoint = 1;
 
 bool IsClefCommand(int command) {
     return (command >= 16447 && command <= 16455) || command == 16578;
-}
-
-int BarIndex(const CMeasure* measure) {
-    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
-    return bar ? bar->GetIndex() : -1;
 }
 
 } // namespace
@@ -348,7 +343,8 @@ void CClefChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std:
     if (!pool || !rect || (rect->GetFlags() & kLineStartClef))
         return;
     const int index = pool->Take();
-    pool->GetAt(index)->Set(rect->GetAnchorX(), kHandleY, static_cast<ESMoveType>(kHandleMoveType), this, kHandlePoint);
+    pool->GetAt(index)->Set(rect->GetAnchorX(), kClefHandleY, static_cast<ESMoveType>(kClefHandleMoveType), this,
+                            kHandlePoint);
     indexes.push_back(index);
 }
 
@@ -385,7 +381,7 @@ bool CClefChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
 }
 
 int CClefChunk::GetMainCommand(CStaffRect*) {
-    return kCommands[m_eType - 1];
+    return kClefCommands[m_eType - 1];
 }
 
 } // namespace nv

@@ -29,7 +29,7 @@ struct KindInfo {
 };
 
 // Per kind 0 to 15: palette command, width factor and factory velocity.
-constexpr KindInfo kKinds[CDynaSymbolChunk::kNumKinds] = {
+constexpr KindInfo kDynamicKinds[CDynaSymbolChunk::kNumKinds] = {
     {16513, 0, 0},   {16513, 0, 0},  {16513, 0, 0},   {16508, 3, 40},  {16509, 2, 50},  {16510, 1, 60},
     {16511, 3, 70},  {16512, 3, 80}, {16513, 1, 90},  {16514, 2, 100}, {16515, 2, 110}, {16513, 0, 110},
     {16513, 0, 110}, {16554, 4, 30}, {16555, 3, 120}, {16558, 2, 75},
@@ -55,15 +55,10 @@ int InitialVolume(int kind) {
     return value >= 0 ? (value & 0xFF) : fallback;
 }
 
-int BarIndex(const CMeasure* measure) {
-    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
-    return bar ? bar->GetIndex() : -1;
-}
-
 } // namespace
 
 unsigned char GetDefaultDynaVal(unsigned char kind) {
-    return kind < CDynaSymbolChunk::kNumKinds ? kKinds[kind].velocity : CDynaSymbolChunk::kNeutralVolume;
+    return kind < CDynaSymbolChunk::kNumKinds ? kDynamicKinds[kind].velocity : CDynaSymbolChunk::kNeutralVolume;
 }
 
 CDynaSymbolChunk::CDynaSymbolChunk(unsigned id, int kind) : CSimpleMeasureChunk(id, kTag, kDefaultPitchEx) {
@@ -160,8 +155,8 @@ void CDynaSymbolChunk::CheckLen() {
         m_nWidthFactor = m_strText.GetLength();
         return;
     }
-    if (IsKnownKind(m_nSubType) && kKinds[m_nSubType].widthFactor != 0)
-        m_nWidthFactor = kKinds[m_nSubType].widthFactor;
+    if (IsKnownKind(m_nSubType) && kDynamicKinds[m_nSubType].widthFactor != 0)
+        m_nWidthFactor = kDynamicKinds[m_nSubType].widthFactor;
 }
 
 void CDynaSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
@@ -190,7 +185,7 @@ bool CDynaSymbolChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int
 }
 
 int CDynaSymbolChunk::GetMainCommand(CStaffRect*) {
-    return IsKnownKind(m_nSubType) ? kKinds[m_nSubType].command : kDefaultCommand;
+    return IsKnownKind(m_nSubType) ? kDynamicKinds[m_nSubType].command : kDefaultCommand;
 }
 
 bool CDynaSymbolChunk::Remove(CScoreOperator* op, CStaffRect*) {

@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/IO/EncodingConversion.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
@@ -20,19 +21,9 @@ constexpr const char* kDefaultFace = "Times New Roman";
 // The smallest a style can take in a stream: two empty strings without tag bytes and the numbers.
 constexpr int64_t kMinStyleBytes = 2 + 5 * 4 + 8 + 2 + 4 + 4;
 
-void CopyField(char* field, size_t size, const char* text) {
-    std::memset(field, 0, size);
-    std::strncpy(field, text, size - 1);
-}
-
-size_t FieldLength(const char* field, size_t size) {
-    const void* end = std::memchr(field, 0, size);
-    return end ? static_cast<size_t>(static_cast<const char*>(end) - field) : size;
-}
-
 bool SameField(const char* a, const char* b, size_t size) {
-    const size_t length = FieldLength(a, size);
-    return length == FieldLength(b, size) && std::memcmp(a, b, length) == 0;
+    const size_t length = TextLength(a, size);
+    return length == TextLength(b, size) && std::memcmp(a, b, length) == 0;
 }
 
 struct DefaultStyle {
@@ -236,8 +227,7 @@ void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const {
     if (m_Styles.empty())
         return;
     const tagETextStyle& style = GetAt(index >= 0 && index < GetSize() ? index : 0);
-    saver.AddString(style.name, static_cast<int>(FieldLength(style.name, sizeof style.name)),
-                    CEncodingConversion::UTF8);
+    saver.AddString(style.name, static_cast<int>(TextLength(style.name, sizeof style.name)), CEncodingConversion::UTF8);
     WriteNumber(saver, static_cast<unsigned>(style.lfHeight), 4);
     WriteNumber(saver, static_cast<unsigned>(style.lfWidth), 4);
     WriteNumber(saver, static_cast<unsigned>(style.lfEscapement), 4);
@@ -251,7 +241,7 @@ void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const {
     WriteNumber(saver, style.lfClipPrecision, 1);
     WriteNumber(saver, style.lfQuality, 1);
     WriteNumber(saver, style.lfPitchAndFamily, 1);
-    saver.AddString(style.lfFaceName, static_cast<int>(FieldLength(style.lfFaceName, sizeof style.lfFaceName)),
+    saver.AddString(style.lfFaceName, static_cast<int>(TextLength(style.lfFaceName, sizeof style.lfFaceName)),
                     CEncodingConversion::UTF8);
     WriteNumber(saver, style.colour, 4);
     WriteNumber(saver, style.attributes, 4);

@@ -7,14 +7,6 @@
 
 namespace nv {
 
-namespace {
-
-int Saturate(long long value) {
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
-} // namespace
-
 void CJumpChunk::CalculateRectangles(CRectManager<CStaffRect>* pool, int barlineX, std::list<int>& indexes,
                                      int lineDistance, bool opensLine, bool endsLine) {
     if (pool == nullptr)

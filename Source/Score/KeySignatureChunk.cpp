@@ -35,11 +35,6 @@ bool IsKeyCommand(int command) {
     return command >= kCommandNoAccidentals && command <= kCommandFirstFlats + CKeySignatureChunk::kMaxCount - 1;
 }
 
-int BarIndex(const CMeasure* measure) {
-    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
-    return bar ? bar->GetIndex() : -1;
-}
-
 unsigned char ClampCount(int count) {
     return static_cast<unsigned char>(std::clamp(count, 0, CKeySignatureChunk::kMaxCount));
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <list>
 #include <map>
+#include <vector>
 
 namespace nv {
 
@@ -624,5 +625,18 @@ private:
     bool m_bError = false;
     CRecogRect m_RecogRect;
 };
+
+// Logical positions inside a measure run from 0 to kFullWidth, its whole inside width.
+inline constexpr int kFullWidth = 32768;
+
+// The measure's vertical events in list order.
+std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure);
+
+// The index of the measure's bar; -1 without a measure or a bar.
+int BarIndex(const CMeasure* measure);
+
+// Sets up the time positions of the measure's whole bar, or of the measure alone when it has no bar; nothing
+// without a measure.
+void RecomputeTimes(CMeasure* measure);
 
 } // namespace nv

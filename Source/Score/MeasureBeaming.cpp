@@ -217,14 +217,6 @@ CStemList ToStemList(const std::list<CDurationChunk*>& list) {
     return stems;
 }
 
-std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
-    std::vector<CVerticalEventChunk*> events;
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (chunk->GetTag() == CVerticalEventChunk::kTag)
-            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
-    return events;
-}
-
 } // namespace
 
 void CMeasure::AutoBeamStems(CScoreOperator* op) {

@@ -16,7 +16,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kFullWidth = 32768;
 // Handle kinds (point numbers) that the measure symbols answer.
 constexpr int kPositionHandle = 1;
 constexpr int kSimplePosHandle = 7;

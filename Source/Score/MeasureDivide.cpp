@@ -22,8 +22,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kFullWidth = 32768;
-
 // Ends of spanning symbols stay where their notes are; pedal steps are placed like any other symbol.
 bool KeepsPosition(const CMeasureChunk* chunk) {
     return chunk->IsLongChunkEnd() && chunk->GetTag() != kLongPedalStepTag;

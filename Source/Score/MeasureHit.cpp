@@ -38,16 +38,6 @@ bool IsShown(const CChunk* chunk) {
     return chunk != nullptr && (!chunk->IsHidden() || IsHiddenSymbolsModeOn());
 }
 
-// Barline kinds that open a repeat: at the start of a line their repeat sign stands after the time signature.
-bool OpensRepeat(BarlineType type) {
-    return type == btRepeatStart || type == btRepeatEndStart || type == btDoubleThenRepeatStart ||
-           type == btFinalThenRepeatStart;
-}
-
-int Saturate(long long value) {
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 // (lineDistance x 9 / 8) / width x 32768, truncated; 0 when there is no width to measure in.
 int NoteheadWidthIn(int lineDistance, int width) {
     if (width <= 0)

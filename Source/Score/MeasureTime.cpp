@@ -25,16 +25,6 @@ CVerticalEventChunk* AsVerticalEvent(CMeasureChunk* chunk) {
     return chunk->GetTag() == CVerticalEventChunk::kTag ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
 }
 
-// The measure's vertical events in list order.
-std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
-    std::vector<CVerticalEventChunk*> events;
-    events.reserve(measure.GetChunks().size());
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (CVerticalEventChunk* ve = AsVerticalEvent(chunk))
-            events.push_back(ve);
-    return events;
-}
-
 bool IsRest(const CDurationChunk* chunk) {
     return chunk->GetTag() == CRestChunk::kTag;
 }
@@ -57,6 +47,29 @@ struct Anchor {
 };
 
 } // namespace
+
+std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
+    std::vector<CVerticalEventChunk*> events;
+    events.reserve(measure.GetChunks().size());
+    for (CMeasureChunk* chunk : measure.GetChunks())
+        if (CVerticalEventChunk* ve = AsVerticalEvent(chunk))
+            events.push_back(ve);
+    return events;
+}
+
+int BarIndex(const CMeasure* measure) {
+    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
+    return bar ? bar->GetIndex() : -1;
+}
+
+void RecomputeTimes(CMeasure* measure) {
+    if (!measure)
+        return;
+    if (CSystem* bar = measure->GetSystem())
+        bar->SetupTimePositions();
+    else
+        measure->SetupTimePositions(false);
+}
 
 void CMeasure::SetupTimePositions(bool skipGraces) {
     const CTimeSignatureChunk* ts = GetTimeSignature();

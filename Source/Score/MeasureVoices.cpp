@@ -15,18 +15,6 @@ namespace nv {
 
 namespace {
 
-bool IsSlot(int v) {
-    return v >= 0 && v < CVerticalEventChunk::kNumSlots;
-}
-
-std::vector<CVerticalEventChunk*> VerticalEvents(const CMeasure& measure) {
-    std::vector<CVerticalEventChunk*> events;
-    for (CMeasureChunk* chunk : measure.GetChunks())
-        if (chunk->GetTag() == CVerticalEventChunk::kTag)
-            events.push_back(static_cast<CVerticalEventChunk*>(chunk));
-    return events;
-}
-
 // Where the chunk's vertical event stands among the events; events.size() when it is not one of them.
 size_t IndexOfEvent(const std::vector<CVerticalEventChunk*>& events, const CDurationChunk* chunk) {
     const CVerticalEventChunk* ve = chunk ? chunk->GetVerticalEvent() : nullptr;
@@ -157,13 +145,6 @@ void ReorderEventsOf(CMeasure& measure, CScoreOperator* op, bool graceOnly) {
             (*it)->ReorderVoices(op, true);
 }
 
-void RecomputeTimes(CMeasure& measure) {
-    if (CSystem* bar = measure.GetSystem())
-        bar->SetupTimePositions();
-    else
-        measure.SetupTimePositions(false);
-}
-
 bool TakesPart(CVerticalEventChunk* ve) {
     return ve && ve->HasSelected(0);
 }
@@ -181,7 +162,7 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly) 
         return;
     ReorderEventsOf(*this, op, graceOnly);
     if (graceOnly || thisOnly) {
-        RecomputeTimes(*this);
+        RecomputeTimes(this);
         return;
     }
     // The renumbering runs on through the rest of the row; each measure after this one then lets the grace
@@ -195,7 +176,7 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly) 
     for (auto it = row.rbegin(); it != row.rend(); ++it) {
         if (CMeasure* prev = (*it)->GetPrevMeasure())
             prev->ReorderVoices(op, true, false);
-        RecomputeTimes(**it);
+        RecomputeTimes(*it);
     }
 }
 

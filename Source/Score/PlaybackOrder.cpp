@@ -13,14 +13,6 @@ namespace nv {
 namespace {
 
 // Barline properties as the order reads them; a missing barline is a plain single line.
-bool OpensRepeat(const CBarlineChunk* barline) {
-    if (!barline)
-        return false;
-    const BarlineType type = barline->GetType();
-    return type == btRepeatStart || type == btRepeatEndStart || type == btDoubleThenRepeatStart ||
-           type == btFinalThenRepeatStart;
-}
-
 bool ClosesRepeat(const CBarlineChunk* barline) {
     return barline && (barline->GetType() == btRepeatEnd || barline->GetType() == btRepeatEndStart);
 }

@@ -14,6 +14,7 @@
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -23,9 +24,6 @@
 namespace nv {
 
 namespace {
-
-// Application setting of the tablature: note values (and rests) are printed.
-constexpr unsigned kSettingTabNoteValues = 72;
 
 // Palette commands (also the string ids of their names).
 constexpr int kCommandFirstRest = 16421; // + note value: 16422 "Rest 2/1" to 16430 "Rest 1/128"

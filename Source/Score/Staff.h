@@ -27,6 +27,9 @@ class CScoreOperator;
 class CSystemManager;
 class CVoices;
 
+// Application setting: tablature rows print their note values (rests, beams and tuplets included).
+inline constexpr unsigned kSettingTabNoteValues = 72;
+
 // The kind of a staff row.
 enum STAFF_TYPE : int {
     stNormal = 0,

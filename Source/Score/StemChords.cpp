@@ -205,27 +205,16 @@ void CStemChunk::SplitVoice(CScoreOperator* op) {
 
 namespace {
 
-// Palette commands of the stem (also the string ids of their names).
+// Palette commands of the stem (also the string ids of their names); the marks' own are in the header.
 constexpr int kCommandNote2_1 = 16400;
 constexpr int kCommandNote1_128 = 16408;
 constexpr int kCommandNoteLast = 16409;
 constexpr int kCommandMultipleTie = 16415;
 constexpr int kCommandDot = 16432;
 constexpr int kCommandDoubleDot = 16433;
-constexpr int kCommandStaccato = 16434;
-constexpr int kCommandTenuto = 16435;
-constexpr int kCommandAccent = 16437;
-constexpr int kCommandSoftAccent = 16438;
 constexpr int kCommandFermata = 16439;
-constexpr int kCommandMordent = 16441;
-constexpr int kCommandInvertedMordent = 16442;
 constexpr int kCommandTremoloFirst = 16443;
 constexpr int kCommandTremoloLast = 16446;
-constexpr int kCommandSforzato = 16516;
-constexpr int kCommandSforzando = 16517;
-constexpr int kCommandTurn = 16548;
-constexpr int kCommandDownBow = 16549;
-constexpr int kCommandUpBow = 16550;
 constexpr int kCommandLongTremoloFirst = 16564;
 constexpr int kCommandLongTremoloLast = 16567;
 

@@ -20,18 +20,7 @@ namespace nv {
 
 namespace {
 
-// Palette commands (also the string ids of their names).
-constexpr int kCommandStaccato = 16434;
-constexpr int kCommandTenuto = 16435;
-constexpr int kCommandAccent = 16437;
-constexpr int kCommandSoftAccent = 16438;
-constexpr int kCommandMordent = 16441;
-constexpr int kCommandInvertedMordent = 16442;
-constexpr int kCommandSforzato = 16516;
-constexpr int kCommandSforzando = 16517;
-constexpr int kCommandTurn = 16548;
-constexpr int kCommandDownBow = 16549;
-constexpr int kCommandUpBow = 16550;
+// Palette commands (also the string ids of their names); the marks' own are in the header.
 constexpr int kCommandFirstNote = 16399; // + note value: 16400 "Note 2/1" to 16408 "Note 1/128"
 constexpr int kCommandAcciaccatura = 16574;
 constexpr int kCommandAppoggiatura = 16575;

@@ -11,6 +11,19 @@
 
 namespace nv {
 
+// Palette commands of the marks a stem carries (also the string ids of their names).
+inline constexpr int kCommandStaccato = 16434;
+inline constexpr int kCommandTenuto = 16435;
+inline constexpr int kCommandAccent = 16437;
+inline constexpr int kCommandSoftAccent = 16438;
+inline constexpr int kCommandMordent = 16441;
+inline constexpr int kCommandInvertedMordent = 16442;
+inline constexpr int kCommandSforzato = 16516;
+inline constexpr int kCommandSforzando = 16517;
+inline constexpr int kCommandTurn = 16548;
+inline constexpr int kCommandDownBow = 16549;
+inline constexpr int kCommandUpBow = 16550;
+
 class CScoreOperator;
 class CVerticalEventChunk;
 class CVisitingVe;
@@ -316,5 +329,10 @@ private:
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
 };
+
+// Whether the chunk is a stem (a rest or a tablature stem is not).
+inline bool IsStem(const CDurationChunk* chunk) {
+    return chunk && chunk->GetTag() == CStemChunk::kTag;
+}
 
 } // namespace nv

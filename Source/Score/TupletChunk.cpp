@@ -58,11 +58,6 @@ int AnchorX(const CLongChunkEnd* end) {
     return static_cast<int>(std::clamp(x, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
-int BarIndex(const CMeasure* measure) {
-    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
-    return bar ? bar->GetIndex() : -1;
-}
-
 // A string's header (its encoding tag from the version that writes one, and its count) and bytes lie inside the
 // record: a damaged count must not make the reader take the next record's bytes for text.
 bool StringFitsRecord(CENFLoader& loader) {
@@ -520,8 +515,6 @@ bool CTupletChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int comman
 
 namespace {
 
-// Application setting of the tablature: note values (tuplets included) are printed.
-constexpr unsigned kSettingTabNoteValues = 72;
 // Document settings: the bracket style (0 flat, 1 beamed, 2 round, 3 none) and the number inside the bracket.
 constexpr unsigned kSettingTupletStyle = 8208;
 constexpr unsigned kSettingTupletNumberInside = 8209;

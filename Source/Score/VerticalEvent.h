@@ -340,4 +340,9 @@ private:
     void MoveVisitingVEs(int logicalPos);
 };
 
+// Whether v names one of a vertical event's voice slots.
+inline bool IsSlot(int v) {
+    return v >= 0 && v < CVerticalEventChunk::kNumSlots;
+}
+
 } // namespace nv

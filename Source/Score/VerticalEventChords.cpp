@@ -14,19 +14,6 @@
 
 namespace nv {
 
-namespace {
-
-void RecomputeTimes(CMeasure* measure) {
-    if (!measure)
-        return;
-    if (CSystem* bar = measure->GetSystem())
-        bar->SetupTimePositions();
-    else
-        measure->SetupTimePositions(false);
-}
-
-} // namespace
-
 void CVerticalEventChunk::ManageStemPositions() {
     CVerticalEventOrganizer(this).Organize();
 }

@@ -23,14 +23,6 @@ namespace {
 constexpr int kSlots = CVerticalEventChunk::kNumSlots;
 constexpr int kPriorityStep = 4;
 
-bool IsSlot(int slot) {
-    return slot >= 0 && slot < kSlots;
-}
-
-bool IsStem(const CDurationChunk* chunk) {
-    return chunk && chunk->GetTag() == CStemChunk::kTag;
-}
-
 bool IsFull(const CVerticalEventChunk& event) {
     return event.GetVoicesCount(false) >= kSlots;
 }
@@ -51,15 +43,6 @@ void SetDrawPriority(CScoreOperator* op, CDurationChunk* chunk, int priority) {
     chunk->SetProperty(op, STEM_PARAM_DRAW_PRIORITY, static_cast<unsigned char>(priority));
 }
 
-void RecomputeBarTimes(CMeasure* measure) {
-    if (!measure)
-        return;
-    if (CSystem* bar = measure->GetSystem())
-        bar->SetupTimePositions();
-    else
-        measure->SetupTimePositions(false);
-}
-
 } // namespace
 
 // --- slots ---
@@ -75,7 +58,7 @@ bool CVerticalEventChunk::ChangeStemVoice(CDurationChunk* chunk, int newSlot, in
         m_apStems[newSlot] = chunk;
     }
     chunk->SetVoice(newSlot);
-    RecomputeBarTimes(GetParentMeasure());
+    RecomputeTimes(GetParentMeasure());
     return true;
 }
 
@@ -89,7 +72,7 @@ void CVerticalEventChunk::ReorderVoices(const int perm[4]) {
         if (m_apStems[k])
             m_apStems[k]->SetVoice(k);
     }
-    RecomputeBarTimes(GetParentMeasure());
+    RecomputeTimes(GetParentMeasure());
 }
 
 void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices) {
@@ -294,7 +277,7 @@ std::vector<CTupletChunkData*> TupletsAt(const CVerticalEventChunk& event, bool 
 }
 
 // An anchor to measure at pos, through the operator's atoms when it records.
-void MoveAnchor(CScoreOperator* op, CLongChunkEnd* anchor, CMeasure* measure, int pos) {
+void MoveAnchorTo(CScoreOperator* op, CLongChunkEnd* anchor, CMeasure* measure, int pos) {
     if (anchor->GetParentMeasure() != measure) {
         if (CScoreOperator::IsRecording(op)) {
             op->ExecuteAtom(new COpMeasureChunkChangeMeasure(anchor, measure));
@@ -322,7 +305,7 @@ void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, 
         const bool outward = begin ? anchor->GetLogicalPos() > pos : anchor->GetLogicalPos() < pos;
         const bool spans = begin && tuplet->GetNumStems() >= 2;
         if (inOther || outward || (!onlyOutward && (spans || !begin)))
-            MoveAnchor(op, anchor, measure, pos);
+            MoveAnchorTo(op, anchor, measure, pos);
     }
 }
 

@@ -21,10 +21,6 @@ constexpr int kTimeWeight = 100000;
 constexpr int kDirectionWeight = 10000;
 constexpr int kDistWeight = 10;
 
-bool IsStem(const CDurationChunk* chunk) {
-    return chunk && chunk->GetTag() == CStemChunk::kTag;
-}
-
 bool PointsUp(const CDurationChunk* chunk) {
     return IsStem(chunk) && !chunk->IsStemDown();
 }

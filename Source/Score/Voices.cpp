@@ -27,12 +27,6 @@ namespace {
 
 constexpr unsigned kFlagBit = 0x8000;
 
-// Copies text into a fixed field, cut so that the terminator always fits, and clears the rest of the field.
-void CopyField(char* field, size_t size, const char* text) {
-    std::memset(field, 0, size);
-    std::strncpy(field, text, size - 1);
-}
-
 bool SameVoice(const tagVoice& a, const tagVoice& b) {
     return std::strncmp(a.name, b.name, sizeof a.name) == 0 && std::strncmp(a.abbr, b.abbr, sizeof a.abbr) == 0 &&
            a.instrument == b.instrument && a.transposition == b.transposition && a.colour == b.colour &&
@@ -76,7 +70,7 @@ std::vector<std::string> SplitLines(std::string text) {
     return lines;
 }
 
-int ReadInt(const std::string& text) {
+int ParseInt(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
@@ -107,7 +101,7 @@ int ReadColumn(const std::string& line, size_t& pos) {
     const std::string text =
         line.substr(std::min(pos, line.size()), comma == std::string::npos ? std::string::npos : comma - pos);
     pos = comma == std::string::npos ? line.size() : comma + 1;
-    return ReadInt(text);
+    return ParseInt(text);
 }
 
 std::string QuotedField(const char* field, size_t textSize) {
@@ -171,15 +165,15 @@ bool CVoices::LoadFromStream(std::istream& stream) {
     const std::string& header = lines.front();
     const size_t first = header.find(',');
     const size_t second = first == std::string::npos ? std::string::npos : header.find(',', first + 1);
-    const int count = ReadInt(header.substr(0, first));
+    const int count = ParseInt(header.substr(0, first));
     // No voices, or a count no table can have: nothing is read.
     if (count <= 0)
         return false;
-    const int instrumentSet = first == std::string::npos ? 0 : ReadInt(header.substr(first + 1, second - first - 1));
+    const int instrumentSet = first == std::string::npos ? 0 : ParseInt(header.substr(first + 1, second - first - 1));
     int drumSet = 0;
     if (second != std::string::npos) {
         const std::string rest = header.substr(second + 1);
-        drumSet = ReadInt(rest.substr(0, rest.empty() ? 0 : rest.size() - 1));
+        drumSet = ParseInt(rest.substr(0, rest.empty() ? 0 : rest.size() - 1));
     }
 
     for (int i = 0; m_nCount < kMaxVoices || i < m_nCount; ++i) {

@@ -21,24 +21,6 @@
 
 namespace nv {
 
-namespace {
-
-bool OpensRepeat(const CBarlineChunk* barline) {
-    if (!barline)
-        return false;
-    switch (barline->GetType()) {
-    case btRepeatStart:
-    case btRepeatEndStart:
-    case btDoubleThenRepeatStart:
-    case btFinalThenRepeatStart:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 CENFSystem::CENFSystem(CRectManager<CStaffPropRect>* handlePool) : m_pHandlePool(handlePool) {
     m_Staffs.reserve(10);
     m_Bars.reserve(10);

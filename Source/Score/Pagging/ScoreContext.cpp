@@ -25,7 +25,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kShowActiveStaffSetting = 65;
 constexpr unsigned kPrintColoursSetting = 1539;
 constexpr unsigned kVoiceColouringSetting = 160;
 constexpr int kMiddleOfStaff = 0x80000;

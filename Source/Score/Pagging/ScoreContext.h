@@ -37,6 +37,9 @@ class CSelectionRect;
 class CStaffRect;
 class IScoreContextView;
 
+// Application setting: the active staff row is marked.
+inline constexpr unsigned kShowActiveStaffSetting = 65;
+
 class CScoreContext : public CPageDrawContext {
 public:
     // Mouse drag states.

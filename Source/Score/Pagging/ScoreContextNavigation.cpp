@@ -18,8 +18,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kShowActiveStaffSetting = 65;
-
 int Scaled(int v, double zoom) {
     return static_cast<int>(v * zoom / 100);
 }

@@ -5,9 +5,15 @@
 #include "Source/Score/Pagging/RectManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <list>
 
 namespace nv {
+
+// A coordinate worked out in 64 bits, cut to the range of int.
+inline int Saturate(long long value) {
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
 
 class CChunk;
 class CClefChunk;
