@@ -36,13 +36,6 @@ void ChangeAnchorMeasure(CLongChunkEnd* anchor, CMeasure* destination, CScoreOpe
         destination->Show(op, true);
 }
 
-void MoveAnchor(CLongChunkEnd* anchor, int pos, CScoreOperator* op) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkMove(anchor, pos));
-    else
-        COpMeasureChunkMove::DoIt(anchor, pos);
-}
-
 } // namespace
 
 void CLongChunkEnd::Move(CENFStaff* row, int pos, CScoreOperator* op) {
@@ -77,7 +70,7 @@ void CLongChunkEnd::Move(CENFStaff* row, int pos, CScoreOperator* op) {
         if (this == right && left && left->GetParentMeasure() == measure && pos < left->GetLogicalPos())
             pos = left->GetLogicalPos() + 1;
     }
-    MoveAnchor(this, pos, op);
+    MoveTo(op, pos);
     if (CLongChunkData* data = GetData())
         data->ValidateEnsPositions(op);
 }

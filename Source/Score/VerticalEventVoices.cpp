@@ -276,20 +276,6 @@ std::vector<CTupletChunkData*> TupletsAt(const CVerticalEventChunk& event, bool 
     return tuplets;
 }
 
-// An anchor to measure at pos, through the operator's atoms when it records.
-void MoveAnchorTo(CScoreOperator* op, CLongChunkEnd* anchor, CMeasure* measure, int pos) {
-    if (anchor->GetParentMeasure() != measure) {
-        if (CScoreOperator::IsRecording(op)) {
-            op->ExecuteAtom(new COpMeasureChunkChangeMeasure(anchor, measure));
-        } else {
-            if (CMeasure* old = anchor->GetParentMeasure())
-                anchor->RemoveSelfFromMeasure(old, false, nullptr);
-            anchor->InsertSelfToMeasure(measure);
-        }
-    }
-    RecordOrApply<COpMeasureChunkMove>(op, anchor, pos);
-}
-
 void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, bool otherMeasuresToo, bool onlyOutward,
                        bool begin) {
     CMeasure* measure = event.GetParentMeasure();
@@ -305,7 +291,7 @@ void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, 
         const bool outward = begin ? anchor->GetLogicalPos() > pos : anchor->GetLogicalPos() < pos;
         const bool spans = begin && tuplet->GetNumStems() >= 2;
         if (inOther || outward || (!onlyOutward && (spans || !begin)))
-            MoveAnchorTo(op, anchor, measure, pos);
+            anchor->MoveTo(op, measure, pos);
     }
 }
 
