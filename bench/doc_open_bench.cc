@@ -18,10 +18,13 @@
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 #include <climits>
@@ -114,6 +117,13 @@ void BM_OpenToFirstPaintInProcess(benchmark::State& state) {
         return;
     }
     nv::CNotavia4App app(g_argc, g_argv);
+    // Start-up ends with the About box, which waits for the user: it is closed as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(1);
     if (!app.nv::CWinApp::InitApplication() || !app.InitInstance()) {
         state.SkipWithError("the application does not start");
         return;

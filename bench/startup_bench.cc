@@ -8,7 +8,10 @@
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/UI/Notavia4App.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +72,13 @@ void BM_StartupInProcess(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         {
             nv::CNotavia4App app(g_argc, g_argv);
+            // Start-up ends with the About box, which waits for the user: it is closed as soon as it shows.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            closer.start(1);
             if (app.nv::CWinApp::InitApplication())
                 app.InitInstance();
             const auto end = std::chrono::steady_clock::now();

@@ -1,5 +1,9 @@
 #include "Source/UI/EMFFrame.h"
 
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/Strings/StringIds.h"
+
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -32,6 +36,10 @@ constexpr int kScrollBarVertical = 1;
 } // namespace
 
 // ---- CEMFSplitter
+
+BEGIN_MESSAGE_MAP(CEMFSplitter, CSplitterWnd)
+ON_MESSAGE(CEMFSplitter::kMsgSplitENFPanes, &CEMFSplitter::OnSplitENFPanes)
+END_MESSAGE_MAP()
 
 CEMFSplitter::CEMFSplitter() = default;
 
@@ -312,6 +320,18 @@ void CEMFFrame::OnSplitHorizontal() {
 }
 
 void CEMFFrame::OnCloseOverlay() {
+    IPropertiesOwner* pSettings = CGProperties::getInstance();
+    // The user may keep overlay as the default or leave it for the split screen, once: a ticked check box
+    // silences the question for good.
+    if (pSettings && pSettings->GetHiddenPropertyValue_bool(kSettingAskOverlay)) {
+        CCheckedMessageBox box(nullptr);
+        const int result = box.DoMessageBoxExt(IDS_OVERLAY, IDS_OVERLAY_QUESTION, IDS_DONT_SHOW_AGAIN,
+                                               CString::LoadString_(IDS_KEEP_OVERLAY).GetString(),
+                                               CString::LoadString_(IDS_SPLIT_SCREEN).GetString(), nullptr, 0);
+        pSettings->SetPropertyValue_bool(kSettingAlwaysOverlay, result == 6);
+        if (box.m_nCheck != 0)
+            pSettings->SetHiddenPropertyValue_bool(kSettingAskOverlay, false);
+    }
     OnSplitHorizontal();
 }
 

@@ -21,6 +21,8 @@ class CEMFSplitter : public CSplitterWnd {
 public:
     enum SplitMode { kSplitHorizontal = 0, kSplitVertical = 1, kSplitOverlay = 2 };
     enum ViewType { kViewBoth = 0, kViewImageOnly = 1, kViewScoreOnly = 2 };
+    // The message that asks for the image pane back at the position given in wParam.
+    static constexpr unsigned kMsgSplitENFPanes = 2048;
     static constexpr float kMaxReopenRatio = 0.95f;
 
     CEMFSplitter();
@@ -71,6 +73,8 @@ private:
     static void ShowScrollBars(CWnd* pane, bool horizontal, bool vertical);
 
     int m_nSplitMode = kSplitHorizontal;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class CEMFFrame : public CChildFrame {
@@ -85,6 +89,9 @@ public:
     static constexpr unsigned kCmdViewTiffAndEnf = 33218;
     static constexpr unsigned kCmdViewEnfOnly = 33219;
     static constexpr unsigned kCmdViewTiffOnly = 33220;
+    // Settings of closing the overlay: ask which mode to keep (hidden), and the mode kept.
+    static constexpr unsigned kSettingAskOverlay = 1809;
+    static constexpr unsigned kSettingAlwaysOverlay = 73;
     // The frame's commands go to the active MDI child frame.
     static constexpr NVQtAction::Type kActionTargetType = NVQtAction::ActiveFrame;
 

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Threads/WinThread.h"
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/UI/MenuTables.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/StatusBarMac.h"
@@ -112,14 +113,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT) {
     InitTabInputOutput();
     InitTabPlayback();
     InitTabPrintPreview();
+    CEMFPalettes::GetInstance()->Create(this);
     m_nLayoutType = -1;
     ApplyIdleLayout();
+    // The tool history of the last run.
+    CEMFPalettes::GetInstance()->Profile(false);
     NVQtActionManager::Get()->UpdateCommandUI();
     RegisterForQtEvents({QEvent::Close, QEvent::Show});
     return 0;
 }
 
 void CMainFrame::OnClose() {
+    CEMFPalettes::GetInstance()->Profile(true);
     SaveGeometry();
     CMDIFrameWnd::OnClose();
     // Still here: a document refused to close. The window stays open.

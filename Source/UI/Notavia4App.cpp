@@ -183,6 +183,17 @@ bool CNotavia4App::InitInstance() {
     QCoreApplication::processEvents();
 
     CountStart();
+    // The About box greets every start and stays until the user closes it; what the start still has to do (the
+    // task window, the files asked for) follows it.
+    CAboutDlg about(0, nullptr);
+    about.DoModal();
+    // Closed windows are deleted from the event loop, which has not run yet. The box goes now: left until then, it
+    // would still be the active window, and the next message box or dialog would take it as its parent and go
+    // with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The session ended the program while the box was up: the main window has closed.
+    if (!m_pMainWnd)
+        return true;
     if (GetPropertyValue_bool(kSettingShowTaskWindow))
         pMainFrame->PostMessageA(WM_COMMAND, kCommandTaskWindow, 0);
     NVQtActionManager::Get()->UpdateCommandUI();

@@ -5,6 +5,7 @@
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/UI/DocumentSettings.h"
 #include "Source/UI/Notavia4App.h"
 
@@ -192,6 +193,7 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_binary(kSettingMiniConsoleGeometry, kFromStore, {});
     CreateItem_bool(kSettingMiniConsoleFloating, kFromStore, false);
     // The sound devices' stored values.
+    CEMFPalettes::InitializeHiddenProperties(this);
     CFluidSynthSoundfontsManager::InitializeHiddenProperties(this);
     for (unsigned id : CFluidSynthSettingsManager::kSettingsIds)
         CFluidSynthSettingsManager::InitializeHiddenProperties(this, id);

@@ -64,9 +64,13 @@ CStatusBarMac::~CStatusBarMac() {
 bool CStatusBarMac::Create(CWnd* parent, int count) {
     Attach(this);
     m_pParentWnd = parent;
-    // Its own top-level window is the parent's.
-    if (QWidget* pParentWidget = parent ? parent->GetSafeHwnd() : nullptr)
-        m_hWndOwner = pParentWidget->window();
+    // Its own top-level window is the parent's: the parent's top-level parent, or the parent itself when it has
+    // none (the main window).
+    CWnd* pTop = parent ? parent->GetTopLevelParent() : nullptr;
+    if (!pTop)
+        pTop = parent;
+    if (QWidget* pTopWidget = pTop ? pTop->GetSafeHwnd() : nullptr)
+        m_hWndOwner = pTopWidget->window();
     SetControlID(this, kControlId, kKindGroupBox);
     m_nCount = std::clamp(count, 0, kPaneCount);
     setObjectName("CStatusBarMac");

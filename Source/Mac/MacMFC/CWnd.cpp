@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 #include <vector>
 
 namespace nv {
@@ -286,7 +287,9 @@ bool CWnd::Attach(QWidget* pWidget) {
         return false;
     m_hWnd = pWidget;
     RememberPtrToProperty();
-    m_pParentWnd = FromHandle(::nv::GetParent(pWidget));
+    // A window's parent is the main window; the main window itself has none.
+    CWnd* pParent = FromHandle(::nv::GetParent(pWidget));
+    m_pParentWnd = pParent == this ? nullptr : pParent;
     m_hWndOwner = pWidget;
     m_hWndControl = IsValidWindowPtr(pWidget) ? nullptr : pWidget;
     return true;
@@ -512,10 +515,13 @@ bool _AfxModifyStyle(QWidget* hWnd, int nStyleOffset, unsigned dwRemove, unsigne
 // ---- Relations
 
 CWnd* CWnd::GetTopLevelParent() const {
-    if (!m_pParentWnd)
+    if (!m_pParentWnd || m_pParentWnd == this)
         return nullptr;
+    // Parent links can close a ring (a window linked as its own parent or its ancestor's): the walk ends at the
+    // last window before it would meet one it has passed.
+    std::unordered_set<const CWnd*> passed{this};
     CWnd* pTop = m_pParentWnd;
-    while (pTop->m_pParentWnd)
+    while (pTop->m_pParentWnd && passed.insert(pTop).second && !passed.contains(pTop->m_pParentWnd))
         pTop = pTop->m_pParentWnd;
     return pTop;
 }

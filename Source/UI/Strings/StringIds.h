@@ -115,7 +115,23 @@
     X(IDS_LANDSCAPE, 46006)                                                                                            \
     X(IDS_BARLINE_COUNTS_DIFFER, 61471)
 
+// Message boxes with a check box: the standard button texts, and the score frame's overlay question.
+#define NV_STRING_IDS_CHECKED_BOXES(X)                                                                                 \
+    X(IDS_OVERLAY_QUESTION, 22504)                                                                                     \
+    X(IDS_KEEP_OVERLAY, 22505)                                                                                         \
+    X(IDS_SPLIT_SCREEN, 22506)                                                                                         \
+    X(IDS_OVERLAY, 22507)                                                                                              \
+    X(IDS_BUTTON_ABORT, 24598)                                                                                         \
+    X(IDS_BUTTON_RETRY, 24599)                                                                                         \
+    X(IDS_BUTTON_IGNORE, 24600)                                                                                        \
+    X(IDS_BUTTON_YES, 24601)                                                                                           \
+    X(IDS_BUTTON_NO, 24602)                                                                                            \
+    X(IDS_BUTTON_CANCEL, 24603)                                                                                        \
+    X(IDS_BUTTON_OK, 24604)                                                                                            \
+    X(IDS_DONT_SHOW_AGAIN, 63051)
+
 #define NV_STRING_IDS(X)                                                                                               \
+    NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \

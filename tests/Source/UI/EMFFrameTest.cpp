@@ -151,6 +151,10 @@ TEST_F(EMFSplitterTest, ReopeningBeyondTheExtentKeepsFivePercentForTheOtherPane)
     }
     EXPECT_EQ(splitter.OnSplitENFPanes(static_cast<WPARAM>(splitter.GetExtent() / 4), 0), 0);
     EXPECT_NEAR(splitter.GetSplitPos(), 0.75f, 0.01f);
+    // The same request as a message, through the splitter's message map.
+    EXPECT_EQ(splitter.WindowProc(CEMFSplitter::kMsgSplitENFPanes, static_cast<WPARAM>(splitter.GetExtent() / 2), 0),
+              0);
+    EXPECT_NEAR(splitter.GetSplitPos(), 0.5f, 0.01f);
 }
 
 // A frame that has no size yet must not divide by its extent of 0.

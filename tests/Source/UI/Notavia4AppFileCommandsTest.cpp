@@ -21,11 +21,12 @@
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
-#include "tests/support/SettingsSandbox.h"
+#include "tests/support/StartedApp.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -41,50 +42,11 @@ namespace notavia4_app_file_commands_test {
 
 using namespace nv;
 
-// Runs the checks of body in this (child) process and ends it: exit code 0 when every check passed.
-template <typename Body> void RunFileCommandsChild(Body body) {
-    ::testing::TestPartResultArray results;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-        body();
-    }
-    int failures = 0;
-    for (int i = 0; i < results.size(); ++i) {
-        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-        if (!result.failed())
-            continue;
-        ++failures;
-        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
-                     result.message());
-    }
-    std::exit(failures == 0 ? 0 : 1);
-}
-
-#define EXPECT_FILE_COMMANDS_CHILD_PASSES(...)                                                                         \
-    EXPECT_EXIT(RunFileCommandsChild(__VA_ARGS__), ::testing::ExitedWithCode(0), "")
-
-int g_argc = 1;
-char g_arg0[] = "nv_ui_tests";
-char* g_argv[] = {g_arg0, nullptr};
-
 const QString kMidiFilter = QStringLiteral("MIDI Files (*.rmi *.mid)");
 const QString kAllFilesFilter = QStringLiteral("All Files (*.*, *)");
 
-// The application after start-up with its score template, the store and data folder in temporary folders and
-// the language chosen, so that start-up asks nothing; scores load on the calling thread.
-struct CStartedFileApp {
-    CStartedFileApp() {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        QCoreApplication::setOrganizationName("Velmora");
-        QCoreApplication::setApplicationName("Notavia Reader");
-        CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
-        store.SetString("Language", "Language", "English");
-        app = std::make_unique<CNotavia4App>(g_argc, g_argv);
-        app->CWinApp::InitApplication();
-        started = app->InitInstance();
-        CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    }
+// The application after start-up, with the file commands reached as a user reaches them.
+struct CStartedFileApp : nvtest::CStartedApp<> {
     // Triggers the command as a menu choice would, then refreshes the command states.
     void Run(unsigned id) {
         NVQtActionManager* actions = NVQtActionManager::Get();
@@ -95,44 +57,12 @@ struct CStartedFileApp {
         action->trigger();
         actions->UpdateCommandUI();
     }
-    CNotavia4Doc* OnlyDocument() const {
-        CDocTemplate* score = app->GetTemplate(1);
+    CNotavia4Doc* OnlyDocument() {
+        CDocTemplate* score = app.GetTemplate(1);
         POSITION pos = score ? score->GetFirstDocPosition() : nullptr;
         return pos ? dynamic_cast<CNotavia4Doc*>(score->GetNextDoc(pos)) : nullptr;
     }
-
-    nvtest::CSettingsSandbox settings;
-    QTemporaryDir data;
-    std::unique_ptr<CNotavia4App> app;
-    bool started = false;
 };
-
-QByteArray ToBytes(const nvtest::Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-// The file of a score of one row of four bars.
-QByteArray ScoreFile() {
-    nvtest::CAtomTestDocument doc;
-    nvtest::BuildMusicScore(doc.m_score, 1, 4);
-    return ToBytes(nvtest::SaveScoreBytes(doc.m_score));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-CEMFFrame* FrameOf(CDocument* doc) {
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* view = doc->GetNextView(pos);
-    return view ? dynamic_cast<CEMFFrame*>(view->GetParentFrame()) : nullptr;
-}
 
 TEST(Notavia4AppFileCommandsTest, TheStoredFilterIndexPreselectsAKind) {
     const struct {
@@ -147,13 +77,13 @@ TEST(Notavia4AppFileCommandsTest, TheStoredFilterIndexPreselectsAKind) {
 }
 
 TEST(Notavia4AppFileCommandsDeathTest, OpenAsksForFilesAndOpensTheChosenOneInAScoreFrame) {
-    EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedFileApp s;
         ASSERT_TRUE(s.started);
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, ScoreFile()));
-        CNotavia4App& app = *s.app;
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
+        CNotavia4App& app = s.app;
         app.SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, CString(dir.path()));
         app.SetHiddenPropertyValue_int(CNotavia4App::kSettingOpenFilterIndex, 2);
         EXPECT_EQ(NVQtActionManager::Get()->GetAction(CNotavia4App::kCmdFileOpen)->shortcut(),
@@ -173,7 +103,7 @@ TEST(Notavia4AppFileCommandsDeathTest, OpenAsksForFilesAndOpensTheChosenOneInASc
         CNotavia4Doc* doc = s.OnlyDocument();
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(QString::fromUtf8(doc->GetPathName().GetString()), path);
-        CEMFFrame* frame = FrameOf(doc);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
         EXPECT_NE(dynamic_cast<CNotavia4View*>(frame->GetActiveView()), nullptr);
     });
@@ -182,10 +112,10 @@ TEST(Notavia4AppFileCommandsDeathTest, OpenAsksForFilesAndOpensTheChosenOneInASc
 // Each typed open stores its filter index (kept for the next plain open) and shows the dialog on its filter; the
 // request bit it sets never outlives the dialog, the conversion request does.
 TEST(Notavia4AppFileCommandsDeathTest, TypedOpensRememberTheirFilterAndCancellingOpensNothing) {
-    EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedFileApp s;
         ASSERT_TRUE(s.started);
-        CNotavia4App& app = *s.app;
+        CNotavia4App& app = s.app;
         const struct {
             unsigned command;
             int index;
@@ -213,10 +143,10 @@ TEST(Notavia4AppFileCommandsDeathTest, TypedOpensRememberTheirFilterAndCancellin
 }
 
 TEST(Notavia4AppFileCommandsDeathTest, TheLastScoreOpensAgainAndIsOfferedOnlyWhenKnown) {
-    EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedFileApp s;
         ASSERT_TRUE(s.started);
-        CNotavia4App& app = *s.app;
+        CNotavia4App& app = s.app;
         NVQtActionManager* actions = NVQtActionManager::Get();
         NVQtAction* recent = actions->GetAction(CNotavia4App::kCmdFileOpenRecentEnf);
         ASSERT_NE(recent, nullptr);
@@ -226,7 +156,7 @@ TEST(Notavia4AppFileCommandsDeathTest, TheLastScoreOpensAgainAndIsOfferedOnlyWhe
 
         QTemporaryDir dir;
         const QString path = dir.filePath("Etude.enf");
-        ASSERT_TRUE(WriteAll(path, ScoreFile()));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
         app.SetHiddenPropertyValue_string(CNotavia4App::kSettingLastEnfFile, CString(path));
         s.Run(CNotavia4App::kCmdFileOpenRecentEnf);
         ASSERT_EQ(app.GetOpenDocumentCount(), 1);
@@ -235,7 +165,7 @@ TEST(Notavia4AppFileCommandsDeathTest, TheLastScoreOpensAgainAndIsOfferedOnlyWhe
 }
 
 TEST(Notavia4AppFileCommandsDeathTest, AboutShowsTheAboutBoxUntilItIsClosed) {
-    EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedFileApp s;
         ASSERT_TRUE(s.started);
         nvtest::ModalAnswerer answerer;
@@ -252,14 +182,14 @@ TEST(Notavia4AppFileCommandsDeathTest, AboutShowsTheAboutBoxUntilItIsClosed) {
 
 // Save, Save As and Close of the menu act on the active score window's document.
 TEST(Notavia4AppFileCommandsDeathTest, SaveSaveAsAndCloseActOnTheActiveScore) {
-    EXPECT_FILE_COMMANDS_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedFileApp s;
         ASSERT_TRUE(s.started);
-        CNotavia4App& app = *s.app;
+        CNotavia4App& app = s.app;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        const QByteArray original = ScoreFile();
-        ASSERT_TRUE(WriteAll(path, original));
+        const QByteArray original = nvtest::MusicScoreFile(1, 4);
+        nvtest::WriteAll(path, original);
         auto* doc = dynamic_cast<CNotavia4Doc*>(app.OpenDocumentFile(path.toUtf8().constData()));
         ASSERT_NE(doc, nullptr);
 
@@ -273,9 +203,9 @@ TEST(Notavia4AppFileCommandsDeathTest, SaveSaveAsAndCloseActOnTheActiveScore) {
 
         s.Run(CDocument::kIdFileSave);
         EXPECT_FALSE(doc->IsModified());
-        const QByteArray saved = ReadAll(path);
+        const QByteArray saved = nvtest::ReadAll(path);
         EXPECT_NE(saved, original);
-        EXPECT_EQ(saved, ToBytes(nvtest::SaveScoreBytes(*doc->GetScore())));
+        EXPECT_EQ(saved, nvtest::SavedScoreBytes(*doc->GetScore()));
 
         const QString copy = dir.filePath("Copy.enf");
         nvtest::ModalAnswerer answerer;
@@ -283,7 +213,7 @@ TEST(Notavia4AppFileCommandsDeathTest, SaveSaveAsAndCloseActOnTheActiveScore) {
         answerer.Handle(nvtest::AcceptFileDialog(copy, &seen));
         s.Run(CDocument::kIdFileSaveAs);
         EXPECT_TRUE(seen.isSaveDialog);
-        EXPECT_EQ(ReadAll(copy), saved);
+        EXPECT_EQ(nvtest::ReadAll(copy), saved);
         EXPECT_EQ(QString::fromUtf8(doc->GetPathName().GetString()), copy);
 
         s.Run(CDocument::kIdFileClose);
@@ -293,5 +223,3 @@ TEST(Notavia4AppFileCommandsDeathTest, SaveSaveAsAndCloseActOnTheActiveScore) {
 }
 
 } // namespace notavia4_app_file_commands_test
-
-#undef EXPECT_FILE_COMMANDS_CHILD_PASSES

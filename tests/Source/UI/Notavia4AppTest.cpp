@@ -23,12 +23,13 @@
 #include "Source/UI/Themes/LightTheme.h"
 #include "Source/UI/tools/BlueTabBar.h"
 #include "base/command_line.h"
+#include "tests/support/ChildChecks.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/LocaleGuard.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/SettingsSandbox.h"
+#include "tests/support/StartedApp.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -67,54 +68,12 @@ namespace {
 
 constexpr unsigned kTestCommand = 0x8123;
 
-// Runs the checks of body in this (child) process and ends it: exit code 0 when every check passed. A
-// death-test child reports nothing itself, so its failures are collected and written to standard error, which
-// the parent shows when the child does not end as expected.
-template <typename Body> void RunChild(Body body) {
-    ::testing::TestPartResultArray results;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-        body();
-    }
-    int failures = 0;
-    for (int i = 0; i < results.size(); ++i) {
-        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-        if (!result.failed())
-            continue;
-        ++failures;
-        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
-                     result.message());
-    }
-    std::exit(failures == 0 ? 0 : 1);
-}
-
-#define EXPECT_CHILD_PASSES(...) EXPECT_EXIT(RunChild(__VA_ARGS__), ::testing::ExitedWithCode(0), "")
-
-// What start-up sets before the application object exists, with the settings store and the data folder in
-// temporary folders.
-struct CAppEnvironment {
-    // With chooseLanguage the store already names English, so start-up asks nothing.
-    explicit CAppEnvironment(bool chooseLanguage = true) {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        QCoreApplication::setOrganizationName("Velmora");
-        QCoreApplication::setApplicationName("Notavia Reader");
-        if (chooseLanguage) {
-            CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
-            store.SetString("Language", "Language", "English");
-        }
-    }
-    nvtest::CSettingsSandbox settings;
-    QTemporaryDir data;
-};
-
-int g_argc = 1;
-char g_arg0[] = "nv_ui_tests";
-char* g_argv[] = {g_arg0, nullptr};
+using nvtest::CAppEnvironment;
 
 class CTestApp : public CNotavia4App {
 public:
-    CTestApp() : CNotavia4App(g_argc, g_argv) {}
+    CTestApp() : CTestApp(nvtest::TestArgc(), nvtest::TestArgv()) {}
+    CTestApp(int& argc, char** argv) : CNotavia4App(argc, argv) {}
 
     void OnTestCommand() { ++commandRuns; }
     // These tests of start-up bring templates of their own.
@@ -169,7 +128,7 @@ struct CMainWindowStandIn {
 };
 
 TEST(Notavia4AppDeathTest, ConstructionMakesTheApplicationKnownAndNumbersFollowNoLocale) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         nvtest::GermanLocale german;
         // The Qt application takes every locale category from the environment.
         if (german.Active())
@@ -206,7 +165,7 @@ TEST(Notavia4AppDeathTest, ConstructionMakesTheApplicationKnownAndNumbersFollowN
 }
 
 TEST(Notavia4AppDeathTest, RunWithoutAMainWindowReturnsAtOnce) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         bool taskRan = false;
@@ -218,7 +177,7 @@ TEST(Notavia4AppDeathTest, RunWithoutAMainWindowReturnsAtOnce) {
 }
 
 TEST(Notavia4AppDeathTest, RunIsTheEventLoopOnceAMainWindowExists) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         CMainWindowStandIn main;
@@ -235,7 +194,7 @@ TEST(Notavia4AppDeathTest, RunIsTheEventLoopOnceAMainWindowExists) {
 }
 
 TEST(Notavia4AppDeathTest, APostedCommandRunsFromTheEventLoopThroughTheCommandRouting) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         bool handled = false;
@@ -260,7 +219,7 @@ TEST(Notavia4AppDeathTest, APostedCommandRunsFromTheEventLoopThroughTheCommandRo
 }
 
 TEST(Notavia4AppDeathTest, ExitClosesTheMainWindowOnlyFromTheEventLoop) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         CMainWindowStandIn main;
@@ -285,7 +244,7 @@ TEST(Notavia4AppDeathTest, ExitClosesTheMainWindowOnlyFromTheEventLoop) {
 }
 
 TEST(Notavia4AppDeathTest, FileOpenRequestsArePostedAndQueuedUntilTheMainWindowExists) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         app.CWinApp::InitApplication();
@@ -328,7 +287,7 @@ TEST(Notavia4AppDeathTest, FileOpenRequestsArePostedAndQueuedUntilTheMainWindowE
 }
 
 TEST(Notavia4AppDeathTest, TemplatesMadeBeforeTheApplicationStartedJoinItsDocumentManager) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         ASSERT_EQ(CDocManager::bStaticInit, 1);
         // Made while the framework is still initialising: they wait in the static list and stay their
@@ -358,7 +317,7 @@ TEST(Notavia4AppDeathTest, TemplatesMadeBeforeTheApplicationStartedJoinItsDocume
 }
 
 TEST(Notavia4AppDeathTest, FilesOnTheCommandLineTakeTheFileOpenRoad) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         const char* const args[] = {"notavia", "--v=0", "/scores/one.enf", "/songs/two.mid"};
         base::CommandLine::Init(4, args);
         CAppEnvironment environment;
@@ -370,7 +329,7 @@ TEST(Notavia4AppDeathTest, FilesOnTheCommandLineTakeTheFileOpenRoad) {
         app.AddDocTemplate(midi);
 
         // Start-up posts the paths; they open from the event loop, with the main window in place.
-        EXPECT_TRUE(app.InitInstance());
+        EXPECT_TRUE(nvtest::StartApplication(app));
         EXPECT_TRUE(app.asked.empty());
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(app.asked, (std::vector<std::string>{"/scores/one.enf", "/songs/two.mid"}));
@@ -380,7 +339,7 @@ TEST(Notavia4AppDeathTest, FilesOnTheCommandLineTakeTheFileOpenRoad) {
 }
 
 TEST(Notavia4AppDeathTest, TheRecentFileListAndProfileValuesSurviveARestart) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         QTemporaryDir files;
         const std::string folder = files.path().toStdString();
@@ -390,7 +349,7 @@ TEST(Notavia4AppDeathTest, TheRecentFileListAndProfileValuesSurviveARestart) {
 
         {
             CTestApp app;
-            app.InitInstance();
+            nvtest::StartApplication(app);
             for (const std::string& path : paths)
                 app.AddToRecentFileList(path.c_str());
             // The third entry again, in other letter case: it moves to the front.
@@ -408,7 +367,7 @@ TEST(Notavia4AppDeathTest, TheRecentFileListAndProfileValuesSurviveARestart) {
         }
 
         CTestApp app;
-        app.InitInstance();
+        nvtest::StartApplication(app);
         ASSERT_NE(app.m_pRecentFileList, nullptr);
         CRecentFileList& list = *app.m_pRecentFileList;
         std::string moved = paths[2];
@@ -432,7 +391,7 @@ TEST(Notavia4AppDeathTest, TheRecentFileListAndProfileValuesSurviveARestart) {
         delete[] data;
 
         // The store keeps the list under the section and entry names other programs of the family read.
-        CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+        CMacPreferences store = CAppEnvironment::Store();
         EXPECT_EQ(std::string(store.GetString("Recent File List", "File1", "")), moved);
         EXPECT_EQ(std::string(store.GetString("Recent File List", "File4", "")), paths[1]);
         EXPECT_EQ(std::string(store.GetString("Recent File List", "File5", "none")), "none");
@@ -447,11 +406,10 @@ TEST(Notavia4AppDeathTest, TheRecentFileListAndProfileValuesSurviveARestart) {
 }
 
 TEST(Notavia4AppDeathTest, ARecentFileThatNoLongerOpensLeavesTheListWithoutAGap) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
-        app.CWinApp::InitApplication();
-        app.InitInstance();
+        nvtest::StartApplication(app);
         auto* score = new CRecordingTemplate(".enf"); // opens nothing: every open fails
         app.AddDocTemplate(score);
         for (const char* path : {"/a/1.enf", "/a/2.enf", "/a/3.enf", "/a/4.enf"})
@@ -478,7 +436,7 @@ TEST(Notavia4AppDeathTest, ARecentFileThatNoLongerOpensLeavesTheListWithoutAGap)
 }
 
 TEST(Notavia4AppDeathTest, MainThreadCallsRunOnTheUserInterfaceThreadWithoutDeadlock) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
 
@@ -537,7 +495,7 @@ TEST(Notavia4AppDeathTest, MainThreadCallsRunOnTheUserInterfaceThreadWithoutDead
 }
 
 TEST(Notavia4AppDeathTest, MessageBoxesInTheMainThreadAreAnsweredThere) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         InitThreading();
@@ -563,7 +521,7 @@ TEST(Notavia4AppDeathTest, MessageBoxesInTheMainThreadAreAnsweredThere) {
 }
 
 TEST(Notavia4AppDeathTest, MessageBoxesCarryTheApplicationNameAndAWarningForPlainQuestions) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         nvtest::ModalAnswerer answerer;
@@ -580,7 +538,7 @@ TEST(Notavia4AppDeathTest, MessageBoxesCarryTheApplicationNameAndAWarningForPlai
 }
 
 TEST(Notavia4AppDeathTest, SmallQueriesOfTheApplicationObject) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         struct {
@@ -618,7 +576,7 @@ TEST(Notavia4AppDeathTest, SmallQueriesOfTheApplicationObject) {
 }
 
 TEST(Notavia4AppDeathTest, ShellCommandsKeepTheCommandLineRecordARecord) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         CCommandLineInfo dde;
@@ -647,8 +605,8 @@ TEST(Notavia4AppDeathTest, ShellCommandsKeepTheCommandLineRecordARecord) {
 
 // ---- Start-up, main window, settings, themes
 
-CMacPreferences Store() {
-    return CMacPreferences("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+bool IsAboutBox(const nvtest::ModalAnswerer::Box& box) {
+    return box.caption == "About Notavia Reader";
 }
 
 // Presses OK on the language dialog when it shows.
@@ -663,24 +621,29 @@ void AnswerLanguageDialog(nvtest::ModalAnswerer& answerer, const char* language 
 }
 
 TEST(Notavia4AppDeathTest, AFirstStartAsksForTheLanguageAndTheNextDoesNot) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment(false);
         {
             CTestApp app;
             nvtest::ModalAnswerer answerer;
             AnswerLanguageDialog(answerer);
-            app.CWinApp::InitApplication();
-            ASSERT_TRUE(app.InitInstance());
-            ASSERT_EQ(answerer.Seen().size(), 1u);
+            ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
+            // The language dialog, then the About box once the main window is up.
+            ASSERT_EQ(answerer.Seen().size(), 2u);
             EXPECT_EQ(answerer.Seen()[0].className, "nv::NVQtDialog");
-            EXPECT_EQ(std::string(Store().GetString("Language", "Language", "")), "English");
-            EXPECT_EQ(Store().GetInt("Settings", "92", -1), 1);
+            EXPECT_FALSE(IsAboutBox(answerer.Seen()[0]));
+            EXPECT_TRUE(IsAboutBox(answerer.Seen()[1]));
+            EXPECT_EQ(std::string(CAppEnvironment::Store().GetString("Language", "Language", "")), "English");
+            EXPECT_EQ(CAppEnvironment::Store().GetInt("Settings", "92", -1), 1);
             auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
             ASSERT_NE(frame, nullptr);
             EXPECT_TRUE(frame->isVisible());
             EXPECT_EQ(frame->GetMenuBarId(), 128u);
             EXPECT_EQ(frame->menuBar()->actions().size(), 3);
             EXPECT_NE(frame->GetMDIArea(), nullptr);
+            // The main window has no parent, and the walk up from it ends.
+            EXPECT_EQ(frame->GetParent(), nullptr);
+            EXPECT_EQ(frame->GetTopLevelParent(), nullptr);
             EXPECT_EQ(static_cast<IPropertiesOwner*>(CGProperties::getInstance()),
                       static_cast<IPropertiesOwner*>(&app));
             EXPECT_EQ(app.m_pRecentFileList->GetSize(), 4);
@@ -688,38 +651,39 @@ TEST(Notavia4AppDeathTest, AFirstStartAsksForTheLanguageAndTheNextDoesNot) {
         {
             CTestApp app;
             nvtest::ModalAnswerer answerer;
-            app.CWinApp::InitApplication();
-            ASSERT_TRUE(app.InitInstance());
-            EXPECT_TRUE(answerer.Seen().empty()) << "the language was asked for again";
-            EXPECT_EQ(Store().GetInt("Settings", "92", -1), 2);
+            ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
+            ASSERT_EQ(answerer.Seen().size(), 1u) << "the language was asked for again";
+            EXPECT_TRUE(IsAboutBox(answerer.Seen()[0]));
+            EXPECT_EQ(CAppEnvironment::Store().GetInt("Settings", "92", -1), 2);
         }
         // A name in other letter case is no choice.
-        Store().SetString("Language", "Language", "english");
+        CAppEnvironment::Store().SetString("Language", "Language", "english");
         {
             CTestApp app;
             nvtest::ModalAnswerer answerer;
             AnswerLanguageDialog(answerer, "Deutsch");
-            app.CWinApp::InitApplication();
-            ASSERT_TRUE(app.InitInstance());
-            EXPECT_EQ(answerer.Seen().size(), 1u);
-            EXPECT_EQ(std::string(Store().GetString("Language", "Language", "")), "Deutsch");
+            ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
+            EXPECT_EQ(answerer.Seen().size(), 2u);
+            EXPECT_EQ(std::string(CAppEnvironment::Store().GetString("Language", "Language", "")), "Deutsch");
             EXPECT_EQ(app.GetSplashImageName(), ":/splash/ReaderSplash_ger.png");
         }
     });
 }
 
 TEST(Notavia4AppDeathTest, EveryThousandthStartIsCongratulated) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
-        Store().SetInt("Settings", "92", 998);
+        CAppEnvironment::Store().SetInt("Settings", "92", 998);
         for (int start = 999; start <= 1001; ++start) {
             CTestApp app;
             nvtest::ModalAnswerer answerer;
-            answerer.Answer(QMessageBox::Ok);
-            app.CWinApp::InitApplication();
-            ASSERT_TRUE(app.InitInstance());
+            if (start == 1000)
+                answerer.Answer(QMessageBox::Ok);
+            ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
             EXPECT_EQ(app.GetHiddenPropertyValue_int(CNotavia4App::kSettingStartCount), start);
-            ASSERT_EQ(answerer.Seen().size(), start == 1000 ? 1u : 0u) << start;
+            // The congratulation comes before the About box.
+            ASSERT_EQ(answerer.Seen().size(), start == 1000 ? 2u : 1u) << start;
+            EXPECT_TRUE(IsAboutBox(answerer.Seen().back())) << start;
             if (start == 1000) {
                 EXPECT_EQ(answerer.Seen()[0].text, "1000!\nCongratulations!");
                 EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Information);
@@ -729,32 +693,33 @@ TEST(Notavia4AppDeathTest, EveryThousandthStartIsCongratulated) {
 }
 
 TEST(Notavia4AppDeathTest, TheResetRequestEmptiesTheStoreOnce) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
-        Store().SetInt("Settings", "92", 41);
-        Store().SetInt("ResetToFactoryDefault", "ResetToFactoryDefault", 1);
+        CAppEnvironment::Store().SetInt("Settings", "92", 41);
+        CAppEnvironment::Store().SetInt("ResetToFactoryDefault", "ResetToFactoryDefault", 1);
         CTestApp app;
         nvtest::ModalAnswerer answerer;
         AnswerLanguageDialog(answerer);
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
-        EXPECT_EQ(answerer.Seen().size(), 1u) << "a reset start asks for the language";
-        EXPECT_EQ(Store().GetInt("Settings", "92", -1), 1);
-        EXPECT_EQ(Store().GetInt("ResetToFactoryDefault", "ResetToFactoryDefault", -1), -1);
+        ASSERT_TRUE(nvtest::StartApplication(app, &answerer));
+        ASSERT_EQ(answerer.Seen().size(), 2u) << "a reset start asks for the language";
+        EXPECT_TRUE(IsAboutBox(answerer.Seen()[1]));
+        EXPECT_EQ(CAppEnvironment::Store().GetInt("Settings", "92", -1), 1);
+        EXPECT_EQ(CAppEnvironment::Store().GetInt("ResetToFactoryDefault", "ResetToFactoryDefault", -1), -1);
     });
 }
 
 TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
-        Store().SetInt("Settings", "20b5", 2);          // 8373, read from the store
-        Store().SetInt("Settings", "201", 7);           // 513, never read from the store
-        Store().SetString("Settings", "10a", "/music"); // 266
+        CAppEnvironment::Store().SetInt("Settings", "20b5", 2);          // 8373, read from the store
+        CAppEnvironment::Store().SetInt("Settings", "201", 7);           // 513, never read from the store
+        CAppEnvironment::Store().SetString("Settings", "10a", "/music"); // 266
         CTestApp app;
         app.InitializeProperties();
         app.InitializeHiddenProperties();
         EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
-        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 118u);
+        // With the palette tools' history (8349).
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 119u);
         EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
         EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
 
@@ -794,7 +759,7 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
 
         // Every write reaches the store at once; declaring again reads the store anew.
         app.SetPropertyValue_int(8243, 0);
-        EXPECT_EQ(Store().GetInt("Settings", "2033", -1), 0);
+        EXPECT_EQ(CAppEnvironment::Store().GetInt("Settings", "2033", -1), 0);
         app.InitializeProperties();
         EXPECT_EQ(app.GetPropertyValue_int(8243), 0);
 
@@ -812,12 +777,12 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(owner.GetHiddenPropertyValue_int(8299), 2);
         EXPECT_EQ(std::string(owner.GetPropertyValue_string(8261)), "error");
         owner.SetPropertyValue_int(8240, 1);
-        EXPECT_EQ(Store().GetInt("Settings", "2030", -1), -1) << "a document wrote the store";
+        EXPECT_EQ(CAppEnvironment::Store().GetInt("Settings", "2030", -1), -1) << "a document wrote the store";
     });
 }
 
 TEST(Notavia4AppDeathTest, ThemeFollowsTheAppearanceAndColoursTheApplication) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         qputenv("NV_APPEARANCE", "dark");
         {
@@ -842,12 +807,11 @@ TEST(Notavia4AppDeathTest, ThemeFollowsTheAppearanceAndColoursTheApplication) {
 }
 
 TEST(Notavia4AppDeathTest, TheMainWindowKeepsItsGeometryAndClosingEndsTheApplication) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         {
             CTestApp app;
-            app.CWinApp::InitApplication();
-            ASSERT_TRUE(app.InitInstance());
+            ASSERT_TRUE(nvtest::StartApplication(app));
             auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
             ASSERT_NE(frame, nullptr);
             frame->showNormal();
@@ -861,8 +825,7 @@ TEST(Notavia4AppDeathTest, TheMainWindowKeepsItsGeometryAndClosingEndsTheApplica
             EXPECT_FALSE(app.GetHiddenPropertyValue_binary(CNotavia4App::kSettingMainWindowGeometry).empty());
         }
         CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(nvtest::StartApplication(app));
         auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         EXPECT_FALSE(frame->isMaximized());
@@ -871,11 +834,10 @@ TEST(Notavia4AppDeathTest, TheMainWindowKeepsItsGeometryAndClosingEndsTheApplica
 }
 
 TEST(Notavia4AppDeathTest, ClosingWithAModifiedDocumentAsksAndCancelKeepsEverythingOpen) {
-    EXPECT_CHILD_PASSES([] {
-        CAppEnvironment environment;
-        CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<CTestApp> s;
+        ASSERT_TRUE(s.started);
+        CTestApp& app = s.app;
         using nvtest::CFakeDocument;
         using nvtest::CFakeFrame;
         using nvtest::CFakeView;
@@ -909,12 +871,10 @@ TEST(Notavia4AppDeathTest, ClosingWithAModifiedDocumentAsksAndCancelKeepsEveryth
 }
 
 TEST(Notavia4AppDeathTest, TheMainWindowKeepsTheMenusOfEachBar) {
-    EXPECT_CHILD_PASSES([] {
-        CAppEnvironment environment;
-        CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
-        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<CTestApp> s;
+        ASSERT_TRUE(s.started);
+        CMainFrame* frame = s.Main();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->GetMenuBarId(), 128u);
         frame->SetMenuBar(129);
@@ -929,12 +889,11 @@ TEST(Notavia4AppDeathTest, TheMainWindowKeepsTheMenusOfEachBar) {
 }
 
 TEST(Notavia4AppDeathTest, TheTabBarStartsIdleAndAStatusBarPaneAsksGoToForItsField) {
-    EXPECT_CHILD_PASSES([] {
-        CAppEnvironment environment;
-        CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
-        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<CTestApp> s;
+        ASSERT_TRUE(s.started);
+        CTestApp& app = s.app;
+        CMainFrame* frame = s.Main();
         ASSERT_NE(frame, nullptr);
         CBlueTabBar* pBar = frame->GetBlueTabBar();
         ASSERT_NE(pBar, nullptr);
@@ -959,12 +918,11 @@ TEST(Notavia4AppDeathTest, TheTabBarStartsIdleAndAStatusBarPaneAsksGoToForItsFie
 }
 
 TEST(Notavia4AppDeathTest, DroppedFilesOpenOneByOneAndOnlyLocalFiles) {
-    EXPECT_CHILD_PASSES([] {
-        CAppEnvironment environment;
-        CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
-        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<CTestApp> s;
+        ASSERT_TRUE(s.started);
+        CTestApp& app = s.app;
+        CMainFrame* frame = s.Main();
         ASSERT_NE(frame, nullptr);
         app.asked.clear();
 
@@ -987,11 +945,10 @@ TEST(Notavia4AppDeathTest, DroppedFilesOpenOneByOneAndOnlyLocalFiles) {
 }
 
 TEST(Notavia4AppDeathTest, OnlyTheBarePseudoPathsStartRecognitionOrScanning) {
-    EXPECT_CHILD_PASSES([] {
-        CAppEnvironment environment;
-        CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<CTestApp> s;
+        ASSERT_TRUE(s.started);
+        CTestApp& app = s.app;
         auto* score = new CRecordingTemplate(".enf");
         app.AddDocTemplate(score);
         EXPECT_EQ(app.OpenDocumentFile(".startrecognition"), nullptr);
@@ -1004,7 +961,7 @@ TEST(Notavia4AppDeathTest, OnlyTheBarePseudoPathsStartRecognitionOrScanning) {
 }
 
 TEST(Notavia4AppDeathTest, ADialogRunsModallyOnTheUserInterfaceThreadForAWorker) {
-    EXPECT_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CAppEnvironment environment;
         CTestApp app;
         InitThreading();
@@ -1030,12 +987,10 @@ TEST(Notavia4AppDeathTest, MainWindowScreenshot) {
     const QByteArray target = qgetenv("NV_SCREENSHOT");
     if (target.isEmpty())
         GTEST_SKIP() << "NV_SCREENSHOT names no file";
-    EXPECT_CHILD_PASSES([target] {
-        CAppEnvironment environment;
-        CTestApp app;
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
-        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    NV_EXPECT_CHILD_PASSES([target] {
+        nvtest::CStartedApp<CTestApp> s;
+        ASSERT_TRUE(s.started);
+        CMainFrame* frame = s.Main();
         ASSERT_NE(frame, nullptr);
         frame->menuBar()->actions().front()->menu()->popup(frame->mapToGlobal(QPoint(10, 30)));
         QElapsedTimer waited;

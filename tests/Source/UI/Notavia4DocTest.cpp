@@ -25,18 +25,21 @@
 #include "Source/UI/tools/NVToolBtn.h"
 #include "base/command_line.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModalAnswerer.h"
-#include "tests/support/SettingsSandbox.h"
+#include "tests/support/StartedApp.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -51,95 +54,21 @@ namespace notavia4_doc_test {
 
 using namespace nv;
 
-// Runs the checks of body in this (child) process and ends it: exit code 0 when every check passed.
-template <typename Body> void RunDocChild(Body body) {
-    ::testing::TestPartResultArray results;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-        body();
-    }
-    int failures = 0;
-    for (int i = 0; i < results.size(); ++i) {
-        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-        if (!result.failed())
-            continue;
-        ++failures;
-        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
-                     result.message());
-    }
-    std::exit(failures == 0 ? 0 : 1);
-}
-
-#define EXPECT_DOC_CHILD_PASSES(...) EXPECT_EXIT(RunDocChild(__VA_ARGS__), ::testing::ExitedWithCode(0), "")
-
-int g_argc = 1;
-char g_arg0[] = "nv_ui_tests";
-char* g_argv[] = {g_arg0, nullptr};
-
-// The store and data folder in temporary folders, the language chosen, so that start-up asks nothing.
-struct CDocAppEnvironment {
-    CDocAppEnvironment() {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        QCoreApplication::setOrganizationName("Velmora");
-        QCoreApplication::setApplicationName("Notavia Reader");
-        CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
-        store.SetString("Language", "Language", "English");
-    }
-    nvtest::CSettingsSandbox settings;
-    QTemporaryDir data;
-};
-
-// The application after start-up, with its score template; scores load on the calling thread.
-struct CStartedApp {
-    CStartedApp() {
-        app.CWinApp::InitApplication();
-        started = app.InitInstance();
-        CProgressInterface::sWorkSyncAndDontShowProgress = true;
-    }
-    CMainFrame* Main() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-    CNotavia4Doc* Open(const QString& path) {
-        return dynamic_cast<CNotavia4Doc*>(app.OpenDocumentFile(path.toUtf8().constData()));
-    }
-
-    CDocAppEnvironment environment;
-    CNotavia4App app{g_argc, g_argv};
-    bool started = false;
-};
-
-QByteArray ToBytes(const nvtest::Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-// The file of a score of rows x bars of music.
-QByteArray MusicFile(int rows, int bars) {
-    nvtest::CAtomTestDocument doc;
-    nvtest::BuildMusicScore(doc.m_score, rows, bars);
-    return ToBytes(nvtest::SaveScoreBytes(doc.m_score));
-}
-
-QByteArray ScoreBytes(CScore& score) {
-    return ToBytes(nvtest::SaveScoreBytes(score));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using CStartedApp = nvtest::CStartedApp<>;
 
 QStringList Listing(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-CEMFFrame* FrameOf(CDocument* doc) {
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* view = doc->GetNextView(pos);
-    return view ? dynamic_cast<CEMFFrame*>(view->GetParentFrame()) : nullptr;
+// Writes a.enf and b.enf into the folder and names them on the command line, as a user who starts the program
+// with two scores.
+void NameScoresOnTheCommandLine(const QTemporaryDir& dir, const QByteArray& first, const QByteArray& second) {
+    nvtest::WriteAll(dir.filePath("a.enf"), first);
+    nvtest::WriteAll(dir.filePath("b.enf"), second);
+    const std::string a = dir.filePath("a.enf").toStdString();
+    const std::string b = dir.filePath("b.enf").toStdString();
+    const char* const args[] = {"notavia", a.c_str(), b.c_str()};
+    base::CommandLine::Init(3, args);
 }
 
 CMeasure* FirstMeasure(CNotavia4Doc* doc) {
@@ -155,12 +84,12 @@ void HideFirstMeasure(CNotavia4Doc* doc) {
 }
 
 TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSameBytes) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         ASSERT_TRUE(s.started);
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(2, 6)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 6));
 
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
@@ -170,7 +99,7 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
         EXPECT_FALSE(doc->IsModified());
         EXPECT_TRUE(doc->IsReady());
         EXPECT_EQ(doc->GetViewCount(), 2);
-        CEMFFrame* frame = FrameOf(doc);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(s.app.EnumerateDocuments(1), 1);
         EXPECT_EQ(std::string(s.app.GetHiddenPropertyValue_string(CNotavia4App::kSettingLastEnfFile)),
@@ -184,11 +113,11 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
 
         HideFirstMeasure(doc);
         EXPECT_TRUE(doc->IsModified());
-        const QByteArray edited = ScoreBytes(*doc->GetScore());
-        EXPECT_NE(edited, ReadAll(path));
+        const QByteArray edited = nvtest::SavedScoreBytes(*doc->GetScore());
+        EXPECT_NE(edited, nvtest::ReadAll(path));
         EXPECT_TRUE(doc->DoSave(path.toUtf8().constData()));
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(ReadAll(path), edited);
+        EXPECT_EQ(nvtest::ReadAll(path), edited);
         EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"}) << "no temporary file is left";
         // Other types are not written.
         EXPECT_FALSE(doc->SaveDocument(dir.filePath("Sonata.mid").toUtf8().constData(), 0, false));
@@ -200,22 +129,22 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
         CNotavia4Doc* reopened = s.Open(path);
         ASSERT_NE(reopened, nullptr);
         EXPECT_FALSE(FirstMeasure(reopened)->IsVisible());
-        EXPECT_EQ(ScoreBytes(*reopened->GetScore()), edited);
+        EXPECT_EQ(nvtest::SavedScoreBytes(*reopened->GetScore()), edited);
         const QString copy = dir.filePath("Copy.enf");
         EXPECT_TRUE(reopened->DoSave(copy.toUtf8().constData(), false));
-        EXPECT_EQ(ReadAll(copy), ReadAll(path));
+        EXPECT_EQ(nvtest::ReadAll(copy), nvtest::ReadAll(path));
     });
 }
 
 // A save that can't be completed (the disk fills up half-way; a folder that may not be written) leaves the old
 // file as it was, keeps the document's changes and tells the user which file was not saved.
 TEST(Notavia4DocDeathTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(2, 40)));
-        const QByteArray before = ReadAll(path);
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 40));
+        const QByteArray before = nvtest::ReadAll(path);
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         HideFirstMeasure(doc);
@@ -228,7 +157,7 @@ TEST(Notavia4DocDeathTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
             ASSERT_EQ(answerer.Seen().size(), 1u);
             EXPECT_TRUE(answerer.Seen()[0].text.contains("Sonata.enf")) << answerer.Seen()[0].text.toStdString();
         }
-        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(nvtest::ReadAll(path), before);
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"});
 
@@ -240,21 +169,21 @@ TEST(Notavia4DocDeathTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
             EXPECT_FALSE(doc->DoSave(path.toUtf8().constData()));
             EXPECT_EQ(answerer.Seen().size(), 1u);
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            EXPECT_EQ(ReadAll(path), before);
+            EXPECT_EQ(nvtest::ReadAll(path), before);
         }
         // With room again the same document saves.
         EXPECT_TRUE(doc->DoSave(path.toUtf8().constData()));
-        EXPECT_EQ(ReadAll(path), ScoreBytes(*doc->GetScore()));
+        EXPECT_EQ(nvtest::ReadAll(path), nvtest::SavedScoreBytes(*doc->GetScore()));
     });
 }
 
 // Every file that can't be opened as a score is told with its name; nothing opens, nothing on disk changes, and
 // the program goes on (the next file opens).
 TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
-        const QByteArray good = MusicFile(1, 4);
+        const QByteArray good = nvtest::MusicScoreFile(1, 4);
         QByteArray newer = good;
         newer[4] = 0x03; // version 0x0300: a newer program's file
         newer[5] = 0x00;
@@ -276,7 +205,7 @@ TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
             if (c.folder) {
                 ASSERT_TRUE(QDir(dir.path()).mkdir(c.name));
             } else if (!c.bytes.isEmpty()) {
-                ASSERT_TRUE(WriteAll(dir.filePath(c.name), c.bytes));
+                nvtest::WriteAll(dir.filePath(c.name), c.bytes);
             }
         }
         const QStringList listing = Listing(dir.path());
@@ -292,26 +221,26 @@ TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
             EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
             EXPECT_EQ(Listing(dir.path()), listing);
             if (!c.folder && !c.bytes.isEmpty()) {
-                EXPECT_EQ(ReadAll(dir.filePath(c.name)), c.bytes);
+                EXPECT_EQ(nvtest::ReadAll(dir.filePath(c.name)), c.bytes);
             }
         }
-        ASSERT_TRUE(WriteAll(dir.filePath("Fine.enf"), good));
+        nvtest::WriteAll(dir.filePath("Fine.enf"), good);
         EXPECT_NE(s.Open(dir.filePath("Fine.enf")), nullptr);
     });
 }
 
 TEST(Notavia4DocDeathTest, OpeningAnOpenFileAgainTellsSoOrOffersToReloadItsChanges) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
         const QString other = dir.filePath("Other.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
-        ASSERT_TRUE(WriteAll(other, MusicFile(1, 2)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
+        nvtest::WriteAll(other, nvtest::MusicScoreFile(1, 2));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         ASSERT_NE(s.Open(other), nullptr);
-        EXPECT_NE(s.Main()->MDIGetActive(), FrameOf(doc));
+        EXPECT_NE(s.Main()->MDIGetActive(), nvtest::ScoreFrameOf(doc));
 
         {
             nvtest::ModalAnswerer answerer;
@@ -321,7 +250,7 @@ TEST(Notavia4DocDeathTest, OpeningAnOpenFileAgainTellsSoOrOffersToReloadItsChang
             EXPECT_EQ(answerer.Seen()[0].text, "Document " + path + " is already open.");
         }
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
-        EXPECT_EQ(s.Main()->MDIGetActive(), FrameOf(doc)) << "its window comes forward";
+        EXPECT_EQ(s.Main()->MDIGetActive(), nvtest::ScoreFrameOf(doc)) << "its window comes forward";
 
         HideFirstMeasure(doc);
         {
@@ -346,16 +275,16 @@ TEST(Notavia4DocDeathTest, OpeningAnOpenFileAgainTellsSoOrOffersToReloadItsChang
 
 // The second window of a document is numbered, and a view's suffix follows the number.
 TEST(Notavia4DocDeathTest, TheSecondWindowOfADocumentIsNumbered) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         const QString title = QString::fromUtf8(doc->GetTitle().GetString());
         EXPECT_TRUE(title.startsWith("Sonata"));
-        EXPECT_EQ(FrameOf(doc)->GetSafeHwnd()->windowTitle(), title);
+        EXPECT_EQ(nvtest::ScoreFrameOf(doc)->GetSafeHwnd()->windowTitle(), title);
         s.Main()->OnWindowNew();
         std::vector<CEMFFrame*> frames;
         for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
@@ -372,14 +301,14 @@ TEST(Notavia4DocDeathTest, TheSecondWindowOfADocumentIsNumbered) {
 
 // An opened score window has its own status bar with the view's texts, shown in the main window's status bar.
 TEST(Notavia4DocDeathTest, AnOpenedScoreWindowsStatusBarShowsInTheMainWindow) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Bar.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
-        CEMFFrame* frame = FrameOf(doc);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
         CStatusBarMac* bar = frame->GetStatusBarMac();
         ASSERT_NE(bar, nullptr);
@@ -394,20 +323,12 @@ TEST(Notavia4DocDeathTest, AnOpenedScoreWindowsStatusBarShowsInTheMainWindow) {
 }
 
 TEST(Notavia4DocDeathTest, FilesOnTheCommandLineOpenAfterStartUpEachInItsScoreFrame) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         QTemporaryDir dir;
-        const QString first = dir.filePath("a.enf");
-        const QString second = dir.filePath("b.enf");
-        ASSERT_TRUE(WriteAll(first, MusicFile(2, 4)));
-        ASSERT_TRUE(WriteAll(second, MusicFile(1, 8)));
-        const std::string a = first.toStdString();
-        const std::string b = second.toStdString();
-        const char* const args[] = {"notavia", a.c_str(), b.c_str()};
-        base::CommandLine::Init(3, args);
-        CDocAppEnvironment environment;
-        CNotavia4App app(g_argc, g_argv);
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
+        NameScoresOnTheCommandLine(dir, nvtest::MusicScoreFile(2, 4), nvtest::MusicScoreFile(1, 8));
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        CNotavia4App& app = s.app;
         EXPECT_EQ(app.GetOpenDocumentCount(), 0) << "opening waits for the event loop";
         for (int i = 0; i < 50 && app.GetOpenDocumentCount() < 2; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -419,7 +340,7 @@ TEST(Notavia4DocDeathTest, FilesOnTheCommandLineOpenAfterStartUpEachInItsScoreFr
             auto* doc = dynamic_cast<CNotavia4Doc*>(score->GetNextDoc(pos));
             ASSERT_NE(doc, nullptr);
             titles.emplace_back(FileName(doc->GetPathName()));
-            CEMFFrame* frame = FrameOf(doc);
+            CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
             ASSERT_NE(frame, nullptr);
             auto* pane = dynamic_cast<CNotavia4View*>(frame->GetActiveView());
             ASSERT_NE(pane, nullptr);
@@ -435,14 +356,14 @@ TEST(Notavia4DocDeathTest, FilesOnTheCommandLineOpenAfterStartUpEachInItsScoreFr
 
 // The frame's commands arrange the panes of the active score window; the check marks follow.
 TEST(Notavia4DocDeathTest, TheSplitCommandsArrangeTheActiveScoreWindow) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
-        CEMFFrame* frame = FrameOf(doc);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
         CEMFSplitter& splitter = frame->GetSplitter();
         CWnd* image = splitter.GetPane(0, 0);
@@ -479,17 +400,60 @@ TEST(Notavia4DocDeathTest, TheSplitCommandsArrangeTheActiveScoreWindow) {
         EXPECT_FALSE(actions->GetAction(CEMFFrame::kCmdSplitOverlay)->isEnabled());
         frame->OnSplitOverlay();
         EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitHorizontal);
+
+        // Closing the overlay asks which mode to keep, until the user ticks the box; the panes go back to the
+        // split screen whatever the answer.
+        const struct {
+            const char* button;
+            bool tick;
+            bool keepsOverlay;
+            bool asksAgain;
+        } cases[] = {
+            {"Keep Overlay", false, true, true},
+            {"Split screen ", true, false, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.button);
+            run(CEMFFrame::kCmdSplitVertical);
+            nvtest::ModalAnswerer answerer;
+            QStringList buttons;
+            answerer.Handle([&](QWidget* box) {
+                if (c.tick)
+                    box->findChild<QCheckBox*>("checkBox1")->setChecked(true);
+                for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                    if (button->isVisible())
+                        buttons << button->text();
+                }
+                for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                    if (button->text() == c.button)
+                        button->click();
+                }
+            });
+            run(CEMFFrame::kCmdCloseOverlay);
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_EQ(answerer.Seen()[0].caption, "Overlay");
+            EXPECT_EQ(buttons, QStringList({"Keep Overlay", "Split screen "}));
+            EXPECT_EQ(s.app.GetPropertyValue_bool(CEMFFrame::kSettingAlwaysOverlay), c.keepsOverlay);
+            EXPECT_EQ(s.app.GetHiddenPropertyValue_bool(CEMFFrame::kSettingAskOverlay), c.asksAgain);
+            EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitHorizontal);
+        }
+        // Silenced: no box, and the mode kept stays as it is.
+        s.app.SetPropertyValue_bool(CEMFFrame::kSettingAlwaysOverlay, true);
+        run(CEMFFrame::kCmdSplitVertical);
+        nvtest::ModalAnswerer answerer;
         run(CEMFFrame::kCmdCloseOverlay);
+        EXPECT_TRUE(answerer.Seen().empty());
+        EXPECT_TRUE(s.app.GetPropertyValue_bool(CEMFFrame::kSettingAlwaysOverlay));
         EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitHorizontal);
     });
 }
 
 TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(1, 2)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 2));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         struct Case {
@@ -517,11 +481,11 @@ TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension
 }
 
 TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(2, 4)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 4));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         auto* score = dynamic_cast<CNotaviaMultiDocTemplate*>(s.app.GetTemplate(1));
@@ -539,7 +503,7 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         EXPECT_TRUE(copy->HasScore());
         EXPECT_EQ(copy->GetScore()->GetNumOfParts(), 1);
         EXPECT_EQ(copy->GetPropertyValue_int(8242), 17);
-        EXPECT_NE(FrameOf(copy), nullptr);
+        EXPECT_NE(nvtest::ScoreFrameOf(copy), nullptr);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
 
         // A copy that can't be made leaves nothing behind and is told.
@@ -554,15 +518,15 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
 
 // Closing a score window closes its document through the document's own close, which asks about changes.
 TEST(Notavia4DocDeathTest, ClosingAScoreWindowClosesItsDocumentUnlessTheUserKeepsIt) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         QTemporaryDir dir;
         const QString path = dir.filePath("Sonata.enf");
-        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         HideFirstMeasure(doc);
-        QPointer<QWidget> window = FrameOf(doc)->GetSafeHwnd();
+        QPointer<QWidget> window = nvtest::ScoreFrameOf(doc)->GetSafeHwnd();
         {
             nvtest::ModalAnswerer answerer;
             answerer.Answer(QMessageBox::Cancel);
@@ -580,7 +544,7 @@ TEST(Notavia4DocDeathTest, ClosingAScoreWindowClosesItsDocumentUnlessTheUserKeep
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
         EXPECT_TRUE(window.isNull());
-        EXPECT_EQ(ReadAll(path), MusicFile(1, 4)) << "nothing was saved";
+        EXPECT_EQ(nvtest::ReadAll(path), nvtest::MusicScoreFile(1, 4)) << "nothing was saved";
     });
 }
 
@@ -593,20 +557,12 @@ TEST(Notavia4DocDeathTest, ScoreWindowsScreenshot) {
     const QByteArray target = qgetenv("NV_SCREENSHOT");
     if (target.isEmpty())
         GTEST_SKIP() << "NV_SCREENSHOT names no file";
-    EXPECT_DOC_CHILD_PASSES([target] {
+    NV_EXPECT_CHILD_PASSES([target] {
         QTemporaryDir dir;
-        const QString first = dir.filePath("a.enf");
-        const QString second = dir.filePath("b.enf");
-        ASSERT_TRUE(WriteAll(first, MusicFile(2, 12)));
-        ASSERT_TRUE(WriteAll(second, MusicFile(3, 16)));
-        const std::string a = first.toStdString();
-        const std::string b = second.toStdString();
-        const char* const args[] = {"notavia", a.c_str(), b.c_str()};
-        base::CommandLine::Init(3, args);
-        CDocAppEnvironment environment;
-        CNotavia4App app(g_argc, g_argv);
-        app.CWinApp::InitApplication();
-        ASSERT_TRUE(app.InitInstance());
+        NameScoresOnTheCommandLine(dir, nvtest::MusicScoreFile(2, 12), nvtest::MusicScoreFile(3, 16));
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        CNotavia4App& app = s.app;
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 2500)
@@ -619,7 +575,5 @@ TEST(Notavia4DocDeathTest, ScoreWindowsScreenshot) {
         EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
     });
 }
-
-#undef EXPECT_DOC_CHILD_PASSES
 
 } // namespace notavia4_doc_test

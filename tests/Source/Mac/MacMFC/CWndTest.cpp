@@ -1,5 +1,7 @@
 #include "Source/Mac/MacMFC/CWnd.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
@@ -82,6 +84,43 @@ TEST_F(CWndTest, ChildMapParentsAndTopLevelParent) {
     EXPECT_EQ(b.GetParent(), nullptr);
     top.MacSetChild(5, nullptr);
     EXPECT_EQ(top.MacGetChildId(nullptr), 0);
+}
+
+// Parent links that close a ring end the walk instead of running on: a window of the main window takes the main
+// window as its parent, and the main window, asked the same way, would name itself.
+TEST_F(CWndTest, TheTopLevelParentWalkEndsOnParentRings) {
+    QWidget mainWidget, toolWidget;
+    CWnd main, tool;
+    CWnd* const previous = AfxGetModuleState()->m_pMainWnd;
+    AfxGetModuleState()->m_pMainWnd = &main;
+    ASSERT_TRUE(main.Attach(&mainWidget));
+    ASSERT_TRUE(tool.Attach(&toolWidget));
+    EXPECT_EQ(main.GetParent(), nullptr) << "the main window is its own parent";
+    EXPECT_EQ(main.GetTopLevelParent(), nullptr);
+    EXPECT_EQ(tool.GetTopLevelParent(), &main);
+    AfxGetModuleState()->m_pMainWnd = previous;
+    tool.Detach();
+    main.Detach();
+
+    // Rings made by hand: a window of its own, and two windows each the other's parent.
+    CWnd self, child, a, b, below;
+    self.MacSetChild(1, &self);
+    self.MacSetChild(2, &child);
+    a.MacSetChild(1, &b);
+    b.MacSetChild(1, &a);
+    a.MacSetChild(2, &below);
+    const struct {
+        const char* name;
+        const CWnd* window;
+        const CWnd* top;
+    } cases[] = {
+        {"self", &self, nullptr}, {"child of self", &child, &self}, {"a", &a, &b}, {"b", &b, &a},
+        {"below a", &below, &b},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.window->GetTopLevelParent(), c.top) << c.name;
+    self.MacRemoveChild(&self);
+    b.MacRemoveChild(&a);
 }
 
 TEST_F(CWndTest, DescendantsGetMessagesInIdOrderDepthFirst) {

@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,16 @@ TEST(AboutDlgTest, TheBannerIsChosenByTheLanguageAndAMissingOneLeavesNoPicture) 
     EXPECT_EQ(CAboutDlg::BannerName(""), "NV64_Reader_banner_.png");
     EXPECT_TRUE(CAboutDlg::LoadLogo("NV64_Reader_banner_.png").isNull());
     EXPECT_TRUE(CAboutDlg::LoadLogo(nullptr).isNull());
+}
+
+// The pictures are drawn at build time and embedded: each one the program asks for by name reads as an image.
+TEST(AboutDlgTest, TheEmbeddedPicturesOfTheProgramRead) {
+    nvtest::EnsureApplication();
+    for (const char* name :
+         {"NV64_Reader_banner_eng.png", "NV64_Reader_banner_ger.png", "NV64Logo.png", "NV64_Window_Logo.tif"})
+        EXPECT_FALSE(CAboutDlg::LoadLogo(name).isNull()) << name;
+    for (const char* name : {":/splash/ReaderSplash_eng.png", ":/splash/ReaderSplash_ger.png"})
+        EXPECT_FALSE(QPixmap(QString::fromUtf8(name)).isNull()) << name;
 }
 
 TEST(AboutDlgTest, TheBoxShowsTitleVersionAndNoticeAndEndsWithOk) {

@@ -1,0 +1,410 @@
+#include "Source/UI/Dialogs/CheckedMessageBox.h"
+
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Strings/StringIds.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include <cstdint>
+#include <memory>
+
+namespace nv {
+
+namespace {
+
+constexpr const char* kCheckedBoxAppName = "Notavia Reader";
+
+// The form "CCheckedMessageBox", built in code.
+struct CCheckedMessageBoxForm {
+    QGridLayout* gridLayout = nullptr;
+    QLabel* label = nullptr;
+    QLabel* label2 = nullptr;
+    QCheckBox* checkBox1 = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+    QPushButton* pushButton1 = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName("CCheckedMessageBox");
+        dialog->resize(523, 229);
+        gridLayout = new QGridLayout(dialog);
+        gridLayout->setObjectName("gridLayout");
+        label = new QLabel(dialog);
+        label->setObjectName("label");
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        gridLayout->addWidget(label, 0, 0);
+        label2 = new QLabel(dialog);
+        label2->setObjectName("label2");
+        label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        label2->setTextFormat(Qt::AutoText);
+        gridLayout->addWidget(label2, 0, 1);
+        checkBox1 = new QCheckBox(dialog);
+        checkBox1->setObjectName("checkBox1");
+        gridLayout->addWidget(checkBox1, 1, 1);
+        horizontalLayout = new QHBoxLayout;
+        horizontalLayout->setObjectName("horizontalLayout");
+        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        buttonBox->setObjectName("buttonBox");
+        horizontalLayout->addWidget(buttonBox);
+        pushButton1 = new QPushButton(dialog);
+        pushButton1->setObjectName("pushButton1");
+        horizontalLayout->addWidget(pushButton1);
+        horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        gridLayout->addLayout(horizontalLayout, 2, 0, 1, 2);
+
+        dialog->setWindowTitle(QCoreApplication::translate("CCheckedMessageBox", "[Message Box Title]"));
+        label->setText(QCoreApplication::translate("CCheckedMessageBox", "Icon"));
+        label2->setText(QCoreApplication::translate("CCheckedMessageBox", "[Message Text] [Message Text]"));
+        checkBox1->setText(QCoreApplication::translate("CCheckedMessageBox", "[CheckBox Text]"));
+        pushButton1->setText(QCoreApplication::translate("CCheckedMessageBox", "[Button]"));
+    }
+};
+
+// The result of each button (1, 2, 3) for each button set; 0 leaves the box open.
+int ButtonResult(unsigned buttonSet, int button) {
+    static constexpr int kResults[6][3] = {
+        {IDOK, 0, 0}, {IDOK, IDCANCEL, 0}, {3, 4, 5}, {6, 7, IDCANCEL}, {6, 7, 0}, {4, IDCANCEL, 0},
+    };
+    if (button < 1 || button > 3)
+        return 0;
+    if (buttonSet > 5)
+        return button == 1 ? IDOK : 0;
+    return kResults[buttonSet][button - 1];
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCheckedMessageBox, CDialog)
+ON_COMMAND(CCheckedMessageBox::kIdButton3, &CCheckedMessageBox::OnButton3)
+END_MESSAGE_MAP()
+
+CCheckedMessageBox::CCheckedMessageBox(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* pUI = new NVQtDialogUIImpl<CCheckedMessageBoxForm>;
+        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
+        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        SetControlID(pUI->pushButton1, kIdButton3, kKindButton);
+        SetControlID(pUI->label, kIdIcon, kKindStatic);
+        SetControlID(pUI->label2, kIdMessage, kKindStatic);
+        SetControlID(pUI->checkBox1, kIdCheckBox, kKindCheckBox);
+        QObject::connect(pUI->pushButton1, &QPushButton::clicked, this, [this] { OnButton3(); });
+        return pDialog;
+    });
+}
+
+CString CCheckedMessageBox::LoadCaption(unsigned id) {
+    return id == kAppNameCaption ? CString(kCheckedBoxAppName) : CString::LoadString_(id);
+}
+
+int CCheckedMessageBox::Show() {
+    m_bReady = true;
+    return DoModal();
+}
+
+int CCheckedMessageBox::DoMessageBox(const char* caption, const char* message, const char* checkText, unsigned style,
+                                     int check) {
+    m_caption = caption ? caption : "";
+    m_message = message ? message : "";
+    m_checkText = checkText ? checkText : "";
+    m_nStyle = style;
+    m_nCheck = check;
+    m_bCustomCaptions = false;
+    m_button1.Empty();
+    m_button2.Empty();
+    m_button3.Empty();
+    return Show();
+}
+
+int CCheckedMessageBox::DoMessageBox(unsigned captionId, unsigned messageId, unsigned checkId, unsigned style,
+                                     int check) {
+    return DoMessageBox(LoadCaption(captionId).GetString(), CString::LoadString_(messageId).GetString(),
+                        CString::LoadString_(checkId).GetString(), style, check);
+}
+
+int CCheckedMessageBox::DoMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, const char* first,
+                                        const char* second, const char* third, int check) {
+    m_caption = LoadCaption(captionId);
+    m_message = CString::LoadString_(messageId);
+    m_checkText = CString::LoadString_(checkId);
+    m_nCheck = check;
+    m_nStyle = MB_YESNOCANCEL;
+    m_button1 = first ? first : "";
+    if (third)
+        m_button3 = third;
+    else
+        m_nStyle = MB_YESNO;
+    if (second)
+        m_button2 = second;
+    else
+        m_nStyle = MB_OK;
+    m_bCustomCaptions = true;
+    return Show();
+}
+
+int CCheckedMessageBox::DoMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, unsigned firstId,
+                                        unsigned secondId, unsigned thirdId, unsigned iconFlags, int check,
+                                        int defaultButton) {
+    m_caption = LoadCaption(captionId);
+    m_message = CString::LoadString_(messageId);
+    m_checkText = CString::LoadString_(checkId);
+    m_nCheck = check;
+    m_nStyle = MB_YESNOCANCEL;
+    m_button1 = CString::LoadString_(firstId);
+    if (thirdId != 0)
+        m_button3 = CString::LoadString_(thirdId);
+    else
+        m_nStyle = MB_YESNO;
+    if (secondId != 0)
+        m_button2 = CString::LoadString_(secondId);
+    else
+        m_nStyle = MB_OK;
+    m_nStyle |= iconFlags;
+    m_bCustomCaptions = true;
+    m_nDefaultButton = defaultButton;
+    return Show();
+}
+
+int CCheckedMessageBox::DoMessageBox(unsigned captionId, unsigned messageId, unsigned firstId, unsigned secondId,
+                                     unsigned thirdId) {
+    m_caption = LoadCaption(captionId);
+    m_message = CString::LoadString_(messageId);
+    m_button1 = CString::LoadString_(firstId);
+    m_button2 = CString::LoadString_(secondId);
+    m_button3 = CString::LoadString_(thirdId);
+    m_nStyle = MB_YESNOCANCEL;
+    m_bCustomCaptions = true;
+    m_bShowCheckBox = false;
+    return Show();
+}
+
+int CCheckedMessageBox::DoMessageBox(unsigned captionId, const char* message, unsigned firstId, unsigned secondId) {
+    m_caption = LoadCaption(captionId);
+    m_message = message ? message : "";
+    m_button1 = CString::LoadString_(firstId);
+    m_button2 = CString::LoadString_(secondId);
+    m_nStyle = MB_YESNO;
+    m_bCustomCaptions = true;
+    m_bShowCheckBox = false;
+    return Show();
+}
+
+int CCheckedMessageBox::DoModal() {
+    if (!m_bReady)
+        return -1;
+    return CDialog::DoModal();
+}
+
+QAbstractButton* CCheckedMessageBox::Button(int nID) const {
+    QWidget* pDialog = GetSafeHwnd();
+    return pDialog ? qobject_cast<QAbstractButton*>(::nv::GetDlgItem(pDialog, nID)) : nullptr;
+}
+
+void CCheckedMessageBox::ShowIcon() {
+    CWinApp* pApp = AfxGetApp();
+    auto* pLabel = qobject_cast<QLabel*>(::nv::GetDlgItem(GetSafeHwnd(), kIdIcon));
+    if (!pApp || !pLabel)
+        return;
+    const auto code = static_cast<std::uintptr_t>(m_nStyle & 0xF0u);
+    std::unique_ptr<QIcon> icon(pApp->LoadStandardIcon(reinterpret_cast<const char*>(code)));
+    if (!icon || icon->isNull())
+        return;
+    const int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    pLabel->setPixmap(icon->pixmap(size, size));
+}
+
+void CCheckedMessageBox::SetButtonTexts() {
+    QAbstractButton* pButtons[3] = {Button(IDOK), Button(IDCANCEL), Button(kIdButton3)};
+    const unsigned buttonSet = m_nStyle & 0xFu;
+    CString texts[3];
+    int shown = 3;
+    if (m_bCustomCaptions) {
+        texts[0] = m_button1;
+        texts[1] = m_button2;
+        texts[2] = m_button3;
+        shown = buttonSet == 1 || buttonSet == 4 || buttonSet == 5 ? 2 : buttonSet == 2 || buttonSet == 3 ? 3 : 1;
+    } else {
+        static constexpr unsigned kStandard[6][3] = {
+            {IDS_BUTTON_OK, 0, 0},
+            {IDS_BUTTON_OK, IDS_BUTTON_CANCEL, 0},
+            {IDS_BUTTON_ABORT, IDS_BUTTON_RETRY, IDS_BUTTON_IGNORE},
+            {IDS_BUTTON_YES, IDS_BUTTON_NO, IDS_BUTTON_CANCEL},
+            {IDS_BUTTON_YES, IDS_BUTTON_NO, 0},
+            {IDS_BUTTON_RETRY, IDS_BUTTON_CANCEL, 0},
+        };
+        const unsigned row = buttonSet > 5 ? 0 : buttonSet;
+        shown = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (kStandard[row][i] != 0) {
+                texts[i] = CString::LoadString_(kStandard[row][i]);
+                shown = i + 1;
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!pButtons[i])
+            continue;
+        pButtons[i]->setText(QString::fromUtf8(texts[i].GetString()));
+        pButtons[i]->setVisible(i < shown);
+    }
+    const unsigned char bits[3] = {kEnableButton1, kEnableButton2, kEnableButton3};
+    for (int i = 0; i < 3; ++i) {
+        if (pButtons[i] && !(m_nEnabledButtons & bits[i]))
+            pButtons[i]->setEnabled(false);
+    }
+}
+
+bool CCheckedMessageBox::OnInitDialog() {
+    if (!m_bReady) {
+        EndDialog(-1);
+        return false;
+    }
+    CDialog::OnInitDialog();
+    RegisterForQtEvents({QEvent::Show});
+    if (QWidget* pDialog = GetSafeHwnd())
+        pDialog->setWindowTitle(QString::fromUtf8(m_caption.GetString()));
+    ShowIcon();
+    QWidget* pCheck = ::nv::GetDlgItem(GetSafeHwnd(), kIdCheckBox);
+    if (pCheck && !m_bShowCheckBox)
+        pCheck->hide();
+    if (auto* pMessage = qobject_cast<QLabel*>(::nv::GetDlgItem(GetSafeHwnd(), kIdMessage)))
+        pMessage->setText(QString::fromUtf8(m_message.GetString()));
+    if (auto* pCheckBox = qobject_cast<QCheckBox*>(pCheck)) {
+        pCheckBox->setText(QString::fromUtf8(m_checkText.GetString()));
+        pCheckBox->setChecked(m_nCheck != 0);
+    }
+    SetButtonTexts();
+    return true;
+}
+
+void CCheckedMessageBox::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Check(pDX, kIdCheckBox, m_nCheck);
+}
+
+void CCheckedMessageBox::EndWithButton(int button) {
+    UpdateData(true);
+    const int result = ButtonResult(m_nStyle & 0xFu, button);
+    if (result != 0)
+        EndDialog(result);
+}
+
+void CCheckedMessageBox::OnOK() {
+    EndWithButton(1);
+}
+
+void CCheckedMessageBox::OnCancel() {
+    EndWithButton(2);
+}
+
+void CCheckedMessageBox::OnButton3() {
+    EndWithButton(3);
+}
+
+void CCheckedMessageBox::OnShowWindow(bool bShow, unsigned nStatus) {
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (m_nDefaultButton != 2 && m_nDefaultButton != 3)
+        return;
+    auto* pDefault = qobject_cast<QPushButton*>(Button(m_nDefaultButton == 2 ? IDCANCEL : kIdButton3));
+    if (!pDefault || !pDefault->isEnabled())
+        return;
+    if (auto* pFirst = qobject_cast<QPushButton*>(Button(IDOK))) {
+        pFirst->setAutoDefault(false);
+        pFirst->setDefault(false);
+    }
+    pDefault->setDefault(true);
+    pDefault->setFocus();
+}
+
+void CCheckedMessageBox::OnDestroy() {
+    CDialog::OnDestroy();
+    m_bReady = false;
+    m_bCustomCaptions = false;
+    m_button1.Empty();
+    m_button2.Empty();
+    m_button3.Empty();
+}
+
+int CCheckedMessageBox::NumLineSep(const CString& text) {
+    int count = 0;
+    for (const char* p = text.GetString(); p && *p; ++p) {
+        if (*p == '\n')
+            ++count;
+    }
+    return count;
+}
+
+// ---- The free functions
+
+namespace {
+// Runs the set-up box and copies its check state back.
+template <typename ShowFn> int RunCheckedBox(CWnd* pParent, int* pCheck, ShowFn show) {
+    CCheckedMessageBox box(pParent);
+    const int result = show(box, pCheck ? *pCheck : 1);
+    if (pCheck)
+        *pCheck = box.m_nCheck;
+    return result;
+}
+} // namespace
+
+int ChxMessageBox(const char* caption, const char* message, const char* checkText, unsigned style, int* pCheck) {
+    return RunCheckedBox(nullptr, pCheck, [&](CCheckedMessageBox& box, int check) {
+        return box.DoMessageBox(caption, message, checkText, style, check);
+    });
+}
+
+int ChxMessageBox(unsigned captionId, unsigned messageId, unsigned checkId, unsigned style, int* pCheck,
+                  CWnd* pParent) {
+    return RunCheckedBox(pParent, pCheck, [&](CCheckedMessageBox& box, int check) {
+        return box.DoMessageBox(captionId, messageId, checkId, style, check);
+    });
+}
+
+int ChxMessageBox(unsigned captionId, const char* message, unsigned checkId, unsigned style, int* pCheck) {
+    return RunCheckedBox(nullptr, pCheck, [&](CCheckedMessageBox& box, int check) {
+        return box.DoMessageBox(CString::LoadString_(captionId).GetString(), message,
+                                CString::LoadString_(checkId).GetString(), style, check);
+    });
+}
+
+int ChxMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, const char* first, const char* second,
+                     const char* third, int* pCheck) {
+    return RunCheckedBox(nullptr, pCheck, [&](CCheckedMessageBox& box, int check) {
+        return box.DoMessageBoxExt(captionId, messageId, checkId, first, second, third, check);
+    });
+}
+
+int ChxMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, unsigned firstId, unsigned secondId,
+                     unsigned thirdId, unsigned iconFlags, int* pCheck, int defaultButton) {
+    return RunCheckedBox(nullptr, pCheck, [&](CCheckedMessageBox& box, int check) {
+        return box.DoMessageBoxExt(captionId, messageId, checkId, firstId, secondId, thirdId, iconFlags, check,
+                                   defaultButton);
+    });
+}
+
+int MessageBoxA(unsigned captionId, unsigned messageId, unsigned firstId, unsigned secondId, unsigned thirdId,
+                int defaultButton, unsigned char enabledButtons) {
+    CCheckedMessageBox box(nullptr);
+    box.m_nDefaultButton = defaultButton;
+    box.m_nEnabledButtons = enabledButtons;
+    return box.DoMessageBox(captionId, messageId, firstId, secondId, thirdId);
+}
+
+} // namespace nv

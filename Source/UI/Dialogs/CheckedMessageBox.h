@@ -1,0 +1,101 @@
+// Message boxes with a check box: a modal box with an icon, a message, an optional check box and up to three
+// buttons, for notices the user may silence for good and for questions whose buttons carry captions of their
+// own. The box stores nothing: it answers the button pressed (Win32 result codes: 1 OK, 2 Cancel, 3 Abort,
+// 4 Retry, 5 Ignore, 6 Yes, 7 No; -1 when it did not run) and hands back the final state of its check box, which
+// the caller keeps in a setting of its own.
+//
+// A box runs only after one of its show operations set it up; closing it clears that set-up. Styles are Win32
+// message-box flags: the low four bits the button set, bits 4 to 7 the icon. A caption id of 0xE000 stands for
+// the application's name.
+#pragma once
+
+#include "Source/Mac/MacMFC/CDialog.h"
+#include "Source/Mac/MacMFC/CString.h"
+
+class QAbstractButton;
+
+namespace nv {
+
+class CCheckedMessageBox : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr unsigned kTemplateId = 180;
+    static constexpr int kIdButton3 = 1024;
+    static constexpr int kIdCheckBox = 1040;
+    static constexpr int kIdIcon = 1088;
+    static constexpr int kIdMessage = 1089;
+    // The caption id that stands for the application's name.
+    static constexpr unsigned kAppNameCaption = 0xE000;
+    // Bits of the enabled-buttons mask.
+    enum : unsigned char { kEnableButton1 = 4, kEnableButton2 = 2, kEnableButton3 = 1 };
+
+    // Without a parent the main window, if any, becomes the parent.
+    explicit CCheckedMessageBox(CWnd* pParent);
+
+    int DoMessageBox(const char* caption, const char* message, const char* checkText, unsigned style, int check);
+    int DoMessageBox(unsigned captionId, unsigned messageId, unsigned checkId, unsigned style, int check);
+    // Button captions of the caller's: no third caption makes two buttons (Yes, No), no second one a single button.
+    int DoMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, const char* first, const char* second,
+                        const char* third, int check);
+    int DoMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, unsigned firstId, unsigned secondId,
+                        unsigned thirdId, unsigned iconFlags, int check, int defaultButton);
+    // Three captioned buttons, no check box.
+    int DoMessageBox(unsigned captionId, unsigned messageId, unsigned firstId, unsigned secondId, unsigned thirdId);
+    // Two captioned buttons, no check box.
+    int DoMessageBox(unsigned captionId, const char* message, unsigned firstId, unsigned secondId);
+
+    // -1 at once unless a show operation set the box up.
+    int DoModal() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnButton3();
+    void OnShowWindow(bool bShow, unsigned nStatus) override;
+    void OnDestroy() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // The number of line feeds in the text.
+    static int NumLineSep(const CString& text);
+
+    int m_nCheck = 0;
+    int m_nDefaultButton = -1;
+    unsigned char m_nEnabledButtons = 7;
+    bool m_bReady = false;
+    bool m_bShowCheckBox = true;
+    CString m_caption;
+    CString m_message;
+    CString m_checkText;
+    unsigned m_nStyle = 0;
+    bool m_bCustomCaptions = false;
+    CString m_button1;
+    CString m_button2;
+    CString m_button3;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The caption of a caption id: the application's name for 0xE000, else the string table's text.
+    static CString LoadCaption(unsigned id);
+    int Show();
+    // Ends the box with the result of the button (1, 2 or 3) for the button set; the box stays for a dash.
+    void EndWithButton(int button);
+    QAbstractButton* Button(int nID) const;
+    void SetButtonTexts();
+    void ShowIcon();
+};
+
+// The free functions: each runs a box of its own over the main window (or the given parent). The check pointer may
+// be null; given, its value is the initial state and receives the final one; null starts the box ticked.
+int ChxMessageBox(const char* caption, const char* message, const char* checkText, unsigned style, int* pCheck);
+int ChxMessageBox(unsigned captionId, unsigned messageId, unsigned checkId, unsigned style, int* pCheck, CWnd* pParent);
+// The caption is always loaded from the string table here, 0xE000 included.
+int ChxMessageBox(unsigned captionId, const char* message, unsigned checkId, unsigned style, int* pCheck);
+int ChxMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, const char* first, const char* second,
+                     const char* third, int* pCheck);
+int ChxMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, unsigned firstId, unsigned secondId,
+                     unsigned thirdId, unsigned iconFlags, int* pCheck, int defaultButton);
+// Three captioned buttons with a default button and an enabled-buttons mask; no check box.
+int MessageBoxA(unsigned captionId, unsigned messageId, unsigned firstId, unsigned secondId, unsigned thirdId,
+                int defaultButton, unsigned char enabledButtons);
+
+} // namespace nv

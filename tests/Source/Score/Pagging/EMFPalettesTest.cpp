@@ -1,0 +1,216 @@
+// The palette tools' state at start and the history of recent tool states: one entry per active command, six at
+// most, kept between runs in hidden setting 8349.
+#include "Source/Score/Pagging/EMFPalettes.h"
+
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "tests/support/QtApp.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace emf_palettes_test {
+
+using namespace nv;
+
+EMF_LAST_STATE Active(unsigned id) {
+    EMF_LAST_STATE state;
+    state.active = id;
+    return state;
+}
+
+std::vector<unsigned> ActiveCommands(const CEMFPalettes::States& states) {
+    std::vector<unsigned> ids;
+    for (const EMF_LAST_STATE& state : states)
+        ids.push_back(state.active);
+    return ids;
+}
+
+TEST(EMFPalettesTest, CommandsStartUncheckedWithTheBeamsAndGraceKindsDisabled) {
+    const struct {
+        unsigned id;
+        unsigned char state;
+    } cases[] = {
+        {16400, 0xC0}, {16409, 0xC0}, {16410, 0x00}, {16413, 0x00}, {16414, 0xC0}, {16421, 0x40}, {16433, 0xC0},
+        {16434, 0xC3}, {16447, 0xC2}, {16473, 0xC1}, {16497, 0xC2}, {16503, 0xC0}, {16517, 0xC4}, {16528, 0xC5},
+        {16545, 0xC6}, {16548, 0xC3}, {16551, 0xC6}, {16557, 0xC3}, {16560, 0xC1}, {16567, 0xC3}, {16573, 0x40},
+        {16575, 0x00}, {16577, 0xC6}, {16578, 0xC2}, {16579, 0x00}, {16399, 0x00}, {16580, 0x00},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CEMFPalettes::InitialCmdState(c.id), c.state) << c.id;
+    for (unsigned id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id)
+        EXPECT_EQ(CEMFPalettes::InitialCmdState(id) & 0x20, 0) << id << " starts checked";
+}
+
+TEST(EMFPalettesTest, TheHistoryKeepsOneEntryPerCommandAndTheSixMostRecent) {
+    CEMFPalettes::States states;
+    EXPECT_EQ(states.GetCapacity(), 6u);
+    for (unsigned id = 16401; id <= 16406; ++id)
+        states.AddState(Active(id));
+    EXPECT_EQ(ActiveCommands(states), (std::vector<unsigned>{16406, 16405, 16404, 16403, 16402, 16401}));
+    states.AddState(Active(16407));
+    EXPECT_EQ(ActiveCommands(states), (std::vector<unsigned>{16407, 16406, 16405, 16404, 16403, 16402}));
+    states.AddState(Active(16404));
+    EXPECT_EQ(ActiveCommands(states), (std::vector<unsigned>{16404, 16407, 16406, 16405, 16403, 16402}));
+    // Pushing keeps duplicates; a smaller capacity drops the oldest.
+    states.PushState(Active(16404));
+    EXPECT_EQ(states.Front(), Active(16404));
+    EXPECT_EQ(ActiveCommands(states), (std::vector<unsigned>{16404, 16404, 16407, 16406, 16405, 16403}));
+    states.SetCapacity(2);
+    EXPECT_EQ(ActiveCommands(states), (std::vector<unsigned>{16404, 16404}));
+}
+
+TEST(EMFPalettesTest, TheStoredHistoryReadsBackInItsOrderAndADamagedOneReadsEmpty) {
+    const std::vector<unsigned char> stored = CEMFPalettes::DefaultHistory();
+    ASSERT_EQ(stored.size(), 48u);
+    EXPECT_EQ(stored[0], 16528 & 0xFF);
+    EXPECT_EQ(stored[1], 16528 >> 8);
+    CEMFPalettes::States states;
+    states.Deserialize(stored);
+    EXPECT_EQ(ActiveCommands(states), (std::vector<unsigned>{16528, 16436, 16574, 16575, 16504, 16505}));
+    for (const EMF_LAST_STATE& state : states)
+        EXPECT_EQ(state.mode, 0u);
+    EXPECT_EQ(states.Serialize(), stored);
+
+    // A state with a beam, dot and grace kind keeps them; the mode is not stored.
+    CEMFPalettes::States one;
+    EMF_LAST_STATE full{0x10, 16404, 16411, 16432, 16575};
+    one.AddState(full);
+    CEMFPalettes::States back;
+    back.Deserialize(one.Serialize());
+    full.mode = 0;
+    ASSERT_EQ(back.GetSize(), 1u);
+    EXPECT_EQ(back.Front(), full);
+
+    // Lengths that are not whole states, and duplicates in the store.
+    for (std::size_t length : {1u, 7u, 47u, 49u}) {
+        CEMFPalettes::States damaged;
+        damaged.AddState(Active(16400));
+        damaged.Deserialize(std::vector<unsigned char>(length, 0x41));
+        EXPECT_TRUE(damaged.IsEmpty()) << length;
+    }
+    std::vector<unsigned char> twice = stored;
+    twice.insert(twice.end(), stored.begin(), stored.begin() + 8);
+    states.Deserialize(twice);
+    EXPECT_EQ(states.GetSize(), 6u);
+}
+
+TEST(EMFPalettesTest, TheHistoryLivesInTheSettingsBetweenRuns) {
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    CEMFPalettes::InitializeHiddenProperties(&owner);
+    EXPECT_EQ(owner.GetHiddenPropertyValue_binary(CEMFPalettes::kHistorySetting), CEMFPalettes::DefaultHistory());
+    CGProperties& holder = CGProperties::getInstance();
+    IPropertiesOwner* const previous = holder;
+    holder = &owner;
+
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Reset();
+    EXPECT_TRUE(palettes->Profile(false));
+    EXPECT_EQ(palettes->GetLastState(), Active(16528));
+    // Recording a tool state puts it in front; closing writes the history back.
+    palettes->SetCmdState(16403, 0xE0);
+    palettes->SetCmdState(16432, 0xE0);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kDelete);
+    palettes->StoreState();
+    const EMF_LAST_STATE recorded = palettes->GetLastState();
+    EXPECT_EQ(recorded.active, 16403u);
+    EXPECT_EQ(recorded.dot, 16432u);
+    EXPECT_EQ(recorded.mode, CEMFPalettes::kDelete);
+    EXPECT_TRUE(palettes->Profile(true));
+    const std::vector<unsigned char>& written = owner.GetHiddenPropertyValue_binary(CEMFPalettes::kHistorySetting);
+    ASSERT_EQ(written.size(), 48u);
+    EXPECT_EQ(written[0] | (written[1] << 8), 16403);
+    EXPECT_EQ(written[4] | (written[5] << 8), 16432);
+
+    palettes->Reset();
+    holder = previous;
+}
+
+bool Checked(unsigned id) {
+    return (CEMFPalettes::GetInstance()->GetCmdState(id) & 0x20) != 0;
+}
+
+bool Enabled(unsigned id) {
+    return (CEMFPalettes::GetInstance()->GetCmdState(id) & 0x40) != 0;
+}
+
+// Choosing commands as the palette does, from a new start.
+class EMFPalettesChoosingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        palettes->ResetToInitialState();
+    }
+    void TearDown() override { palettes->Reset(); }
+
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+};
+
+TEST_F(EMFPalettesChoosingTest, ShortNotesEnableTheBeamsAndTheBeamsAreARadioGroup) {
+    EXPECT_EQ(palettes->GetActiveCommand(), 0u);
+    EXPECT_EQ(palettes->GetMode(), CEMFPalettes::kInsert);
+    for (unsigned beam : {16410u, 16411u, 16412u})
+        EXPECT_FALSE(Enabled(beam)) << beam;
+    EXPECT_EQ(palettes->UpdateCommandsState(16404), 1); // Note 1/8
+    EXPECT_EQ(palettes->GetActiveCommand(), 16404u);
+    EXPECT_TRUE(Enabled(16410));
+    EXPECT_TRUE(Enabled(16574)) << "grace kinds follow an eighth";
+    palettes->UpdateCommandsState(16410);
+    palettes->UpdateCommandsState(16412);
+    EXPECT_FALSE(Checked(16410));
+    EXPECT_TRUE(Checked(16412));
+    EXPECT_TRUE(Checked(16404));
+    // Unchecking the note disables the beams again.
+    palettes->UpdateCommandsState(16404);
+    EXPECT_FALSE(Checked(16404));
+    EXPECT_FALSE(Enabled(16410));
+    EXPECT_FALSE(Enabled(16574));
+    // A sixty-fourth takes the grace kinds only while a beam is checked (the left beam still is).
+    palettes->UpdateCommandsState(16407);
+    EXPECT_TRUE(Enabled(16574));
+    palettes->UpdateCommandsState(16412);
+    EXPECT_FALSE(Checked(16412));
+    EXPECT_FALSE(Enabled(16574));
+    EXPECT_EQ(palettes->GetLastNoteRestCommand(), 16407u);
+}
+
+TEST_F(EMFPalettesChoosingTest, ADotStaysWithANoteAlreadyCheckedAndGoesWithANewOne) {
+    palettes->UpdateCommandsState(16432); // Dot
+    EXPECT_EQ(palettes->GetActiveCommand(), 16432u);
+    palettes->UpdateCommandsState(16403); // an unchecked quarter note releases the dot
+    EXPECT_FALSE(Checked(16432));
+    EXPECT_TRUE(Checked(16403));
+    palettes->UpdateCommandsState(16432); // a dot keeps the note
+    EXPECT_TRUE(Checked(16403));
+    EXPECT_TRUE(Checked(16432));
+    palettes->UpdateCommandsState(16403); // the checked quarter again: unchecked, the dot stays
+    EXPECT_FALSE(Checked(16403));
+    EXPECT_TRUE(Checked(16432));
+}
+
+TEST_F(EMFPalettesChoosingTest, TheActiveSharpChosenAgainAndIdsOutsideThePaletteChangeNothing) {
+    EXPECT_EQ(palettes->UpdateCommandsState(16416), 1);
+    EXPECT_EQ(palettes->UpdateCommandsState(16416), 0);
+    EXPECT_TRUE(Checked(16416));
+    EXPECT_EQ(palettes->UpdateCommandsState(16399), 0);
+    EXPECT_EQ(palettes->UpdateCommandsState(16580), 0);
+    EXPECT_EQ(palettes->GetActiveCommand(), 16416u);
+    // Another tool releases the sharp.
+    palettes->UpdateCommandsState(16529);
+    EXPECT_FALSE(Checked(16416));
+    EXPECT_EQ(palettes->GetActiveCommand(), 16529u);
+    // The last command is never the active one.
+    palettes->UncheckAll(1);
+    palettes->SetCmdState(16579, 0xA0);
+    EXPECT_EQ(palettes->GetActiveCommand(), 0u);
+}
+
+TEST(EMFPalettesTest, TiesTheMultipleRestAndTheDotsCannotBeChanged) {
+    for (unsigned id : {16414u, 16415u, 16431u, 16432u, 16433u})
+        EXPECT_FALSE(CEMFPalettes::IsChangeable(id)) << id;
+    for (unsigned id : {16400u, 16413u, 16416u, 16430u, 16434u, 16497u})
+        EXPECT_TRUE(CEMFPalettes::IsChangeable(id)) << id;
+}
+
+} // namespace emf_palettes_test
