@@ -8,6 +8,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "base/logging.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -39,6 +40,12 @@ void InstallQuitRequestHandler(QObject* parent) {
         if (nv::CWnd* pMain = nv::AfxGetMainWnd()) {
             if (QWidget* pWidget = pMain->GetSafeHwnd())
                 pWidget->close();
+        }
+        // A box that start-up shows (the About box) runs before the event loop, and closing the main window can't
+        // end a loop that runs before it: once the main window has closed, the box is closed too.
+        if (!nv::AfxGetMainWnd()) {
+            if (QWidget* pModal = QApplication::activeModalWidget())
+                pModal->close();
         }
     });
     struct sigaction action {};

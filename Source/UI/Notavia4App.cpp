@@ -185,8 +185,10 @@ bool CNotavia4App::InitInstance() {
     CountStart();
     // The About box greets every start and stays until the user closes it; what the start still has to do (the
     // task window, the files asked for) follows it.
-    CAboutDlg about(0, nullptr);
-    about.DoModal();
+    {
+        CAboutDlg about(0, nullptr);
+        about.DoModal();
+    }
     // Closed windows are deleted from the event loop, which has not run yet. The box goes now: left until then, it
     // would still be the active window, and the next message box or dialog would take it as its parent and go
     // with it.
