@@ -17,11 +17,13 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreObject.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -61,7 +63,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CBreathChunk::kTag, 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
         {kRehearsalTag, 17, kMade, nullptr},      // CRehearsalChunk
         {kSlurPieceTag, 18, kNeverMade, nullptr}, // slur piece, rebuilt
-        {kSlurDataTag, 19, kMade, nullptr},      // CSlurChunkData
+        {kSlurDataTag, 19, kMade, &CreateWithID<CSlurChunkData>},      // CSlurChunkData
         {kSlurStartTag, 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kSlurEndTag, 21, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {CTieChunk::kTag, 22, kNeverMade, nullptr}, // tie piece, rebuilt
@@ -85,7 +87,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kAll8StartTag, 44, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAll8EndTag, 45, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kTrillPieceTag, 46, kNeverMade, nullptr}, // trill piece, rebuilt
-        {kTrillDataTag, 47, kMade, nullptr},      // CTrillChunkData
+        {kTrillDataTag, 47, kMade, &CreateWithID<CTrillChunkData>},      // CTrillChunkData
         {kTrillStartTag, 48, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kTrillEndTag, 49, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {CTupletChunk::kTag, 50, kNeverMade, nullptr}, // tuplet piece, rebuilt

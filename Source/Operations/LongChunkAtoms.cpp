@@ -7,10 +7,12 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TieChunk.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -143,6 +145,10 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
         data = new CTieChunkData(id);
     else if (tag == CTupletChunkData::kTag)
         data = new CTupletChunkData(id);
+    else if (tag == CSlurChunkData::kTag)
+        data = new CSlurChunkData(id);
+    else if (tag == CTrillChunkData::kTag)
+        data = new CTrillChunkData(id);
     if (!data)
         return nullptr;
     data->InsertSelf(staff);

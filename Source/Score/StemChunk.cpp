@@ -10,6 +10,8 @@
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/SlurChunk.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -120,7 +122,17 @@ CNoteChunk* CNoteChunksStorageType::GetNoteOnPos(int index) const {
 CStemChunk::CStemChunk(unsigned id, ENF_DURATION duration, int dots)
     : CDurationChunk(kTag, id, duration, dots), m_nStemLength(IsWholeOrLonger(GetDuration()) ? 0 : kDefaultLength) {}
 
-CStemChunk::~CStemChunk() = default;
+CStemChunk::~CStemChunk() {
+    // No slur or trill keeps a pointer to a stem that goes.
+    std::vector<CSlurChunkData*> slurs;
+    slurs.swap(m_Slurs);
+    for (CSlurChunkData* slur : slurs)
+        slur->ForgetStem(this);
+    std::vector<CTrillChunkData*> trills;
+    trills.swap(m_Trills);
+    for (CTrillChunkData* trill : trills)
+        trill->ForgetStem(this);
+}
 
 void CStemChunk::Select() {
     CDurationChunk::Select();

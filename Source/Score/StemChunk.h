@@ -8,10 +8,13 @@
 
 #include <climits>
 #include <list>
+#include <vector>
 
 namespace nv {
 
 class CScoreOperator;
+class CSlurChunkData;
+class CTrillChunkData;
 class CVerticalEventChunk;
 
 // The notes of a stem in ascending order of their full staff pitch (relation bits included; equal pitches keep
@@ -204,6 +207,9 @@ public:
     // Undoable: the side of the extra beams of a stem with more beams than its neighbours changes.
     void ChangeHalfBeamDirection(CScoreOperator* op);
     int GetBeamLength() const { return m_nBeamLength; }
+    // A beamed stem ends at the beam's height: up from its highest note when the beam lies above the chord's
+    // middle, else down from its lowest (at least one unit either way); then the heads take their sides again.
+    void SetBeamPos(int pitchEx) override;
     // A breve or a whole note counts as down; otherwise the length in use is 0 or negative.
     bool IsStemDown() const;
     // 0 for a breve or whole note; else the beam's length while beamed and set; else the stem length.
@@ -245,6 +251,17 @@ public:
     void AddNoteID(unsigned id);
     void AddLongChunkID(unsigned id);
 
+    // Slurs and trills over the stem (not owned). Both sides keep the link: AssociateSlur lists the slur once and
+    // lets the slur take the stem, DeassociateSlur drops it on both sides; the same for trills.
+    void AssociateSlur(CSlurChunkData* slur);
+    void DeassociateSlur(CSlurChunkData* slur);
+    const std::vector<CSlurChunkData*>& GetSlurs() const { return m_Slurs; }
+    void AssociateTrill(CTrillChunkData* trill);
+    void DeassociateTrill(CTrillChunkData* trill);
+    // Trill n (null outside the list).
+    CTrillChunkData* GetTrill(int n = 0) const;
+    int GetNumTrills() const { return static_cast<int>(m_Trills.size()); }
+
 private:
     struct SideRange {
         int highest = 0;
@@ -260,6 +277,8 @@ private:
     bool m_bDisplaced = false;
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
+    std::vector<CSlurChunkData*> m_Slurs;   // not owned
+    std::vector<CTrillChunkData*> m_Trills; // not owned
 };
 
 } // namespace nv

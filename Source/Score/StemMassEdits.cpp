@@ -4,6 +4,7 @@
 
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/SpanWalk.h"
 
 #include <unordered_set>
 #include <vector>
@@ -60,6 +61,8 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) 
             Flip(op, oldPitch, newPitch, false);
         ++processed;
     }
+    // The slurs over the stem take their place at the moved notes.
+    spanwalk::UpdateSlursPosition(op, this);
 }
 
 void CStemChunk::MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, NoteHeadType head) {

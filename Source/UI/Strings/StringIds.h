@@ -49,9 +49,12 @@
     X(IDS_DELETE_NOTE, 44048)                                                                                          \
     X(IDS_INSERT_TIE, 44050)                                                                                           \
     X(IDS_DELETE_TIE, 44052)                                                                                           \
+    X(IDS_DELETE_LEGATO, 44055)                                                                                        \
     X(IDS_CHANGE_TIME_SIGNATURE, 44068)                                                                                \
     X(IDS_CHANGE_KEY_SIGNATURE, 44069)                                                                                 \
     X(IDS_DELETE_CLEF, 44071)                                                                                          \
+    X(IDS_DELETE_TRILL, 44077)                                                                                         \
+    X(IDS_CHANGE_TRILL_ACCIDENTAL, 44078)                                                                              \
     X(IDS_INSERT_TUPLET, 44081)                                                                                        \
     X(IDS_DELETE_TUPLET, 44082)                                                                                        \
     X(IDS_DELETE_JUMP_SYMBOL, 44084)                                                                                   \
@@ -60,7 +63,9 @@
     X(IDS_INSERT_MULTI_MEASURE_REST, 44088)                                                                            \
     X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
     X(IDS_PASTE, 44093)                                                                                                \
+    X(IDS_SLUR_PROPERTIES, 44105)                                                                                      \
     X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
+    X(IDS_TRILL_PROPERTIES, 44107)                                                                                     \
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
     X(IDS_CREATE_STAFF, 44112)                                                                                         \
     X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
