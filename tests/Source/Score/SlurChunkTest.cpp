@@ -177,6 +177,8 @@ TEST_F(SlurScoreTest, StemsAreTheSlotsOfItsVoiceAndTheRightAnchorFollowsTheLast)
                 << "voice " << v.voice;
         }
     }
+    slur->GetRightEnd()->SetLogicalPos(30000);
+    m0->SortChunks();
     slur->ChangeVoice(nullptr, -1);
     slur->ReassociateStems();
     EXPECT_EQ(slur->GetNumVerticalEvents(), 4) << "the two stems of the second event make one run";
