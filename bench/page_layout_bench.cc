@@ -1,7 +1,8 @@
 // Page layout of whole scores: the page build of a part (bars broken into lines and pages, rows built, spanning
 // symbols re-placed) over the 1,000-bar by 8-row music score of the score-file benchmarks and over a denser
 // score of nine stems in every measure (as the measure benchmark has it); and the relayout that follows an edit
-// of one note in bar 500 (the bar is re-spaced, then the part's pages are rebuilt), for 100 and 1,000 bars.
+// of one note in bar 500 (the bar is re-spaced, then the part's pages are rebuilt, all of them or only those
+// around the bar), for 100 and 1,000 bars.
 #include <benchmark/benchmark.h>
 
 #include "Source/Score/Measure.h"
@@ -98,6 +99,25 @@ void BM_RelayoutAfterNoteEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RelayoutAfterNoteEdit)->Arg(100)->Arg(kBars)->Unit(benchmark::kMillisecond);
+
+// The same edit through the part's relayout after an edit in one bar: only the pages around the bar are built
+// again.
+void BM_LocalRelayoutAfterNoteEdit(benchmark::State& state) {
+    const int bars = static_cast<int>(state.range(0));
+    Score s(true, bars);
+    CSystem* bar = s.part->GetSystemManager()->GetSystemRef(static_cast<size_t>(std::min(500, bars / 2)));
+    CMeasure* measure = bar->GetMeasureRef(0);
+    auto* event = static_cast<CVerticalEventChunk*>(measure->GetChunks().front());
+    CDurationChunk* stem = event->GetStem(0);
+    bool eighth = true;
+    for (auto _ : state) {
+        stem->SetDurationDirect(eighth ? ENF_DURATION_16TH : ENF_DURATION_EIGHTH);
+        eighth = !eighth;
+        bar->Punctuate(nullptr);
+        s.part->RearrangePagesAfterEdit(bar);
+    }
+}
+BENCHMARK(BM_LocalRelayoutAfterNoteEdit)->Arg(100)->Arg(kBars)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -33,13 +33,19 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "score_view_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Made once and left to the end of the process: destroyed among the exit handlers it would outlive the
+    // platform's input devices and crash while the run ends.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class CBenchDocument : public nvtest::CTestScoreDocument, public nv::IOperationDocument, public nv::IScoreViewDocument {
 public:
-    CBenchDocument() { m_score.CreateScoreEmpty(this); }
+    // The benchmark owns the document: closing its last view must not delete it.
+    CBenchDocument() {
+        m_bAutoDelete = 0;
+        m_score.CreateScoreEmpty(this);
+    }
     nv::CScore* GetScore() override { return &m_score; }
     nv::CMidi* GetMidi() override { return nullptr; }
     void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }

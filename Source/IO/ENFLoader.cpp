@@ -21,11 +21,6 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-size_t TextLength(const char* text, size_t size) {
-    const void* nul = std::memchr(text, 0, size);
-    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : size;
-}
-
 struct ScopedFd {
     explicit ScopedFd(int f) : fd(f) {}
     ~ScopedFd() {

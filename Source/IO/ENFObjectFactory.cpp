@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/BreathChunk.h"
@@ -12,8 +13,10 @@
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/PedalChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreObject.h"
@@ -21,6 +24,8 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/TextChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/TrillChunk.h"
@@ -57,11 +62,11 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CClefChunk::kTag, 10, kMade, &CreateWithID<CClefChunk>},      // CClefChunk
         {CBeamChunk::kTag, 11, kNeverMade, nullptr}, // beam piece, rebuilt
         {CBeamChunkData::kTag, 12, kMade, &CreateWithID<CBeamChunkData>},      // CBeamChunkData
-        {kTempoSymbolTag, 13, kMade, nullptr},      // CTempoSymbolChunk(id, 0)
+        {kTempoSymbolTag, 13, kMade, &CreateWithID<CTempoSymbolChunk>},      // CTempoSymbolChunk(id, 0)
         {CDynaSymbolChunk::kTag, 14, kMade, &CreateWithID<CDynaSymbolChunk>},      // CDynaSymbolChunk(id, 0)
-        {kPedalTag, 15, kMade, nullptr},      // CPedalChunk
+        {kPedalTag, 15, kMade, &CreateWithID<CPedalChunk>},      // CPedalChunk
         {CBreathChunk::kTag, 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
-        {kRehearsalTag, 17, kMade, nullptr},      // CRehearsalChunk
+        {kRehearsalTag, 17, kMade, &CreateWithID<CRehearsalChunk>},      // CRehearsalChunk
         {kSlurPieceTag, 18, kNeverMade, nullptr}, // slur piece, rebuilt
         {kSlurDataTag, 19, kMade, &CreateWithID<CSlurChunkData>},      // CSlurChunkData
         {kSlurStartTag, 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
@@ -105,22 +110,22 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CTimeSignatureChunk::kTag, 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
         {CKeySignatureChunk::kTag, 63, kMade, &CreateWithID<CKeySignatureChunk>},      // CKeySignatureChunk
         {CJumpChunk::kTag, 64, kMade, &CreateWithID<CJumpChunk>},      // CJumpChunk
-        {kArpeggioTag, 65, kMade, nullptr},      // CArpeggioChunk
-        {kTextTag, 66, kMade, nullptr},      // CTextChunk
-        {kChanPressureTag, 67, kMade, nullptr},      // CChanPressureChunk
-        {kKeyPressureTag, 68, kMade, nullptr},      // CKeyPressureChunk
-        {kControlEvTag, 69, kMade, nullptr},      // CControlEvChunk
-        {kPitchBendTag, 70, kMade, nullptr},      // CPitchBendChunk
-        {kMetaEvTag, 71, kMade, nullptr},      // CMetaEvChunk
-        {kSysExEvTag, 72, kMade, nullptr},      // CSysExEvChunk
+        {kArpeggioTag, 65, kMade, &CreateWithID<CArpeggioChunk>},      // CArpeggioChunk
+        {kTextTag, 66, kMade, &CreateWithID<CTextChunk>},      // CTextChunk
+        {kChanPressureTag, 67, kMade, &CreateWithID<CChanPressureChunk>},      // CChanPressureChunk
+        {kKeyPressureTag, 68, kMade, &CreateWithID<CKeyPressureChunk>},      // CKeyPressureChunk
+        {kControlEvTag, 69, kMade, &CreateWithID<CControlEvChunk>},      // CControlEvChunk
+        {kPitchBendTag, 70, kMade, &CreateWithID<CPitchBendChunk>},      // CPitchBendChunk
+        {kMetaEvTag, 71, kMade, &CreateWithID<CMetaEvChunk>},      // CMetaEvChunk
+        {kSysExEvTag, 72, kMade, &CreateWithID<CSysExEvChunk>},      // CSysExEvChunk
         {CExpressionChunk::kTag, 73, kMade, &CreateWithID<CExpressionChunk>},      // CExpressionChunk
         {kLongTremoloDataTag, 74, kMade, nullptr},      // CLongTremoloChunkData
         {kLongTremoloPieceTag, 75, kNeverMade, nullptr}, // tremolo piece, rebuilt
-        {kProgramChangeTag, 76, kMade, nullptr},      // CProgramChangeChunk
+        {kProgramChangeTag, 76, kMade, &CreateWithID<CProgramChangeChunk>},      // CProgramChangeChunk
         {kPedalVisitTag, 77, kNeverMade, nullptr}, // visiting pedal mark, rebuilt
         {kLongPedalVisitTag, 78, kNeverMade, nullptr}, // visiting pedal mark, rebuilt
-        {kTempoMarkTag, kUnranked, kMade, nullptr}, // CTempoMarkChunk
-        {kTempoRubatoTag, kUnranked, kMade, nullptr}, // CTempoRubatoChunk
+        {kTempoMarkTag, kUnranked, kMade, &CreateWithID<CTempoMarkChunk>}, // CTempoMarkChunk
+        {kTempoRubatoTag, kUnranked, kMade, &CreateWithID<CTempoRubatoChunk>}, // CTempoRubatoChunk
     };
     // clang-format on
 }

@@ -8,13 +8,12 @@
 
 namespace nv {
 
-namespace {
-
-// The bytes of text up to its first zero byte.
 size_t TextLength(const char* text, size_t size) {
     const void* nul = std::memchr(text, 0, size);
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : size;
 }
+
+namespace {
 
 std::string ToUtf8(const char* text, size_t size, CEncodingConversion::Encoding from) {
     if (from == CEncodingConversion::UTF8)

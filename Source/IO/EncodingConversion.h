@@ -3,9 +3,13 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <cstddef>
 #include <string>
 
 namespace nv {
+
+// The bytes of text, at most size of them, up to its first zero byte.
+size_t TextLength(const char* text, size_t size);
 
 class CEncodingConversion {
 public:

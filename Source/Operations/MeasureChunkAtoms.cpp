@@ -10,9 +10,13 @@
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/PedalChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/TextChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -28,12 +32,42 @@ using atompath::Names;
 
 constexpr int kLevels = CScoreAtomOperation::kLevels;
 
+// The MIDI event symbols, by tag; meta events and system messages take their kind from the sub-kind.
+CMeasureChunk* CreateMidiChunk(unsigned tag, unsigned id, int subType) {
+    switch (tag) {
+    case CChanPressureChunk::kTag:
+        return new CChanPressureChunk(id);
+    case CKeyPressureChunk::kTag:
+        return new CKeyPressureChunk(id);
+    case CControlEvChunk::kTag:
+        return new CControlEvChunk(id);
+    case CPitchBendChunk::kTag:
+        return new CPitchBendChunk(id);
+    case CProgramChangeChunk::kTag:
+        return new CProgramChangeChunk(id);
+    case CMetaEvChunk::kTag:
+        return new CMetaEvChunk(id, static_cast<unsigned>(subType));
+    case CSysExEvChunk::kTag:
+        return new CSysExEvChunk(id, static_cast<unsigned>(subType));
+    default:
+        return nullptr;
+    }
+}
+
 // The measure symbols that the creation atom makes, by tag. Each gets its class's default properties; the
 // atoms that follow in the step (or the inverses that follow during undo) set the rest.
-CMeasureChunk* CreateMeasureChunk(unsigned tag, unsigned id, int) {
+CMeasureChunk* CreateMeasureChunk(unsigned tag, unsigned id, int subType) {
     if (tag == CVerticalEventChunk::kTag)
         return new CVerticalEventChunk(id);
-    return nullptr;
+    if (tag == CTextChunk::kTag)
+        return new CTextChunk(id);
+    if (tag == CRehearsalChunk::kTag)
+        return new CRehearsalChunk(id);
+    if (tag == CTempoMarkChunk::kTag)
+        return new CTempoMarkChunk(id);
+    if (tag == CTempoRubatoChunk::kTag)
+        return new CTempoRubatoChunk(id);
+    return CreateMidiChunk(tag, id, subType);
 }
 
 // The simple symbols that the simple creation atom makes, by tag.
@@ -44,6 +78,10 @@ CSimpleMeasureChunk* CreateSimpleMeasureChunk(unsigned tag, unsigned id, int sym
         return new CDynaSymbolChunk(id, symbolType);
     if (tag == CExpressionChunk::kTag)
         return new CExpressionChunk(id);
+    if (tag == CTempoSymbolChunk::kTag)
+        return new CTempoSymbolChunk(id, symbolType);
+    if (tag == CPedalChunk::kTag)
+        return new CPedalChunk(id, symbolType);
     return nullptr;
 }
 

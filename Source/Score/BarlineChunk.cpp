@@ -17,6 +17,7 @@
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,6 +74,13 @@ void CBarlineChunk::InsertSelfToSystem(CSystem* bar, bool begin) {
         m_pSystemAfter = bar;
     else
         m_pSystemBefore = bar;
+}
+
+int CBarlineChunk::GetNumber() const {
+    const CSystem* bar = m_pSystemAfter ? m_pSystemAfter : m_pSystemBefore;
+    if (CSystemManager* manager = bar ? bar->GetSystemManager() : nullptr)
+        manager->RenumberBarlinesIfStale();
+    return m_nNumber;
 }
 
 void CBarlineChunk::RemoveSelfFromSystem(CSystem* bar, CScoreObjectList* removed) {
@@ -433,7 +441,7 @@ void CBarlineChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool wi
     IPropertiesOwner* doc = m_pPart ? m_pPart->GetDocProperties() : nullptr;
     const int numberFirst = doc ? doc->GetPropertyValue_int(kSettingNumberFirstMeasure) : 1;
     const int appearance = doc ? doc->GetPropertyValue_int(kSettingMeasureNumbers) : 2;
-    int number = copy ? -1 : m_nNumber;
+    int number = copy ? -1 : GetNumber();
     if (!m_pSystemBefore && !numberFirst)
         number = -1;
     const bool shown = appearance == 2 || (appearance == 1 && opensLine);

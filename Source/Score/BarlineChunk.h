@@ -58,7 +58,9 @@ public:
     CPart* GetPart() const { return m_pPart; }
     void SetPart(CPart* part) { m_pPart = part; }
 
-    int GetNumber() const { return m_nNumber; }
+    // The number of the bar this barline begins. After bars came or went the part numbers its bars again on the
+    // first read, so that a run of insertions pays for the numbering once.
+    int GetNumber() const;
     void SetNumber(int number) { m_nNumber = number; }
     BarlineType GetType() const { return m_eType; }
     unsigned GetAltRepeatMask() const { return m_nAltRepeatMask; }

@@ -672,18 +672,4 @@ void CBeamChunk::CalculateDrawingData(const CDurationChunk* prev, const CDuratio
     }
 }
 
-// --- the stem's end at its beam ---
-
-void CStemChunk::SetBeamPos(int pitchEx) {
-    const long long top = static_cast<long long>(GetHiPitch()) * 256;
-    const long long bottom = static_cast<long long>(GetLoPitch()) * 256;
-    long long length = 0;
-    if (2LL * pitchEx >= top + bottom)
-        length = std::max<long long>(1, pitchEx - top);
-    else
-        length = std::min<long long>(-1, pitchEx - bottom);
-    m_nBeamLength = static_cast<int>(std::clamp<long long>(length, -kMaxLength, kMaxLength));
-    ManageNoteSides();
-}
-
 } // namespace nv

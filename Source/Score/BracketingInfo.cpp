@@ -154,6 +154,9 @@ void CBracketingInfo::SetBracketing(CScoreOperator* op) {
     for (const CBracketingInfoStaff& entry : m_Staffs)
         if (entry.m_pStaff && entry.m_nFlags != entry.m_pStaff->GetBracketing())
             entry.m_pStaff->SetBracketing(op, entry.m_nFlags);
+    // Pedal marks keep copies on the other staves of their grand staff: the groups may have changed.
+    if (CSystemManager* manager = m_pPart ? m_pPart->GetSystemManager() : nullptr)
+        manager->ChceckPedals();
     if (op)
         op->FinishOperation();
 }

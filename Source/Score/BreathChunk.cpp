@@ -33,8 +33,9 @@ int CBreathChunk::GetMainCommand(CStaffRect*) {
     return kCommand;
 }
 
-void CBreathChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
-    // The simple symbols' rectangle is made by the page layout pass.
+void CBreathChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit,
+                                            std::list<int>& indexes, int flags) {
+    CSimpleMeasureChunk::CalculateChunkRectangles(pool, xOffset, unit, indexes, flags);
 }
 
 } // namespace nv

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/MeasureEditAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/VoiceAtoms.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -155,6 +156,8 @@ void CDurationChunk::SetParamDirect(StemParamType param, int value) {
         break;
     case STEM_PARAM_DRAW_PRIORITY:
         m_nDrawPriority = static_cast<unsigned char>(value);
+        if (m_pVerticalEvent)
+            m_pVerticalEvent->ManageStemPositions();
         break;
     case STEM_PARAM_DURATION:
         SetDurationDirect(static_cast<ENF_DURATION>(value));
@@ -236,6 +239,8 @@ void CDurationChunk::SetDurationDirect(ENF_DURATION duration) {
     if (!IsValidDuration(duration))
         return;
     m_eDuration = duration;
+    if (m_pVerticalEvent)
+        m_pVerticalEvent->ManageStemPositions();
     if (CDurationChunk* pair = GetTremoloPair(); pair && pair != this && pair->GetDuration() != duration)
         pair->SetDurationDirect(duration);
 }
@@ -331,6 +336,32 @@ void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {
     op->BeginOperation(IDS_CHANGE_NUMBER_OF_DOTS);
     op->ExecuteAtom(new COpStemParamChg(this, STEM_PARAM_DOTS, dots));
     op->FinishOperation();
+}
+
+void CDurationChunk::ChangeVoice(CScoreOperator* op, int voice) {
+    if (voice == GetVoice())
+        return;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpDurationChunkVoice(this, voice));
+    else
+        COpDurationChunkVoice::DoIt(this, voice);
+    if (GetVoice() != voice)
+        return; // refused: a voice outside 0..3 or a chunk in no event
+    // The stems of one beam stand in one voice.
+    if (CBeamChunkData* beam = GetBeam()) {
+        const std::vector<CDurationChunk*> stems = beam->GetStems();
+        for (CDurationChunk* stem : stems)
+            if (stem != this)
+                stem->ChangeVoice(op, voice);
+    }
+    // A tuplet that this chunk opens takes its voice; the list may change while they do.
+    std::vector<CTupletChunkData*> tuplets;
+    for (int i = 0; i < GetNumTuplets(); ++i)
+        tuplets.push_back(GetTuplet(i));
+    for (CTupletChunkData* tuplet : tuplets)
+        if (tuplet && !tuplet->GetStems().empty() && tuplet->GetStems().front() == this && tuplet->GetVoice() != voice)
+            tuplet->ChangeVoice(op, voice);
+    CChunk::ChangeVoice(op, voice);
 }
 
 } // namespace nv

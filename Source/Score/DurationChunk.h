@@ -102,6 +102,10 @@ public:
     // Its own highlight, else the vertical event's.
     bool IsHighlighted() const override;
     int GetVoice() const override { return m_nVoice; }
+    // Undoably moves the chunk to the voice's slot of its vertical event (the occupant takes the old slot); the
+    // other stems of its beam and the tuplets it opens follow. A chunk already in that voice changes nothing,
+    // which also ends the walk through the beam's stems.
+    void ChangeVoice(CScoreOperator* op, int voice) override;
 
     // The slot index; when the draw priority is still 0 it becomes voice + 1.
     virtual void SetVoice(int voice);

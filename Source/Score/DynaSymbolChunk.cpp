@@ -176,8 +176,9 @@ void CDynaSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
     dc->RestoreColor(1);
 }
 
-void CDynaSymbolChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
-    // The simple symbols' rectangle is made by the page layout pass.
+void CDynaSymbolChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit,
+                                                std::list<int>& indexes, int flags) {
+    CSimpleMeasureChunk::CalculateChunkRectangles(pool, xOffset, unit, indexes, flags);
 }
 
 bool CDynaSymbolChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {

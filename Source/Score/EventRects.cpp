@@ -2,6 +2,7 @@
 // whole staff height, a stem's with its heads and flag, a rest's by its value, each note's head and accidental,
 // and the areas above and below that take articulations and fermatas. Horizontal values are layout units along
 // the row, vertical values staff pitch numbers shifted left by 8 bits.
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/HiddenSymbolsMode.h"
 #include "Source/Score/Measure.h"
@@ -207,6 +208,8 @@ void CVerticalEventChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* poo
         r.right = r.left + minimum;
     rect->SetBounds(r);
     indexes.push_back(index);
+    if (m_pArpeggio && (!m_pArpeggio->IsHidden() || IsHiddenSymbolsModeOn()))
+        m_pArpeggio->CalculateChunkRectangles(pool, ex, lineDistance, indexes, flags);
 }
 
 } // namespace nv

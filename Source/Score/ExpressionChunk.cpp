@@ -42,8 +42,9 @@ void CExpressionChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
     dc->RestoreColor(1);
 }
 
-void CExpressionChunk::CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) {
-    // The simple symbols' rectangle is made by the page layout pass.
+void CExpressionChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit,
+                                                std::list<int>& indexes, int flags) {
+    CSimpleMeasureChunk::CalculateChunkRectangles(pool, xOffset, unit, indexes, flags);
 }
 
 bool CExpressionChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {

@@ -6,6 +6,8 @@
 
 namespace nv {
 
+class CENFLoader;
+
 struct CGuitarChunkData {
     static constexpr int kMaxStrings = 16;
 
@@ -17,6 +19,10 @@ struct CGuitarChunkData {
     uint8_t diagramSize = 0;           // strings in the high nibble, horizontal lines (nut included) in the low one
     uint8_t firstFret = 0;             // low nibble: the fret of the diagram's first row; high nibble: flags
     uint16_t shapes[kMaxStrings] = {}; // per string from the left: fret, mark, barre (see the drawer)
+
+    // The record's stored form: root, bass, the three name fields as strings, diagram size, first fret and
+    // the shape words of as many strings as the diagram size gives; the other words keep their values.
+    void Load(CENFLoader& loader);
 
     int GetStrings() const { return diagramSize >> 4; }
     int GetLines() const { return diagramSize & 0x0F; }

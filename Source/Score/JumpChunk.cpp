@@ -8,8 +8,10 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <cstdint>
@@ -119,6 +121,41 @@ void CJumpChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
 int CJumpChunk::GetMainCommand(CStaffRect*) {
     const unsigned kind = static_cast<unsigned>(m_eType);
     return kind >= 1 && kind <= 12 ? kCommands[kind - 1] : kSegnoCommand;
+}
+
+void CJumpChunk::SetHidden(CScoreOperator* op, bool hidden) {
+    if (!CScoreOperator::IsRecording(op) || !m_pBarline) {
+        SetHiddenDirect(hidden);
+        return;
+    }
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
+    op->ExecuteAtom(new COpHideJumpSymbol(this, hidden));
+    op->FinishOperation();
+}
+
+void CJumpChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) {
+    if (!pool || !rect)
+        return;
+    const int index = pool->Take();
+    pool->GetAt(index)->Set(rect->GetAnchorX(), m_nVerticalPos, static_cast<ESMoveType>(3), this, 0);
+    indexes.push_back(index);
+}
+
+bool CJumpChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) {
+    if (!handle)
+        return false;
+    // The sign follows the pointer: its offset moves by as much as the pointer moved from the handle.
+    SetPos(op, x + m_nOffset - handle->GetX(), y);
+    return true;
+}
+
+bool CJumpChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if (extra & 0x1)
+        return true;
+    if (modeBits & kDeleteMode)
+        return command == 0 || (command >= 16462 && command <= 16467) || (command >= 16470 && command <= 16472) ||
+               command == 16559 || command == 16560;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }
 
 } // namespace nv

@@ -59,6 +59,14 @@ public:
     // One undo step that records the position and the visibility for undo, then deletes the sign; the answer
     // is the deletion's.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // One undo step that shows or hides the sign.
+    void SetHidden(CScoreOperator* op, bool hidden);
+    // One handle at the rectangle's x and the sign's height; dragging it moves the sign both ways.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    // With extra bit 0; in delete mode for the jump commands and 0; in insert mode with hidden symbols shown for
+    // command 0.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
 
     // Record: kind byte, barline id, offset, height (both signed 32-bit), hidden byte.
     void Load(CENFLoader& loader) override;

@@ -52,7 +52,7 @@ void CLongChunkEnd::Move(CENFStaff* row, int pos, CScoreOperator* op) {
     const int index = row->FindMeasure(measure);
     if (pos < 0 && index > 0) {
         if (CMeasure* previous = measure->GetPrevMeasure()) {
-            ChangeMeasure(this, previous, op);
+            nv::ChangeMeasure(this, previous, op);
             measure = previous;
             pos += ((-pos + kFull - 1) / kFull) * kFull; // into 0..32767
             if (pos >= kFull)
@@ -62,7 +62,7 @@ void CLongChunkEnd::Move(CENFStaff* row, int pos, CScoreOperator* op) {
         }
     } else if (pos > kFull && index >= 0 && index + 1 < row->GetNumOfMeasures()) {
         if (CMeasure* next = measure->GetNextMeasure()) {
-            ChangeMeasure(this, next, op);
+            nv::ChangeMeasure(this, next, op);
             measure = next;
             pos -= ((pos - 1) / kFull) * kFull; // into 1..32768
         } else {

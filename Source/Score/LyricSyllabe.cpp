@@ -2,6 +2,9 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Encoding.h"
+#include "Source/Score/Pagging/TextDataDrawer.h"
+#include "Source/Score/TextData.h"
 
 namespace nv {
 
@@ -42,6 +45,33 @@ void CLyricSyllabe::LoadSelf(CENFLoader& loader) {
     m_nLine = ReadByte(loader);
     m_cSeparator = static_cast<char>(ReadByte(loader));
     m_strText = loader.GetStringMFC(CEncodingConversion::UTF8);
+}
+
+bool CLyricSyllabe::JoinWith(const CLyricSyllabe& other) {
+    if (m_bEmpty) {
+        if (other.m_bEmpty)
+            return false;
+        *this = other;
+        return true;
+    }
+    if (!other.m_bEmpty) {
+        m_strText += other.m_strText;
+        m_cSeparator = other.m_cSeparator;
+    }
+    return true;
+}
+
+void CLyricSyllabe::RecalculateSize(CDC* dc, CETextStyleMgr* styles) {
+    if (m_strText == CString("_") || m_strText == CString("-")) {
+        m_nWidth = 0;
+        return;
+    }
+    if (!dc || !styles)
+        return;
+    CTextData text(Utf8ToUtf32(std::string(m_strText.GetString(), static_cast<size_t>(m_strText.GetLength()))),
+                   kLyricStyle);
+    CTextDataDrawer drawer(dc, &text, styles, 100.0, false);
+    m_nWidth = drawer.GetTextWidthFast();
 }
 
 CString CLyricSyllabe::GetDescription() const {

@@ -5,11 +5,16 @@
 
 namespace nv {
 
+class CDC;
 class CENFLoader;
 class CENFSaver;
+class CETextStyleMgr;
 
 class CLyricSyllabe {
 public:
+    // The text style lyrics are drawn and measured in.
+    static constexpr int kLyricStyle = 1;
+
     // Empty: no text, separator ' ', line 0.
     CLyricSyllabe() = default;
     // Empty exactly when the text is.
@@ -20,6 +25,12 @@ public:
     void SaveSelf(CENFSaver& saver) const;
     // A marker 1 makes the syllable empty and leaves the other fields as they were.
     void LoadSelf(CENFLoader& loader);
+
+    // An empty syllable becomes a copy of a non-empty other (false when both are empty); a non-empty one takes
+    // other's text after its own and other's separator (nothing for an empty other); true.
+    bool JoinWith(const CLyricSyllabe& other);
+    // The drawn width at zoom 100 in the lyric style (style 1); 0 for "_" and "-", which draw from the event's x.
+    void RecalculateSize(CDC* dc, CETextStyleMgr* styles);
 
     // A debugging line.
     CString GetDescription() const;

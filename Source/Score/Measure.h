@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 
 namespace nv {
 
 class CBarlineChunk;
 class CClefChunk;
+class CDC;
 enum ClefType : unsigned;
 class CDurationChunk;
 class CDynaSymbolChunk;
@@ -194,6 +196,13 @@ public:
     void ScaleChunksPositions(int from, int to, CScoreOperator* op);
     // Without undo: every symbol joins target.
     void MoveAllChunksTo(CMeasure* target);
+    // Every pedal mark of the measure checks its copies on the other staves of its grand staff.
+    void CheckPedals();
+    // Texts measure themselves again (at zoom 100) with dc.
+    void RecalculateTextsSizes(CDC* dc);
+    // Texts in the style that goes fall back to style 0; the selected texts take the style.
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
     // Tempo marks and texts move to target.
     void MoveTextAndTempo(CScoreOperator* op, CMeasure* target);
     // Staff geometry (adapted between normal and ossia rows), then the line layout, then visibility and the
@@ -441,6 +450,10 @@ public:
     void FindNeighbours(CDurationChunk* c, int v, CDurationChunk*& prev, CDurationChunk*& next) const;
     // Every stem in slots 1 and 3 flips its direction.
     void AutoStemDirs(CScoreOperator* op);
+    // Every vertical event places its chunks and accidentals anew (the chord organiser).
+    void RecalculateAllVEs();
+    // The staff pitch (own-staff relation) of a letter in an octave under the clef in force at the position.
+    int GetPitchForMusicNote(int logicalPos, int letter, int octave) const;
     // Renumbers the voices of every event (grace events last, from the end); unless graceOnly or thisOnly the
     // renumbering goes on through the following measures of the row and the grace events of the previous one.
     void ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly);
@@ -484,6 +497,15 @@ public:
     bool NormalizeVelocity(CScoreOperator* op, double x);
     // Every event whose base velocity is not the default gets the default; answers whether any changed.
     bool ClearVelocity(CScoreOperator* op);
+    // The metronome marks' tempos drawn towards their mean by x (0 < x < 1), held to 30..200; every rubato
+    // mark goes; every tempo word of the kind takes the value. The first two answer whether anything changed.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    // Every event's arpeggio takes the duration property.
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    // Texts whose style is a key of styles take the mapped style.
+    void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);
     // In every slot of every vertical event: stems (when stems) and rests (when rests) get the parameter.
     void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
     // Every vertical event that holds a selected chunk puts the articulation mark on its selected stems.

@@ -90,6 +90,27 @@ public:
     // sign-extended: orders symbols across bars. Requires a parent measure in a bar.
     long long GetFullLogicalPos() const;
 
+    // The score time of the symbol's place, interpolated between the vertical events before and after it (the
+    // measure's start and end without them); 0 without a measure or when the two don't follow each other.
+    unsigned GetTimePosFromPosition() const;
+    // Undoable moves: to another logical position (the move atom when op records, else at once), into another
+    // measure (ChangeMeasure alone, nothing when m is the parent) and both.
+    void MoveTo(CScoreOperator* op, int pos);
+    void MoveTo(CScoreOperator* op, CMeasure* m, int pos);
+    void ChangeMeasure(CScoreOperator* op, CMeasure* m);
+    // One undo step that shows or hides the symbol.
+    void SetHidden(CScoreOperator* op, bool hidden);
+    // The free-text name through its atom (at once without a recording operator).
+    void SetUncommonName(CScoreOperator* op, const CString& name);
+    // Made visible first (its own step), then deleted, so that undo brings it back as it was.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // Brings both symbols to one logical position where both may stand: this one to other's, else both to
+    // what this one proposes, else both to what other proposes; false, moving nothing, when none fits.
+    bool LevelWith(CScoreOperator* op, CMeasureChunk* other);
+    // A drag of the handle of kind 1 moves the symbol to the x (held to the measure, and to where it may stand);
+    // kind 8, the lyric base line, sets the lyric base position of the line's first measure.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+
     // The parent measure's id parked while loading; SetParentID prepares the id lists first when needed.
     void SetParentID(unsigned id);
     unsigned GetParentID_Load() const;
@@ -120,6 +141,15 @@ public:
 
     int GetBasePitchEx() const { return m_nBasePitchEx; }
     void SetBasePitchExDirect(int pitchEx) { m_nBasePitchEx = pitchEx; }
+    // Through the height atom (at once without a recording operator).
+    void SetBasePitchEx(CScoreOperator* op, int pitchEx);
+    // The height and the visibility are recorded first, then the measure symbol's removal.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // The base pitchEx through its atom.
+    void SetPitchEx(CScoreOperator* op, int pitchEx) override { SetBasePitchEx(op, pitchEx); }
+    // Dragging the handle (kind 7) sets the height and the position; past either end of the measure the symbol
+    // goes one bar further (unless the measure opens or closes the page line).
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
 
 private:
     int m_nBasePitchEx;
@@ -142,6 +172,10 @@ public:
     virtual int GetHeightBelow() const { return 1; }
     // Recomputes the width factor (and what else the class derives from its text or type).
     virtual void CheckLen() = 0;
+    // One rectangle from half a unit left of the symbol's x to width factor units right of it, the heights
+    // above and below around the base pitchEx.
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit, std::list<int>& indexes,
+                                  int flags) override;
     // One undo step: the base pitchEx is recorded (so that undo of the deletion, which re-creates the symbol
     // with its class's defaults, gives it back), then the symbol is deleted. Answers whether it was.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;

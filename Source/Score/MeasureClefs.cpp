@@ -10,6 +10,7 @@
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
 
 #include <vector>
 
@@ -94,7 +95,7 @@ void CMeasure::SetupClefAndSignaturesinVEs() {
             continue;
         }
         // Events are the only symbols that take a clef; their tag says so without a cast through the hierarchy.
-        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+        if (chunk->GetTag() != CVerticalEventChunk::kTag && chunk->GetTag() != CVisitingVe::kTag)
             continue;
         auto* event = static_cast<CVeBaseChunk*>(chunk);
         event->SetClef(current == m_pBeginingClef ? nullptr : current);
@@ -135,7 +136,7 @@ void CMeasure::InsertBeginingClef(CClefChunk* model, unsigned id) {
 bool CMeasure::RemoveClefReferences(CClefChunk* clef) {
     bool onlyThatClef = true;
     for (CMeasureChunk* chunk : m_Chunks) {
-        if (chunk->GetTag() != CVerticalEventChunk::kTag)
+        if (chunk->GetTag() != CVerticalEventChunk::kTag && chunk->GetTag() != CVisitingVe::kTag)
             continue;
         auto* event = static_cast<CVeBaseChunk*>(chunk);
         if (!event->GetOwnClef())

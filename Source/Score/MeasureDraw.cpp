@@ -8,6 +8,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
 
 #include <climits>
 
@@ -64,6 +65,9 @@ void CMeasure::DrawLedgerLines(CScoreDC* dc) {
     const int bottomLine = m_nLineOffset;
     const int topLine = bottomLine + 2 * m_nLineCount - 2;
     for (const auto& chunk : m_Chunks) {
+        // A visiting event draws its host's lines of the notes that stand on this staff.
+        if (chunk->GetTag() == CVisitingVe::kTag)
+            static_cast<CVisitingVe*>(chunk)->DrawLedgerLines(dc);
         if (chunk->GetTag() != CVerticalEventChunk::kTag)
             continue;
         auto* event = static_cast<CVerticalEventChunk*>(chunk);

@@ -14,6 +14,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -76,9 +77,13 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
         selectedOnly && m_pBeginingClef && m_pBeginingClef->GetParentMeasure() == this ? m_pBeginingClef : nullptr;
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
-    for (CMeasureChunk* chunk : m_Chunks)
+    for (CMeasureChunk* chunk : m_Chunks) {
+        // Visiting events and visiting pedal copies are rebuilt from their hosts and marks, never written.
+        if (chunk->GetTag() == CVisitingVe::kTag || chunk->GetTag() == kPedalVisitTag)
+            continue;
         if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaEvTag && chunk != ownBeginingClef))
             saved.push_back(chunk);
+    }
     // The key signature is written with the measure where it starts.
     CKeySignatureChunk* ownKey = m_pKeySignature && m_pKeySignature->IsFirst(this) ? m_pKeySignature : nullptr;
 

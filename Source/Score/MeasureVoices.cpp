@@ -116,6 +116,20 @@ void CMeasure::FindNeighbours(CDurationChunk* c, int v, CDurationChunk*& prev, C
     next = FindNextStemInVoice(c, v);
 }
 
+void CMeasure::RecalculateAllVEs() {
+    for (CVerticalEventChunk* ve : VerticalEvents(*this))
+        ve->ManageStemPositions();
+}
+
+int CMeasure::GetPitchForMusicNote(int logicalPos, int letter, int octave) const {
+    const CClefChunk* clef = GetClefForPos(logicalPos);
+    if (!clef)
+        clef = GetBeginingClef();
+    if (!clef)
+        return 0;
+    return staffpitch::kThisStaff | (clef->GetStaffPitchForLetterPitch(letter, octave) & 0xFFFF);
+}
+
 void CMeasure::AutoStemDirs(CScoreOperator* op) {
     for (const CVerticalEventChunk* ve : VerticalEvents(*this))
         for (int s : {1, 3})

@@ -251,6 +251,10 @@ public:
     CLongChunkData* TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden, bool below) override;
     // Removes the outgoing tie.
     void DeleteTie(CScoreOperator* op);
+    // Whether this note and a note of another stem may share one head: the score lets notes overlap (document
+    // setting "Overlap notes"), neither is a breve or whole note, both or neither are half notes, and the
+    // dots agree.
+    bool CanOverlapWith(const CNoteChunk* other) const;
 
     // --- MIDI pitch on the staff ---
     // Writes the pitch on this note and the notes tied to it, and rewrites the other notes of the measures the

@@ -65,6 +65,7 @@ void CStemChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool withN
         const int dotX = x + head * 3 / 4 + (HasNotesOnSide(false) ? head : 0);
         dc->DrawStemDots(dotX, GetDots(), static_cast<int>(positions.size()), positions.data());
     }
+    DrawCrossStaffVoicingLines(dc, flags);
     dc->RestoreColor(1);
 }
 

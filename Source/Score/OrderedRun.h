@@ -7,9 +7,12 @@
 // run, so that opening a long score stays linear in its length.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <list>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -22,7 +25,7 @@ public:
     size_t size() const { return m_Items.size(); }
     T* front() const { return m_Items.empty() ? nullptr : m_Items.front(); }
     T* back() const { return m_Items.empty() ? nullptr : m_Items.back(); }
-    bool Contains(const T* item) const { return m_Places.count(item) != 0; }
+    bool Contains(const T* item) const { return m_Places.Find(item) != nullptr; }
 
     // Each answers false, changing nothing, when the item is already a member.
     bool Append(T* item) { return Place(m_Items.end(), item); }
@@ -45,11 +48,10 @@ public:
     template <class Key> bool InsertInOrderAfter(T* item, const T* before, Key key) {
         if (Contains(item))
             return false;
-        const auto place = before ? m_Places.find(before) : m_Places.end();
-        if (place != m_Places.end()) {
+        if (const auto* place = before ? m_Places.Find(before) : nullptr) {
             const auto k = key(item);
-            const auto next = std::next(place->second);
-            if (!(key(*place->second) > k) && (next == m_Items.end() || key(*next) > k))
+            const auto next = std::next(*place);
+            if (!(key(**place) > k) && (next == m_Items.end() || key(*next) > k))
                 return Place(next, item);
         }
         return InsertInOrder(item, key);
@@ -57,16 +59,16 @@ public:
 
     // False when the item is not a member.
     bool Remove(const T* item) {
-        const auto place = m_Places.find(item);
-        if (place == m_Places.end())
+        const auto* place = m_Places.Find(item);
+        if (!place)
             return false;
-        m_Items.erase(place->second);
-        m_Places.erase(place);
+        m_Items.erase(*place);
+        m_Places.Erase(item);
         return true;
     }
     void Clear() {
         m_Items.clear();
-        m_Places.clear();
+        m_Places.Clear();
     }
 
     // A stable sort by key; members keep their places (list nodes are relinked, not copied).
@@ -78,12 +80,102 @@ private:
     bool Place(typename List::iterator at, T* item) {
         if (Contains(item))
             return false;
-        m_Places.emplace(item, m_Items.insert(at, item));
+        m_Places.Insert(item, m_Items.insert(at, item));
         return true;
     }
 
+    // Where each member stands in the list, by its address: an open-addressed table in one block, so that a
+    // member joining costs no allocation of its own and a lookup reads one or two neighbouring slots. Removal
+    // moves the entries that follow up (no tombstones), so lookups stay short however members come and go.
+    class CPlaces {
+    public:
+        using Place = typename List::iterator;
+
+        const Place* Find(const T* item) const {
+            if (!item)
+                return m_bHasNull ? &m_NullPlace : nullptr;
+            if (m_Slots.empty())
+                return nullptr;
+            for (size_t slot = SlotOf(item);; slot = Next(slot)) {
+                if (m_Slots[slot].first == item)
+                    return &m_Slots[slot].second;
+                if (!m_Slots[slot].first)
+                    return nullptr;
+            }
+        }
+        // The item must not be in the table.
+        void Insert(const T* item, Place place) {
+            // An empty slot is a null address, so a null member is kept beside the table.
+            if (!item) {
+                m_bHasNull = true;
+                m_NullPlace = place;
+                return;
+            }
+            if ((m_nSize + 1) * 4 > m_Slots.size() * 3)
+                Grow();
+            size_t slot = SlotOf(item);
+            while (m_Slots[slot].first)
+                slot = Next(slot);
+            m_Slots[slot] = {item, place};
+            ++m_nSize;
+        }
+        void Erase(const T* item) {
+            if (!item)
+                m_bHasNull = false;
+            if (m_Slots.empty() || !item)
+                return;
+            size_t slot = SlotOf(item);
+            while (m_Slots[slot].first != item) {
+                if (!m_Slots[slot].first)
+                    return;
+                slot = Next(slot);
+            }
+            // Every entry after the hole whose probe passes through the hole moves into it.
+            for (size_t next = Next(slot); m_Slots[next].first; next = Next(next)) {
+                const size_t home = SlotOf(m_Slots[next].first);
+                if (((next - home) & Mask()) >= ((next - slot) & Mask())) {
+                    m_Slots[slot] = m_Slots[next];
+                    slot = next;
+                }
+            }
+            m_Slots[slot] = {};
+            --m_nSize;
+        }
+        void Clear() {
+            m_Slots.clear();
+            m_nSize = 0;
+            m_bHasNull = false;
+        }
+
+    private:
+        size_t Mask() const { return m_Slots.size() - 1; }
+        size_t Next(size_t slot) const { return (slot + 1) & Mask(); }
+        size_t SlotOf(const T* item) const {
+            // Fibonacci hashing of the address; the low bits of an address are all alike.
+            const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(item));
+            return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> m_nShift);
+        }
+        void Grow() {
+            std::vector<std::pair<const T*, Place>> old(m_Slots.empty() ? 8 : m_Slots.size() * 2);
+            old.swap(m_Slots);
+            m_nShift = 64;
+            for (size_t size = m_Slots.size(); size > 1; size /= 2)
+                --m_nShift;
+            m_nSize = 0;
+            for (const auto& entry : old)
+                if (entry.first)
+                    Insert(entry.first, entry.second);
+        }
+
+        std::vector<std::pair<const T*, Place>> m_Slots;
+        size_t m_nSize = 0;
+        unsigned m_nShift = 64;
+        bool m_bHasNull = false;
+        Place m_NullPlace{};
+    };
+
     List m_Items;
-    std::unordered_map<const T*, typename List::iterator> m_Places;
+    CPlaces m_Places;
 };
 
 } // namespace nv

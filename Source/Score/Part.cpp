@@ -377,6 +377,16 @@ void CPart::RearrangePages(bool continuous) {
         m_pSystemManager->ArrangeToPages((*m_pPages), m_PageTemplates, continuous);
 }
 
+void CPart::RearrangePagesAfterEdit(CSystem* bar) {
+    if (!m_pSystemManager)
+        return;
+    const bool longView = m_pScore && m_pScore->GetViewMode() == CScore::vmLong;
+    if (longView || !bar || !m_pSystemManager->ArrangeToPagesFrom(*m_pPages, m_PageTemplates, bar))
+        m_pSystemManager->ArrangeToPages(*m_pPages, m_PageTemplates, longView);
+    if (m_pScore)
+        m_pScore->AdvanceLayoutCounter();
+}
+
 int CPart::GetNumberOfPages() const {
     return m_pPages->Count();
 }

@@ -7,11 +7,13 @@
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/ScoreObject.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace nv {
 
+class CDC;
 class CBarlineChunk;
 class CChunk;
 class CENFPage;
@@ -119,6 +121,15 @@ public:
 
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    // The manager's tempo and text commands.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);
+    void RecalculateTextsSizes(CDC* dc);
 
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }
@@ -145,6 +156,9 @@ public:
     void RearrangePages();
     // The page builder over the part's bars, templates and pages; continuous lays every bar on one line.
     void RearrangePages(bool continuous);
+    // After an edit inside one bar: the pages around it are rebuilt, the rest kept (every page is rebuilt in the
+    // long view or when the bar is on none).
+    void RearrangePagesAfterEdit(CSystem* bar);
     PagesStorageType& GetPages() { return *m_pPages; }
     const PagesStorageType& GetPages() const { return *m_pPages; }
     void AddPagesToRef(std::vector<CENFPage*>& pages) const;

@@ -155,6 +155,12 @@ bool CRestChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
     return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
 }
 
+void CRestChunk::SetBasePitchDirect(int staffPitch) {
+    m_nBasePitch = staffPitch;
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->ManageStemPositions();
+}
+
 int CRestChunk::GetWidth() const {
     switch (GetDuration()) {
     case ENF_DURATION_BREVE:

@@ -40,8 +40,8 @@ public:
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
 
     int GetBasePitch() const { return m_nBasePitch; }
-    // Stores the position.
-    void SetBasePitchDirect(int staffPitch) { m_nBasePitch = staffPitch; }
+    // Stores the position; the vertical event places its chunks anew.
+    void SetBasePitchDirect(int staffPitch);
     // Through the position atom when the operator records, else at once.
     void SetBasePitch(CScoreOperator* op, int staffPitch);
     // Moves the rest by steps; a rest keeps its staff (staffDelta is not used).

@@ -21,6 +21,7 @@
 
 namespace nv {
 
+class CDC;
 enum ENF_DURATION : int;
 
 class CDrumSet;
@@ -158,6 +159,16 @@ public:
     void SetupTimePositions();
     // Every dynamic mark of the kind in every part gets the volume, as one undo step.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    // The parts' tempo commands, each as one undo step; the first two answer whether any part changed.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    // Every arpeggio takes the duration property, inside the caller's step.
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    // The parts' text commands, inside the caller's step.
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RecalculateTextsSizes(CDC* dc);
 
     // --- Files ---
 

@@ -42,9 +42,13 @@ constexpr int kLoadSteps = 8;
 constexpr int kLongestDuration = 1;
 constexpr int kShortestDuration = 9;
 
-void ShowError(unsigned id) {
+// The box names the file in its caption, so that the user knows which of several files opened at once failed;
+// a stream without a file keeps the application's name there.
+void ShowError(unsigned id, const CString& path) {
     CWnd* mainWnd = AfxGetMainWnd();
-    MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, GetMFCString(id).GetString(), nullptr, MB_ICONSTOP);
+    const CString caption = path.IsEmpty() ? CString() : FileName(path);
+    MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, GetMFCString(id).GetString(),
+                caption.IsEmpty() ? nullptr : caption.GetString(), MB_ICONSTOP);
 }
 
 // Keeps the old drum set of the file at hand for the staff records while the file is read.
@@ -281,7 +285,7 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
         return false;
     // Files of a newer program, and files older than this reader (ENF 1.x), are refused by version.
     if (loader.GetVersion() >= kFirstUnknownVersion || loader.GetVersion() < kFirstVersion) {
-        ShowError(IDS_INCORRECT_FILE_VERSION);
+        ShowError(IDS_INCORRECT_FILE_VERSION, loader.GetPath());
         return false;
     }
 
@@ -291,7 +295,7 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
     message.Format(GetMFCString(IDS_LOADING_FILE).GetString(), FileName(loader.GetPath()).GetString());
     progress.SetMessage(message);
     if (!progress.Run()) {
-        ShowError(IDS_FILE_CORRUPTED);
+        ShowError(IDS_FILE_CORRUPTED, loader.GetPath());
         return false;
     }
     return true;

@@ -495,8 +495,13 @@ CMeasure* CStaff::RemoveMeasureAtPos(unsigned long index, bool keepSlot) {
         return nullptr;
     CMeasure* m = m_Measures[index];
     m_Measures[index] = nullptr;
-    if (!keepSlot)
-        m_Measures.erase(std::remove(m_Measures.begin(), m_Measures.end(), nullptr), m_Measures.end());
+    if (!keepSlot) {
+        // The slot goes, and with it any other empty one; a search that only reads finds whether there is one,
+        // which is cheaper than moving every slot through a removal.
+        m_Measures.erase(m_Measures.begin() + static_cast<std::ptrdiff_t>(index));
+        const auto firstEmpty = std::find(m_Measures.begin(), m_Measures.end(), nullptr);
+        m_Measures.erase(std::remove(firstEmpty, m_Measures.end(), nullptr), m_Measures.end());
+    }
     return m;
 }
 

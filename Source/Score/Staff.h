@@ -116,6 +116,8 @@ public:
     // With tag 0 the first symbol, otherwise the first of that tag; null when none.
     CLongChunkData* GetFirstLongChunk(unsigned tag) const;
     const std::list<CLongChunkData*>& GetLongChunks() const { return m_LongChunks; }
+    // Whether the symbol is (still) in the list: one may leave it while another rebuilds.
+    bool HoldsLongChunk(const CLongChunkData* data) const { return m_LongChunkPlaces.count(data) != 0; }
     // Every symbol rebuilds its pieces.
     void CheckLongSymbols();
     // Every symbol recomputes where its pieces lie.
@@ -310,6 +312,13 @@ public:
     void SetupDynamicsInfo();
     // Every dynamic mark of the kind on the row gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    // Every measure's pedal marks check their copies on the grand staff.
+    void CheckPedals();
+    // The measures' tempo commands; the first two answer whether any measure changed.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
 
 private:
     bool m_bClefRecalculation = true;
@@ -321,7 +330,6 @@ private:
     size_t m_nNextMeasurePlace_Load = 0;
     // The list keeps the record's order; the two maps find a symbol's place and a symbol by id without walking
     // it, which rows with thousands of beams need. Every change of the list goes through the three helpers.
-    bool HoldsLongChunk(const CLongChunkData* data) const { return m_LongChunkPlaces.count(data) != 0; }
     void AppendLongChunk(CLongChunkData* data);
     void EraseLongChunk(CLongChunkData* data);
     std::list<CLongChunkData*> m_LongChunks; // owned

@@ -671,7 +671,8 @@ void CStemChunk::ManageNoteSides() {
         for (CNoteChunk* note : m_Notes)
             place(note, previous, previousDisplaced);
     }
-    // The chord layout of the vertical event places its stems anew with the sides once it exists.
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->ManageStemPositions();
 }
 
 int CStemChunk::GetSideHighest(int staff, bool left) const {

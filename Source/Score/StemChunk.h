@@ -16,6 +16,8 @@ class CScoreOperator;
 class CSlurChunkData;
 class CTrillChunkData;
 class CVerticalEventChunk;
+class CVisitingVe;
+struct MidiPitchesList;
 
 // The notes of a stem in ascending order of their full staff pitch (relation bits included; equal pitches keep
 // their order), with the highest and the lowest pitch. The list owns its notes: destroying it or RemoveAll
@@ -112,6 +114,15 @@ public:
     int GetSubCommand3(CStaffRect* rect) override;
     // The only note's notehead command; 0 for a chord.
     int GetSubCommand4(CStaffRect* rect) override;
+    // Whether a palette command applies to the stem (0x10: put on it, 0x40: taken off it); bit 0 of extra
+    // answers yes at once. Other modes answer the selection modes.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // An unbeamed half note or shorter has one handle at its end away from the chord.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    // Dragging the handle outside the chord sets the length from the nearer end of the chord (undoable); inside
+    // the chord nothing changes.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    static constexpr int kHandleMoveType = 5;
 
     // --- CDurationChunk ---
     bool CanHoldNotes() const override { return true; }
@@ -153,6 +164,14 @@ public:
     CNoteChunk* FindNote(int pitch) const;
     CNoteChunk* FindNoteWithMusicPitch(int musicPitch) const;
     CNoteChunk* FindNoteWithMidiPitch(int midiPitch) const;
+    // The staff pitch the measure gives a letter in an octave at this stem's position; 0 when detached.
+    int GetPitchForMusicNote(int letter, int octave) const;
+    // Every note keeps its current MIDI pitch as the stored one; the stored pitches appended lowest note first;
+    // every note added to a pitch list; every note with its MIDI pitch appended.
+    void StoreMidiPitches();
+    void GetStoredMidiPitches(std::list<int>& pitches) const;
+    void GenerateMidiPitchesList(MidiPitchesList& list) const;
+    void CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const;
     // Highest and lowest note pitch, and their middle.
     int GetHiPitch() const { return m_Notes.GetHighestPitch(); }
     int GetLoPitch() const { return m_Notes.GetLowestPitch(); }
@@ -207,9 +226,6 @@ public:
     // Undoable: the side of the extra beams of a stem with more beams than its neighbours changes.
     void ChangeHalfBeamDirection(CScoreOperator* op);
     int GetBeamLength() const { return m_nBeamLength; }
-    // A beamed stem ends at the beam's height: up from its highest note when the beam lies above the chord's
-    // middle, else down from its lowest (at least one unit either way); then the heads take their sides again.
-    void SetBeamPos(int pitchEx) override;
     // A breve or a whole note counts as down; otherwise the length in use is 0 or negative.
     bool IsStemDown() const;
     // 0 for a breve or whole note; else the beam's length while beamed and set; else the stem length.
@@ -228,6 +244,34 @@ public:
     int GetDownEnd(bool natural) const;
     // The end of the stem away from the chord as it stands without a beam.
     int GetEndPitchExNormal() const;
+    // The upper and lower end of the flag, in staff steps x 256; 0 for a quarter or longer. For a stem pointing
+    // the other way the far end lies a flag's length (six steps, one more for each two values shorter than a
+    // 16th) from the stem's end.
+    int GetUpFlagEnd() const;
+    int GetDownFlagEnd() const;
+    // Whether two opposite stems may share note heads: their ranges meet and their notes, paired from the lowest
+    // upwards, may share heads up to where either chord ends (the last pair's answer counts).
+    bool CanOverlapWith(const CStemChunk* other) const;
+    // The beam puts the stem's end at y (staff steps x 256); when the stem's direction disagrees with the
+    // beam's side the length is corrected by the beam's thickness for the value (halved for grace stems).
+    void SetBeamPos(int y) override;
+
+    // --- ties and voices of the chord ---
+    // Some note can take a tie / has a tie starting there.
+    bool CanInsertMultiTie() const;
+    bool CanDeleteMultiTie() const;
+    // One step "Insert multiple tie": every note that can take a tie gets one; with invert each new tie curves
+    // the other way.
+    void InsertMultiTie(CScoreOperator* op, bool invert);
+    // One step "Delete multiple tie": every note's outgoing tie goes.
+    void DeleteMultiTie(CScoreOperator* op);
+    // Side 0: the stem all incoming ties come from; side 1: the stem all outgoing ties go to. Null without
+    // notes, when no note is tied on that side, when a tie lacks its other note, or when the ties reach two
+    // stems.
+    CStemChunk* GetProperlyTiedStem(int side) const;
+    // An even chord in an event with a free slot splits: the stem points up, a new down stem of the same value
+    // and dots takes the lower half of the notes. Nothing otherwise.
+    void SplitVoice(CScoreOperator* op);
 
     // --- head sides ---
     // Puts every head left or right of the stem line: seconds and unisons alternate sides from the stem's
@@ -238,6 +282,11 @@ public:
     // and lowest pitch without relation; an empty range holds 0 and INT_MAX.
     int GetSideHighest(int staff, bool left) const;
     int GetSideLowest(int staff, bool left) const;
+    // The vertical event's visiting event on the staff above or below (made on first asking); null otherwise.
+    CVisitingVe* GetVisitingVe(int staffRelation, bool);
+    // The ledger lines of the heads on a staff (-1 above, 0 own, +1 below) between the measure's bottom and top
+    // lines; nothing without notes or a staff rectangle.
+    void DrawLedgerLines(CScoreDC* dc, int staffOffset);
     // Some head of the staff lies on that side.
     bool HasNotesOnSide(int staff, bool left) const;
     // Some head of any of the three staves lies on that side.
@@ -270,6 +319,9 @@ private:
 
     // Sorts the notes, takes the highest and lowest pitch and arranges the head sides.
     void ResortNotes();
+    // A chord on a neighbouring staff that is not beamed is joined by lines to the stems of its voice before and
+    // after it on the own staff.
+    void DrawCrossStaffVoicingLines(CScoreDC* dc, unsigned flags);
 
     CNoteChunksStorageType m_Notes;
     SideRange m_Sides[ssCount][2]; // [staff][0 left, 1 right]

@@ -10,6 +10,7 @@
 namespace nv {
 
 class CBarlineChunk;
+class CDC;
 class CMeasure;
 class CScoreIdGenerator;
 class CScoreOperator;
@@ -270,6 +271,11 @@ public:
     unsigned GetFullTime() const { return m_nFullTime; }
     // Every measure places its events in time again.
     void SetupTimePositions();
+    // Every measure's text commands.
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);
+    void RecalculateTextsSizes(CDC* dc);
     // Selection: some measure is selected as a whole; every measure's symbols (or only those selected, or the
     // measures themselves) join the selection, only those of staff row `row` unless it is -1.
     bool HasSelectedMeasures() const;

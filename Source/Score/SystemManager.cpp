@@ -56,6 +56,7 @@ CSystemManager::~CSystemManager() {
     for (CSystem* bar : m_Systems)
         delete bar;
     m_Systems.clear();
+    m_SystemIDs.clear();
 }
 
 void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int barCount) {
@@ -68,6 +69,8 @@ void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int b
     for (size_t i = bars; i < m_Systems.size(); ++i)
         delete m_Systems[i];
     m_Systems.resize(bars, nullptr);
+    ForgetSystemIDs();
+    m_bBarNumbersStale = false;
 }
 
 void CSystemManager::SetStaff(int index, CStaff* staff) {
@@ -107,6 +110,7 @@ void CSystemManager::SetSystem(int index, CSystem* bar) {
     if (slot >= m_Systems.size())
         m_Systems.resize(slot + 1, nullptr);
     m_Systems[slot] = bar;
+    ForgetSystemIDs();
     if (bar)
         bar->SetIndex(index);
 }
@@ -281,10 +285,41 @@ bool CSystemManager::CheckStructure() const {
     return m_Systems.back()->GetEndBarline()->GetSystemAfter() == nullptr;
 }
 
+void CSystemManager::IndexSystemsFrom(size_t position) {
+    for (size_t i = position; i < m_Systems.size(); ++i)
+        if (m_Systems[i])
+            m_Systems[i]->SetIndex(static_cast<int>(i));
+}
+
+void CSystemManager::IndexSystemID(CSystem* bar) {
+    // A second bar of one id makes the index give up until it is built again (a search in list order then
+    // finds the first).
+    if (m_bSystemIDsValid && !m_SystemIDs.emplace(bar->GetID(), bar).second)
+        ForgetSystemIDs();
+}
+
 CSystem* CSystemManager::FindSystemByID(unsigned id) {
     if (m_nLastFoundSystem < m_Systems.size() && m_Systems[m_nLastFoundSystem] &&
         m_Systems[m_nLastFoundSystem]->GetID() == id)
         return m_Systems[m_nLastFoundSystem];
+    if (!m_bSystemIDsValid || m_nIndexedIdChanges != CScoreObject::GetIdChangeCount()) {
+        m_SystemIDs.clear();
+        m_bSystemIDsValid = true;
+        m_nIndexedIdChanges = CScoreObject::GetIdChangeCount();
+        for (CSystem* bar : m_Systems)
+            if (bar)
+                IndexSystemID(bar);
+    }
+    if (m_bSystemIDsValid) {
+        // The index holds exactly the bars of the list, one per id.
+        const auto found = m_SystemIDs.find(id);
+        if (found == m_SystemIDs.end())
+            return nullptr;
+        const int place = FindSystemPosition(found->second);
+        if (place != kNotFound)
+            m_nLastFoundSystem = static_cast<size_t>(place);
+        return found->second;
+    }
     for (size_t i = 0; i < m_Systems.size(); ++i) {
         if (m_Systems[i] && m_Systems[i]->GetID() == id) {
             m_nLastFoundSystem = i;
@@ -345,6 +380,14 @@ void CSystemManager::SetupTimePositions() {
             bar->SetupTimePositions();
 }
 
+void CSystemManager::RecalculateAllVEs() {
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            for (unsigned r = 0; r < static_cast<unsigned>(bar->GetNumOfMeasures()); ++r)
+                if (CMeasure* measure = bar->GetMeasureRef(r))
+                    measure->RecalculateAllVEs();
+}
+
 void CSystemManager::SetupClefsAndSignatures() {
     for (CStaff* staff : m_Staffs) {
         if (staff) {
@@ -356,6 +399,7 @@ void CSystemManager::SetupClefsAndSignatures() {
 }
 
 void CSystemManager::RenumberBarlines() {
+    m_bBarNumbersStale = false;
     if (m_Systems.empty())
         return;
     long long n = 0;

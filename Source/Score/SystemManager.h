@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace nv {
 
+class CDC;
 class CBarlineChunk;
 class CENFSaver;
 class CLongChunkData;
@@ -166,6 +169,11 @@ public:
     // the current page, a new page from the next template taking a line the page refuses. In the long view
     // every bar stands on one line of one page.
     void ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView);
+    // After a change inside one bar (its symbols or its width): rebuilds the pages from the one that holds the
+    // line before the bar's line, and keeps the old pages again from the first that starts with the same bar
+    // under the same page number, so that the cost follows the pages that change and not the part's length.
+    // False, with nothing done, when the pages do not hold the bar: the caller then rebuilds them all.
+    bool ArrangeToPagesFrom(PagesStorageType& pages, CPageInfoManager& templates, const CSystem* changed);
     // All favourite widths plus the first bar's indents: the part on one line. 0 without bars.
     int CalculateMaximalWidth() const;
     // Without undo: every bar's width becomes percent x favourite width / 100.
@@ -190,6 +198,12 @@ public:
     // Numbers the bars from the document's starting number (0 without a score); a multi-bar rest of k bars
     // advances the numbering by k. A bar's number is the number at its begin barline.
     void RenumberBarlines();
+    // Inserting and removing bars leave the numbers to be worked out again (their indexes stay exact); the
+    // barlines ask for this before they answer a number.
+    void RenumberBarlinesIfStale() {
+        if (m_bBarNumbersStale)
+            RenumberBarlines();
+    }
     // Gives every row its position as its index.
     void RenumberStaffs();
     // A bar without a time signature joins the run of the last one before it; bars before the first time
@@ -197,11 +211,26 @@ public:
     void CheckTimeSignatures();
     // Every bar places the events of its measures in time again.
     void SetupTimePositions();
+    // Every measure's events place their chunks and accidentals anew.
+    void RecalculateAllVEs();
     // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force;
     // then it chains its dynamic marks.
     void SetupClefsAndSignatures();
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
+    // Every row's pedal marks check their copies on the grand staff.
+    void ChceckPedals();
+    // The rows' tempo commands; the first two answer whether any row changed.
+    bool NormalizeTempo(CScoreOperator* op, double x);
+    bool ClearTempo(CScoreOperator* op);
+    void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    // The bars' text commands.
+    void RemoveTextStyle(CScoreOperator* op, int style);
+    void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
+    void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);
+    // Every bar in order measures its texts again.
+    void RecalculateTextSizes(CDC* dc);
 
     // The part record's lists: a 16-bit count and the ids, always of every row and every bar. A part that has
     // more rows or bars than 16 bits count can't be read back: nothing is written and the saver is put in its
@@ -225,9 +254,20 @@ private:
     CPart* m_pPart = nullptr; // not owned
     std::vector<CSystem*> m_Systems;
     std::vector<CStaff*> m_Staffs;
+    // Gives the bars from position on their places as indexes.
+    void IndexSystemsFrom(size_t position);
+    // The id index of the bars: kept up to date by the insertions and removals of single bars, which edits repeat
+    // many times in one step, and built again on the next search after any other change of the list or of ids.
+    void IndexSystemID(CSystem* bar);
+    void ForgetSystemIDs() { m_bSystemIDsValid = false; }
+
     // Where FindSystemByID found a bar last: the atoms of one edit look one bar up again and again. Only a place,
     // checked against the list at every use.
     mutable size_t m_nLastFoundSystem = 0;
+    std::unordered_map<unsigned, CSystem*> m_SystemIDs;
+    bool m_bSystemIDsValid = false;
+    unsigned m_nIndexedIdChanges = 0;
+    bool m_bBarNumbersStale = false;
     CScoreIdGenerator& m_IDGen;
 };
 

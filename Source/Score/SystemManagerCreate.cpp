@@ -44,13 +44,6 @@ CLongChunkData* SpanningSymbolOf(const CMeasureChunk* chunk) {
     return nullptr;
 }
 
-// Every bar's index is its place. Done before anything sorts bars by index (a time signature's run).
-void IndexSystems(const std::vector<CSystem*>& bars) {
-    for (size_t i = 0; i < bars.size(); ++i)
-        if (bars[i])
-            bars[i]->SetIndex(static_cast<int>(i));
-}
-
 // The row's spanning symbols that reach into the measures on both sides of a new bar at index recompute where
 // their pieces lie. A symbol that lies wholly before or after the new bar keeps its geometry, so only these are
 // asked: on a long row, asking every symbol made each inserted bar cost as much as the row is long.
@@ -109,6 +102,7 @@ CSystem* CSystemManager::CreateFirstSystem(unsigned barId, unsigned measureId, u
     }
     auto* bar = new CSystem(barId, 0, nullptr, -1);
     m_Systems.push_back(bar);
+    IndexSystemID(bar);
     bar->CreateBasicSystem(this, m_Staffs, measureId, CSystem::kDefaultWidth);
     (new CBarlineChunk(beginBarlineId, m_pPart, btSingle))->InsertSelfToSystem(bar, true);
     (new CBarlineChunk(endBarlineId, m_pPart, btSingle))->InsertSelfToSystem(bar, false);
@@ -135,8 +129,11 @@ CStaff* CSystemManager::InsertNewStaff(unsigned id, STAFF_TYPE type, size_t posi
 CSystem* CSystemManager::InsertNewSystem(size_t position, int width, BarlineType type) {
     auto* bar = new CSystem(m_IDGen.GetNewID(), 0, this, -1);
     const size_t at = InsertAt(m_Systems, bar, position);
+    IndexSystemID(bar);
     bar->CreateSystem(this, m_Staffs, at, width);
-    IndexSystems(m_Systems);
+    // Every bar's index is its place before anything orders bars by index (a time signature's run); only the
+    // bars from the new one on have moved.
+    IndexSystemsFrom(at);
 
     CSystem* prev = at > 0 ? m_Systems[at - 1] : nullptr;
     CSystem* next = at + 1 < m_Systems.size() ? m_Systems[at + 1] : nullptr;
@@ -151,7 +148,7 @@ CSystem* CSystemManager::InsertNewSystem(size_t position, int width, BarlineType
 
     if (prev && prev->GetTimeSignature())
         prev->GetTimeSignature()->AssociateToSystem(bar, true);
-    RenumberBarlines();
+    m_bBarNumbersStale = true;
     return bar;
 }
 
@@ -164,10 +161,11 @@ CSystem* CSystemManager::InsertNewSystem(unsigned barId, unsigned barlineId, siz
     }
     auto* bar = new CSystem(barId, GetNumOfStaffs(), this, -1);
     const size_t at = InsertAt(m_Systems, bar, position);
+    IndexSystemID(bar);
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->InsertMeasureAtPos(at, nullptr);
-    IndexSystems(m_Systems);
+    IndexSystemsFrom(at);
 
     CSystem* prev = at > 0 ? m_Systems[at - 1] : nullptr;
     CSystem* next = at + 1 < m_Systems.size() ? m_Systems[at + 1] : nullptr;
@@ -196,7 +194,7 @@ CSystem* CSystemManager::InsertNewSystem(unsigned barId, unsigned barlineId, siz
             barline->InsertSelfToSystem(prev, false);
     }
 
-    RenumberBarlines();
+    m_bBarNumbersStale = true;
     if (prev && prev->GetTimeSignature())
         prev->GetTimeSignature()->AssociateToSystem(bar, true);
     return bar;
@@ -254,13 +252,18 @@ void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScore
         bar->ChangeBarline(true, nullptr, removed);
     }
 
-    m_Systems[static_cast<size_t>(i)] = nullptr;
+    m_Systems.erase(m_Systems.begin() + i);
+    if (const auto entry = m_SystemIDs.find(bar->GetID()); entry != m_SystemIDs.end() && entry->second == bar)
+        m_SystemIDs.erase(entry);
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->RemoveMeasureAtPos(static_cast<unsigned long>(i), false);
-    m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), nullptr), m_Systems.end());
-    IndexSystems(m_Systems);
-    RenumberBarlines();
+    // A list that had empty places besides this bar's loses them all, as it always did.
+    const auto firstEmpty = std::find(m_Systems.begin(), m_Systems.end(), nullptr);
+    const size_t moved = std::min(static_cast<size_t>(i), static_cast<size_t>(firstEmpty - m_Systems.begin()));
+    m_Systems.erase(std::remove(firstEmpty, m_Systems.end(), nullptr), m_Systems.end());
+    IndexSystemsFrom(moved);
+    m_bBarNumbersStale = true;
 }
 
 // --- Undoable insertion ---

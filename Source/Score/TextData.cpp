@@ -1,6 +1,11 @@
 #include "Source/Score/TextData.h"
 
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/Encoding.h"
+
+#include <algorithm>
 
 namespace nv {
 
@@ -26,6 +31,68 @@ bool CTextData::IsEmpty() const {
             return false;
     }
     return true;
+}
+
+std::u32string* CTextData::LineAt(int line) {
+    return line >= 0 && line < GetLineCount() ? &m_Lines[static_cast<size_t>(line)] : nullptr;
+}
+
+void CTextData::InsertCharacter(int column, int line, char32_t c) {
+    if (std::u32string* text = LineAt(line))
+        text->insert(ClampColumn(column, *text), 1, c);
+}
+
+void CTextData::DeleteCharacter(int column, int line) {
+    // Key handlers pass the caret's column; one beyond the line deletes nothing rather than throwing.
+    std::u32string* text = LineAt(line);
+    if (text && column < static_cast<int>(text->size()))
+        text->erase(ClampColumn(column, *text), 1);
+}
+
+void CTextData::DivideLine(int column, int line) {
+    std::u32string* text = LineAt(line);
+    if (!text)
+        return;
+    const size_t at = ClampColumn(column, *text);
+    std::u32string rest = text->substr(at);
+    text->erase(at);
+    m_Lines.insert(m_Lines.begin() + line + 1, std::move(rest));
+}
+
+void CTextData::JoinLines(int line) {
+    if (line < 0 || line + 1 >= GetLineCount())
+        return;
+    m_Lines[static_cast<size_t>(line)] += m_Lines[static_cast<size_t>(line) + 1];
+    m_Lines.erase(m_Lines.begin() + line + 1);
+}
+
+size_t CTextData::ClampColumn(int column, const std::u32string& text) {
+    return static_cast<size_t>(std::clamp(column, 0, static_cast<int>(text.size())));
+}
+
+void CTextData::LoadSelf(CENFLoader& loader) {
+    m_nStyle = static_cast<int>(ReadNumber(loader, 2));
+    if (loader.GetVersion() < kRehearsalStyleVersion && m_nStyle >= kRehearsalStyle)
+        ++m_nStyle;
+    const unsigned count = ReadNumber(loader, 2);
+    m_Lines.clear();
+    for (unsigned i = 0; i < count && !loader.HasError(); ++i) {
+        std::string line = loader.GetString(CEncodingConversion::UTF8);
+        if (!loader.HasError())
+            m_Lines.push_back(Utf8ToUtf32(line));
+    }
+}
+
+void CTextData::SaveSelf(CENFSaver& saver) const {
+    if (m_nStyle < 0 || m_nStyle > CENFSaver::kMaxFieldLength ||
+        m_Lines.size() > static_cast<size_t>(CENFSaver::kMaxFieldLength)) {
+        saver.SetError("a text's style or line count doesn't fit its field");
+        return;
+    }
+    WriteNumber(saver, static_cast<unsigned>(m_nStyle), 2);
+    WriteNumber(saver, static_cast<unsigned>(m_Lines.size()), 2);
+    for (const std::u32string& line : m_Lines)
+        saver.AddString(Utf32ToUtf8(line), CEncodingConversion::UTF8);
 }
 
 } // namespace nv

@@ -1,4 +1,7 @@
 #include "Source/Score/VerticalEvent.h"
+#include "Source/Score/VisitingVe.h"
+
+#include "Source/Score/ArpeggioChunk.h"
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
@@ -67,6 +70,14 @@ CVerticalEventChunk::~CVerticalEventChunk() {
         }
     }
     SetDyna(nullptr);
+    // The measures that hold the visiting events delete them; they only lose their host here.
+    for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})
+        if (visiting)
+            visiting->ForgetHost();
+    if (CArpeggioChunk* arpeggio = m_pArpeggio) {
+        m_pArpeggio = nullptr;
+        arpeggio->RemoveSelf(true);
+    }
 }
 
 void CVerticalEventChunk::SetDyna(CDynaSymbolChunk* dyna) {
@@ -84,8 +95,7 @@ void CVerticalEventChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, m_eGraceType, 1);
     for (const CDurationChunk* chunk : m_apStems)
         WriteNumber(saver, chunk && (!selectedOnly || chunk->IsToCopy()) ? chunk->GetID() : 0, 4);
-    // The arpeggio drawn in front of the chord: none.
-    WriteNumber(saver, 0, 4);
+    WriteNumber(saver, m_pArpeggio ? m_pArpeggio->GetID() : 0, 4);
     // SetLyricLineDirect keeps the count within the byte.
     WriteNumber(saver, static_cast<uint32_t>(m_vecLyrics.size()), 1);
     for (const CLyricSyllabe& syllable : m_vecLyrics)
@@ -97,6 +107,8 @@ void CVerticalEventChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk && (!selectedOnly || chunk->IsToCopy()))
             chunk->Save(saver, selectedOnly);
+    if (m_pArpeggio && (!selectedOnly || m_pArpeggio->IsToCopy()))
+        m_pArpeggio->Save(saver, selectedOnly);
 }
 
 void CVerticalEventChunk::PrepareLoadData() {
@@ -118,6 +130,16 @@ void CVerticalEventChunk::Load(CENFLoader& loader) {
 
 void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object) {
     const unsigned tag = object->GetTag();
+    if (tag == CArpeggioChunk::kTag) {
+        // Placed once, and only when the arpeggio's own record names this event too.
+        auto* arpeggio = dynamic_cast<CArpeggioChunk*>(object);
+        const CLoadIDList ids = GetLoadIDLists()[2];
+        if (arpeggio && !m_pArpeggio && ids.size() > static_cast<size_t>(kArpeggioIdEntry) &&
+            ids[static_cast<size_t>(kArpeggioIdEntry)] == arpeggio->GetID() &&
+            arpeggio->GetLoadIDLists().IdAt(0, 0) == GetID())
+            m_pArpeggio = arpeggio;
+        return;
+    }
     if (tag != CStemChunk::kTag && tag != CRestChunk::kTag && tag != kTabulatureStemTag) {
         CVeBaseChunk::ConnectSelfTo(object);
         return;
@@ -144,6 +166,12 @@ bool CVerticalEventChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
                                            static_cast<CMeasureChunk*>(this)) != measure->GetChunks().end();
     if (held && HasStems())
         return false;
+    // The arpeggio is an object of the same load that the loader may still visit: it is let go, and removes
+    // itself as one without an event does.
+    if (CArpeggioChunk* arpeggio = m_pArpeggio) {
+        m_pArpeggio = nullptr;
+        arpeggio->RemoveSelf(false);
+    }
     if (held) {
         RemoveSelfFromMeasure(measure, true, removed);
         return true;
@@ -165,6 +193,8 @@ void CVerticalEventChunk::AddToList(CScoreObjectList& list) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk)
             chunk->AddToList(list);
+    if (m_pArpeggio)
+        m_pArpeggio->AddToList(list);
     CVeBaseChunk::AddToList(list);
 }
 
@@ -172,7 +202,7 @@ CChunk* CVerticalEventChunk::FindSubChunkByID(unsigned id) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk && chunk->GetID() == id)
             return chunk;
-    return nullptr;
+    return m_pArpeggio && m_pArpeggio->GetID() == id ? m_pArpeggio : nullptr;
 }
 
 void CVerticalEventChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool draw) {
@@ -214,6 +244,7 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
                 for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
                     removed->push_back(note);
         }
+    RemoveVisitingVEs();
     // Taking the event out may delete it: what the measure's lyric count needs is read first.
     const bool hadLyrics = !m_vecLyrics.empty();
     const bool left = CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
@@ -242,6 +273,7 @@ bool CVerticalEventChunk::InsertStem(CDurationChunk* chunk, int& slot) {
     if (!IsSlotIndex(slot) || m_apStems[slot])
         return false;
     m_apStems[slot] = chunk;
+    ManageStemPositions();
     return true;
 }
 
@@ -256,8 +288,10 @@ int CVerticalEventChunk::FindStem(const CDurationChunk* chunk) const {
 
 void CVerticalEventChunk::RemoveStem(CDurationChunk* chunk) {
     const int slot = FindStem(chunk);
-    if (slot >= 0)
+    if (slot >= 0) {
         m_apStems[slot] = nullptr;
+        ManageStemPositions();
+    }
 }
 
 int CVerticalEventChunk::FindFreeVoice() const {
@@ -276,13 +310,17 @@ bool CVerticalEventChunk::HasStems() const {
                        [](const CDurationChunk* c) { return c != nullptr; });
 }
 
-CClefChunk* CVerticalEventChunk::GetClef(int) const {
-    // Cross-staff notes read the staff above or below through the event's visiting copy there; events have no
-    // visiting copies yet, so every relation reads the event's own staff.
+CClefChunk* CVerticalEventChunk::GetClef(int staffRelation) const {
+    // Cross-staff notes read the staff above or below through the event's visiting event there, made on first
+    // asking; without a neighbouring staff they read the event's own.
+    if (const CVisitingVe* visiting = const_cast<CVerticalEventChunk*>(this)->GetVisitingVe(staffRelation, false))
+        return visiting->GetClef();
     return GetClef();
 }
 
-const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int) const {
+const CAccidentalModifiers& CVerticalEventChunk::GetAccidentalModifiers(int staffRelation) const {
+    if (const CVisitingVe* visiting = const_cast<CVerticalEventChunk*>(this)->GetVisitingVe(staffRelation, false))
+        return visiting->GetAccidentalsAfter();
     return GetAccidentalsAfter();
 }
 

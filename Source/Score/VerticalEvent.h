@@ -14,8 +14,13 @@ namespace nv {
 
 class CSelection;
 
+class CArpeggioChunk;
 class CClefChunk;
+class CDC;
 class CDynaSymbolChunk;
+class CVisitingVe;
+struct NoteMidiPitch;
+struct MidiPitchesList;
 class CNoteChunk;
 enum NoteHeadType : int;
 
@@ -161,6 +166,10 @@ public:
     void SetBaseVelocity(CScoreOperator* op, int v);
     // Some slot's chunk is selected (with the tag when it is not 0); the event's own mark does not count.
     bool HasSelected(unsigned tag) override;
+    // Whether the active palette tool can act on the event: the tempo-span tools always, lyrics on a non-grace
+    // event outside an ossia row, note and rest tools (grace notes only as eighth to 32nd, no grace rests)
+    // while a slot is free; anything else as the mode's context bits say. Bit 0 of sub refuses.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int sub) override;
     // Every selected stem gets the articulation mark, above or below (one step per stem).
     void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
     // Every selected slot chunk is removed; an event left without chunks removes itself (and is then gone).
@@ -233,6 +242,10 @@ public:
 
     // The dynamic mark that governs the event's notes; null when none.
     CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
+    // The arpeggio in front of the chord (owned; null when none). SetArpeggio stores it, or clears it with null;
+    // the arpeggio itself calls it when it joins or leaves.
+    CArpeggioChunk* GetArpeggio() const { return m_pArpeggio; }
+    void SetArpeggio(CArpeggioChunk* arpeggio) { m_pArpeggio = arpeggio; }
     // Leaves the previous mark's list of governed events, stores the mark and joins its list (null: none).
     void SetDyna(CDynaSymbolChunk* dyna);
 
@@ -248,9 +261,52 @@ public:
     int GetGraceTime() const { return m_nGraceTime; }
     void SetGraceTime(int time) { m_nGraceTime = time; }
 
+    // --- chord layout, copy marks and cross-staff notes ---
+    // The chord organiser places the chunks side by side and the accidentals in their columns.
+    void ManageStemPositions();
+    // Undoable change of the grace kind.
+    void SetGrace(CScoreOperator* op, GraceType type);
+    // The chunks move down into empty lower slots, keeping their order; their voices are not told.
+    void CompressStems();
+    // Together at most four chunks, and no beam of this event reaches the other.
+    bool CanBeJoinedWith(const CVerticalEventChunk* other) const;
+    // The spanning symbols that begin or end here move to just before and just after the event's position.
+    void SetupLongSymbolsPos(CScoreOperator* op);
+    // The event and every slot chunk.
+    void ToCopy(bool on) override;
+    // Every slot chunk marks itself when selected; the event is marked when any of them is.
+    bool SelectedToCopy() override;
+    // The chunks of the listed slots are marked to copy (the others unmarked with clearOthers); the event is
+    // marked exactly when a listed slot holds a chunk.
+    void ToCopyVoice(int slot, bool clearOthers);
+    void ToCopyVoices(const int* listed, int n, bool clearOthers);
+    // The position; the visiting events stand at it too.
+    void SetLogicalPos(int pos) override;
+    // The measure-chunk move (undoable) and the visiting events along, without the spanning symbols.
+    bool MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalPos);
+    // The visiting event on the staff above (0x200000) or below (0x10000), made on first asking in the measure of
+    // that staff in the same bar; null for any other relation or when there is no such measure.
+    CVisitingVe* GetVisitingVe(int staffRelation, bool);
+    CVisitingVe* GetVisitingVeAbove() const { return m_pVisitingUp; }
+    CVisitingVe* GetVisitingVeBelow() const { return m_pVisitingDown; }
+    // Clears the pointer(s) to the visiting event.
+    void RemoveVisitingVE(CVisitingVe* visiting);
+    // The stems' ledger lines against a staff (-1 above, 0 own, +1 below).
+    void DrawLedgerLines(CScoreDC* dc, int staffOffset);
+    // Every stem's notes with their MIDI pitches.
+    void CreateNoteMidiPitchList(std::list<NoteMidiPitch>& list) const;
+    // Every note of every slot keeps its current MIDI pitch as the stored one.
+    void StoreMidiPitches();
+    // The notes of every slot by MIDI pitch, sorted.
+    MidiPitchesList GenerateMidiPitchesList() const;
+
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;
     int GetNumLyricLines() const { return static_cast<int>(m_vecLyrics.size()); }
+    // The line's drawn width (0 beyond the last line), as the last RecalculateLyricSize measured it.
+    int GetLyricWidth(int line) const;
+    // Every line measures its width with dc in the score's text styles.
+    void RecalculateLyricSize(CDC* dc);
     int GetNumNonEmptyLyric() const;
     // Stores the syllable on the line; lines grow for a non-empty syllable (never beyond 255 lines, which the
     // record can count) and trailing empty lines are trimmed. Lines outside 0..254 are ignored.
@@ -270,10 +326,18 @@ public:
 private:
     CDurationChunk* m_apStems[kNumSlots] = {}; // owned
     CDynaSymbolChunk* m_pDyna = nullptr;       // not owned; the mark lists the event
+    CArpeggioChunk* m_pArpeggio = nullptr;     // owned
     int m_nTimePos = 0;
     int m_nGraceTime = 0;
     GraceType m_eGraceType = GRACE_NONE;
     std::vector<CLyricSyllabe> m_vecLyrics;
+    CVisitingVe* m_pVisitingUp = nullptr;   // not owned: the measure above holds it
+    CVisitingVe* m_pVisitingDown = nullptr; // not owned: the measure below holds it
+
+    // Both visiting events leave their measures and are deleted.
+    void RemoveVisitingVEs();
+    // Both visiting events stand at the position.
+    void MoveVisitingVEs(int logicalPos);
 };
 
 } // namespace nv

@@ -270,6 +270,11 @@ void CVerticalEventChunk::UnconnectSelected(CScoreOperator* op) {
 bool CVerticalEventChunk::MoveTo(CScoreOperator* op, int logicalPos) {
     MoveAllLongSymbolBegsTo(op, logicalPos - 1, false, false);
     MoveAllLongSymbolEndsTo(op, logicalPos + 1, false, false);
+    return MoveTo_NoArpeggioMove(op, logicalPos);
+}
+
+bool CVerticalEventChunk::MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalPos) {
+    // The visiting events follow through SetLogicalPos, also when the move is undone.
     return RecordOrApply<COpMeasureChunkMove>(op, this, logicalPos);
 }
 
@@ -362,6 +367,7 @@ void CVerticalEventChunk::SwapStems(CScoreOperator* op) {
     } else {
         SetDrawPriority(op, second, b + kPriorityStep);
     }
+    ManageStemPositions();
 }
 
 void CVerticalEventChunk::HalfBeamDirection(CScoreOperator* op) {

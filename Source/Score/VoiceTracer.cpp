@@ -34,7 +34,15 @@ bool MayStandIn(const CDurationChunk* chunk, int k) {
     if (chunk->GetPermanentVoice() != -1 && chunk->GetPermanentVoice() != k)
         return false;
     const CBeamChunkData* beam = chunk->GetBeam();
-    return !beam || chunk->IsFirstInBeam() || beam->GetVoice() == k;
+    if (beam && !chunk->IsFirstInBeam() && beam->GetVoice() != k)
+        return false;
+    // A chord tied from an earlier chord continues that chord's voice.
+    if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk)) {
+        const CStemChunk* earlier = stem->GetProperlyTiedStem(0);
+        if (earlier && earlier->GetProperlyTiedStem(1) && earlier->GetVoice() != k)
+            return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -7,9 +7,6 @@ namespace nv {
 
 namespace {
 
-constexpr bool kFromStore = true;
-constexpr bool kDefaultOnly = false;
-
 // One row of the text-symbol table: a font with its three styles and a size.
 struct CTextSymbolRow {
     unsigned firstId;

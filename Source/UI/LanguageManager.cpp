@@ -10,7 +10,7 @@ namespace nv {
 
 namespace {
 
-constexpr const char* kSection = "Language";
+constexpr const char* kLanguageSection = "Language";
 constexpr const char* kKey = "Language";
 
 CMacPreferences Store() {
@@ -60,11 +60,11 @@ QLocale::Language CLanguageManager::GetQLanguage(const CString& name) {
 }
 
 QLocale::Language CLanguageManager::GetSelectedLanguage() const {
-    return GetQLanguage(Store().GetString(kSection, kKey, ""));
+    return GetQLanguage(Store().GetString(kLanguageSection, kKey, ""));
 }
 
 void CLanguageManager::SetSelectedLanguage(const QLocale::Language& language) {
-    Store().SetString(kSection, kKey, GetLanguageName(language).GetString());
+    Store().SetString(kLanguageSection, kKey, GetLanguageName(language).GetString());
 }
 
 void CLanguageManager::SetSelectedLanguage(const CString& name) {

@@ -9,7 +9,11 @@
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "Source/UI/MenuTables.h"
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Themes/Theme.h"
+#include "Source/UI/tools/BlueTabBar.h"
+#include "Source/UI/tools/NVToolBtn.h"
+#include "Source/UI/tools/ToolSearch.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -39,12 +43,20 @@ CMainFrame::CMainFrame() : QMainWindow(nullptr) {
         if (AfxGetModuleState()->m_pMainWnd == this)
             SetMenuBar(id);
     });
+    CStatusBarMac::InstallFrameHooks();
     // The command registry (every class's RegisterActions) exists before the window is created.
     NVQtActionManager::Get();
 }
 
 CMainFrame::~CMainFrame() {
+    // Document windows still open go with the MDI area, which reports each activation change on the way: this
+    // window is no longer a main frame by then.
+    if (m_pMdiArea)
+        disconnect(m_pMdiArea, nullptr, this, nullptr);
     CMenu::SetMenuBarInstaller(nullptr);
+    // The document windows' status bars belong to their frames, which delete them; they only stay here.
+    for (CStatusBarMac* pBar : findChildren<CStatusBarMac*>())
+        pBar->setParent(nullptr);
     if (QMenuBar* pBar = menuBar())
         pBar->clear();
     for (auto& entry : m_menuCache) {
@@ -95,6 +107,13 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT) {
+    m_pBlueTabBar = new CBlueTabBar(this);
+    addToolBar(Qt::TopToolBarArea, m_pBlueTabBar);
+    InitTabInputOutput();
+    InitTabPlayback();
+    InitTabPrintPreview();
+    m_nLayoutType = -1;
+    ApplyIdleLayout();
     NVQtActionManager::Get()->UpdateCommandUI();
     RegisterForQtEvents({QEvent::Close, QEvent::Show});
     return 0;
@@ -202,25 +221,133 @@ void CMainFrame::DockControlBar(QToolBar* bar, unsigned dockBarId, QToolBar* bef
 }
 
 void CMainFrame::SetActionHoverTooltip(unsigned id) {
-    CString text;
-    if (!text.LoadString(id))
-        return;
-    // The long description comes before the first line break, the short tip after it.
-    QString description = text.GetString();
-    const int lineBreak = description.indexOf('\n');
-    if (lineBreak >= 0) {
-        const QString tip = description.mid(lineBreak + 1);
-        description = description.left(lineBreak);
-        if (description.isEmpty())
-            description = tip;
-    }
     CFrameWnd* pActive = GetActiveFrame();
     if (!pActive || pActive == this)
         return;
-    if (QWidget* pWidget = pActive->GetSafeHwnd()) {
-        if (auto* pBar = pWidget->findChild<QStatusBar*>())
-            pBar->showMessage(description);
+    if (CStatusBarMac* pBar = pActive->GetStatusBarMac())
+        pBar->SetPaneText(0, LoadToolTips(id).second, true);
+}
+
+// ---- Tab bar
+
+namespace {
+
+constexpr unsigned kCmdOpen = 57601;
+constexpr unsigned kCmdPreviousPage = 32807;
+constexpr unsigned kCmdNextPage = 32808;
+constexpr unsigned kCmdZoom = 375;
+// All tabs but Playback.
+constexpr unsigned kAllButPlayback = 0xFFF7;
+
+} // namespace
+
+void CMainFrame::InitTabInputOutput() {
+    const CSize size = CNVToolBtn::kDefaultMediumSize;
+    const unsigned tab = CBlueTabBar::InputOutput;
+    m_pBlueTabBar->AddButton(tab, kCmdOpen, size);
+    m_pBlueTabBar->AddSeparator(tab);
+    m_pBlueTabBar->AddButton(tab, kCmdPreviousPage, size);
+    m_pBlueTabBar->AddButton(tab, kCmdNextPage, size);
+    m_pBlueTabBar->AddSeparator(tab);
+    m_pBlueTabBar->AddSpacer(tab);
+}
+
+void CMainFrame::InitTabPlayback() {
+    const CSize size = CNVToolBtn::kDefaultMediumSize;
+    const unsigned tab = CBlueTabBar::Playback;
+    m_pBlueTabBar->AddButton(tab, kCmdOpen, size);
+    m_pBlueTabBar->AddSeparator(tab);
+    // Karaoke view, playback console, mini console.
+    for (int id : {33134, 32872, 32935})
+        m_pBlueTabBar->AddButton(tab, id, size);
+    m_pBlueTabBar->AddSeparator(tab);
+    // Piano roll, overview, event list, zoom, page turns, Audio Unit editor.
+    for (int id : {33131, 33133, 33132, static_cast<int>(kCmdZoom), static_cast<int>(kCmdPreviousPage),
+                   static_cast<int>(kCmdNextPage), 32810})
+        m_pBlueTabBar->AddButton(tab, id, size);
+    m_pBlueTabBar->AddSeparator(tab);
+    m_pBlueTabBar->AddSpacer(tab);
+}
+
+void CMainFrame::InitTabPrintPreview() {
+    m_pBlueTabBar->AddButton(CBlueTabBar::PrintPreview, kCmdZoom, CNVToolBtn::kDefaultMediumSize);
+    m_pBlueTabBar->AddSpacer(CBlueTabBar::PrintPreview);
+}
+
+void CMainFrame::ApplyIdleLayout() {
+    if (m_pBlueTabBar) {
+        m_pBlueTabBar->SetTabsEnabled(CBlueTabBar::kAllTabs, false);
+        m_pBlueTabBar->SetTabVisible(CBlueTabBar::PrintPreview, false);
+        m_pBlueTabBar->SetCurrentTab(CBlueTabBar::InputOutput);
+        m_pBlueTabBar->SetTabsEnabled(kAllButPlayback, true);
     }
+    m_nLayoutType = kLayoutIdle;
+}
+
+void CMainFrame::MakeToolbarsLayout(int type, int force) {
+    // Print preview stays until another kind of layout or a forced one replaces it.
+    if (force == 0 && m_nLayoutType == kLayoutPrintPreview && (type == kLayoutScore || type == kLayoutScoreOverlay))
+        return;
+    if (m_pBlueTabBar) {
+        m_pBlueTabBar->SetTabsEnabled(CBlueTabBar::kAllTabs, force != 0);
+        if (type == kLayoutPrintPreview) {
+            m_pBlueTabBar->SetTabVisible(CBlueTabBar::PrintPreview, true);
+            m_pBlueTabBar->SetCurrentTab(CBlueTabBar::PrintPreview);
+            m_pBlueTabBar->SetTabsEnabled(kAllButPlayback, true);
+        } else {
+            m_pBlueTabBar->SetTabVisible(CBlueTabBar::PrintPreview, false);
+            const bool idle = type == kLayoutIdle;
+            m_pBlueTabBar->SetCurrentTab(idle ? CBlueTabBar::InputOutput : CBlueTabBar::Playback);
+            m_pBlueTabBar->SetTabsEnabled(idle ? kAllButPlayback : CBlueTabBar::kAllTabs, true);
+        }
+    }
+    if (type >= kLayoutIdle && type <= kLayoutScoreOverlay && type != m_nLayoutType)
+        m_nLayoutType = type;
+}
+
+void CMainFrame::ViewActivated(int kind, bool alternate) {
+    int type = -1;
+    if (kind == 1)
+        type = alternate ? kLayoutScoreOverlay : kLayoutScore;
+    else if (kind == 30)
+        type = kLayoutMidi;
+    else if (kind == 32)
+        type = kLayoutOther;
+    if (type >= 0)
+        MakeToolbarsLayout(type, 0);
+}
+
+void CMainFrame::MDIDestroyed() {
+    ApplyIdleLayout();
+}
+
+// ---- Status bar
+
+CStatusBarMac* CMainFrame::GetShownStatusBar() const {
+    return qobject_cast<CStatusBarMac*>(m_pStatusBar->findChild<QWidget*>("CStatusBarMac", Qt::FindDirectChildrenOnly));
+}
+
+void CMainFrame::SetStatusBar(CStatusBarMac* bar) {
+    CStatusBarMac* pShown = GetShownStatusBar();
+    if (pShown == bar)
+        return;
+    if (pShown) {
+        if (bar)
+            bar->SetToolSearchText(pShown->GetToolSearchText());
+        m_pStatusBar->removeWidget(pShown);
+        pShown->setParent(this);
+        pShown->hide();
+    }
+    if (!bar)
+        return;
+    m_pStatusBar->addWidget(bar, 1);
+    bar->show();
+}
+
+CToolSearchModel* CMainFrame::GetToolSearchModel() {
+    if (!m_pToolSearchModel)
+        m_pToolSearchModel = new CToolSearchModel(this);
+    return m_pToolSearchModel;
 }
 
 // ---- Activation
@@ -239,8 +366,10 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window) {
             pPrevious->OnActivate(0, nullptr, false);
         pActive->OnActivate(1, pPrevious, false);
     }
-    if (!window)
+    if (!window) {
+        ApplyIdleLayout();
         SetMenuBar(kIdleMenuBar);
+    }
 }
 
 // ---- Dropped files

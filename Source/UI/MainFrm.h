@@ -21,6 +21,9 @@ class QHBoxLayout;
 
 namespace nv {
 
+class CBlueTabBar;
+class CStatusBarMac;
+class CToolSearchModel;
 class NVQtMdiArea;
 
 // The framework's MDI client window object; nothing is routed through it.
@@ -56,6 +59,41 @@ public:
     // Shows the menus of the menu bar id (built on first use and kept for the window's life).
     void SetMenuBar(unsigned id);
     std::vector<QMenu*> GetMenuCollection(unsigned id);
+    // ---- Tab bar
+
+    // Layout types of the tab bar: what the active window is.
+    enum LayoutType : int {
+        kLayoutIdle = 0,
+        kLayoutScore = 1,
+        kLayoutMidi = 2,
+        kLayoutOther = 3,
+        kLayoutPrintPreview = 4,
+        kLayoutScoreOverlay = 5,
+    };
+    CBlueTabBar* GetBlueTabBar() const { return m_pBlueTabBar; }
+    // The buttons of the Input/Output, Playback and Print Preview pages.
+    void InitTabInputOutput();
+    void InitTabPlayback();
+    void InitTabPrintPreview();
+    // Shows, enables and selects the tabs for the layout type. Without force the print-preview layout stays
+    // when a score view asks for its own.
+    void MakeToolbarsLayout(int type, int force);
+    void SetToolbarsLayoutType(int type) { m_nLayoutType = type; }
+    int GetToolbarsLayoutType() const { return m_nLayoutType; }
+    // A view of kind 1 (score; alternate: in overlay mode), 30 (MIDI) or 32 became active; other kinds change
+    // nothing.
+    void ViewActivated(int kind, bool alternate);
+    // No document window is left.
+    void MDIDestroyed();
+
+    // Shows the document window's status bar in the window's status bar; the one shown before is taken out
+    // (hidden, kept by its frame) and hands its tool-search text over.
+    void SetStatusBar(CStatusBarMac* bar);
+    // The status bar shown now, or null.
+    CStatusBarMac* GetShownStatusBar() const;
+    // The tool-search model every status bar's search box shares; made on first request.
+    CToolSearchModel* GetToolSearchModel();
+
     // The menu-bar id shown now.
     unsigned GetMenuBarId() const { return m_nMenuBarId; }
 
@@ -67,7 +105,7 @@ public:
     // Adds the bar to the tool-bar area of the dock-bar id (59420 left, 59421 right, 59422 bottom, else top), or
     // before another bar.
     void DockControlBar(QToolBar* bar, unsigned dockBarId, QToolBar* before);
-    // Shows the long description of the command in the active document window's status bar.
+    // Shows the long description of the command in pane 0 of the active document window's status bar.
     void SetActionHoverTooltip(unsigned id);
     QToolBar* GetToolBar(unsigned) const { return nullptr; }
 
@@ -78,6 +116,8 @@ protected:
 private:
     // The form "CMainFrame": a central widget with the MDI area, and the status bar.
     void SetupForm();
+    // No document window: Input/Output current, Playback disabled, Print Preview hidden.
+    void ApplyIdleLayout();
     // The MDI area's activation: tells the frames, and goes back to the idle menu bar when no window is left.
     void OnSubWindowActivated(QMdiSubWindow* window);
 
@@ -87,6 +127,9 @@ private:
     NVQtMdiArea* m_pMdiArea = nullptr;
     QStatusBar* m_pStatusBar = nullptr;
     std::map<unsigned, std::vector<QMenu*>> m_menuCache;
+    CToolSearchModel* m_pToolSearchModel = nullptr;
+    CBlueTabBar* m_pBlueTabBar = nullptr;
+    int m_nLayoutType = -1;
     unsigned m_nMenuBarId = 0;
     bool m_bDestroying = false;
 };

@@ -1,6 +1,7 @@
 #include "Source/UI/MenuTables.h"
 
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/UI/Themes/Theme.h"
 
 #include <QObject>
 
@@ -346,6 +347,10 @@ void InstallMenuTables() {
         bool found = false;
         CMenu::MenuNode node = CreateMenuNode(id, found);
         return found ? std::make_unique<CMenu::MenuNode>(std::move(node)) : nullptr;
+    });
+    CMenu::SetContextMenuStyleSheetProvider([] {
+        const CTheme* pTheme = CTheme::Get();
+        return pTheme ? pTheme->GetContextMenuStyleSheet() : QString();
     });
 }
 

@@ -18,9 +18,14 @@
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
+#include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/MenuTables.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
+#include "Source/UI/NotaviaMultiDocTemplate.h"
 #include "Source/UI/Themes/DarkTheme.h"
+#include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
 #include "base/command_line.h"
 
@@ -90,11 +95,16 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     QPalette palette = QGuiApplication::palette();
     m_pTheme->SetColors(palette);
     QApplication::setPalette(palette);
+    InstallIconStyleSheets();
 
     m_pGlobalEventFilter = new GlobalEventFilter();
     installEventFilter(m_pGlobalEventFilter);
     InstallProgressWindow();
     InstallMenuTables();
+    // The commands of the score windows, made when the action manager is first asked for.
+    NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
 }
 
 CNotavia4App::~CNotavia4App() {
@@ -149,6 +159,7 @@ bool CNotavia4App::InitInstance() {
     InitializeHiddenProperties();
     // The settings framework opens the preferences window through this hook.
     CDialogPropertiesManager::Install();
+    RegisterDocumentTemplates();
 
     auto* pMainFrame = new CMainFrame;
     QCoreApplication::processEvents();
@@ -176,6 +187,11 @@ bool CNotavia4App::InitInstance() {
     OpenCommandLineFiles();
     ProcessDeferredDocumentFileOpens();
     return true;
+}
+
+void CNotavia4App::RegisterDocumentTemplates() {
+    AddDocTemplate(new CNotaviaMultiDocTemplate(kScoreTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CEMFFrame),
+                                                RUNTIME_CLASS(CNotavia4View)));
 }
 
 void CNotavia4App::CountStart() {
@@ -257,10 +273,57 @@ CDocument* CNotavia4App::OpenDocumentFile(const char* lpszFileName) {
         m_pMainWnd->PostMessageA(WM_COMMAND, kCommandAcquire, 0);
         return nullptr;
     }
-    CDocTemplate* pTemplate = MatchDocTemplate(lpszFileName);
-    if (!pTemplate)
+    return OpenDocumentFileFooter(MatchDocTemplate(lpszFileName), lpszFileName);
+}
+
+CDocument* CNotavia4App::OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* lpszFileName) {
+    if (!pTemplate || !lpszFileName)
         return nullptr;
-    return pTemplate->OpenDocumentFile(lpszFileName, true);
+    CDocument* pOpen = nullptr;
+    if (pTemplate->MatchDocType(lpszFileName, pOpen) != CDocTemplate::yesAlreadyOpen || !pOpen)
+        return pTemplate->OpenDocumentFile(lpszFileName, true);
+
+    const QString path = QString::fromUtf8(pOpen->GetPathName().GetString());
+    if (!pOpen->IsModified()) {
+        AfxMessageBox(CString(QObject::tr("Document {document} is already open.").replace("{document}", path)), MB_OK);
+    } else {
+        CString question;
+        AfxFormatString1(question, kTextReloadModified, pOpen->GetPathName());
+        if (AfxMessageBox(question, MB_YESNO) == IDYES) {
+            // The changes are dropped: the file is read again into a new document.
+            pOpen->OnCloseDocument();
+            return pTemplate->OpenDocumentFile(lpszFileName, true);
+        }
+    }
+    POSITION pos = pOpen->GetFirstViewPosition();
+    if (CView* pView = pOpen->GetNextView(pos)) {
+        if (CFrameWnd* pFrame = pView->GetParentFrame())
+            pFrame->ActivateFrame(-1);
+    }
+    return nullptr;
+}
+
+CDocTemplate* CNotavia4App::GetTemplate(unsigned mask) const {
+    unsigned bit = 1;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos; bit <<= 1) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        if (pTemplate && (mask & bit))
+            return pTemplate;
+    }
+    return nullptr;
+}
+
+int CNotavia4App::EnumerateDocuments(unsigned mask) const {
+    int count = 0;
+    unsigned bit = 1;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos; bit <<= 1) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        if (!pTemplate || !(mask & bit))
+            continue;
+        for (POSITION docPos = pTemplate->GetFirstDocPosition(); docPos; pTemplate->GetNextDoc(docPos))
+            ++count;
+    }
+    return count;
 }
 
 bool CNotavia4App::DeferDocumentFileOpen(const char* lpszFileName) {
@@ -337,6 +400,16 @@ int CNotavia4App::MessageBoxInMainThread(int captionId, int textId) {
     caption.LoadString(static_cast<unsigned>(captionId));
     text.LoadString(static_cast<unsigned>(textId));
     return MessageBoxInMainThread(text.GetString(), caption.GetString());
+}
+
+void CNotavia4App::ViewActivated(int kind, bool alternate) {
+    if (CMainFrame* pMainFrame = m_pMainFrame.data())
+        pMainFrame->ViewActivated(kind, alternate);
+}
+
+void CNotavia4App::MakeToolbarsLayout(int type, int force) {
+    if (CMainFrame* pMainFrame = m_pMainFrame.data())
+        pMainFrame->MakeToolbarsLayout(type, force);
 }
 
 } // namespace nv

@@ -53,6 +53,15 @@ public:
     CLanguageManager& GetLanguageManager() { return m_languageManager; }
     const CLanguageManager& GetLanguageManager() const { return m_languageManager; }
 
+    // One-shot request bits that a command sets and the code it asks for reads and clears; bits 8 and 9 carry
+    // the field the Go To dialog starts on (1 part, 2 page, 3 measure), set from the status bar.
+    unsigned m_nFlags = 0;
+
+    // A view became active (kind 1 score, 30 MIDI, 0 deactivated): the main window's tab bar follows. Both do
+    // nothing without a main window.
+    void ViewActivated(int kind, bool alternate);
+    void MakeToolbarsLayout(int type, int force);
+
     // Start-up: splash screen, a pending reset to factory settings, the music font, the recent-file list, the
     // settings owner, the language (asked for on a first start) and its translation, the settings, the main
     // window with its geometry, the start counter, then the files asked for meanwhile (the command line's
@@ -91,6 +100,20 @@ public:
     // The template for a path: the first that claims the file's type, else the first of all; null when none is
     // registered.
     CDocTemplate* MatchDocTemplate(const char* lpszFileName);
+    // Opens the path with the template unless one of its documents has that file already: then, when it is
+    // unchanged, the user is told and its window comes forward (null); when it was changed, the user chooses
+    // between reloading the file (its changes are dropped) and keeping it (null).
+    CDocument* OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* lpszFileName);
+    // The first template, in registration order, whose bit (1 for the first, doubling) is in mask; null for none.
+    CDocTemplate* GetTemplate(unsigned mask) const;
+    // The number of open documents of the templates whose bits are in mask.
+    int EnumerateDocuments(unsigned mask) const;
+    // Registers the document templates, the score template (id 129) first; start-up calls it before the main
+    // window is made.
+    virtual void RegisterDocumentTemplates();
+    // Resource id of the score template.
+    static constexpr unsigned kScoreTemplateId = 129;
+    static constexpr unsigned kTextReloadModified = 26;
 
     // ---- Main-thread calls: run work on the user-interface thread for another thread.
 

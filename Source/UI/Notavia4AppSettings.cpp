@@ -1,6 +1,8 @@
 // The application's settings: the visible pages that the preferences dialog shows and the hidden settings the
 // program keeps for itself. Every other part of the program names these settings by their ids. Both managers
 // write the store at every change.
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsViewSizesManager.h"
+#include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/UI/DocumentSettings.h"
@@ -11,9 +13,6 @@
 namespace nv {
 
 namespace {
-
-constexpr bool kFromStore = true;
-constexpr bool kDefaultOnly = false;
 
 struct CColorSetting {
     unsigned id;
@@ -192,6 +191,15 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_bool(8360, kFromStore, true);
     CreateItem_binary(kSettingMiniConsoleGeometry, kFromStore, {});
     CreateItem_bool(kSettingMiniConsoleFloating, kFromStore, false);
+    // The sound devices' stored values.
+    CFluidSynthSoundfontsManager::InitializeHiddenProperties(this);
+    for (unsigned id : CFluidSynthSettingsManager::kSettingsIds)
+        CFluidSynthSettingsManager::InitializeHiddenProperties(this, id);
+    CAudioUnitsViewSizesManager editorSizes;
+    editorSizes.SetSize("Garritan: ARIA Player", CSize(870, 585));
+    editorSizes.SetSize("UVI: UVIWorkstation", CSize(721, 650));
+    CreateItem_string(CAudioUnitsViewSizesManager::kPropertyId, kFromStore, CString(editorSizes.Compose().c_str()),
+                      false);
     CreateItem_bool(8365, kFromStore, true);
     CreateItem_binary(8378, kFromStore, {});
     CreateItem_bool(1825, kFromStore, false);

@@ -34,7 +34,6 @@ IMPLEMENT_DYNCREATE(CNotavia4View, CScrollZoomView)
 
 namespace {
 
-constexpr unsigned kUnitSetting = 48;
 constexpr unsigned kStartupTimer = 5;
 constexpr unsigned kWaitTimer = 6;
 constexpr unsigned kMinuteTimer = 1;
@@ -534,6 +533,10 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
             other->OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
+    if (m_pContext && m_pContext->ProcessKey(nChar, nFlags)) {
+        Invalidate(true);
+        return;
+    }
     if (nChar == static_cast<unsigned>(kKeyEscape)) {
         if (m_pContext)
             m_pContext->CancelSelectionRect(false);
@@ -594,6 +597,11 @@ void CNotavia4View::OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
         UpdateAllViews();
     }
     CWnd::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CNotavia4View::OnChar(unsigned nChar, unsigned, unsigned nFlags) {
+    if (m_pContext && m_pContext->ProcessChar(nChar, nFlags))
+        Invalidate(true);
 }
 
 void CNotavia4View::OnNextPage() {

@@ -98,6 +98,7 @@ public:
     void OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnNextPage();
     void OnPrevPage();
     void BeginScoreModify();

@@ -18,7 +18,6 @@ const int CScrollZoomView::kPercentages[14] = {8, 10, 12, 14, 16, 20, 25, 33, 50
 
 namespace {
 
-constexpr unsigned kUnitSetting = 48;
 constexpr unsigned kCalibrationSetting = 49;
 constexpr double kDefaultCalibration = 4.3;
 constexpr double kCentimetresPerLayoutInch = 3600.0 / 127.0;

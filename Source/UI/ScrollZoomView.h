@@ -11,6 +11,9 @@
 
 namespace nv {
 
+// The application setting that holds the unit of measure of status texts and rulers.
+constexpr unsigned kUnitSetting = 48;
+
 class CCmdUI;
 class CSelectionRect;
 

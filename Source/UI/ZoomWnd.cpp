@@ -28,7 +28,7 @@ const CZoomWnd::MenuEntry CZoomWnd::m_arrMenu[4] = {
 
 namespace {
 
-constexpr const char* kSection = "Settings";
+constexpr const char* kZoomWndSection = "Settings";
 constexpr const char* kFlagsEntry = "ZoomWndFlags";
 constexpr const char* kRectEntry = "ZoomWndRect";
 constexpr unsigned kShowHideCommand = 288;
@@ -159,8 +159,8 @@ void CZoomWnd::OnShowWindow(bool bShow, unsigned nStatus) {
         CRect rect;
         GetWindowRect(&rect);
         if (app) {
-            app->WriteProfileBinary(kSection, kRectEntry, reinterpret_cast<unsigned char*>(&rect), sizeof(rect));
-            app->WriteProfileInt(kSection, kFlagsEntry, static_cast<int>(m_nMode));
+            app->WriteProfileBinary(kZoomWndSection, kRectEntry, reinterpret_cast<unsigned char*>(&rect), sizeof(rect));
+            app->WriteProfileInt(kZoomWndSection, kFlagsEntry, static_cast<int>(m_nMode));
         }
         return;
     }
@@ -170,10 +170,10 @@ void CZoomWnd::OnShowWindow(bool bShow, unsigned nStatus) {
     if (app) {
         unsigned char* data = nullptr;
         unsigned bytes = 0;
-        if (app->GetProfileBinary(kSection, kRectEntry, &data, &bytes) && data && bytes == sizeof(CRect))
+        if (app->GetProfileBinary(kZoomWndSection, kRectEntry, &data, &bytes) && data && bytes == sizeof(CRect))
             rect = *reinterpret_cast<CRect*>(data);
         delete[] data;
-        m_nMode = static_cast<unsigned>(app->GetProfileInt(kSection, kFlagsEntry, kDefaultFlags));
+        m_nMode = static_cast<unsigned>(app->GetProfileInt(kZoomWndSection, kFlagsEntry, kDefaultFlags));
     }
     rect = PlaceOnDesktop(rect, desktop);
     if (QWidget* widget = GetSafeHwnd())

@@ -7,6 +7,8 @@
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 
+namespace command_line_test {
+
 namespace {
 
 using base::CommandLine;
@@ -190,3 +192,5 @@ TEST(FilePath, CutsAtTheFirstNul) {
 }
 
 } // namespace
+
+} // namespace command_line_test

@@ -6,6 +6,8 @@
 
 #include "base/strings/string_split.h"
 
+namespace string_split_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -101,3 +103,5 @@ TEST(SplitStringIntoKeyValuePairs, Table) {
 }
 
 } // namespace
+
+} // namespace string_split_test

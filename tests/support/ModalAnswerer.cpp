@@ -11,9 +11,11 @@
 
 // Showing a message box loads the system's fonts, and fontconfig keeps part of its configuration until the
 // process ends without freeing it. The leak checker would blame that on whichever test showed the first box;
-// every test binary that answers boxes links this file, so the exemption is made here.
+// every test binary that answers boxes links this file, so the exemption is made here. The session bus library
+// likewise keeps a buffer for the life of the process once a window of the X platform exists (the screenshots
+// under Xvfb), which the ctest runs leave to lsan.supp but a direct run of a binary would report.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 namespace nvtest {

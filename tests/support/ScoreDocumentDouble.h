@@ -16,6 +16,7 @@ public:
         CreateItem_int(8242, false, 1);     // the first bar's number
         CreateItem_bool(8252, false, true); // bars that don't fill up are shown
         CreateItem_int(8254, false, 0);     // clefs repeated at every line
+        CreateItem_bool(8225, false, true); // notes of two voices may share one head
         InitializeHiddenProperties(false);
         CreateItem_int(8299, false, 2);
     }

@@ -1,6 +1,7 @@
 #include "Source/Mac/MacMFC/CFileFind.h"
 
 #include "Source/Mac/MacMFC/WinApi/Handles.h"
+#include "Source/Mac/MacMFC/WinApi/TempFiles.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,6 @@ namespace nv {
 
 namespace {
 
-constexpr std::size_t kMaxPath = 260;
 constexpr unsigned kDirectoryAttribute = 16;
 
 } // namespace

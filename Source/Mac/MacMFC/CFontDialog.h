@@ -63,6 +63,11 @@ public:
     // Closes a font dialog that is running; true.
     static bool ReEnterModalLoop();
     void Dispose() { deleteLater(); }
+    // The character format does not fill the LOGFONT: 0.
+    unsigned FillInLogFont(const CHARFORMAT&) { return 0; }
+    // Qt's dialog runs its own events: there are no native handlers or event target to install.
+    int InstallHandlersEx() { return 0; }
+    int CreateEventTarget() { return 0; }
 
     CHOOSEFONTA m_cf;
     LOGFONTA m_lf{};

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/ControlBars.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/DockState.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
@@ -56,6 +57,11 @@ bool RaisesWindow(int nCmdShow) {
     return nCmdShow != 0 && nCmdShow != 4 && nCmdShow != 6 && nCmdShow != 7 && nCmdShow != 8;
 }
 
+CFrameWnd::StatusBarHooks& StatusBarHooksRef() {
+    static CFrameWnd::StatusBarHooks hooks;
+    return hooks;
+}
+
 } // namespace
 
 CFrameWnd::CFrameWnd() {
@@ -70,6 +76,10 @@ CFrameWnd::~CFrameWnd() {
             pBar->m_pDockSite = nullptr;
     }
     m_listControlBars.clear();
+    // Deleting the bar also takes it out of the main window's status bar.
+    if (m_pStatusBar && StatusBarHooksRef().destroy)
+        StatusBarHooksRef().destroy(m_pStatusBar);
+    m_pStatusBar = nullptr;
     delete m_pVScroll;
     delete m_pHScroll;
 }
@@ -152,6 +162,8 @@ int CFrameWnd::OnCreateHelper(LPCREATESTRUCT lpCreateStruct, CCreateContext* pCo
         return -1;
     if (CStatusBar* pBar = dynamic_cast<CStatusBar*>(GetControlBar(AFX_IDW_STATUS_BAR)); pBar && pBar->GetPaneCount())
         pBar->SetPaneText(0, CString(QCoreApplication::translate("QObject", "Ready")));
+    if (m_pStatusBar && StatusBarHooksRef().setPaneText)
+        StatusBarHooksRef().setPaneText(m_pStatusBar, 0, CString(QCoreApplication::translate("QObject", "Ready")));
     RecalcLayout(true);
     return 0;
 }
@@ -490,6 +502,16 @@ void CFrameWnd::OnSize(unsigned nType, int cx, int cy) {
         RecalcLayout(true);
 }
 
+void CFrameWnd::SetStatusBarHooks(const StatusBarHooks& hooks) {
+    StatusBarHooksRef() = hooks;
+}
+
+CStatusBarMac* CFrameWnd::MacCreateStatusBar(int nCount) {
+    if (!m_pStatusBar && StatusBarHooksRef().create)
+        m_pStatusBar = StatusBarHooksRef().create(this, nCount);
+    return m_pStatusBar;
+}
+
 CScrollBar* CFrameWnd::MacCreateScroll(unsigned dwStyle) {
     constexpr unsigned kVScroll = 0x200000;
     constexpr unsigned kHScroll = 0x100000;
@@ -812,8 +834,11 @@ void CFrameWnd::OnSetFocus(CWnd*) {
 
 void CFrameWnd::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {
     CWnd::OnActivate(nState, pWndOther, bMinimized);
-    if (nState == 1 || nState == 2)
+    if (nState == 1 || nState == 2) {
         SetMenuBarFromNib(static_cast<int>(m_nIDHelp));
+        if (m_pStatusBar && StatusBarHooksRef().show)
+            StatusBarHooksRef().show(m_pStatusBar);
+    }
     CView* pActiveView = GetActiveView();
     if (!pActiveView) {
         CFrameWnd* pActiveFrame = GetActiveFrame();
@@ -851,6 +876,14 @@ bool CFrameWnd::ZOrderSorter(CFrameWnd* pFirst, CFrameWnd* pSecond) {
         return false;
     const QObjectList& children = pA->parentWidget()->children();
     return children.indexOf(pA) < children.indexOf(pB);
+}
+
+void* CFrameWnd::GetDefaultAccelerator() {
+    if (CDocument* pDoc = GetActiveDocument()) {
+        if (void* hAccel = pDoc->GetDefaultAccelerator())
+            return hAccel;
+    }
+    return m_hAccelTable;
 }
 
 } // namespace nv

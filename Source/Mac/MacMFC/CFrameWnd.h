@@ -20,6 +20,7 @@ class CDocTemplate;
 class CDocument;
 class CPrintPreviewState;
 class CScrollBar;
+class CStatusBarMac;
 class CView;
 class NVQtMdiArea;
 
@@ -118,6 +119,19 @@ public:
     // Makes the vertical (WS_VSCROLL) or horizontal (WS_HSCROLL) scroll bar of the frame, replacing an old one;
     // null for any other style bit.
     CScrollBar* MacCreateScroll(unsigned dwStyle);
+    // The frame's status bar is one of the application's windows, a library above this one: the application
+    // installs how a bar is made, shown in the main window, written to and destroyed. Without hooks a frame has
+    // no status bar.
+    struct StatusBarHooks {
+        CStatusBarMac* (*create)(CFrameWnd* pFrame, int nCount) = nullptr;
+        void (*destroy)(CStatusBarMac* pBar) = nullptr;
+        void (*show)(CStatusBarMac* pBar) = nullptr;
+        void (*setPaneText)(CStatusBarMac* pBar, int nIndex, const CString& text) = nullptr;
+    };
+    static void SetStatusBarHooks(const StatusBarHooks& hooks);
+    // Makes the frame's status bar with nCount panes once; later calls return the one made (null without hooks).
+    CStatusBarMac* MacCreateStatusBar(int nCount);
+    CStatusBarMac* GetStatusBarMac() const { return m_pStatusBar; }
     CScrollBar* GetVScrollBar() const { return m_pVScroll; }
     CScrollBar* GetHScrollBar() const { return m_pHScroll; }
 
@@ -185,6 +199,9 @@ public:
     virtual void ExitHelpMode() {}
     void OnUpdateContextHelp(CCmdUI*) {}
     bool LoadAccelTable(const char*) { return false; }
+    // The active document's accelerators when it has its own, else the frame's (accelerators are Qt shortcuts,
+    // so both are null unless a caller set them).
+    virtual void* GetDefaultAccelerator();
     virtual bool NegotiateBorderSpace(unsigned, RECT*) { return false; }
     virtual void OnSetPreviewMode(bool, CPrintPreviewState*) {}
     bool OnToolTipText(unsigned, void*, LRESULT*) { return false; }
@@ -225,6 +242,8 @@ public:
     unsigned m_nIDLastMessage = 0;
     unsigned m_nIDHelp = 0;
     unsigned m_dwPromptContext = 0;
+    // The frame's accelerator table: shortcuts are Qt's, so it stays null unless a template hands one over.
+    void* m_hAccelTable = nullptr;
     // Link of the list of all frames.
     CFrameWnd* m_pNextFrameWnd = nullptr;
 
@@ -244,6 +263,8 @@ protected:
     CWnd* m_pFirstView = nullptr;
     CScrollBar* m_pVScroll = nullptr;
     CScrollBar* m_pHScroll = nullptr;
+    // Made by MacCreateStatusBar, owned.
+    CStatusBarMac* m_pStatusBar = nullptr;
     std::list<CControlBar*> m_listControlBars;
     CloseProc m_lpfnCloseProc = nullptr;
     void* m_hMenuAlt = nullptr;

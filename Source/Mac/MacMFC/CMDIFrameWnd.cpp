@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -236,16 +237,30 @@ void CMDIFrameWnd::RegisterActions() {
 bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd* pParentWnd,
                              CCreateContext* pContext) {
     m_nIDHelp = nIDResource;
+    if (pContext) {
+        if (auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pContext->m_pNewDocTemplate))
+            SetHandles(pTemplate->m_hMenuShared, pTemplate->m_hAccelTable);
+    }
     CString strFullString;
     if (strFullString.LoadString(nIDResource))
         AfxExtractSubString(m_strTitle, strFullString, 0, '\n');
     m_dwFrameStyle = dwDefaultStyle | kChildStyle;
-    CREATESTRUCT cs{};
-    cs.style = m_dwFrameStyle;
-    PreCreateWindow(cs);
+    GetIconWndClass(m_dwFrameStyle, nIDResource);
     auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd);
     const CString strTitle = m_strTitle;
     return Create(nullptr, strTitle, m_dwFrameStyle, rectDefault, pMDIFrame, pContext);
+}
+
+void CMDIChildWnd::SetHandles(void* hMenu, void* hAccel) {
+    m_hMenuShared = hMenu;
+    m_hAccelTable = hAccel;
+}
+
+const char* CMDIChildWnd::GetIconWndClass(unsigned dwDefaultStyle, unsigned) {
+    CREATESTRUCT cs{};
+    cs.style = dwDefaultStyle;
+    PreCreateWindow(cs);
+    return nullptr;
 }
 
 bool CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName, unsigned dwStyle, const RECT& rect,

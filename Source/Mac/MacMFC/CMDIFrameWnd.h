@@ -87,6 +87,12 @@ public:
     CMDIFrameWnd* GetMDIFrame() const;
     CWnd* GetMessageBar() override;
     void MDIActivate() {}
+    // Keeps the document template's shared menu and accelerators.
+    void SetHandles(void* hMenu, void* hAccel);
+    // Lets PreCreateWindow see the style; there is no window class to register: null.
+    const char* GetIconWndClass(unsigned dwDefaultStyle, unsigned nIDResource);
+    // The client edge is Qt's to draw: nothing changes.
+    bool UpdateClientEdge(RECT* = nullptr) { return false; }
 
     void* m_hMenuShared = nullptr;
     bool m_bPseudoInactive = false;

@@ -25,8 +25,6 @@ const CSize CScrollView::sizeDefault(0, 0);
 
 namespace {
 
-constexpr unsigned kHScrollStyle = 0x100000;
-constexpr unsigned kVScrollStyle = 0x200000;
 constexpr int kBarSize = 15;
 
 // The scroll area of a scroll view: each paint is prepared by the view (its scroll offset as the viewport

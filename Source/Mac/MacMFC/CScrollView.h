@@ -9,6 +9,10 @@
 
 namespace nv {
 
+// The window styles that give a window its horizontal and vertical scroll bar.
+constexpr unsigned kHScrollStyle = 0x100000;
+constexpr unsigned kVScrollStyle = 0x200000;
+
 class CBrush;
 
 // Map modes and scroll-bar codes.

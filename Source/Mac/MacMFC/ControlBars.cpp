@@ -1,13 +1,100 @@
 #include "Source/Mac/MacMFC/ControlBars.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/DockState.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace nv {
+
+namespace {
+
+// Tool-tip control messages.
+constexpr unsigned TTM_ACTIVATE = 1025;
+constexpr unsigned TTM_ADDTOOL = 1028;
+constexpr unsigned TTM_NEWTOOLRECT = 1030;
+constexpr unsigned TTM_GETTOOLINFO = 1032;
+constexpr unsigned TTM_HITTEST = 1034;
+constexpr unsigned TTM_GETTEXT = 1035;
+constexpr unsigned TTM_UPDATETIPTEXT = 1036;
+constexpr unsigned TTM_SETTIPBKCOLOR = 1043;
+constexpr unsigned TTM_SETTIPTEXTCOLOR = 1044;
+constexpr unsigned TTM_GETDELAYTIME = 1045;
+constexpr unsigned TTM_GETTIPBKCOLOR = 1046;
+constexpr unsigned TTM_GETTIPTEXTCOLOR = 1047;
+constexpr unsigned TTM_SETMAXTIPWIDTH = 1048;
+constexpr unsigned TTM_GETMAXTIPWIDTH = 1049;
+constexpr unsigned TTM_SETMARGIN = 1050;
+constexpr unsigned TTM_GETMARGIN = 1051;
+constexpr unsigned TTM_POP = 1052;
+constexpr unsigned TTM_UPDATE = 1053;
+// The longest tip text a tool-tip control hands out.
+constexpr int kMaxTipText = 256;
+// The size of the tool description in the older layout that hit tests answer with.
+constexpr unsigned kToolInfoSize = 56;
+// Tool-tip text requests of the two character widths.
+constexpr unsigned TTN_NEEDTEXTA = static_cast<unsigned>(-520);
+constexpr unsigned TTN_NEEDTEXTW = static_cast<unsigned>(-530);
+// The fly-by timers of a bar.
+constexpr unsigned kTimerWait = 8;
+constexpr unsigned kTimerCheck = 9;
+// Status-bar and tool-bar control messages.
+constexpr unsigned SB_GETTEXT = 1026;
+constexpr unsigned SB_GETTEXTLENGTH = 1027;
+constexpr unsigned SB_GETBORDERS = 1031;
+constexpr unsigned SB_GETTIPTEXT = 1042;
+constexpr unsigned TB_ADDBITMAP = 1043;
+constexpr unsigned TB_SAVERESTORE = 1050;
+constexpr unsigned TB_BUTTONSTRUCTSIZE = 1054;
+constexpr unsigned TB_GETSTRING = 1116;
+// The size of a tool-bar button record.
+constexpr unsigned kToolBarButtonSize = 32;
+// The resource type of bitmaps.
+const char* const kResourceTypeBitmap = reinterpret_cast<const char*>(2);
+// The status bar keeps a gap above its panes.
+constexpr int kStatusBarGap = 2;
+// Re-frames a window without moving, sizing, activating it or changing its place among its siblings.
+constexpr unsigned kSwpFrameChanged = 0x33;
+
+// The tip-text record of a tool-tip text request.
+struct TOOLTIPTEXT {
+    NMHDR hdr;
+    const char* lpszText;
+    char szText[80];
+    void* hinst;
+    unsigned uFlags;
+    LPARAM lParam;
+};
+
+struct TBADDBITMAP {
+    void* hInst = nullptr;
+    std::uintptr_t nID = 0;
+};
+
+struct TBSAVEPARAMS {
+    CMacPreferences* pPreferences;
+    const char* lpszSubKey;
+    const char* lpszValueName;
+};
+
+WPARAM MakeWParam(int nLow, int nHigh) {
+    return (static_cast<WPARAM>(static_cast<unsigned>(nHigh) & 0xFFFFu) << 16) |
+           (static_cast<unsigned>(nLow) & 0xFFFFu);
+}
+
+// A tip-text request whose record still has no text after the owner had it.
+bool IsUnansweredTipRequest(LPARAM lParam) {
+    const auto* pTTT = reinterpret_cast<const TOOLTIPTEXT*>(static_cast<std::uintptr_t>(lParam));
+    if (!pTTT || (pTTT->hdr.code != TTN_NEEDTEXTA && pTTT->hdr.code != TTN_NEEDTEXTW))
+        return false;
+    return (!pTTT->lpszText || pTTT->lpszText[0] == '\0') && pTTT->szText[0] == '\0';
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
@@ -176,6 +263,10 @@ void CControlBar::EnableDocking(unsigned dwDockStyle) {
     m_dwDockStyle = dwDockStyle;
     if (!m_pDockContext)
         m_pDockContext = std::make_unique<CDockContext>(this);
+    m_pDockContext->m_dwDockStyle = dwDockStyle;
+    // The bar's commands go to the window it sits in unless an owner was named.
+    if (!m_hWndExplicitOwner && m_hWnd)
+        m_hWndExplicitOwner = m_hWnd->parentWidget();
 }
 
 void CControlBar::OnLButtonDown(unsigned, CPoint) {
@@ -183,7 +274,7 @@ void CControlBar::OnLButtonDown(unsigned, CPoint) {
 }
 
 void CControlBar::OnLButtonDblClk(unsigned nFlags, CPoint point) {
-    if (m_pDockBar && !IsFloating() && m_pDockContext && OnToolHitTest(point, nullptr) == -1) {
+    if (m_pDockBar && m_pDockContext && OnToolHitTest(point, nullptr) == -1) {
         m_pDockContext->ToggleDocking();
         return;
     }
@@ -193,6 +284,59 @@ void CControlBar::OnLButtonDblClk(unsigned nFlags, CPoint point) {
 void CControlBar::PostNcDestroy() {
     if (m_bAutoDelete)
         delete this;
+}
+
+void CControlBar::ResetTimer(unsigned nEvent, unsigned nTime) {
+    KillTimer(kTimerWait);
+    KillTimer(kTimerCheck);
+    SetTimer(nEvent, nTime, nullptr);
+}
+
+LRESULT CControlBar::WindowProc(unsigned nMsg, WPARAM wParam, LPARAM lParam) {
+    switch (nMsg) {
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_COMPAREITEM:
+    case WM_NOTIFY:
+    case WM_COMMAND:
+        break;
+    default:
+        return CWnd::WindowProc(nMsg, wParam, lParam);
+    }
+    LRESULT lResult = 0;
+    if (OnWndMsg(nMsg, wParam, lParam, &lResult))
+        return lResult;
+    if (nMsg == WM_COMMAND && m_pInPlaceOwner)
+        return m_pInPlaceOwner->SendMessage(nMsg, wParam, lParam);
+    CWnd* pOwner = GetOwner();
+    lResult = pOwner ? pOwner->SendMessage(nMsg, wParam, lParam) : 0;
+    // A tip text that the owner did not supply is the bar's own to find.
+    if (nMsg == WM_NOTIFY && IsUnansweredTipRequest(lParam))
+        lResult = CWnd::WindowProc(nMsg, wParam, lParam);
+    return lResult;
+}
+
+int CControlBar::OnMouseActivate(CWnd* pDesktopWnd, unsigned nHitTest, unsigned nMsg) {
+    if (IsFloating()) {
+        if (CWnd* pTop = GetTopLevelParent())
+            pTop->SetActiveWindow();
+        return MA_NOACTIVATE;
+    }
+    return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, nMsg);
+}
+
+bool CControlBar::DestroyWindow() {
+    // The floating frame is the bar's own only when it is not the frame the bar docks to: destroying the main
+    // window with a floating tool box would take the whole application down.
+    if (IsFloating()) {
+        CFrameWnd* pFrame = GetDockingFrame();
+        if (pFrame && pFrame != m_pDockSite)
+            return pFrame->DestroyWindow();
+    }
+    return CWnd::DestroyWindow();
 }
 
 void CControlBar::GetBarInfo(CControlBarInfo* pInfo) {
@@ -365,6 +509,40 @@ void CDockBar::GetBarInfo(CControlBarInfo* pInfo) {
     }
 }
 
+LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
+    auto* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(static_cast<std::uintptr_t>(lParam));
+    if (!lpLayout)
+        return 0;
+    const bool bLayoutQuery = m_bLayoutQuery;
+    const CRect rectLayout = m_rectLayout;
+    m_bLayoutQuery = lpLayout->hDWP == nullptr;
+    m_rectLayout = lpLayout->rect;
+    const LRESULT lResult = CControlBar::OnSizeParent(wParam, lParam);
+    m_bLayoutQuery = bLayoutQuery;
+    m_rectLayout = rectLayout;
+    return lResult;
+}
+
+void CDockBar::OnNcCalcSize(bool, NCCALCSIZE_PARAMS* lpncsp) {
+    if (!lpncsp)
+        return;
+    CRect rect(0, 0, 0, 0);
+    CalcInsideRect(rect, (GetBarStyle() & CBRS_ORIENT_HORZ) != 0);
+    RECT& rectClient = lpncsp->rgrc[0];
+    rectClient.left += rect.left;
+    rectClient.top += rect.top;
+    rectClient.right += rect.right;
+    rectClient.bottom += rect.bottom;
+}
+
+void CDockBar::OnWindowPosChanging(WINDOWPOS* lpWndPos) {
+    // The borders are drawn inside the bar: the base must not see them while the position changes.
+    const unsigned dwStyle = GetBarStyle();
+    m_dwStyle = dwStyle & ~CBRS_BORDER_ANY;
+    CControlBar::OnWindowPosChanging(lpWndPos);
+    m_dwStyle = dwStyle;
+}
+
 // ---- CDialogBar
 
 CDialogBar::~CDialogBar() {
@@ -508,7 +686,133 @@ LRESULT CStatusBar::OnSetMinHeight(WPARAM wParam, LPARAM) {
 
 // ---- Tool tips and common controls
 
-LRESULT CToolTipCtrl::OnAddTool(WPARAM, TOOLINFO* pInfo, TOOLINFO* pCopy) {
+unsigned CStatusBar::OnNcHitTest(CPoint) {
+    return static_cast<unsigned>(Default()) == HTBOTTOMRIGHT ? HTBOTTOMRIGHT : HTCLIENT;
+}
+
+void CStatusBar::OnNcCalcSize(bool, NCCALCSIZE_PARAMS* lpncsp) {
+    if (!lpncsp)
+        return;
+    CRect rect(0, 0, 0, 0);
+    CalcInsideRect(rect, true);
+    RECT& rectClient = lpncsp->rgrc[0];
+    rectClient.left += rect.left;
+    rectClient.top += rect.top - kStatusBarGap;
+    rectClient.right += rect.right;
+    rectClient.bottom += rect.bottom;
+}
+
+void CStatusBar::OnBarStyleChange(unsigned dwOldStyle, unsigned dwNewStyle) {
+    if (((dwOldStyle ^ dwNewStyle) & CBRS_BORDER_ANY) != 0)
+        SetWindowPos(nullptr, 0, 0, 0, 0, kSwpFrameChanged);
+}
+
+void CStatusBar::OnWindowPosChanging(WINDOWPOS* lpWndPos) {
+    const unsigned dwStyle = GetBarStyle();
+    m_dwStyle = dwStyle & ~CBRS_BORDER_ANY;
+    CControlBar::OnWindowPosChanging(lpWndPos);
+    m_dwStyle = dwStyle;
+}
+
+// ---- Common-control wrappers
+
+bool CToolBarCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
+    return CWnd::Create("ToolbarWindow32", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+int CToolBarCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    SendMessage(TB_BUTTONSTRUCTSIZE, kToolBarButtonSize);
+    return 0;
+}
+
+int CToolBarCtrl::AddBitmap(int nNumButtons, unsigned nBitmapID) {
+    TBADDBITMAP tbab;
+    tbab.hInst = AfxFindResourceHandle(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(nBitmapID)),
+                                       kResourceTypeBitmap);
+    tbab.nID = nBitmapID;
+    return static_cast<int>(
+        SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(nNumButtons), reinterpret_cast<LPARAM>(&tbab)));
+}
+
+void CToolBarCtrl::SaveState(CMacPreferences* pPreferences, const char* lpszSubKey, const char* lpszValueName) {
+    TBSAVEPARAMS params{pPreferences, lpszSubKey, lpszValueName};
+    SendMessage(TB_SAVERESTORE, 1, reinterpret_cast<LPARAM>(&params));
+}
+
+void CToolBarCtrl::RestoreState(CMacPreferences* pPreferences, const char* lpszSubKey, const char* lpszValueName) {
+    TBSAVEPARAMS params{pPreferences, lpszSubKey, lpszValueName};
+    SendMessage(TB_SAVERESTORE, 0, reinterpret_cast<LPARAM>(&params));
+}
+
+int CToolBarCtrl::GetString(int nString, CString& str) {
+    const auto nLength = static_cast<int>(SendMessage(TB_GETSTRING, MakeWParam(0, nString)));
+    str.Empty();
+    if (nLength <= 0)
+        return 0;
+    const int nCopied = GetString(nString, str.GetBuffer(nLength + 1), nLength + 1);
+    str.ReleaseBuffer(nCopied > 0 && nCopied <= nLength ? nCopied : 0);
+    return str.GetLength();
+}
+
+int CToolBarCtrl::GetString(int nString, char* lpstrString, int cchMaxLen) {
+    if (lpstrString && cchMaxLen > 0)
+        lpstrString[0] = '\0';
+    if (!lpstrString || cchMaxLen <= 0)
+        return 0;
+    return static_cast<int>(
+        SendMessage(TB_GETSTRING, MakeWParam(cchMaxLen, nString), reinterpret_cast<LPARAM>(lpstrString)));
+}
+
+int CStatusBarCtrl::GetText(char* lpszText, int nPane, int* pType) {
+    // Nothing fills the buffer: it holds an empty text rather than whatever was there.
+    if (lpszText)
+        lpszText[0] = '\0';
+    const auto dw = static_cast<unsigned long long>(
+        SendMessage(SB_GETTEXT, static_cast<WPARAM>(nPane), reinterpret_cast<LPARAM>(lpszText)));
+    if (pType)
+        *pType = static_cast<int>((dw >> 16) & 0xFFFFu);
+    return static_cast<int>(dw & 0xFFFFu);
+}
+
+CString CStatusBarCtrl::GetText(int nPane, int* pType) {
+    const int nLength = GetTextLength(nPane, pType);
+    CString str;
+    if (nLength > 0) {
+        GetText(str.GetBuffer(nLength + 1), nPane, pType);
+        str.ReleaseBuffer();
+    }
+    return str;
+}
+
+int CStatusBarCtrl::GetTextLength(int nPane, int* pType) {
+    const auto dw = static_cast<unsigned long long>(SendMessage(SB_GETTEXTLENGTH, static_cast<WPARAM>(nPane)));
+    if (pType)
+        *pType = static_cast<int>((dw >> 16) & 0xFFFFu);
+    return static_cast<int>(dw & 0xFFFFu);
+}
+
+CString CStatusBarCtrl::GetTipText(int nPane) {
+    char szText[kMaxTipText] = {};
+    SendMessage(SB_GETTIPTEXT, MakeWParam(nPane, kMaxTipText), reinterpret_cast<LPARAM>(szText));
+    szText[kMaxTipText - 1] = '\0';
+    return CString(szText);
+}
+
+bool CStatusBarCtrl::GetBorders(int& nHorz, int& nVert, int& nSpacing) {
+    int borders[3] = {nHorz, nVert, nSpacing};
+    if (SendMessage(SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders)) == 0)
+        return false;
+    nHorz = borders[0];
+    nVert = borders[1];
+    nSpacing = borders[2];
+    return true;
+}
+
+// ---- CToolTipCtrl
+
+LRESULT CToolTipCtrl::OnAddTool(WPARAM wParam, TOOLINFO* pInfo, TOOLINFO* pCopy) {
     if (!pInfo)
         return 0;
     TOOLINFO ti = *pInfo;
@@ -518,7 +822,113 @@ LRESULT CToolTipCtrl::OnAddTool(WPARAM, TOOLINFO* pInfo, TOOLINFO* pCopy) {
     }
     if (pCopy)
         *pCopy = ti;
-    return DefWindowProc(1028, 0, reinterpret_cast<LPARAM>(&ti));
+    return DefWindowProc(TTM_ADDTOOL, wParam, reinterpret_cast<LPARAM>(&ti));
+}
+
+bool CToolTipCtrl::DestroyToolTipCtrl() {
+    DestroyWindow();
+    delete this;
+    return true;
+}
+
+void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, std::uintptr_t nIDTool) {
+    TOOLINFO ti;
+    FillInToolInfo(ti, pWnd, nIDTool);
+    ti.lpszText = str.GetBuffer(kMaxTipText);
+    SendMessage(TTM_GETTEXT, 0, reinterpret_cast<LPARAM>(&ti));
+    str.ReleaseBuffer();
+}
+
+bool CToolTipCtrl::HitTest(CWnd* pWnd, CPoint pt, TOOLINFO* lpToolInfo) {
+    TTHITTESTINFO hti;
+    hti.hwnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    hti.pt = pt;
+    if (SendMessage(TTM_HITTEST, 0, reinterpret_cast<LPARAM>(&hti)) == 0)
+        return false;
+    if (lpToolInfo) {
+        *lpToolInfo = hti.ti;
+        lpToolInfo->cbSize = kToolInfoSize;
+    }
+    return true;
+}
+
+bool CToolTipCtrl::GetToolInfo(TOOLINFO& toolInfo, CWnd* pWnd, std::uintptr_t nIDTool) {
+    FillInToolInfo(toolInfo, pWnd, nIDTool);
+    return SendMessage(TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&toolInfo)) != 0;
+}
+
+void CToolTipCtrl::SetToolRect(CWnd* pWnd, std::uintptr_t nIDTool, const RECT* lpRect) {
+    TOOLINFO ti;
+    FillInToolInfo(ti, pWnd, nIDTool);
+    if (lpRect)
+        ti.rect = *lpRect;
+    SendMessage(TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void CToolTipCtrl::UpdateTipText(const char* lpszText, CWnd* pWnd, std::uintptr_t nIDTool) {
+    TOOLINFO ti;
+    FillInToolInfo(ti, pWnd, nIDTool);
+    ti.lpszText = lpszText;
+    SendMessage(TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void CToolTipCtrl::UpdateTipText(unsigned nIDText, CWnd* pWnd, std::uintptr_t nIDTool) {
+    CString str;
+    str.LoadString(nIDText);
+    UpdateTipText(str.GetString(), pWnd, nIDTool);
+}
+
+int CToolTipCtrl::GetDelayTime(unsigned dwDuration) {
+    return static_cast<int>(SendMessage(TTM_GETDELAYTIME, dwDuration));
+}
+
+void CToolTipCtrl::GetMargin(RECT* lprc) {
+    SendMessage(TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(lprc));
+}
+
+int CToolTipCtrl::GetMaxTipWidth() {
+    return static_cast<int>(SendMessage(TTM_GETMAXTIPWIDTH));
+}
+
+COLORREF CToolTipCtrl::GetTipBkColor() {
+    return static_cast<COLORREF>(SendMessage(TTM_GETTIPBKCOLOR));
+}
+
+COLORREF CToolTipCtrl::GetTipTextColor() {
+    return static_cast<COLORREF>(SendMessage(TTM_GETTIPTEXTCOLOR));
+}
+
+void CToolTipCtrl::Pop() {
+    SendMessage(TTM_POP);
+}
+
+void CToolTipCtrl::SetMargin(RECT* lprc) {
+    SendMessage(TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(lprc));
+}
+
+int CToolTipCtrl::SetMaxTipWidth(int iWidth) {
+    return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, iWidth));
+}
+
+void CToolTipCtrl::SetTipBkColor(COLORREF clr) {
+    SendMessage(TTM_SETTIPBKCOLOR, clr);
+}
+
+void CToolTipCtrl::SetTipTextColor(COLORREF clr) {
+    SendMessage(TTM_SETTIPTEXTCOLOR, clr);
+}
+
+void CToolTipCtrl::Update() {
+    SendMessage(TTM_UPDATE);
+}
+
+LRESULT CToolTipCtrl::OnDisableModal(WPARAM, LPARAM) {
+    SendMessage(TTM_ACTIVATE, 0);
+    return 0;
+}
+
+void CToolTipCtrl::OnEnable(bool bEnable) {
+    SendMessage(TTM_ACTIVATE, bEnable ? 1 : 0);
 }
 
 } // namespace nv

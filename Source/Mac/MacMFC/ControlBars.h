@@ -10,6 +10,7 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 
 #include <cstdint>
@@ -20,10 +21,33 @@
 
 namespace nv {
 
+class CBitmap;
 class CControlBarInfo;
 class CDockBar;
 class CDockContext;
 class CFrameWnd;
+class CMacPreferences;
+
+// What the classic layout pass hands to each bar: the deferred-move handle (null for a query), the space left
+// and the total so far.
+struct AFX_SIZEPARENTPARAMS {
+    void* hDWP = nullptr;
+    RECT rect{};
+    SIZE sizeTotal{};
+    bool bStretch = true;
+};
+
+// The non-client size query: the proposed window rectangle first.
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3]{};
+    WINDOWPOS* lppos = nullptr;
+};
+
+// Hit-test answers of the non-client area.
+constexpr unsigned HTCLIENT = 1;
+constexpr unsigned HTBOTTOMRIGHT = 17;
+// The answer of a window clicked that is not to be activated.
+constexpr int MA_NOACTIVATE = 3;
 
 // Bar styles.
 constexpr unsigned CBRS_TOOLTIPS = 0x10;
@@ -39,12 +63,14 @@ constexpr unsigned CBRS_ALIGN_RIGHT = 0x4000;
 constexpr unsigned CBRS_ALIGN_BOTTOM = 0x8000;
 constexpr unsigned CBRS_ALIGN_ANY = 0xF000;
 constexpr unsigned CBRS_ORIENT_HORZ = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+constexpr unsigned CBRS_ORIENT_VERT = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
 constexpr unsigned CBRS_SIZE_DYNAMIC = 0x4;
 constexpr unsigned CBRS_FLOAT_MULTI = 0x40;
 constexpr unsigned CBRS_FLOATING = 0x1;
 // CalcDynamicLayout modes.
 constexpr unsigned LM_STRETCH = 0x01;
 constexpr unsigned LM_HORZ = 0x02;
+constexpr unsigned LM_COMMIT = 0x20;
 
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
@@ -105,6 +131,24 @@ public:
     virtual void GetBarInfo(CControlBarInfo* pInfo);
     virtual void SetBarInfo(CControlBarInfo* pInfo, CFrameWnd* pFrameWnd);
 
+    // Kills the fly-by timers (8 and 9) and starts the given one.
+    void ResetTimer(unsigned nEvent, unsigned nTime);
+    // Drawing, command and notification messages are the bar's to handle first; what it leaves goes to its
+    // owner (commands to the in-place owner when there is one).
+    LRESULT WindowProc(unsigned nMsg, WPARAM wParam, LPARAM lParam) override;
+    // A click on a floating bar activates its top-level window, not the bar.
+    int OnMouseActivate(CWnd* pDesktopWnd, unsigned nHitTest, unsigned nMsg) override;
+    // A floating bar lives in a floating frame of its own: destroying the bar destroys that frame.
+    bool DestroyWindow() override;
+    void EraseNonClient() {}
+    // Bars paint, time and position themselves through their Qt widgets.
+    void OnPaint() override {}
+    void OnDestroy() override {}
+    void OnTimer(std::uintptr_t) override {}
+    void OnWindowPosChanging(WINDOWPOS*) override {}
+    HBRUSH OnCtlColor(CDC*, CWnd*, unsigned) override { return nullptr; }
+    bool PreTranslateMessage(tagMSG*) override { return false; }
+
     CWnd* m_pInPlaceOwner = nullptr;
     bool m_bAutoDelete = false;
     int m_cxLeftBorder = 6;
@@ -156,6 +200,18 @@ public:
     void ShowAll(bool bShow);
     void GetBarInfo(CControlBarInfo* pInfo) override;
     void SetBarInfo(CControlBarInfo*, CFrameWnd*) override {}
+    // Runs the bar placement with the layout kept as the dock bar's own for the call.
+    LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam) override;
+    // Grows the client area by the (empty) inside rectangle.
+    void OnNcCalcSize(bool bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    void OnWindowPosChanging(WINDOWPOS* lpWndPos) override;
+    void OnNcPaint() override { EraseNonClient(); }
+    void DoPaint(CDC*) override {}
+    void OnPaint() override {}
+    void OnUpdateCmdUI(CFrameWnd*, bool) override {}
+    void ReDockControlBar(CControlBar*, const RECT* = nullptr) {}
+    // Where a bar dropped at the point would go: no drop is placed by position.
+    int Insert(CControlBar*, CRect, CPoint) { return 0; }
 
     bool m_bFloating;
     std::vector<Entry> m_arrBars;
@@ -226,6 +282,22 @@ public:
     LRESULT OnSetMinHeight(WPARAM wParam, LPARAM);
     CSize CalcFixedLayout(bool, bool) override { return CSize(0, 0); }
 
+    // The sizing grip is the only non-client part that answers for itself.
+    unsigned OnNcHitTest(CPoint point) override;
+    // Moves the client area's top edge up by the status bar's gap.
+    void OnNcCalcSize(bool bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    // A change of the border bits re-frames the window.
+    void OnBarStyleChange(unsigned dwOldStyle, unsigned dwNewStyle) override;
+    void OnWindowPosChanging(WINDOWPOS* lpWndPos) override;
+    void OnPaint() override { Default(); }
+    void OnNcPaint() override { EraseNonClient(); }
+    // Panes are drawn and laid out by the main window's own status bar.
+    void UpdateAllPanes(bool, bool) {}
+    void GetItemRect(int, RECT*) const {}
+    virtual void DrawItem(DRAWITEMSTRUCT*) {}
+    void CalcInsideRect(CRect&, bool) const override {}
+    void OnUpdateCmdUI(CFrameWnd*, bool) override {}
+
     int m_nMinHeight = 0;
 
 private:
@@ -244,6 +316,12 @@ struct TOOLINFO {
     const char* lpszText = nullptr;
     LPARAM lParam = 0;
 };
+// What a hit test asks about (the window and point) and what it would answer (the tool).
+struct TTHITTESTINFO {
+    QWidget* hwnd = nullptr;
+    POINT pt{};
+    TOOLINFO ti;
+};
 // The text of a tool that asks its owner for it.
 inline const char* const LPSTR_TEXTCALLBACK = reinterpret_cast<const char*>(-1);
 
@@ -258,9 +336,42 @@ public:
     bool AddTool(CWnd*, unsigned, const RECT* = nullptr, std::uintptr_t = 0) { return false; }
     // Copies the description; a real text is pooled and the copy points at the pooled text.
     LRESULT OnAddTool(WPARAM wParam, TOOLINFO* pInfo, TOOLINFO* pCopy = nullptr);
-    bool HitTest(CWnd*, CPoint, TOOLINFO*) const { return false; }
-    void GetText(CString& str, CWnd*, std::uintptr_t = 0) const { str.Empty(); }
+    // Destroys the window and deletes the object, which must therefore live on the heap. TRUE.
+    bool DestroyToolTipCtrl();
     int GetPoolSize() const { return static_cast<int>(m_pool.size()); }
+
+    // There is no native tip window: the queries below go out as messages that nobody receives, so each answers
+    // 0 and leaves what it was given to fill as it was.
+    // The text stays what it was before the call.
+    void GetText(CString& str, CWnd* pWnd, std::uintptr_t nIDTool = 0);
+    bool HitTest(CWnd* pWnd, CPoint pt, TOOLINFO* lpToolInfo);
+    bool GetToolInfo(TOOLINFO& toolInfo, CWnd* pWnd, std::uintptr_t nIDTool = 0);
+    void SetToolRect(CWnd* pWnd, std::uintptr_t nIDTool, const RECT* lpRect);
+    void UpdateTipText(const char* lpszText, CWnd* pWnd, std::uintptr_t nIDTool = 0);
+    // Loads the text by string id first.
+    void UpdateTipText(unsigned nIDText, CWnd* pWnd, std::uintptr_t nIDTool = 0);
+    int GetDelayTime(unsigned dwDuration);
+    void GetMargin(RECT* lprc);
+    int GetMaxTipWidth();
+    COLORREF GetTipBkColor();
+    COLORREF GetTipTextColor();
+    void Pop();
+    void SetMargin(RECT* lprc);
+    int SetMaxTipWidth(int iWidth);
+    void SetTipBkColor(COLORREF clr);
+    void SetTipTextColor(COLORREF clr);
+    void Update();
+    LRESULT OnDisableModal(WPARAM, LPARAM);
+    void OnEnable(bool bEnable) override;
+
+    // Nothing to do without a native tip window.
+    void Activate(bool) {}
+    void DelTool(CWnd*, std::uintptr_t = 0) {}
+    void FillInToolInfo(TOOLINFO&, CWnd*, std::uintptr_t) const {}
+    void RelayEvent(tagMSG*) {}
+    void SetDelayTime(unsigned) {}
+    void SetDelayTime(unsigned, int) {}
+    LRESULT OnWindowFromPoint(WPARAM, LPARAM) { return 0; }
 
 private:
     std::set<std::string> m_pool;
@@ -273,13 +384,18 @@ class CToolBarCtrl : public CWnd {
 public:
     CToolBarCtrl() = default;
     using CWnd::Create;
-    bool Create(unsigned, const RECT&, CWnd*, unsigned) { return false; }
-    int AddBitmap(int, unsigned) { return 0; }
+    // There is no native tool bar window class: FALSE.
+    bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // Tells the control the size of its button records.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    int AddBitmap(int, CBitmap*) { return 0; }
+    int AddBitmap(int nNumButtons, unsigned nBitmapID);
     int AddString(unsigned) { return 0; }
-    int GetString(int, CString& str) const {
-        str.Empty();
-        return 0;
-    }
+    void SaveState(CMacPreferences* pPreferences, const char* lpszSubKey, const char* lpszValueName);
+    void RestoreState(CMacPreferences* pPreferences, const char* lpszSubKey, const char* lpszValueName);
+    // The button's text as the control reports it: empty, length 0.
+    int GetString(int nString, CString& str);
+    int GetString(int nString, char* lpstrString, int cchMaxLen);
 };
 
 class CStatusBarCtrl : public CWnd {
@@ -288,18 +404,16 @@ public:
     CStatusBarCtrl() = default;
     using CWnd::Create;
     bool Create(unsigned, const RECT&, CWnd*, unsigned) { return false; }
-    CString GetText(int, int* pType = nullptr) const {
-        if (pType)
-            *pType = 0;
-        return CString();
-    }
-    int GetTextLength(int, int* pType = nullptr) const {
-        if (pType)
-            *pType = 0;
-        return 0;
-    }
-    bool GetBorders(int&, int&, int&) const { return false; }
+    // The pane's text and type as the control reports them: an empty text, type 0. A buffer given is left
+    // holding an empty text.
+    int GetText(char* lpszText, int nPane, int* pType = nullptr);
+    CString GetText(int nPane, int* pType = nullptr);
+    int GetTextLength(int nPane, int* pType = nullptr);
+    CString GetTipText(int nPane);
+    // The outputs stay as they were: FALSE.
+    bool GetBorders(int& nHorz, int& nVert, int& nSpacing);
     bool SetIcon(int, void*) { return false; }
+    virtual void DrawItem(DRAWITEMSTRUCT*) {}
 };
 
 } // namespace nv

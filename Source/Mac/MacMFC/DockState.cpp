@@ -74,6 +74,8 @@ void CDockState::ScaleRectPos(CRect& rect) const {
 
 CDockContext::CDockContext(CControlBar* pBar) : m_pBar(pBar), m_pDockSite(pBar ? pBar->m_pDockSite : nullptr) {
     const unsigned dwStyle = pBar ? pBar->GetBarStyle() : 0;
+    m_dwStyle = dwStyle;
+    m_dwDockStyle = pBar ? pBar->m_dwDockStyle : 0;
     if (dwStyle & CBRS_SIZE_DYNAMIC)
         m_dwMRUFloatStyle = dwStyle & (CBRS_ALIGN_TOP | CBRS_SIZE_DYNAMIC);
     else
@@ -104,6 +106,83 @@ void CDockContext::ToggleDocking() {
     }
     if (pFrame)
         pFrame->FloatControlBar(m_pBar, ptFloat, m_dwMRUFloatStyle);
+}
+
+bool CDockContext::IsHorizontalDrag() const {
+    const bool bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    return m_bFlip ? !bHorz : bHorz;
+}
+
+unsigned CDockContext::CanDock() {
+    if (!m_pDockSite)
+        return 0;
+    const unsigned dwHorzSides = m_dwDockStyle & CBRS_ORIENT_HORZ;
+    const unsigned dwVertSides = m_dwDockStyle & CBRS_ORIENT_VERT;
+    const auto askHorz = [&] { return dwHorzSides ? m_pDockSite->CanDock(m_rectDragHorz, dwHorzSides) : 0u; };
+    const auto askVert = [&] { return dwVertSides ? m_pDockSite->CanDock(m_rectDragVert, dwVertSides) : 0u; };
+    if (IsHorizontalDrag()) {
+        const unsigned dwDock = askHorz();
+        return (dwDock != 0 || m_bFlip) ? dwDock : askVert();
+    }
+    const unsigned dwDock = askVert();
+    return (dwDock != 0 || m_bFlip) ? dwDock : askHorz();
+}
+
+CDockBar* CDockContext::GetDockBar(unsigned dwOverDockStyle) {
+    if (!m_pDockSite)
+        return nullptr;
+    CDockBar* pDockBar = nullptr;
+    if ((dwOverDockStyle & CBRS_ORIENT_HORZ) &&
+        m_pDockSite->CanDock(m_rectDragHorz, dwOverDockStyle & CBRS_ORIENT_HORZ, &pDockBar) != 0)
+        return pDockBar;
+    pDockBar = nullptr;
+    if ((dwOverDockStyle & CBRS_ORIENT_VERT) &&
+        m_pDockSite->CanDock(m_rectDragVert, dwOverDockStyle & CBRS_ORIENT_VERT, &pDockBar) != 0)
+        return pDockBar;
+    return nullptr;
+}
+
+void CDockContext::EndDrag() {
+    CancelLoop();
+    m_bDragging = false;
+    if (!m_pBar || !m_pDockSite)
+        return;
+    if (m_dwOverDockStyle != 0) {
+        if (CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle)) {
+            CRect rect = (m_dwOverDockStyle & CBRS_ORIENT_VERT) ? m_rectDragVert : m_rectDragHorz;
+            m_uMRUDockID = static_cast<unsigned>(pDockBar->GetDlgCtrlID());
+            m_rectMRUDockPos = rect;
+            pDockBar->ScreenToClient(&m_rectMRUDockPos);
+            m_pDockSite->DockControlBar(m_pBar, pDockBar, &rect);
+            m_pDockSite->RecalcLayout(true);
+            return;
+        }
+    }
+    const bool bHorz = (m_dwStyle & CBRS_SIZE_DYNAMIC) != 0 || IsHorizontalDrag();
+    m_dwMRUFloatStyle = (bHorz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT) | (m_dwDockStyle & CBRS_FLOAT_MULTI);
+    const CRect& rectFrame = bHorz ? m_rectFrameDragHorz : m_rectFrameDragVert;
+    m_ptMRUFloatPos = CPoint(rectFrame.left, rectFrame.top);
+    m_pDockSite->FloatControlBar(m_pBar, m_ptMRUFloatPos, m_dwMRUFloatStyle);
+}
+
+void CDockContext::EndResize() {
+    CancelLoop();
+    m_bDragging = false;
+    if (!m_pBar || !m_pDockSite)
+        return;
+    m_pBar->CalcDynamicLayout(m_rectActualSize.Width(), LM_HORZ | LM_COMMIT);
+    m_pDockSite->FloatControlBar(m_pBar, CPoint(m_rectActualFrameSize.left, m_rectActualFrameSize.top),
+                                 CBRS_ALIGN_TOP | (m_dwDockStyle & CBRS_FLOAT_MULTI) | CBRS_SIZE_DYNAMIC);
+}
+
+void CDockContext::UpdateState(bool* pFlag, bool bNewValue) {
+    if (!pFlag || *pFlag == bNewValue)
+        return;
+    *pFlag = bNewValue;
+    // Flipping only means something for a bar that may dock both across and along.
+    m_bFlip = m_bFlip && (m_dwDockStyle & CBRS_ORIENT_HORZ) && (m_dwDockStyle & CBRS_ORIENT_VERT);
+    m_dwOverDockStyle = m_bForceFrame ? 0 : CanDock();
+    DrawFocusRect();
 }
 
 } // namespace nv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Source/Mac/MacMFC/CObject.h"
+#include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Geometry.h"
 
 #include <memory>
@@ -13,11 +14,14 @@
 namespace nv {
 
 class CControlBar;
+class CDockBar;
 class CFrameWnd;
 
 class CControlBarInfo {
 public:
     CControlBarInfo() = default;
+    // A record is never stored or read: FALSE, and the archive is left alone.
+    bool Serialize(CArchive&, class CDockState*) { return false; }
     bool LoadState(const char*, int, class CDockState*) { return false; }
     bool SaveState(const char*, int) { return false; }
 
@@ -49,6 +53,7 @@ public:
     // Nothing is stored or read.
     void LoadState(const char*) {}
     void SaveState(const char*) {}
+    void Serialize(CArchive&) override {}
     unsigned GetVersion() const { return m_dwVersion; }
     CSize GetScreenSize() const { return m_rectDevice.Size(); }
     // Scaling is on while the saved screen size differs from the device's.
@@ -77,17 +82,74 @@ public:
     // A floating bar that may dock only has its frame laid out again; a docked bar floats at its recent float
     // position.
     void ToggleDocking();
+
+    // No drag or resize loop runs: Qt moves the bars' widgets.
     void StartDrag(CPoint) {}
     void StartResize(int, CPoint) {}
+    void Move(CPoint) {}
+    void Stretch(CPoint) {}
+    void OnKey(int, bool) {}
+    void InitLoop() {}
+    void CancelLoop() {}
+    void DrawFocusRect(bool = false) {}
     bool Track() { return false; }
+
+    // Ends a drag: docks the bar where the drag rectangle is over a dock bar that takes it, floats it at the
+    // drag rectangle otherwise. The frame takes no dock, so the bar floats, and the float position and style are
+    // remembered for the next ToggleDocking.
+    void EndDrag();
+    // Ends a resize: the bar takes the new width and floats at the resized frame's position.
+    void EndResize();
+    // The side the drag rectangle could dock to, asked of the frame in the bar's current orientation first; 0
+    // for none.
+    unsigned CanDock();
+    // The dock bar that would take the bar for that docking style, or null.
+    CDockBar* GetDockBar(unsigned dwOverDockStyle);
+    // Sets the flag; a change recomputes where the drag would dock.
+    void UpdateState(bool* pFlag, bool bNewValue);
 
     CControlBar* m_pBar;
     CFrameWnd* m_pDockSite;
+    CPoint m_ptLast{0, 0};
+    CRect m_rectLast{0, 0, 0, 0};
+    CSize m_sizeLast{0, 0};
+    CRect m_rectDragHorz{0, 0, 0, 0};
+    CRect m_rectDragVert{0, 0, 0, 0};
+    CRect m_rectFrameDragHorz{0, 0, 0, 0};
+    CRect m_rectFrameDragVert{0, 0, 0, 0};
+    CRect m_rectActualSize{0, 0, 0, 0};
+    CRect m_rectActualFrameSize{0, 0, 0, 0};
     unsigned m_uMRUDockID = 0;
     CRect m_rectMRUDockPos{0, 0, 0, 0};
     unsigned m_dwMRUFloatStyle = 0;
     // x 0x80000000 stands for "use the default position".
     CPoint m_ptMRUFloatPos{static_cast<int>(0x80000000u), 0};
+    // The drag state: the sides the bar may dock to, the side the drag is over, the bar's style, whether the
+    // orientation is flipped or a floating frame forced, and whether a drag is running.
+    unsigned m_dwDockStyle = 0;
+    unsigned m_dwOverDockStyle = 0;
+    unsigned m_dwStyle = 0;
+    bool m_bFlip = false;
+    bool m_bForceFrame = false;
+    bool m_bDragging = false;
+    int m_nHitTest = 0;
+
+private:
+    bool IsHorizontalDrag() const;
+};
+
+class CScrollView;
+
+// The anchor window of middle-button auto-scrolling. It cannot be created, so scroll views have no auto-scroll.
+class _AFX_MOUSEANCHORWND : public CWnd {
+public:
+    explicit _AFX_MOUSEANCHORWND(const CPoint& ptAnchor) : m_ptAnchor(ptAnchor) {}
+    bool Create(CScrollView*) { return false; }
+    void SetBitmap(unsigned) {}
+    void OnPaint() override {}
+    bool PreTranslateMessage(tagMSG*) override { return false; }
+
+    CPoint m_ptAnchor;
 };
 
 } // namespace nv

@@ -7,6 +7,10 @@
 
 namespace nv {
 
+QString FromUtf8(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
 static_assert(sizeof(wchar_t) == 4, "wide characters are expected to be UCS-4");
 static_assert(sizeof(char32_t) == 4);
 // UTF-32 strings are handed to iconv as "UTF-32LE", which is the host order only on little-endian machines.

@@ -4,10 +4,15 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <string>
 
 namespace nv {
+
+// Qt text of a UTF-8 C string; a null pointer gives an empty text.
+QString FromUtf8(const char* text);
 
 // Converts count wide characters. On an invalid character returns false and leaves *out at the worst-case
 // size (four bytes per character): the bytes converted so far followed by zero bytes. When no converter can

@@ -20,6 +20,11 @@ CMenu::MenuBarInstaller& BarInstaller() {
     return s_installer;
 }
 
+CMenu::StyleSheetProvider& TitleStyleSheet() {
+    static CMenu::StyleSheetProvider s_provider;
+    return s_provider;
+}
+
 QString ToQString(const char* lpsz) {
     return QString::fromUtf8(lpsz ? lpsz : "");
 }
@@ -32,6 +37,10 @@ void CMenu::SetMenuNodeFactory(MenuNodeFactory factory) {
 
 void CMenu::SetMenuBarInstaller(MenuBarInstaller installer) {
     BarInstaller() = std::move(installer);
+}
+
+void CMenu::SetContextMenuStyleSheetProvider(StyleSheetProvider provider) {
+    TitleStyleSheet() = std::move(provider);
 }
 
 CMenu::CMenu(QWidget* parent) : QMenu(parent), m_hMenu(this) {}
@@ -226,6 +235,8 @@ void CMenu::SetContextMenuTitle(const CString& strTitle) {
     auto* pTitle = new QWidgetAction(this);
     auto* pLabel = new QLabel(QString::fromUtf8(strTitle.GetString()));
     pLabel->setTextFormat(Qt::PlainText);
+    if (const StyleSheetProvider& provider = TitleStyleSheet())
+        pLabel->setStyleSheet(provider());
     pTitle->setDefaultWidget(pLabel);
     const QList<QAction*> list = actions();
     insertAction(list.isEmpty() ? nullptr : list.first(), pTitle);

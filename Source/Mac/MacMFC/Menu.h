@@ -9,12 +9,14 @@
 
 #include <QMenu>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace nv {
 
+class CBitmap;
 class CWnd;
 class NVQtAction;
 
@@ -26,6 +28,27 @@ constexpr unsigned MF_DISABLED = 0x2;
 constexpr unsigned MF_CHECKED = 0x8;
 constexpr unsigned MF_BYPOSITION = 0x400;
 constexpr unsigned MF_SEPARATOR = 0x800;
+
+// The item description of InsertMenuItem, GetMenuItemInfo and SetMenuItemInfo.
+struct MENUITEMINFO {
+    unsigned cbSize = 48;
+    unsigned fMask = 0;
+    unsigned fType = 0;
+    unsigned fState = 0;
+    unsigned wID = 0;
+    void* hSubMenu = nullptr;
+    void* hbmpChecked = nullptr;
+    void* hbmpUnchecked = nullptr;
+    std::uintptr_t dwItemData = 0;
+    char* dwTypeData = nullptr;
+    unsigned cch = 0;
+    void* hbmpItem = nullptr;
+};
+// The rectangle TrackPopupMenuEx keeps the menu away from.
+struct TPMPARAMS {
+    unsigned cbSize = 20;
+    RECT rcExclude{};
+};
 
 class CMenu : public QMenu {
     Q_OBJECT
@@ -47,6 +70,9 @@ public:
     // What installs the menu bar of an id in the main window.
     using MenuBarInstaller = std::function<void(unsigned nID)>;
     static void SetMenuBarInstaller(MenuBarInstaller installer);
+    // The style sheet of context-menu titles, which belongs to the current theme.
+    using StyleSheetProvider = std::function<QString()>;
+    static void SetContextMenuStyleSheetProvider(StyleSheetProvider provider);
 
     explicit CMenu(QWidget* parent = nullptr);
     CMenu(void* hMenu, bool bOwns, QWidget* parent = nullptr);
@@ -79,7 +105,7 @@ public:
     bool DeleteMenu(unsigned nPosition, unsigned nFlags);
     bool InsertMenu(unsigned nPosition, unsigned nFlags, unsigned nIDNewItem, const char* lpszNewItem);
     bool ModifyMenu(unsigned nPosition, unsigned nFlags, unsigned nIDNewItem, const char* lpszNewItem);
-    // A title line above the first entry.
+    // A title line above the first entry, in the theme's context-menu style.
     void SetContextMenuTitle(const CString& strTitle);
     // Runs the menu at the screen point until it closes; the chosen action runs its command. True.
     bool TrackPopupMenu(unsigned nFlags, int x, int y, CWnd* pWnd, const RECT* lpRect = nullptr);
@@ -88,12 +114,29 @@ public:
     virtual void DrawItem(void*) {}
     virtual void MeasureItem(void*) {}
 
+    // Operations of the native menu API that have no counterpart on the actions: they leave the menu as it is
+    // and answer 0 (FALSE, null). Items are added by command id or from the node tree instead.
     bool AppendMenu(unsigned, unsigned = 0, const char* = nullptr) { return false; }
+    bool AppendMenu(unsigned, unsigned, const CBitmap*) { return false; }
+    bool InsertMenu(unsigned, unsigned, unsigned, const CBitmap*) { return false; }
+    bool ModifyMenu(unsigned, unsigned, unsigned, const CBitmap*) { return false; }
+    bool InsertMenuItem(unsigned, MENUITEMINFO*, bool = false) { return false; }
+    bool GetMenuItemInfo(unsigned, MENUITEMINFO*, bool = false) const { return false; }
+    bool SetMenuItemInfo(unsigned, MENUITEMINFO*, bool = false) { return false; }
     bool RemoveMenu(unsigned, unsigned) { return false; }
+    bool SetMenuItemBitmaps(unsigned, unsigned, const CBitmap*, const CBitmap*) { return false; }
+    bool SetDefaultItem(unsigned, bool = false) { return false; }
+    unsigned GetDefaultItem(unsigned, bool = false) const { return 0; }
     bool CheckMenuRadioItem(unsigned, unsigned, unsigned, unsigned) { return false; }
+    bool TrackPopupMenuEx(unsigned, int, int, CWnd*, TPMPARAMS* = nullptr) { return false; }
+    bool SetMenuContextHelpId(unsigned) { return false; }
+    unsigned GetMenuContextHelpId() const { return 0; }
+    bool Attach(void*) { return false; }
+    void* Detach() { return nullptr; }
     bool CreateMenu() { return false; }
     bool CreatePopupMenu() { return false; }
     void* GetSafeHmenu() const { return nullptr; }
+    explicit operator void*() const { return nullptr; }
     static CMenu* FromHandle(void*) { return nullptr; }
     bool operator==(const CMenu&) const { return false; }
     bool operator!=(const CMenu&) const { return m_hMenu != nullptr; }

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
+#include "Source/Mac/MacMFC/Printing.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -33,7 +34,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr unsigned kOpenEnded = 0xFFFF;
 constexpr unsigned kIdMagnifyCursor = 0x7902;
 constexpr unsigned kIdcArrow = 32512;
 constexpr unsigned kHitClient = 1;

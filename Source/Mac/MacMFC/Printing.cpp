@@ -19,7 +19,6 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kOpenEnded = 0xFFFF;
 // The pane that holds a preview view in its frame.
 constexpr unsigned kPreviewPane = 0xE900;
 // The text of the failure to open the printer (or the PDF file).

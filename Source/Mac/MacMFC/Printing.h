@@ -15,6 +15,9 @@ class QPrinter;
 
 namespace nv {
 
+// The last page of a print job whose length is not known before it is printed.
+constexpr unsigned kOpenEnded = 0xFFFF;
+
 class CFrameWnd;
 
 // Closes a frame's print preview: the preview view in its first pane (0xE900) gets OnPreviewClose. 0.

@@ -32,8 +32,6 @@ ON_WM_MOUSEWHEEL()
 
         namespace {
 
-    constexpr unsigned kHScrollStyle = 0x100000;
-    constexpr unsigned kVScrollStyle = 0x200000;
     constexpr unsigned kBarStyle = 0x50000000;
     constexpr unsigned kNoChange = 0xFF;
 

@@ -9,6 +9,7 @@
 #include "Source/Score/Pagging/PointEx.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffPropRect.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
@@ -670,6 +671,86 @@ void CENFSystem::HideStaff(CScoreOperator* op, int staffIndex, bool fromHere) {
     for (int s = from; s <= to; ++s)
         for (CMeasure* m : StaffMeasures(s, fromHere))
             m->RemoveChunksAndHide(op, true);
+}
+
+namespace {
+
+// Where AddStaff puts its staff: an existing staff index to show, or the index a new staff goes in at.
+struct CStaffChoice {
+    int existing = -1;
+    int insertAt = -1;
+};
+
+} // namespace
+
+CStaff* CENFSystem::AddStaff(CScoreOperator* op, CENFStaff* row, bool below, STAFF_TYPE type, int x) {
+    CSystem* first = GetFirstSystem();
+    CSystemManager* manager = first ? first->GetSystemManager() : nullptr;
+    CPart* part = manager ? manager->GetPart() : nullptr;
+    if (!row || !row->GetStaff() || !part || GetNumOfStaff(row) < 0)
+        return nullptr;
+    const int f = manager->FindStaffPosition(row->GetStaff());
+    const int count = manager->GetNumOfStaffs();
+    if (f < 0)
+        return nullptr;
+    auto kind = [&](int s) { return manager->GetStaffRef(s)->GetStaffType(); };
+    auto shown = [&](int s) { return IsStaffVisible(manager->GetStaffRef(s)); };
+    // An ossia neighbour is free when it is hidden here or its row has no ossia span at x.
+    auto ossiaFree = [&](int s) {
+        const CENFStaff* neighbour = FindStaff(manager->GetStaffRef(s));
+        return !neighbour || neighbour->IsPointInOssia(x) == 0;
+    };
+
+    CStaffChoice choice;
+    if (type == stNormal && below) {
+        // A new staff goes above the ossias that belong to the next normal staff.
+        int noted = -1;
+        int s = f + 1;
+        for (; s < count && kind(s) != stNormal; ++s)
+            if (kind(s) == stOssiaTop)
+                noted = s;
+        if (s < count && !shown(s))
+            choice.existing = s;
+        else
+            choice.insertAt = noted >= 0 ? noted : (s < count ? s : count);
+    } else if (type == stNormal) {
+        // Upward: a new staff goes below the ossias that belong to the previous normal staff.
+        int noted = -1;
+        int s = f - 1;
+        for (; s >= 0 && kind(s) != stNormal; --s)
+            if (kind(s) == stOssiaBottom)
+                noted = s + 1;
+        if (s >= 0 && !shown(s))
+            choice.existing = s;
+        else
+            choice.insertAt = noted >= 0 ? noted : s + 1;
+    } else if (type == stOssiaTop && !below) {
+        if (f > 0 && kind(f - 1) == stOssiaTop && ossiaFree(f - 1))
+            choice.existing = f - 1;
+        else
+            choice.insertAt = f;
+    } else if (type == stOssiaBottom && below) {
+        if (f + 1 < count && kind(f + 1) == stOssiaBottom && ossiaFree(f + 1))
+            choice.existing = f + 1;
+        else
+            choice.insertAt = f + 1;
+    } else {
+        choice.insertAt = type == stOssiaTop ? f + 1 : f;
+    }
+
+    int used = choice.existing;
+    if (used < 0) {
+        if (!part->CreateNewStaff(op, choice.insertAt, type, row->GetStaff()))
+            return nullptr;
+        used = choice.insertAt;
+    }
+    CStaff* staff = manager->GetStaffRef(used);
+    if (!staff)
+        return nullptr;
+    if (type == stNormal)
+        ShowStaff(op, used, false);
+    staff->SetupDistancesInHiddenMeasures(op);
+    return staff;
 }
 
 void CENFSystem::SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x) {

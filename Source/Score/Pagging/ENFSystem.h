@@ -25,6 +25,7 @@ class CStaff;
 class CStaffPropRect;
 class CSystem;
 struct CPointEx;
+enum STAFF_TYPE : int;
 
 class CENFSystem {
 public:
@@ -169,6 +170,10 @@ public:
     bool CheckIfNumberOfBarlinesIsEqualWithNextSystem() const;
     // The staff (with its ossias) is emptied and hidden in this line, or from here to the end of the part.
     void HideStaff(CScoreOperator* op, int staffIndex, bool fromHere);
+    // Shows a staff beside the row (below or above it) of the given kind: a hidden neighbour of that kind is shown
+    // again where one fits, otherwise a new staff is made in the part (x, along the line, decides whether an ossia
+    // neighbour is free there). The staff shown or made; null when the row is not in this line.
+    CStaff* AddStaff(CScoreOperator* op, CENFStaff* row, bool below, STAFF_TYPE type, int x);
     // Splits the line at the barline: the bar after it starts a new line at x (along the line).
     void SplitSystem(CScoreOperator* op, CBarlineChunk* barline, int x);
 

@@ -11,18 +11,29 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/PageDrawContext.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffPropRect.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/TempoChunks.h"
 #include "Source/Score/VerticalEvent.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 namespace nv {
+
+namespace {
+
+// The tempo lane: the line of the tempo, and the marks that set a tempo of their own.
+constexpr COLORREF kTempoLaneColour = 0x0080FF;
+constexpr COLORREF kTempoMarkColour = 0x008092;
+
+} // namespace
 
 namespace {
 
@@ -99,7 +110,13 @@ void CENFPage::Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
     DrawTitleAndComposer(dc);
     dc->SetDrawX(t.m_nLeftMargin);
     if (context) {
-        context->Validate_Correct();
+        // Only a layout that moved since the context last looked is passed over again: the full pass on every
+        // painted page would cost a paint as much as the whole score and drop the symbol under the pointer
+        // from its highlight.
+        if (auto* editing = dynamic_cast<CScoreContext*>(context))
+            editing->CheckLayout();
+        else
+            context->Validate_Correct();
         CENFSystem* active = context->GetActivePage() == this ? context->GetActiveSystem() : nullptr;
         if (active && GetNumOfSystem(active) >= 0) {
             if (context->IsSystemHighlightOn())
@@ -372,15 +389,86 @@ void CENFStaff::DrawVelocityControllers(CScoreDC* dc) {
     dc->PopDrawX();
 }
 
-void CENFStaff::DrawTempoControllers(CScoreDC*, const std::vector<CENFSystemReferenceData>&, CENFStaff*) {
-    // The tempo lane draws through the tempo marks of the row, which the score does not hold yet.
+void CENFStaff::DrawTempoControllers(CScoreDC* dc, const std::vector<CENFSystemReferenceData>& bars,
+                                     CENFStaff* prevRow) {
+    if (IsOssia() || !dc)
+        return;
+    if (!m_bTempoValid) {
+        // One point per tempo symbol of every row of the line, ordered by x; a newer point goes before an older
+        // one at the same x.
+        GiveBackAll(m_pTempoPool, m_lstTempoRects);
+        for (int r = 0; m_pTempoPool && m_pLine && r < m_pLine->GetNumOfStaffs(); ++r) {
+            const CENFStaff* row = m_pLine->GetStaff(r);
+            if (!row)
+                continue;
+            for (CMeasure* measure : row->m_Measures) {
+                if (!measure)
+                    continue;
+                for (CMeasureChunk* chunk : measure->GetChunks()) {
+                    const unsigned tag = chunk->GetTag();
+                    if (tag != CTempoMarkChunk::kTag && tag != CTempoSymbolChunk::kTag &&
+                        tag != CTempoRubatoChunk::kTag)
+                        continue;
+                    const int x = row->GetMeasureOffset(measure) + chunk->GetCurrentPos();
+                    const int permill =
+                        tag == CTempoRubatoChunk::kTag ? static_cast<CTempoRubatoChunk*>(chunk)->GetChange() : 0;
+                    const int y = CTempoRubatoChunk::GetPitchForPermill(permill);
+                    const int record = m_pTempoPool->Take();
+                    CTempoControllerRect* point = m_pTempoPool->GetAt(record);
+                    point->Set(chunk, x, y, x + 5, y, x);
+                    point->SetStaff(this);
+                    auto at = std::find_if(m_lstTempoRects.begin(), m_lstTempoRects.end(),
+                                           [&](int other) { return m_pTempoPool->GetAt(other)->GetRect().left >= x; });
+                    m_lstTempoRects.insert(at, record);
+                }
+            }
+        }
+        m_bTempoValid = true;
+    }
+    dc->PushDrawX();
+    MakeCurrentForDrawing(dc);
+    int endX = 0;
+    for (size_t i = 0; i < m_Measures.size(); ++i)
+        if (m_Measures[i])
+            endX += m_Measures[i]->GetCurrentWidth() - (i < bars.size() ? bars[i].m_nEndZone : 0);
+    int level = CTempoRubatoChunk::GetPitchForPermill(0);
+    if (prevRow && prevRow->m_pTempoPool && !prevRow->m_lstTempoRects.empty())
+        if (const CTempoControllerRect* last = prevRow->m_pTempoPool->GetAt(prevRow->m_lstTempoRects.back()))
+            level = last->GetRect().top;
+    int x0 = 0;
+    for (int index : m_lstTempoRects) {
+        const CTempoControllerRect* point = m_pTempoPool->GetAt(index);
+        if (!point || !point->GetChunk())
+            continue;
+        const int x = point->GetRect().left;
+        const int y = point->GetRect().top;
+        dc->DrawHLineForGrctController(x0, x, level);
+        dc->DrawVLineForGrctController(x, level, y, kTempoLaneColour);
+        if (auto* tempo = dynamic_cast<ITempoChange*>(point->GetChunk());
+            tempo && point->GetChunk()->GetTag() != CTempoRubatoChunk::kTag) {
+            dc->DrawVLineForGrctController(x, CTempoRubatoChunk::GetPitchForPermill(-150),
+                                           CTempoRubatoChunk::GetPitchForPermill(100), kTempoMarkColour);
+            char text[32];
+            std::snprintf(text, sizeof(text), "BPM=%i", tempo->GetBPM());
+            dc->DrawText(x, CTempoRubatoChunk::GetPitchForPermill(150), CString(text));
+        }
+        level = y;
+        x0 = x;
+    }
+    dc->DrawHLineForGrctController(x0, endX, level);
+    dc->PopDrawX();
 }
 
 // ---- Part and score
 
 void CPart::DrawPages(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
+    // The part's pages stand together, in order, in the score's list: one look-up numbers them all, so that a
+    // paint does not search the list once per page.
+    const int first = m_pScore && !m_pPages->empty() ? m_pScore->GetPageNum(m_pPages->front().get()) : -1;
+    int local = 0;
     for (const auto& page : *m_pPages) {
-        const int global = m_pScore ? m_pScore->GetPageNum(page.get()) : -1;
+        const int global = first >= 0 ? first + local : -1;
+        ++local;
         if (clip && global >= 0) {
             CRect both;
             const CRect shadowed = dc->GetPageWithShadowRect(global);

@@ -150,6 +150,12 @@ public:
     unsigned GetDragState() const { return m_nDragState; }
     CPointEx GetLastMousePoint() const { return m_LastMouse; }
 
+    // ---- Keyboard (offered before the view handles a key or a character itself)
+
+    // The context takes no key and no character of its own: both answer false and the view goes on.
+    bool ProcessKey(unsigned key, unsigned flags);
+    bool ProcessChar(unsigned character, unsigned flags);
+
     // ---- Navigation
 
     CPoint GetCurrentPagePos();

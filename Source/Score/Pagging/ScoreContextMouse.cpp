@@ -84,18 +84,19 @@ void CScoreContext::ChangeVoiceButtonClick(CPointEx&) {
     if (!chunk || !m_pHilighted->IsOperationRealizable(static_cast<unsigned>(Mode() & CEMFPalettes::kToolMask),
                                                        static_cast<int>(ActiveCommand()), 0))
         return;
+    auto* measureChunk = dynamic_cast<CMeasureChunk*>(chunk);
+    CMeasure* measure = measureChunk ? measureChunk->GetParentMeasure() : nullptr;
     m_pOperator->BeginOperation(kChangeVoiceName);
     chunk->ChangeVoice(m_pOperator, m_nCurrentVoice - 1);
     const unsigned tag = chunk->GetTag();
-    if (tag == MakeTag("stem") || tag == MakeTag("rest")) {
-        if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(chunk); measureChunk && measureChunk->GetParentMeasure())
-            measureChunk->GetParentMeasure()->ReorderVoices(m_pOperator, false, false);
-    }
+    if (measure && (tag == MakeTag("stem") || tag == MakeTag("rest")))
+        measure->ReorderVoices(m_pOperator, false, false);
     m_pOperator->FinishOperation();
     if (m_pCurrentPart && m_pCurrentPart->GetSystemManager())
         m_pCurrentPart->GetSystemManager()->SetupTimePositions();
+    // The edit stays inside one bar: only the pages around it are laid out again.
     if (m_pCurrentPart)
-        m_pCurrentPart->RearrangePages();
+        m_pCurrentPart->RearrangePagesAfterEdit(measure ? measure->GetSystem() : nullptr);
     CheckLayout();
 }
 
@@ -300,6 +301,14 @@ void CScoreContext::Timer(unsigned id) {
         if (wnd)
             wnd->KillTimer(kMeasureUpdateTimer);
     }
+}
+
+bool CScoreContext::ProcessKey(unsigned, unsigned) {
+    return false;
+}
+
+bool CScoreContext::ProcessChar(unsigned, unsigned) {
+    return false;
 }
 
 void CScoreContext::FinishAllOperations() {

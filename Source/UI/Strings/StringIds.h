@@ -48,7 +48,9 @@
     X(IDS_DELETE_REST, 44047)                                                                                          \
     X(IDS_DELETE_NOTE, 44048)                                                                                          \
     X(IDS_INSERT_TIE, 44050)                                                                                           \
+    X(IDS_INSERT_MULTIPLE_TIE, 44051)                                                                                  \
     X(IDS_DELETE_TIE, 44052)                                                                                           \
+    X(IDS_DELETE_MULTIPLE_TIE, 44053)                                                                                  \
     X(IDS_DELETE_LEGATO, 44055)                                                                                        \
     X(IDS_CHANGE_TIME_SIGNATURE, 44068)                                                                                \
     X(IDS_CHANGE_KEY_SIGNATURE, 44069)                                                                                 \
@@ -63,15 +65,23 @@
     X(IDS_INSERT_MULTI_MEASURE_REST, 44088)                                                                            \
     X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
     X(IDS_PASTE, 44093)                                                                                                \
+    X(IDS_REMOVE_TEMPO_MARK, 44097)                                                                                    \
     X(IDS_SLUR_PROPERTIES, 44105)                                                                                      \
     X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
     X(IDS_TRILL_PROPERTIES, 44107)                                                                                     \
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
+    X(IDS_TEMPO_PROPERTIES, 44111)                                                                                     \
     X(IDS_CREATE_STAFF, 44112)                                                                                         \
     X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
+    X(IDS_TEMPO_MARK_PROPERTIES, 44116)                                                                                \
+    X(IDS_DELETE_ARPEGGIO, 44119)                                                                                      \
+    X(IDS_CHANGE_TEXT, 44126)                                                                                          \
+    X(IDS_DELETE_TEXT, 44127)                                                                                          \
     X(IDS_SET_LYRIC, 44129)                                                                                            \
     X(IDS_CHANGE_DRUM_SET, 44160)                                                                                      \
-    X(IDS_DELETE_EXPRESSION, 44191)
+    X(IDS_DELETE_EXPRESSION, 44191)                                                                                    \
+    X(IDS_EDIT_TEMPO, 63503)                                                                                           \
+    X(IDS_TEMPO_RUBATO_PROPERTIES, 64753)
 
 // The framework's document strings and prompts (an empty text shows an empty message box).
 #define NV_STRING_IDS_FRAMEWORK(X)                                                                                     \

@@ -221,6 +221,7 @@ constexpr CStringTableEntry kGerman[] = {
     {63065, "Ossia (oben)"},
     {63066, "Ossia (unten)"},
     {63503, "Tempo bearbeiten"},
+    {64753, "Eigenschaften des Tempo-Rubato"},
 };
 static_assert(IsStrictlySortedById(kGerman), "string ids must be sorted and unique");
 } // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace drum_pattern_list_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -164,3 +166,5 @@ TEST(DrumPatternListTest, APatternFileOfTheUserFolderGivesItsStrokes) {
     EXPECT_FALSE(damaged.Load(true));
     EXPECT_EQ(damaged.GetEvents().size(), 1u);
 }
+
+} // namespace drum_pattern_list_test

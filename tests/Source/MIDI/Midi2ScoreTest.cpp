@@ -9,6 +9,7 @@
 #include <string>
 
 namespace nv {
+namespace midi2_score_test {
 namespace {
 
 constexpr unsigned char kFlats = CKeySignatureChunk::kFlats;
@@ -88,4 +89,5 @@ TEST(Midi2ScoreTest, TheSpeltLetterAlwaysSoundsThePitch) {
 }
 
 } // namespace
+} // namespace midi2_score_test
 } // namespace nv

@@ -26,6 +26,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace measure_chunk_atoms_test {
 namespace {
 
 using Level = CScoreAtomOperation::PathLevel;
@@ -444,4 +445,5 @@ TEST(BreathChunkTest, RecordCommandsAndOperations) {
 }
 
 } // namespace
+} // namespace measure_chunk_atoms_test
 } // namespace nvtest

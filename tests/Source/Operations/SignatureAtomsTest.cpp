@@ -24,6 +24,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace signature_atoms_test {
 namespace {
 
 // One part of two rows and four bars. Row 0: a treble clef at the start of bar 0, a C clef (mezzo-soprano) at
@@ -355,4 +356,5 @@ TEST(SignatureAtomsTest, TargetsThatAreGoneRefuseTheAtom) {
 }
 
 } // namespace
+} // namespace signature_atoms_test
 } // namespace nvtest

@@ -25,6 +25,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace stem_note_atoms_test {
 namespace {
 
 using Level = CScoreAtomOperation::PathLevel;
@@ -301,4 +302,5 @@ TEST(StemNoteAtomsTest, InversesExchangeWhatTheyChange) {
 }
 
 } // namespace
+} // namespace stem_note_atoms_test
 } // namespace nvtest

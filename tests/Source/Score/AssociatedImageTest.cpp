@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace associated_image_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -57,3 +59,5 @@ TEST(AssociatedImageTest, AddDataFromMovesTheEntries) {
     EXPECT_EQ(images.GetNumOfAssociations(), 1);
     EXPECT_EQ(other.GetNumOfAssociations(), 0);
 }
+
+} // namespace associated_image_test

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace barline_chunk_test {
+
 using namespace nv;
 using nvtest::Bytes;
 using nvtest::Concat;
@@ -353,3 +355,5 @@ TEST(BarlineChunkTest, CommandsToolsAndHandle) {
         EXPECT_TRUE(points.empty());
     }
 }
+
+} // namespace barline_chunk_test

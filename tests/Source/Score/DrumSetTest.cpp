@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace nv {
+namespace drum_set_test {
 namespace {
 
 using nvtest::Bytes;
@@ -285,4 +286,5 @@ TEST(DrumSetTest, ManyDrumsNeverGiveUpAUsedDrumOrTheOutermostPositions) {
 }
 
 } // namespace
+} // namespace drum_set_test
 } // namespace nv

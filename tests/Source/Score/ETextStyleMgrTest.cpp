@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace e_text_style_mgr_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -118,3 +120,5 @@ TEST(ETextStyleMgrTest, ACountTheDataCannotHoldMarksTheStreamDamaged) {
     EXPECT_TRUE(stream.Loader().HasError());
     EXPECT_LE(styles.GetSize(), 6);
 }
+
+} // namespace e_text_style_mgr_test

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace nv {
+namespace instrument_templates_test {
 namespace {
 
 std::vector<std::string> Lines(std::string_view text) {
@@ -142,4 +143,5 @@ TEST(InstrumentTemplatesTest, TheInterfaceLanguageChoosesTheText) {
 }
 
 } // namespace
+} // namespace instrument_templates_test
 } // namespace nv

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace key_signature_chunk_test {
+
 using namespace nv;
 using nvtest::Bytes;
 using nvtest::Concat;
@@ -297,3 +299,5 @@ TEST(KeySignatureChunkTest, AKeySignatureThatNoMeasureTookGoesAfterLoading) {
     EXPECT_FALSE(kept.RemoveSelfIfInvalid(nullptr));
     kept.DeassociateFromMeasure(fixture.Bar(0)->GetMeasureRef(0), false, nullptr);
 }
+
+} // namespace key_signature_chunk_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace nv {
+namespace load_id_lists_test {
 namespace {
 
 using Model = std::vector<std::vector<unsigned>>;
@@ -175,4 +176,5 @@ TEST(LoadIDListsTest, ReadsACountedListAndIsLeftEmptyByOneCutOff) {
 }
 
 } // namespace
+} // namespace load_id_lists_test
 } // namespace nv

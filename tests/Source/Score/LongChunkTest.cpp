@@ -28,6 +28,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace long_chunk_test {
 namespace {
 
 unsigned TagOf(const std::string& text) {
@@ -705,4 +706,5 @@ TEST(LongChunkRecords, AnAnchorRecordReadsItsMeasureItsPositionAndItsData) {
 }
 
 } // namespace
+} // namespace long_chunk_test
 } // namespace nvtest

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace nv {
+namespace measure_beaming_test {
 namespace {
 
 constexpr ENF_DURATION E = ENF_DURATION_EIGHTH;
@@ -388,4 +389,5 @@ TEST(MeasureBeamingTest, RemovingABeamAcrossTheBarlineUndoesByteForByte) {
 }
 
 } // namespace
+} // namespace measure_beaming_test
 } // namespace nv

@@ -17,6 +17,7 @@
 #include <memory>
 
 namespace nv {
+namespace measure_chunk_test {
 namespace {
 
 using nvtest::BigEndian;
@@ -268,4 +269,5 @@ TEST(MeasureChunkTest, SimplePositionSymbolHasOneDragHandleAtItsAnchorAndPitch) 
 }
 
 } // namespace
+} // namespace measure_chunk_test
 } // namespace nv

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace nvtest {
+namespace measure_divide_test {
 namespace {
 
 using nv::CMeasure;
@@ -501,4 +502,5 @@ TEST_F(MeasureDivideTest, MeasureSettingAtomsRoundTrip) {
 }
 
 } // namespace
+} // namespace measure_divide_test
 } // namespace nvtest

@@ -21,6 +21,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace measure_dynamics_test {
 namespace {
 
 // One staff row of four 4/4 bars, built without recording; the edits under test then run through the
@@ -339,4 +340,5 @@ TEST(MeasureDynamicsTest, AScoreReadsBackWithItsMarksInForce) {
 }
 
 } // namespace
+} // namespace measure_dynamics_test
 } // namespace nvtest

@@ -26,6 +26,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace measure_edits_test {
 namespace {
 
 // Treble staff without a key: the middle line sounds as B4.
@@ -529,4 +530,5 @@ TEST(MeasureEditsTest, TiedRegionFollowsTiesAcrossBars) {
 }
 
 } // namespace
+} // namespace measure_edits_test
 } // namespace nvtest

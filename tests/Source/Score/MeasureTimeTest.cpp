@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace nv {
+namespace measure_time_test {
 namespace {
 
 using nvtest::CMeasureFixture;
@@ -359,4 +360,5 @@ TEST(MeasureTimeTest, OptimalDivisionIsTheLeastCommonMultipleOfTheChunks) {
 }
 
 } // namespace
+} // namespace measure_time_test
 } // namespace nv

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace nv {
+namespace measure_voices_test {
 namespace {
 
 using nvtest::CMeasureFixture;
@@ -286,4 +287,5 @@ TEST(MeasureVoicesTest, SplittingSelectedChunksOffTheirEvents) {
 }
 
 } // namespace
+} // namespace measure_voices_test
 } // namespace nv

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace nv {
+namespace note_chunk_test {
 namespace {
 
 using nvtest::Bytes;
@@ -488,4 +489,5 @@ TEST(NoteChunkTest, SavingWritesTheCurrentMidiPitchAndEmptyLinks) {
 }
 
 } // namespace
+} // namespace note_chunk_test
 } // namespace nv

@@ -21,6 +21,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace note_midi_pitch_test {
 namespace {
 
 // Staff pitches of the own row under the treble clef (the default of an event without a clef of its own).
@@ -285,4 +286,5 @@ TEST(NoteMidiPitchTest, ANoteIsInsertedAtItsTimeAndWrittenAtItsPitch) {
 }
 
 } // namespace
+} // namespace note_midi_pitch_test
 } // namespace nvtest

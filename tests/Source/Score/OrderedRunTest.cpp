@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace ordered_run_test {
+
 namespace {
 
 struct Item {
@@ -86,4 +88,46 @@ TEST(OrderedRunTest, MembersAreListedOnceAndLeaveWithoutMovingTheOthers) {
     EXPECT_FALSE(run.Contains(&d));
 }
 
+// A long run whose members join and leave in a scrambled order, as rows are worked out again and bars come and go:
+// every member stays findable and listed once, and one that left is gone, whatever the table holding their places
+// went through (growing, entries moving up behind a member that left). A null member is a member like any other.
+TEST(OrderedRunTest, ManyMembersJoiningAndLeavingStayFindableInTheirOrder) {
+    std::vector<Item> items(3000);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = {static_cast<int>(i), 0};
+    nv::COrderedRun<Item> run;
+    std::vector<bool> member(items.size(), false);
+    unsigned state = 12345;
+    auto next = [&state]() { return (state = state * 1103515245u + 12345u) >> 8; };
+    for (int step = 0; step < 20000; ++step) {
+        const size_t i = next() % items.size();
+        if (member[i]) {
+            ASSERT_TRUE(run.Remove(&items[i])) << step;
+            ASSERT_FALSE(run.Remove(&items[i])) << step;
+        } else {
+            ASSERT_TRUE(run.InsertInOrder(&items[i], KeyOf)) << step;
+            ASSERT_FALSE(run.Append(&items[i])) << step;
+        }
+        member[i] = !member[i];
+    }
+    std::vector<const Item*> expected;
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(run.Contains(&items[i]), member[i]) << i;
+        if (member[i])
+            expected.push_back(&items[i]);
+    }
+    EXPECT_EQ(Listed(run), expected);
+
+    EXPECT_FALSE(run.Contains(nullptr));
+    EXPECT_TRUE(run.Append(nullptr));
+    EXPECT_FALSE(run.Append(nullptr));
+    EXPECT_TRUE(run.Contains(nullptr));
+    EXPECT_EQ(run.back(), nullptr);
+    EXPECT_TRUE(run.Remove(nullptr));
+    EXPECT_FALSE(run.Contains(nullptr));
+    EXPECT_EQ(Listed(run), expected);
+}
+
 } // namespace
+
+} // namespace ordered_run_test

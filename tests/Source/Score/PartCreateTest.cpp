@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace nv {
+namespace part_create_test {
 namespace {
 
 using nvtest::Bytes;
@@ -496,4 +497,5 @@ TEST_F(PartCreateTest, APartReadWithABarOutsideItsSignaturesRunIsRepaired) {
 }
 
 } // namespace
+} // namespace part_create_test
 } // namespace nv

@@ -165,6 +165,9 @@ TEST_F(SlurScoreTest, StemsAreTheSlotsOfItsVoiceAndTheRightAnchorFollowsTheLast)
     };
     const VoiceCase voices[] = {{-1, {bar0[0], bar0[1], extra, bar0[2], bar0[3]}}, {2, {extra}}, {0, bar0}, {3, {}}};
     for (const VoiceCase& v : voices) {
+        // Each gathering pulls the right anchor in to its last stem: start every case from the whole bar.
+        slur->GetRightEnd()->SetLogicalPos(30000);
+        m0->SortChunks();
         slur->ChangeVoice(nullptr, v.voice);
         slur->ReassociateStems();
         EXPECT_EQ(slur->GetStems(), v.stems) << "voice " << v.voice;
@@ -369,8 +372,11 @@ TEST_F(SlurScoreTest, CreationSettingsAndDeletionAreUndoSteps) {
     EXPECT_EQ(current()->GetExtendByte(), CSlurChunkData::kDefaultExtend);
     ASSERT_TRUE(doc.m_undo.Redo());
 
-    // Deleting and undoing gives back the points, the anchors, the settings and the ids.
+    // Deleting and undoing gives back the points, the anchors, the settings and the ids. The user deletes a
+    // piece, which the layout builds after each edit.
+    staff->CheckLongSymbols();
     CSlurChunkData* slur = current();
+    ASSERT_FALSE(slur->GetPieces().empty());
     slur->SetHiddenDirect(true);
     const CPoint points[] = {slur->GetPoint(0), slur->GetPoint(1), slur->GetPoint(2), slur->GetPoint(3)};
     const unsigned leftID = slur->GetLeftEnd()->GetID();

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace nv {
+namespace stem_chunk_test {
 namespace {
 
 using nvtest::Bytes;
@@ -131,6 +132,39 @@ template <class T> std::unique_ptr<T> LoadOne(unsigned short version, unsigned t
 }
 
 // --- note list ---
+
+TEST(StemChunkTest, WhichToolsAndCommandsCanActOnAStem) {
+    constexpr unsigned kInsert = 0x10, kDelete = 0x40, kSelect = 0x100, kVoice = 0x400, kHidden = 0x10000;
+    struct Case {
+        unsigned mode;
+        int command;
+        int extra;
+        int dots;
+        bool realizable;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, true},                 // forced
+        {0, 0, 0, 0, false},                // no tool
+        {kSelect, 0, 0, 0, true},           // the select tool
+        {kVoice, 0, 0, 0, true},            // the change-voice tool
+        {kInsert, 16403, 0, 0, true},       // a note value
+        {kInsert, 16434, 0, 0, true},       // a mark any stem takes
+        {kInsert, 16432, 0, 5, true},       // one dot more
+        {kInsert, 16432, 0, 6, false},      // no seventh dot
+        {kInsert | kHidden, 0, 0, 0, true}, // hidden-symbols mode without a command
+        {kInsert, 16422, 0, 0, false},      // a rest command
+        {kDelete, 0, 0, 0, true},           // the bare delete tool
+        {kDelete, 16409, 0, 0, false},      // only 2/1 to 1/128 are taken off
+        {kDelete, 16433, 0, 0, false},      // no dots to take off
+        {kDelete, 16433, 0, 2, true},
+        {kDelete | kVoice, 16422, 0, 0, true}, // the closing rule
+    };
+    for (const Case& c : cases) {
+        CStemChunk stem(1, ENF_DURATION_QUARTER, c.dots);
+        EXPECT_EQ(stem.IsOperationRealizable(nullptr, c.mode, c.command, c.extra), c.realizable)
+            << std::hex << c.mode << std::dec << " " << c.command << " dots " << c.dots;
+    }
+}
 
 TEST(StemChunkTest, NotesAreHeldInPitchOrderWhateverOrderTheyCameIn) {
     CChord chord;
@@ -849,4 +883,5 @@ TEST(StemChunkTest, RecordsOfEveryVersionSaveAsTheCurrentRecord) {
 }
 
 } // namespace
+} // namespace stem_chunk_test
 } // namespace nv

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace nv {
+namespace stem_edits_test {
 namespace {
 
 using nvtest::CChordFixture;
@@ -304,4 +305,5 @@ TEST(StemEditsTest, RemovingAStemWithoutOperator) {
 }
 
 } // namespace
+} // namespace stem_edits_test
 } // namespace nv

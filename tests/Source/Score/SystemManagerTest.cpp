@@ -316,5 +316,86 @@ TEST(SystemManagerTest, DamagedReferencesLeaveAnIncompletePartThatGoesWithoutHar
     }
 }
 
+// After every insertion and removal of a bar, the indexes, the numbers, the id lookups and the structure agree with
+// the list of bars, wherever in the list the change happened: numbers are worked out when they are read, and the
+// id lookup keeps up with single insertions and removals without a search of every bar.
+TEST(SystemManagerTest, InsertedAndRemovedBarsKeepIndexesNumbersAndIdLookupsExact) {
+    CPartFixture fixture(2, 6);
+    CSystemManager* manager = fixture.manager;
+    std::vector<unsigned> gone;
+    auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(manager->CheckStructure());
+        std::vector<int> expectedNumbers;
+        for (int i = 0; i < manager->GetNumOfSystems(); ++i) {
+            CSystem* bar = fixture.Bar(i);
+            EXPECT_EQ(bar->GetIndex(), i);
+            EXPECT_EQ(manager->FindSystemByID(bar->GetID()), bar);
+            expectedNumbers.push_back(i);
+        }
+        expectedNumbers.push_back(manager->GetNumOfSystems());
+        EXPECT_EQ(BarNumbers(manager), expectedNumbers);
+        for (unsigned id : gone)
+            EXPECT_EQ(manager->FindSystemByID(id), nullptr) << id;
+    };
+    // The lookup is asked first, so that it keeps its index through the changes that follow.
+    ASSERT_EQ(manager->FindSystemByID(fixture.Bar(5)->GetID()), fixture.Bar(5));
+    const struct {
+        bool insert;
+        size_t position;
+        bool keepEndBarline;
+    } steps[] = {{true, 3, false},  {true, 3, false}, {true, 0, false}, {true, 100, false},
+                 {false, 4, false}, {false, 0, true}, {false, 6, true}, {true, 2, false}};
+    for (const auto& step : steps) {
+        if (step.insert) {
+            const CSystem* bar = manager->InsertNewSystem(step.position, CSystem::kDefaultWidth, btSingle);
+            ASSERT_NE(bar, nullptr);
+        } else {
+            CSystem* bar = fixture.Bar(static_cast<int>(step.position));
+            gone.push_back(bar->GetID());
+            manager->RemoveSystemAndMeasures(bar, step.keepEndBarline, nullptr);
+            delete bar;
+        }
+        check((step.insert ? "insert at " : "remove at ") + std::to_string(step.position));
+    }
+}
+
+TEST(SystemManagerTest, IdLookupFollowsChangedIdsAndFindsTheFirstOfTwoBarsWithOneId) {
+    CPartFixture fixture(1, 4);
+    CSystemManager* manager = fixture.manager;
+    const unsigned oldId = fixture.Bar(2)->GetID();
+    ASSERT_EQ(manager->FindSystemByID(oldId), fixture.Bar(2));
+    fixture.Bar(2)->SetID(9000);
+    EXPECT_EQ(manager->FindSystemByID(9000), fixture.Bar(2));
+    EXPECT_EQ(manager->FindSystemByID(oldId), nullptr);
+    // Two bars of one id (only a damaged part has them): the first in bar order answers, before and after the
+    // later one moves.
+    fixture.Bar(3)->SetID(9000);
+    EXPECT_EQ(manager->FindSystemByID(9000), fixture.Bar(2));
+    ASSERT_NE(manager->InsertNewSystem(0, CSystem::kDefaultWidth, btSingle), nullptr);
+    EXPECT_EQ(manager->FindSystemByID(9000), fixture.Bar(3));
+    fixture.Bar(4)->SetID(9001);
+    EXPECT_EQ(manager->FindSystemByID(9000), fixture.Bar(3));
+    EXPECT_EQ(manager->FindSystemByID(9001), fixture.Bar(4));
+}
+
+TEST(SystemManagerTest, RemovingASlotOfARowDropsEveryEmptySlot) {
+    CPartFixture fixture(1, 5);
+    CStaff* row = fixture.Row(0);
+    std::vector<CMeasure*> measures;
+    for (int b = 0; b < 5; ++b)
+        measures.push_back(row->GetMeasureRef(b));
+    row->SetMeasure(1, nullptr);
+    row->SetMeasure(4, nullptr);
+    EXPECT_EQ(row->RemoveMeasureAtPos(2, false), measures[2]);
+    ASSERT_EQ(row->GetNumOfMeasures(), 2);
+    EXPECT_EQ(row->GetMeasureRef(0), measures[0]);
+    EXPECT_EQ(row->GetMeasureRef(1), measures[3]);
+    // With the slot kept, nothing moves.
+    EXPECT_EQ(row->RemoveMeasureAtPos(0, true), measures[0]);
+    ASSERT_EQ(row->GetNumOfMeasures(), 2);
+    EXPECT_EQ(row->GetMeasureRef(0), nullptr);
+}
+
 } // namespace
 } // namespace nv

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace nv {
+namespace tab_duration_guess_test {
 namespace {
 
 using nvtest::CTestStem;
@@ -256,4 +257,5 @@ TEST(TabDurationGuessTest, ExhaustiveSearchFindsTheExactFitAndBestFitAppliesIt) 
 }
 
 } // namespace
+} // namespace tab_duration_guess_test
 } // namespace nv

@@ -21,6 +21,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace tie_chunk_test {
 namespace {
 
 constexpr int kE4 = 0x88000;
@@ -370,4 +371,5 @@ TEST(TieChunkTest, ATiedScoreReadsBackWithItsTieAndWritesTheSameFile) {
 }
 
 } // namespace
+} // namespace tie_chunk_test
 } // namespace nvtest

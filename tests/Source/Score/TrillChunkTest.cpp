@@ -210,6 +210,9 @@ TEST_F(TrillScoreTest, ValueAccidentalAndDeletionAreUndoSteps) {
     }));
     auto current = [&] { return dynamic_cast<CTrillChunkData*>(staff->FindLongChunkByID(id)); };
     ASSERT_NE(current(), nullptr);
+    // The accidental is changed on a piece, which the layout builds after each edit.
+    staff->CheckLongSymbols();
+    ASSERT_FALSE(current()->GetPieces().empty());
 
     struct Step {
         const char* name;

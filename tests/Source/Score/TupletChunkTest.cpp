@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace nv {
+namespace tuplet_chunk_test {
 namespace {
 
 using nvtest::Bytes;
@@ -664,4 +665,5 @@ TEST_F(TupletScoreTest, RemovalIsOneUndoStepThatGivesEverythingBack) {
 }
 
 } // namespace
+} // namespace tuplet_chunk_test
 } // namespace nv

@@ -17,6 +17,7 @@
 using namespace nv;
 
 namespace nvtest {
+namespace vertical_event_edits_test {
 namespace {
 
 constexpr int kMiddleLine = staffpitch::kMiddleLine;
@@ -387,4 +388,5 @@ TEST(VerticalEventEditsTest, IncompleteStemsGoAndAnEventLeftEmptyGoesWithThem) {
 }
 
 } // namespace
+} // namespace vertical_event_edits_test
 } // namespace nvtest

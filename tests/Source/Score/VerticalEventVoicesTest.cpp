@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace nv {
+namespace vertical_event_voices_test {
 namespace {
 
 using nvtest::CChordFixture;
@@ -472,4 +473,5 @@ TEST(VoiceTracerTest, GraceEventsFollowTheNextEvent) {
 }
 
 } // namespace
+} // namespace vertical_event_voices_test
 } // namespace nv

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+namespace voices_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -267,3 +269,5 @@ TEST(VoicesTest, MergingTablesMapsEachVoiceToItsPlace) {
     EXPECT_EQ(target.GetVoice(0).index, 0);
     EXPECT_EQ(target.AddVoiceExt(source, 0), 0);
 }
+
+} // namespace voices_test

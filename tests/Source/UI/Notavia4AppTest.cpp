@@ -18,8 +18,10 @@
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/DocumentSettings.h"
 #include "Source/UI/MainFrm.h"
+#include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Themes/DarkTheme.h"
 #include "Source/UI/Themes/LightTheme.h"
+#include "Source/UI/tools/BlueTabBar.h"
 #include "base/command_line.h"
 #include "tests/support/DocumentFakes.h"
 #include "tests/support/LocaleGuard.h"
@@ -45,8 +47,10 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -113,6 +117,8 @@ public:
     CTestApp() : CNotavia4App(g_argc, g_argv) {}
 
     void OnTestCommand() { ++commandRuns; }
+    // These tests of start-up bring templates of their own.
+    void RegisterDocumentTemplates() override {}
     CDocument* OpenDocumentFile(const char* lpszFileName) override {
         asked.emplace_back(lpszFileName);
         return CNotavia4App::OpenDocumentFile(lpszFileName);
@@ -748,7 +754,7 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         app.InitializeProperties();
         app.InitializeHiddenProperties();
         EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
-        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 108u);
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 118u);
         EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
         EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
 
@@ -772,6 +778,14 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(app.GetHiddenPropertyValue_int(1283), 1);
         EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(266)), "/music");
         EXPECT_TRUE(app.GetHiddenPropertyValue_binary(8346).empty());
+        // The sound devices' values: synthesiser settings, the default SoundFont, the editor sizes.
+        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8384)),
+                  "synth.chorus.active:1;synth.chorus.depth:8.000000;synth.chorus.level:2.000000;synth.chorus.nr:3;"
+                  "synth.chorus.speed:0.300000;synth.gain:1.000000;synth.midi-bank-select:gs");
+        EXPECT_TRUE(std::string(app.GetHiddenPropertyValue_string(8379)).ends_with("/FluidR3_GM.sf2"));
+        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8392)), "FluidR3_GM.sf2");
+        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8375)),
+                  "Garritan: ARIA Player|870|585;UVI: UVIWorkstation|721|650");
 
         // Ids nobody declares answer the missing values.
         EXPECT_FALSE(app.GetPropertyValue_bool(80));
@@ -911,6 +925,36 @@ TEST(Notavia4AppDeathTest, TheMainWindowKeepsTheMenusOfEachBar) {
         EXPECT_EQ(frame->GetMenuCollection(129).size(), 5u);
         EXPECT_EQ(frame->GetMenuCollection(129), frame->GetMenuCollection(129));
         EXPECT_TRUE(frame->GetMenuCollection(131).empty());
+    });
+}
+
+TEST(Notavia4AppDeathTest, TheTabBarStartsIdleAndAStatusBarPaneAsksGoToForItsField) {
+    EXPECT_CHILD_PASSES([] {
+        CAppEnvironment environment;
+        CTestApp app;
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        CBlueTabBar* pBar = frame->GetBlueTabBar();
+        ASSERT_NE(pBar, nullptr);
+        // No document window: Input/Output, Playback disabled, no Print Preview tab.
+        EXPECT_EQ(frame->GetToolbarsLayoutType(), 0);
+        EXPECT_EQ(pBar->GetCurrentTab(), 1u);
+        EXPECT_FALSE(pBar->GetTabWidget(CBlueTabBar::Playback)->isEnabled());
+        EXPECT_EQ(pBar->GetTabs()->indexOf(pBar->GetTabWidget(CBlueTabBar::PrintPreview)), -1);
+        app.ViewActivated(30, false);
+        EXPECT_EQ(pBar->GetCurrentTab(), 8u);
+        app.MakeToolbarsLayout(0, 0);
+        EXPECT_EQ(pBar->GetCurrentTab(), 1u);
+
+        CStatusBarMac bar;
+        bar.Create(frame, 11);
+        app.m_nFlags = 0x4;
+        bar.GetPaneButton(2)->click();
+        EXPECT_EQ(app.m_nFlags, 0x4u | (2u << 8));
+        bar.GetPaneButton(3)->click();
+        EXPECT_EQ(app.m_nFlags, 0x4u | (3u << 8));
     });
 }
 

@@ -3,14 +3,19 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
-#include "tests/support/TestResources.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScoreBuilder.h"
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -18,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 using namespace nv;
 using namespace nvtest;
@@ -34,6 +40,30 @@ public:
         CGProperties::getInstance() = this;
     }
     ~CZoomSettings() override { CGProperties::getInstance() = nullptr; }
+};
+
+// The settings a painted score reads, with the values a new installation of the program starts with: the display
+// unit and calibration, no margins, voice colours, and the colour table (black symbols on white paper).
+class CPaintSettings : public IPropertiesOwner {
+public:
+    CPaintSettings() {
+        InitializeProperties(false);
+        CreateItem_int(48, false, 0);
+        CreateItem_double(49, false, 4.3);
+        CreateItem_bool(66, false, false);
+        CreateItem_dword(160, false, 1);
+        CreateItem_bool(1539, false, false);
+        const std::pair<unsigned, unsigned> colours[] = {
+            {1552, 0x000000}, {1553, 0xCCFFFF}, {1554, 0x000000}, {1555, 0x0000CC}, {1556, 0x00CC00},
+            {1557, 0xCC0000}, {1558, 0x999999}, {1569, 0x86C888}, {1570, 0xA44142}, {1559, 0x999999},
+            {1560, 0x9999FF}, {1562, 0x99FF99}, {1563, 0xFF9999}, {1564, 0x0BADBF}, {1568, 0xF9EDD7},
+            {1565, 0x6DA4F4}, {1567, 0xFF008E}, {1566, 0xFFFFFF}, {1561, 0xC0FFFF},
+        };
+        for (const auto& [id, colour] : colours)
+            CreateItem_dword(id, false, colour);
+        CGProperties::getInstance() = this;
+    }
+    ~CPaintSettings() override { CGProperties::getInstance() = nullptr; }
 };
 
 // A command state that records what the update handler set.
@@ -221,7 +251,6 @@ TEST(Notavia4ViewTest, TheWheelScrollsBothPanesOnce) {
 }
 
 TEST(Notavia4ViewTest, AChangeOfVoiceRelaysOutAndUndoGivesTheSavedBytesBack) {
-    GTEST_SKIP() << "open: the click on the first stem does not yet reach the change-voice edit";
     ScoreViewWindow w(2, 40);
     const Bytes saved = SaveScoreBytes(w.doc.m_score);
     CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kChangeVoice);
@@ -266,13 +295,34 @@ TEST(Notavia4ViewTest, StatusTextsAreFormattedWithoutAFixedBuffer) {
 }
 
 // Under Xvfb with NV_SCREENSHOT naming a file, the window with both panes is shown over a score file and saved.
+// The file is a score of music written by the saver, so that the picture shows laid-out pages; a modal box on the
+// way (a refused file) is answered instead of waiting for a click that never comes.
 TEST(Notavia4ViewTest, Screenshot) {
     const char* path = std::getenv("NV_SCREENSHOT");
     if (!path)
         GTEST_SKIP() << "NV_SCREENSHOT not set";
-    const std::string file = FixturePath("enf/records-measure-symbols.enf");
-
-    ScoreViewWindow w(3, 24, file.c_str(), QSize(1200, 900));
+    EnsureApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("music.enf"));
+    {
+        CAtomTestDocument source;
+        BuildMusicScore(source.m_score, 3, 24);
+        const Bytes bytes = SaveScoreBytes(source.m_score);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())),
+                  static_cast<qint64>(bytes.size()));
+    }
+    // The music font, as the program installs it at start-up.
+    ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    ModalAnswerer answerer;
+    CPaintSettings settings;
+    ScoreViewWindow w(1, 1, file.toUtf8().constData(), QSize(1200, 900));
+    EXPECT_TRUE(answerer.Seen().empty());
+    // The file's three rows, not the one-row stand-in of a refused load.
+    ASSERT_NE(w.Context(), nullptr);
+    ASSERT_NE(w.Context()->GetCurrentSystem(), nullptr);
+    EXPECT_EQ(w.Context()->GetCurrentSystem()->GetNumOfStaffs(), 3);
     w.frame.m_pSubWindow->setWindowTitle(QStringLiteral("Score view"));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.frame.m_pSubWindow.get()));
     QTest::qWait(200);

@@ -90,7 +90,6 @@ TEST(ZoomWndTest, AWindowOffTheDesktopIsShiftedBack) {
 }
 
 TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
-    GTEST_SKIP() << "open: the background fill does not reach the corner of the zoom window's client area";
     nvtest::ScoreViewWindow w(2, 8);
     QTemporaryDir dir;
     const QString path = WriteImage(dir, "page.png");

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/Encoding.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
@@ -32,10 +33,6 @@ IMPLEMENT_DYNCREATE(CComboBox, CWnd)
 IMPLEMENT_DYNCREATE(CTabCtrl, CWnd)
 
 namespace {
-QString FromUtf8(const char* lpsz) {
-    return lpsz ? QString::fromUtf8(lpsz) : QString();
-}
-
 // Edits and statics share their alignment types: left (0), centred (1) and right (2); any other type keeps the
 // widget's default.
 template <class Widget> void AlignByType(Widget* pWidget, unsigned dwStyle) {
@@ -505,6 +502,54 @@ int CComboBox::GetItemHeight(int nIndex) const {
         return CB_ERR;
     QWidget* pWidget = GetSafeHwnd();
     return pWidget ? pWidget->height() : 0;
+}
+
+// ---- Tab control
+
+namespace {
+constexpr unsigned TCM_GETITEM = 4869;
+constexpr unsigned TCM_SETITEM = 4870;
+constexpr unsigned TCM_INSERTITEM = 4871;
+} // namespace
+
+bool CTabCtrl::Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID) {
+    return CWnd::Create("SysTabControl32", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+void CTabCtrl::OnControlValueFieldChanged() {
+    SetHandlerResult(false);
+    if (CWnd* pParent = GetParent()) {
+        NMHDR nmhdr{GetSafeHwnd(), static_cast<unsigned>(GetDlgCtrlID()), 0};
+        pParent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&nmhdr));
+    }
+}
+
+unsigned CTabCtrl::GetItemState(int nItem, unsigned dwMask) {
+    TCITEM item;
+    item.mask = TCIF_STATE;
+    item.dwStateMask = dwMask;
+    SendMessage(TCM_GETITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item));
+    return item.dwState;
+}
+
+bool CTabCtrl::SetItemState(int nItem, unsigned dwMask, unsigned dwState) {
+    TCITEM item;
+    item.mask = TCIF_STATE;
+    item.dwState = dwState;
+    item.dwStateMask = dwMask;
+    return SendMessage(TCM_SETITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) != 0;
+}
+
+int CTabCtrl::InsertItem(int nItem, TCITEM* pTabCtrlItem) {
+    return static_cast<int>(
+        SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pTabCtrlItem)));
+}
+
+int CTabCtrl::InsertItem(int nItem, const char* lpszItem) {
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(lpszItem);
+    return InsertItem(nItem, &item);
 }
 
 } // namespace nv

@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 #include <map>
 #include <vector>
@@ -506,10 +507,34 @@ public:
 };
 
 // Over a QTabWidget.
+// A tab item as the tab-control messages carry it.
+struct TCITEM {
+    unsigned mask = 0;
+    unsigned dwState = 0;
+    unsigned dwStateMask = 0;
+    char* pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = -1;
+    LPARAM lParam = 0;
+};
+constexpr unsigned TCIF_TEXT = 0x1;
+constexpr unsigned TCIF_STATE = 0x10;
+
+// The tab control keeps its interface; there is no native tab window class to create it from, and its messages
+// reach no control, so the item operations answer 0.
 class CTabCtrl : public CWnd {
     DECLARE_DYNCREATE(CTabCtrl)
 public:
     CTabCtrl() = default;
+    using CWnd::Create;
+    virtual bool Create(unsigned dwStyle, const RECT& rect, CWnd* pParentWnd, unsigned nID);
+    // Tells the parent window that the selection changed (the notification is not delivered).
+    void OnControlValueFieldChanged() override;
+    void OnDestroy() override { CWnd::OnDestroy(); }
+    unsigned GetItemState(int nItem, unsigned dwMask);
+    bool SetItemState(int nItem, unsigned dwMask, unsigned dwState);
+    int InsertItem(int nItem, TCITEM* pTabCtrlItem);
+    int InsertItem(int nItem, const char* lpszItem);
 };
 
 // Over a QSpinBox, with an optional buddy window whose text carries the value.
@@ -674,6 +699,24 @@ public:
     // Turns the slider's actions and releases into scrollActionTriggered (replacing earlier connections).
     void ReconnectScrollActions(QAbstractSlider* pSlider);
     void DisconnectScrollActions();
+    // The style sheets that show images of the icon map belong to the theme layer above the framework, which
+    // installs their builders at start-up. Without them a bar keeps an empty style sheet.
+    struct StyleSheetBuilders {
+        QString (*slider)(unsigned, unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*scrollBarHorizontal)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*scrollBarVertical)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*sliderHorizontal)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+        QString (*sliderVertical)(unsigned, unsigned, unsigned, unsigned) = nullptr;
+    };
+    static void SetStyleSheetBuilders(const StyleSheetBuilders& builders);
+    // A slider gets the sheet of a horizontal slider with handle states (groove, handle, checked, hover,
+    // disabled); any other widget an empty sheet.
+    void SetBitmaps(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e);
+    // A scroll bar gets the scroll-bar sheet (background, handle, add-line, sub-line), a slider the slider sheet
+    // (groove, handle, add-page, sub-page) of the orientation; any other widget an empty sheet.
+    void SetHorizontalBitmaps(unsigned a, unsigned b, unsigned c, unsigned d);
+    void SetVerticalBitmaps(unsigned a, unsigned b, unsigned c, unsigned d);
+
     // The window the direct handlers below call: the parent window unless set.
     void SetNotifyWindow(CWnd* pWnd) { m_pNotifyWnd = pWnd; }
     void OnIndicator();

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Controls/ControlHelpers.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Encoding.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 
 #include <QListWidget>
@@ -24,9 +25,6 @@ namespace {
 constexpr DWORD_PTR kDataError = 0xFFFFFFFFu;
 constexpr int kUserRole = Qt::UserRole;
 
-QString FromUtf8(const char* lpsz) {
-    return lpsz ? QString::fromUtf8(lpsz) : QString();
-}
 } // namespace
 
 // ---- List box

@@ -66,6 +66,50 @@ void RefreshScrollArea(QAbstractSlider* pSlider) {
 
 // ---- Scroll bar
 
+namespace {
+
+CScrollBar::StyleSheetBuilders& Builders() {
+    static CScrollBar::StyleSheetBuilders builders;
+    return builders;
+}
+
+using FourIdSheet = QString (*)(unsigned, unsigned, unsigned, unsigned);
+
+// The sheet for the widget's kind: scroll bars and sliders take their own builders, anything else none.
+QString SheetFor(QWidget* pWidget, FourIdSheet scrollBar, FourIdSheet slider, unsigned a, unsigned b, unsigned c,
+                 unsigned d) {
+    if (qobject_cast<QScrollBar*>(pWidget))
+        return scrollBar ? scrollBar(a, b, c, d) : QString();
+    if (qobject_cast<QSlider*>(pWidget))
+        return slider ? slider(a, b, c, d) : QString();
+    return QString();
+}
+
+} // namespace
+
+void CScrollBar::SetStyleSheetBuilders(const StyleSheetBuilders& builders) {
+    Builders() = builders;
+}
+
+void CScrollBar::SetBitmaps(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e) {
+    QWidget* pWidget = GetSafeHwnd();
+    if (!pWidget)
+        return;
+    const bool slider = qobject_cast<QSlider*>(pWidget) != nullptr;
+    pWidget->setStyleSheet(slider && Builders().slider ? Builders().slider(a, b, c, d, e) : QString());
+}
+
+void CScrollBar::SetHorizontalBitmaps(unsigned a, unsigned b, unsigned c, unsigned d) {
+    if (QWidget* pWidget = GetSafeHwnd())
+        pWidget->setStyleSheet(
+            SheetFor(pWidget, Builders().scrollBarHorizontal, Builders().sliderHorizontal, a, b, c, d));
+}
+
+void CScrollBar::SetVerticalBitmaps(unsigned a, unsigned b, unsigned c, unsigned d) {
+    if (QWidget* pWidget = GetSafeHwnd())
+        pWidget->setStyleSheet(SheetFor(pWidget, Builders().scrollBarVertical, Builders().sliderVertical, a, b, c, d));
+}
+
 CScrollBar::~CScrollBar() {
     DisconnectScrollActions();
     DestroyWindow();

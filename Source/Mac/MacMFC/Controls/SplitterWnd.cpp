@@ -2,10 +2,12 @@
 
 #include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/NotImplemented.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -21,8 +23,6 @@ namespace nv {
 namespace {
 
 constexpr float kMaxTopShare = 0.95f;
-constexpr unsigned kHScrollStyle = 0x100000;
-constexpr unsigned kVScrollStyle = 0x200000;
 // The window style bit of a splitter that splits and joins on its own.
 constexpr unsigned kDynamicSplit = 0x01;
 constexpr int kFirstHScrollId = 0xEA00;
@@ -194,6 +194,18 @@ int _AfxCanSplitRowCol(const CSplitterWnd::CRowColInfo* pInfoBefore, int nBefore
         return -1;
     const int nNewSize = pInfoBefore[0].nCurSize - nBeforeSize - nSizeSplitter;
     return nNewSize < pInfoBefore[1].nMinSize ? -1 : nNewSize;
+}
+
+void _AfxDeferClientPos(AFX_SIZEPARENTPARAMS* lpLayout, CWnd* pWnd, int x, int y, int cx, int cy, bool) {
+    QWidget* hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    if (!hWnd)
+        return;
+    const CRect rect(x, y, x + cx, y + cy);
+    const QRect geometry = hWnd->geometry();
+    const CRect rectOld(geometry.left(), geometry.top(), geometry.left() + geometry.width(),
+                        geometry.top() + geometry.height());
+    if (rect != rectOld)
+        AfxRepositionWindow(lpLayout, hWnd, &rect);
 }
 
 bool CSplitterWnd::SplitColumn(int cxBefore) {
@@ -391,9 +403,69 @@ bool CSplitterWnd::DoScrollBy(CView* pViewFrom, CSize sizeScroll, bool bDoScroll
     return bResult;
 }
 
+void CSplitterWnd::GetHitRect(int ht, CRect& rectHit) {
+    CRect inside;
+    GetClientRect(&inside);
+    inside.InflateRect(-m_cxBorder, -m_cyBorder);
+    m_rectLimit = inside;
+    rectHit.SetRectEmpty();
+    if (ht == kHitVSplitterBox) {
+        rectHit = CRect(inside.left, inside.top, inside.right, inside.top + m_cySplitter);
+        m_rectLimit.bottom -= m_cySplitter;
+    } else if (ht == kHitHSplitterBox) {
+        rectHit = CRect(inside.left, inside.top, inside.left + m_cxSplitter, inside.bottom);
+        m_rectLimit.right -= m_cxSplitter;
+    } else if (ht >= kHitFirstRowBar && ht < kHitFirstColBar) {
+        const int row = ht - kHitFirstRowBar;
+        if (row + 1 >= m_nRows || row >= static_cast<int>(m_pRowInfo.size()))
+            return;
+        int y = inside.top;
+        for (int i = 0; i < row; ++i)
+            y += std::max(m_pRowInfo[static_cast<std::size_t>(i)].nCurSize, 0) + m_cySplitterGap;
+        // The bar may not pass the top of the row above it.
+        m_rectLimit.top = std::max(static_cast<int>(m_rectLimit.top), y);
+        y += std::max(m_pRowInfo[static_cast<std::size_t>(row)].nCurSize, 0);
+        rectHit = CRect(inside.left, y, inside.right, y + m_cySplitterGap);
+        m_rectLimit.bottom -= m_cySplitterGap;
+    } else if (ht >= kHitFirstColBar && ht < kHitFirstIntersection) {
+        const int col = ht - kHitFirstColBar;
+        if (col + 1 >= m_nCols || col >= static_cast<int>(m_pColInfo.size()))
+            return;
+        int x = inside.left;
+        for (int i = 0; i < col; ++i)
+            x += std::max(m_pColInfo[static_cast<std::size_t>(i)].nCurSize, 0) + m_cxSplitterGap;
+        m_rectLimit.left = std::max(static_cast<int>(m_rectLimit.left), x);
+        x += std::max(m_pColInfo[static_cast<std::size_t>(col)].nCurSize, 0);
+        rectHit = CRect(x, inside.top, x + m_cxSplitterGap, inside.bottom);
+        m_rectLimit.right -= m_cxSplitterGap;
+    }
+}
+
 void CSplitterWnd::StartTracking(int ht) {
     if (ht == 0)
         return;
+    m_bTracking2 = false;
+    if (ht == kHitBothSplitterBox || ht >= kHitFirstIntersection) {
+        // Both trackers move: the row tracker up and down, the column tracker sideways, each within its own
+        // limit; the limit kept is the room both share.
+        const int rowHit =
+            ht == kHitBothSplitterBox ? kHitVSplitterBox : kHitFirstRowBar + (ht - kHitFirstIntersection) / 15;
+        const int colHit =
+            ht == kHitBothSplitterBox ? kHitHSplitterBox : kHitFirstColBar + (ht - kHitFirstIntersection) % 15;
+        GetHitRect(rowHit, m_rectTracker);
+        const CRect rectRowLimit = m_rectLimit;
+        GetHitRect(colHit, m_rectTracker2);
+        m_rectLimit = CRect(m_rectLimit.left, rectRowLimit.top, m_rectLimit.right, rectRowLimit.bottom);
+        m_bTracking2 = true;
+        if (ht == kHitBothSplitterBox) {
+            CRect inside;
+            GetInsideRect(inside);
+            m_rectTracker.OffsetRect(0, inside.Height() / 2);
+            m_rectTracker2.OffsetRect(inside.Width() / 2, 0);
+        }
+    } else {
+        GetHitRect(ht, m_rectTracker);
+    }
     if (auto* pView = dynamic_cast<CView*>(GetActivePane()))
         pView->OnActivateFrame(0, GetParentFrame());
     SetCapture();
@@ -407,6 +479,7 @@ void CSplitterWnd::StopTracking(bool) {
     if (!m_bTracking)
         return;
     m_bTracking = false;
+    m_bTracking2 = false;
     m_htTrack = 0;
     if (CWnd::GetCapture() == this)
         CWnd::ReleaseCapture();
@@ -604,10 +677,63 @@ void CSplitterWnd::OnLButtonDblClk(unsigned, CPoint point) {
     }
 }
 
-void CSplitterWnd::OnMouseMove(unsigned, CPoint) {
+void CSplitterWnd::OnMouseMove(unsigned, CPoint point) {
     // A capture lost to another window ends the drag; the Qt splitter moves its own handles.
     if (m_bTracking && CWnd::GetCapture() != this)
         StopTracking(false);
+    if (!m_bTracking) {
+        SetSplitCursor(HitTest(point));
+        return;
+    }
+    const CPoint pt(std::clamp(static_cast<int>(point.x), static_cast<int>(m_rectLimit.left),
+                               std::max(static_cast<int>(m_rectLimit.left), static_cast<int>(m_rectLimit.right))),
+                    std::clamp(static_cast<int>(point.y), static_cast<int>(m_rectLimit.top),
+                               std::max(static_cast<int>(m_rectLimit.top), static_cast<int>(m_rectLimit.bottom))));
+    const bool bRowTracker =
+        m_htTrack == kHitVSplitterBox || (m_htTrack >= kHitFirstRowBar && m_htTrack < kHitFirstColBar);
+    const bool bColTracker =
+        m_htTrack == kHitHSplitterBox || (m_htTrack >= kHitFirstColBar && m_htTrack < kHitFirstIntersection);
+    if (m_bTracking2 || bRowTracker)
+        MoveTracker(m_rectTracker, 0, pt.y - m_rectTracker.top);
+    if (m_bTracking2)
+        MoveTracker(m_rectTracker2, pt.x - m_rectTracker2.left, 0);
+    else if (bColTracker)
+        MoveTracker(m_rectTracker, pt.x - m_rectTracker.left, 0);
+}
+
+void CSplitterWnd::MoveTracker(CRect& rectTracker, int dx, int dy) {
+    if (dx == 0 && dy == 0)
+        return;
+    OnInvertTracker(rectTracker);
+    rectTracker.OffsetRect(dx, dy);
+    OnInvertTracker(rectTracker);
+}
+
+void CSplitterWnd::OnPaint() {
+    CPaintDC dc(this);
+    CRect inside;
+    GetInsideRect(inside);
+    if (m_bHasVScroll && m_nRows < m_nMaxRows)
+        OnDrawSplitter(&dc, splitBox, CRect(inside.right, inside.top, inside.right, inside.top + m_cySplitter));
+    if (m_bHasHScroll && m_nCols < m_nMaxCols)
+        OnDrawSplitter(&dc, splitBox, CRect(inside.left, inside.bottom, inside.left + m_cxSplitter, inside.bottom));
+    DrawAllSplitBars(&dc, inside.right, inside.bottom);
+}
+
+CWnd* CSplitterWnd::GetSizingParent() {
+    constexpr unsigned kThickFrame = 0x40000;
+    constexpr unsigned kMaximize = 0x1000000;
+    CWnd* pWnd = (GetStyle() & kThickFrame) ? static_cast<CWnd*>(this) : GetParent();
+    if (!pWnd || (pWnd->GetStyle() & (kThickFrame | kMaximize)) != kThickFrame)
+        return nullptr;
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    CRect rectParent;
+    pWnd->GetClientRect(&rectParent);
+    CPoint corner(rectParent.right, rectParent.bottom);
+    pWnd->ClientToScreen(&corner);
+    ScreenToClient(&corner);
+    return corner.x == rectClient.right && corner.y == rectClient.bottom ? pWnd : nullptr;
 }
 
 void CSplitterWnd::OnKeyDown(unsigned nChar, unsigned, unsigned) {

@@ -9,7 +9,9 @@
 
 namespace nv {
 
+class CDC;
 class CView;
+struct AFX_SIZEPARENTPARAMS;
 class NVQtSplitter;
 struct CCreateContext;
 
@@ -102,6 +104,27 @@ public:
     // The client height times the current split ratio.
     int GetTopViewHeight() const;
 
+    // ---- Drawing and tracking. The Qt splitter draws the boxes and bars and drags them; the classic tracker
+    // bookkeeping stays: where a tracked box or bar is and where it may go.
+    enum ESplitType { splitBox, splitBar, splitIntersection, splitBorder };
+    virtual void OnDrawSplitter(CDC*, ESplitType, const CRect&) {}
+    virtual void OnInvertTracker(const CRect&) {}
+    virtual void DrawAllSplitBars(CDC*, int, int) {}
+    virtual void SetSplitCursor(int) {}
+    virtual void GetInsideRect(CRect&) const {}
+    // The rectangle of the split box or bar of a hit code, in client coordinates (empty for no such box or
+    // bar); the limit rectangle becomes the room in which its tracker may move.
+    virtual void GetHitRect(int ht, CRect& rectHit);
+    // Asks for the split boxes that can still split, then for the bars.
+    void OnPaint() override;
+    virtual void OnSysCommand(unsigned, LPARAM) {}
+    // The window whose sizing corner is the splitter's own bottom-right corner, or null.
+    CWnd* GetSizingParent();
+    const CRect& GetTrackerRect() const { return m_rectTracker; }
+    const CRect& GetSecondTrackerRect() const { return m_rectTracker2; }
+    const CRect& GetLimitRect() const { return m_rectLimit; }
+    bool IsTrackingBoth() const { return m_bTracking2; }
+
     // Scroll-bar actions go to every pane of the bar's column (row), each from the bar's old position.
     void OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
@@ -129,6 +152,8 @@ protected:
     void ScrollPanesAlong(bool bHorz, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
 
     bool CreateCommon(CWnd* pParentWnd, SIZE sizeMin, unsigned dwStyle, unsigned nID);
+    // Moves a tracker by (dx, dy), inverting it out of its old place and into its new one.
+    void MoveTracker(CRect& rectTracker, int dx, int dy);
     NVQtSplitter* Splitter() const;
     int ClientHeight() const;
 
@@ -150,7 +175,12 @@ protected:
     std::vector<CRowColInfo> m_pRowInfo;
     CRuntimeClass* m_pDynamicViewClass = nullptr;
     bool m_bTracking = false;
+    // An intersection or the both-ways box drags a second tracker across the first.
+    bool m_bTracking2 = false;
     int m_htTrack = 0;
+    CRect m_rectLimit{0, 0, 0, 0};
+    CRect m_rectTracker{0, 0, 0, 0};
+    CRect m_rectTracker2{0, 0, 0, 0};
     // The style the splitter was created with: a window's style read back from its widget has no room for the
     // dynamic-split bit, so it is kept here.
     unsigned m_dwCreateStyle = 0;
@@ -159,5 +189,10 @@ protected:
 // What is left after splitting an entry of current size before at `before` with a bar of nSplitter: -1 when
 // before is below the entry's minimum or the rest below the next entry's minimum.
 int _AfxCanSplitRowCol(const CSplitterWnd::CRowColInfo* pInfoBefore, int nBeforeSize, int nSizeSplitter);
+// Moves the window to (x, y) with the size (cx, cy), in its parent's coordinates, through the layout, when it is
+// not there already.
+void _AfxDeferClientPos(AFX_SIZEPARENTPARAMS* lpLayout, CWnd* pWnd, int x, int y, int cx, int cy, bool bScrollBar);
+// The classic per-row layout pass: the Qt splitter lays the panes out, so it does nothing.
+inline void _AfxLayoutRowCol(CSplitterWnd::CRowColInfo*, int, int, int) {}
 
 } // namespace nv

@@ -427,7 +427,15 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF crColor) {
         return;
     const QBrush brush(ToQColor(crColor), Qt::SolidPattern);
     m_pPainter->setBrush(brush);
-    m_pPainter->fillRect(QRectF(x + m_ptViewportOrg.x + 0.5, y + m_ptViewportOrg.y + 0.5, cx, cy), brush);
+    // The pixel-centre coordinate x + 0.5 names pixel x, so the fill covers the whole pixels [x, x + cx) (a negative
+    // size reaches back from x). Handing Qt the rectangle at x + 0.5 lets its aliased rasterizer round the first row
+    // and column away, which left a background fill short of the top-left corner.
+    const int left = x + m_ptViewportOrg.x;
+    const int top = y + m_ptViewportOrg.y;
+    const int l = std::min(left, left + cx);
+    const int t = std::min(top, top + cy);
+    if (cx != 0 && cy != 0)
+        m_pPainter->fillRect(QRect(l, t, std::abs(cx), std::abs(cy)), brush);
 }
 
 bool CDC::PatBlt(int x, int y, int nWidth, int nHeight, unsigned) {

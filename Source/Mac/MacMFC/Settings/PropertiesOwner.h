@@ -21,6 +21,10 @@
 
 namespace nv {
 
+// The fromStore argument of the CreateItem_ members, named at the call: take the stored value, or the default only.
+constexpr bool kFromStore = true;
+constexpr bool kDefaultOnly = false;
+
 class CENFLoader;
 class CENFSaver;
 class CPropertiesManager;

@@ -14,10 +14,6 @@ namespace nv {
 
 namespace {
 
-QString FromUtf8(const char* path) {
-    return QString::fromUtf8(path);
-}
-
 std::string WidePath(const wchar_t* path) {
     return WideToUtf8(std::wstring(path));
 }

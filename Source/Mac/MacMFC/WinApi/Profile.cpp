@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/ControlBars.h"
+#include "Source/Mac/MacMFC/WinApi/Registry.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 
@@ -17,7 +18,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kErrorSuccess = 0;
 constexpr int kErrorNoMoreItems = 259;
 constexpr int kErrorBadKey = 1010;
 constexpr unsigned kKeyAllAccess = 0xF003F;

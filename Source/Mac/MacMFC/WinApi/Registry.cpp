@@ -5,7 +5,6 @@
 namespace nv {
 
 namespace {
-constexpr int kErrorSuccess = 0;
 constexpr int kErrorInvalidHandle = 6;
 constexpr int kErrorOpenFailed = 110;
 

@@ -11,6 +11,9 @@
 
 namespace nv {
 
+// The result of a registry or profile call that succeeded.
+constexpr int kErrorSuccess = 0;
+
 using HKEY = CMacPreferences*;
 
 #define HKEY_CURRENT_USER (reinterpret_cast<::nv::HKEY>(static_cast<std::uintptr_t>(0x80000001u)))

@@ -1,5 +1,6 @@
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
 
+#include "Source/Mac/MacMFC/Encoding.h"
 #include "Source/Mac/MacMFC/SafeSave.h"
 #include "Source/Mac/MacOthers/System/SettingsFileFormat.h"
 
@@ -14,10 +15,6 @@
 namespace nv {
 
 namespace {
-
-QString FromUtf8(const char* text) {
-    return text ? QString::fromUtf8(text) : QString();
-}
 
 // Qt keeps the parsed content of a store file while some settings object uses the file, and otherwise only in a
 // small cache that the application's store (hundreds of settings) outgrows; every open would then rebuild Qt's

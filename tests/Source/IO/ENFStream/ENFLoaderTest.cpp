@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 namespace nv {
+namespace enf_loader_test {
 namespace {
 
 constexpr auto kUtf8 = CEncodingConversion::UTF8;
@@ -429,4 +430,5 @@ TEST(ENFLoaderTest, ColonPathsAreReadFromResourcesNeverFromDisk) {
 }
 
 } // namespace
+} // namespace enf_loader_test
 } // namespace nv

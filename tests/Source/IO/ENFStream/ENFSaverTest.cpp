@@ -20,6 +20,8 @@ public:
     static int Capacity(const CENFSaver& saver) { return saver.m_nCapacity; }
 };
 
+namespace enf_saver_test {
+
 namespace {
 
 constexpr auto kUtf8 = CEncodingConversion::UTF8;
@@ -307,4 +309,5 @@ TEST(ENFSaverTest, SaveToDiskIntoMissingFolderOrWithoutPathFails) {
 }
 
 } // namespace
+} // namespace enf_saver_test
 } // namespace nv

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace pitch_road_file_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -174,3 +176,5 @@ TEST_F(PitchRoadFileTest, BeamedEighthsReadBackWithTheirBeamsAndWriteTheSameFile
     }
     EXPECT_EQ(SaveToBytes(loaded.score), file);
 }
+
+} // namespace pitch_road_file_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace record_layout_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -284,3 +286,5 @@ TEST_F(RecordLayoutTest, VerticalEventsAndTheDurationPartOfTheirRests) {
         EXPECT_EQ(d.numbers.at("dots"), event->GetStem(0)->GetDots());
     }
 }
+
+} // namespace record_layout_test

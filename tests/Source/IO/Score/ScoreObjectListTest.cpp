@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace nv {
+namespace score_object_list_test {
 namespace {
 
 using nvtest::BigEndian;
@@ -184,14 +185,14 @@ TEST(ScoreObjectListTest, ReaderAlreadyInErrorLoadsNothing) {
 }
 
 TEST(ScoreObjectListTest, RecordOfAClassThatCannotReadItYetStopsTheLoadWithAnError) {
-    // The default table: no class reads its record yet, so the first symbol record fails.
-    CByteStream bytes(Concat({Record(MakeTag("zzzz"), 1), RefRecord(kTextTag, 7)}));
+    // The default table has no reader for chord symbols yet, so the first such record fails.
+    CByteStream bytes(Concat({Record(MakeTag("zzzz"), 1), RefRecord(kGuitarChordTag, 7)}));
     OwnedList list;
     ErrorCollector errors;
     EXPECT_FALSE(list.Load(bytes.Loader()));
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_NE(errors.lines[0].find("'text'"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("'guch'"), std::string::npos) << errors.lines[0];
     EXPECT_NE(errors.lines[0].find("not yet readable"), std::string::npos) << errors.lines[0];
 }
 
@@ -504,4 +505,5 @@ TEST(ScoreObjectIndexTest, ConnectSelfOffersWhatTheIndexFindsInListOrder) {
 }
 
 } // namespace
+} // namespace score_object_list_test
 } // namespace nv

@@ -15,6 +15,7 @@
 #include <string>
 
 namespace nv {
+namespace struct_records_test {
 namespace {
 
 using nvtest::Bytes;
@@ -392,4 +393,5 @@ TEST(StructRecordsTest, StaffRecordOfAnUnknownRowKindIsDamaged) {
 }
 
 } // namespace
+} // namespace struct_records_test
 } // namespace nv

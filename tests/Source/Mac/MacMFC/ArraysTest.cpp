@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace nv {
+namespace arrays_test {
 namespace {
 
 class CProbePtrArray : public CPtrArray {
@@ -367,4 +368,5 @@ TEST(ArraysTest, RunTimeClassRecordsAndArchives) {
 }
 
 } // namespace
+} // namespace arrays_test
 } // namespace nv

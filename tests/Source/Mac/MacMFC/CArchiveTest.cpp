@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace nv {
+namespace c_archive_test {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -700,4 +701,5 @@ TEST(CDumpContextTest, WithoutAFileEverythingIsDiscarded) {
 }
 
 } // namespace
+} // namespace c_archive_test
 } // namespace nv

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace nv {
+namespace c_cmd_target_test {
 namespace {
 
 constexpr unsigned kIdBoth = 100;     // command handlers in the base and in the derived map
@@ -423,4 +424,5 @@ TEST(CCmdTargetTest, CmdUIDoUpdateSetsTheActionState) {
 }
 
 } // namespace
+} // namespace c_cmd_target_test
 } // namespace nv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace nv {
+namespace encoding_test {
 namespace {
 
 // "G clef 𝄞 ä €": one character each of one, two, three and four UTF-8 bytes.
@@ -98,9 +99,11 @@ TEST(EncodingTest, InvalidCodePointsFail) {
 }
 
 } // namespace
+} // namespace encoding_test
 } // namespace nv
 
 namespace nv {
+namespace encoding_test {
 namespace {
 
 TEST(DictionaryTest, MarkersBecomeOneSpaceOrVanish) {
@@ -124,4 +127,5 @@ TEST(DictionaryTest, MarkersBecomeOneSpaceOrVanish) {
 }
 
 } // namespace
+} // namespace encoding_test
 } // namespace nv

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace nv {
+namespace lists_test {
 namespace {
 
 // Opens the node pool of a pointer list to the tests.
@@ -401,4 +402,5 @@ TEST(ListsTest, RunTimeClassRecords) {
 }
 
 } // namespace
+} // namespace lists_test
 } // namespace nv

@@ -10,6 +10,7 @@
 #include <thread>
 
 namespace nv {
+namespace mac_main_test {
 namespace {
 
 TEST(MacMain, TheMainThreadIsKnownOnlyAfterInitThreading) {
@@ -72,4 +73,5 @@ TEST(MacMain, CapsLockIsOffUnlessAQueryAnswersOtherwise) {
 }
 
 } // namespace
+} // namespace mac_main_test
 } // namespace nv

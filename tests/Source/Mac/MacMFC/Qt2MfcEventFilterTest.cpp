@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace nv {
+namespace qt2_mfc_event_filter_test {
 namespace {
 
 // A widget that records whether Qt let it process the events the window's filter saw.
@@ -414,4 +415,5 @@ TEST_F(EventFilterTest, CommandStatesFollowInputButNotMovesAndOnlyTheActiveViews
 }
 
 } // namespace
+} // namespace qt2_mfc_event_filter_test
 } // namespace nv

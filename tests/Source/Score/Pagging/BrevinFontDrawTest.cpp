@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace brevin_font_draw_test {
+
 namespace {
 
 using nv::CBrevinFont;
@@ -320,3 +322,5 @@ TEST(BrevinFontDrawNoDC, NothingIsDrawnWithoutADeviceContext) {
 }
 
 } // namespace
+
+} // namespace brevin_font_draw_test

@@ -18,6 +18,8 @@
 #include <set>
 #include <vector>
 
+namespace music_font_test {
+
 namespace {
 
 using nv::CBrevinFont;
@@ -232,3 +234,5 @@ TEST(MusicFontTest, ATimeSignatureFigureFillsHalfTheStaff) {
 }
 
 } // namespace
+
+} // namespace music_font_test

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace page_draw_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -336,3 +338,5 @@ TEST(PageDrawTest, TheActiveLineIsTintedAndAMeasureHighlightsItsSymbolsThroughTh
     EXPECT_TRUE(context.hilights.front().second);
     measure->HighlightStaffRects(nullptr, true); // without a context nothing happens
 }
+
+} // namespace page_draw_test

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+namespace page_layout_test {
+
 using namespace nv;
 using namespace nvtest;
 
@@ -320,3 +322,56 @@ TEST(PageLayoutTest, ChangingWidthsOfALineWithoutRoomForBarsChangesNothing) {
     line->ChangeWidths(nullptr, 1000); // twice the room
     EXPECT_EQ(f.manager->GetSystemRef(0)->GetFavouriteWidth(), 1000);
 }
+
+TEST(PageLayoutTest, AnEditInOneBarRebuildsThePagesAroundItAsAFullRebuildWould) {
+    const int lineHeight = [] {
+        LayoutFixture probe(1, 180);
+        probe.part->RearrangePages(false);
+        return probe.part->GetPage(0)->GetSystem(0)->GetHeight();
+    }();
+    // 200 bars of 180 in lines of five, three lines a page: 14 pages. Bar 100 gets the new width; a width that
+    // keeps its line's bars keeps the pages far from it as they were.
+    struct Case {
+        int width;
+        bool breaksKept;
+    };
+    for (const Case& c : {Case{170, true}, Case{180, true}, Case{120, true}, Case{600, false}, Case{40, false}}) {
+        SCOPED_TRACE(c.width);
+        LayoutFixture f(200, 180);
+        f.UseTemplate(Page(1000, 3 * lineHeight));
+        f.part->RearrangePages(false);
+        ASSERT_EQ(f.part->GetNumberOfPages(), 14);
+        const Lines before = f.LinesOf();
+        const CENFPage* firstPage = f.part->GetPage(0);
+        const CENFPage* lastPage = f.part->GetPage(13);
+
+        CSystem* bar = f.manager->GetSystemRef(100);
+        bar->Resize(nullptr, c.width);
+        f.part->RearrangePagesAfterEdit(bar);
+        const Lines local = f.LinesOf();
+        const std::vector<int> localPages = f.LinesPerPage();
+        std::vector<int> localWidths;
+        for (int b = 0; b < 200; ++b)
+            localWidths.push_back(f.manager->GetSystemRef(static_cast<size_t>(b))->GetCurrentWidth());
+        EXPECT_EQ(f.part->GetPage(0), firstPage);
+        for (int p = 0; p < f.part->GetNumberOfPages(); ++p)
+            EXPECT_EQ(f.part->GetPage(p)->GetIndex(), p);
+        EXPECT_EQ(c.breaksKept, local == before);
+        if (c.breaksKept) {
+            EXPECT_EQ(f.part->GetPage(13), lastPage);
+        }
+
+        f.part->RearrangePages(false);
+        EXPECT_EQ(local, f.LinesOf());
+        EXPECT_EQ(localPages, f.LinesPerPage());
+        for (int b = 0; b < 200; ++b)
+            EXPECT_EQ(localWidths[static_cast<size_t>(b)],
+                      f.manager->GetSystemRef(static_cast<size_t>(b))->GetCurrentWidth())
+                << b;
+    }
+    // A bar on no page leaves the whole rebuild to the builder.
+    LayoutFixture f(3, 400);
+    f.part->RearrangePagesAfterEdit(f.manager->GetSystemRef(1));
+    EXPECT_EQ(f.LinesOf(), (Lines{{0, 1}, {2}}));
+}
+} // namespace page_layout_test

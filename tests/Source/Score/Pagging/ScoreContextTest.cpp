@@ -1,14 +1,19 @@
 // The editing context over scores built in code: the layout pass and its clamping of the position, page and
 // line moves, Go To, the zoom-window position, and the palette state it reads.
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/IO/ENFRecordTags.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SystemManager.h"
@@ -17,6 +22,11 @@
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <utility>
 
 using namespace nv;
 using namespace nvtest;
@@ -222,3 +232,64 @@ TEST(ScoreContextTest, PaletteCommandsAndSavedStates) {
 }
 
 } // namespace
+
+namespace {
+
+// The hidden voice-colouring setting, stored as the application stores it (a dword).
+class CVoiceColouring : public IPropertiesOwner {
+public:
+    explicit CVoiceColouring(unsigned value) {
+        InitializeProperties(false);
+        CreateItem_dword(160, false, value);
+        CGProperties::getInstance() = this;
+    }
+    ~CVoiceColouring() override { CGProperties::getInstance() = nullptr; }
+};
+
+} // namespace
+
+TEST(ScoreContextTest, PaintingColoursByVoiceOnlyWhenTheSettingsLowBitsSaySo) {
+    ContextFixture f(1, 4);
+    for (const auto& [value, coloured] : {std::pair{0u, false}, {1u, true}, {2u, true}, {4u, false}}) {
+        SCOPED_TRACE(value);
+        CVoiceColouring setting(value);
+        QImage image(200, 200, QImage::Format_ARGB32);
+        CDC dc(nullptr, new QPainter(&image), nullptr);
+        CRect clip(0, 0, 200, 200);
+        f.context->DrawScore(&dc, clip);
+        EXPECT_EQ(f.context->GetDC().GetVoiceColors(), coloured);
+    }
+}
+
+TEST(ScoreContextTest, PaintingKeepsTheSymbolUnderThePointerHighlighted) {
+    ContextFixture f(1, 8);
+    ASSERT_TRUE(f.context->CheckLayout());
+    // The pointer over the middle of the first stem of the current line's top row.
+    CENFStaff* row = f.context->GetCurrentSystem()->GetStaff(0);
+    ASSERT_NE(row, nullptr);
+    CStaffRect* target = nullptr;
+    for (int index : row->GetSymbolRects())
+        if (CStaffRect* rect = row->GetRectPool()->GetAt(index);
+            rect && rect->GetChunk() && rect->GetChunk()->GetTag() == MakeTag("stem")) {
+            target = rect;
+            break;
+        }
+    ASSERT_NE(target, nullptr);
+    CScoreDC& sdc = f.context->GetDC();
+    sdc.SetCurrentStaff(row);
+    const CRect& r = target->GetRect();
+    const CPoint point(row->GetRect().left + (r.left + r.right) / 2,
+                       sdc.GetScaledPosForPitchEx((r.top + r.bottom) / 2));
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kSelect);
+    f.context->MouseMove(point, 0);
+    CStaffRect* highlighted = f.context->GetHilightedRect();
+    ASSERT_NE(highlighted, nullptr);
+
+    QImage image(400, 400, QImage::Format_ARGB32);
+    {
+        CDC dc(nullptr, new QPainter(&image), nullptr);
+        CRect clip(0, 0, 400, 400);
+        f.context->DrawScore(&dc, clip);
+    }
+    EXPECT_EQ(f.context->GetHilightedRect(), highlighted);
+}

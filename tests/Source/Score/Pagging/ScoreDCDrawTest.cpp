@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace score_dc_draw_test {
+
 namespace {
 
 using nv::CBrevinFont;
@@ -517,3 +519,5 @@ TEST(ScoreDCPageTest, APageHasAShadowAsWideAsTheGapAndItsNumberSitsBetweenTheMar
 }
 
 } // namespace
+
+} // namespace score_dc_draw_test

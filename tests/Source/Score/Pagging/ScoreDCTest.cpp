@@ -19,6 +19,8 @@
 #include <climits>
 #include <list>
 
+namespace score_dc_test {
+
 namespace {
 
 using nv::CDCStaffInfo;
@@ -634,3 +636,5 @@ TEST(ScoreDCPaintingTest, ASymbolIsVisibleWhenItsWidenedSpanMeetsTheClip) {
 }
 
 } // namespace
+
+} // namespace score_dc_test

@@ -260,5 +260,60 @@ TEST(SplitterGridTest, KeyboardSplitTracksWhatTheGridAllowsAndKeysEndIt) {
     EXPECT_NE(CWnd::GetCapture(), &rows.wnd);
 }
 
+TEST(SplitterGridTest, TrackersFollowTheMouseWithinTheirLimit) {
+    GridFixture grid(2, 2);
+    grid.SetSizes(grid.wnd.m_pColInfo, {100, 100});
+    grid.SetSizes(grid.wnd.m_pRowInfo, {80, 80});
+    // The inside is the 400 x 300 client less a border of 2; bars are 7 wide after each size.
+    CRect rect;
+    grid.wnd.GetHitRect(101, rect);
+    EXPECT_EQ(rect, CRect(2, 82, 398, 89));
+    EXPECT_EQ(grid.wnd.GetLimitRect(), CRect(2, 2, 398, 291));
+    grid.wnd.GetHitRect(201, rect);
+    EXPECT_EQ(rect, CRect(102, 2, 109, 298));
+    // No bar follows the last row or column.
+    grid.wnd.GetHitRect(102, rect);
+    EXPECT_TRUE(rect.IsRectEmpty());
+
+    // An intersection drags both trackers, each along its own axis.
+    grid.wnd.StartTracking(301);
+    ASSERT_TRUE(grid.wnd.IsTracking());
+    EXPECT_TRUE(grid.wnd.IsTrackingBoth());
+    grid.wnd.OnMouseMove(0, CPoint(150, 120));
+    EXPECT_EQ(grid.wnd.GetTrackerRect(), CRect(2, 120, 398, 127));
+    EXPECT_EQ(grid.wnd.GetSecondTrackerRect(), CRect(150, 2, 157, 298));
+    grid.wnd.OnMouseMove(0, CPoint(1000, -50));
+    EXPECT_EQ(grid.wnd.GetTrackerRect().top, 2);
+    EXPECT_EQ(grid.wnd.GetSecondTrackerRect().left, 391);
+    grid.wnd.StopTracking(false);
+    EXPECT_FALSE(grid.wnd.IsTrackingBoth());
+
+    // A column bar moves only sideways.
+    grid.wnd.StartTracking(201);
+    grid.wnd.OnMouseMove(0, CPoint(150, 120));
+    EXPECT_EQ(grid.wnd.GetTrackerRect(), CRect(150, 2, 157, 298));
+    grid.wnd.StopTracking(true);
+    EXPECT_NE(CWnd::GetCapture(), &grid.wnd);
+    // Not tracking, a move only asks for the cursor.
+    grid.wnd.OnMouseMove(0, CPoint(50, 50));
+    EXPECT_EQ(grid.wnd.GetTrackerRect(), CRect(150, 2, 157, 298));
+}
+
+TEST(SplitterGridTest, ASizableSplitterIsItsOwnSizingParentUnlessMaximised) {
+    GridFixture grid(1, 1);
+    QWidget* pWidget = grid.wnd.GetSafeHwnd();
+    // A framed widget reads back as sizable, and its corner is its own.
+    EXPECT_EQ(grid.wnd.GetSizingParent(), &grid.wnd);
+    pWidget->setWindowState(Qt::WindowMaximized);
+    EXPECT_EQ(grid.wnd.GetSizingParent(), nullptr);
+    pWidget->setWindowState(Qt::WindowNoState);
+    grid.wnd.OnPaint();
+    // A window already where the layout puts it is left alone; no window, nothing to move.
+    _AfxDeferClientPos(nullptr, nullptr, 0, 0, 10, 10, false);
+    const QRect before = pWidget->geometry();
+    _AfxDeferClientPos(nullptr, &grid.wnd, before.x(), before.y(), before.width(), before.height(), false);
+    EXPECT_EQ(pWidget->geometry(), before);
+}
+
 } // namespace
 } // namespace nv

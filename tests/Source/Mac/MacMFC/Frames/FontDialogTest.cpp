@@ -57,6 +57,30 @@ TEST(FontDialogTest, AcceptingWritesTheChosenFontBackAndCancellingLeavesIt) {
     }
 }
 
+TEST(FontDialogTest, ACharacterFormatGivesOnlyItsColour) {
+    nvtest::EnsureApplication();
+    struct Case {
+        unsigned dwMask;
+        unsigned nExpectedColour;
+    };
+    for (const Case& c : {Case{0x40000000u, 0x00112233u}, Case{0u, 0u}}) {
+        SCOPED_TRACE(c.dwMask);
+        CHARFORMAT format;
+        format.dwMask = c.dwMask;
+        format.crTextColor = 0x00112233u;
+        format.yHeight = 240;
+        CFontDialog dialog(format);
+        EXPECT_EQ(dialog.m_cf.rgbColors, c.nExpectedColour);
+        // Hook and initialise-from-LOGFONT flags, but the LOGFONT is the dialog's own and stays empty.
+        EXPECT_EQ(dialog.m_cf.Flags & 0x48u, 0x48u);
+        EXPECT_EQ(dialog.m_cf.lpLogFont, &dialog.m_lf);
+        EXPECT_EQ(dialog.FillInLogFont(format), 0u);
+        EXPECT_EQ(dialog.m_lf.lfHeight, 0);
+        EXPECT_EQ(dialog.InstallHandlersEx(), 0);
+        EXPECT_EQ(dialog.CreateEventTarget(), 0);
+    }
+}
+
 TEST(PropertySheetTest, ASheetShowsNothingAndHoldsNoPage) {
     nvtest::EnsureApplication();
     CPropertySheet sheet("Options");

@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/DockState.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/Document/CMultiDocTemplate.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "tests/support/QtApp.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 namespace nv {
+namespace frame_wnd_test {
 namespace {
 
 // A frame over a plain widget.
@@ -469,6 +471,28 @@ TEST_F(MDIFrameTest, TheActiveChildRoutesAndTitlesTheMainWindow) {
     EXPECT_EQ(pFirst->GetSafeHwnd()->windowTitle().size(), 514);
 }
 
+TEST_F(MDIFrameTest, AChildFrameTakesItsTemplatesMenuAndAccelerators) {
+    int menu = 0;
+    int accelerators = 0;
+    CMultiDocTemplate docTemplate(0, nullptr, nullptr, nullptr);
+    docTemplate.m_hMenuShared = &menu;
+    docTemplate.m_hAccelTable = &accelerators;
+    CCreateContext context;
+    context.m_pNewDocTemplate = &docTemplate;
+    auto* pChild = new CMDIChildWnd;
+    m_children.push_back(pChild);
+    ASSERT_TRUE(pChild->LoadFrame(0, CFrameWnd::FWS_ADDTOTITLE, &m_main, &context));
+    EXPECT_EQ(pChild->m_hMenuShared, &menu);
+    // Without a document of its own the frame's accelerators are the default.
+    EXPECT_EQ(pChild->GetDefaultAccelerator(), &accelerators);
+    EXPECT_EQ(pChild->GetIconWndClass(0, 0), nullptr);
+    EXPECT_FALSE(pChild->UpdateClientEdge());
+    // A frame made without a template keeps none.
+    CMDIChildWnd* pPlain = AddChild("Plain");
+    EXPECT_EQ(pPlain->m_hMenuShared, nullptr);
+    EXPECT_EQ(pPlain->GetDefaultAccelerator(), nullptr);
+}
+
 TEST_F(MDIFrameTest, DestroyingAChildLeavesTheAreaAndUpdatesTheTitle) {
     CMDIChildWnd* pChild = AddChild("Gone");
     m_children.clear();
@@ -481,4 +505,5 @@ TEST_F(MDIFrameTest, DestroyingAChildLeavesTheAreaAndUpdatesTheTitle) {
 }
 
 } // namespace
+} // namespace frame_wnd_test
 } // namespace nv

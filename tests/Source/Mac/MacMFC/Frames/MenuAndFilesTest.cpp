@@ -7,10 +7,13 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "tests/support/QtApp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,65 @@ TEST(MenuTest, ItemsComeFromTheNodeTreeWithSharedActions) {
     EXPECT_EQ(menu.GetMenuItemCount(), 3);
     EXPECT_FALSE(menu.DeleteMenu(kCommandA, MF_BYCOMMAND));
     NVQtActionManager::Get()->GetAction(kCommandA)->setChecked(false);
+}
+
+TEST(MenuTest, NativeMenuOperationsLeaveTheMenuAsItIs) {
+    nvtest::EnsureApplication();
+    RegisterTestCommands();
+    CMenu menu;
+    menu.addAction(NVQtActionManager::Get()->GetAction(kCommandA));
+    MENUITEMINFO info;
+    info.fMask = 0x2;
+    info.wID = kCommandB;
+    EXPECT_FALSE(menu.InsertMenuItem(0, &info, true));
+    EXPECT_FALSE(menu.SetMenuItemInfo(kCommandA, &info));
+    // A failed query leaves the caller's record untouched.
+    EXPECT_FALSE(menu.GetMenuItemInfo(kCommandA, &info));
+    EXPECT_EQ(info.wID, kCommandB);
+    EXPECT_FALSE(menu.AppendMenu(0, kCommandB, "Beta"));
+    EXPECT_FALSE(menu.RemoveMenu(kCommandA, MF_BYCOMMAND));
+    EXPECT_FALSE(menu.SetMenuItemBitmaps(kCommandA, MF_BYCOMMAND, nullptr, nullptr));
+    EXPECT_FALSE(menu.CheckMenuRadioItem(0, 0, 0, MF_BYPOSITION));
+    EXPECT_FALSE(menu.SetDefaultItem(0, true));
+    EXPECT_EQ(menu.GetDefaultItem(0), 0u);
+    EXPECT_FALSE(menu.SetMenuContextHelpId(7));
+    EXPECT_EQ(menu.GetMenuContextHelpId(), 0u);
+    EXPECT_FALSE(menu.Attach(&menu));
+    EXPECT_EQ(menu.Detach(), nullptr);
+    EXPECT_EQ(static_cast<void*>(menu), nullptr);
+    EXPECT_EQ(menu.GetMenuItemCount(), 1);
+    EXPECT_EQ(menu.GetMenuItemID(0), static_cast<int>(kCommandA));
+    // The extended form never runs the menu, so it returns at once without a choice.
+    TPMPARAMS params;
+    EXPECT_FALSE(menu.TrackPopupMenuEx(0, 10, 10, nullptr, &params));
+    EXPECT_FALSE(menu.isVisible());
+    // A menu made by the framework stands for itself; only a menu that stands for one differs from another.
+    EXPECT_FALSE(menu == menu);
+    EXPECT_TRUE(menu != menu);
+    ASSERT_TRUE(menu.DestroyMenu());
+    EXPECT_FALSE(menu != menu);
+    EXPECT_FALSE(menu.DestroyMenu());
+    QCoreApplication::removePostedEvents(&menu, QEvent::DeferredDelete);
+}
+
+TEST(MenuTest, AContextMenuTitleStandsFirstInTheThemesStyle) {
+    nvtest::EnsureApplication();
+    RegisterTestCommands();
+    CMenu::SetContextMenuStyleSheetProvider([] { return QStringLiteral("QLabel { color: red; }"); });
+    CMenu menu;
+    menu.addAction(NVQtActionManager::Get()->GetAction(kCommandA));
+    menu.SetContextMenuTitle("Note <b>1</b>");
+    CMenu::SetContextMenuStyleSheetProvider(nullptr);
+    ASSERT_EQ(menu.actions().size(), 2);
+    auto* pTitle = qobject_cast<QWidgetAction*>(menu.actions().at(0));
+    ASSERT_NE(pTitle, nullptr);
+    auto* pLabel = qobject_cast<QLabel*>(pTitle->defaultWidget());
+    ASSERT_NE(pLabel, nullptr);
+    // The title is shown as written, never as markup.
+    EXPECT_EQ(pLabel->text(), QString("Note <b>1</b>"));
+    EXPECT_EQ(pLabel->textFormat(), Qt::PlainText);
+    EXPECT_EQ(pLabel->styleSheet(), QString("QLabel { color: red; }"));
+    EXPECT_EQ(menu.GetMenuItemID(1), static_cast<int>(kCommandA));
 }
 
 TEST(MenuTest, UpdatesByPositionDisableItemsWithoutHandler) {

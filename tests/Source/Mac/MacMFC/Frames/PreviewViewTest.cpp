@@ -17,6 +17,7 @@
 #include <memory>
 
 namespace nv {
+namespace preview_view_test {
 namespace {
 
 class CPlainFrame : public CFrameWnd {
@@ -303,4 +304,5 @@ TEST(PrintDialogTest, TheRecordFlagsAndTheSetupDialogShareTheRecord) {
 }
 
 } // namespace
+} // namespace preview_view_test
 } // namespace nv

@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace nv {
+namespace scr_view_test {
 namespace {
 
 // A frame over a plain widget with a layout, so that the view's scroll area fills it.
@@ -181,4 +182,5 @@ TEST(ScrViewTest, TheDrawingOriginFollowsScrollAndMarginsExceptWhenPrinting) {
 }
 
 } // namespace
+} // namespace scr_view_test
 } // namespace nv

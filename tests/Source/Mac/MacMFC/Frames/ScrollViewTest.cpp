@@ -22,6 +22,7 @@
 #include <memory>
 
 namespace nv {
+namespace scroll_view_test {
 namespace {
 
 // A frame over a plain widget; its scroll bars and view sit directly on it.
@@ -284,4 +285,5 @@ TEST(ScrollViewTest, TwoDocumentWindowsShowTheirGrids) {
 }
 
 } // namespace
+} // namespace scroll_view_test
 } // namespace nv

@@ -270,6 +270,41 @@ TEST_F(CDCTest, DefaultFontIsTenPixelGenevaAndCharacterWidthsHaveNoOverhang) {
     }
 }
 
+TEST_F(CDCTest, SolidFillsCoverWholePixelsFromTheirFirstRowAndColumn) {
+    // (x, y, cx, cy) and the pixel box [left, right) x [top, bottom) it must cover, with the viewport origin at (0, 0)
+    // and at (5, 5); a negative size reaches back from x.
+    struct Case {
+        int x, y, cx, cy;
+        CPoint origin;
+        CRect pixels;
+    };
+    const Case cases[] = {
+        {0, 0, 20, 10, CPoint(0, 0), CRect(0, 0, 20, 10)},
+        {50, 0, -3, 4, CPoint(0, 0), CRect(47, 0, 50, 4)},
+        {100, 40, 7, 7, CPoint(5, 5), CRect(105, 45, 112, 52)},
+    };
+    for (const Case& c : cases) {
+        // A second image: the fixture's context keeps painting the first one.
+        QImage target(200, 100, QImage::Format_ARGB32_Premultiplied);
+        target.fill(Qt::white);
+        {
+            CDC fill(nullptr, new QPainter(&target), nullptr);
+            fill.SetViewportOrg(c.origin.x, c.origin.y);
+            fill.FillSolidRect(c.x, c.y, c.cx, c.cy, kRed);
+        }
+        for (int y = c.pixels.top - 1; y <= c.pixels.bottom; ++y) {
+            for (int x = c.pixels.left - 1; x <= c.pixels.right; ++x) {
+                if (x < 0 || y < 0)
+                    continue;
+                const bool inside =
+                    x >= c.pixels.left && x < c.pixels.right && y >= c.pixels.top && y < c.pixels.bottom;
+                EXPECT_EQ(target.pixel(x, y) & 0xFFFFFFu, inside ? 0xFF0000u : 0xFFFFFFu)
+                    << c.x << "," << c.y << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(CDCTest, ThreeDimensionalFrameFillsTwoEdgesInEachColour) {
     dc->Draw3dRect(10, 10, 20, 10, kRed, kBlue);
     Finish();

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+namespace properties_owner_test {
+
 using namespace nv;
 using nvtest::Bytes;
 using nvtest::StoredSetting;
@@ -261,3 +263,5 @@ TEST(GlobalProperties, HoldsTheApplicationOwnerForEveryThread) {
 }
 
 } // namespace
+
+} // namespace properties_owner_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace property_item_test {
+
 using namespace nv;
 using nvtest::Bytes;
 using nvtest::StoredSetting;
@@ -400,3 +402,5 @@ TEST(PropertyItemRecord, FontsBefore526AreTheRawRecordAndExtraBytesAreSkipped) {
 }
 
 } // namespace
+
+} // namespace property_item_test

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace nv {
+namespace win_thread_test {
 namespace {
 
 using nvtest::CaptureStderr;
@@ -182,4 +183,5 @@ TEST(WinThreadTest, ThreadMessagesReachTheirHandlersThroughTheMapChain) {
 }
 
 } // namespace
+} // namespace win_thread_test
 } // namespace nv

@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace nv {
+namespace messages_input_test {
 namespace {
 
 std::vector<std::string> g_log;
@@ -213,4 +214,5 @@ TEST_F(MessagesInputTest, NothingWaitsAndNothingIsTranslated) {
 }
 
 } // namespace
+} // namespace messages_input_test
 } // namespace nv

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+namespace registry_test {
+
 using nv::CMacPreferences;
 using nv::CProfile;
 using nv::CString;
@@ -226,3 +228,5 @@ TEST(Profile, AMaximisedWindowKeepsItsStoredRectangle) {
 }
 
 } // namespace
+
+} // namespace registry_test

@@ -19,6 +19,7 @@
 #include <string>
 
 namespace nv {
+namespace window_controls_test {
 namespace {
 
 QWidget* Handle(std::intptr_t value) {
@@ -275,4 +276,5 @@ TEST_F(WindowControlsTest, ScrollBarAndSystemQueries) {
 }
 
 } // namespace
+} // namespace window_controls_test
 } // namespace nv

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 namespace nv {
+namespace app_paths_test {
 namespace {
 
 using ScopedEnv = nvtest::CScopedEnv;
@@ -107,4 +108,5 @@ TEST(AppPathsTempDir, ANameTakenByALinkOrAFileIsNotUsed) {
 }
 
 } // namespace
+} // namespace app_paths_test
 } // namespace nv

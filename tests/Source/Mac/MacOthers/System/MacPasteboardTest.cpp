@@ -19,6 +19,7 @@
 #include <string>
 
 namespace nv {
+namespace mac_pasteboard_test {
 namespace {
 
 // A local-memory handle holding the bytes given (no terminator added).
@@ -152,4 +153,5 @@ TEST(PathRemoveFileSpec, CutsAtTheLastSlash) {
 }
 
 } // namespace
+} // namespace mac_pasteboard_test
 } // namespace nv

@@ -12,6 +12,8 @@
 
 #include <limits>
 
+namespace settings_file_format_test {
+
 using nv::CMacPreferences;
 using nv::CSettingsFileFormat;
 using nv::CString;
@@ -149,3 +151,5 @@ TEST(SettingsFileFormat, AnUnchangedFileIsParsedOnceAndAChangedOneAgain) {
 }
 
 } // namespace
+
+} // namespace settings_file_format_test

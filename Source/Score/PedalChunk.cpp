@@ -1,0 +1,189 @@
+#include "Source/Score/PedalChunk.h"
+
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TempoChunks.h"
+
+#include <algorithm>
+
+namespace nv {
+
+CPedalBaseChunk::CPedalBaseChunk(unsigned id, unsigned tag, int type) : CSimpleMeasureChunk(id, tag, kDefaultPitchEx) {
+    m_nSubType = type;
+}
+
+// --- CPedalChunk ---
+
+CPedalChunk::CPedalChunk(unsigned id, int type) : CPedalBaseChunk(id, kTag, type) {
+    CheckLen();
+}
+
+CPedalChunk::~CPedalChunk() {
+    while (!m_Visiting.empty()) {
+        CVisitingPedalChunk* copy = m_Visiting.front();
+        CMeasure* measure = copy->GetParentMeasure();
+        if (measure)
+            copy->RemoveSelfFromMeasure(measure, true, nullptr);
+        // A copy its measure didn't delete belongs to a measure that is being emptied and deletes it itself; it
+        // is only forgotten. A copy without a measure belongs to nobody else.
+        if (!m_Visiting.empty() && m_Visiting.front() == copy) {
+            copy->SetOwner(nullptr);
+            m_Visiting.erase(m_Visiting.begin());
+            if (!measure)
+                delete copy;
+        }
+    }
+}
+
+CPedalChunk* CPedalChunk::Create(CScoreOperator* op, CMeasure* measure, int type, int pos) {
+    return dynamic_cast<CPedalChunk*>(CSimpleMeasureChunk::Create(op, measure, kTag, type, pos));
+}
+
+bool CPedalChunk::InsertSelfToMeasure(CMeasure* m) {
+    const bool inserted = CPedalBaseChunk::InsertSelfToMeasure(m);
+    VerifyVisiting();
+    return inserted;
+}
+
+void CPedalChunk::SetLogicalPos(int pos) {
+    CPedalBaseChunk::SetLogicalPos(pos);
+    VerifyVisiting();
+}
+
+void CPedalChunk::CheckLen() {
+    if (m_nSubType == kPedalDown)
+        m_nWidthFactor = 3;
+    else if (m_nSubType == kPedalUp)
+        m_nWidthFactor = 2;
+}
+
+void CPedalChunk::OnFinishLoading() {
+    CPedalBaseChunk::OnFinishLoading();
+    VerifyVisiting();
+}
+
+void CPedalChunk::VerifyVisiting() {
+    RemoveIncorrectVisiting();
+    FixVisitingPositions();
+    CreateMissingVisiting();
+}
+
+void CPedalChunk::RemoveIncorrectVisiting() {
+    const CStaff* staff = GetStaff();
+    if (!staff)
+        return;
+    const CSystem* bar = GetParentMeasure()->GetSystem();
+    const std::vector<CVisitingPedalChunk*> copies = m_Visiting;
+    for (CVisitingPedalChunk* copy : copies) {
+        CMeasure* measure = copy->GetParentMeasure();
+        const CStaff* copyStaff = copy->GetStaff();
+        if (measure && copyStaff && staff->IsGrandStaffConnectedWith(copyStaff) && measure->GetSystem() == bar)
+            continue;
+        if (measure)
+            copy->RemoveSelfFromMeasure(measure, true, nullptr);
+        else
+            delete copy;
+    }
+}
+
+void CPedalChunk::FixVisitingPositions() {
+    for (CVisitingPedalChunk* copy : m_Visiting) {
+        if (copy->GetLogicalPos() == GetLogicalPos())
+            continue;
+        copy->SetLogicalPos(GetLogicalPos());
+        // The copy's measure keeps its symbols in position order too.
+        if (CMeasure* measure = copy->GetParentMeasure())
+            measure->SortChunks();
+    }
+}
+
+void CPedalChunk::CreateMissingVisiting() {
+    CStaff* own = GetStaff();
+    if (!own)
+        return;
+    // Upwards to the group's first staff, then downwards to its last.
+    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
+         staff = staff->GetPrevStaff()) {
+        if (staff != own && !GetVisitingForStaff(staff))
+            CreateVisitingForStaff(staff);
+        if (staff->GetBracketing() & bracketing::kGrandStaffFirst)
+            break;
+    }
+    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
+         staff = staff->GetNextStaff()) {
+        if (staff != own && !GetVisitingForStaff(staff))
+            CreateVisitingForStaff(staff);
+        if (staff->GetBracketing() & bracketing::kGrandStaffLast)
+            break;
+    }
+}
+
+void CPedalChunk::CreateVisitingForStaff(CStaff* staff) {
+    const CSystem* bar = GetParentMeasure() ? GetParentMeasure()->GetSystem() : nullptr;
+    CScore* score = GetParentMeasure() ? GetParentMeasure()->GetScore() : nullptr;
+    CScoreIdGenerator* generator = score ? score->GetIDGen() : nullptr;
+    CMeasure* target = bar ? staff->GetMeasureRef(bar->GetIndex()) : nullptr;
+    if (!target || !generator)
+        return;
+    auto* copy = new CVisitingPedalChunk(generator->GetNewID(), m_nSubType);
+    m_Visiting.push_back(copy);
+    copy->SetOwner(this);
+    copy->SetLogicalPos(GetLogicalPos());
+    copy->InsertSelfToMeasure(target);
+}
+
+CVisitingPedalChunk* CPedalChunk::GetVisitingForStaff(const CStaff* staff) const {
+    for (CVisitingPedalChunk* copy : m_Visiting)
+        if (copy->GetStaff() == staff)
+            return copy;
+    return nullptr;
+}
+
+void CPedalChunk::ForgetVisiting(CVisitingPedalChunk* copy) {
+    m_Visiting.erase(std::remove(m_Visiting.begin(), m_Visiting.end(), copy), m_Visiting.end());
+}
+
+void CPedalChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
+    CStaffRect* rect = GetSingleStaffRect();
+    if (!dc || !rect)
+        return;
+    dc->SetDefaultColor(IsSelected() ? flags | CScoreDC::kDrawSelected : flags, GetVoice(), 0);
+    dc->DrawPedalSymbol(rect->GetAnchorX(), GetBasePitchEx(), m_nSubType);
+    dc->RestoreColor(1);
+}
+
+bool CPedalChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
+    if ((modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0)
+        return true;
+    if (extra & 0x1)
+        return true;
+    if ((modeBits & kDeleteMode) && (command == kDownCommand || command == kUpCommand || command == 0))
+        return true;
+    return (modeBits & kSelectMode) != 0;
+}
+
+void CPedalChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem*, int, unsigned time) {
+    MoveSymbolToTime(this, op, time);
+}
+
+// --- CVisitingPedalChunk ---
+
+CVisitingPedalChunk::~CVisitingPedalChunk() {
+    if (m_pOwner)
+        m_pOwner->ForgetVisiting(this);
+    m_pOwner = nullptr;
+}
+
+void CVisitingPedalChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) {
+    if (m_pOwner)
+        m_pOwner->OpSetMidiTimePos(op, system, index, time);
+}
+
+} // namespace nv

@@ -1,0 +1,252 @@
+#include "Source/UI/Notavia4Doc.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Operations/Operation.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Score.h"
+#include "Source/UI/DocumentSettings.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4View.h"
+#include "Source/UI/ZoomWnd.h"
+
+#include <QFileInfo>
+
+namespace nv {
+
+IMPLEMENT_DYNCREATE(CNotavia4Doc, CDocument)
+
+namespace {
+
+// Texts of the open failures.
+constexpr unsigned kTextFileNotFound = 61858;
+constexpr unsigned kTextAccessDenied = 61861;
+constexpr unsigned kTextFileInvalid = 61862;
+constexpr unsigned kTextUnexpectedFormat = 61728;
+// The ENF header: 4 bytes of magic and 2 of version.
+constexpr int kHeaderSize = 6;
+
+CString LoadText(unsigned id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// Why the file at path can't be read; empty while it looks readable.
+CString UnreadableCause(const CString& path) {
+    const QFileInfo info{QString(path)};
+    if (!info.exists())
+        return LoadText(kTextFileNotFound);
+    if (!info.isFile())
+        return LoadText(kTextFileInvalid);
+    if (!info.isReadable())
+        return LoadText(kTextAccessDenied);
+    return CString();
+}
+
+bool HasEnfMagic(CENFLoader& loader) {
+    if (loader.GetLength() < kHeaderSize)
+        return false;
+    unsigned magic = 0;
+    loader.GetNumberFromPos(reinterpret_cast<char*>(&magic), 0, 4);
+    return magic == CENFLoader::kMagicENF || magic == CScore::kMagicEMNF;
+}
+
+} // namespace
+
+CNotavia4Doc::CNotavia4Doc() {
+    DeclareDocumentProperties(*this);
+    DeclareDocumentHiddenProperties(*this);
+}
+
+CNotavia4Doc::~CNotavia4Doc() {
+    // The score's objects may still reach the operator while they go; the operator goes after them.
+    m_pScore.reset();
+    m_pOperator.reset();
+}
+
+// ---- Opening
+
+CString CNotavia4Doc::FileExtension(const CString& path) {
+    const CString name = FileName(path);
+    const int dot = name.ReverseFind('.');
+    if (dot < 0)
+        return CString();
+    CString extension = name.Mid(dot + 1);
+    extension.MakeLower();
+    return extension;
+}
+
+void CNotavia4Doc::ReportOpenFailure(const CString& path, const CString& why) {
+    CString text = path;
+    text += "\n";
+    text += why;
+    AfxMessageBox(text, MB_ICONSTOP);
+}
+
+bool CNotavia4Doc::OnOpenDocument(const char* lpszPathName) {
+    CNotReady notReady(m_bReady);
+    if (!lpszPathName || !*lpszPathName)
+        return false;
+    const CString path(lpszPathName);
+    // The framework's own report of these would not say which file it means.
+    if (const CString why = UnreadableCause(path); !why.IsEmpty()) {
+        ReportOpenFailure(path, why);
+        return false;
+    }
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return false;
+    if (FileExtension(path) != "enf") {
+        // Standard MIDI Files need the MIDI model, which this document does not have yet.
+        ReportOpenFailure(path, LoadText(kTextUnexpectedFormat));
+        return false;
+    }
+    return OpenEnf(path);
+}
+
+void CNotavia4Doc::CreateScoreAndOperator() {
+    m_pScore = std::make_unique<CScore>();
+    m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
+}
+
+void CNotavia4Doc::DiscardScore() {
+    m_pScore.reset();
+    m_pOperator.reset();
+}
+
+bool CNotavia4Doc::OpenEnf(const CString& path) {
+    CreateScoreAndOperator();
+    CENFLoader loader(path, this);
+    if (!loader.LoadFromDisk()) {
+        const CString why = UnreadableCause(path);
+        ReportOpenFailure(path, why.IsEmpty() ? LoadText(kTextAccessDenied) : why);
+        DiscardScore();
+        return false;
+    }
+    if (!HasEnfMagic(loader)) {
+        ReportOpenFailure(path, LoadText(kTextFileInvalid));
+        DiscardScore();
+        return false;
+    }
+    // A version this reader refuses and a damaged file are told by the score itself.
+    if (!m_pScore->CreateScore(this, loader)) {
+        DiscardScore();
+        return false;
+    }
+    m_pScore->SetupTimePositions();
+    m_pScore->RearrangePages(nullptr);
+    SetModifiedFlag(false);
+
+    if (CNotavia4App* app = CNotavia4App::GetInstance()) {
+        app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastEnfFile, path);
+        app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, FileFolder(path, 1));
+    }
+    return true;
+}
+
+// ---- Saving
+
+bool CNotavia4Doc::OnSaveDocument(const char* lpszPathName) {
+    if (!HasScore() || !lpszPathName || !*lpszPathName)
+        return false;
+    CNotReady notReady(m_bReady);
+    const CString path(lpszPathName);
+    CENFSaver saver(path);
+    if (!m_pScore->Save(saver, false) || !saver.SaveToDisk())
+        return false;
+    SetPathName(lpszPathName, true);
+    SetModifiedFlag(false);
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, FileFolder(path, 1));
+    return true;
+}
+
+bool CNotavia4Doc::SaveDocument(const char*, int, bool) {
+    return false;
+}
+
+bool CNotavia4Doc::AutoSaveAsMidi(const char*) {
+    return false;
+}
+
+bool CNotavia4Doc::SaveAsMusicXML(const char*) {
+    return false;
+}
+
+CString CNotavia4Doc::CreateSaveAsFilePath(const CString& name, const CString& extension) {
+    CString path = name;
+    if (path.IsEmpty() && HasScore()) {
+        if (CNotavia4App* app = CNotavia4App::GetInstance())
+            path = app->GetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder);
+        if (!path.IsEmpty() && path.Right(1) != "/")
+            path += "/";
+        const CString& title = m_pScore->GetTitle();
+        path += title.IsEmpty() ? LoadText(kUnnamedText) : title;
+        path += ".";
+        path += extension;
+    }
+    // Only a "." of the file name starts its extension.
+    const int dot = path.ReverseFind('.');
+    if (dot > path.ReverseFind('/'))
+        path = path.Left(dot);
+    return path;
+}
+
+// ---- Closing and views
+
+void CNotavia4Doc::OnCloseDocument() {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    // May delete this document.
+    CDocument::OnCloseDocument();
+    if (app && app->EnumerateDocuments(1) == 0) {
+        if (CZoomWnd* zoom = CNotavia4View::GetZoomWnd()) {
+            zoom->SetActive(false);
+            zoom->ShowWindow(SW_HIDE);
+        }
+    }
+}
+
+int CNotavia4Doc::GetViewCount() const {
+    int count = 0;
+    for (POSITION pos = GetFirstViewPosition(); pos; GetNextView(pos))
+        ++count;
+    return count;
+}
+
+bool CNotavia4Doc::HasScore() const {
+    return m_pScore && m_pScore->GetDocument() == static_cast<const IScoreDocument*>(this);
+}
+
+// ---- Copies of a part
+
+CNotavia4Doc* CNotavia4Doc::Clone(CPart* part) {
+    auto copy = std::make_unique<CNotavia4Doc>();
+    if (!copy->Clone(this, part))
+        return nullptr;
+    return copy.release();
+}
+
+bool CNotavia4Doc::Clone(CNotavia4Doc* source, CPart* part) {
+    CNotReady notReady(m_bReady);
+    if (!source || !source->HasScore())
+        return false;
+    std::unique_ptr<CScore> score(source->m_pScore->Clone(this, part));
+    if (!score)
+        return false;
+    m_pScore = std::move(score);
+
+    // The settings go over as the ENF file would carry them.
+    CENFSaver saver{CString()};
+    source->SaveProperties(saver);
+    CENFLoader loader(&saver, this);
+    LoadProperties(loader);
+
+    m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
+    return CDocument::OnNewDocument();
+}
+
+} // namespace nv

@@ -1,0 +1,132 @@
+// The document of the application: a score (from an ENF file, a new score or a part copied out of another
+// document) with its settings, its undo list, its object-id generator and the operator that brackets its edits.
+//
+// Opening reads an ENF file through the ENF reader; every failure is told to the user with the file's name,
+// leaves nothing open and changes nothing on disk. Saving writes ENF only, through the framework's safe save:
+// the file appears complete or the old one stays. The document owns its score and operator; its settings
+// travel inside its ENF file and never reach the settings store.
+#pragma once
+
+#include "Source/MIDI/DrumPatternList.h"
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WeakPtr.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/ScoreDocument.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/UI/ScoreViewDocument.h"
+
+#include <memory>
+
+namespace nv {
+
+class CPart;
+class CScore;
+class CScoreOperator;
+
+class CNotavia4Doc : public CDocument,
+                     public IPropertiesOwner,
+                     public IScoreDocument,
+                     public IOperationDocument,
+                     public IScoreViewDocument {
+    DECLARE_DYNCREATE(CNotavia4Doc)
+public:
+    // Integer hidden document setting made at construction (the saved measure-number appearance).
+    static constexpr unsigned kSettingMeasureNumberLook = 8299;
+    // Text of the default name of an exported file without a title.
+    static constexpr unsigned kUnnamedText = 63527;
+
+    // Empty: no score, the document's settings declared, ready.
+    CNotavia4Doc();
+    ~CNotavia4Doc() override;
+
+    // Opens the ENF file at the path (the extension of the file name decides, in any letter case). False, with
+    // the user told and the file's name in the message, when the file can't be read, isn't a score, is damaged or
+    // of a type this document can't open.
+    bool OnOpenDocument(const char* lpszPathName) override;
+    // Writes the score as ENF to the path; false when there is no score of this document or anything can't be
+    // written. On success the document takes the path, counts as unchanged and the folder is remembered.
+    bool OnSaveDocument(const char* lpszPathName) override;
+    // Save under another type (a temporary MIDI file for the audio writers): no writer exists, so nothing is
+    // written and the answer is false.
+    bool SaveDocument(const char* lpszPathName, int nSaveType, bool bFlag);
+    // The same for the automatic MIDI copy: false, nothing written.
+    bool AutoSaveAsMidi(const char* lpszPathName);
+    // MusicXML from the save road: not offered; false.
+    bool SaveAsMusicXML(const char* lpszPathName);
+
+    // The default path of an exported file: name, or for an empty name with a score the last score folder, the
+    // score's title ("Unnamed.enf" without one) and "." + extension; the result is cut before the last "." of its
+    // file name (a "." in a folder name is kept).
+    CString CreateSaveAsFilePath(const CString& name, const CString& extension);
+
+    // Closes the frames and the document; when it was the last score document the zoom window is hidden.
+    void OnCloseDocument() override;
+
+    // A new document, without frame, holding a copy of the part of this document; null when it can't be made.
+    CNotavia4Doc* Clone(CPart* part);
+    // Fills this new document with a copy of the source's part, the source's settings, a new operator and no
+    // path. False, leaving this document without score, when the source has no score or the part can't be copied.
+    bool Clone(CNotavia4Doc* source, CPart* part);
+
+    // The document's score is its own (its owner is this document); a document never has a MIDI model yet.
+    bool HasScore() const;
+    bool HasMidi() const { return false; }
+    int GetViewCount() const;
+    bool IsReady() const { return m_bReady; }
+    void SetDuringOperation(bool on) { m_bDuringOperation = on; }
+    CDrumData& GetDrumData() { return m_DrumData; }
+    CUndoManager& GetUndoManager() { return m_UndoManager; }
+    std::weak_ptr<CNotavia4Doc> GetWeakPtr() const { return m_weakFactory.GetWeakPtr(); }
+
+    // ---- IScoreDocument, IOperationDocument, IScoreViewDocument
+
+    CDocument* GetScoreDocument() override { return this; }
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    IPropertiesOwner* GetDocProperties() override { return this; }
+    CInstrumentList* GetInstrumentList() override { return nullptr; }
+    CScore* GetScore() override { return m_pScore.get(); }
+    CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+    CScoreOperator* GetScoreOperator() override { return m_pOperator.get(); }
+    bool IsDuringOperation() const override { return m_bDuringOperation; }
+
+    // The lower-cased extension of the path's file name (the text after its last "."), empty without one.
+    static CString FileExtension(const CString& path);
+
+private:
+    // Keeps the ready flag cleared for one operation and gives back the value it had.
+    class CNotReady {
+    public:
+        explicit CNotReady(bool& flag) : m_rFlag(flag), m_bOld(flag) { m_rFlag = false; }
+        ~CNotReady() { m_rFlag = m_bOld; }
+        CNotReady(const CNotReady&) = delete;
+        CNotReady& operator=(const CNotReady&) = delete;
+
+    private:
+        bool& m_rFlag;
+        bool m_bOld;
+    };
+
+    bool OpenEnf(const CString& path);
+    // A new empty score and a recording operator over this document.
+    void CreateScoreAndOperator();
+    void DiscardScore();
+    // Tells the user that the file at path can't be opened and why.
+    static void ReportOpenFailure(const CString& path, const CString& why);
+
+    bool m_bDuringOperation = false;
+    bool m_bRetrievedSave = false;
+    bool m_bReady = true;
+    CDrumData m_DrumData;
+    std::unique_ptr<CScore> m_pScore;
+    CUndoManager m_UndoManager;
+    CScoreIdGenerator m_IDGen;
+    std::unique_ptr<CScoreOperator> m_pOperator;
+    // Last, so that posted work finds the document gone before anything of it is destroyed.
+    WeakPtrFactory<CNotavia4Doc> m_weakFactory{this};
+};
+
+} // namespace nv

@@ -1,0 +1,599 @@
+// The score document's roads through the running application: opening from the command line, a call or a second
+// time, editing, saving and reopening, failures of reading and writing, the score frame's commands and copies of
+// a part. The application object is the process's one Qt application, so each test runs in a child process of its
+// own (a death-test child expected to exit with 0) that prints any failed check.
+#include "Source/UI/Notavia4Doc.h"
+
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/MacMain.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/UI/EMFFrame.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4View.h"
+#include "Source/UI/NotaviaMultiDocTemplate.h"
+#include "base/command_line.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/SettingsSandbox.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace notavia4_doc_test {
+
+using namespace nv;
+
+// Runs the checks of body in this (child) process and ends it: exit code 0 when every check passed.
+template <typename Body> void RunDocChild(Body body) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+        body();
+    }
+    int failures = 0;
+    for (int i = 0; i < results.size(); ++i) {
+        const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+        if (!result.failed())
+            continue;
+        ++failures;
+        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
+                     result.message());
+    }
+    std::exit(failures == 0 ? 0 : 1);
+}
+
+#define EXPECT_DOC_CHILD_PASSES(...) EXPECT_EXIT(RunDocChild(__VA_ARGS__), ::testing::ExitedWithCode(0), "")
+
+int g_argc = 1;
+char g_arg0[] = "nv_ui_tests";
+char* g_argv[] = {g_arg0, nullptr};
+
+// The store and data folder in temporary folders, the language chosen, so that start-up asks nothing.
+struct CDocAppEnvironment {
+    CDocAppEnvironment() {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QCoreApplication::setOrganizationName("Velmora");
+        QCoreApplication::setApplicationName("Notavia Reader");
+        CMacPreferences store("Velmora", "Notavia Reader", CMacPreferences::CurrentUser, CMacPreferences::AnyHost);
+        store.SetString("Language", "Language", "English");
+    }
+    nvtest::CSettingsSandbox settings;
+    QTemporaryDir data;
+};
+
+// The application after start-up, with its score template; scores load on the calling thread.
+struct CStartedApp {
+    CStartedApp() {
+        app.CWinApp::InitApplication();
+        started = app.InitInstance();
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    }
+    CMainFrame* Main() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
+    CNotavia4Doc* Open(const QString& path) {
+        return dynamic_cast<CNotavia4Doc*>(app.OpenDocumentFile(path.toUtf8().constData()));
+    }
+
+    CDocAppEnvironment environment;
+    CNotavia4App app{g_argc, g_argv};
+    bool started = false;
+};
+
+QByteArray ToBytes(const nvtest::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The file of a score of rows x bars of music.
+QByteArray MusicFile(int rows, int bars) {
+    nvtest::CAtomTestDocument doc;
+    nvtest::BuildMusicScore(doc.m_score, rows, bars);
+    return ToBytes(nvtest::SaveScoreBytes(doc.m_score));
+}
+
+QByteArray ScoreBytes(CScore& score) {
+    return ToBytes(nvtest::SaveScoreBytes(score));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList Listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+CEMFFrame* FrameOf(CDocument* doc) {
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(pos);
+    return view ? dynamic_cast<CEMFFrame*>(view->GetParentFrame()) : nullptr;
+}
+
+CMeasure* FirstMeasure(CNotavia4Doc* doc) {
+    return doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+}
+
+// A user's edit: the first measure hidden, one undo step.
+void HideFirstMeasure(CNotavia4Doc* doc) {
+    CScoreOperator* op = doc->GetScoreOperator();
+    op->BeginOperation(IDS_PASTE);
+    FirstMeasure(doc)->Show(op, false);
+    op->FinishOperation();
+}
+
+TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSameBytes) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(2, 6)));
+
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->HasScore());
+        EXPECT_FALSE(doc->HasMidi());
+        EXPECT_EQ(std::string(doc->GetPathName()), path.toStdString());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(doc->IsReady());
+        EXPECT_EQ(doc->GetViewCount(), 2);
+        CEMFFrame* frame = FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(s.app.EnumerateDocuments(1), 1);
+        EXPECT_EQ(std::string(s.app.GetHiddenPropertyValue_string(CNotavia4App::kSettingLastEnfFile)),
+                  path.toStdString());
+        // The score pane shows the laid-out score.
+        auto* scorePane = dynamic_cast<CNotavia4View*>(frame->GetActiveView());
+        ASSERT_NE(scorePane, nullptr);
+        EXPECT_TRUE(scorePane->IsScorePane());
+        EXPECT_NE(scorePane->GetContext(), nullptr);
+        EXPECT_FALSE(doc->GetScore()->GetPages().empty());
+
+        HideFirstMeasure(doc);
+        EXPECT_TRUE(doc->IsModified());
+        const QByteArray edited = ScoreBytes(*doc->GetScore());
+        EXPECT_NE(edited, ReadAll(path));
+        EXPECT_TRUE(doc->DoSave(path.toUtf8().constData()));
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(ReadAll(path), edited);
+        EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"}) << "no temporary file is left";
+        // Other types are not written.
+        EXPECT_FALSE(doc->SaveDocument(dir.filePath("Sonata.mid").toUtf8().constData(), 0, false));
+        EXPECT_FALSE(doc->AutoSaveAsMidi(dir.filePath("Sonata.mid").toUtf8().constData()));
+        EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"});
+
+        doc->OnCloseDocument();
+        EXPECT_EQ(s.app.EnumerateDocuments(1), 0);
+        CNotavia4Doc* reopened = s.Open(path);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_FALSE(FirstMeasure(reopened)->IsVisible());
+        EXPECT_EQ(ScoreBytes(*reopened->GetScore()), edited);
+        const QString copy = dir.filePath("Copy.enf");
+        EXPECT_TRUE(reopened->DoSave(copy.toUtf8().constData(), false));
+        EXPECT_EQ(ReadAll(copy), ReadAll(path));
+    });
+}
+
+// A save that can't be completed (the disk fills up half-way; a folder that may not be written) leaves the old
+// file as it was, keeps the document's changes and tells the user which file was not saved.
+TEST(Notavia4DocDeathTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(2, 40)));
+        const QByteArray before = ReadAll(path);
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        HideFirstMeasure(doc);
+
+        {
+            nvtest::CFileSizeLimit limit(static_cast<rlim_t>(before.size() / 2));
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Ok);
+            EXPECT_FALSE(doc->DoSave(path.toUtf8().constData()));
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_TRUE(answerer.Seen()[0].text.contains("Sonata.enf")) << answerer.Seen()[0].text.toStdString();
+        }
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"});
+
+        // Permissions don't stop the superuser, so the read-only folder can only be tried by anyone else.
+        if (::geteuid() != 0) {
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Ok);
+            EXPECT_FALSE(doc->DoSave(path.toUtf8().constData()));
+            EXPECT_EQ(answerer.Seen().size(), 1u);
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            EXPECT_EQ(ReadAll(path), before);
+        }
+        // With room again the same document saves.
+        EXPECT_TRUE(doc->DoSave(path.toUtf8().constData()));
+        EXPECT_EQ(ReadAll(path), ScoreBytes(*doc->GetScore()));
+    });
+}
+
+// Every file that can't be opened as a score is told with its name; nothing opens, nothing on disk changes, and
+// the program goes on (the next file opens).
+TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QByteArray good = MusicFile(1, 4);
+        QByteArray newer = good;
+        newer[4] = 0x03; // version 0x0300: a newer program's file
+        newer[5] = 0x00;
+        struct Case {
+            const char* name;
+            QByteArray bytes; // empty: no file is written
+            bool folder;
+        } cases[] = {
+            {"Damaged.enf", good.left(good.size() - 25), false},
+            {"Text.enf", "Just some words, no score at all.", false},
+            {"Short.enf", "EN", false},
+            {"Newer.enf", newer, false},
+            {"Missing.enf", QByteArray(), false},
+            {"Folder.enf", QByteArray(), true},
+            {"Score.txt", good, false},
+            {"Score.mid", good, false},
+        };
+        for (const Case& c : cases) {
+            if (c.folder) {
+                ASSERT_TRUE(QDir(dir.path()).mkdir(c.name));
+            } else if (!c.bytes.isEmpty()) {
+                ASSERT_TRUE(WriteAll(dir.filePath(c.name), c.bytes));
+            }
+        }
+        const QStringList listing = Listing(dir.path());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
+            EXPECT_EQ(s.Open(dir.filePath(c.name)), nullptr);
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            const nvtest::ModalAnswerer::Box& box = answerer.Seen()[0];
+            EXPECT_TRUE(box.text.contains(c.name) || box.caption.contains(c.name))
+                << box.caption.toStdString() << " / " << box.text.toStdString();
+            EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+            EXPECT_EQ(Listing(dir.path()), listing);
+            if (!c.folder && !c.bytes.isEmpty()) {
+                EXPECT_EQ(ReadAll(dir.filePath(c.name)), c.bytes);
+            }
+        }
+        ASSERT_TRUE(WriteAll(dir.filePath("Fine.enf"), good));
+        EXPECT_NE(s.Open(dir.filePath("Fine.enf")), nullptr);
+    });
+}
+
+TEST(Notavia4DocDeathTest, OpeningAnOpenFileAgainTellsSoOrOffersToReloadItsChanges) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        const QString other = dir.filePath("Other.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        ASSERT_TRUE(WriteAll(other, MusicFile(1, 2)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(s.Open(other), nullptr);
+        EXPECT_NE(s.Main()->MDIGetActive(), FrameOf(doc));
+
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Ok);
+            EXPECT_EQ(s.Open(path), nullptr);
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_EQ(answerer.Seen()[0].text, "Document " + path + " is already open.");
+        }
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
+        EXPECT_EQ(s.Main()->MDIGetActive(), FrameOf(doc)) << "its window comes forward";
+
+        HideFirstMeasure(doc);
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::No);
+            EXPECT_EQ(s.Open(path), nullptr);
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            EXPECT_TRUE(answerer.Seen()[0].text.startsWith("Document " + path + " has been modified"));
+            EXPECT_TRUE(doc->IsModified());
+        }
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Yes);
+            CNotavia4Doc* reloaded = s.Open(path);
+            ASSERT_NE(reloaded, nullptr);
+            EXPECT_FALSE(reloaded->IsModified());
+            EXPECT_TRUE(FirstMeasure(reloaded)->IsVisible()) << "the file's content, not the edit";
+            EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
+        }
+    });
+}
+
+// The second window of a document is numbered, and a view's suffix follows the number.
+TEST(Notavia4DocDeathTest, TheSecondWindowOfADocumentIsNumbered) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        const QString title = QString::fromUtf8(doc->GetTitle().GetString());
+        EXPECT_TRUE(title.startsWith("Sonata"));
+        EXPECT_EQ(FrameOf(doc)->GetSafeHwnd()->windowTitle(), title);
+        s.Main()->OnWindowNew();
+        std::vector<CEMFFrame*> frames;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+            auto* frame = dynamic_cast<CEMFFrame*>(doc->GetNextView(pos)->GetParentFrame());
+            if (frame && (frames.empty() || frames.back() != frame))
+                frames.push_back(frame);
+        }
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0]->GetSafeHwnd()->windowTitle(), title + ":1");
+        frames[1]->SetTitleSuffix(" : Piano");
+        EXPECT_EQ(frames[1]->GetSafeHwnd()->windowTitle(), title + ":2 : Piano");
+    });
+}
+
+TEST(Notavia4DocDeathTest, FilesOnTheCommandLineOpenAfterStartUpEachInItsScoreFrame) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("a.enf");
+        const QString second = dir.filePath("b.enf");
+        ASSERT_TRUE(WriteAll(first, MusicFile(2, 4)));
+        ASSERT_TRUE(WriteAll(second, MusicFile(1, 8)));
+        const std::string a = first.toStdString();
+        const std::string b = second.toStdString();
+        const char* const args[] = {"notavia", a.c_str(), b.c_str()};
+        base::CommandLine::Init(3, args);
+        CDocAppEnvironment environment;
+        CNotavia4App app(g_argc, g_argv);
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.GetOpenDocumentCount(), 0) << "opening waits for the event loop";
+        for (int i = 0; i < 50 && app.GetOpenDocumentCount() < 2; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(app.GetOpenDocumentCount(), 2);
+        std::vector<std::string> titles;
+        CDocTemplate* score = app.GetTemplate(1);
+        ASSERT_NE(score, nullptr);
+        for (POSITION pos = score->GetFirstDocPosition(); pos;) {
+            auto* doc = dynamic_cast<CNotavia4Doc*>(score->GetNextDoc(pos));
+            ASSERT_NE(doc, nullptr);
+            titles.emplace_back(FileName(doc->GetPathName()));
+            CEMFFrame* frame = FrameOf(doc);
+            ASSERT_NE(frame, nullptr);
+            auto* pane = dynamic_cast<CNotavia4View*>(frame->GetActiveView());
+            ASSERT_NE(pane, nullptr);
+            EXPECT_NE(pane->GetContext(), nullptr);
+        }
+        EXPECT_EQ(titles, (std::vector<std::string>{"a.enf", "b.enf"}));
+        EXPECT_EQ(app.GetTemplate(0), nullptr);
+        EXPECT_EQ(app.GetTemplate(2), nullptr);
+        EXPECT_EQ(app.EnumerateDocuments(1), 2);
+        EXPECT_EQ(app.EnumerateDocuments(0x1E), 0);
+    });
+}
+
+// The frame's commands arrange the panes of the active score window; the check marks follow.
+TEST(Notavia4DocDeathTest, TheSplitCommandsArrangeTheActiveScoreWindow) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CEMFFrame* frame = FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        CEMFSplitter& splitter = frame->GetSplitter();
+        CWnd* image = splitter.GetPane(0, 0);
+        NVQtActionManager* actions = NVQtActionManager::Get();
+        auto run = [&](unsigned id) {
+            NVQtAction* action = actions->GetAction(id);
+            ASSERT_NE(action, nullptr) << id;
+            action->trigger();
+            actions->UpdateCommandUI();
+        };
+        EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewScoreOnly);
+
+        run(CEMFFrame::kCmdSplitVertical);
+        EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitVertical);
+        EXPECT_TRUE(actions->GetAction(CEMFFrame::kCmdSplitVertical)->isChecked());
+        EXPECT_FALSE(actions->GetAction(CEMFFrame::kCmdSplitHorizontal)->isChecked());
+        EXPECT_EQ(splitter.GetPane(0, 1), image);
+
+        run(CEMFFrame::kCmdSplitHorizontal);
+        EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitHorizontal);
+        EXPECT_EQ(splitter.GetPane(0, 0), image) << "the image pane is on top again";
+        EXPECT_TRUE(actions->GetAction(CEMFFrame::kCmdSplitHorizontal)->isChecked());
+
+        run(CEMFFrame::kCmdViewTiffOnly);
+        EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewImageOnly);
+        EXPECT_TRUE(actions->GetAction(CEMFFrame::kCmdViewTiffOnly)->isChecked());
+        run(CEMFFrame::kCmdViewEnfOnly);
+        EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewScoreOnly);
+        run(CEMFFrame::kCmdViewTiffAndEnf);
+        EXPECT_EQ(splitter.GetSplitType(), CEMFSplitter::kViewBoth);
+        EXPECT_TRUE(actions->GetAction(CEMFFrame::kCmdViewTiffAndEnf)->isChecked());
+
+        // The overlay layout does not exist: its command is refused and changes nothing.
+        EXPECT_FALSE(actions->GetAction(CEMFFrame::kCmdSplitOverlay)->isEnabled());
+        frame->OnSplitOverlay();
+        EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitHorizontal);
+        run(CEMFFrame::kCmdCloseOverlay);
+        EXPECT_EQ(splitter.GetSplitMode(), CEMFSplitter::kSplitHorizontal);
+    });
+}
+
+TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 2)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        struct Case {
+            const char* name;
+            const char* folder;
+            const char* title;
+            const char* expected;
+        } cases[] = {
+            {"", "/home/a/Scores", "Sonata", "/home/a/Scores/Sonata"},
+            {"", "/home/a/Scores/", "Sonata", "/home/a/Scores/Sonata"},
+            {"", "/home/my.scores", "Sonata", "/home/my.scores/Sonata"},
+            {"", "/home/a/Scores", "", "/home/a/Scores/Unnamed.enf"},
+            {"", "", "", "Unnamed.enf"},
+            {"/tmp/x.enf", "/home/a/Scores", "Sonata", "/tmp/x"},
+            {"/tmp/my.dir/file", "/home/a/Scores", "Sonata", "/tmp/my.dir/file"},
+            {"/tmp/my.dir/file.tar.gz", "", "", "/tmp/my.dir/file.tar"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " | " + c.folder + " | " + c.title);
+            s.app.SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, c.folder);
+            doc->GetScore()->SetTitle(c.title);
+            EXPECT_EQ(std::string(doc->CreateSaveAsFilePath(c.name, "pdf")), c.expected);
+        }
+    });
+}
+
+TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(2, 4)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        auto* score = dynamic_cast<CNotaviaMultiDocTemplate*>(s.app.GetTemplate(1));
+        ASSERT_NE(score, nullptr);
+        const unsigned untitled = score->GetUntitledCount();
+        // A document setting (the first bar's number) goes over with the part.
+        doc->SetPropertyValue_int(8242, 17);
+
+        auto* copy = dynamic_cast<CNotavia4Doc*>(score->Clone(doc, doc->GetScore()->GetPart(0)));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, doc);
+        EXPECT_EQ(score->GetUntitledCount(), untitled + 1);
+        EXPECT_FALSE(copy->IsModified());
+        EXPECT_TRUE(copy->GetPathName().IsEmpty());
+        EXPECT_TRUE(copy->HasScore());
+        EXPECT_EQ(copy->GetScore()->GetNumOfParts(), 1);
+        EXPECT_EQ(copy->GetPropertyValue_int(8242), 17);
+        EXPECT_NE(FrameOf(copy), nullptr);
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
+
+        // A copy that can't be made leaves nothing behind and is told.
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        EXPECT_EQ(score->Clone(nullptr, nullptr), nullptr);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
+        EXPECT_EQ(score->GetUntitledCount(), untitled + 1);
+    });
+}
+
+// Closing a score window closes its document through the document's own close, which asks about changes.
+TEST(Notavia4DocDeathTest, ClosingAScoreWindowClosesItsDocumentUnlessTheUserKeepsIt) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        HideFirstMeasure(doc);
+        QPointer<QWidget> window = FrameOf(doc)->GetSafeHwnd();
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Cancel);
+            window->close();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(answerer.Seen().size(), 1u);
+        }
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+
+        doc->SetModifiedFlag(false);
+        window->close();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(ReadAll(path), MusicFile(1, 4)) << "nothing was saved";
+    });
+}
+
+// A picture of two scores opened from the command line as a user sees them, for a look by eye. Runs only when
+// NV_SCREENSHOT names the file to write, under a real window system, for example:
+//   LSAN_OPTIONS=suppressions=tests/support/lsan.supp NV_SCREENSHOT=/tmp/scores.png QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1600x1000x24"
+//   build/test/tests/nv_ui_tests --gtest_filter='*ScoreWindowsScreenshot*' (one command line)
+TEST(Notavia4DocDeathTest, ScoreWindowsScreenshot) {
+    const QByteArray target = qgetenv("NV_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "NV_SCREENSHOT names no file";
+    EXPECT_DOC_CHILD_PASSES([target] {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("a.enf");
+        const QString second = dir.filePath("b.enf");
+        ASSERT_TRUE(WriteAll(first, MusicFile(2, 12)));
+        ASSERT_TRUE(WriteAll(second, MusicFile(3, 16)));
+        const std::string a = first.toStdString();
+        const std::string b = second.toStdString();
+        const char* const args[] = {"notavia", a.c_str(), b.c_str()};
+        base::CommandLine::Init(3, args);
+        CDocAppEnvironment environment;
+        CNotavia4App app(g_argc, g_argv);
+        app.CWinApp::InitApplication();
+        ASSERT_TRUE(app.InitInstance());
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 2500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(app.GetOpenDocumentCount(), 2);
+        auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        QScreen* screen = frame->screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QString::fromUtf8(target)));
+    });
+}
+
+#undef EXPECT_DOC_CHILD_PASSES
+
+} // namespace notavia4_doc_test
