@@ -103,6 +103,8 @@ Bytes SlurBody(uint32_t y0, uint32_t y3, uint32_t voice, uint32_t extend, uint32
 }
 
 TEST(SlurRecordTest, EndHeightsVoicesAndDamagedRecords) {
+    Bytes cut = SlurBody(0, 0, 0, 0, 0);
+    cut.resize(cut.size() - 2);
     struct Case {
         const char* what;
         Bytes body;
@@ -118,8 +120,7 @@ TEST(SlurRecordTest, EndHeightsVoicesAndDamagedRecords) {
          0x20801000, -1, 5, true, 0},
         {"a voice outside the slots is all voices", SlurBody(0x08800A00, 0x08800A00, 7, 25, 3), true, 0x08800A00,
          0x08800A00, -1, 25, false, 1},
-        {"a cut record is damaged", Bytes(SlurBody(0, 0, 0, 0, 0).begin(), SlurBody(0, 0, 0, 0, 0).end() - 2), false, 0,
-         0, 0, 0, false, 0},
+        {"a cut record is damaged", cut, false, 0, 0, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
         nvtest::CByteStream stream(
