@@ -350,6 +350,8 @@ TEST_F(SlurScoreTest, CreationSettingsAndDeletionAreUndoSteps) {
     }));
     auto current = [&] { return dynamic_cast<CSlurChunkData*>(staff->FindLongChunkByID(id)); };
     ASSERT_NE(current(), nullptr);
+    // The layout builds the pieces and gathers the stems after each edit (the right anchor follows the last).
+    staff->CheckLongSymbols();
     struct Edit {
         const char* name;
         std::function<void(CScoreOperator&)> apply;
