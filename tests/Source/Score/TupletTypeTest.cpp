@@ -171,7 +171,7 @@ TEST(TupletTypeTest, TheBracketIsPlacedFromTheMembers) {
         {0x088004, 0x088006, 0x08800000, 0x087FF700},
         // Above: three steps over the highest upper end, at least 0x08801300.
         {0x088000 - 2, 0x088000, 0x08802000, 0x08801300},
-        {0x088000, 0x08800C, 0x08802000, 0},
+        {0x088000, 0x088012, 0x08802000, 0},
     };
     for (const Case& c : cases) {
         low->SetBasePitchDirect(c.lowBase);
