@@ -467,13 +467,46 @@ COperation* COpLongChunkUncommonName::CreateInverted() {
 
 // --- COpLongChunkVoice ---
 
+namespace {
+
+// Puts a symbol's right anchor at a logical position, keeping its measure in position order.
+void PlaceRightEnd(CLongChunkData* data, int position) {
+    CLongChunkEnd* right = data->GetRightEnd();
+    if (!right || position == COpLongChunkVoice::kUnknownPos || right->GetLogicalPos() == position)
+        return;
+    right->SetLogicalPos(position);
+    if (CMeasure* measure = right->GetParentMeasure())
+        measure->SortChunks();
+}
+
+// Where a symbol's right anchor stands in its measure's list; -1 when it has none.
+int RightEndIndex(const CLongChunkData* data) {
+    const CLongChunkEnd* right = data->GetRightEnd();
+    const CMeasure* measure = right ? right->GetParentMeasure() : nullptr;
+    if (!measure)
+        return -1;
+    int index = 0;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk == right)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+} // namespace
+
 COpLongChunkVoice::COpLongChunkVoice(CLongChunkData* data, int voice)
-    : m_nOldVoice(data->GetVoice()), m_nNewVoice(voice) {
+    : m_nOldVoice(data->GetVoice()), m_nNewVoice(voice),
+      m_nOldRightPos(data->GetRightEnd() ? data->GetRightEnd()->GetLogicalPos() : kUnknownPos),
+      m_nOldRightIndex(RightEndIndex(data)) {
     SetSymbolPath(*this, data, m_IDs, m_Pointers);
 }
 
-COpLongChunkVoice::COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice)
-    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
+COpLongChunkVoice::COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice, int oldRightPos, int newRightPos,
+                                     int oldRightIndex, int newRightIndex)
+    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice), m_nOldRightPos(oldRightPos), m_nNewRightPos(newRightPos),
+      m_nOldRightIndex(oldRightIndex), m_nNewRightIndex(newRightIndex) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -483,12 +516,23 @@ bool COpLongChunkVoice::Execute() {
     if (!data)
         return false;
     data->SetVoiceDirect(m_nNewVoice);
+    // The members are looked for over the span the symbol had in that state, and the anchor ends there again.
+    PlaceRightEnd(data, m_nNewRightPos);
     data->ReassociateMembers();
+    if (m_nNewRightPos == kUnknownPos)
+        m_nNewRightPos = data->GetRightEnd() ? data->GetRightEnd()->GetLogicalPos() : kUnknownPos;
+    else
+        PlaceRightEnd(data, m_nNewRightPos);
+    if (m_nNewRightIndex < 0)
+        m_nNewRightIndex = RightEndIndex(data);
+    else if (CMeasure* measure = data->GetRightEnd() ? data->GetRightEnd()->GetParentMeasure() : nullptr)
+        measure->MoveChunkToIndex(data->GetRightEnd(), m_nNewRightIndex);
     return true;
 }
 
 COperation* COpLongChunkVoice::CreateInverted() {
-    return MakeInverse<COpLongChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
+    return MakeInverse<COpLongChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice, m_nNewRightPos, m_nOldRightPos,
+                                          m_nNewRightIndex, m_nOldRightIndex);
 }
 
 // --- COpLongChunkEndCreate ---

@@ -385,8 +385,10 @@ TEST_F(SlurScoreTest, CreationSettingsAndDeletionAreUndoSteps) {
     const unsigned leftID = slur->GetLeftEnd()->GetID();
     const unsigned rightID = slur->GetRightEnd()->GetID();
     const int rightPos = slur->GetRightEnd()->GetLogicalPos();
+    // A slur brought back by undo gets its pieces from the layout pass that follows every step in the program.
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(
-        doc, [&](CScoreOperator& op) { EXPECT_TRUE(current()->GetPieces().front()->Remove(&op, nullptr)); }));
+        doc, [&](CScoreOperator& op) { EXPECT_TRUE(current()->GetPieces().front()->Remove(&op, nullptr)); }, {},
+        [&] { staff->CheckLongSymbols(); }));
     ASSERT_TRUE(doc.m_undo.Undo());
     ASSERT_NE(current(), nullptr);
     for (int i = 0; i < 4; ++i)

@@ -246,7 +246,9 @@ TEST_F(TrillScoreTest, ValueAccidentalAndDeletionAreUndoSteps) {
         current()->SetBasePitchExOp(&op, 0x08802200);
     }));
     const unsigned left = current()->GetLeftEnd()->GetID();
-    EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { current()->Remove(&op, nullptr); }));
+    // A trill brought back by undo gets its pieces from the layout pass that follows every step in the program.
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { current()->Remove(&op, nullptr); }, {}, [&] { staff->CheckLongSymbols(); }));
     ASSERT_TRUE(doc.m_undo.Undo());
     ASSERT_NE(current(), nullptr);
     EXPECT_EQ(current()->GetAccidental(), 2);
