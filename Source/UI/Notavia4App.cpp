@@ -1,9 +1,11 @@
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Dialogs/AboutDlg.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/MacMain.h"
@@ -101,7 +103,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     installEventFilter(m_pGlobalEventFilter);
     InstallProgressWindow();
     InstallMenuTables();
-    // The commands of the score windows, made when the action manager is first asked for.
+    // The commands of the application and the score windows, made when the action manager is first asked for.
+    NVQtActionManager::SetRegisterActions("CNotavia4App", &CNotavia4App::RegisterActions);
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
@@ -301,6 +304,85 @@ CDocument* CNotavia4App::OpenDocumentFileFooter(CDocTemplate* pTemplate, const c
             pFrame->ActivateFrame(-1);
     }
     return nullptr;
+}
+
+// ---- File commands
+
+void CNotavia4App::RegisterActions() {
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdFileOpen, NVQtActionManager::CreateCallback(kCmdFileOpen, &CNotavia4App::OnFileOpen), nullptr);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdFileOpenEnf, NVQtActionManager::CreateCallback(kCmdFileOpenEnf, &CNotavia4App::OnFileOpenEnf), nullptr);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdFileOpenImage, NVQtActionManager::CreateCallback(kCmdFileOpenImage, &CNotavia4App::OnFileOpenImage),
+        nullptr);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdFileOpenRecentEnf,
+        NVQtActionManager::CreateCallback(kCmdFileOpenRecentEnf, &CNotavia4App::OnFileOpenRecentEnf),
+        &CNotavia4App::OnUpdateFileOpenRecentEnf);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdFileOpenMidiConvert,
+        NVQtActionManager::CreateCallback(kCmdFileOpenMidiConvert, &CNotavia4App::OnFileOpenMidiConvert), nullptr);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdAppAbout, NVQtActionManager::CreateCallback(kCmdAppAbout, &CNotavia4App::OnAppAbout), nullptr);
+}
+
+void CNotavia4App::OnAppAbout() {
+    CAboutDlg dialog(0, nullptr);
+    dialog.DoModal();
+}
+
+int CNotavia4App::OpenFilterKindOf(int filterIndex) {
+    switch (filterIndex) {
+    case 1:
+        return 0x2;
+    case 2:
+        return NVQtFileDialog::kMidi;
+    case 3:
+        return 0x8;
+    default:
+        return NVQtFileDialog::kAllFiles;
+    }
+}
+
+void CNotavia4App::OnFileOpen() {
+    // No MIDI view exists in this application, so the dialog always starts in the last score folder.
+    const QString folder = QString::fromUtf8(GetHiddenPropertyValue_string(kSettingLastScoreFolder).GetString());
+    // The typed commands' request ends here: it must never reach a document.
+    m_nFlags &= ~kFlagTypedOpen;
+    const int kind = OpenFilterKindOf(GetHiddenPropertyValue_int(kSettingOpenFilterIndex));
+    const QStringList paths = NVQtFileDialog::OpenMany(kOpenDialogKinds, kind, folder);
+    for (const QString& path : paths)
+        OpenDocumentFile(path.toUtf8().constData());
+}
+
+void CNotavia4App::OnFileOpenEnf() {
+    m_nFlags |= kFlagTypedOpen;
+    SetHiddenPropertyValue_int(kSettingOpenFilterIndex, 6);
+    OnFileOpen();
+}
+
+void CNotavia4App::OnFileOpenImage() {
+    m_nFlags |= kFlagTypedOpen;
+    SetHiddenPropertyValue_int(kSettingOpenFilterIndex, 3);
+    OnFileOpen();
+}
+
+void CNotavia4App::OnFileOpenMidiConvert() {
+    m_nFlags |= kFlagTypedOpen | kFlagConvertMidi;
+    SetHiddenPropertyValue_int(kSettingOpenFilterIndex, 2);
+    OnFileOpen();
+}
+
+void CNotavia4App::OnFileOpenRecentEnf() {
+    const CString path = GetHiddenPropertyValue_string(kSettingLastEnfFile);
+    if (!path.IsEmpty())
+        OpenDocumentFile(path.GetString());
+}
+
+void CNotavia4App::OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!GetHiddenPropertyValue_string(kSettingLastEnfFile).IsEmpty());
 }
 
 CDocTemplate* CNotavia4App::GetTemplate(unsigned mask) const {

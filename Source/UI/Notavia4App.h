@@ -19,6 +19,7 @@
 
 namespace nv {
 
+class CCmdUI;
 class CDialog;
 class CMainFrame;
 class CDocTemplate;
@@ -104,6 +105,40 @@ public:
     // unchanged, the user is told and its window comes forward (null); when it was changed, the user chooses
     // between reloading the file (its changes are dropped) and keeping it (null).
     CDocument* OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* lpszFileName);
+    // ---- File commands
+
+    static constexpr unsigned kCmdFileOpen = 57601;
+    static constexpr unsigned kCmdFileOpenEnf = 32914;
+    static constexpr unsigned kCmdFileOpenImage = 63528;
+    static constexpr unsigned kCmdFileOpenRecentEnf = 63529;
+    static constexpr unsigned kCmdFileOpenMidiConvert = 63530;
+    static constexpr unsigned kCmdAppAbout = 57664;
+    // The open dialog's first filter, stored by the typed open commands: 2 the MIDI filter; 1 and 3 kinds that
+    // name no filter (the dialog starts on its first one); anything else all files.
+    static constexpr unsigned kSettingOpenFilterIndex = 177;
+    // Flag-word bits: a typed open command asked for the dialog; the MIDI file opened is to be converted.
+    static constexpr unsigned kFlagTypedOpen = 0x4;
+    static constexpr unsigned kFlagConvertMidi = 0x80000;
+    // The kinds the open dialog offers (all files, picture, MIDI, image, and one more that names no filter).
+    static constexpr int kOpenDialogKinds = 31;
+
+    // The application's commands, registered with the command registry when it is first used.
+    static void RegisterActions();
+    // Asks for one or more files, starting in the last score folder on the filter of setting 177, and opens each
+    // in the order chosen; one that fails does not stop the rest, and cancelling opens nothing.
+    void OnFileOpen() override;
+    // The typed opens: each remembers its filter in setting 177, then runs the open dialog.
+    void OnFileOpenEnf();
+    void OnFileOpenImage();
+    void OnFileOpenMidiConvert();
+    // Opens the score file opened last (setting 265); the command is enabled only while that setting names one.
+    void OnFileOpenRecentEnf();
+    // The About box, modal, until the user closes it.
+    void OnAppAbout();
+    void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
+    // The dialog filter kind that a stored filter index preselects (1 all files when the index names none).
+    static int OpenFilterKindOf(int filterIndex);
+
     // The first template, in registration order, whose bit (1 for the first, doubling) is in mask; null for none.
     CDocTemplate* GetTemplate(unsigned mask) const;
     // The number of open documents of the templates whose bits are in mask.

@@ -2,7 +2,6 @@
 
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
-#include "Source/Mac/MacMFC/ControlBars.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
@@ -19,7 +18,10 @@
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/UI/EMFFrame.h"
+#include "Source/UI/Notavia4App.h"
 #include "Source/UI/ScoreViewDocument.h"
+#include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "Source/UI/ZoomWnd.h"
@@ -47,6 +49,11 @@ constexpr int kPanePage = 2;
 constexpr int kPanePosition = 3;
 constexpr int kPaneSize = 4;
 constexpr int kPaneZoom = 10;
+// Minimum widths of panes 1 to 10 of a new status bar; pane 0, the message, keeps its own.
+constexpr int kPaneWidths[CNotavia4View::kStatusPanes - 1] = {70, 70, 100, 200, 30, 30, 30, 30, 30, 35};
+// What the application is told when a score view gains or loses activation.
+constexpr int kScoreViewKind = 1;
+constexpr int kNoViewKind = 0;
 constexpr int kKeyControl = 17;
 constexpr int kKeyCapsLock = 20;
 constexpr int kKeyEscape = 27;
@@ -127,7 +134,42 @@ int CNotavia4View::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CScrView::OnCreate(lpCreateStruct) == -1)
         return -1;
     SetTimer(kStartupTimer, 1000);
+    CreateStatusBar();
     return 0;
+}
+
+void CNotavia4View::CreateStatusBar() {
+    CFrameWnd* frame = GetParentFrame();
+    // Both panes of a frame share its one bar; the first pane made creates and sizes it.
+    if (!frame || frame->GetStatusBarMac())
+        return;
+    CStatusBarMac* bar = frame->MacCreateStatusBar(kStatusPanes);
+    if (!bar)
+        return;
+    for (int pane = 1; pane < kStatusPanes; ++pane)
+        bar->SetPaneSize(pane, kPaneWidths[pane - 1]);
+}
+
+CStatusBarMac* CNotavia4View::GetStatusBar() const {
+    CFrameWnd* frame = GetParentFrame();
+    return frame ? frame->GetStatusBarMac() : nullptr;
+}
+
+void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    if (bActivate) {
+        auto* splitter = dynamic_cast<CEMFSplitter*>(GetSplitter());
+        const bool overlay = splitter && splitter->GetSplitMode() == CEMFSplitter::kSplitOverlay;
+        if (app)
+            app->ViewActivated(kScoreViewKind, overlay);
+        UpdateAllViews();
+    } else if (app) {
+        app->ViewActivated(kNoViewKind, false);
+    }
+    // The page-arrangement buttons act on the active score view only.
+    if (CStatusBarMac* bar = GetStatusBar())
+        bar->EnableItems(bActivate, bActivate, bActivate, bActivate, bActivate);
+    CScrollZoomView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void CNotavia4View::OnDestroy() {
@@ -328,8 +370,7 @@ void CNotavia4View::SetStatusText(int pane, const CString& text) {
     if (pane < 0 || pane >= kStatusPanes)
         return;
     m_aStatus[static_cast<std::size_t>(pane)] = text;
-    CFrameWnd* frame = GetParentFrame();
-    if (auto* bar = frame ? dynamic_cast<CStatusBar*>(frame->GetControlBar(CFrameWnd::AFX_IDW_STATUS_BAR)) : nullptr)
+    if (CStatusBarMac* bar = GetStatusBar())
         bar->SetPaneText(pane, text, true);
 }
 

@@ -22,6 +22,7 @@ namespace nv {
 class CScore;
 class CScoreContext;
 class CScoreOperator;
+class CStatusBarMac;
 class CZoomWnd;
 class IScoreViewDocument;
 
@@ -62,6 +63,9 @@ public:
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
     void OnTimer(std::uintptr_t nIDEvent) override;
+    // Activation tells the application a score view is (or no longer is) active and enables (disables) the
+    // page-arrangement buttons of the frame's status bar.
+    void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) override;
     bool OnEraseBkgnd(CDC*) override { return true; }
 
     // ---- Zoom (both panes keep one zoom and position)
@@ -73,6 +77,9 @@ public:
     void ZoomedScroll(CPoint ptPixels, int nMode, bool bBoth) override;
 
     // ---- Status texts (panes of the frame's status bar; kept here as well)
+
+    // The frame's status bar, made by the first pane created in the frame; null without a frame.
+    CStatusBarMac* GetStatusBar() const;
 
     void StatusBarPart(int i, int n);
     void StatusBarPage(int i, int n);
@@ -144,6 +151,8 @@ private:
     // Mouse and keyboard editing goes to the context in the score pane, and in the image pane while the hand or
     // the zoom tool is on.
     bool IsEditingInputAllowed() const;
+    // Makes the frame's 11-pane bar with the panes' minimum widths unless the frame has one.
+    void CreateStatusBar();
     void SetStatusText(int pane, const CString& text);
     void ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
 

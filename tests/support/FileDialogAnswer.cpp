@@ -20,6 +20,7 @@ QFileDialog* Record(QWidget* pWidget, FileDialogSeen* seen) {
     seen->isSaveDialog = pDialog->acceptMode() == QFileDialog::AcceptSave;
     seen->caption = pDialog->windowTitle();
     seen->nameFilters = pDialog->nameFilters();
+    seen->selectedNameFilter = pDialog->selectedNameFilter();
     seen->directory = pDialog->directory().absolutePath();
     // The name field of the dialog holds the proposed name.
     if (auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))

@@ -22,6 +22,8 @@ struct FileDialogSeen {
     bool isSaveDialog = false;
     QString caption;
     QStringList nameFilters;
+    // The filter the dialog showed first.
+    QString selectedNameFilter;
     // The folder shown and the file name proposed in it.
     QString directory;
     QString proposedName;

@@ -61,6 +61,12 @@ template <class T> void CENFStaff::GiveBackAll(CRectManager<T>* pool, std::list<
     }
 }
 
+// Other files of this class give back records too; an optimised build may inline every use here and emit none.
+template void CENFStaff::GiveBackAll(CRectManager<CStaffRect>*, std::list<int>&);
+template void CENFStaff::GiveBackAll(CRectManager<CEditShapePoint>*, std::list<int>&);
+template void CENFStaff::GiveBackAll(CRectManager<CVelocityControllerRect>*, std::list<int>&);
+template void CENFStaff::GiveBackAll(CRectManager<CTempoControllerRect>*, std::list<int>&);
+
 CStaffRect* CENFStaff::Rect(int index) const {
     return m_pRectPool ? m_pRectPool->GetAt(index) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -100,7 +101,20 @@ void CProgressDlg::BuildWindow() {
 int CProgressDlg::DoModal() {
     BuildWindow();
     OnInitDialog();
+    // The window stays up at least until its first refresh, so that it never flashes; after that the end of the
+    // work is looked for far more often than the refresh, so that the caller does not wait up to a whole refresh
+    // period after the work has finished.
+    QElapsedTimer shown;
+    shown.start();
+    QTimer donePoll;
+    donePoll.setInterval(kDonePollMs);
+    QObject::connect(&donePoll, &QTimer::timeout, m_pWindow.get(), [this, &shown] {
+        if (m_state.IsDone() && shown.elapsed() >= kRefreshPeriodMs)
+            Refresh();
+    });
+    donePoll.start();
     const int result = m_pWindow->exec();
+    donePoll.stop();
     DestroyWindow();
     return result;
 }

@@ -25,6 +25,8 @@ public:
     // Window timer of the refresh and its period.
     static constexpr unsigned kRefreshTimerId = 17;
     static constexpr int kRefreshPeriodMs = 500;
+    // How often a modal run looks for the end of the work between two refreshes.
+    static constexpr int kDonePollMs = 10;
 
     // A window over the shared fields of one run. Without a parent window the main window is the parent.
     explicit CProgressDlg(CProgressState& state, CWnd* pParent = nullptr);

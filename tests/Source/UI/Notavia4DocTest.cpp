@@ -21,6 +21,8 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/NotaviaMultiDocTemplate.h"
+#include "Source/UI/StatusBarMac.h"
+#include "Source/UI/tools/NVToolBtn.h"
 #include "base/command_line.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/FileSizeLimit.h"
@@ -37,6 +39,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -364,6 +367,29 @@ TEST(Notavia4DocDeathTest, TheSecondWindowOfADocumentIsNumbered) {
         EXPECT_EQ(frames[0]->GetSafeHwnd()->windowTitle(), title + ":1");
         frames[1]->SetTitleSuffix(" : Piano");
         EXPECT_EQ(frames[1]->GetSafeHwnd()->windowTitle(), title + ":2 : Piano");
+    });
+}
+
+// An opened score window has its own status bar with the view's texts, shown in the main window's status bar.
+TEST(Notavia4DocDeathTest, AnOpenedScoreWindowsStatusBarShowsInTheMainWindow) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Bar.enf");
+        ASSERT_TRUE(WriteAll(path, MusicFile(1, 4)));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CEMFFrame* frame = FrameOf(doc);
+        ASSERT_NE(frame, nullptr);
+        CStatusBarMac* bar = frame->GetStatusBarMac();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetPaneCount(), 11);
+        EXPECT_EQ(bar->GetPaneButton(1)->text(), " Part 1 / 1");
+        EXPECT_EQ(bar->GetPaneButton(10)->text(), "100%");
+        for (int i = 0; i < 50 && s.Main()->GetShownStatusBar() != bar; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(s.Main()->GetShownStatusBar(), bar);
+        EXPECT_TRUE(bar->GetPane(0)->isEnabled());
     });
 }
 

@@ -9,6 +9,9 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/StatusBarMac.h"
+#include "Source/UI/tools/NVToolBtn.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScoreBuilder.h"
@@ -17,6 +20,7 @@
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -292,6 +296,79 @@ TEST(Notavia4ViewTest, StatusTextsAreFormattedWithoutAFixedBuffer) {
     EXPECT_EQ(w.Score()->GetStatusText(1), CString(" Part 123456789 / 987654321"));
     w.Score()->StatusBarZoom(7);
     EXPECT_EQ(w.Score()->GetStatusText(10), CString("  7%"));
+}
+
+bool ItemsEnabled(const CStatusBarMac* bar, bool enabled) {
+    for (int i = 0; i < 5; ++i) {
+        if (!bar->GetPane(i) || bar->GetPane(i)->isEnabled() != enabled)
+            return false;
+    }
+    return true;
+}
+
+TEST(Notavia4ViewTest, TheFrameGetsOneElevenPaneBarThatShowsTheScorePanesTexts) {
+    EnsureApplication();
+    CMainFrame mainFrame;
+    ScoreViewWindow w(2, 40);
+    CStatusBarMac* bar = w.frame.GetStatusBarMac();
+    ASSERT_NE(bar, nullptr);
+    // Both panes write to the one bar of their frame.
+    EXPECT_EQ(w.Images()->GetStatusBar(), bar);
+    EXPECT_EQ(w.Score()->GetStatusBar(), bar);
+    EXPECT_EQ(bar->GetPaneCount(), 11);
+    // The message pane keeps the bar's own width.
+    const int widths[11] = {50, 70, 70, 100, 200, 30, 30, 30, 30, 30, 35};
+    for (int pane = 0; pane < 11; ++pane) {
+        EXPECT_EQ(bar->GetPaneButton(pane)->minimumWidth(), widths[pane]) << pane;
+        EXPECT_FALSE(bar->GetPaneButton(pane)->isHidden()) << pane;
+    }
+    for (int pane : {1, 2, 4, 10})
+        EXPECT_EQ(CString(bar->GetPaneButton(pane)->text()), w.Score()->GetStatusText(pane)) << pane;
+    EXPECT_EQ(bar->GetPaneButton(10)->text(), "100%");
+    EXPECT_EQ(bar->GetPaneButton(1)->text(), " Part 1 / 1");
+    w.Score()->StatusBarPosition(CPointEx());
+    EXPECT_FALSE(bar->GetPaneButton(3)->text().isEmpty());
+    w.Score()->ClearStatusBarPosition();
+    EXPECT_TRUE(bar->GetPaneButton(3)->text().isEmpty());
+    // The active score pane enables the page-arrangement buttons; losing activation disables them.
+    EXPECT_TRUE(ItemsEnabled(bar, true));
+    w.frame.SetActiveView(w.Images());
+    w.frame.SetActiveView(nullptr);
+    EXPECT_TRUE(ItemsEnabled(bar, false));
+    w.frame.SetActiveView(w.Score());
+    EXPECT_TRUE(ItemsEnabled(bar, true));
+}
+
+TEST(Notavia4ViewTest, SwitchingScoreWindowsHandsEachFramesBarToTheMainWindow) {
+    EnsureApplication();
+    CMainFrame mainFrame;
+    ScoreViewWindow first(1, 4);
+    ScoreViewWindow second(1, 4);
+    CStatusBarMac* firstBar = first.frame.GetStatusBarMac();
+    CStatusBarMac* secondBar = second.frame.GetStatusBarMac();
+    ASSERT_NE(firstBar, nullptr);
+    ASSERT_NE(secondBar, nullptr);
+    EXPECT_NE(firstBar, secondBar);
+
+    first.frame.OnActivate(1, nullptr, false);
+    EXPECT_EQ(mainFrame.GetShownStatusBar(), firstBar);
+    EXPECT_TRUE(ItemsEnabled(firstBar, true));
+    first.frame.OnActivate(0, nullptr, false);
+    second.frame.OnActivate(1, nullptr, false);
+    EXPECT_EQ(mainFrame.GetShownStatusBar(), secondBar);
+    EXPECT_TRUE(firstBar->isHidden());
+    EXPECT_TRUE(ItemsEnabled(firstBar, false));
+    EXPECT_TRUE(ItemsEnabled(secondBar, true));
+
+    // A zoom shows in its own window's bar only.
+    second.Score()->Zoom(200, nullptr, nullptr);
+    EXPECT_EQ(CString(secondBar->GetPaneButton(10)->text()), second.Score()->GetStatusText(10));
+    EXPECT_NE(secondBar->GetPaneButton(10)->text(), "100%");
+    EXPECT_EQ(firstBar->GetPaneButton(10)->text(), "100%");
+
+    first.frame.OnActivate(1, nullptr, false);
+    EXPECT_EQ(mainFrame.GetShownStatusBar(), firstBar);
+    EXPECT_TRUE(secondBar->isHidden());
 }
 
 // Under Xvfb with NV_SCREENSHOT naming a file, the window with both panes is shown over a score file and saved.
