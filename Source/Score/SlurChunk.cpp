@@ -355,6 +355,16 @@ void CStemChunk::DeassociateSlur(CSlurChunkData* slur) {
     slur->DeassociateStem(this);
 }
 
+CSlurChunkData* CStemChunk::GetSlur(int n) const {
+    return n >= 0 && n < static_cast<int>(m_Slurs.size()) ? m_Slurs[static_cast<size_t>(n)] : nullptr;
+}
+
+void CStemChunk::UpdateSlursPosition(CScoreOperator* op) {
+    const std::vector<CSlurChunkData*> slurs = m_Slurs;
+    for (CSlurChunkData* slur : slurs)
+        slur->GetPositionFromStems(op, !IsStemDown());
+}
+
 // --- CSlurChunk ---
 
 CSlurChunkData* CSlurChunk::GetSlurData() const {

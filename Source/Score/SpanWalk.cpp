@@ -78,14 +78,6 @@ void FollowFirstStemVoice(CScoreOperator* op, CStemChunk* stem) {
             follow(trill);
 }
 
-void UpdateSlursPosition(CScoreOperator* op, CStemChunk* stem) {
-    if (!stem)
-        return;
-    const std::vector<CSlurChunkData*> slurs = stem->GetSlurs();
-    for (CSlurChunkData* slur : slurs)
-        slur->GetPositionFromStems(op, stem->IsStemDown());
-}
-
 void RemoveSlursOf(CScoreOperator* op, CStemChunk* stem) {
     if (!stem)
         return;

@@ -39,9 +39,6 @@ int AnchorX(const CLongChunkEnd* end);
 // than the stem's takes the stem's voice (COpLongChunkVoice through the operator).
 void FollowFirstStemVoice(CScoreOperator* op, CStemChunk* stem);
 
-// Every slur over the stem places itself at its stems again: above them when the stem points up, else below.
-void UpdateSlursPosition(CScoreOperator* op, CStemChunk* stem);
-
 // The stem loses every slur it belongs to, each removed as one undoable deletion.
 void RemoveSlursOf(CScoreOperator* op, CStemChunk* stem);
 

@@ -305,6 +305,11 @@ public:
     void AssociateSlur(CSlurChunkData* slur);
     void DeassociateSlur(CSlurChunkData* slur);
     const std::vector<CSlurChunkData*>& GetSlurs() const { return m_Slurs; }
+    // Slur n (null outside the list).
+    CSlurChunkData* GetSlur(int n = 0) const;
+    // Every slur over the stem places itself at its stems again (GetPositionFromStems): below them when this stem
+    // points up (the noteheads are at the bottom), else above. Works on a copy of the list, which may change.
+    void UpdateSlursPosition(CScoreOperator* op);
     void AssociateTrill(CTrillChunkData* trill);
     void DeassociateTrill(CTrillChunkData* trill);
     // Trill n (null outside the list).

@@ -4,7 +4,6 @@
 
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/NoteChunk.h"
-#include "Source/Score/SpanWalk.h"
 
 #include <unordered_set>
 #include <vector>
@@ -62,7 +61,7 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) 
         ++processed;
     }
     // The slurs over the stem take their place at the moved notes.
-    spanwalk::UpdateSlursPosition(op, this);
+    UpdateSlursPosition(op);
 }
 
 void CStemChunk::MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, NoteHeadType head) {

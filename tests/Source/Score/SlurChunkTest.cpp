@@ -264,6 +264,38 @@ TEST_F(SlurScoreTest, PlacedAtItsStemsBelowOrAbove) {
     EXPECT_FALSE(empty->IsSmile());
 }
 
+TEST_F(SlurScoreTest, AStemListsItsSlursAndPlacesThemByItsDirection) {
+    const std::vector<CStemChunk*> bar0 = StemsOf(m0);
+    CSlurChunkData* slur = MakeSlur(m0, 10, m0, 20000);
+    ASSERT_NE(slur, nullptr);
+    CStemChunk* stem = bar0[0];
+    EXPECT_EQ(stem->GetSlur(0), slur);
+    EXPECT_EQ(stem->GetSlur(1), nullptr);
+    EXPECT_EQ(stem->GetSlur(-1), nullptr);
+
+    // The slur goes to the noteheads' side: below a stem that points up, above one that points down.
+    struct Case {
+        int height;
+        bool smile;
+    };
+    for (const Case c : {Case{1800, true}, Case{-1800, false}}) {
+        stem->SetHeight(nullptr, c.height);
+        stem->UpdateSlursPosition(nullptr);
+        EXPECT_EQ(slur->IsSmile(), c.smile) << c.height;
+        const int end =
+            c.smile ? (stem->GetDownEnd(true) | 0x08000000) - 512 : (stem->GetUpEnd(true) | 0x08000000) + 512;
+        EXPECT_EQ(slur->GetYPosition(true), end) << c.height;
+    }
+
+    // Both sides let go; a stem without slurs changes nothing.
+    stem->DeassociateSlur(slur);
+    EXPECT_EQ(stem->GetSlur(0), nullptr);
+    EXPECT_EQ(slur->GetFirstStem(), bar0[1]);
+    const int y = slur->GetYPosition(true);
+    stem->UpdateSlursPosition(nullptr);
+    EXPECT_EQ(slur->GetYPosition(true), y);
+}
+
 TEST_F(SlurScoreTest, PiecesComputeTheWholeCurveAndHandlesKeepControlsOffTheEnds) {
     CSlurChunkData* slur = MakeSlur(m0, 10, m1, 30000);
     ASSERT_NE(slur, nullptr);
