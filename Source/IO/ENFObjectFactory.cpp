@@ -2,16 +2,20 @@
 
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/AccelerandoChunk.h"
+#include "Source/Score/All8Chunk.h"
 #include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -76,19 +80,19 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kGlissPieceTag, 24, kNeverMade, nullptr}, // glissando piece, rebuilt
         {kGlissDataTag, 25, kMade, nullptr},      // CGlissChunkData
         {kHairpinPieceTag, 26, kNeverMade, nullptr}, // hairpin piece, rebuilt
-        {kHairpinDataTag, 27, kMade, nullptr},      // CHairpinChunkData(id, 0)
+        {kHairpinDataTag, 27, kMade, &CreateWithID<CHairpinChunkData>},      // CHairpinChunkData(id, 0)
         {kHairpinStartTag, 28, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kHairpinEndTag, 29, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kCrescendoPieceTag, 30, kNeverMade, nullptr}, // crescendo piece, rebuilt
-        {kCrescendoDataTag, 31, kMade, nullptr},      // CCrescendoChunkData(id, 0)
+        {kCrescendoDataTag, 31, kMade, &CreateWithID<CCrescendoChunkData>},      // CCrescendoChunkData(id, 0)
         {kCrescendoStartTag, 32, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kCrescendoEndTag, 33, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAccelerandoPieceTag, 34, kNeverMade, nullptr}, // accelerando piece, rebuilt
-        {kAccelerandoDataTag, 35, kMade, nullptr},      // CAccelerandoChunkData(id, 0)
+        {kAccelerandoDataTag, 35, kMade, &CreateWithID<CAccelerandoChunkData>},      // CAccelerandoChunkData(id, 0)
         {kAccelerandoStartTag, 36, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAccelerandoEndTag, 37, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAll8PieceTag, 42, kNeverMade, nullptr}, // ottava piece, rebuilt
-        {kAll8DataTag, 43, kMade, nullptr},      // CAll8ChunkData(id, 0)
+        {kAll8DataTag, 43, kMade, &CreateWithID<CAll8ChunkData>},      // CAll8ChunkData(id, 0)
         {kAll8StartTag, 44, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAll8EndTag, 45, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kTrillPieceTag, 46, kNeverMade, nullptr}, // trill piece, rebuilt
@@ -119,7 +123,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kMetaEvTag, 71, kMade, &CreateWithID<CMetaEvChunk>},      // CMetaEvChunk
         {kSysExEvTag, 72, kMade, &CreateWithID<CSysExEvChunk>},      // CSysExEvChunk
         {CExpressionChunk::kTag, 73, kMade, &CreateWithID<CExpressionChunk>},      // CExpressionChunk
-        {kLongTremoloDataTag, 74, kMade, nullptr},      // CLongTremoloChunkData
+        {kLongTremoloDataTag, 74, kMade, &CreateWithID<CLongTremoloChunkData>},      // CLongTremoloChunkData
         {kLongTremoloPieceTag, 75, kNeverMade, nullptr}, // tremolo piece, rebuilt
         {kProgramChangeTag, 76, kMade, &CreateWithID<CProgramChangeChunk>},      // CProgramChangeChunk
         {kPedalVisitTag, 77, kNeverMade, nullptr}, // visiting pedal mark, rebuilt

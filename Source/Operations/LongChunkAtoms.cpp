@@ -2,8 +2,12 @@
 
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/AtomPath.h"
+#include "Source/Score/AccelerandoChunk.h"
+#include "Source/Score/All8Chunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
@@ -62,6 +66,10 @@ CScoreObject* MemberFor(const CScoreAtomOperation& atom, unsigned dataTag) {
     if (dataTag == CBeamChunkData::kTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
         return stem && (stem->GetTag() == CStemChunk::kTag || stem->GetTag() == kTabulatureStemTag) ? stem : nullptr;
+    }
+    if (dataTag == CLongTremoloChunkData::kTag) {
+        CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
+        return stem && stem->GetTag() == CStemChunk::kTag ? stem : nullptr;
     }
     if (dataTag == CTieChunkData::kTag) {
         CScoreObject* note = atom.GetDepth() >= 3 ? atom.GetChunk(CScoreAtomOperation::plSubSubChunk) : nullptr;
@@ -134,7 +142,7 @@ COperation* COpLongChunkCreate::CreateInverted() {
     return MakeInverse<COpLongChunkDel>(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
 }
 
-CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType) {
+CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType subType) {
     // A second symbol under one id would make every later lookup by that id ambiguous.
     if (!staff || staff->FindLongChunkByID(id))
         return nullptr;
@@ -149,6 +157,16 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
         data = new CSlurChunkData(id);
     else if (tag == CTrillChunkData::kTag)
         data = new CTrillChunkData(id);
+    else if (tag == CHairpinChunkData::kTag)
+        data = new CHairpinChunkData(id, subType);
+    else if (tag == CCrescendoChunkData::kTag)
+        data = new CCrescendoChunkData(id, subType);
+    else if (tag == CAll8ChunkData::kTag)
+        data = new CAll8ChunkData(id, subType);
+    else if (tag == CAccelerandoChunkData::kTag)
+        data = new CAccelerandoChunkData(id, subType);
+    else if (tag == CLongTremoloChunkData::kTag)
+        data = new CLongTremoloChunkData(id);
     if (!data)
         return nullptr;
     data->InsertSelf(staff);
@@ -225,6 +243,13 @@ bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         static_cast<CBeamChunkData*>(data)->AssociateDirect(stem);
         return stem->GetBeam() == data;
     }
+    if (data->GetTag() == CLongTremoloChunkData::kTag) {
+        auto* stem = dynamic_cast<CStemChunk*>(member);
+        if (!stem)
+            return false;
+        static_cast<CLongTremoloChunkData*>(data)->AssociateDirect(stem);
+        return stem->GetLongTremolo() == data;
+    }
     if (data->GetTag() == CTieChunkData::kTag) {
         auto* note = dynamic_cast<CNoteChunk*>(member);
         if (!note)
@@ -268,6 +293,13 @@ bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         if (!stem)
             return false;
         static_cast<CBeamChunkData*>(data)->DeassociateDirect(stem);
+        return true;
+    }
+    if (data->GetTag() == CLongTremoloChunkData::kTag) {
+        auto* stem = dynamic_cast<CStemChunk*>(member);
+        if (!stem)
+            return false;
+        static_cast<CLongTremoloChunkData*>(data)->DeassociateDirect(stem);
         return true;
     }
     if (data->GetTag() == CTieChunkData::kTag) {

@@ -5,9 +5,12 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/All8Chunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/SlurChunk.h"
@@ -132,6 +135,18 @@ CStemChunk::~CStemChunk() {
     trills.swap(m_Trills);
     for (CTrillChunkData* trill : trills)
         trill->ForgetStem(this);
+    std::vector<CDynamicCommonChunkData*> dynamics;
+    dynamics.swap(m_Dynamics);
+    for (CDynamicCommonChunkData* span : dynamics)
+        span->ForgetStem(this);
+    std::vector<CAll8ChunkData*> lines;
+    lines.swap(m_All8s);
+    for (CAll8ChunkData* line : lines)
+        line->ForgetStem(this);
+    if (CLongTremoloChunkData* tremolo = m_pLongTremolo) {
+        m_pLongTremolo = nullptr;
+        tremolo->ForgetStem(this);
+    }
 }
 
 void CStemChunk::Select() {
@@ -558,9 +573,11 @@ void CStemChunk::CalculateMusicPitches(int relation) {
 }
 
 int CStemChunk::GetOctavaModifier() const {
-    // Ottava lines list the stems they cover once the spanning kinds join stems; until then no stem lies
-    // under one.
-    return 0;
+    // An ottava alto raises by one octave; every other line lowers by one.
+    int octaves = 0;
+    for (const CAll8ChunkData* line : m_All8s)
+        octaves += line->GetLongChunkSubType() == lcsOttavaAlto ? 1 : -1;
+    return octaves;
 }
 
 void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& articulation) {

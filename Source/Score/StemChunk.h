@@ -13,6 +13,9 @@
 namespace nv {
 
 class CScoreOperator;
+class CAll8ChunkData;
+class CDynamicCommonChunkData;
+class CLongTremoloChunkData;
 class CSlurChunkData;
 class CTrillChunkData;
 class CVerticalEventChunk;
@@ -315,6 +318,16 @@ public:
     // Trill n (null outside the list).
     CTrillChunkData* GetTrill(int n = 0) const;
     int GetNumTrills() const { return static_cast<int>(m_Trills.size()); }
+    // Dynamics spans and ottava lines over the stem, linked both ways like the slurs.
+    void AssociateDynamics(CDynamicCommonChunkData* span);
+    void DeassociateDynamics(CDynamicCommonChunkData* span);
+    const std::vector<CDynamicCommonChunkData*>& GetDynamics() const { return m_Dynamics; }
+    void AssociateAll8(CAll8ChunkData* line);
+    void DeassociateAll8(CAll8ChunkData* line);
+    const std::vector<CAll8ChunkData*>& GetAll8s() const { return m_All8s; }
+    // The stem's long tremolo, this side of the link only (the tremolo keeps the other).
+    void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
+    CLongTremoloChunkData* GetLongTremolo() const { return m_pLongTremolo; }
 
 private:
     struct SideRange {
@@ -334,8 +347,11 @@ private:
     bool m_bDisplaced = false;
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
-    std::vector<CSlurChunkData*> m_Slurs;   // not owned
-    std::vector<CTrillChunkData*> m_Trills; // not owned
+    std::vector<CSlurChunkData*> m_Slurs;             // not owned
+    std::vector<CTrillChunkData*> m_Trills;           // not owned
+    std::vector<CDynamicCommonChunkData*> m_Dynamics; // not owned
+    std::vector<CAll8ChunkData*> m_All8s;             // not owned
+    CLongTremoloChunkData* m_pLongTremolo = nullptr;  // not owned
 };
 
 } // namespace nv
