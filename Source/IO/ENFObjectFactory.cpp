@@ -2,16 +2,20 @@
 
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Score/AccelerandoChunk.h"
+#include "Source/Score/All8Chunk.h"
 #include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -20,6 +24,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreObject.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -27,6 +32,7 @@
 #include "Source/Score/TextChunk.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -66,7 +72,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CBreathChunk::kTag, 16, kMade, &CreateWithID<CBreathChunk>},      // CBreathChunk
         {kRehearsalTag, 17, kMade, &CreateWithID<CRehearsalChunk>},      // CRehearsalChunk
         {kSlurPieceTag, 18, kNeverMade, nullptr}, // slur piece, rebuilt
-        {kSlurDataTag, 19, kMade, nullptr},      // CSlurChunkData
+        {kSlurDataTag, 19, kMade, &CreateWithID<CSlurChunkData>},      // CSlurChunkData
         {kSlurStartTag, 20, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kSlurEndTag, 21, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {CTieChunk::kTag, 22, kNeverMade, nullptr}, // tie piece, rebuilt
@@ -74,23 +80,23 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kGlissPieceTag, 24, kNeverMade, nullptr}, // glissando piece, rebuilt
         {kGlissDataTag, 25, kMade, nullptr},      // CGlissChunkData
         {kHairpinPieceTag, 26, kNeverMade, nullptr}, // hairpin piece, rebuilt
-        {kHairpinDataTag, 27, kMade, nullptr},      // CHairpinChunkData(id, 0)
+        {kHairpinDataTag, 27, kMade, &CreateWithID<CHairpinChunkData>},      // CHairpinChunkData(id, 0)
         {kHairpinStartTag, 28, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kHairpinEndTag, 29, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kCrescendoPieceTag, 30, kNeverMade, nullptr}, // crescendo piece, rebuilt
-        {kCrescendoDataTag, 31, kMade, nullptr},      // CCrescendoChunkData(id, 0)
+        {kCrescendoDataTag, 31, kMade, &CreateWithID<CCrescendoChunkData>},      // CCrescendoChunkData(id, 0)
         {kCrescendoStartTag, 32, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kCrescendoEndTag, 33, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAccelerandoPieceTag, 34, kNeverMade, nullptr}, // accelerando piece, rebuilt
-        {kAccelerandoDataTag, 35, kMade, nullptr},      // CAccelerandoChunkData(id, 0)
+        {kAccelerandoDataTag, 35, kMade, &CreateWithID<CAccelerandoChunkData>},      // CAccelerandoChunkData(id, 0)
         {kAccelerandoStartTag, 36, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAccelerandoEndTag, 37, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAll8PieceTag, 42, kNeverMade, nullptr}, // ottava piece, rebuilt
-        {kAll8DataTag, 43, kMade, nullptr},      // CAll8ChunkData(id, 0)
+        {kAll8DataTag, 43, kMade, &CreateWithID<CAll8ChunkData>},      // CAll8ChunkData(id, 0)
         {kAll8StartTag, 44, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kAll8EndTag, 45, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kTrillPieceTag, 46, kNeverMade, nullptr}, // trill piece, rebuilt
-        {kTrillDataTag, 47, kMade, nullptr},      // CTrillChunkData
+        {kTrillDataTag, 47, kMade, &CreateWithID<CTrillChunkData>},      // CTrillChunkData
         {kTrillStartTag, 48, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kTrillEndTag, 49, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {CTupletChunk::kTag, 50, kNeverMade, nullptr}, // tuplet piece, rebuilt
@@ -117,7 +123,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kMetaEvTag, 71, kMade, &CreateWithID<CMetaEvChunk>},      // CMetaEvChunk
         {kSysExEvTag, 72, kMade, &CreateWithID<CSysExEvChunk>},      // CSysExEvChunk
         {CExpressionChunk::kTag, 73, kMade, &CreateWithID<CExpressionChunk>},      // CExpressionChunk
-        {kLongTremoloDataTag, 74, kMade, nullptr},      // CLongTremoloChunkData
+        {kLongTremoloDataTag, 74, kMade, &CreateWithID<CLongTremoloChunkData>},      // CLongTremoloChunkData
         {kLongTremoloPieceTag, 75, kNeverMade, nullptr}, // tremolo piece, rebuilt
         {kProgramChangeTag, 76, kMade, &CreateWithID<CProgramChangeChunk>},      // CProgramChangeChunk
         {kPedalVisitTag, 77, kNeverMade, nullptr}, // visiting pedal mark, rebuilt

@@ -2,15 +2,21 @@
 
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/Operations/AtomPath.h"
+#include "Source/Score/AccelerandoChunk.h"
+#include "Source/Score/All8Chunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TieChunk.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
@@ -58,6 +64,10 @@ CScoreObject* MemberFor(const CScoreAtomOperation& atom, unsigned dataTag) {
     if (dataTag == CBeamChunkData::kTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
         return stem && (stem->GetTag() == CStemChunk::kTag || stem->GetTag() == kTabulatureStemTag) ? stem : nullptr;
+    }
+    if (dataTag == CLongTremoloChunkData::kTag) {
+        CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
+        return stem && stem->GetTag() == CStemChunk::kTag ? stem : nullptr;
     }
     if (dataTag == CTieChunkData::kTag) {
         CScoreObject* note = atom.GetDepth() >= 3 ? atom.GetChunk(CScoreAtomOperation::plSubSubChunk) : nullptr;
@@ -130,7 +140,7 @@ COperation* COpLongChunkCreate::CreateInverted() {
     return MakeInverse<COpLongChunkDel>(m_IDs, m_nTag, m_eSubType, m_nPosition, m_pTraces);
 }
 
-CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType) {
+CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned id, LongChunkSubType subType) {
     // A second symbol under one id would make every later lookup by that id ambiguous.
     if (!staff || staff->FindLongChunkByID(id))
         return nullptr;
@@ -141,6 +151,20 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
         data = new CTieChunkData(id);
     else if (tag == CTupletChunkData::kTag)
         data = new CTupletChunkData(id);
+    else if (tag == CSlurChunkData::kTag)
+        data = new CSlurChunkData(id);
+    else if (tag == CTrillChunkData::kTag)
+        data = new CTrillChunkData(id);
+    else if (tag == CHairpinChunkData::kTag)
+        data = new CHairpinChunkData(id, subType);
+    else if (tag == CCrescendoChunkData::kTag)
+        data = new CCrescendoChunkData(id, subType);
+    else if (tag == CAll8ChunkData::kTag)
+        data = new CAll8ChunkData(id, subType);
+    else if (tag == CAccelerandoChunkData::kTag)
+        data = new CAccelerandoChunkData(id, subType);
+    else if (tag == CLongTremoloChunkData::kTag)
+        data = new CLongTremoloChunkData(id);
     if (!data)
         return nullptr;
     data->InsertSelf(staff);
@@ -217,6 +241,13 @@ bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         static_cast<CBeamChunkData*>(data)->AssociateDirect(stem);
         return stem->GetBeam() == data;
     }
+    if (data->GetTag() == CLongTremoloChunkData::kTag) {
+        auto* stem = dynamic_cast<CStemChunk*>(member);
+        if (!stem)
+            return false;
+        static_cast<CLongTremoloChunkData*>(data)->AssociateDirect(stem);
+        return stem->GetLongTremolo() == data;
+    }
     if (data->GetTag() == CTieChunkData::kTag) {
         auto* note = dynamic_cast<CNoteChunk*>(member);
         if (!note)
@@ -260,6 +291,13 @@ bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         if (!stem)
             return false;
         static_cast<CBeamChunkData*>(data)->DeassociateDirect(stem);
+        return true;
+    }
+    if (data->GetTag() == CLongTremoloChunkData::kTag) {
+        auto* stem = dynamic_cast<CStemChunk*>(member);
+        if (!stem)
+            return false;
+        static_cast<CLongTremoloChunkData*>(data)->DeassociateDirect(stem);
         return true;
     }
     if (data->GetTag() == CTieChunkData::kTag) {
@@ -459,13 +497,46 @@ COperation* COpLongChunkUncommonName::CreateInverted() {
 
 // --- COpLongChunkVoice ---
 
+namespace {
+
+// Puts a symbol's right anchor at a logical position, keeping its measure in position order.
+void PlaceRightEnd(CLongChunkData* data, int position) {
+    CLongChunkEnd* right = data->GetRightEnd();
+    if (!right || position == COpLongChunkVoice::kUnknownPos || right->GetLogicalPos() == position)
+        return;
+    right->SetLogicalPos(position);
+    if (CMeasure* measure = right->GetParentMeasure())
+        measure->SortChunks();
+}
+
+// Where a symbol's right anchor stands in its measure's list; -1 when it has none.
+int RightEndIndex(const CLongChunkData* data) {
+    const CLongChunkEnd* right = data->GetRightEnd();
+    const CMeasure* measure = right ? right->GetParentMeasure() : nullptr;
+    if (!measure)
+        return -1;
+    int index = 0;
+    for (const CMeasureChunk* chunk : measure->GetChunks()) {
+        if (chunk == right)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+} // namespace
+
 COpLongChunkVoice::COpLongChunkVoice(CLongChunkData* data, int voice)
-    : m_nOldVoice(data->GetVoice()), m_nNewVoice(voice) {
+    : m_nOldVoice(data->GetVoice()), m_nNewVoice(voice),
+      m_nOldRightPos(data->GetRightEnd() ? data->GetRightEnd()->GetLogicalPos() : kUnknownPos),
+      m_nOldRightIndex(RightEndIndex(data)) {
     SetSymbolPath(*this, data, m_IDs, m_Pointers);
 }
 
-COpLongChunkVoice::COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice)
-    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
+COpLongChunkVoice::COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice, int oldRightPos, int newRightPos,
+                                     int oldRightIndex, int newRightIndex)
+    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice), m_nOldRightPos(oldRightPos), m_nNewRightPos(newRightPos),
+      m_nOldRightIndex(oldRightIndex), m_nNewRightIndex(newRightIndex) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -475,12 +546,23 @@ bool COpLongChunkVoice::Execute() {
     if (!data)
         return false;
     data->SetVoiceDirect(m_nNewVoice);
+    // The members are looked for over the span the symbol had in that state, and the anchor ends there again.
+    PlaceRightEnd(data, m_nNewRightPos);
     data->ReassociateMembers();
+    if (m_nNewRightPos == kUnknownPos)
+        m_nNewRightPos = data->GetRightEnd() ? data->GetRightEnd()->GetLogicalPos() : kUnknownPos;
+    else
+        PlaceRightEnd(data, m_nNewRightPos);
+    if (m_nNewRightIndex < 0)
+        m_nNewRightIndex = RightEndIndex(data);
+    else if (CMeasure* measure = data->GetRightEnd() ? data->GetRightEnd()->GetParentMeasure() : nullptr)
+        measure->MoveChunkToIndex(data->GetRightEnd(), m_nNewRightIndex);
     return true;
 }
 
 COperation* COpLongChunkVoice::CreateInverted() {
-    return MakeInverse<COpLongChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
+    return MakeInverse<COpLongChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice, m_nNewRightPos, m_nOldRightPos,
+                                          m_nNewRightIndex, m_nOldRightIndex);
 }
 
 // --- COpLongChunkEndCreate ---

@@ -188,11 +188,16 @@ private:
     CString m_strNewName;
 };
 
-// The voice a spanning symbol belongs to (-1 all voices); the symbol then re-links its members.
+// The voice a spanning symbol belongs to (-1 all voices); the symbol then re-links its members. Re-linking may move
+// the right anchor (a slur ends just after its last stem), so the atom carries that anchor's place before and after:
+// an undone change puts the anchor back where it was, and a redone one where the first execution left it.
 class COpLongChunkVoice : public CScoreAtomOperation {
 public:
+    static constexpr int kUnknownPos = -0x7fffffff;
+
     COpLongChunkVoice(CLongChunkData* data, int voice);
-    COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice);
+    COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice, int oldRightPos, int newRightPos,
+                      int oldRightIndex = -1, int newRightIndex = -1);
 
     bool Execute() override;
     COperation* CreateInverted() override;
@@ -200,6 +205,12 @@ public:
 private:
     int m_nOldVoice;
     int m_nNewVoice;
+    int m_nOldRightPos = kUnknownPos;
+    int m_nNewRightPos = kUnknownPos;
+    // Where the right anchor stands among its measure's symbols (-1 unknown): symbols of one position keep their
+    // order, which the file records.
+    int m_nOldRightIndex = -1;
+    int m_nNewRightIndex = -1;
 };
 
 // Creates an end anchor with the carried id and tag at a logical position in a measure and attaches it to its

@@ -19,6 +19,8 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -132,11 +134,35 @@ void CBeamChunkData::RecalculateSelf() {
     const std::list<CLongChunk*>& pieces = GetPieces();
     if (pieces.empty() || m_Stems.empty())
         return;
+    // The beam runs from its first stem to its last.
+    RecalculatePieces(StemX(m_Stems.front()), StemX(m_Stems.back()));
     m_nFirstNaturalEnd = m_Stems.front()->GetEndPitchExNormal();
     m_nEndRise = m_Stems.back()->GetEndPitchExNormal() - m_nFirstNaturalEnd;
+    for (CLongChunk* piece : pieces)
+        CorrectStemsHeights(static_cast<CBeamChunk*>(piece));
     for (CLongChunk* piece : pieces) {
         auto* beamPiece = static_cast<CBeamChunk*>(piece);
         beamPiece->CalculateDrawingData(GetPrevStem(beamPiece), GetNextStem(beamPiece));
+    }
+}
+
+void CBeamChunkData::CorrectStemsHeights(CBeamChunk* piece) {
+    if (!piece || piece->GetStems().empty())
+        return;
+    // Each plain stem ends on the straight line from the left end to the right end over the whole length,
+    // measured from the beam's first stem.
+    const double left = m_nLeftPitchEx;
+    const double rise = static_cast<double>(m_nRightPitchEx) - m_nLeftPitchEx;
+    const double total = std::max(1, GetTotalLength());
+    const int prev = piece->GetPrevLength();
+    const int x0 = prev == 0 ? StemX(piece->GetStems().front()) : 0;
+    for (CDurationChunk* chunk : piece->GetStems()) {
+        if (chunk->GetTag() != CStemChunk::kTag)
+            continue;
+        const double along = static_cast<double>(StemX(chunk)) - x0 + prev;
+        const double pos = left + std::trunc(along * rise / total);
+        chunk->SetBeamPos(
+            static_cast<int>(std::clamp(pos, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
     }
 }
 

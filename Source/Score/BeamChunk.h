@@ -131,6 +131,8 @@ private:
 
     // Appends the stem unless it is there already; answers whether it was appended.
     bool AppendStem(CDurationChunk* stem);
+    // Every plain stem of the piece ends on the line between the beam's two ends.
+    void CorrectStemsHeights(CBeamChunk* piece);
 
     std::vector<CDurationChunk*> m_Stems; // not owned, in time order
     int m_nEndRise = 0;

@@ -165,6 +165,12 @@ public:
     // The n-th tuplet; null outside the list.
     CTupletChunkData* GetTuplet(int n) const;
     int GetNumTuplets() const { return static_cast<int>(m_Tuplets.size()); }
+    // The product of the tuplet numbers (actual doubled in a long tremolo) and the type 2; false, touching
+    // nothing, for a chunk in no tuplet and no long tremolo.
+    bool GetTimeModification(int& actual, int& normal, ENF_DURATION& type) const;
+    // The MusicXML duration at divisions per quarter: the value and its dots, scaled by every tuplet, halved in
+    // a long tremolo. Grace types are not applied.
+    int CalculateMusicXMLDuration(int divisions) const;
 
     // Placement. InsertSelfToVE asks the event for the slot of the current voice (-1: the first free one) and
     // answers whether it was taken; on refusal the chunk stays detached. RemoveSelf lets the event drop the

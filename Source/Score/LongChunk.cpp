@@ -406,15 +406,29 @@ bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, CLoadIDList ids) {
 
 namespace {
 
-// Where the chunk stands in its measure's list; -1 when it is not there.
-int IndexInMeasure(const CMeasure& measure, const CMeasureChunk* chunk) {
+// The id of the symbol that follows the chunk in its measure's list; 0 when it is the last or not there.
+unsigned PieceFollowerID(const CMeasure& measure, const CMeasureChunk* chunk) {
+    const std::list<CMeasureChunk*>& chunks = measure.GetChunks();
+    const auto it = std::find(chunks.begin(), chunks.end(), chunk);
+    if (it == chunks.end() || std::next(it) == chunks.end())
+        return 0;
+    return (*std::next(it))->GetID();
+}
+
+// Puts a piece just before the symbol of that id, when the measure holds it and the list stays in position order;
+// otherwise the piece stays where the measure put it (after every symbol at its position).
+void PieceMoveBefore(CMeasure& measure, CMeasureChunk* piece, unsigned nextId) {
+    if (nextId == 0)
+        return;
     int index = 0;
-    for (const CMeasureChunk* c : measure.GetChunks()) {
-        if (c == chunk)
-            return index;
-        ++index;
+    for (const CMeasureChunk* chunk : measure.GetChunks()) {
+        if (chunk->GetID() == nextId && chunk != piece) {
+            measure.MoveChunkToIndex(piece, index);
+            return;
+        }
+        if (chunk != piece)
+            ++index;
     }
-    return -1;
 }
 
 } // namespace
@@ -423,7 +437,7 @@ CLongChunkPieceTraces CLongChunkData::GetPieceTraces() const {
     CLongChunkPieceTraces traces = m_PieceTraces;
     for (const CLongChunk* piece : m_Pieces)
         if (const CMeasure* measure = piece->GetParentMeasure())
-            traces.push_back({measure->GetID(), piece->GetID(), IndexInMeasure(*measure, piece)});
+            traces.push_back({measure->GetID(), piece->GetID(), PieceFollowerID(*measure, piece)});
     return traces;
 }
 
@@ -448,8 +462,7 @@ void CLongChunkData::RebuildPieces(CMeasure* start, CMeasure* end) {
                 m_Pieces.push_back(piece);
                 piece->InsertSelfToMeasure(measure);
                 if (traced) {
-                    if (trace->index >= 0)
-                        measure->MoveChunkToIndex(piece, trace->index);
+                    PieceMoveBefore(*measure, piece, trace->nextId);
                     m_PieceTraces.erase(trace);
                 }
             }
@@ -466,7 +479,7 @@ void CLongChunkData::RebuildPieces(CMeasure* start, CMeasure* end) {
             const auto trace =
                 std::find_if(m_PieceTraces.begin(), m_PieceTraces.end(),
                              [measure](const CLongChunkPieceTrace& t) { return t.measureId == measure->GetID(); });
-            const CLongChunkPieceTrace left{measure->GetID(), piece->GetID(), IndexInMeasure(*measure, piece)};
+            const CLongChunkPieceTrace left{measure->GetID(), piece->GetID(), PieceFollowerID(*measure, piece)};
             if (trace != m_PieceTraces.end())
                 *trace = left;
             else

@@ -67,14 +67,16 @@ bool IsDataTag(unsigned tag);
 bool IsAnchorTag(unsigned tag);
 } // namespace longchunk
 
-// Where a piece of a spanning symbol stood: the measure it covered, its id, and its place in that measure's list
-// (-1 unknown). Pieces are made again whenever a symbol's members come back one by one (undo and redo of an
-// edit): a piece made for a measure where the symbol had one takes back that piece's id and place, so that the
-// measure's record names the same pieces in the same order as before.
+// Where a piece of a spanning symbol stood: the measure it covered, its id, and the id of the symbol that followed
+// it in that measure's list (0: it was the last). Pieces are made again whenever a symbol's members come back one
+// by one (undo and redo of an edit): a piece made for a measure where the symbol had one takes back that piece's id
+// and place, so that the measure's record names the same pieces in the same order as before. The place is kept as
+// the follower rather than as an index, because the symbol's own anchors leave and come back around the moment the
+// trace is taken: an index counted without them lands one place early once they are back.
 struct CLongChunkPieceTrace {
     unsigned measureId = 0;
     unsigned pieceId = 0;
-    int index = -1;
+    unsigned nextId = 0;
 };
 using CLongChunkPieceTraces = std::vector<CLongChunkPieceTrace>;
 

@@ -126,6 +126,8 @@ public:
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
     void RemoveTextStyle(CScoreOperator* op, int style);
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
     void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);

@@ -165,6 +165,10 @@ public:
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
     // Every arpeggio takes the duration property, inside the caller's step.
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    // Every slur of every part takes the extend duration and switch, as one undo step "Slur properties".
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    // Every trill of every part takes the value, as one undo step "Trill properties".
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
     // The parts' text commands, inside the caller's step.
     void RemoveTextStyle(CScoreOperator* op, int style);
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);

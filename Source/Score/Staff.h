@@ -322,6 +322,10 @@ public:
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
+    // Every slur of the row takes the extend duration (ChangeExtendDurationValue); every trill the value
+    // (ChangeValue).
+    void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
+    void ChangeAllTrillsProp(CScoreOperator* op, int value);
 
 private:
     bool m_bClefRecalculation = true;

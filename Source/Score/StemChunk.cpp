@@ -5,11 +5,16 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/All8Chunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/SlurChunk.h"
+#include "Source/Score/TrillChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -109,7 +114,29 @@ CNoteChunk* CNoteChunksStorageType::GetNoteOnPos(int index) const {
 CStemChunk::CStemChunk(unsigned id, ENF_DURATION duration, int dots)
     : CDurationChunk(kTag, id, duration, dots), m_nStemLength(IsWholeOrLonger(GetDuration()) ? 0 : kDefaultLength) {}
 
-CStemChunk::~CStemChunk() = default;
+CStemChunk::~CStemChunk() {
+    // No slur or trill keeps a pointer to a stem that goes.
+    std::vector<CSlurChunkData*> slurs;
+    slurs.swap(m_Slurs);
+    for (CSlurChunkData* slur : slurs)
+        slur->ForgetStem(this);
+    std::vector<CTrillChunkData*> trills;
+    trills.swap(m_Trills);
+    for (CTrillChunkData* trill : trills)
+        trill->ForgetStem(this);
+    std::vector<CDynamicCommonChunkData*> dynamics;
+    dynamics.swap(m_Dynamics);
+    for (CDynamicCommonChunkData* span : dynamics)
+        span->ForgetStem(this);
+    std::vector<CAll8ChunkData*> lines;
+    lines.swap(m_All8s);
+    for (CAll8ChunkData* line : lines)
+        line->ForgetStem(this);
+    if (CLongTremoloChunkData* tremolo = m_pLongTremolo) {
+        m_pLongTremolo = nullptr;
+        tremolo->ForgetStem(this);
+    }
+}
 
 void CStemChunk::Select() {
     CDurationChunk::Select();
@@ -535,9 +562,11 @@ void CStemChunk::CalculateMusicPitches(int relation) {
 }
 
 int CStemChunk::GetOctavaModifier() const {
-    // Ottava lines list the stems they cover once the spanning kinds join stems; until then no stem lies
-    // under one.
-    return 0;
+    // An ottava alto raises by one octave; every other line lowers by one.
+    int octaves = 0;
+    for (const CAll8ChunkData* line : m_All8s)
+        octaves += line->GetLongChunkSubType() == lcsOttavaAlto ? 1 : -1;
+    return octaves;
 }
 
 void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& articulation) {

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <list>
+#include <vector>
 
 namespace nv {
 
@@ -25,6 +26,11 @@ inline constexpr int kCommandDownBow = 16549;
 inline constexpr int kCommandUpBow = 16550;
 
 class CScoreOperator;
+class CAll8ChunkData;
+class CDynamicCommonChunkData;
+class CLongTremoloChunkData;
+class CSlurChunkData;
+class CTrillChunkData;
 class CVerticalEventChunk;
 class CVisitingVe;
 struct MidiPitchesList;
@@ -310,6 +316,32 @@ public:
     void AddNoteID(unsigned id);
     void AddLongChunkID(unsigned id);
 
+    // Slurs and trills over the stem (not owned). Both sides keep the link: AssociateSlur lists the slur once and
+    // lets the slur take the stem, DeassociateSlur drops it on both sides; the same for trills.
+    void AssociateSlur(CSlurChunkData* slur);
+    void DeassociateSlur(CSlurChunkData* slur);
+    const std::vector<CSlurChunkData*>& GetSlurs() const { return m_Slurs; }
+    // Slur n (null outside the list).
+    CSlurChunkData* GetSlur(int n = 0) const;
+    // Every slur over the stem places itself at its stems again (GetPositionFromStems): below them when this stem
+    // points up (the noteheads are at the bottom), else above. Works on a copy of the list, which may change.
+    void UpdateSlursPosition(CScoreOperator* op);
+    void AssociateTrill(CTrillChunkData* trill);
+    void DeassociateTrill(CTrillChunkData* trill);
+    // Trill n (null outside the list).
+    CTrillChunkData* GetTrill(int n = 0) const;
+    int GetNumTrills() const { return static_cast<int>(m_Trills.size()); }
+    // Dynamics spans and ottava lines over the stem, linked both ways like the slurs.
+    void AssociateDynamics(CDynamicCommonChunkData* span);
+    void DeassociateDynamics(CDynamicCommonChunkData* span);
+    const std::vector<CDynamicCommonChunkData*>& GetDynamics() const { return m_Dynamics; }
+    void AssociateAll8(CAll8ChunkData* line);
+    void DeassociateAll8(CAll8ChunkData* line);
+    const std::vector<CAll8ChunkData*>& GetAll8s() const { return m_All8s; }
+    // The stem's long tremolo, this side of the link only (the tremolo keeps the other).
+    void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
+    CLongTremoloChunkData* GetLongTremolo() const { return m_pLongTremolo; }
+
 private:
     struct SideRange {
         int highest = 0;
@@ -328,6 +360,11 @@ private:
     bool m_bDisplaced = false;
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
+    std::vector<CSlurChunkData*> m_Slurs;             // not owned
+    std::vector<CTrillChunkData*> m_Trills;           // not owned
+    std::vector<CDynamicCommonChunkData*> m_Dynamics; // not owned
+    std::vector<CAll8ChunkData*> m_All8s;             // not owned
+    CLongTremoloChunkData* m_pLongTremolo = nullptr;  // not owned
 };
 
 // Whether the chunk is a stem (a rest or a tablature stem is not).

@@ -60,6 +60,8 @@ void CStemChunk::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) 
             Flip(op, oldPitch, newPitch, false);
         ++processed;
     }
+    // The slurs over the stem take their place at the moved notes.
+    UpdateSlursPosition(op);
 }
 
 void CStemChunk::MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, NoteHeadType head) {

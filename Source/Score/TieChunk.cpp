@@ -4,6 +4,7 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SpanStaffAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
@@ -125,8 +126,16 @@ bool CTieChunkData::SelectedToCopy() {
 void CTieChunkData::CorrectStaffAttachment(CScoreOperator* op) {
     const CMeasure* start = MeasureOf(m_pStartNote);
     const CMeasure* end = MeasureOf(m_pEndNote);
-    if (start && end && start->GetStaff() != end->GetStaff())
+    if (!start || !end)
+        return;
+    CStaff* staff = start->GetStaff();
+    if (staff != end->GetStaff()) {
         Remove(op, nullptr);
+        return;
+    }
+    // Both notes went to another row together: the tie follows them there.
+    if (staff && staff != GetStaff())
+        RecordOrApply<COpLongChunkChangeStaff>(op, this, staff);
 }
 
 bool CTieChunkData::IsHidden() const {
@@ -326,27 +335,93 @@ bool CTieChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     return tie ? tie->Remove(op, rect) : false;
 }
 
-void CTieChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+int CTieChunk::CalculatePrevLengthInStaff(CStaffRect* rect) const {
+    if (!rect)
+        return 0;
+    if (rect->GetLengthBeforeInRow() < 0) {
+        const CTieChunkData* tie = GetTieData();
+        const CENFStaff* row = rect->GetStaff();
+        long long before = 0;
+        if (tie && row) {
+            for (const CLongChunk* piece : tie->GetPieces()) {
+                if (piece == this)
+                    break;
+                if (row->FindMeasure(piece->GetParentMeasure()) >= 0)
+                    before += piece->GetEndX() - piece->GetBeginX();
+            }
+        }
+        rect->SetLengthsInRow(static_cast<int>(std::clamp<long long>(before, 0, INT_MAX)), rect->GetLengthAfterInRow());
+    }
+    return rect->GetLengthBeforeInRow();
+}
+
+int CTieChunk::CalculateNextLengthInStaff(CStaffRect* rect) const {
+    if (!rect)
+        return 0;
+    if (rect->GetLengthAfterInRow() < 0) {
+        const CTieChunkData* tie = GetTieData();
+        const CENFStaff* row = rect->GetStaff();
+        long long after = 0;
+        if (tie && row) {
+            bool past = false;
+            for (const CLongChunk* piece : tie->GetPieces()) {
+                if (past && row->FindMeasure(piece->GetParentMeasure()) >= 0)
+                    after += piece->GetEndX() - piece->GetBeginX();
+                past = past || piece == this;
+            }
+        }
+        rect->SetLengthsInRow(rect->GetLengthBeforeInRow(), static_cast<int>(std::clamp<long long>(after, 0, INT_MAX)));
+    }
+    return rect->GetLengthAfterInRow();
+}
+
+void CTieChunk::CalculateRowArc(CPoint out[4], CStaffRect* rect) const {
     const CTieChunkData* tie = GetTieData();
-    if (!dc || !rect || !tie)
+    if (!tie || !rect)
         return;
     const CRect& r = rect->GetRect();
-    const int d = rect->GetLineDistance();
-    // A piece that continues from the previous line (it starts at the row's left) or goes on to the next (it
-    // ends at the row's right) runs to the edge without the indent kept clear of a note.
-    const CENFStaff* row = rect->GetStaff();
-    const int rowWidth = row ? row->GetRect().right - row->GetRect().left : INT_MAX;
-    const int left = r.left + (r.left == 0 ? 0 : static_cast<int>(tie->GetLeftIndent() * d));
-    const int right = r.right - (r.right >= rowWidth ? 0 : static_cast<int>(tie->GetRightIndent() * d));
-    const int span = r.right - r.left;
-    const int dx = span / 3;
-    const int dy = CTieChunkData::CalculateDeltaY(d, span);
-    const CPoint p0 = tie->GetPoint(0), p3 = tie->GetPoint(3);
-    CPoint points[4] = {{left, p0.y}, {left + dx, p0.y + dy}, {right - dx, p3.y + dy}, {right, p3.y}};
-    if (points[1].x > points[2].x)
-        points[1].x = points[2].x = (left + right) / 2;
+    const int lineDistance = rect->GetLineDistance();
+    long long before = CalculatePrevLengthInStaff(rect);
+    const long long after = CalculateNextLengthInStaff(rect);
+    // A piece with nothing of the tie before it on its row, which is not the tie's first, continues from the
+    // previous line: it starts half a note's width before its measure's begin zone ends, without the indent
+    // that keeps it clear of a note head. Likewise a piece that goes on to the next line runs to the row's end.
+    bool leftIndent = true;
+    if (before == 0 && !IsFirst()) {
+        const CMeasure* measure = GetParentMeasure();
+        const int noteSize = lineDistance * 9 / 8;
+        before = noteSize / 2 - (measure ? measure->GetCurrentBeginZoneWidth() : 0);
+        leftIndent = false;
+    }
+    const bool rightIndent = !(after == 0 && !IsLast());
+    const long long span = before + after + (static_cast<long long>(r.right) - r.left);
+    const long long dx = span / 3;
+    const int dy =
+        CTieChunkData::CalculateDeltaY(lineDistance, static_cast<int>(std::clamp<long long>(span, 0, INT_MAX)));
+    const long long x0 =
+        r.left - before + (leftIndent ? static_cast<long long>(tie->GetLeftIndent() * lineDistance) : 0);
+    const long long x3 =
+        after + r.right - (rightIndent ? static_cast<long long>(tie->GetRightIndent() * lineDistance) : 0);
+    const int y0 = tie->GetPoint(0).y;
+    const int y3 = tie->GetPoint(3).y;
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    long long x1 = x0 + dx;
+    long long x2 = x3 - dx;
+    if (x1 > x2)
+        x1 = x2 = (x0 + x3) / 2;
+    out[0] = CPoint(clamp(x0), y0);
+    out[1] = CPoint(clamp(x1), clamp(static_cast<long long>(y0) + (tie->IsDownwards() ? -dy : dy)));
+    out[2] = CPoint(clamp(x2), clamp(static_cast<long long>(y3) + (tie->IsDownwards() ? -dy : dy)));
+    out[3] = CPoint(clamp(x3), y3);
+}
+
+void CTieChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    if (!dc || !rect || !GetTieData())
+        return;
+    CPoint points[4];
+    CalculateRowArc(points, rect);
     dc->SetDefaultColor(flags, GetVoice(), 0);
-    dc->DrawArc(points, r.left, r.right);
+    dc->DrawArc(points, rect->GetRect().left, rect->GetRect().right);
     dc->RestoreColor(1);
 }
 
@@ -368,7 +443,10 @@ void CTieChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOf
     const int left = clamp(static_cast<long long>(xOffset) + GetBeginX());
     const int right = clamp(static_cast<long long>(xOffset) + GetEndX());
     const int index = pool->Take();
-    pool->GetAt(index)->Set(this, left, clamp(*low), right, clamp(*high), left);
+    CStaffRect* r = pool->GetAt(index);
+    r->Set(this, left, clamp(*low), right, clamp(*high), left);
+    // Worked out again on first use, once the row is known.
+    r->SetLengthsInRow(-1, -1);
     indexes.push_back(index);
 }
 

@@ -130,6 +130,12 @@ public:
     // both ends and both control points.
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit, std::list<int>& indexes,
                                   int flags) override;
+    // The widths of the tie's pieces before / after this one whose measures lie on the rectangle's row; stored
+    // in the rectangle on first use.
+    int CalculatePrevLengthInStaff(CStaffRect* rect) const;
+    int CalculateNextLengthInStaff(CStaffRect* rect) const;
+    // The four points of the arc drawn for this piece on its row: a tie over a line break is one arc per row.
+    void CalculateRowArc(CPoint out[4], CStaffRect* rect) const;
 };
 
 } // namespace nv

@@ -14,6 +14,7 @@
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
+#include "Source/Score/RestChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -564,6 +565,141 @@ void CTupletChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int 
                   xOffset + GetBeginX());
         indexes.push_back(index);
     }
+}
+
+} // namespace nv
+
+namespace nv {
+
+namespace {
+
+// A member's lower and upper end as the bracket sees it; false for a chunk that has none.
+bool MemberEnds(const CDurationChunk* member, int& down, int& up) {
+    if (const auto* stem = dynamic_cast<const CStemChunk*>(member)) {
+        down = stem->GetDownEnd(false);
+        up = stem->GetUpEnd(false);
+        return true;
+    }
+    if (const auto* rest = dynamic_cast<const CRestChunk*>(member)) {
+        down = rest->GetDownEnd();
+        up = rest->GetUpEnd();
+        return true;
+    }
+    return false;
+}
+
+// The sum of both bracket ends below which the bracket lies under the notes: twice the middle line, and 2.
+constexpr long long kBelowSum = 2LL * CTupletChunkData::kDefaultBracket + 2;
+constexpr int kLowestBelow = 0x087FFD00;
+constexpr int kBelowDefault = 0x087FF700;
+constexpr int kHighestAbove = 0x08801000;
+constexpr int kAboveDefault = 0x08801300;
+
+int ShiftedDivisions(long long divisions, int duration) {
+    const long long value = duration <= ENF_DURATION_QUARTER ? divisions << (ENF_DURATION_QUARTER - duration)
+                                                             : divisions >> (duration - ENF_DURATION_QUARTER);
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+void CTupletChunkData::GetPitchesFromStems(CScoreOperator* op) {
+    if (m_Stems.empty())
+        return;
+    const bool below = static_cast<long long>(m_nLeftPosition) + m_nRightPosition < kBelowSum;
+    int lowest = INT32_MAX;
+    int highest = 0;
+    for (const CDurationChunk* member : m_Stems) {
+        int down = 0;
+        int up = 0;
+        if (!MemberEnds(member, down, up))
+            continue;
+        lowest = std::min(lowest, down);
+        highest = std::max(highest, up);
+    }
+    int position = 0;
+    if (below) {
+        if (lowest == INT32_MAX)
+            return;
+        position = lowest < kLowestBelow ? lowest - 1536 : kBelowDefault;
+    } else {
+        if (highest == 0)
+            return;
+        position = highest <= kHighestAbove ? kAboveDefault : highest + 768;
+    }
+    SetParam(op, tpLeftPosition, position);
+    SetParam(op, tpRightPosition, position);
+}
+
+bool CTupletChunkData::InferTupletType(int divisions, ENF_DURATION& normalType, int& dots) const {
+    if (m_Stems.empty() || divisions <= 0)
+        return false;
+    const int firstTime = m_Stems.front()->GetTimePos();
+    const int lastTime = m_Stems.back()->GetTimePos();
+    auto strictlyInside = [&](const CTupletChunkData* other) {
+        if (other == this || other->m_Stems.empty())
+            return false;
+        return other->m_Stems.front()->GetTimePos() >= firstTime && other->m_Stems.back()->GetTimePos() < lastTime;
+    };
+    long long sum = 0;
+    for (const CDurationChunk* member : m_Stems) {
+        long long d = member->CalculateMusicXMLDuration(divisions);
+        for (int i = 0; i < member->GetNumTuplets(); ++i) {
+            const CTupletChunkData* tuplet = member->GetTuplet(i);
+            if (!tuplet || strictlyInside(tuplet) || tuplet->m_nNormal == 0)
+                continue;
+            d = d / tuplet->m_nNormal * tuplet->m_nActual;
+        }
+        sum += d;
+    }
+    if (m_nActual == 0 || sum % m_nActual != 0)
+        return false;
+    const long long u = 128 * (sum / m_nActual);
+    for (int value = ENF_DURATION_128TH; value >= ENF_DURATION_BREVE; --value) {
+        const long long m = static_cast<long long>(divisions) * (1024 >> (value - 1));
+        if (4 * u > 7 * m)
+            continue;
+        normalType = static_cast<ENF_DURATION>(value);
+        dots = u <= m ? 0 : 2 * u <= 3 * m ? 1 : 2;
+        return true;
+    }
+    return false;
+}
+
+// --- CDurationChunk's time modification ---
+
+bool CDurationChunk::GetTimeModification(int& actual, int& normal, ENF_DURATION& type) const {
+    if (m_Tuplets.empty() && !IsInLongTremolo())
+        return false;
+    long long a = 1;
+    long long n = 1;
+    for (const CTupletChunkData* tuplet : m_Tuplets) {
+        a = std::min<long long>(a * tuplet->GetActual(), INT32_MAX);
+        n = std::min<long long>(n * tuplet->GetNormal(), INT32_MAX);
+    }
+    if (IsInLongTremolo())
+        a = std::min<long long>(a * 2, INT32_MAX);
+    actual = static_cast<int>(a);
+    normal = static_cast<int>(n);
+    type = ENF_DURATION_WHOLE;
+    return true;
+}
+
+int CDurationChunk::CalculateMusicXMLDuration(int divisions) const {
+    const int duration = std::clamp(static_cast<int>(GetDuration()), static_cast<int>(ENF_DURATION_BREVE),
+                                    static_cast<int>(ENF_DURATION_128TH));
+    long long value = ShiftedDivisions(divisions, duration);
+    long long addition = value;
+    for (int dot = 0; dot < GetDots() && addition > 0; ++dot) {
+        addition >>= 1;
+        value += addition;
+    }
+    for (const CTupletChunkData* tuplet : m_Tuplets)
+        if (tuplet->GetActual() != 0)
+            value = value * tuplet->GetNormal() / tuplet->GetActual();
+    if (IsInLongTremolo())
+        value /= 2;
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace nv

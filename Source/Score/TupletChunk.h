@@ -21,6 +21,7 @@ class CMeasure;
 class CScoreOperator;
 class CStaff;
 class CVerticalEventChunk;
+enum ENF_DURATION : int;
 
 class CTupletChunkData : public CLongChunkData {
 public:
@@ -153,6 +154,16 @@ public:
     // Whether the plain stems among the members (or, without skipRests, the first and last members) are exactly
     // one beam's stems from its first to its last; the beam goes to *beam when asked for.
     bool IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam) const;
+    // The bracket from the members: below them when the two bracket ends lie below the middle line (six steps
+    // under the lowest member's lower end, at least as low as 0x087FF700), else above (three steps over the
+    // highest upper end, at least at 0x08801300). Both ends get the new height, through COpTupletParam when the
+    // operator records. Nothing without members or when no member gives an end.
+    void GetPitchesFromStems(CScoreOperator* op);
+    // For MusicXML's time modification at divisions per quarter: the note value and dots of one of the tuplet's
+    // normal notes, from the sum of the members' durations freed of this tuplet's scaling and of every tuplet
+    // around it (tuplets strictly inside this one keep theirs). False without members, when the sum does not
+    // divide by the actual number, or for a unit longer than a double-dotted breve.
+    bool InferTupletType(int divisions, ENF_DURATION& normalType, int& dots) const;
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;

@@ -10,6 +10,7 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/AccelerandoChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/Measure.h"
@@ -70,6 +71,11 @@ CVerticalEventChunk::~CVerticalEventChunk() {
         }
     }
     SetDyna(nullptr);
+    // No tempo span keeps a pointer to an event that goes.
+    std::vector<CTempoChunkData*> tempos;
+    tempos.swap(m_TempoSymbols);
+    for (CTempoChunkData* span : tempos)
+        span->ForgetVE(this);
     // The measures that hold the visiting events delete them; they only lose their host here.
     for (CVisitingVe* visiting : {m_pVisitingUp, m_pVisitingDown})
         if (visiting)

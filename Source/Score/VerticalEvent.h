@@ -18,6 +18,7 @@ class CArpeggioChunk;
 class CClefChunk;
 class CDC;
 class CDynaSymbolChunk;
+class CTempoChunkData;
 class CVisitingVe;
 struct NoteMidiPitch;
 struct MidiPitchesList;
@@ -323,6 +324,12 @@ public:
     // Cuts trailing empty lines.
     void OptimizeLyric();
 
+    // Tempo spans over the event (not owned), linked both ways: AssociateTempoSymbol lists the span once and lets
+    // it take the event, DeassociateTempoSymbol drops it on both sides.
+    void AssociateTempoSymbol(CTempoChunkData* span);
+    void DeassociateTempoSymbol(CTempoChunkData* span);
+    const std::vector<CTempoChunkData*>& GetTempoSymbols() const { return m_TempoSymbols; }
+
 private:
     CDurationChunk* m_apStems[kNumSlots] = {}; // owned
     CDynaSymbolChunk* m_pDyna = nullptr;       // not owned; the mark lists the event
@@ -331,8 +338,9 @@ private:
     int m_nGraceTime = 0;
     GraceType m_eGraceType = GRACE_NONE;
     std::vector<CLyricSyllabe> m_vecLyrics;
-    CVisitingVe* m_pVisitingUp = nullptr;   // not owned: the measure above holds it
-    CVisitingVe* m_pVisitingDown = nullptr; // not owned: the measure below holds it
+    CVisitingVe* m_pVisitingUp = nullptr;         // not owned: the measure above holds it
+    CVisitingVe* m_pVisitingDown = nullptr;       // not owned: the measure below holds it
+    std::vector<CTempoChunkData*> m_TempoSymbols; // not owned
 
     // Both visiting events leave their measures and are deleted.
     void RemoveVisitingVEs();

@@ -8,6 +8,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/SpanWalk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -69,8 +70,10 @@ void CVerticalEventChunk::RemoveIncompleteSymbols(CScoreOperator* op) {
 void CVerticalEventChunk::DeleteSelectedArticulations(CScoreOperator* op) {
     for (int slot = 0; slot < kNumSlots; ++slot) {
         CStemChunk* stem = TaggedStem(GetStem(slot));
-        if (stem && stem->IsSelected())
+        if (stem && stem->IsSelected()) {
             stem->SetArticulation(op, CStemArticulation());
+            spanwalk::RemoveSlursOf(op, stem);
+        }
     }
 }
 

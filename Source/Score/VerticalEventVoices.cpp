@@ -6,6 +6,7 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/SpanWalk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TupletChunk.h"
@@ -84,8 +85,7 @@ void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices)
     if (!identity) {
         RecordOrApply<COpVeReorderVoices>(op, this, perm);
     }
-    // A tuplet that starts here follows the voice of its first chunk. (Slurs and trills, which follow theirs
-    // too, have no links to the stems yet.)
+    // A tuplet, slur or trill that starts here follows the voice of its first chunk.
     if (moveSpanVoices && !identity) {
         for (CDurationChunk* chunk : m_apStems) {
             if (!chunk)
@@ -96,6 +96,8 @@ void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices)
                     tuplet->GetVoice() != chunk->GetVoice())
                     tuplet->ChangeVoice(op, chunk->GetVoice());
             }
+            if (auto* stem = dynamic_cast<CStemChunk*>(chunk); stem && stem->GetTag() == CStemChunk::kTag)
+                spanwalk::FollowFirstStemVoice(op, stem);
         }
     }
 

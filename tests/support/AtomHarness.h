@@ -96,10 +96,12 @@ struct RoundTripBytes {
 ::testing::AssertionResult JudgeRoundTrip(const RoundTripBytes& seen, const RoundTripOptions& options);
 
 // Runs edit inside one bracket of the document's operator; it must record exactly one step. Then checks the
-// saved bytes through the undo and redo cycles.
+// saved bytes through the undo and redo cycles. afterStep, when given, is the layout pass the program runs after
+// every edit, undo and redo (spanning symbols rebuild their pieces there).
 inline ::testing::AssertionResult CheckEditRoundTrip(CAtomTestDocument& doc,
                                                      const std::function<void(nv::CScoreOperator&)>& edit,
-                                                     const RoundTripOptions& options = {}) {
+                                                     const RoundTripOptions& options = {},
+                                                     const std::function<void()>& afterStep = {}) {
     RoundTripBytes seen;
     nv::CUndoManager& undo = doc.m_undo;
     const int stepsBefore = undo.GetUndoStackLength();
@@ -108,6 +110,8 @@ inline ::testing::AssertionResult CheckEditRoundTrip(CAtomTestDocument& doc,
     doc.m_operator.BeginOperation(options.stringId);
     edit(doc.m_operator);
     doc.m_operator.FinishOperation();
+    if (afterStep)
+        afterStep();
     seen.depthAfter = doc.m_operator.GetDepth();
     seen.stepsAdded = undo.CanRedo() ? 0 : undo.GetUndoStackLength() - stepsBefore;
     seen.after = SaveScoreBytes(doc.m_score);
@@ -119,11 +123,15 @@ inline ::testing::AssertionResult CheckEditRoundTrip(CAtomTestDocument& doc,
             seen.undoRefused = true;
             break;
         }
+        if (afterStep)
+            afterStep();
         seen.undone.push_back(SaveScoreBytes(doc.m_score));
         if (!undo.Redo()) {
             seen.redoRefused = true;
             break;
         }
+        if (afterStep)
+            afterStep();
         seen.redone.push_back(SaveScoreBytes(doc.m_score));
     }
     return JudgeRoundTrip(seen, options);

@@ -15,6 +15,8 @@ void CStaffRect::Initialize(CRectManager<CStaffRect>* pool, int index) {
     m_pChunk = nullptr;
     m_nFlags = 0;
     m_pClef = nullptr;
+    m_nLengthBefore = -1;
+    m_nLengthAfter = -1;
     m_pPool = pool;
     m_nIndex = index;
 }

@@ -75,6 +75,14 @@ public:
     // The clef in force where a key signature is drawn: it gives the accidentals' positions.
     CClefChunk* GetClef() const { return m_pClef; }
     void SetClef(CClefChunk* clef) { m_pClef = clef; }
+    // For a tie's piece: the widths of the tie's pieces before and after it on the same row; -1 until the piece
+    // works them out on first use after layout.
+    int GetLengthBeforeInRow() const { return m_nLengthBefore; }
+    int GetLengthAfterInRow() const { return m_nLengthAfter; }
+    void SetLengthsInRow(int before, int after) {
+        m_nLengthBefore = before;
+        m_nLengthAfter = after;
+    }
 
 private:
     // Horizontal values in layout units from the row's left edge; vertical values are staff pitch numbers
@@ -87,6 +95,8 @@ private:
     int m_nAnchorX = 0;
     unsigned m_nFlags = 0;
     CClefChunk* m_pClef = nullptr; // not owned
+    int m_nLengthBefore = -1;
+    int m_nLengthAfter = -1;
 };
 
 } // namespace nv

@@ -51,9 +51,18 @@
     X(IDS_INSERT_MULTIPLE_TIE, 44051)                                                                                  \
     X(IDS_DELETE_TIE, 44052)                                                                                           \
     X(IDS_DELETE_MULTIPLE_TIE, 44053)                                                                                  \
+    X(IDS_DELETE_LEGATO, 44055)                                                                                        \
+    X(IDS_DELETE_ACCELERANDO, 44059)                                                                                   \
+    X(IDS_DELETE_DESCELERANDO, 44061)                                                                                  \
+    X(IDS_DELETE_CRESCENDO, 44063)                                                                                     \
+    X(IDS_DELETE_DECRESCENDO, 44065)                                                                                   \
     X(IDS_CHANGE_TIME_SIGNATURE, 44068)                                                                                \
     X(IDS_CHANGE_KEY_SIGNATURE, 44069)                                                                                 \
     X(IDS_DELETE_CLEF, 44071)                                                                                          \
+    X(IDS_DELETE_OTTAVA_ALTO, 44073)                                                                                   \
+    X(IDS_DELETE_OTTAVA_BASO, 44075)                                                                                   \
+    X(IDS_DELETE_TRILL, 44077)                                                                                         \
+    X(IDS_CHANGE_TRILL_ACCIDENTAL, 44078)                                                                              \
     X(IDS_INSERT_TUPLET, 44081)                                                                                        \
     X(IDS_DELETE_TUPLET, 44082)                                                                                        \
     X(IDS_DELETE_JUMP_SYMBOL, 44084)                                                                                   \
@@ -63,7 +72,11 @@
     X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
     X(IDS_PASTE, 44093)                                                                                                \
     X(IDS_REMOVE_TEMPO_MARK, 44097)                                                                                    \
+    X(IDS_DYNAMICS_PROPERTIES, 44104)                                                                                  \
+    X(IDS_SLUR_PROPERTIES, 44105)                                                                                      \
     X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
+    X(IDS_TRILL_PROPERTIES, 44107)                                                                                     \
+    X(IDS_ACCELERANDO_PROPERTIES, 44108)                                                                               \
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
     X(IDS_TEMPO_PROPERTIES, 44111)                                                                                     \
     X(IDS_CREATE_STAFF, 44112)                                                                                         \

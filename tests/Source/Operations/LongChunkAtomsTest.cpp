@@ -331,7 +331,11 @@ TEST(LongChunkAtomsTest, AtomsWhoseTargetsAreGoneOrThatDoNotFitChangeNothing) {
         {"property of a symbol that is gone", [&] { return new COpLongChunkProperty(symbolGone, lcpKindValue, 0, 1); }},
         {"text of a symbol that is gone",
          [&] { return new COpLongChunkUncommonName(symbolGone, CString(), CString("x")); }},
-        {"voice of a symbol that is gone", [&] { return new COpLongChunkVoice(symbolGone, -1, 1); }},
+        {"voice of a symbol that is gone",
+         [&] {
+             return new COpLongChunkVoice(symbolGone, -1, 1, COpLongChunkVoice::kUnknownPos,
+                                          COpLongChunkVoice::kUnknownPos);
+         }},
         {"anchor for a symbol that is gone",
          [&] { return new COpLongChunkEndCreate(newAnchorOfGone.data(), kSlurEndTag, 0); }},
         {"anchor under an id the measure holds",

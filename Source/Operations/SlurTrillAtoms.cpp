@@ -1,0 +1,122 @@
+#include "Source/Operations/SlurTrillAtoms.h"
+
+#include "Source/Operations/AtomPath.h"
+#include "Source/Score/SlurChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/TrillChunk.h"
+
+namespace nv {
+
+namespace {
+
+using atompath::CopyPath;
+
+void SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers) {
+    atom.SetStaff(data->GetStaff(), ids, pointers);
+    atom.SetID(CScoreAtomOperation::plChunk, data->GetID());
+    atom.SetDepth(0);
+}
+
+// The symbol of that kind on the resolved staff; null when the path or the id finds nothing of the kind.
+template <class Kind> Kind* ResolveSymbol(CScoreAtomOperation& atom) {
+    if (atom.GetID(CScoreAtomOperation::plPart) == 0 || atom.GetID(CScoreAtomOperation::plStaff) == 0 ||
+        !atom.ResolvePath())
+        return nullptr;
+    return dynamic_cast<Kind*>(atom.GetStaff()->FindLongChunkByID(atom.GetID(CScoreAtomOperation::plChunk)));
+}
+
+} // namespace
+
+// --- COpSlurExtendDurationValue ---
+
+COpSlurExtendDurationValue::COpSlurExtendDurationValue(CSlurChunkData* slur, int value, bool on)
+    : m_nOldValue(slur->GetExtendDurationValue()), m_bOldOn(!slur->IsExtendDurationOff()), m_nNewValue(value),
+      m_bNewOn(on) {
+    SetSymbolPath(*this, slur, m_IDs, m_Pointers);
+}
+
+COpSlurExtendDurationValue::COpSlurExtendDurationValue(const unsigned* ids, int oldValue, bool oldOn, int newValue,
+                                                       bool newOn)
+    : m_nOldValue(oldValue), m_bOldOn(oldOn), m_nNewValue(newValue), m_bNewOn(newOn) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpSlurExtendDurationValue::Execute() {
+    CSlurChunkData* slur = ResolveSymbol<CSlurChunkData>(*this);
+    if (!slur)
+        return false;
+    DoIt(slur, m_nNewValue, m_bNewOn);
+    return true;
+}
+
+COperation* COpSlurExtendDurationValue::CreateInverted() {
+    return MakeInverse<COpSlurExtendDurationValue>(m_IDs, m_nNewValue, m_bNewOn, m_nOldValue, m_bOldOn);
+}
+
+void COpSlurExtendDurationValue::DoIt(CSlurChunkData* slur, int value, bool on) {
+    if (slur)
+        slur->SetExtendDurationValue(value, on);
+}
+
+// --- COpTrillChangeValue ---
+
+COpTrillChangeValue::COpTrillChangeValue(CTrillChunkData* trill, int value)
+    : m_nOldValue(trill->GetStoredValue()), m_nNewValue(value) {
+    SetSymbolPath(*this, trill, m_IDs, m_Pointers);
+}
+
+COpTrillChangeValue::COpTrillChangeValue(const unsigned* ids, int oldValue, int newValue)
+    : m_nOldValue(oldValue), m_nNewValue(newValue) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpTrillChangeValue::Execute() {
+    CTrillChunkData* trill = ResolveSymbol<CTrillChunkData>(*this);
+    if (!trill)
+        return false;
+    DoIt(trill, m_nNewValue);
+    return true;
+}
+
+COperation* COpTrillChangeValue::CreateInverted() {
+    return MakeInverse<COpTrillChangeValue>(m_IDs, m_nNewValue, m_nOldValue);
+}
+
+void COpTrillChangeValue::DoIt(CTrillChunkData* trill, int value) {
+    if (trill)
+        trill->SetValue(value);
+}
+
+// --- COpTrillChangeAccdt ---
+
+COpTrillChangeAccdt::COpTrillChangeAccdt(CTrillChunkData* trill, unsigned char accidental)
+    : m_nOldAccidental(trill->GetAccidental()), m_nNewAccidental(accidental) {
+    SetSymbolPath(*this, trill, m_IDs, m_Pointers);
+}
+
+COpTrillChangeAccdt::COpTrillChangeAccdt(const unsigned* ids, unsigned char oldAccidental, unsigned char newAccidental)
+    : m_nOldAccidental(oldAccidental), m_nNewAccidental(newAccidental) {
+    CopyPath(ids, m_IDs);
+    SetDepth(0);
+}
+
+bool COpTrillChangeAccdt::Execute() {
+    CTrillChunkData* trill = ResolveSymbol<CTrillChunkData>(*this);
+    if (!trill)
+        return false;
+    DoIt(trill, m_nNewAccidental);
+    return true;
+}
+
+COperation* COpTrillChangeAccdt::CreateInverted() {
+    return MakeInverse<COpTrillChangeAccdt>(m_IDs, m_nNewAccidental, m_nOldAccidental);
+}
+
+void COpTrillChangeAccdt::DoIt(CTrillChunkData* trill, unsigned char accidental) {
+    if (trill)
+        trill->SetAccidentalDirect(accidental);
+}
+
+} // namespace nv

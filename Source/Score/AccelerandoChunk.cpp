@@ -1,0 +1,359 @@
+#include "Source/Score/AccelerandoChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/DynamicSpanAtoms.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SpanWalk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+// Drawing flags under which the dashed extension shows: nudge mode and hidden-symbols mode.
+constexpr unsigned kAccelShowExtension = 0x1000 | 0x2000;
+
+int AccelClamp(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// A value from the hidden application settings; the usual default when the settings answer nothing usable.
+int AccelSetting(unsigned id, int fallback) {
+    IPropertiesOwner* owner = CGProperties::getInstance();
+    const int value = owner ? owner->GetHiddenPropertyValue_int(id) : 0;
+    return value > 0 ? value : fallback;
+}
+
+LongChunkSubType AccelKnownSubType(LongChunkSubType subType) {
+    return subType == lcsDeceleration || subType == lcsRitenuto ? subType : lcsAccelerando;
+}
+
+} // namespace
+
+// --- CTempoChunkData ---
+
+CTempoChunkData::~CTempoChunkData() {
+    DeassociateAllVEs();
+}
+
+void CTempoChunkData::Load(CENFLoader& loader) {
+    CLongChunkData::Load(loader);
+    const uint32_t base = ReadNumber(loader, 4);
+    if (!loader.HasError())
+        m_nBasePosition = static_cast<int>(base);
+}
+
+void CTempoChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CLongChunkData::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(m_nBasePosition), 4);
+}
+
+void CTempoChunkData::HighlightAssociated(bool on) {
+    for (CVerticalEventChunk* ve : m_Events) {
+        if (on)
+            ve->Highlight();
+        else
+            ve->Unhighlight();
+    }
+}
+
+void CTempoChunkData::AssociateVE(CVerticalEventChunk* ve) {
+    if (!ve)
+        return;
+    if (std::find(m_Events.begin(), m_Events.end(), ve) == m_Events.end())
+        m_Events.push_back(ve);
+    const std::vector<CTempoChunkData*>& spans = ve->GetTempoSymbols();
+    if (std::find(spans.begin(), spans.end(), this) == spans.end())
+        ve->AssociateTempoSymbol(this);
+}
+
+void CTempoChunkData::DeassociateVE(CVerticalEventChunk* ve) {
+    const auto it = std::find(m_Events.begin(), m_Events.end(), ve);
+    if (it == m_Events.end())
+        return;
+    m_Events.erase(it);
+    ve->DeassociateTempoSymbol(this);
+}
+
+void CTempoChunkData::DeassociateAllVEs() {
+    const std::vector<CVerticalEventChunk*> events = m_Events;
+    for (CVerticalEventChunk* ve : events)
+        ve->DeassociateTempoSymbol(this);
+    m_Events.clear();
+}
+
+void CTempoChunkData::ForgetVE(CVerticalEventChunk* ve) {
+    m_Events.erase(std::remove(m_Events.begin(), m_Events.end(), ve), m_Events.end());
+}
+
+void CTempoChunkData::ReassociateVEs() {
+    DeassociateAllVEs();
+    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(),
+                                   [this](CVerticalEventChunk* ve) { ve->AssociateTempoSymbol(this); });
+}
+
+// --- CVerticalEventChunk's tempo links ---
+
+void CVerticalEventChunk::AssociateTempoSymbol(CTempoChunkData* span) {
+    if (!span)
+        return;
+    if (std::find(m_TempoSymbols.begin(), m_TempoSymbols.end(), span) == m_TempoSymbols.end())
+        m_TempoSymbols.push_back(span);
+    span->AssociateVE(this);
+}
+
+void CVerticalEventChunk::DeassociateTempoSymbol(CTempoChunkData* span) {
+    const auto it = std::find(m_TempoSymbols.begin(), m_TempoSymbols.end(), span);
+    if (it == m_TempoSymbols.end())
+        return;
+    m_TempoSymbols.erase(it);
+    span->DeassociateVE(this);
+}
+
+// --- CAccelerandoChunkData ---
+
+CAccelerandoChunkData::CAccelerandoChunkData(unsigned id, LongChunkSubType subType)
+    : CTempoChunkData(id, kTag), m_eSubType(AccelKnownSubType(subType)) {
+    if (m_eSubType == lcsDeceleration)
+        SetValuesDirect(AccelSetting(1049, 100), AccelSetting(1050, 35));
+    else if (m_eSubType == lcsRitenuto)
+        SetValuesDirect(AccelSetting(1051, 100), AccelSetting(1052, 50));
+    else if (subType == lcsAccelerando)
+        SetValuesDirect(AccelSetting(1047, 100), AccelSetting(1048, 150));
+}
+
+CAccelerandoChunkData::~CAccelerandoChunkData() {
+    DeassociateAllVEs();
+}
+
+CAccelerandoChunkData* CAccelerandoChunkData::Create(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2, int pos2,
+                                                     LongChunkSubType subType) {
+    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
+    if (!staff || !m2 || !op)
+        return nullptr;
+    CScoreIdGenerator* generator = staff->GetIDGen();
+    const bool recording = CScoreOperator::IsRecording(op);
+    auto newID = [&](bool forAnchor) -> unsigned {
+        if (!forAnchor || recording || !generator)
+            return op->GetNewID();
+        return generator->GetNewID();
+    };
+    const unsigned id = newID(false);
+    if (id == 0)
+        return nullptr;
+    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, subType);
+    auto* span = dynamic_cast<CAccelerandoChunkData*>(staff->FindLongChunkByID(id));
+    if (!span)
+        return nullptr;
+    RecordOrApply<COpLongChunkEndCreate>(op, span, m1, kLeftTag, newID(true), pos1);
+    RecordOrApply<COpLongChunkEndCreate>(op, span, m2, kRightTag, newID(true), pos2);
+    return span;
+}
+
+void CAccelerandoChunkData::Load(CENFLoader& loader) {
+    CTempoChunkData::Load(loader);
+    const uint32_t subType = ReadNumber(loader, 2);
+    const uint32_t begin = ReadNumber(loader, 2);
+    const uint32_t end = ReadNumber(loader, 2);
+    if (loader.HasError())
+        return;
+    m_eSubType = static_cast<LongChunkSubType>(subType);
+    SetValuesDirect(static_cast<int>(begin), static_cast<int>(end));
+    if (loader.GetVersion() < kNameVersion)
+        return;
+    const CString name = loader.GetStringMFC(CEncodingConversion::UTF8);
+    if (!loader.HasError())
+        m_strName = name;
+}
+
+void CAccelerandoChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CTempoChunkData::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(m_eSubType) & 0xFFFF, 2);
+    WriteNumber(saver, static_cast<uint32_t>(GetBeginValue()) & 0xFFFF, 2);
+    WriteNumber(saver, static_cast<uint32_t>(GetEndValue()) & 0xFFFF, 2);
+    saver.AddStringMFC(m_strName, CEncodingConversion::UTF8);
+}
+
+void CAccelerandoChunkData::CheckMeasures() {
+    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
+                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
+    ReassociateVEs();
+    RecalculateSelf();
+}
+
+void CAccelerandoChunkData::RecalculateSelf() {
+    if (!GetLeftEnd() || !GetRightEnd())
+        return;
+    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
+}
+
+void CAccelerandoChunkData::SetEnd(CLongChunkEnd* end) {
+    AttachEnd(end);
+}
+
+bool CAccelerandoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
+    const bool recording = CScoreOperator::IsRecording(op);
+    if (op)
+        op->BeginOperation(m_eSubType == lcsAccelerando ? IDS_DELETE_ACCELERANDO : IDS_DELETE_DESCELERANDO);
+    if (recording) {
+        // Undoing makes a new span with its constructor's values; these atoms, undone, give back the present.
+        op->ExecuteAtom(new COpAccelBeginEndValues(this, GetBeginValue(), GetEndValue()));
+        SetBasePitchExOp(op, GetBasePitchEx());
+        SetHidden(op, false);
+        SetUncommonName(op, CString(""));
+    }
+    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
+        if (!end)
+            continue;
+        if (recording && end->GetParentMeasure())
+            op->ExecuteAtom(new COpLongChunkEndDel(end));
+        else
+            COpLongChunkEndDel::DoIt(end);
+    }
+    RecordOrApply<COpLongChunkDel>(op, this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
+int CAccelerandoChunkData::GetEndOffset(int lineDistance) const {
+    return lineDistance * 9 / 8;
+}
+
+void CAccelerandoChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
+    auto* source = dynamic_cast<CAccelerandoChunkData*>(other);
+    if (!source || source == this)
+        return;
+    SetBasePitchExOp(op, source->GetBasePitchEx());
+    RecordOrApply<COpAccelBeginEndValues>(op, this, source->GetBeginValue(), source->GetEndValue());
+    SetUncommonName(op, source->GetUncommonName());
+}
+
+void CAccelerandoChunkData::ChangeBeginEndValues(CScoreOperator* op, int begin, int end) {
+    if (op)
+        op->BeginOperation(IDS_ACCELERANDO_PROPERTIES);
+    RecordOrApply<COpAccelBeginEndValues>(op, this, begin, end);
+    if (op)
+        op->FinishOperation();
+}
+
+bool CAccelerandoChunkData::IsFirst(const CLongChunk* piece) const {
+    return piece && GetFirstMeasureAssociation() == piece;
+}
+
+bool CAccelerandoChunkData::IsLast(const CLongChunk* piece) const {
+    return piece && GetLastMeasureAssociation() == piece;
+}
+
+CLongChunk* CAccelerandoChunkData::CreatePiece(unsigned id) {
+    return new CAccelerandoChunk(id, this);
+}
+
+// --- CAccelerandoChunk ---
+
+CAccelerandoChunkData* CAccelerandoChunk::GetAccelerandoData() const {
+    return static_cast<CAccelerandoChunkData*>(GetLongChunkData());
+}
+
+bool CAccelerandoChunk::IsSelected() const {
+    const CAccelerandoChunkData* span = GetAccelerandoData();
+    return span ? span->IsSelected() : CLongChunk::IsSelected();
+}
+
+void CAccelerandoChunk::Select() {
+    if (CAccelerandoChunkData* span = GetAccelerandoData())
+        span->Select();
+}
+
+void CAccelerandoChunk::Unselect() {
+    if (CAccelerandoChunkData* span = GetAccelerandoData())
+        span->Unselect();
+}
+
+bool CAccelerandoChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    CAccelerandoChunkData* span = GetAccelerandoData();
+    return span ? span->Remove(op, rect) : false;
+}
+
+bool CAccelerandoChunk::IsFirst() const {
+    const CAccelerandoChunkData* span = GetAccelerandoData();
+    return span && span->IsFirst(this);
+}
+
+bool CAccelerandoChunk::IsLast() const {
+    const CAccelerandoChunkData* span = GetAccelerandoData();
+    return span && span->IsLast(this);
+}
+
+int CAccelerandoChunk::GetMainCommand(CStaffRect*) {
+    const CAccelerandoChunkData* span = GetAccelerandoData();
+    const LongChunkSubType subType = span ? span->GetLongChunkSubType() : lcsAccelerando;
+    if (subType == lcsDeceleration)
+        return CAccelerandoChunkData::kDecelerationCommand;
+    return subType == lcsRitenuto ? CAccelerandoChunkData::kRitenutoCommand
+                                  : CAccelerandoChunkData::kAccelerandoCommand;
+}
+
+bool CAccelerandoChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if ((flags & kDeleteMode) &&
+        (command == 0 || command == CAccelerandoChunkData::kAccelerandoCommand ||
+         command == CAccelerandoChunkData::kDecelerationCommand || command == CAccelerandoChunkData::kRitenutoCommand))
+        return true;
+    if (flags & (kSelectMode | kArrowMode))
+        return true;
+    return (flags & kInsertMode) && (flags & kHiddenSymbolsMode) && command == 0;
+}
+
+void CAccelerandoChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    const CAccelerandoChunkData* span = GetAccelerandoData();
+    if (!dc || !rect || !span)
+        return;
+    const unsigned colour = span->IsSelected() ? flags | CScoreDC::kDrawSelected : flags;
+    const CRect& r = rect->GetRect();
+    const bool extension = (flags & kAccelShowExtension) != 0;
+    const int start = AccelClamp(static_cast<long long>(r.left) - GetPrevLength());
+    const int end = AccelClamp(static_cast<long long>(r.right) + GetNextLengthWithOffset(rect->GetLineDistance()));
+    dc->SetDefaultColor(colour, -1, 0);
+    if (span->HasUncommonName())
+        dc->DrawAccelerandoUncommon(r.left, span->GetBasePitchEx(), span->GetUncommonName(), colour, extension, start,
+                                    r.left, r.right, end);
+    else
+        dc->DrawAccelerando(r.left, span->GetBasePitchEx(), span->GetLongChunkSubType(), colour, extension, start,
+                            r.left, r.right, end);
+    dc->RestoreColor(1);
+}
+
+void CAccelerandoChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int lineDistance,
+                                                 std::list<int>& indexes, int) {
+    const CAccelerandoChunkData* span = GetAccelerandoData();
+    if (!pool || !span)
+        return;
+    const long long begin = static_cast<long long>(xOffset) + GetBeginX();
+    const long long end = static_cast<long long>(xOffset) + GetEndX() + GetEndOffset(lineDistance);
+    const long long base = span->GetBasePitchEx();
+    const int index = pool->Take();
+    if (CStaffRect* r = pool->GetAt(index)) {
+        r->Set(this, AccelClamp(begin), AccelClamp(base - 256), AccelClamp(end), AccelClamp(base + 512),
+               AccelClamp(begin));
+        indexes.push_back(index);
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,90 @@
+#include "Source/Score/SpanWalk.h"
+
+#include "Source/Score/LongChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/SlurChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TrillChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace nv::spanwalk {
+
+namespace {
+
+int BarIndex(const CMeasure* measure) {
+    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
+    return bar ? bar->GetIndex() : -1;
+}
+
+} // namespace
+
+void ForEachVerticalEvent(const CLongChunkEnd* left, const CLongChunkEnd* right,
+                          const std::function<void(CVerticalEventChunk*)>& visit) {
+    CMeasure* measure = left ? left->GetParentMeasure() : nullptr;
+    const CMeasure* last = right ? right->GetParentMeasure() : nullptr;
+    if (!measure || !last || BarIndex(last) < BarIndex(measure))
+        return;
+    const int lastBar = BarIndex(last);
+    CMeasureChunk* chunk = measure->GetNextChunk(left);
+    for (;;) {
+        while (!chunk) {
+            if (measure == last || BarIndex(measure) >= lastBar)
+                return;
+            measure = measure->GetNextMeasure();
+            if (!measure)
+                return;
+            chunk = measure->GetFirstChunk();
+        }
+        if (chunk == right)
+            return;
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            visit(static_cast<CVerticalEventChunk*>(chunk));
+        chunk = measure->GetNextChunk(chunk);
+    }
+}
+
+int AnchorX(const CLongChunkEnd* end) {
+    const CMeasure* measure = end ? end->GetParentMeasure() : nullptr;
+    if (!measure)
+        return 0;
+    const double x = measure->GetCurrentBeginZoneWidth() +
+                     static_cast<double>(end->GetLogicalPos()) / 32768.0 * measure->GetCurrentInsideWidth();
+    return static_cast<int>(std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+void FollowFirstStemVoice(CScoreOperator* op, CStemChunk* stem) {
+    if (!stem)
+        return;
+    const int voice = stem->GetVoice();
+    auto follow = [&](CLongChunkData* span) {
+        if (span->GetVoice() != -1 && span->GetVoice() != voice)
+            span->ChangeVoice(op, voice);
+    };
+    // Over copies: a voice change gathers the members again, which edits the stem's lists.
+    const std::vector<CSlurChunkData*> slurs = stem->GetSlurs();
+    for (CSlurChunkData* slur : slurs)
+        if (slur->GetFirstStem() == stem)
+            follow(slur);
+    std::vector<CTrillChunkData*> trills;
+    for (int i = 0; i < stem->GetNumTrills(); ++i)
+        trills.push_back(stem->GetTrill(i));
+    for (CTrillChunkData* trill : trills)
+        if (trill->IsFirst(stem))
+            follow(trill);
+}
+
+void RemoveSlursOf(CScoreOperator* op, CStemChunk* stem) {
+    if (!stem)
+        return;
+    // The first slur goes as many times as the stem had slurs; a removal that fails can't loop.
+    const size_t count = stem->GetSlurs().size();
+    for (size_t i = 0; i < count && !stem->GetSlurs().empty(); ++i)
+        stem->GetSlurs().front()->Remove(op, nullptr);
+}
+
+} // namespace nv::spanwalk

@@ -1,0 +1,385 @@
+#include "Source/Score/TrillChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SlurTrillAtoms.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SpanWalk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace nv {
+
+namespace {
+
+// The trill palette's commands (sign alone, with a flat, with a sharp) that a trill piece also answers.
+constexpr int kTrillCommands[] = {16416, 16418, 16420};
+
+int InitialValue() {
+    IPropertiesOwner* owner = CGProperties::getInstance();
+    const int value = owner ? owner->GetHiddenPropertyValue_int(CTrillChunkData::kValueSetting) : -1;
+    // A setting that does not exist reads as -1.
+    return value >= 0 ? value : CTrillChunkData::kDefaultValue;
+}
+
+bool IsTrillCommand(int command) {
+    return std::find(std::begin(kTrillCommands), std::end(kTrillCommands), command) != std::end(kTrillCommands);
+}
+
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+// --- CTrillChunkData ---
+
+CTrillChunkData::CTrillChunkData(unsigned id) : CLongChunkData(id, kTag), m_nValue(InitialValue()) {}
+
+CTrillChunkData::~CTrillChunkData() {
+    DeassociateAllStems();
+}
+
+CTrillChunkData* CTrillChunkData::Create(CScoreOperator* op, CMeasure* leftMeasure, int leftPos, CMeasure* rightMeasure,
+                                         int rightPos) {
+    CStaff* staff = leftMeasure ? leftMeasure->GetStaff() : nullptr;
+    if (!staff || !rightMeasure || !op)
+        return nullptr;
+    CScoreIdGenerator* generator = staff->GetIDGen();
+    const bool recording = CScoreOperator::IsRecording(op);
+    auto newID = [&](bool forAnchor) -> unsigned {
+        if (!forAnchor || recording || !generator)
+            return op->GetNewID();
+        return generator->GetNewID();
+    };
+    const unsigned id = newID(false);
+    if (id == 0)
+        return nullptr;
+    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, lcsNone);
+    auto* trill = dynamic_cast<CTrillChunkData*>(staff->FindLongChunkByID(id));
+    if (!trill)
+        return nullptr;
+    RecordOrApply<COpLongChunkEndCreate>(op, trill, leftMeasure, kLeftTag, newID(true), leftPos);
+    RecordOrApply<COpLongChunkEndCreate>(op, trill, rightMeasure, kRightTag, newID(true), rightPos);
+    return trill;
+}
+
+void CTrillChunkData::Load(CENFLoader& loader) {
+    CLongChunkData::Load(loader);
+    const unsigned short version = loader.GetVersion();
+    int voice = 0;
+    if (version >= kVoiceVersion)
+        voice = ReadVoice(loader);
+    const int value = static_cast<int>(ReadNumber(loader, 2));
+    int accidental = 0;
+    if (version >= kAccidentalVersion)
+        accidental = static_cast<int>(ReadNumber(loader, 1));
+    int position = kDefaultBasePosition;
+    if (version >= kVoiceVersion)
+        position = static_cast<int>(ReadNumber(loader, 4));
+    if (loader.HasError())
+        return;
+    m_nVoice = voice;
+    m_nValue = value;
+    m_nAccidental = static_cast<unsigned char>(accidental);
+    m_nBasePosition = position;
+}
+
+void CTrillChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CLongChunkData::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int8_t>(m_nVoice))), 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nValue & 0xFFFF), 2);
+    WriteNumber(saver, m_nAccidental, 1);
+    WriteNumber(saver, static_cast<uint32_t>(m_nBasePosition), 4);
+}
+
+void CTrillChunkData::CheckMeasures() {
+    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
+                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
+    ReassociateStems();
+    RecalculateSelf();
+}
+
+void CTrillChunkData::RecalculateSelf() {
+    if (!GetLeftEnd() || !GetRightEnd())
+        return;
+    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
+}
+
+void CTrillChunkData::SetEnd(CLongChunkEnd* end) {
+    AttachEnd(end);
+}
+
+bool CTrillChunkData::Remove(CScoreOperator* op, CStaffRect*) {
+    const bool recording = CScoreOperator::IsRecording(op);
+    if (op)
+        op->BeginOperation(IDS_DELETE_TRILL);
+    if (recording) {
+        // The settings a new trill does not have go back to its defaults first, so that undoing the deletion
+        // (which makes a new trill) gives them back.
+        ChangeAccidental(op, 0);
+        ChangeVoice(op, -1);
+        SetHidden(op, false);
+        SetBasePitchExOp(op, kDefaultBasePosition);
+    }
+    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
+        if (!end)
+            continue;
+        if (recording && end->GetParentMeasure())
+            op->ExecuteAtom(new COpLongChunkEndDel(end));
+        else
+            COpLongChunkEndDel::DoIt(end);
+    }
+    RecordOrApply<COpTrillChangeValue>(op, this, m_nValue);
+    RecordOrApply<COpLongChunkDel>(op, this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
+void CTrillChunkData::SetVoiceDirect(int voice) {
+    m_nVoice = VoiceFromRecord(voice);
+}
+
+int CTrillChunkData::GetEndOffset(int lineDistance) const {
+    return lineDistance * 9 / 8;
+}
+
+void CTrillChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
+    const auto* source = dynamic_cast<const CTrillChunkData*>(other);
+    if (!source)
+        return;
+    ChangeVoice(op, source->GetVoice());
+    RecordOrApply<COpTrillChangeValue>(op, this, source->GetValue());
+}
+
+void CTrillChunkData::HighlightAssociated(bool on) {
+    for (CStemChunk* stem : m_Stems) {
+        if (on)
+            stem->Highlight();
+        else
+            stem->Unhighlight();
+    }
+}
+
+void CTrillChunkData::ChangeValue(CScoreOperator* op, int value) {
+    if (op)
+        op->BeginOperation(IDS_TRILL_PROPERTIES);
+    RecordOrApply<COpTrillChangeValue>(op, this, value);
+    if (op)
+        op->FinishOperation();
+}
+
+void CTrillChunkData::ChangeAccidental(CScoreOperator* op, unsigned char accidental) {
+    if (op)
+        op->BeginOperation(IDS_CHANGE_TRILL_ACCIDENTAL);
+    RecordOrApply<COpTrillChangeAccdt>(op, this, accidental);
+    if (op)
+        op->FinishOperation();
+}
+
+void CTrillChunkData::AssociateStem(CStemChunk* stem) {
+    if (!stem)
+        return;
+    if (std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
+        m_Stems.push_back(stem);
+    for (int i = 0; i < stem->GetNumTrills(); ++i)
+        if (stem->GetTrill(i) == this)
+            return;
+    stem->AssociateTrill(this);
+}
+
+void CTrillChunkData::DeassociateStem(CStemChunk* stem) {
+    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
+    if (it == m_Stems.end())
+        return;
+    m_Stems.erase(it);
+    stem->DeassociateTrill(this);
+}
+
+void CTrillChunkData::DeassociateAllStems() {
+    const std::vector<CStemChunk*> stems = m_Stems;
+    for (CStemChunk* stem : stems)
+        stem->DeassociateTrill(this);
+    m_Stems.clear();
+}
+
+void CTrillChunkData::ForgetStem(CStemChunk* stem) {
+    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+}
+
+void CTrillChunkData::ReassociateStems() {
+    DeassociateAllStems();
+    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
+        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
+            // Plain stems only: rests and tablature stems never belong to it.
+            auto* stem = dynamic_cast<CStemChunk*>(ve->GetStem(slot));
+            if (stem && stem->GetTag() == CStemChunk::kTag)
+                stem->AssociateTrill(this);
+        });
+    });
+}
+
+bool CTrillChunkData::IsFirst(const CStemChunk* stem) const {
+    return stem && !m_Stems.empty() && m_Stems.front() == stem;
+}
+
+bool CTrillChunkData::IsLast(const CStemChunk* stem) const {
+    return stem && !m_Stems.empty() && m_Stems.back() == stem;
+}
+
+bool CTrillChunkData::IsFirst(const CVerticalEventChunk* ve) const {
+    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+}
+
+bool CTrillChunkData::IsLast(const CVerticalEventChunk* ve) const {
+    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+}
+
+bool CTrillChunkData::IsFirst(const CLongChunk* piece) const {
+    return piece && GetFirstMeasureAssociation() == piece;
+}
+
+bool CTrillChunkData::IsLast(const CLongChunk* piece) const {
+    return piece && GetLastMeasureAssociation() == piece;
+}
+
+void CTrillChunkData::PostRecog_SetupPosition() {
+    CLongChunkEnd* left = GetLeftEnd();
+    CMeasure* measure = left ? left->GetParentMeasure() : nullptr;
+    if (!measure)
+        return;
+    const CVerticalEventChunk* ve = measure->FindClosestVerticalEvent(left->GetLogicalPos(), 0);
+    if (!ve)
+        return;
+    const long long distance = std::llabs(static_cast<long long>(ve->GetLogicalPos()) - left->GetLogicalPos());
+    if (distance > measure->GetNoteheadWidthInLogicalUnits_Current())
+        return;
+    left->SetLogicalPos(ve->GetLogicalPos() - 1);
+    CLongChunkEnd* right = GetRightEnd();
+    if (right && right->GetParentMeasure() == measure)
+        right->SetLogicalPos(ve->GetLogicalPos() + 1);
+    measure->SortChunks();
+}
+
+CLongChunk* CTrillChunkData::CreatePiece(unsigned id) {
+    return new CTrillChunk(id, this);
+}
+
+// --- CStemChunk's trill links ---
+
+void CStemChunk::AssociateTrill(CTrillChunkData* trill) {
+    if (!trill)
+        return;
+    if (std::find(m_Trills.begin(), m_Trills.end(), trill) == m_Trills.end())
+        m_Trills.push_back(trill);
+    trill->AssociateStem(this);
+}
+
+void CStemChunk::DeassociateTrill(CTrillChunkData* trill) {
+    const auto it = std::find(m_Trills.begin(), m_Trills.end(), trill);
+    if (it == m_Trills.end())
+        return;
+    m_Trills.erase(it);
+    trill->DeassociateStem(this);
+}
+
+CTrillChunkData* CStemChunk::GetTrill(int n) const {
+    return n >= 0 && n < static_cast<int>(m_Trills.size()) ? m_Trills[static_cast<size_t>(n)] : nullptr;
+}
+
+// --- CTrillChunk ---
+
+CTrillChunkData* CTrillChunk::GetTrillData() const {
+    return static_cast<CTrillChunkData*>(GetLongChunkData());
+}
+
+int CTrillChunk::GetVoice() const {
+    const CTrillChunkData* trill = GetTrillData();
+    return trill ? trill->GetVoice() : -1;
+}
+
+bool CTrillChunk::IsSelected() const {
+    const CTrillChunkData* trill = GetTrillData();
+    return trill ? trill->IsSelected() : CLongChunk::IsSelected();
+}
+
+void CTrillChunk::Select() {
+    if (CTrillChunkData* trill = GetTrillData())
+        trill->Select();
+}
+
+void CTrillChunk::Unselect() {
+    if (CTrillChunkData* trill = GetTrillData())
+        trill->Unselect();
+}
+
+bool CTrillChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    CTrillChunkData* trill = GetTrillData();
+    return trill ? trill->Remove(op, rect) : false;
+}
+
+void CTrillChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental) {
+    if (CTrillChunkData* trill = GetTrillData())
+        trill->ChangeAccidental(op, accidental);
+}
+
+bool CTrillChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if ((flags & kInsertMode) && IsTrillCommand(command))
+        return true;
+    if ((flags & kDeleteMode) && (command == 0 || IsTrillCommand(command) || command == CTrillChunkData::kCommand))
+        return true;
+    if (flags & (kSelectMode | kStemSelectMode | kArrowMode))
+        return true;
+    return (flags & kInsertMode) && (flags & kHiddenSymbolsMode) && command == 0;
+}
+
+void CTrillChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    const CTrillChunkData* trill = GetTrillData();
+    if (!dc || !rect || !trill)
+        return;
+    if (trill->IsSelected())
+        flags |= CScoreDC::kDrawSelected;
+    const CRect& r = rect->GetRect();
+    const int lineDistance = rect->GetLineDistance();
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    dc->DrawTrill(IsFirst(), ClampToInt(static_cast<long long>(r.left) - GetPrevLength()), r.left, r.right,
+                  ClampToInt(static_cast<long long>(r.right) + GetNextLengthWithOffset(lineDistance)),
+                  trill->GetBasePitchEx(), trill->GetAccidental());
+    dc->RestoreColor(1);
+}
+
+void CTrillChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int lineDistance,
+                                           std::list<int>& indexes, int) {
+    const CTrillChunkData* trill = GetTrillData();
+    if (!pool || !trill)
+        return;
+    const long long begin = static_cast<long long>(xOffset) + GetBeginX();
+    const long long end = static_cast<long long>(xOffset) + GetEndX() + GetEndOffset(lineDistance);
+    const long long base = trill->GetBasePitchEx();
+    const int index = pool->Take();
+    if (CStaffRect* r = pool->GetAt(index)) {
+        r->Set(this, ClampToInt(begin), ClampToInt(base - 256), ClampToInt(end), ClampToInt(base + 256),
+               ClampToInt(begin));
+        indexes.push_back(index);
+    }
+}
+
+} // namespace nv

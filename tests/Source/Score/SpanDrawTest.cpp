@@ -1,0 +1,197 @@
+// Where slurs, trills and ties draw: pieces of real symbols painted through the score drawing context onto the
+// non-antialiased image of a recording device, one five-line staff of line distance 20 pixels (2000 layout
+// units, 100 layout units to the pixel) whose top line is image row 100. Also the arcs a tie draws when it runs
+// over a line break.
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/SlurChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TieChunk.h"
+#include "Source/Score/TrillChunk.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/RecordingDC.h"
+#include "tests/support/ScoreBuilder.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <vector>
+
+namespace span_draw_test {
+
+using namespace nv;
+
+// Black on a white page.
+class BlackOnWhite : public IPropertiesOwner {
+public:
+    BlackOnWhite() : m_previous(CGProperties::getInstance()) {
+        InitializeProperties(false);
+        for (int i = 0; i < CScoreDC::kColorCount; ++i)
+            CreateItem_dword(CScoreDC::kColorSettings[i], false, 0);
+        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
+        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
+        CGProperties::getInstance() = this;
+    }
+    ~BlackOnWhite() override { CGProperties::getInstance() = m_previous; }
+
+private:
+    IPropertiesOwner* m_previous;
+};
+
+// The inked rows of column x.
+std::vector<int> InkRowsAt(const QImage& image, int x) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != qRgb(255, 255, 255))
+            rows.push_back(y);
+    return rows;
+}
+
+// Whether the image has ink in the box of columns [x1, x2) and rows [y1, y2).
+bool InkIn(const QImage& image, int x1, int x2, int y1, int y2) {
+    for (int y = std::max(0, y1); y < std::min(image.height(), y2); ++y)
+        for (int x = std::max(0, x1); x < std::min(image.width(), x2); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
+
+class SpanCanvas : public ::testing::Test {
+protected:
+    static constexpr int kTop = 100, kD = 20;
+
+    SpanCanvas() : m_dc(&m_styles), m_device(800, 400) {
+        nvtest::EnsureApplication();
+        static const int id = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
+        (void)id;
+        m_dc.SetZoom(1.0);
+        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
+        m_dc.CalculatePage(&m_page, 80000, 40000, 0, 0, 0, 0, 0, 0, false);
+        std::list<CENFOssiaEnds> none;
+        m_dc.CalculateStaff(0, &m_staff, 0, 10000, 2000, 2000, 1, false, false, true, true, false, none, 0x8008,
+                            0x8000);
+        m_dc.FinishCalculations();
+        m_dc.SetCurrentStaff(&m_staff);
+        m_dc.SetDrawX(0);
+        m_dc.BeginPainting(&m_device, false, false);
+        manager = nvtest::BuildMusicScore(doc.m_score, 1, 3);
+        staff = manager->GetStaffRef(0);
+    }
+    ~SpanCanvas() override { m_dc.EndPainting(); }
+
+    CMeasure* Measure(int bar) { return manager->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); }
+    // Image row of a pitchEx on the own staff.
+    static int Y(int pitchEx) { return kTop + (0x8008 - ((pitchEx >> 8) & 0xFFFF)) * kD / 2; }
+    const QImage& Image() const { return m_device.Image(); }
+    CStaffRect* RectFor(CChunk* piece, int left, int right) {
+        CStaffRect* rect = m_rects.GetAt(m_rects.Take());
+        rect->Set(piece, left, 0, right, 0, left);
+        return rect;
+    }
+
+    BlackOnWhite m_colours;
+    CETextStyleMgr m_styles;
+    CScoreDC m_dc;
+    nvtest::CRecordingDC m_device;
+    int m_page = 0, m_staff = 0;
+    CRectManager<CStaffRect> m_rects;
+    nvtest::CAtomTestDocument doc;
+    CSystemManager* manager = nullptr;
+    CStaff* staff = nullptr;
+};
+
+TEST_F(SpanCanvas, ASlurDrawsItsCurveInsideItsPieceOnTheSideItOpensTo) {
+    CScoreOperator op(nullptr, nullptr, doc.m_score.GetIDGen());
+    CSlurChunkData* slur = CSlurChunkData::Create(&op, Measure(0), 10, Measure(0), 30000);
+    ASSERT_NE(slur, nullptr);
+    slur->CheckMeasures();
+    ASSERT_EQ(slur->GetPieces().size(), 1u);
+    CLongChunk* piece = slur->GetPieces().front();
+    slur->SetPointDirect(1, CPoint(10000, 375));
+    slur->SetPointDirect(2, CPoint(10000, 375));
+    CStaffRect* rect = RectFor(piece, 10000, 60000);
+    piece->Draw(&m_dc, rect, 0, false);
+    const int end = Y(CSlurChunkData::kNewEndHeight);
+    // A frown: ink above the ends' height in the middle, nothing outside the piece.
+    const std::vector<int> middle = InkRowsAt(Image(), 350);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_LT(middle.back(), end);
+    EXPECT_TRUE(InkRowsAt(Image(), 50).empty());
+    EXPECT_TRUE(InkRowsAt(Image(), 650).empty());
+
+    m_device.GetPainter()->fillRect(m_device.Image().rect(), Qt::white);
+    slur->SetDirection(nullptr, false);
+    piece->Draw(&m_dc, rect, 0, false);
+    const std::vector<int> smile = InkRowsAt(Image(), 350);
+    ASSERT_FALSE(smile.empty());
+    EXPECT_GT(smile.front(), end) << "a smile hangs below its ends";
+}
+
+TEST_F(SpanCanvas, ATrillDrawsItsSignOnTheFirstPieceAndItsLineOnEvery) {
+    CScoreOperator op(nullptr, nullptr, doc.m_score.GetIDGen());
+    CTrillChunkData* trill = CTrillChunkData::Create(&op, Measure(1), 10, Measure(2), 3000);
+    ASSERT_NE(trill, nullptr);
+    trill->CheckMeasures();
+    ASSERT_EQ(trill->GetPieces().size(), 2u);
+    trill->SetBasePitchExDirect(0x08800A00); // two steps above the top line
+    const int y = Y(trill->GetBasePitchEx());
+    CLongChunk* first = trill->GetPieces().front();
+    CLongChunk* last = trill->GetPieces().back();
+    first->SetLengths(0, 0);
+    first->Draw(&m_dc, RectFor(first, 10000, 70000), 0, false);
+    EXPECT_TRUE(InkIn(Image(), 100, 700, y - 30, y + 30)) << "sign and line at the trill's height";
+    EXPECT_FALSE(InkIn(Image(), 0, 800, y + 60, 400)) << "nothing far below it";
+    EXPECT_FALSE(InkIn(Image(), 0, 95, 0, 400)) << "nothing before the piece";
+
+    // The last piece draws its stretch of the line alone.
+    m_device.GetPainter()->fillRect(m_device.Image().rect(), Qt::white);
+    last->SetLengths(60000, 0);
+    last->Draw(&m_dc, RectFor(last, 0, 20000), 0, false);
+    EXPECT_TRUE(InkIn(Image(), 0, 200, y - 30, y + 30));
+    EXPECT_FALSE(InkIn(Image(), 260, 800, 0, 400)) << "its end offset is the only reach past the piece";
+}
+
+TEST_F(SpanCanvas, ATieOverALineBreakIsOneArcPerRow) {
+    auto* tie = dynamic_cast<CTieChunkData*>(staff->GetFirstLongChunk(CTieChunkData::kTag));
+    ASSERT_NE(tie, nullptr);
+    tie->CheckMeasures();
+    ASSERT_EQ(tie->GetPieces().size(), 2u);
+    auto* first = static_cast<CTieChunk*>(tie->GetPieces().front());
+    auto* second = static_cast<CTieChunk*>(tie->GetPieces().back());
+    // Rectangles without a row: nothing else of the tie lies on the row of either piece, as after a line break.
+    CStaffRect* r1 = RectFor(first, 50000, 70000);
+    CStaffRect* r2 = RectFor(second, 0, 9000);
+    const int d = r1->GetLineDistance();
+    CPoint arc[4];
+    first->CalculateRowArc(arc, r1);
+    EXPECT_EQ(r1->GetLengthBeforeInRow(), 0);
+    EXPECT_EQ(r1->GetLengthAfterInRow(), 0);
+    EXPECT_EQ(arc[0].x, 50000 + static_cast<int>(tie->GetLeftIndent() * d));
+    EXPECT_EQ(arc[3].x, 70000) << "it runs to the end of its row without an indent";
+    EXPECT_EQ(arc[1].x - arc[0].x, 20000 / 3) << "a third of the row's span";
+    second->CalculateRowArc(arc, r2);
+    const int noteSize = d * 9 / 8;
+    EXPECT_EQ(arc[0].x, 0 - (noteSize / 2 - second->GetParentMeasure()->GetCurrentBeginZoneWidth()))
+        << "the continuation starts half a note before the begin zone ends, without indent";
+    EXPECT_EQ(arc[3].x, 9000 - static_cast<int>(tie->GetRightIndent() * d));
+    const int dy = arc[1].y - arc[0].y;
+    EXPECT_EQ(dy, tie->IsDownwards() ? -std::abs(dy) : std::abs(dy)) << "curving the tie's way";
+
+    // Both draw: ink inside each piece's stretch only.
+    first->Draw(&m_dc, r1, 0, false);
+    EXPECT_TRUE(InkIn(Image(), 500, 700, 0, 400));
+    EXPECT_FALSE(InkIn(Image(), 0, 495, 0, 400));
+}
+
+} // namespace span_draw_test
