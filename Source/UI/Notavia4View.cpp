@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -26,6 +27,8 @@
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "Source/UI/ZoomWnd.h"
+
+#include <QCursor>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +62,9 @@ constexpr int kKeyControl = 17;
 constexpr int kKeyCapsLock = 20;
 constexpr int kKeyEscape = 27;
 constexpr int kArrowCursor = 32512;
+// The score's pop-up menu and its title.
+constexpr unsigned kScoreMenu = 22502;
+constexpr unsigned kScoreMenuTitle = 24764;
 
 int AppUnit() {
     IPropertiesOwner* settings = CGProperties::getInstance();
@@ -91,6 +97,9 @@ void CNotavia4View::RegisterActions() {
         kNextPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnNextPage(); }, nullptr);
     pManager->RegisterAction<CNotavia4View>(
         kPrevPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnPrevPage(); }, nullptr);
+    pManager->RegisterAction<CNotavia4View>(
+        kScorePropertiesCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnScoreProperties(); },
+        nullptr);
     pManager->RegisterAction<CNotavia4View>(
         kCancelCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnCancel(); }, nullptr);
 }
@@ -499,6 +508,16 @@ void CNotavia4View::OnLButtonDblClk(unsigned nFlags, CPoint point) {
 
 void CNotavia4View::OnRButtonDown(unsigned nFlags, CPoint point) {
     BeginScoreModify();
+    // The properties arrow, and the insert and delete tools while no palette command is chosen, give the score's
+    // menu instead of a gesture.
+    const CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const unsigned long long mode = palettes->GetMode();
+    const bool noCommand = palettes->GetActiveCommand() == 0;
+    if ((mode & CEMFPalettes::kArrow) || (noCommand && (mode & (CEMFPalettes::kInsert | CEMFPalettes::kDelete)))) {
+        m_ptLastClick = point;
+        ShowScoreProperties(point);
+        return;
+    }
     SetCapture();
     if (IsEditingInputAllowed() && m_pContext)
         m_pContext->RButtonClick(EditingPoint(point), nFlags);
@@ -670,6 +689,36 @@ void CNotavia4View::OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
 void CNotavia4View::OnChar(unsigned nChar, unsigned, unsigned nFlags) {
     if (m_pContext && m_pContext->ProcessChar(nChar, nFlags))
         Invalidate(true);
+}
+
+void CNotavia4View::ShowScoreProperties(const CPoint& point) {
+    // Destroying a menu deletes it once its event is over, so it lives on the heap.
+    auto* menu = new CMenu;
+    if (!menu->LoadMenu(kScoreMenu)) {
+        delete menu;
+        return;
+    }
+    menu->SetContextMenuTitle(LoadText(kScoreMenuTitle, "Score Properties"));
+    CPoint screen = point;
+    if (QWidget* viewport = GetScrollArea() ? GetScrollArea()->viewport() : nullptr) {
+        const QPoint global = viewport->mapToGlobal(QPoint(point.x, point.y));
+        screen = CPoint(global.x(), global.y());
+    }
+    menu->TrackPopupMenu(0, screen.x, screen.y, this, nullptr);
+    menu->DestroyMenu();
+}
+
+void CNotavia4View::OnScoreProperties() {
+    QWidget* viewport = GetScrollArea() ? GetScrollArea()->viewport() : nullptr;
+    if (!viewport)
+        return;
+    const QPoint cursor = viewport->mapFromGlobal(QCursor::pos());
+    CRect client;
+    GetClientRect(&client);
+    // A pointer outside the view opens the menu at the nearest point inside it.
+    const int x = std::clamp(cursor.x(), 0, std::max(0, client.Width() - 1));
+    const int y = std::clamp(cursor.y(), 0, std::max(0, client.Height() - 1));
+    ShowScoreProperties(CPoint(x, y));
 }
 
 void CNotavia4View::OnCancel() {

@@ -37,6 +37,7 @@ public:
     static constexpr unsigned kPrevPageCommand = 32807;
     static constexpr unsigned kHandToolCommand = 33207;
     static constexpr unsigned kCancelCommand = 2;
+    static constexpr unsigned kScorePropertiesCommand = 32821;
 
     CNotavia4View();
     ~CNotavia4View() override;
@@ -111,6 +112,9 @@ public:
     void OnPrevPage();
     // Escape and the cancel command: the properties arrow becomes the tool and no palette command stays checked.
     void OnCancel();
+    // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
+    void ShowScoreProperties(const CPoint& point);
+    void OnScoreProperties();
     void BeginScoreModify();
     void FinishScoreModify(bool);
 

@@ -1,6 +1,7 @@
 // The score view's keyboard and the note preview, driven by real Qt events in a test window with both panes:
 // Escape returns to the properties arrow, Control with the vertical arrows moves the selected notes (one undo
 // step) while the plain arrows scroll, and the grey preview note follows the pointer in note-entry mode.
+#include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
@@ -8,11 +9,16 @@
 #include "Source/Score/Pagging/ShadowNote.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/UI/MenuTables.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/AtomHarness.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +195,54 @@ TEST(ScoreViewInputTest, ThePreviewNoteGoesWhenThePointerLeaves) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w.Viewport(), &leave);
     EXPECT_FALSE(w.Context()->GetShadowNote().IsVisible());
+}
+
+TEST(ScoreViewInputTest, ARightPressOpensTheScoreMenuForTheArrowAndForInsertWithoutACommand) {
+    struct Case {
+        const char* what;
+        unsigned long long tool;
+        unsigned activeCommand; // 0: none
+        bool menu;
+    };
+    const Case cases[] = {
+        {"arrow", CEMFPalettes::kArrow, 0, true},
+        {"insert without a command", CEMFPalettes::kInsert, 0, true},
+        {"insert with a note tool", CEMFPalettes::kInsert, kQuarterNoteTool, false},
+        {"select", CEMFPalettes::kSelect, 0, false},
+    };
+    InstallMenuTables();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScoreViewWindow w(2, 20);
+        CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, c.tool);
+        if (c.activeCommand)
+            CEMFPalettes::GetInstance()->SetCmdState(c.activeCommand, 0xE0);
+        QStringList texts;
+        QObject guard;
+        // The menu runs its own loop: the timer reads and closes it from inside.
+        QTimer::singleShot(0, &guard, [&texts] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            for (QAction* action : popup->actions()) {
+                auto* title = qobject_cast<QWidgetAction*>(action);
+                auto* label = title ? qobject_cast<QLabel*>(title->defaultWidget()) : nullptr;
+                texts << (label ? label->text() : action->text());
+            }
+            popup->close();
+        });
+        QTest::mousePress(w.Viewport(), Qt::RightButton, Qt::NoModifier, ClientOf(w, PointAtPitch(w, 6, 0x88004)));
+        QApplication::processEvents();
+        EXPECT_EQ(!texts.isEmpty(), c.menu);
+        if (c.menu) {
+            EXPECT_EQ(texts.value(0), QString("Score Properties"));
+            EXPECT_TRUE(texts.contains("Go To..."));
+            // No gesture: the mouse is not captured and the context saw no click.
+            EXPECT_EQ(CWnd::GetCapture(), nullptr);
+            EXPECT_EQ(w.Score()->GetStatusText(3), CString());
+        }
+        QTest::mouseRelease(w.Viewport(), Qt::RightButton, Qt::NoModifier, ClientOf(w, PointAtPitch(w, 6, 0x88004)));
+    }
 }
 
 } // namespace score_view_input_test
