@@ -3,9 +3,11 @@
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -25,6 +27,8 @@
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 #include "Source/UI/ZoomWnd.h"
+
+#include <QCursor>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,9 @@ constexpr int kKeyControl = 17;
 constexpr int kKeyCapsLock = 20;
 constexpr int kKeyEscape = 27;
 constexpr int kArrowCursor = 32512;
+// The score's pop-up menu and its title.
+constexpr unsigned kScoreMenu = 22502;
+constexpr unsigned kScoreMenuTitle = 24764;
 
 int AppUnit() {
     IPropertiesOwner* settings = CGProperties::getInstance();
@@ -90,6 +97,11 @@ void CNotavia4View::RegisterActions() {
         kNextPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnNextPage(); }, nullptr);
     pManager->RegisterAction<CNotavia4View>(
         kPrevPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnPrevPage(); }, nullptr);
+    pManager->RegisterAction<CNotavia4View>(
+        kScorePropertiesCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnScoreProperties(); },
+        nullptr);
+    pManager->RegisterAction<CNotavia4View>(
+        kCancelCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnCancel(); }, nullptr);
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {
@@ -238,6 +250,14 @@ void CNotavia4View::OnUpdate(CView*, long long lHint, CObject*) {
 void CNotavia4View::OnDraw(CDC* pDC) {
     if (!pDC || !m_pContext)
         return;
+    // While the paint runs, drawing outside it (highlight, rubber band, note preview) goes to this paint.
+    CDC* const previous = m_pDC;
+    m_pDC = pDC;
+    DrawPane(pDC);
+    m_pDC = previous;
+}
+
+void CNotavia4View::DrawPane(CDC* pDC) {
     CRect visible;
     GetClientRect(&visible);
     visible.OffsetRect(GetScrollPosition());
@@ -260,6 +280,10 @@ void CNotavia4View::OnDraw(CDC* pDC) {
     }
     if (!IsScorePane())
         return;
+    // The last preview was painted over: the paint draws it again at the pointer.
+    m_pContext->GetShadowNote().SetEraseSkip(1);
+    // A pointer that has left the view shows no preview (a negative point hides it).
+    m_pContext->EraseAndDrawShadowNote(m_bPointerInside ? EditingPoint(m_ptLastMouse) : CPoint(-1, -1));
     m_pContext->HilightCurrent();
     m_pContext->CheckLayout();
     m_pContext->ActivateSelectionRect(true);
@@ -442,6 +466,7 @@ void CNotavia4View::OnMouseMove(unsigned nFlags, CPoint point) {
             UpdateAllViews();
         SetupZoomWnd(EditingPoint(point));
     }
+    m_bPointerInside = true;
     CScrView::OnMouseMove(nFlags, point);
     Update();
 }
@@ -483,6 +508,16 @@ void CNotavia4View::OnLButtonDblClk(unsigned nFlags, CPoint point) {
 
 void CNotavia4View::OnRButtonDown(unsigned nFlags, CPoint point) {
     BeginScoreModify();
+    // The properties arrow, and the insert and delete tools while no palette command is chosen, give the score's
+    // menu instead of a gesture.
+    const CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const unsigned long long mode = palettes->GetMode();
+    const bool noCommand = palettes->GetActiveCommand() == 0;
+    if ((mode & CEMFPalettes::kArrow) || (noCommand && (mode & (CEMFPalettes::kInsert | CEMFPalettes::kDelete)))) {
+        m_ptLastClick = point;
+        ShowScoreProperties(point);
+        return;
+    }
     SetCapture();
     if (IsEditingInputAllowed() && m_pContext)
         m_pContext->RButtonClick(EditingPoint(point), nFlags);
@@ -511,6 +546,12 @@ bool CNotavia4View::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
     m_bScrollGuard = true;
     Invalidate(true);
     const bool result = CScrView::OnMouseWheel(nFlags, zDelta, pt);
+    if (m_pContext && GetScrollArea()) {
+        // The wheel reports the pointer on the screen.
+        const QPoint client = GetScrollArea()->viewport()->mapFromGlobal(QPoint(pt.x, pt.y));
+        m_pContext->GetShadowNote().SetEraseSkip(1);
+        m_pContext->EraseAndDrawShadowNote(EditingPoint(CPoint(client.x(), client.y())));
+    }
     if (CNotavia4View* other = GetOtherPane(); other != this)
         other->OnMouseWheel(nFlags, zDelta, pt);
     m_bScrollGuard = false;
@@ -521,6 +562,7 @@ void CNotavia4View::OnMouseLeave() {
     IScoreViewDocument* doc = ScoreDocument();
     if (doc && doc->IsDuringOperation())
         return;
+    m_bPointerInside = false;
     if (m_pContext)
         m_pContext->MouseLeave();
     Invalidate(true);
@@ -558,10 +600,9 @@ void CNotavia4View::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScro
 }
 
 void CNotavia4View::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
-    if (m_bScrollGuard) {
-        CScrView::OnVScroll(nSBCode, nPos, pScrollBar);
+    // The other pane's half of a shared scroll calls back here: this pane scrolls in its own shared run.
+    if (m_bScrollGuard)
         return;
-    }
     ScrollBoth(true, nSBCode, nPos, pScrollBar);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
 }
@@ -579,9 +620,7 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         return;
     }
     if (nChar == static_cast<unsigned>(kKeyEscape)) {
-        if (m_pContext)
-            m_pContext->CancelSelectionRect(false);
-        Invalidate(true);
+        OnCancel();
         return;
     }
     if (m_pContext && m_pContext->GetSelectionRect()) {
@@ -615,11 +654,18 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         break;
     }
     case 38:
-        OnVScroll(SB_LINEUP, 0, GetScrollBarCtrl(1));
+    case 40: {
+        const bool up = nChar == 38;
+        // With Control held the arrows move the selected notes a staff step; otherwise they scroll a line.
+        if (GetKeyState(kKeyControl) < 0 && m_pContext) {
+            m_pContext->MassPitchChange(up ? 1 : -1, 0);
+            Invalidate(true);
+            UpdateAllViews();
+        } else {
+            OnVScroll(up ? SB_LINEUP : SB_LINEDOWN, 0, GetScrollBarCtrl(1));
+        }
         break;
-    case 40:
-        OnVScroll(SB_LINEDOWN, 0, GetScrollBarCtrl(1));
-        break;
+    }
     default:
         break;
     }
@@ -643,6 +689,44 @@ void CNotavia4View::OnKeyUp(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
 void CNotavia4View::OnChar(unsigned nChar, unsigned, unsigned nFlags) {
     if (m_pContext && m_pContext->ProcessChar(nChar, nFlags))
         Invalidate(true);
+}
+
+void CNotavia4View::ShowScoreProperties(const CPoint& point) {
+    // Destroying a menu deletes it once its event is over, so it lives on the heap.
+    auto* menu = new CMenu;
+    if (!menu->LoadMenu(kScoreMenu)) {
+        delete menu;
+        return;
+    }
+    menu->SetContextMenuTitle(LoadText(kScoreMenuTitle, "Score Properties"));
+    CPoint screen = point;
+    if (QWidget* viewport = GetScrollArea() ? GetScrollArea()->viewport() : nullptr) {
+        const QPoint global = viewport->mapToGlobal(QPoint(point.x, point.y));
+        screen = CPoint(global.x(), global.y());
+    }
+    menu->TrackPopupMenu(0, screen.x, screen.y, this, nullptr);
+    menu->DestroyMenu();
+}
+
+void CNotavia4View::OnScoreProperties() {
+    QWidget* viewport = GetScrollArea() ? GetScrollArea()->viewport() : nullptr;
+    if (!viewport)
+        return;
+    const QPoint cursor = viewport->mapFromGlobal(QCursor::pos());
+    CRect client;
+    GetClientRect(&client);
+    // A pointer outside the view opens the menu at the nearest point inside it.
+    const int x = std::clamp(cursor.x(), 0, std::max(0, client.Width() - 1));
+    const int y = std::clamp(cursor.y(), 0, std::max(0, client.Height() - 1));
+    ShowScoreProperties(CPoint(x, y));
+}
+
+void CNotavia4View::OnCancel() {
+    // Back to the properties arrow, with no palette command checked.
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kArrow);
+    palettes->UncheckAll(1);
+    RedrawCursor(false);
 }
 
 void CNotavia4View::OnNextPage() {

@@ -36,6 +36,8 @@ public:
     static constexpr unsigned kNextPageCommand = 32808;
     static constexpr unsigned kPrevPageCommand = 32807;
     static constexpr unsigned kHandToolCommand = 33207;
+    static constexpr unsigned kCancelCommand = 2;
+    static constexpr unsigned kScorePropertiesCommand = 32821;
 
     CNotavia4View();
     ~CNotavia4View() override;
@@ -108,6 +110,11 @@ public:
     void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnNextPage();
     void OnPrevPage();
+    // Escape and the cancel command: the properties arrow becomes the tool and no palette command stays checked.
+    void OnCancel();
+    // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
+    void ShowScoreProperties(const CPoint& point);
+    void OnScoreProperties();
     void BeginScoreModify();
     void FinishScoreModify(bool);
 
@@ -154,6 +161,8 @@ private:
     // Makes the frame's 11-pane bar with the panes' minimum widths unless the frame has one.
     void CreateStatusBar();
     void SetStatusText(int pane, const CString& text);
+    // The paint itself, with pDC recorded as the view's device context.
+    void DrawPane(CDC* pDC);
     void ScrollBoth(bool bVertical, unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar);
 
     bool m_bScrollGuard = false;
@@ -163,6 +172,8 @@ private:
     bool m_bSynchronisedAtStart = false;
     std::unique_ptr<CScoreContext> m_pContext;
     bool m_bSkipNextOverlay = false;
+    // Between a pointer move over the view and the pointer's leaving it: the paint shows the note preview.
+    bool m_bPointerInside = false;
     std::array<CString, kStatusPanes> m_aStatus;
     WeakPtrFactory<CNotavia4View> m_weakFactory{this};
 };

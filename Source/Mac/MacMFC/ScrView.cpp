@@ -342,4 +342,9 @@ void CScrView::Update() {
         pArea->viewport()->update();
 }
 
+void CScrView::Update(const CRect& rect) {
+    if (NVQtScrollArea* pArea = GetScrollArea())
+        pArea->viewport()->update(QRect(rect));
+}
+
 } // namespace nv

@@ -69,6 +69,8 @@ public:
     void OnDraw(CDC*) override {}
     void* SetCursor(void* hCursor) override;
     void Update() override;
+    // The part of the viewport (client coordinates) is painted again.
+    void Update(const CRect& rect) override;
     void SetVisibleScrollBar(int nBar, bool bVisible);
 
     // ---- Geometry read by the derived views and the tests

@@ -17,6 +17,7 @@
 #include "Source/Score/Pagging/PageDrawContext.h"
 #include "Source/Score/Pagging/PointEx.h"
 #include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/ShadowNote.h"
 
 #include <memory>
 #include <vector>
@@ -120,7 +121,11 @@ public:
     void FindAllChunksInPart(CSelection* selection, int first, int last, int row);
     void FindAllMeasuresInPart(CSelection* selection, int first, int last, int row);
     void UpdateSelectionFromRect(bool rects, bool measures);
+    // The selection becomes what the part's chunks say is selected. While nothing is selected, a paint looks
+    // again only when the layout, the current part or some selection has changed since the last look.
     void UpdateSelectionFromChunks();
+    // Chunks were selected somewhere: every context looks at its part again at its next update.
+    static void NoteChunksSelected();
     CSelection* SelectAllInCurrPart(int first, int last, int row);
     CSelection* SelectAllMeasuresInCurrPart(int first, int last, int row);
     void SelectAllMeasuresInCurrentStaff(int first, int last);
@@ -148,6 +153,10 @@ public:
     void MouseLeave();
     void Timer(unsigned id);
     void ChangeVoiceButtonClick(CPointEx& point);
+    // The note preview of the note-entry tools follows the pointer (an editing point; a negative coordinate
+    // hides it). Also run by the view after each paint and wheel scroll.
+    void EraseAndDrawShadowNote(CPoint point);
+    CShadowNote& GetShadowNote() { return m_ShadowNote; }
     // Closes every undo step still open, so that a gesture and the dialogs it opened form one step.
     void FinishAllOperations();
     unsigned GetDragState() const { return m_nDragState; }
@@ -158,6 +167,9 @@ public:
     // The context takes no key and no character of its own: both answer false and the view goes on.
     bool ProcessKey(unsigned key, unsigned flags);
     bool ProcessChar(unsigned character, unsigned flags);
+    // One undo step: the selected notes and rests of the current part move by steps staff steps (and mode rows);
+    // the part is laid out again.
+    void MassPitchChange(int steps, int mode);
 
     // ---- Navigation
 
@@ -260,6 +272,12 @@ private:
     CSelection* m_pPending = nullptr;
     CSelectionRect* m_pSelectionRect = nullptr;
     CPointEx m_LastMouse;
+    CShadowNote m_ShadowNote{&m_DC};
+    // What UpdateSelectionFromChunks last found nothing selected under.
+    bool m_bFoundNothingSelected = false;
+    unsigned m_nNothingCounter = 0;
+    unsigned m_nNothingEpoch = 0;
+    CPart* m_pNothingPart = nullptr;
 };
 
 } // namespace nv

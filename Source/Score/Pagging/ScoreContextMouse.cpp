@@ -16,6 +16,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreObject.h"
+#include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 
 namespace nv {
@@ -24,6 +25,14 @@ namespace {
 
 constexpr unsigned kCommandOrControl = MK_CONTROL | 0x4000u;
 constexpr unsigned kChangeVoiceName = 44095;
+constexpr unsigned kEditShapeName = 44090;
+// A release repaints the view more than once before the pointer moves again.
+constexpr int kReleaseEraseSkip = 3;
+// The note-value tools of the palette.
+constexpr unsigned kFirstNoteValueCommand = 16400;
+constexpr unsigned kLastNoteValueCommand = 16408;
+// The preview stands a little left of the right edge of the highlighted symbol (layout units).
+constexpr int kPreviewInset = 4;
 
 bool IsCommandClick(unsigned keys) {
     return (keys & kCommandOrControl) && !(keys & MK_SHIFT);
@@ -43,6 +52,7 @@ bool CScoreContext::LButtonClick(CPoint point, unsigned keys) {
     if (!m_pCurrentStaff)
         return true;
     m_nDragState = kIdle;
+    m_ShadowNote.SetEraseSkip(1);
     if (!act)
         return true;
     const unsigned long long mode = Mode();
@@ -106,6 +116,8 @@ bool CScoreContext::MouseMove(CPoint point, unsigned keys) {
     CPointEx pt = MakePoint(point);
     if (m_pView)
         m_pView->StatusBarPosition(pt);
+    m_ShadowNote.SetVisible(false);
+    EraseAndDrawShadowNote(point);
     switch (m_nDragState) {
     case kIdle: {
         m_LastMouse = pt;
@@ -201,6 +213,7 @@ void CScoreContext::LButtonUp(const CPoint&) {
         delete m_pSelectionRect;
         m_pSelectionRect = nullptr;
         m_nDragState = kIdle;
+        m_ShadowNote.SetEraseSkip(1);
         UnhighlightPart();
     } else if (m_nDragState == kZoomRect) {
         if (m_pView && m_pSelectionRect)
@@ -209,10 +222,12 @@ void CScoreContext::LButtonUp(const CPoint&) {
         delete m_pSelectionRect;
         m_pSelectionRect = nullptr;
         m_nDragState = kIdle;
+        m_ShadowNote.SetEraseSkip(1);
     }
     if (m_pView && m_pView->GetScrollWnd())
         m_pView->GetScrollWnd()->KillTimer(kAutoScrollTimer);
     m_nDragState = kIdle;
+    m_ShadowNote.SetEraseSkip(kReleaseEraseSkip);
     FinishAllOperations();
 }
 
@@ -225,6 +240,7 @@ void CScoreContext::RButtonClick(CPoint point, unsigned keys) {
     if (!m_pCurrentStaff || IsGrCtVisible())
         return;
     m_nDragState = kIdle;
+    m_ShadowNote.SetEraseSkip(1);
     const unsigned long long mode = Mode();
     if (mode & CEMFPalettes::kZoom)
         m_nDragState = kZoomOut;
@@ -269,6 +285,8 @@ void CScoreContext::RButtonUp(CPoint point) {
         CheckLayout();
         delete m_pSelectionRect;
         m_pSelectionRect = nullptr;
+        m_nDragState = kIdle;
+        m_ShadowNote.SetEraseSkip(1);
         UnhighlightPart();
     }
     if (m_pView && m_pView->GetScrollWnd()) {
@@ -278,6 +296,7 @@ void CScoreContext::RButtonUp(CPoint point) {
     if (m_pView)
         m_pView->UpdateAllViews();
     m_nDragState = kIdle;
+    m_ShadowNote.SetEraseSkip(kReleaseEraseSkip);
     FinishAllOperations();
 }
 
@@ -309,6 +328,61 @@ bool CScoreContext::ProcessKey(unsigned, unsigned) {
 
 bool CScoreContext::ProcessChar(unsigned, unsigned) {
     return false;
+}
+
+void CScoreContext::EraseAndDrawShadowNote(CPoint point) {
+    CheckLayout();
+    m_ShadowNote.SetVisible(false);
+    const CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (!(Mode() & CEMFPalettes::kInsert) || IsGrCtVisible())
+        return;
+    if (!palettes->IsCommandActive(kFirstNoteValueCommand, kLastNoteValueCommand) && !palettes->IsClusterToolOn())
+        return;
+    m_ShadowNote.SetVisible(point.x >= 0 && point.y >= 0);
+    if (!m_pCurrentStaff)
+        return;
+    m_DC.SetCurrentStaff(m_pCurrentStaff);
+    const CRect& row = m_pCurrentStaff->GetRect();
+    CPointEx pt = MakePoint(point);
+    if (m_pHilighted && m_pHilighted->GetChunk()) {
+        // The note would join the highlighted symbol: it is shown at that symbol.
+        pt.m_pt100.x = m_pHilighted->GetRect().right + row.left - kPreviewInset;
+        pt.m_pt.x = static_cast<int>(pt.m_pt100.x * m_DC.GetZoom() / 100);
+    } else if (palettes->IsClusterToolOn()) {
+        m_ShadowNote.SetVisible(false);
+        m_ShadowNote.SetEraseSkip(1);
+    }
+    if (pt.m_pt100.x < row.left || pt.m_pt100.x > row.right) {
+        m_ShadowNote.SetVisible(false);
+        return;
+    }
+    if (!m_ShadowNote.IsVisible())
+        return;
+    m_ShadowNote.SetCurrent(pt.m_pt, pt.m_pt100);
+    CDC* dc = GetDrawingContext();
+    if (!dc)
+        return;
+    m_ShadowNote.EraseAndDraw(dc, row.left, m_pCurrentStaff, m_pCurrentStaff->IsTabulature());
+    ReleaseDC(dc);
+    m_ShadowNote.KeepCurrentAsPrevious();
+}
+
+void CScoreContext::MassPitchChange(int steps, int mode) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pOperator)
+        return;
+    m_pOperator->BeginOperation(kEditShapeName);
+    // Every row of the part, every measure of the row: each moves its selected notes and rests.
+    CSystemManager* manager = m_pCurrentPart->GetSystemManager();
+    for (int bar = 0; manager && bar < manager->GetNumOfSystems(); ++bar) {
+        CSystem* system = manager->GetSystemRef(static_cast<std::size_t>(bar));
+        for (int i = 0; system && i < system->GetNumOfMeasures(); ++i)
+            if (CMeasure* measure = system->GetMeasureRef(static_cast<unsigned>(i)))
+                measure->MassPitchChange(m_pOperator, steps, mode);
+    }
+    m_pOperator->FinishOperation();
+    m_pCurrentPart->RearrangePages();
+    CheckLayout();
 }
 
 void CScoreContext::FinishAllOperations() {

@@ -4,6 +4,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -117,6 +118,7 @@ void CSelection::GetMeasuresFromChunks() {
 }
 
 void CSelection::Select() {
+    CScoreContext::NoteChunksSelected();
     for (CChunk* chunk : m_lstChunks)
         chunk->Select();
     for (CMeasure* measure : m_lstMeasures)
