@@ -21,7 +21,11 @@ class CENFStaff;
 class CENFSystem;
 class PagesStorageType;
 class CMeasure;
+class CNewScoreTemplates;
 class CPlaybackOrder;
+class CProgressInterface;
+class CScoreSetup;
+class CSystemSetup;
 class CPageDrawContext;
 class CScoreDC;
 class CSelection;
@@ -79,6 +83,22 @@ public:
     CStaff* CreateNewStaff(CScoreOperator* op, int row, STAFF_TYPE type, CStaff* reference);
     // Undoably completes the rows' bracketing groups that lack their first or last row.
     void CorrectBracketing(CScoreOperator* op);
+    // Fills a new part (one row, one bar) from the setups: header flags and name, lines x bars-per-line bars with
+    // their spacing, one row per staff row of the staff setup with its bracketing and instrument, a 4/4 time
+    // signature, the rows' distances, clefs and key signatures, the page templates, and the bars per line. Each
+    // change is an atom of op when op records, else it is made directly (op may be null).
+    void CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo page, CScoreSetup setup,
+                                CSystemSetup staffSetup, CPageInfoManager templates);
+    // Every row's measure distances and staff-line distance from the setup and, when it asks for them, a clef
+    // and a key signature in its first measure. True.
+    bool CreateStavesFromTemplate(CScore* score, CScoreSetup setup, CScoreOperator* op);
+    // Replaces the page templates (an atom when op records, directly otherwise); with keepLineBreaks every line
+    // keeps its bars on the new page size. A progress interface sees three steps.
+    void SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templates, bool keepLineBreaks,
+                          CProgressInterface* progress);
+    // Fits max(count, 1) bars on each laid-out line from bar first to bar last (clamped to the part), resizing
+    // them to equal shares of the line's bar area.
+    void SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int count);
     // Appends one id to the row list or the bar list, making both lists when they are missing.
     void AddStaffID(unsigned id);
     void AddSystemID(unsigned id);

@@ -26,7 +26,12 @@ enum ENF_DURATION : int;
 
 class CDrumSet;
 class CENFPage;
+class CNewScoreTemplates;
+class CPageInfo;
+class CPageInfoManager;
 class CPart;
+class CScoreSetup;
+class CSystemSetup;
 class CPageDrawContext;
 class CScoreDC;
 class CProgressInterface;
@@ -70,6 +75,15 @@ public:
 
     // Attaches the document and nothing else.
     void CreateScoreEmpty(IScoreDocument* doc);
+    // Builds a new score on doc: from the template file of the setup's catalogue entry, or, for the custom entry,
+    // from the staff rows of the catalogue entry with as many rows as the staff setup. False when no template
+    // fits or the template file can't be read.
+    bool CreateScoreFromTemplate(IScoreDocument* doc, CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,
+                                 CPageInfoManager templates, CNewScoreTemplates& catalogue);
+    // Every part takes the given page templates at the four page positions and the layout type and values, and
+    // keeps its other page records. A progress interface sees one step per part.
+    void ChangePageTemplatesInAllParts(CScoreOperator* op, CPageInfoManager& templates, bool keepLineBreaks,
+                                       CProgressInterface* progress);
     IScoreDocument* GetDocument() const { return m_pDocument; }
     // The document's object-id generator and settings; null without a document.
     CScoreIdGenerator* GetIDGen() const;
@@ -80,6 +94,17 @@ public:
     // Null for an index outside the parts.
     CPart* GetPart(int index) const;
     const std::vector<CPart*>& GetParts() const { return m_Parts; }
+    // A new part built from the setups at index, as one undo step "Insert part" when op is given (op may be null:
+    // the part is then made without a record). Returns the new part.
+    CPart* InsertPart(int index, CScoreOperator* op, CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,
+                      CPageInfoManager templates);
+    // The raw insertion of an empty part (one row, one bar) under the ids given, before index (clamped to the
+    // parts); the parts are numbered and laid out.
+    void InsertPart(int index, unsigned partID, unsigned staffId, unsigned barId, unsigned measureId,
+                    unsigned beginBarlineId, unsigned endBarlineId);
+    // The raw removal of the part at index (nothing outside the parts): the drum-track part is cleared when it was
+    // that part, the part is deleted and the others are numbered.
+    void DeletePart(int index);
     // Appends the part (the score owns it from now on), numbers the parts and makes this the part's score.
     void AddPart(CPart* part);
     // Sets every part's index to its position.

@@ -23,6 +23,7 @@
 #define NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                 \
     X(IDS_STYLE_DEFAULT, 24580)                                                                                        \
     X(IDS_STYLE_LYRIC, 24581)                                                                                          \
+    X(IDS_NEW_SCORE_TITLE, 24613)                                                                                      \
     X(IDS_VOICE_PIANO, 24737)                                                                                          \
     X(IDS_STYLE_COMPOSER, 33208)                                                                                       \
     X(IDS_STYLE_TITLE, 33209)                                                                                          \
@@ -67,6 +68,8 @@
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
     X(IDS_TEMPO_PROPERTIES, 44111)                                                                                     \
     X(IDS_CREATE_STAFF, 44112)                                                                                         \
+    X(IDS_INSERT_PART, 44121)                                                                                          \
+    X(IDS_DELETE_PART, 44124)                                                                                          \
     X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
     X(IDS_TEMPO_MARK_PROPERTIES, 44116)                                                                                \
     X(IDS_DELETE_ARPEGGIO, 44119)                                                                                      \

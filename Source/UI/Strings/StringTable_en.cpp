@@ -177,6 +177,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {20753, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},
     {24580, "Default"},
     {24581, "Lyric"},
+    {24613, "Untitled"},
     {24737, "Piano"},
     {33208, " Composer"},
     {33209, " Title"},
