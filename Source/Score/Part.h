@@ -139,6 +139,28 @@ public:
     // The score's document settings; null without score or document.
     IPropertiesOwner* GetDocProperties() const;
 
+    // Empties the part (all rows and bars but one) and removes it from the score as undoable changes, then closes
+    // the step that the caller opened (CScore::DeletePart). The part is deleted when op records.
+    void Delete(CScoreOperator* op);
+    // The manager keeps one row and one bar.
+    void RemoveAllButOne(CScoreOperator* op);
+    // Bar parameter 1 (left indent) := indent on the first bar and 0 on the others; parameter 2 := 0 on all.
+    void SetupIdents(CScoreOperator* op, int indent);
+    // Bar parameter 0 := lineDistance on every bar; every measure's distances := (top, bottom, its staff-line
+    // distance in force).
+    void SetupSpacing(CScoreOperator* op, int lineDistance, int top, int bottom);
+    // Every measure's staff-line distance := distance, its distances above and below kept.
+    void SetupLineDistances(CScoreOperator* op, int distance);
+    // Every bar and the page templates scaled by percent.
+    void Scale(CScoreOperator* op, int percent);
+    // The manager's velocity commands; true when anything changed.
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    bool ClearVelocity(CScoreOperator* op);
+    // The manager's rows drop clefs that repeat the clef in force.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    // Whether any page has an image association; whether every associated image is loaded.
+    bool HasAssociatedImages() const;
+    bool ValidateImages() const;
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // The manager's tempo and text commands.

@@ -105,6 +105,9 @@ public:
     // The raw removal of the part at index (nothing outside the parts): the drum-track part is cleared when it was
     // that part, the part is deleted and the others are numbered.
     void DeletePart(int index);
+    // One undo step "Delete part": the part empties itself and records its removal (CPart::Delete); the other
+    // parts are numbered and laid out.
+    void DeletePart(CPart* part, CScoreOperator* op);
     // Appends the part (the score owns it from now on), numbers the parts and makes this the part's score.
     void AddPart(CPart* part);
     // Sets every part's index to its position.
@@ -188,6 +191,29 @@ public:
     bool NormalizeTempo(CScoreOperator* op, double x);
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    // Every part's velocity commands, as one undo step "Change velocity"; true when any part changed (every part
+    // is visited).
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    bool ClearVelocity(CScoreOperator* op);
+    // Every part's rows drop the clefs that repeat the clef in force, as one undo step "Remove useless clefs"; a
+    // progress interface sees one step per part.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    // The text styles from index 6 on (the fixed styles keep their sizes) and every part scaled by percent,
+    // inside the caller's step.
+    void Scale(CScoreOperator* op, int percent);
+    // Whether any part has an ossia row.
+    bool HasOssia() const;
+    // Every part decides whether it is to be copied from its selection; answers how many are.
+    int SelectedPartsToCopy();
+    // The first part marked to be copied, or null.
+    CPart* GetPartWithSelection() const;
+    // This score's voice table and text styles become copies of the source's; nothing else is copied.
+    void CopyDataFromScore(const CScore* source);
+    // Scanned page images: whether any part has an association, whether any part's images hold a valid one,
+    // and whether every part's images are loaded (true without parts; the first part that fails answers).
+    bool HasAssociatedImages() const;
+    bool HasAnyValidAssociation() const;
+    bool ValidateImages() const;
     // Every arpeggio takes the duration property, inside the caller's step.
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
     // The parts' text commands, inside the caller's step.

@@ -63,6 +63,7 @@
     X(IDS_INSERT_MULTI_MEASURE_REST, 44088)                                                                            \
     X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
     X(IDS_PASTE, 44093)                                                                                                \
+    X(IDS_REMOVE_USELESS_CLEFS, 44094)                                                                                 \
     X(IDS_REMOVE_TEMPO_MARK, 44097)                                                                                    \
     X(IDS_CHANGE_BRACKETING, 44106)                                                                                    \
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
@@ -76,6 +77,7 @@
     X(IDS_CHANGE_TEXT, 44126)                                                                                          \
     X(IDS_DELETE_TEXT, 44127)                                                                                          \
     X(IDS_SET_LYRIC, 44129)                                                                                            \
+    X(IDS_CHANGE_VELOCITY, 44130)                                                                                      \
     X(IDS_CHANGE_DRUM_SET, 44160)                                                                                      \
     X(IDS_DELETE_EXPRESSION, 44191)                                                                                    \
     X(IDS_EDIT_TEMPO, 63503)                                                                                           \
