@@ -21,7 +21,11 @@ class CENFStaff;
 class CENFSystem;
 class PagesStorageType;
 class CMeasure;
+class CNewScoreTemplates;
 class CPlaybackOrder;
+class CProgressInterface;
+class CScoreSetup;
+class CSystemSetup;
 class CPageDrawContext;
 class CScoreDC;
 class CSelection;
@@ -79,6 +83,22 @@ public:
     CStaff* CreateNewStaff(CScoreOperator* op, int row, STAFF_TYPE type, CStaff* reference);
     // Undoably completes the rows' bracketing groups that lack their first or last row.
     void CorrectBracketing(CScoreOperator* op);
+    // Fills a new part (one row, one bar) from the setups: header flags and name, lines x bars-per-line bars with
+    // their spacing, one row per staff row of the staff setup with its bracketing and instrument, a 4/4 time
+    // signature, the rows' distances, clefs and key signatures, the page templates, and the bars per line. Each
+    // change is an atom of op when op records, else it is made directly (op may be null).
+    void CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo page, CScoreSetup setup,
+                                CSystemSetup staffSetup, CPageInfoManager templates);
+    // Every row's measure distances and staff-line distance from the setup and, when it asks for them, a clef
+    // and a key signature in its first measure. True.
+    bool CreateStavesFromTemplate(CScore* score, CScoreSetup setup, CScoreOperator* op);
+    // Replaces the page templates (an atom when op records, directly otherwise); with keepLineBreaks every line
+    // keeps its bars on the new page size. A progress interface sees three steps.
+    void SetPageTemplates(CScoreOperator* op, const CPageInfoManager& templates, bool keepLineBreaks,
+                          CProgressInterface* progress);
+    // Fits max(count, 1) bars on each laid-out line from bar first to bar last (clamped to the part), resizing
+    // them to equal shares of the line's bar area.
+    void SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int count);
     // Appends one id to the row list or the bar list, making both lists when they are missing.
     void AddStaffID(unsigned id);
     void AddSystemID(unsigned id);
@@ -119,6 +139,28 @@ public:
     // The score's document settings; null without score or document.
     IPropertiesOwner* GetDocProperties() const;
 
+    // Empties the part (all rows and bars but one) and removes it from the score as undoable changes, then closes
+    // the step that the caller opened (CScore::DeletePart). The part is deleted when op records.
+    void Delete(CScoreOperator* op);
+    // The manager keeps one row and one bar.
+    void RemoveAllButOne(CScoreOperator* op);
+    // Bar parameter 1 (left indent) := indent on the first bar and 0 on the others; parameter 2 := 0 on all.
+    void SetupIdents(CScoreOperator* op, int indent);
+    // Bar parameter 0 := lineDistance on every bar; every measure's distances := (top, bottom, its staff-line
+    // distance in force).
+    void SetupSpacing(CScoreOperator* op, int lineDistance, int top, int bottom);
+    // Every measure's staff-line distance := distance, its distances above and below kept.
+    void SetupLineDistances(CScoreOperator* op, int distance);
+    // Every bar and the page templates scaled by percent.
+    void Scale(CScoreOperator* op, int percent);
+    // The manager's velocity commands; true when anything changed.
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    bool ClearVelocity(CScoreOperator* op);
+    // The manager's rows drop clefs that repeat the clef in force.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    // Whether any page has an image association; whether every associated image is loaded.
+    bool HasAssociatedImages() const;
+    bool ValidateImages() const;
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // The manager's tempo and text commands.

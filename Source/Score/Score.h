@@ -26,7 +26,12 @@ enum ENF_DURATION : int;
 
 class CDrumSet;
 class CENFPage;
+class CNewScoreTemplates;
+class CPageInfo;
+class CPageInfoManager;
 class CPart;
+class CScoreSetup;
+class CSystemSetup;
 class CPageDrawContext;
 class CScoreDC;
 class CProgressInterface;
@@ -70,6 +75,15 @@ public:
 
     // Attaches the document and nothing else.
     void CreateScoreEmpty(IScoreDocument* doc);
+    // Builds a new score on doc: from the template file of the setup's catalogue entry, or, for the custom entry,
+    // from the staff rows of the catalogue entry with as many rows as the staff setup. False when no template
+    // fits or the template file can't be read.
+    bool CreateScoreFromTemplate(IScoreDocument* doc, CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,
+                                 CPageInfoManager templates, CNewScoreTemplates& catalogue);
+    // Every part takes the given page templates at the four page positions and the layout type and values, and
+    // keeps its other page records. A progress interface sees one step per part.
+    void ChangePageTemplatesInAllParts(CScoreOperator* op, CPageInfoManager& templates, bool keepLineBreaks,
+                                       CProgressInterface* progress);
     IScoreDocument* GetDocument() const { return m_pDocument; }
     // The document's object-id generator and settings; null without a document.
     CScoreIdGenerator* GetIDGen() const;
@@ -80,6 +94,20 @@ public:
     // Null for an index outside the parts.
     CPart* GetPart(int index) const;
     const std::vector<CPart*>& GetParts() const { return m_Parts; }
+    // A new part built from the setups at index, as one undo step "Insert part" when op is given (op may be null:
+    // the part is then made without a record). Returns the new part.
+    CPart* InsertPart(int index, CScoreOperator* op, CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,
+                      CPageInfoManager templates);
+    // The raw insertion of an empty part (one row, one bar) under the ids given, before index (clamped to the
+    // parts); the parts are numbered and laid out.
+    void InsertPart(int index, unsigned partID, unsigned staffId, unsigned barId, unsigned measureId,
+                    unsigned beginBarlineId, unsigned endBarlineId);
+    // The raw removal of the part at index (nothing outside the parts): the drum-track part is cleared when it was
+    // that part, the part is deleted and the others are numbered.
+    void DeletePart(int index);
+    // One undo step "Delete part": the part empties itself and records its removal (CPart::Delete); the other
+    // parts are numbered and laid out.
+    void DeletePart(CPart* part, CScoreOperator* op);
     // Appends the part (the score owns it from now on), numbers the parts and makes this the part's score.
     void AddPart(CPart* part);
     // Sets every part's index to its position.
@@ -163,6 +191,29 @@ public:
     bool NormalizeTempo(CScoreOperator* op, double x);
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
+    // Every part's velocity commands, as one undo step "Change velocity"; true when any part changed (every part
+    // is visited).
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    bool ClearVelocity(CScoreOperator* op);
+    // Every part's rows drop the clefs that repeat the clef in force, as one undo step "Remove useless clefs"; a
+    // progress interface sees one step per part.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress);
+    // The text styles from index 6 on (the fixed styles keep their sizes) and every part scaled by percent,
+    // inside the caller's step.
+    void Scale(CScoreOperator* op, int percent);
+    // Whether any part has an ossia row.
+    bool HasOssia() const;
+    // Every part decides whether it is to be copied from its selection; answers how many are.
+    int SelectedPartsToCopy();
+    // The first part marked to be copied, or null.
+    CPart* GetPartWithSelection() const;
+    // This score's voice table and text styles become copies of the source's; nothing else is copied.
+    void CopyDataFromScore(const CScore* source);
+    // Scanned page images: whether any part has an association, whether any part's images hold a valid one,
+    // and whether every part's images are loaded (true without parts; the first part that fails answers).
+    bool HasAssociatedImages() const;
+    bool HasAnyValidAssociation() const;
+    bool ValidateImages() const;
     // Every arpeggio takes the duration property, inside the caller's step.
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
     // Every slur of every part takes the extend duration and switch, as one undo step "Slur properties".

@@ -222,6 +222,11 @@ public:
     void ChceckPedals();
     // The rows' tempo commands; the first two answer whether any row changed.
     bool NormalizeTempo(CScoreOperator* op, double x);
+    // Every row's velocity commands; true when any row changed (every row is visited).
+    bool NormalizeVelocity(CScoreOperator* op, double x);
+    bool ClearVelocity(CScoreOperator* op);
+    // Every row drops the clefs that repeat the clef in force.
+    void RemoveUselessClefs(CScoreOperator* op);
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);

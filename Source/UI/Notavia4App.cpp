@@ -324,6 +324,8 @@ CDocument* CNotavia4App::OpenDocumentFileFooter(CDocTemplate* pTemplate, const c
 void CNotavia4App::RegisterActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
     pManager->RegisterAction<CNotavia4App>(
+        kCmdFileNew, NVQtActionManager::CreateCallback(kCmdFileNew, &CNotavia4App::OnFileNew), nullptr);
+    pManager->RegisterAction<CNotavia4App>(
         kCmdFileOpen, NVQtActionManager::CreateCallback(kCmdFileOpen, &CNotavia4App::OnFileOpen), nullptr);
     pManager->RegisterAction<CNotavia4App>(
         kCmdFileOpenEnf, NVQtActionManager::CreateCallback(kCmdFileOpenEnf, &CNotavia4App::OnFileOpenEnf), nullptr);
@@ -357,6 +359,11 @@ int CNotavia4App::OpenFilterKindOf(int filterIndex) {
     default:
         return NVQtFileDialog::kAllFiles;
     }
+}
+
+void CNotavia4App::OnFileNew() {
+    if (CDocTemplate* pTemplate = GetTemplate(1))
+        pTemplate->OpenDocumentFile(nullptr, true);
 }
 
 void CNotavia4App::OnFileOpen() {

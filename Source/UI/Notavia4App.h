@@ -107,6 +107,7 @@ public:
     CDocument* OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* lpszFileName);
     // ---- File commands
 
+    static constexpr unsigned kCmdFileNew = 57600;
     static constexpr unsigned kCmdFileOpen = 57601;
     static constexpr unsigned kCmdFileOpenEnf = 32914;
     static constexpr unsigned kCmdFileOpenImage = 63528;
@@ -124,6 +125,8 @@ public:
 
     // The application's commands, registered with the command registry when it is first used.
     static void RegisterActions();
+    // A new score document from the score template; the document takes its road from the flag word.
+    void OnFileNew() override;
     // Asks for one or more files, starting in the last score folder on the filter of setting 177, and opens each
     // in the order chosen; one that fails does not stop the rest, and cancelling opens nothing.
     void OnFileOpen() override;

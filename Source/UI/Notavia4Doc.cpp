@@ -108,6 +108,36 @@ bool CNotavia4Doc::OnOpenDocument(const char* lpszPathName) {
     return OpenEnf(path);
 }
 
+bool CNotavia4Doc::OnNewDocument() {
+    CNotReady notReady(m_bReady);
+    if (!CDocument::OnNewDocument())
+        return false;
+    CreateScoreAndOperator();
+    // The new-score dialog's starting choice: the first catalogue entry on letter paper.
+    CNewScoreTemplates catalogue;
+    CPageInfo page;
+    page.SetValues(CPageInfo::pkLetter, CPageInfo::orPortrait);
+    CSystemSetup staffSetup;
+    CScoreSetup setup;
+    if (staffSetup.LoadTemplate(catalogue, setup.m_nTemplateIndex, page.m_nPaperKind))
+        setup.TakeStaffSetup(staffSetup);
+    CPageInfoManager templates;
+    if (!NewDocTemplate(page, setup, staffSetup, templates, catalogue)) {
+        DiscardScore();
+        return false;
+    }
+    RestoreDefaultProperties();
+    RestoreRegistryProperties();
+    m_pScore->GetTextStyles().SetupDefaults();
+    return true;
+}
+
+bool CNotavia4Doc::NewDocTemplate(CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,
+                                  CPageInfoManager templates, CNewScoreTemplates& catalogue) {
+    m_pScore = std::make_unique<CScore>();
+    return m_pScore->CreateScoreFromTemplate(this, page, setup, staffSetup, templates, catalogue);
+}
+
 void CNotavia4Doc::CreateScoreAndOperator() {
     m_pScore = std::make_unique<CScore>();
     m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);

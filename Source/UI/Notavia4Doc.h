@@ -14,6 +14,8 @@
 #include "Source/Mac/MacMFC/WeakPtr.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/Score/NewScoreTemplates.h"
+#include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/UI/ScoreViewDocument.h"
@@ -46,6 +48,13 @@ public:
     // the user told and the file's name in the message, when the file can't be read, isn't a score, is damaged or
     // of a type this document can't open.
     bool OnOpenDocument(const char* lpszPathName) override;
+    // A new score: the framework's new document, then the score from the new-score setups (the catalogue's first
+    // entry on letter paper, as the new-score dialog starts), with the document's settings at their stored
+    // values and the default text styles. False when the score can't be built.
+    bool OnNewDocument() override;
+    // An empty score of this document built by CScore::CreateScoreFromTemplate from copies of the arguments.
+    bool NewDocTemplate(CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup, CPageInfoManager templates,
+                        CNewScoreTemplates& catalogue);
     // Writes the score as ENF to the path; false when there is no score of this document or anything can't be
     // written. On success the document takes the path, counts as unchanged and the folder is remembered.
     bool OnSaveDocument(const char* lpszPathName) override;

@@ -111,6 +111,10 @@ public:
     void SetLayoutType(int type) { m_nLayoutType = type; }
     int GetFitPaperKind() const { return m_nFitPaperKind; }
     int GetFitOrientation() const { return m_nFitOrientation; }
+    void SetFitValues(int paperKind, int orientation) {
+        m_nFitPaperKind = paperKind;
+        m_nFitOrientation = orientation;
+    }
 
     // The per-page list (recognised pages).
     const std::vector<CPageInfo>& GetPageList() const { return m_List; }

@@ -23,6 +23,7 @@
 #define NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                 \
     X(IDS_STYLE_DEFAULT, 24580)                                                                                        \
     X(IDS_STYLE_LYRIC, 24581)                                                                                          \
+    X(IDS_NEW_SCORE_TITLE, 24613)                                                                                      \
     X(IDS_VOICE_PIANO, 24737)                                                                                          \
     X(IDS_STYLE_COMPOSER, 33208)                                                                                       \
     X(IDS_STYLE_TITLE, 33209)                                                                                          \
@@ -71,6 +72,7 @@
     X(IDS_INSERT_MULTI_MEASURE_REST, 44088)                                                                            \
     X(IDS_EDIT_SHAPE_AND_POSITION, 44090)                                                                              \
     X(IDS_PASTE, 44093)                                                                                                \
+    X(IDS_REMOVE_USELESS_CLEFS, 44094)                                                                                 \
     X(IDS_REMOVE_TEMPO_MARK, 44097)                                                                                    \
     X(IDS_DYNAMICS_PROPERTIES, 44104)                                                                                  \
     X(IDS_SLUR_PROPERTIES, 44105)                                                                                      \
@@ -80,12 +82,15 @@
     X(IDS_DYNAMIC_SYMBOL_PROPERTIES, 44109)                                                                            \
     X(IDS_TEMPO_PROPERTIES, 44111)                                                                                     \
     X(IDS_CREATE_STAFF, 44112)                                                                                         \
+    X(IDS_INSERT_PART, 44121)                                                                                          \
+    X(IDS_DELETE_PART, 44124)                                                                                          \
     X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
     X(IDS_TEMPO_MARK_PROPERTIES, 44116)                                                                                \
     X(IDS_DELETE_ARPEGGIO, 44119)                                                                                      \
     X(IDS_CHANGE_TEXT, 44126)                                                                                          \
     X(IDS_DELETE_TEXT, 44127)                                                                                          \
     X(IDS_SET_LYRIC, 44129)                                                                                            \
+    X(IDS_CHANGE_VELOCITY, 44130)                                                                                      \
     X(IDS_CHANGE_DRUM_SET, 44160)                                                                                      \
     X(IDS_DELETE_EXPRESSION, 44191)                                                                                    \
     X(IDS_EDIT_TEMPO, 63503)                                                                                           \

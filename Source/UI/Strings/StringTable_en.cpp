@@ -189,6 +189,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {24602, "No"},
     {24603, "Cancel"},
     {24604, "OK"},
+    {24613, "Untitled"},
     {24737, "Piano"},
     {33208, " Composer"},
     {33209, " Title"},

@@ -480,6 +480,39 @@ TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension
     });
 }
 
+TEST(Notavia4DocDeathTest, FileNewOpensAnUntitledScoreFromTheFirstTemplate) {
+    EXPECT_DOC_CHILD_PASSES([] {
+        CStartedApp s;
+        ASSERT_TRUE(s.started);
+        auto* score = dynamic_cast<CNotaviaMultiDocTemplate*>(s.app.GetTemplate(1));
+        ASSERT_NE(score, nullptr);
+        const int before = s.app.GetOpenDocumentCount();
+        // As the menu's File > New ENF... would run it.
+        NVQtActionManager* actions = NVQtActionManager::Get();
+        NVQtAction* action = actions->GetAction(CNotavia4App::kCmdFileNew);
+        ASSERT_NE(action, nullptr);
+        actions->UpdateCommandUI();
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_EQ(s.app.GetOpenDocumentCount(), before + 1);
+        POSITION pos = score->GetFirstDocPosition();
+        CNotavia4Doc* doc = nullptr;
+        while (pos)
+            doc = dynamic_cast<CNotavia4Doc*>(score->GetNextDoc(pos));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->HasScore());
+        EXPECT_TRUE(doc->GetPathName().IsEmpty());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_STREQ(doc->GetScore()->GetTitle().GetString(), "Untitled");
+        ASSERT_EQ(doc->GetScore()->GetNumOfParts(), 1);
+        // The solo entry: one row of eight lines of four bars.
+        CSystemManager* bars = doc->GetScore()->GetPart(0)->GetSystemManager();
+        EXPECT_EQ(bars->GetNumOfStaffs(), 1);
+        EXPECT_EQ(bars->GetNumOfSystems(), 32);
+        EXPECT_NE(FrameOf(doc), nullptr);
+    });
+}
+
 TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
     NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;

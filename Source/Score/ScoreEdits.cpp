@@ -1,0 +1,148 @@
+// Score-wide edits: inserting and removing parts, and the commands that run over every part.
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Operations/PartAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/UI/Strings/StringIds.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// One undo step named `name` around f when there is an operator; answers f's result.
+template <class F> bool InScoreStep(CScoreOperator* op, unsigned name, F f) {
+    if (op)
+        op->BeginOperation(name);
+    const bool result = f();
+    if (op)
+        op->FinishOperation();
+    return result;
+}
+
+// Asks every part (none is skipped after one answers true) and answers whether any did.
+template <class F> bool AnyPart(const std::vector<CPart*>& parts, F f) {
+    bool any = false;
+    for (CPart* part : parts)
+        if (f(part))
+            any = true;
+    return any;
+}
+
+} // namespace
+
+void CScore::InsertPart(int index, unsigned partID, unsigned staffId, unsigned barId, unsigned measureId,
+                        unsigned beginBarlineId, unsigned endBarlineId) {
+    auto* part = new CPart(partID);
+    part->CreatePart(this, staffId, barId, measureId, beginBarlineId, endBarlineId);
+    const auto at = static_cast<size_t>(std::clamp(index, 0, GetNumOfParts()));
+    m_Parts.insert(m_Parts.begin() + static_cast<std::ptrdiff_t>(at), part);
+    RenumberParts();
+    RearrangePages(nullptr);
+}
+
+void CScore::DeletePart(int index) {
+    if (index < 0 || index >= GetNumOfParts())
+        return;
+    CPart* part = m_Parts[static_cast<size_t>(index)];
+    m_Parts.erase(m_Parts.begin() + index);
+    if (m_pDrumTrackPart == part)
+        m_pDrumTrackPart = nullptr;
+    delete part;
+    RenumberParts();
+}
+
+void CScore::DeletePart(CPart* part, CScoreOperator* op) {
+    if (!part || GetPartNum(part) < 0)
+        return;
+    if (op)
+        op->BeginOperation(IDS_DELETE_PART);
+    // The part closes the step itself.
+    part->Delete(op);
+    RenumberParts();
+    RearrangePages(nullptr);
+}
+
+bool CScore::NormalizeVelocity(CScoreOperator* op, double x) {
+    return InScoreStep(op, IDS_CHANGE_VELOCITY,
+                       [&] { return AnyPart(m_Parts, [&](CPart* p) { return p->NormalizeVelocity(op, x); }); });
+}
+
+bool CScore::ClearVelocity(CScoreOperator* op) {
+    return InScoreStep(op, IDS_CHANGE_VELOCITY,
+                       [&] { return AnyPart(m_Parts, [&](CPart* p) { return p->ClearVelocity(op); }); });
+}
+
+void CScore::RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress) {
+    InScoreStep(op, IDS_REMOVE_USELESS_CLEFS, [&] {
+        if (progress)
+            progress->BeginSubproces(GetNumOfParts());
+        for (CPart* part : m_Parts) {
+            part->RemoveUselessClefs(op, nullptr);
+            if (progress)
+                progress->Step(1);
+        }
+        if (progress)
+            progress->EndSubproces();
+        return true;
+    });
+}
+
+void CScore::Scale(CScoreOperator* op, int percent) {
+    CETextStyleMgr styles = m_TextStyles;
+    for (int i = CETextStyleMgr::kDefaultStyles; i < styles.GetSize(); ++i) {
+        tagETextStyle& style = styles.ElementAt(i);
+        style.lfHeight = static_cast<int32_t>(static_cast<int64_t>(percent) * style.lfHeight / 100);
+    }
+    RecordOrApply<COpScoreTextStylesChange>(op, this, styles);
+    for (CPart* part : m_Parts)
+        part->Scale(op, percent);
+}
+
+bool CScore::HasOssia() const {
+    return std::any_of(m_Parts.begin(), m_Parts.end(),
+                       [](const CPart* p) { return p->GetSystemManager() && p->GetSystemManager()->HasOssia(); });
+}
+
+int CScore::SelectedPartsToCopy() {
+    int count = 0;
+    for (CPart* part : m_Parts)
+        if (part->SelectedToCopy())
+            ++count;
+    return count;
+}
+
+CPart* CScore::GetPartWithSelection() const {
+    for (CPart* part : m_Parts)
+        if (part->IsToCopy())
+            return part;
+    return nullptr;
+}
+
+void CScore::CopyDataFromScore(const CScore* source) {
+    if (!source || source == this)
+        return;
+    SetVoices(&source->m_Voices);
+    m_TextStyles = source->m_TextStyles;
+}
+
+bool CScore::HasAssociatedImages() const {
+    return std::any_of(m_Parts.begin(), m_Parts.end(), [](const CPart* p) { return p->HasAssociatedImages(); });
+}
+
+bool CScore::HasAnyValidAssociation() const {
+    return std::any_of(m_Parts.begin(), m_Parts.end(),
+                       [](const CPart* p) { return p->GetAssociatedImages().HasAnyValidImage(); });
+}
+
+bool CScore::ValidateImages() const {
+    for (const CPart* part : m_Parts)
+        if (!part->ValidateImages())
+            return false;
+    return true;
+}
+
+} // namespace nv
