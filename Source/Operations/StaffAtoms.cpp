@@ -96,4 +96,41 @@ void COpStaffTemplate::DoIt(CStaff* staff, int index) {
         staff->SetTemplateIndexDirect(index);
 }
 
+// --- COpStaffNameAbbr ---
+
+COpStaffNameAbbr::COpStaffNameAbbr(CStaff* staff, const CString& name, const CString& abbr)
+    : m_strNewName(name), m_strNewAbbr(abbr) {
+    if (staff) {
+        m_strOldName = staff->GetOwnName();
+        m_strOldAbbr = staff->GetOwnNameAbbr();
+    }
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffNameAbbr::COpStaffNameAbbr(const unsigned* ids, const CString& newName, const CString& newAbbr,
+                                   const CString& oldName, const CString& oldAbbr)
+    : m_strNewName(newName), m_strNewAbbr(newAbbr), m_strOldName(oldName), m_strOldAbbr(oldAbbr) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpStaffNameAbbr::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    DoIt(GetStaff(), m_strNewName, m_strNewAbbr);
+    return true;
+}
+
+COperation* COpStaffNameAbbr::CreateInverted() {
+    return MakeInverse<COpStaffNameAbbr>(m_IDs, m_strOldName, m_strOldAbbr, m_strNewName, m_strNewAbbr);
+}
+
+void COpStaffNameAbbr::DoIt(CStaff* staff, const CString& name, const CString& abbr) {
+    if (!staff)
+        return;
+    staff->SetNameDirect(name);
+    staff->SetNameAbbrDirect(abbr);
+}
+
 } // namespace nv

@@ -1,6 +1,7 @@
 // Score atoms on a staff row's own settings. Their path names the part and the staff row (depth 0).
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/DrumSet.h"
 
@@ -57,6 +58,26 @@ public:
 private:
     int m_nNewIndex;
     int m_nOldIndex;
+};
+
+// Sets a staff row's own name and abbreviation (empty: the voice table's are shown).
+class COpStaffNameAbbr : public CScoreAtomOperation {
+public:
+    // The old texts are the row's own ones: an unnamed row is recorded as unnamed.
+    COpStaffNameAbbr(CStaff* staff, const CString& name, const CString& abbr);
+    COpStaffNameAbbr(const unsigned* ids, const CString& newName, const CString& newAbbr, const CString& oldName,
+                     const CString& oldAbbr);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, const CString& name, const CString& abbr);
+
+private:
+    CString m_strNewName;
+    CString m_strNewAbbr;
+    CString m_strOldName;
+    CString m_strOldAbbr;
 };
 
 } // namespace nv

@@ -16,6 +16,7 @@
 namespace nv {
 
 class CBeamChunkData;
+class CDurString;
 class CDurationChunk;
 class CMeasure;
 class CScoreOperator;
@@ -153,6 +154,8 @@ public:
     // Whether the plain stems among the members (or, without skipRests, the first and last members) are exactly
     // one beam's stems from its first to its last; the beam goes to *beam when asked for.
     bool IsSingleBeamTuplet(bool skipRests, CBeamChunkData** beam) const;
+    // The rhythm of the members, in member order (a rest for a 'rest' member).
+    CDurString CreateDurationDataString() const;
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;

@@ -1,0 +1,237 @@
+// CStaff: the row's own name and abbreviation with the hidden track-name symbol that carries the name, and the
+// conversions of the whole row into a percussion, tablature or normal row.
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StaffAtoms.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/LongChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/Voices.h"
+
+#include <cstring>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+// The undo step of the row conversions.
+constexpr unsigned kConvertRowStep = 44070;
+// Voice-table entries a new tablature row takes: a guitar for six strings, a bass otherwise.
+constexpr int kGuitarVoice = 9;
+constexpr int kBassVoice = 13;
+
+CString VoiceText(const char* text, size_t size) {
+    return CString(text, static_cast<int>(strnlen(text, size)));
+}
+
+// Brackets the conversion's changes on the operator.
+class CRowStep {
+public:
+    CRowStep(CScoreOperator* op, unsigned stringId) : m_pOperator(op) { m_pOperator->BeginOperation(stringId); }
+    ~CRowStep() { m_pOperator->FinishOperation(); }
+    CRowStep(const CRowStep&) = delete;
+    CRowStep& operator=(const CRowStep&) = delete;
+
+private:
+    CScoreOperator* m_pOperator;
+};
+
+} // namespace
+
+// --- names ---
+
+CString CStaff::GetNameAbbr() const {
+    if (IsOssiaStaff())
+        return CString();
+    if (!m_strNameAbbr.IsEmpty())
+        return m_strNameAbbr;
+    const CVoices* voices = GetInstrumentTemplates();
+    if (voices == nullptr || m_nTemplateIndex < 0 || m_nTemplateIndex >= voices->GetCount())
+        return CString();
+    const tagVoice& voice = voices->GetVoice(m_nTemplateIndex);
+    return VoiceText(voice.abbr, sizeof voice.abbr);
+}
+
+void CStaff::SetNameAndNameAbbr(CScoreOperator* op, CString name, CString abbr) {
+    // A row named like its voice-table entry keeps following the entry.
+    const CVoices* voices = GetInstrumentTemplates();
+    if (voices && m_nTemplateIndex >= 0 && m_nTemplateIndex < voices->GetCount()) {
+        const tagVoice& voice = voices->GetVoice(m_nTemplateIndex);
+        if (name == VoiceText(voice.name, sizeof voice.name))
+            name = CString();
+        if (abbr == VoiceText(voice.abbr, sizeof voice.abbr))
+            abbr = CString();
+    }
+    RecordOrApply<COpStaffNameAbbr>(op, this, name, abbr);
+    UpdateNameChunk(op);
+}
+
+CMetaEvChunk* CStaff::GetNameChunk() const {
+    for (int m = 0; m < GetNumOfMeasures(); ++m) {
+        const CMeasure* measure = GetMeasureRef(m);
+        if (!measure)
+            continue;
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetTag() == CMetaEvChunk::kTag) {
+                auto* meta = static_cast<CMetaEvChunk*>(chunk);
+                if (meta->GetChunkSubType() == static_cast<int>(CMetaEvChunk::kStaffNameType))
+                    return meta;
+            }
+    }
+    return nullptr;
+}
+
+void CStaff::UpdateNameChunk(CScoreOperator* op) {
+    CMetaEvChunk* chunk = GetNameChunk();
+    if (IsOssiaStaff()) {
+        if (!chunk)
+            return;
+        if (op)
+            chunk->Remove(op, nullptr);
+        else
+            chunk->RemoveSelfFromMeasure(chunk->GetParentMeasure(), true, nullptr);
+        return;
+    }
+    const CString name = GetName();
+    if (chunk) {
+        if (chunk->GetTextData() == name)
+            return;
+        if (op)
+            chunk->SetTextData(op, name);
+        else
+            chunk->SetTextDataDirect(name);
+        return;
+    }
+    CMeasure* first = GetMeasureRef(0);
+    if (!first)
+        return;
+    if (op) {
+        CMetaEvChunk::CreateText(op, first, op->GetNewID(), CMetaEvChunk::kStaffNameType, 0, name);
+        return;
+    }
+    const CScore* score = first->GetScore();
+    CScoreIdGenerator* generator = score ? score->GetIDGen() : nullptr;
+    if (!generator)
+        return;
+    auto* meta = new CMetaEvChunk(generator->GetNewID(), CMetaEvChunk::kStaffNameType);
+    meta->SetTimePosDirect(0);
+    meta->SetTextDataDirect(name);
+    if (!first->InsertChunk(meta))
+        delete meta;
+}
+
+// --- the kind of row ---
+
+void CStaff::StoreMidiPitches() {
+    for (int m = 0; m < GetNumOfMeasures(); ++m)
+        if (CMeasure* measure = GetMeasureRef(m))
+            measure->StoreMidiPitches();
+}
+
+std::vector<CMeasure*> CStaff::MeasuresInSlots() const {
+    std::vector<CMeasure*> measures;
+    for (int m = 0; m < GetNumOfMeasures(); ++m)
+        if (CMeasure* measure = GetMeasureRef(m))
+            measures.push_back(measure);
+    return measures;
+}
+
+void CStaff::RemoveClefsAndKeys(CScoreOperator* op, bool keys) {
+    for (CMeasure* measure : MeasuresInSlots()) {
+        measure->RemoveAll(op, CClefChunk::kTag, false);
+        if (keys)
+            measure->RemoveAll(op, CKeySignatureChunk::kTag, false);
+    }
+}
+
+void CStaff::InsertFirstClef(CScoreOperator* op, ClefType type) {
+    CMeasure* first = GetMeasureRef(0);
+    if (!first)
+        return;
+    if (CClefChunk* clef = CClefChunk::InsertClef(op, first, 0, op->GetNewID()))
+        clef->SetClefType(op, type);
+}
+
+void CStaff::MakePercussionStaff(CScoreOperator* op, CProgressInterface* progress) {
+    if (!op || IsPercussionStaff() || !GetMeasureRef(0))
+        return;
+    CRowStep step(op, kConvertRowStep);
+    if (IsTabulature())
+        MakeMelodyStaff(op, progress);
+    RemoveClefsAndKeys(op, true);
+    InsertFirstClef(op, ctPercussion);
+}
+
+void CStaff::MakeMelodyStaff(CScoreOperator* op, CProgressInterface*) {
+    CMeasure* first = GetMeasureRef(0);
+    if (!op || !first)
+        return;
+    const bool wasTablature = IsTabulature();
+    const int lines = first->GetFavouriteMeasureParam(CMeasure::mpLineCount);
+    CRowStep step(op, kConvertRowStep);
+    StoreMidiPitches();
+    for (CMeasure* measure : MeasuresInSlots()) {
+        const int count = measure->GetFavouriteMeasureParam(CMeasure::mpLineCount);
+        if (count >= 3) {
+            // Five new lines span the old staff's height.
+            const long long distance = measure->GetFavouriteMeasureParam(CMeasure::mpLineDistance);
+            measure->SetFavouriteMeasureParam(op, CMeasure::mpLineDistance,
+                                              static_cast<int>((count - 1) * distance / 4));
+        }
+        measure->SetFavouriteMeasureParam(op, CMeasure::mpLineCount, 5);
+        measure->SetFavouriteMeasureParam(op, CMeasure::mpLineOffset, 0x8000);
+    }
+    RemoveClefsAndKeys(op, false);
+    InsertFirstClef(op, wasTablature && lines < 6 ? ctBass : ctTreble);
+    for (CMeasure* measure : MeasuresInSlots()) {
+        measure->Tabulature_ConvertChunks(op);
+        measure->AutoBeamStems(op);
+    }
+}
+
+bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const int* tuning, bool retab,
+                            CProgressInterface* progress) {
+    // The line distance is shared out over strings - 1 spaces, and the organiser searches up to ten lines.
+    if (!op || strings < 2 || strings > 10 || !GetMeasureRef(0))
+        return false;
+    CRowStep step(op, kConvertRowStep);
+    if (IsPercussionStaff() || (retab && IsTabulature()))
+        MakeMelodyStaff(op, progress);
+    StoreMidiPitches();
+    for (CMeasure* measure : MeasuresInSlots()) {
+        const int count = measure->GetFavouriteMeasureParam(CMeasure::mpLineCount);
+        const long long distance = measure->GetFavouriteMeasureParam(CMeasure::mpLineDistance);
+        measure->SetFavouriteMeasureParam(op, CMeasure::mpLineDistance,
+                                          static_cast<int>((count - 1) * distance / (strings - 1)));
+        measure->SetFavouriteMeasureParam(op, CMeasure::mpLineCount, strings);
+        measure->SetFavouriteMeasureParam(op, CMeasure::mpLineOffset, 0x8005 - strings);
+    }
+    RemoveClefsAndKeys(op, true);
+    CMeasure* first = GetMeasureRef(0);
+    if (CClefChunk* clef = CClefChunk::InsertClef(op, first, 0, op->GetNewID())) {
+        clef->SetClefType(op, ctTabulature);
+        if (tuning)
+            for (int i = 0; i < strings; ++i)
+                clef->SetMidiPitchForTabulatureString(op, strings - 1 - i, tuning[i]);
+    }
+    for (CMeasure* measure : MeasuresInSlots()) {
+        measure->Tabulature_ConvertChunks(op);
+        measure->Tabulature_RemoveIncorrectChunks(op);
+    }
+    SetNameAndNameAbbr(op, CString(), CString());
+    SetTemplateIndex(op, strings == 6 ? kGuitarVoice : kBassVoice);
+    UpdateNameChunk(op);
+    CheckLongSymbols();
+    RecalculateLongSymbols();
+    for (CMeasure* measure : MeasuresInSlots())
+        measure->SetupTimePositions(false);
+    return true;
+}
+
+} // namespace nv
