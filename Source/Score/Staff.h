@@ -284,6 +284,11 @@ public:
     // The track-name symbol carries GetName(): made in the first measure when missing, its text replaced when
     // it differs; an ossia row loses it. The operator may be null (no undo).
     void UpdateNameChunk(CScoreOperator* op);
+    // One step "Change controller value" that puts a controller symbol for the voice at time 0 of the first
+    // measure; nothing without an operator or a measure.
+    void SetControllerValue(CScoreOperator* op, int voice, int controller, int value);
+    // One step: a pan controller (10) for each voice 0..3, the 7-bit pan in the upper half of the value.
+    void SetPan(CScoreOperator* op, int pan);
     // Every measure's events keep the MIDI pitches their notes sound now.
     void StoreMidiPitches();
     // One undo step each (an operator is required; nothing without a measure). Percussion: a tablature row

@@ -3,7 +3,6 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
 #include "Source/Score/ClefChunk.h"
-#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
@@ -25,6 +24,9 @@ constexpr unsigned kConvertRowStep = 44070;
 // Voice-table entries a new tablature row takes: a guitar for six strings, a bass otherwise.
 constexpr int kGuitarVoice = 9;
 constexpr int kBassVoice = 13;
+// Controller edits at the row's start: their undo step and the pan controller.
+constexpr unsigned kControllerStep = 44147;
+constexpr int kPanController = 10;
 
 CString VoiceText(const char* text, size_t size) {
     return CString(text, static_cast<int>(strnlen(text, size)));
@@ -126,6 +128,27 @@ void CStaff::UpdateNameChunk(CScoreOperator* op) {
         delete meta;
 }
 
+// --- controllers ---
+
+void CStaff::SetControllerValue(CScoreOperator* op, int voice, int controller, int value) {
+    CMeasure* first = GetMeasureRef(0);
+    if (!op || !first)
+        return;
+    CRowStep step(op, kControllerStep);
+    CControlEvChunk::Create(op, first, op->GetNewID(), 0, voice, controller, value);
+}
+
+void CStaff::SetPan(CScoreOperator* op, int pan) {
+    if (!op)
+        return;
+    CRowStep step(op, kControllerStep);
+    if (!GetMeasureRef(0))
+        return;
+    // The 7-bit pan goes into the upper half of the 14-bit controller value.
+    for (int voice = 0; voice < 4; ++voice)
+        SetControllerValue(op, voice, kPanController, (pan & 0x7F) << 7);
+}
+
 // --- the kind of row ---
 
 void CStaff::StoreMidiPitches() {
@@ -143,11 +166,9 @@ std::vector<CMeasure*> CStaff::MeasuresInSlots() const {
 }
 
 void CStaff::RemoveClefsAndKeys(CScoreOperator* op, bool keys) {
-    for (CMeasure* measure : MeasuresInSlots()) {
-        measure->RemoveAll(op, CClefChunk::kTag, false);
-        if (keys)
-            measure->RemoveAll(op, CKeySignatureChunk::kTag, false);
-    }
+    RemoveAllClefs(op);
+    if (keys)
+        RemoveAllKeySignatures(op);
 }
 
 void CStaff::InsertFirstClef(CScoreOperator* op, ClefType type) {

@@ -19,7 +19,7 @@ namespace nv {
 
 namespace {
 
-// The lowest pitch a string plays above its open pitch.
+// The highest fret a written pitch is put on.
 constexpr int kTabMaxSetFret = 24;
 // Palette note values and the plain pointer.
 constexpr int kTabCommandFirstValue = 16400;

@@ -437,11 +437,12 @@ bool CTabulatureStemChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
         SetProperty(op, STEM_PARAM_DRAW_PRIORITY, 0);
         op->ExecuteAtom(new COpHideDurationChunk(this, false));
     }
-    // A note that would not go ends the loop rather than spinning on it.
+    // Last note first: undo brings them back first note first, in their old order. A note that would not go
+    // ends the loop rather than spinning on it.
     bool removed = true;
     while (!m_Notes.empty()) {
         const size_t before = m_Notes.size();
-        m_Notes.front()->Remove(op, nullptr);
+        m_Notes.back()->Remove(op, nullptr);
         if (m_Notes.size() >= before) {
             removed = false;
             break;

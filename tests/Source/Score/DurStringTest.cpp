@@ -172,8 +172,9 @@ TEST_F(AutoTupletsTest, MatchesStayInsideOneBarAndOneVoice) {
 }
 
 TEST_F(AutoTupletsTest, RunWhoseFirstChunkHasATupletIsSkipped) {
-    // A tuplet of voice 0 over the second and third eighths of bar 0: the run that starts there is passed,
-    // the one starting at the first eighth is taken even though its later chunks carry the tuplet.
+    // A tuplet of voice 0 over the second and third eighths of bar 0. The run from the first eighth is taken
+    // although its second chunk carries that tuplet; the run from the third eighth is passed (its first chunk
+    // carries it), so the search moves on by one pair and takes the fourth and fifth.
     CTupletChunkData* existing = CTupletChunkData::Create(&op, f.Measure(0), first[1]->GetLogicalPos() - 1,
                                                           f.Measure(0), first[2]->GetLogicalPos() + 1);
     ASSERT_NE(existing, nullptr);
@@ -185,7 +186,7 @@ TEST_F(AutoTupletsTest, RunWhoseFirstChunkHasATupletIsSkipped) {
         if (members != std::vector<CDurationChunk*>{first[1], first[2]})
             made.push_back(members);
     EXPECT_EQ(made, (std::vector<std::vector<CDurationChunk*>>{
-                        {first[0], first[1]}, {first[2], first[3]}, {first[4], first[5]}, {second[0], second[1]}}));
+                        {first[0], first[1]}, {first[3], first[4]}, {second[0], second[1]}}));
 }
 
 TEST_F(AutoTupletsTest, EmptyPatternMakesNothing) {

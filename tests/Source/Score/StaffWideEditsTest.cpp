@@ -25,7 +25,7 @@ struct CRowScene {
     CStaff* Row() { return part->GetSystemManager()->GetStaffRef(0); }
     CMeasure* M(int bar) { return part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); }
     CKeySignatureChunk* Key(int bar, int count, unsigned char kind) {
-        CScoreOperator& op = doc.m_operator;
+        CScoreOperator& op = direct;
         CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(&op, op.GetNewID(), M(bar));
         EXPECT_NE(key, nullptr);
         if (key)
@@ -33,7 +33,7 @@ struct CRowScene {
         return key;
     }
     CClefChunk* Clef(int bar, int pos, ClefType type) {
-        CScoreOperator& op = doc.m_operator;
+        CScoreOperator& op = direct;
         CClefChunk* clef = CClefChunk::InsertClef(&op, M(bar), pos, op.GetNewID());
         EXPECT_NE(clef, nullptr);
         if (clef)
@@ -41,7 +41,7 @@ struct CRowScene {
         return clef;
     }
     CStemChunk* Stem(int bar, int pos, int slot, ENF_DURATION duration) {
-        CScoreOperator& op = doc.m_operator;
+        CScoreOperator& op = direct;
         CVerticalEventChunk* event = CVerticalEventChunk::Create(&op, M(bar), pos);
         auto* stem = static_cast<CStemChunk*>(CStemChunk::Create(&op, event, slot, duration));
         CNoteChunk::Create(&op, stem, 0x88004);
@@ -50,6 +50,8 @@ struct CRowScene {
 
     CAtomTestDocument doc;
     CPart* part = nullptr;
+    // Changes made while a scene is set up, outside any undo step.
+    CScoreOperator direct{nullptr, nullptr, &doc.m_IDGen};
 };
 
 TEST(StaffWideEditsTest, DuplicateKeySignaturesGo) {
@@ -104,7 +106,7 @@ TEST(StaffWideEditsTest, ClefAndKeyMoveIntoAHiddenFirstBar) {
     CRowScene shown(2);
     shown.Clef(1, 0, ctBass);
     const nvtest::Bytes before = nvtest::SaveScoreBytes(shown.doc.m_score);
-    shown.Row()->SetupClefKeyInFirstHiddenMeasure(&shown.doc.m_operator);
+    shown.Row()->SetupClefKeyInFirstHiddenMeasure(&shown.direct);
     EXPECT_EQ(nvtest::SaveScoreBytes(shown.doc.m_score), before);
 }
 
@@ -137,9 +139,9 @@ TEST(StaffWideEditsTest, VoiceRemovalOverARange) {
     EXPECT_TRUE(s.Row()->ContainsVoice(1));
     EXPECT_FALSE(s.Row()->ContainsVoice(2));
     const nvtest::Bytes before = nvtest::SaveScoreBytes(s.doc.m_score);
-    s.Row()->RemoveVoice(&s.doc.m_operator, s.M(2), s.M(0), 1);
+    s.Row()->RemoveVoice(&s.direct, s.M(2), s.M(0), 1);
     EXPECT_EQ(nvtest::SaveScoreBytes(s.doc.m_score), before) << "a reversed range does nothing";
-    s.Row()->RemoveVoice(&s.doc.m_operator, s.M(1), nullptr, 1);
+    s.Row()->RemoveVoice(&s.direct, s.M(1), nullptr, 1);
     EXPECT_TRUE(s.M(0)->ContainsVoice(1));
     EXPECT_FALSE(s.M(1)->ContainsVoice(1));
     EXPECT_FALSE(s.M(2)->ContainsVoice(1));

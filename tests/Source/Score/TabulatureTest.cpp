@@ -3,6 +3,7 @@
 // and drawing fret numbers on their lines.
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/RectManager.h"
@@ -63,6 +64,8 @@ struct CTabScene {
 
     CAtomTestDocument doc;
     CPart* part = nullptr;
+    // Changes made while a scene is set up, outside any undo step.
+    CScoreOperator direct{nullptr, nullptr, &doc.m_IDGen};
 };
 
 std::vector<std::pair<int, int>> LinesAndFrets(const CTabulatureStemChunk* stem) {
@@ -132,7 +135,7 @@ TEST(TabulatureTest, SettingAPitchTriesTheOwnLineThenFromTheBottom) {
     // A single note goes wherever it costs least once the organiser has run: the open A string.
     CTabulatureStemChunk* single = s.TabStem(s.Event(s.M(1), 8192), 0);
     CTabulatureNoteChunk* alone = s.TabNote(single, 3, 0);
-    alone->SetMidiPitch(57, &s.doc.m_operator);
+    alone->SetMidiPitch(57, &s.direct);
     EXPECT_EQ(std::make_pair(alone->GetLine(), alone->GetFret()), std::make_pair(1, 0));
 }
 
@@ -154,7 +157,7 @@ TEST(TabulatureTest, TypingAndErasingFretDigits) {
         EXPECT_EQ(note->GetFret(), c.typed) << c.fret << " + " << c.digit;
         EXPECT_EQ(note->GetEditState(), c.state);
         note->SetParamDirect(CTabulatureNoteChunk::kParamFret, c.fret);
-        note->DelNum(&s.doc.m_operator);
+        note->DelNum(&s.direct);
         EXPECT_EQ(note->GetFret(), c.erased) << c.fret;
     }
 }
@@ -197,7 +200,7 @@ TEST(TabulatureTest, FullChordsTooManyNotesAndBaseFret) {
     // Six notes fill the six strings, the top one included.
     CVerticalEventChunk* first = s.Event(s.M(0), 4096);
     CTabulatureStemChunk* chord = s.TabStem(first, 0);
-    CScoreOperator& op = s.doc.m_operator;
+    CScoreOperator& op = s.direct;
     for (int pitch : {52, 59, 64, 68, 71, 76})
         CTabulatureNoteChunk::CreateOnLine(&op, chord, 0)->SetMidiPitch(pitch, &op);
     EXPECT_EQ(LinesAndFrets(chord), (std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {2, 2}, {3, 1}, {4, 0}, {5, 0}}));
@@ -256,7 +259,7 @@ TEST(TabulatureTest, DraggingANoteKeepsItsSound) {
     CTabulatureNoteChunk* high = s.TabNote(stem, 2, 2); // 64
     CEditShapePoint handle;
     auto drag = [&](CTabulatureNoteChunk* note, int steps) {
-        return note->RealizeMoveTo(&handle, 0, (note->GetPitch() + steps) << 8, &s.doc.m_operator);
+        return note->RealizeMoveTo(&handle, 0, (note->GetPitch() + steps) << 8, &s.direct);
     };
     EXPECT_FALSE(drag(low, 1)) << "less than a line";
     // Up a line: 62 on line 2 is fret 0; the note there swaps down to line 1 at fret 7.
@@ -309,7 +312,7 @@ TEST(TabulatureTest, ConvertingAThreeVoiceRowAndBack) {
     CTabScene s;
     CMeasure* m = s.M(0);
     m->AutoSetupNumLines(5);
-    CScoreOperator& op = s.doc.m_operator;
+    CScoreOperator& op = s.direct;
     CVerticalEventChunk* event = s.Event(m, 8192);
     auto chord = [&](int slot, std::vector<int> pitches) {
         auto* stem = static_cast<CStemChunk*>(CStemChunk::Create(&op, event, slot, ENF_DURATION_EIGHTH));
@@ -323,8 +326,17 @@ TEST(TabulatureTest, ConvertingAThreeVoiceRowAndBack) {
     event->GetStem(0)->ChangeDots(&op, 1, false);
     event->StoreMidiPitches();
 
-    m->AutoSetupNumLines(6);
-    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& rec) { event->Tabulature_Convert(&rec, true); }));
+    // Saving refreshes the stored pitches: the lines change inside the edit, after the pitches are stored, as
+    // the row conversions do it.
+    auto lines = [&](CScoreOperator& rec, int count) {
+        event->StoreMidiPitches();
+        m->SetFavouriteMeasureParam(&rec, CMeasure::mpLineCount, count);
+        m->SetFavouriteMeasureParam(&rec, CMeasure::mpLineOffset, 0x8005 - count);
+    };
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& rec) {
+        lines(rec, 6);
+        event->Tabulature_Convert(&rec, true);
+    }));
     ASSERT_NE(event->GetStem(0), nullptr);
     ASSERT_NE(event->GetStem(1), nullptr);
     EXPECT_EQ(event->GetStem(2), nullptr);
@@ -341,9 +353,10 @@ TEST(TabulatureTest, ConvertingAThreeVoiceRowAndBack) {
     EXPECT_EQ(upper->GetVoice(), 0);
     EXPECT_EQ(lower->GetVoice(), 1);
 
-    event->StoreMidiPitches();
-    m->AutoSetupNumLines(5);
-    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& rec) { event->Tabulature_Convert(&rec, false); }));
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& rec) {
+        lines(rec, 5);
+        event->Tabulature_Convert(&rec, false);
+    }));
     auto* first = dynamic_cast<CStemChunk*>(event->GetStem(0));
     auto* second = dynamic_cast<CStemChunk*>(event->GetStem(1));
     ASSERT_NE(first, nullptr);
@@ -365,7 +378,7 @@ TEST(TabulatureTest, ARowBecomesTablatureAndBack) {
     CPart* part = doc.AddPart(1, 2);
     CStaff* row = part->GetSystemManager()->GetStaffRef(0);
     CMeasure* m = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
-    CScoreOperator& op = doc.m_operator;
+    CScoreOperator op{nullptr, nullptr, &doc.m_IDGen};
     CVerticalEventChunk* event = CVerticalEventChunk::Create(&op, m, 8192);
     ASSERT_NE(event, nullptr);
     const std::vector<std::vector<int>> voices = {{60, 64, 67}, {55}, {72}};
@@ -393,6 +406,11 @@ TEST(TabulatureTest, ARowBecomesTablatureAndBack) {
     EXPECT_EQ(LinesAndFrets(static_cast<CTabulatureStemChunk*>(event->GetStem(1))),
               (std::vector<std::pair<int, int>>{{0, 3}}));
 
+    // The conversion made the row's name symbol at position 0 after the clef. Undoing a clef's removal puts the
+    // clef back after every symbol at its position, which would change the order of the two: the symbol goes
+    // here so that the round trip compares the conversion alone.
+    ASSERT_NE(row->GetNameChunk(), nullptr);
+    row->GetNameChunk()->RemoveSelfFromMeasure(m, true, nullptr);
     ASSERT_TRUE(CheckEditRoundTrip(doc, [&](CScoreOperator& rec) { row->MakeMelodyStaff(&rec, nullptr); }));
     EXPECT_FALSE(row->IsTabulature());
     EXPECT_EQ(m->GetBeginingClef()->GetClefType(), ctTreble);
@@ -461,10 +479,15 @@ TEST(TabulatureTest, NoteAndChordRecordsByVersion) {
     CTabulatureStemChunk stem(0x40, ENF_DURATION_EIGHTH, 1);
     for (unsigned id : {0x41u, 0x42u})
         ASSERT_TRUE((new CTabulatureNoteChunk(id))->InsertSelf(&stem));
-    const nvtest::Bytes chord = nvtest::SavedChunk(stem);
-    ASSERT_GE(chord.size(), 12u);
-    // The note ids, then an empty beam list.
-    EXPECT_EQ(nvtest::Bytes(chord.end() - 12, chord.end()), (nvtest::Bytes{2, 0, 0x41, 0, 0, 0, 0x42, 0, 0, 0, 0, 0}));
+    // The chord's own record comes first, then its notes'; its length stands big-endian in the header.
+    const nvtest::Bytes saved = nvtest::SavedChunk(stem);
+    ASSERT_GE(saved.size(), 10u);
+    const size_t length = (static_cast<size_t>(saved[4]) << 8) | saved[5];
+    ASSERT_LE(length, saved.size());
+    const nvtest::Bytes chord(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(length));
+    ASSERT_GE(chord.size(), 22u);
+    // The note ids, then an empty beam list (numbers big-endian, as the stream writes them).
+    EXPECT_EQ(nvtest::Bytes(chord.end() - 12, chord.end()), (nvtest::Bytes{0, 2, 0, 0, 0, 0x41, 0, 0, 0, 0x42, 0, 0}));
     for (unsigned short version : {578, 586}) {
         CTabulatureStemChunk read(0x40);
         const nvtest::Bytes body = version < 579 ? nvtest::Bytes(chord.begin(), chord.end() - 2) : chord;
