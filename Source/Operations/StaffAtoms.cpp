@@ -133,4 +133,37 @@ void COpStaffNameAbbr::DoIt(CStaff* staff, const CString& name, const CString& a
     staff->SetNameAbbrDirect(abbr);
 }
 
+// --- COpStaffVoiceInstr ---
+
+COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char program)
+    : m_nVoice(voice), m_nNewProgram(program), m_nOldProgram(255) {
+    if (staff && !staff->IsTemplateInstrument(voice))
+        m_nOldProgram = static_cast<unsigned char>(staff->GetInstrumentNumber(voice));
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffVoiceInstr::COpStaffVoiceInstr(const unsigned* ids, int voice, unsigned char newProgram,
+                                       unsigned char oldProgram)
+    : m_nVoice(voice), m_nNewProgram(newProgram), m_nOldProgram(oldProgram) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpStaffVoiceInstr::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    DoIt(GetStaff(), m_nVoice, m_nNewProgram);
+    return true;
+}
+
+COperation* COpStaffVoiceInstr::CreateInverted() {
+    return MakeInverse<COpStaffVoiceInstr>(m_IDs, m_nVoice, m_nOldProgram, m_nNewProgram);
+}
+
+void COpStaffVoiceInstr::DoIt(CStaff* staff, int voice, unsigned char program) {
+    if (staff)
+        staff->SetInstrumentNumberDirect(voice, program);
+}
+
 } // namespace nv

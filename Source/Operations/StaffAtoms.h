@@ -80,4 +80,22 @@ private:
     CString m_strOldAbbr;
 };
 
+// Sets the program of one voice's instrument of a staff row (255: the voice-table entry's).
+class COpStaffVoiceInstr : public CScoreAtomOperation {
+public:
+    // The old program is 255 when the voice follows its voice-table entry, else the voice's program.
+    COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char program);
+    COpStaffVoiceInstr(const unsigned* ids, int voice, unsigned char newProgram, unsigned char oldProgram);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, int voice, unsigned char program);
+
+private:
+    int m_nVoice;
+    unsigned char m_nNewProgram;
+    unsigned char m_nOldProgram;
+};
+
 } // namespace nv

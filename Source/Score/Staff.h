@@ -284,6 +284,15 @@ public:
     // The track-name symbol carries GetName(): made in the first measure when missing, its text replaced when
     // it differs; an ossia row loses it. The operator may be null (no undo).
     void UpdateNameChunk(CScoreOperator* op);
+    // The slot's program: its own, else the voice-table entry's (also for an empty slot); 0 when neither can be
+    // reached.
+    int GetInstrumentNumber(int slot) const;
+    // The slot follows its voice-table entry's program (an empty slot does).
+    bool IsTemplateInstrument(int slot) const;
+    // Through its atom (an operator that records is required); the entry's own program is stored as 255.
+    void SetInstrumentNumber(CScoreOperator* op, int slot, unsigned char program);
+    // The slot instrument's own program; nothing for an empty slot.
+    void SetInstrumentNumberDirect(int slot, unsigned char program);
     // One step "Change controller value" that puts a controller symbol for the voice at time 0 of the first
     // measure; nothing without an operator or a measure.
     void SetControllerValue(CScoreOperator* op, int voice, int controller, int value);
@@ -434,6 +443,8 @@ private:
     void EraseLongChunk(CLongChunkData* data);
     // The measures of the slots, empty slots skipped.
     std::vector<CMeasure*> MeasuresInSlots() const;
+    // The program of the voice-table entry; -1 when the entry can't be reached.
+    int VoiceTableProgram() const;
     void RemoveClefsAndKeys(CScoreOperator* op, bool keys);
     void InsertFirstClef(CScoreOperator* op, ClefType type);
 

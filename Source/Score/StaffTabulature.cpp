@@ -1,5 +1,6 @@
 // CStaff: the row's own name and abbreviation with the hidden track-name symbol that carries the name, and the
 // conversions of the whole row into a percussion, tablature or normal row.
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
 #include "Source/Score/ClefChunk.h"
@@ -128,6 +129,40 @@ void CStaff::UpdateNameChunk(CScoreOperator* op) {
         delete meta;
 }
 
+// --- instruments ---
+
+int CStaff::VoiceTableProgram() const {
+    const CVoices* voices = GetInstrumentTemplates();
+    if (voices == nullptr || m_nTemplateIndex < 0 || m_nTemplateIndex >= voices->GetCount())
+        return -1;
+    return voices->GetVoice(m_nTemplateIndex).instrument;
+}
+
+int CStaff::GetInstrumentNumber(int slot) const {
+    if (const CMidiInstrument* instrument = GetInstrumentSlot(slot))
+        return instrument->GetBasicInstrument();
+    const int program = VoiceTableProgram();
+    return program < 0 ? 0 : program;
+}
+
+bool CStaff::IsTemplateInstrument(int slot) const {
+    const CMidiInstrument* instrument = GetInstrumentSlot(slot);
+    return !instrument || !instrument->HasSpecialInstrument();
+}
+
+void CStaff::SetInstrumentNumber(CScoreOperator* op, int slot, unsigned char program) {
+    if (!CScoreOperator::IsRecording(op))
+        return;
+    if (static_cast<int>(program) == VoiceTableProgram())
+        program = CMidiInstrument::kTemplateProgram;
+    op->ExecuteAtom(new COpStaffVoiceInstr(this, slot, program));
+}
+
+void CStaff::SetInstrumentNumberDirect(int slot, unsigned char program) {
+    if (CMidiInstrument* instrument = GetInstrumentSlot(slot))
+        instrument->SetBasicInstrument(program);
+}
+
 // --- controllers ---
 
 void CStaff::SetControllerValue(CScoreOperator* op, int voice, int controller, int value) {
@@ -246,6 +281,12 @@ bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const int* tuning, 
         measure->Tabulature_RemoveIncorrectChunks(op);
     }
     SetNameAndNameAbbr(op, CString(), CString());
+    if (CScoreOperator::IsRecording(op))
+        for (int voice = 0; voice < kInstrumentSlots; ++voice)
+            op->ExecuteAtom(new COpStaffVoiceInstr(this, voice, CMidiInstrument::kTemplateProgram));
+    else
+        for (int voice = 0; voice < kInstrumentSlots; ++voice)
+            COpStaffVoiceInstr::DoIt(this, voice, CMidiInstrument::kTemplateProgram);
     SetTemplateIndex(op, strings == 6 ? kGuitarVoice : kBassVoice);
     UpdateNameChunk(op);
     CheckLongSymbols();

@@ -69,4 +69,31 @@ TEST(StaffNamesTest, PanGoesToEveryVoiceInTheUpperHalf) {
     EXPECT_EQ(voices, (std::vector<int>{0, 1, 2, 3}));
 }
 
+TEST(StaffNamesTest, VoiceProgramsAndTheirReset) {
+    CAtomTestDocument doc;
+    CPart* part = doc.AddPart(1, 1);
+    CStaff* row = part->GetSystemManager()->GetStaffRef(0);
+    ASSERT_NE(row->GetInstrument(1, &doc), nullptr);
+    EXPECT_TRUE(row->IsTemplateInstrument(1));
+    const int table = row->GetInstrumentNumber(1);
+    const int other = table == 40 ? 41 : 40;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { row->SetInstrumentNumber(&op, 1, static_cast<unsigned char>(other)); }));
+    EXPECT_FALSE(row->IsTemplateInstrument(1));
+    EXPECT_EQ(row->GetInstrumentNumber(1), other);
+    // The entry's own program is stored as following the entry.
+    ASSERT_TRUE(CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { row->SetInstrumentNumber(&op, 1, static_cast<unsigned char>(table)); }));
+    EXPECT_TRUE(row->IsTemplateInstrument(1));
+    EXPECT_EQ(row->GetInstrumentNumber(1), table);
+
+    // A row made tablature follows its new voice-table entry in every voice.
+    ASSERT_TRUE(CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { row->SetInstrumentNumber(&op, 1, static_cast<unsigned char>(other)); }));
+    ASSERT_TRUE(row->MakeTabulature(&doc.m_operator, 6, nullptr, false, nullptr));
+    EXPECT_TRUE(row->IsTemplateInstrument(1));
+    doc.m_undo.Undo();
+    EXPECT_EQ(row->GetInstrumentNumber(1), other);
+}
+
 } // namespace staff_names_test

@@ -281,6 +281,33 @@ TEST(TabulatureTest, DraggingANoteKeepsItsSound) {
     EXPECT_FALSE(drag(bottom, -2));
 }
 
+TEST(TabulatureTest, NotesChangeBetweenTheTwoVoices) {
+    CTabScene s;
+    CVerticalEventChunk* event = s.Event(s.M(0), 8192);
+    CTabulatureStemChunk* upper = s.TabStem(event, 0);
+    upper->SetNumDotsDirect(1);
+    CTabulatureNoteChunk* a = s.TabNote(upper, 0, 3);
+    CTabulatureNoteChunk* b = s.TabNote(upper, 2, 2);
+    // Voice 1 is empty: a new chord of the same value takes the note. (The last note moves: undo puts a moved
+    // note back at the end of its chord's list.)
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { b->ChangeVoice(&op, 1); }));
+    auto* lower = dynamic_cast<CTabulatureStemChunk*>(event->GetStem(1));
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(b->GetStem(), lower);
+    EXPECT_EQ(lower->GetDots(), 1);
+    EXPECT_EQ(upper->GetNumNotes(), 1);
+    // Voice 3 is voice 1 of tablature; the emptied chord goes.
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { a->ChangeVoice(&op, 3); }));
+    lower = dynamic_cast<CTabulatureStemChunk*>(event->GetStem(1));
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(event->GetStem(0), nullptr);
+    EXPECT_EQ(lower->GetNumNotes(), 2);
+    // Its own voice changes nothing.
+    const nvtest::Bytes before = nvtest::SaveScoreBytes(s.doc.m_score);
+    lower->GetNotes().front()->ChangeVoice(&s.doc.m_operator, 1);
+    EXPECT_EQ(nvtest::SaveScoreBytes(s.doc.m_score), before);
+}
+
 TEST(TabulatureTest, StemCommands) {
     CTabScene s;
     CTabulatureStemChunk* stem = s.TabStem(s.Event(s.M(0), 8192), 1);
@@ -453,6 +480,42 @@ TEST(TabulatureTest, TablatureNeedsTwoToTenStrings) {
     // Back to notation: fewer than six strings give a bass clef.
     row->MakeMelodyStaff(&doc.m_operator, nullptr);
     EXPECT_EQ(m->GetBeginingClef()->GetClefType(), ctBass);
+}
+
+TEST(TabulatureTest, InsertingNotesByPitchIntoATablatureBar) {
+    CTabScene s;
+    // Undo and redo make the objects anew: the chord is looked up after each edit.
+    auto chord = [&]() -> CTabulatureStemChunk* {
+        for (CMeasureChunk* chunk : s.M(0)->GetChunks())
+            if (chunk->GetTag() == CVerticalEventChunk::kTag)
+                return dynamic_cast<CTabulatureStemChunk*>(static_cast<CVerticalEventChunk*>(chunk)->GetStem(0));
+        return nullptr;
+    };
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) {
+        EXPECT_NE(s.M(0)->InsertTabulatureNoteAtPercentPos(&op, 64, 0.0, 0, 0), nullptr);
+    }));
+    CTabulatureStemChunk* stem = chord();
+    ASSERT_NE(stem, nullptr);
+    ASSERT_EQ(stem->GetNumNotes(), 1);
+    EXPECT_EQ(stem->GetDuration(), ENF_DURATION_QUARTER);
+    const CTabulatureNoteChunk* first = stem->GetNotes().front();
+    EXPECT_EQ(std::make_pair(first->GetLine(), first->GetFret()), std::make_pair(2, 2));
+    // A second pitch at the same time joins the chord, and the chord is placed anew. (Time positions are not
+    // saved: the events that redo made get theirs from the bar.)
+    s.M(0)->SetupTimePositions(false);
+    ASSERT_TRUE(CheckEditRoundTrip(
+        s.doc, [&](CScoreOperator& op) { s.M(0)->InsertTabulatureNoteAtPercentPos(&op, 60, 0.0, 0, 0); }));
+    stem = chord();
+    ASSERT_NE(stem, nullptr);
+    ASSERT_EQ(stem->GetNumNotes(), 2);
+    std::vector<int> pitches;
+    for (const CTabulatureNoteChunk* note : stem->GetNotes())
+        pitches.push_back(note->GetMidiPitch(false));
+    std::sort(pitches.begin(), pitches.end());
+    EXPECT_EQ(pitches, (std::vector<int>{60, 64}));
+    // Outside the bar there is no place.
+    EXPECT_EQ(s.M(0)->InsertTabulatureNoteAtPercentPos(&s.direct, 60, 1.0, 0, 0), nullptr);
+    EXPECT_EQ(s.M(0)->InsertTabulatureNoteAtPercentPos(&s.direct, 60, -0.1, 0, 0), nullptr);
 }
 
 TEST(TabulatureTest, NoteAndChordRecordsByVersion) {
