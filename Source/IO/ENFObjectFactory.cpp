@@ -28,6 +28,8 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TabulatureNoteChunk.h"
+#include "Source/Score/TabulatureStemChunk.h"
 #include "Source/Score/TempoChunks.h"
 #include "Source/Score/TextChunk.h"
 #include "Source/Score/TieChunk.h"
@@ -59,10 +61,10 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CMeasure::kTag, 5, kMade, &CreateWithID<CMeasure>},       // CMeasure
         {CVerticalEventChunk::kTag, 6, kMade, &CreateWithID<CVerticalEventChunk>},       // CVerticalEventChunk
         {CStemChunk::kTag, 7, kMade, &CreateWithID<CStemChunk>},       // CStemChunk
-        {kTabulatureStemTag, 7, kMade, nullptr},       // CTabulatureStemChunk
+        {kTabulatureStemTag, 7, kMade, &CreateWithID<CTabulatureStemChunk>},       // CTabulatureStemChunk
         {CRestChunk::kTag, 8, kMade, &CreateWithID<CRestChunk>},       // CRestChunk
         {CNoteChunk::kTag, 9, kMade, &CreateWithID<CNoteChunk>},       // CNoteChunk
-        {kTabulatureNoteTag, 9, kMade, nullptr},       // CTabulatureNoteChunk
+        {kTabulatureNoteTag, 9, kMade, &CreateWithID<CTabulatureNoteChunk>},       // CTabulatureNoteChunk
         {CClefChunk::kTag, 10, kMade, &CreateWithID<CClefChunk>},      // CClefChunk
         {CBeamChunk::kTag, 11, kNeverMade, nullptr}, // beam piece, rebuilt
         {CBeamChunkData::kTag, 12, kMade, &CreateWithID<CBeamChunkData>},      // CBeamChunkData

@@ -96,4 +96,74 @@ void COpStaffTemplate::DoIt(CStaff* staff, int index) {
         staff->SetTemplateIndexDirect(index);
 }
 
+// --- COpStaffNameAbbr ---
+
+COpStaffNameAbbr::COpStaffNameAbbr(CStaff* staff, const CString& name, const CString& abbr)
+    : m_strNewName(name), m_strNewAbbr(abbr) {
+    if (staff) {
+        m_strOldName = staff->GetOwnName();
+        m_strOldAbbr = staff->GetOwnNameAbbr();
+    }
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffNameAbbr::COpStaffNameAbbr(const unsigned* ids, const CString& newName, const CString& newAbbr,
+                                   const CString& oldName, const CString& oldAbbr)
+    : m_strNewName(newName), m_strNewAbbr(newAbbr), m_strOldName(oldName), m_strOldAbbr(oldAbbr) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpStaffNameAbbr::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    DoIt(GetStaff(), m_strNewName, m_strNewAbbr);
+    return true;
+}
+
+COperation* COpStaffNameAbbr::CreateInverted() {
+    return MakeInverse<COpStaffNameAbbr>(m_IDs, m_strOldName, m_strOldAbbr, m_strNewName, m_strNewAbbr);
+}
+
+void COpStaffNameAbbr::DoIt(CStaff* staff, const CString& name, const CString& abbr) {
+    if (!staff)
+        return;
+    staff->SetNameDirect(name);
+    staff->SetNameAbbrDirect(abbr);
+}
+
+// --- COpStaffVoiceInstr ---
+
+COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char program)
+    : m_nVoice(voice), m_nNewProgram(program), m_nOldProgram(255) {
+    if (staff && !staff->IsTemplateInstrument(voice))
+        m_nOldProgram = static_cast<unsigned char>(staff->GetInstrumentNumber(voice));
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffVoiceInstr::COpStaffVoiceInstr(const unsigned* ids, int voice, unsigned char newProgram,
+                                       unsigned char oldProgram)
+    : m_nVoice(voice), m_nNewProgram(newProgram), m_nOldProgram(oldProgram) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpStaffVoiceInstr::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    DoIt(GetStaff(), m_nVoice, m_nNewProgram);
+    return true;
+}
+
+COperation* COpStaffVoiceInstr::CreateInverted() {
+    return MakeInverse<COpStaffVoiceInstr>(m_IDs, m_nVoice, m_nOldProgram, m_nNewProgram);
+}
+
+void COpStaffVoiceInstr::DoIt(CStaff* staff, int voice, unsigned char program) {
+    if (staff)
+        staff->SetInstrumentNumberDirect(voice, program);
+}
+
 } // namespace nv

@@ -1,6 +1,7 @@
 // Score atoms on a staff row's own settings. Their path names the part and the staff row (depth 0).
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/DrumSet.h"
 
@@ -57,6 +58,44 @@ public:
 private:
     int m_nNewIndex;
     int m_nOldIndex;
+};
+
+// Sets a staff row's own name and abbreviation (empty: the voice table's are shown).
+class COpStaffNameAbbr : public CScoreAtomOperation {
+public:
+    // The old texts are the row's own ones: an unnamed row is recorded as unnamed.
+    COpStaffNameAbbr(CStaff* staff, const CString& name, const CString& abbr);
+    COpStaffNameAbbr(const unsigned* ids, const CString& newName, const CString& newAbbr, const CString& oldName,
+                     const CString& oldAbbr);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, const CString& name, const CString& abbr);
+
+private:
+    CString m_strNewName;
+    CString m_strNewAbbr;
+    CString m_strOldName;
+    CString m_strOldAbbr;
+};
+
+// Sets the program of one voice's instrument of a staff row (255: the voice-table entry's).
+class COpStaffVoiceInstr : public CScoreAtomOperation {
+public:
+    // The old program is 255 when the voice follows its voice-table entry, else the voice's program.
+    COpStaffVoiceInstr(CStaff* staff, int voice, unsigned char program);
+    COpStaffVoiceInstr(const unsigned* ids, int voice, unsigned char newProgram, unsigned char oldProgram);
+
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, int voice, unsigned char program);
+
+private:
+    int m_nVoice;
+    unsigned char m_nNewProgram;
+    unsigned char m_nOldProgram;
 };
 
 } // namespace nv

@@ -5,6 +5,7 @@
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TabulatureStemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -59,6 +60,8 @@ CDurationChunk* COpStemIns::DoIt(CVerticalEventChunk* event, int& voice, unsigne
         chunk = new CStemChunk(id, duration, 0);
     else if (tag == CRestChunk::kTag)
         chunk = new CRestChunk(id, duration, 0);
+    else if (tag == CTabulatureStemChunk::kTag)
+        chunk = new CTabulatureStemChunk(id, duration, -1);
     if (!chunk)
         return nullptr;
     chunk->SetVoice(voice);

@@ -151,6 +151,8 @@ public:
         ptPitchRaw = 2, // the note alone
         ptBaseVelocity = 3,
         ptNotehead = 4,
+        ptFret = 5,       // tablature notes
+        ptStringLine = 6, // tablature notes
     };
 
     // The old value is the note's GetParam.

@@ -101,6 +101,11 @@ public:
     void AssociateStemsInMeasures();
     // For a stem that is being destroyed: it leaves the list and its piece, nothing else is rebuilt.
     void ForgetStem(CDurationChunk* stem);
+    // While locked, a beam left with fewer than two stems is not dissolved: a stem being replaced by another
+    // kind of stem hands the beam on.
+    void Lock() { ++m_nLockCount; }
+    void Unlock() { m_nLockCount = m_nLockCount > 0 ? m_nLockCount - 1 : 0; }
+    bool IsLocked() const { return m_nLockCount > 0; }
 
     // --- ends (pitchEx) ---
     int GetLeftPitchEx() const { return m_nLeftPitchEx; }
@@ -139,6 +144,25 @@ private:
     int m_nFirstNaturalEnd = 0;
     int m_nLeftPitchEx = kDefaultEnd;
     int m_nRightPitchEx = kDefaultEnd;
+    int m_nLockCount = 0;
+};
+
+// Locks a beam (none: nothing) for the lifetime of the guard.
+class CBeamLock {
+public:
+    explicit CBeamLock(CBeamChunkData* beam) : m_pBeam(beam) {
+        if (m_pBeam)
+            m_pBeam->Lock();
+    }
+    ~CBeamLock() {
+        if (m_pBeam)
+            m_pBeam->Unlock();
+    }
+    CBeamLock(const CBeamLock&) = delete;
+    CBeamLock& operator=(const CBeamLock&) = delete;
+
+private:
+    CBeamChunkData* m_pBeam;
 };
 
 // One measure's piece of a beam.

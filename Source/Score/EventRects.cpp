@@ -8,6 +8,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
@@ -210,6 +211,26 @@ void CVerticalEventChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* poo
     indexes.push_back(index);
     if (m_pArpeggio && (!m_pArpeggio->IsHidden() || IsHiddenSymbolsModeOn()))
         m_pArpeggio->CalculateChunkRectangles(pool, ex, lineDistance, indexes, flags);
+}
+
+void CVerticalEventChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                                CStaffRect* rect) {
+    if (!pool || !rect)
+        return;
+    // Kind 1 moves the event along its measure (CMeasureChunk::RealizeMoveTo).
+    constexpr auto kEventMove = static_cast<ESMoveType>(2);
+    const int x = rect->GetAnchorX();
+    const int top = pool->Take();
+    const int bottom = pool->Take();
+    CEditShapePoint* upper = pool->GetAt(top);
+    CEditShapePoint* lower = pool->GetAt(bottom);
+    if (!upper || !lower)
+        return;
+    upper->Set(x, 0x8012 * 256, kEventMove, this, 1);
+    lower->Set(x, 0x7FF6 * 256, kEventMove, this, 1);
+    indexes.push_back(top);
+    indexes.push_back(bottom);
+    upper->ConnectWith(bottom);
 }
 
 } // namespace nv

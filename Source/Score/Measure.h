@@ -21,6 +21,7 @@ class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
 class CNoteChunk;
+class CTabulatureNoteChunk;
 struct MidiPitchesList;
 struct NoteMidiPitch;
 class CRestChunk;
@@ -567,6 +568,15 @@ public:
     // value and dots, into a new stem of that event (the first free slot for a slot outside 0..3), or into a new
     // event at x x 32768. Null when the slot holds anything else or nothing could be inserted.
     CNoteChunk* InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags, int slot);
+    // The same with tablature stems and a tablature note, which goes on a string for the pitch.
+    CTabulatureNoteChunk* InsertTabulatureNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags,
+                                                           int slot);
+    // The row is a tablature row.
+    bool IsTabulatureMeasure() const;
+    // Every vertical event converts its chords to the row's kind (tablature or notation).
+    void Tabulature_ConvertChunks(CScoreOperator* op);
+    // Every vertical event left without chunks is removed.
+    void Tabulature_RemoveIncorrectChunks(CScoreOperator* op);
     // Ties through this measure: the staff's measure where the earliest of them begins (where the latest of them
     // ends); null when none begins before (ends after) this measure's bar.
     CMeasure* GetPrevTiedMeasure() const;
@@ -619,6 +629,8 @@ private:
     bool m_bRepeatLast = false;
     bool m_bSelected = false;
     bool m_bHighlighted = false;
+    // The vertical events, copied out of the chunk list that conversions change.
+    std::vector<CVerticalEventChunk*> VerticalEventsForTabulature() const;
     CMeasureChunksStorageType m_Chunks;
     unsigned m_nXOrigin = 0;
     unsigned m_nFilledTime = 0;

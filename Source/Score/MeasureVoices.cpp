@@ -127,7 +127,7 @@ void CMeasure::AutoStemDirs(CScoreOperator* op) {
 
 namespace {
 
-bool IsTabulatureMeasure(const CMeasure& measure) {
+bool BeginsWithTabulatureClef(const CMeasure& measure) {
     const CClefChunk* clef = measure.GetBeginingClef();
     return clef && clef->GetClefType() == ctTabulature;
 }
@@ -158,7 +158,7 @@ bool Holds(const CMeasure& measure, const CVerticalEventChunk* ve) {
 } // namespace
 
 void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly) {
-    if (IsTabulatureMeasure(*this))
+    if (BeginsWithTabulatureClef(*this))
         return;
     ReorderEventsOf(*this, op, graceOnly);
     if (graceOnly || thisOnly) {
@@ -169,7 +169,7 @@ void CMeasure::ReorderVoices(CScoreOperator* op, bool graceOnly, bool thisOnly) 
     // events of the measure before it follow, and the bars work out their times, from the last measure back.
     // A loop in place of the chain of calls keeps a long row from running deep.
     std::vector<CMeasure*> row{this};
-    for (CMeasure* next = GetNextMeasure(); next && !IsTabulatureMeasure(*next); next = next->GetNextMeasure()) {
+    for (CMeasure* next = GetNextMeasure(); next && !BeginsWithTabulatureClef(*next); next = next->GetNextMeasure()) {
         ReorderEventsOf(*next, op, false);
         row.push_back(next);
     }

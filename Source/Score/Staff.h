@@ -5,9 +5,11 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/DrumSet.h"
+#include "Source/Score/DurString.h"
 #include "Source/Score/ScoreObject.h"
 
 #include <list>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,13 @@ class CDurationChunk;
 class CLongChunkData;
 class CMeasure;
 class CMeasureChunk;
+class CMetaEvChunk;
+enum ClefType : unsigned;
+enum StemParamType : int;
+enum ArticulationType : int;
+enum NoteHeadType : int;
+class CNoteChunk;
+class CProgressInterface;
 class CScoreObjectList;
 class CVerticalEventChunk;
 class CMidiInstrument;
@@ -267,6 +276,106 @@ public:
     // The first measure begins with the tablature clef.
     bool IsTabulature() const;
 
+    // --- names and the kind of row ---
+    // Empty on an ossia row; else the own abbreviation, else the voice-table entry's short name.
+    CString GetNameAbbr() const;
+    // Undoable; a name (abbreviation) equal to the voice-table entry's is stored empty, so the row keeps
+    // following the entry. The name symbol follows.
+    void SetNameAndNameAbbr(CScoreOperator* op, CString name, CString abbr);
+    // The first track-name meta symbol of the row (measures in bar order); null when none.
+    CMetaEvChunk* GetNameChunk() const;
+    // The track-name symbol carries GetName(): made in the first measure when missing, its text replaced when
+    // it differs; an ossia row loses it. The operator may be null (no undo).
+    void UpdateNameChunk(CScoreOperator* op);
+    // The slot's program: its own, else the voice-table entry's (also for an empty slot); 0 when neither can be
+    // reached.
+    int GetInstrumentNumber(int slot) const;
+    // The slot follows its voice-table entry's program (an empty slot does).
+    bool IsTemplateInstrument(int slot) const;
+    // Through its atom (an operator that records is required); the entry's own program is stored as 255.
+    void SetInstrumentNumber(CScoreOperator* op, int slot, unsigned char program);
+    // The slot instrument's own program; nothing for an empty slot.
+    void SetInstrumentNumberDirect(int slot, unsigned char program);
+    // One step "Change controller value" that puts a controller symbol for the voice at time 0 of the first
+    // measure; nothing without an operator or a measure.
+    void SetControllerValue(CScoreOperator* op, int voice, int controller, int value);
+    // One step: a pan controller (10) for each voice 0..3, the 7-bit pan in the upper half of the value.
+    void SetPan(CScoreOperator* op, int pan);
+    // Every measure's events keep the MIDI pitches their notes sound now.
+    void StoreMidiPitches();
+    // One undo step each (an operator is required; nothing without a measure). Percussion: a tablature row
+    // becomes a normal row first, then clefs and key signatures go and a percussion clef begins the row.
+    void MakePercussionStaff(CScoreOperator* op, CProgressInterface* progress);
+    // Five lines spanning the old height, a treble clef (a bass clef for a tablature of fewer than six lines),
+    // chords converted back to notation and beamed again.
+    void MakeMelodyStaff(CScoreOperator* op, CProgressInterface* progress);
+    // strings lines (2..10; false and nothing changes otherwise) sharing the old height, a tablature clef with
+    // the tuning (entry i for string strings - 1 - i; null keeps the standard tuning), chords converted to frets
+    // on strings, the own names cleared and voice-table entry 9 (six strings) or 13.
+    bool MakeTabulature(CScoreOperator* op, int strings, const int* tuning, bool retab, CProgressInterface* progress);
+
+    // --- clefs, key signatures and edits over the whole row (each measure in slot order) ---
+    // The first measure that is shown; null when none.
+    CMeasure* GetFirstShownMeasure() const;
+    // Every clef of every measure goes (RemoveAllBegClefs forcing the measures' removal).
+    void RemoveAllClefs(CScoreOperator* op);
+    void RemoveAllBegClefs(CScoreOperator* op);
+    // Every clef goes and the first measure starts with the type of the first shown measure's beginning clef
+    // (treble without one).
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool all);
+    // A key signature that repeats the kind and count of the one before goes; then the chain is rebuilt.
+    void RemoveDuplicateSignatures(CScoreOperator* op);
+    void RemoveAllKeySignatures(CScoreOperator* op);
+    // Every key signature goes and the first measure gets the first shown measure's (none: 0 sharps), with the
+    // cancel flag on.
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    // With the first measure hidden: the clef at position 0 and the key signatures that start in the hidden
+    // measures after it, up to the first shown one, move into it. One undo step.
+    void SetupClefKeyInFirstHiddenMeasure(CScoreOperator* op);
+    void SetupTimePositions();
+    void RecalculateAllVEs();
+    // The smallest pitchEx any measure reports for the symbols of the tag; 0x7FFFFFFF without measures.
+    int GetMinPitchexForChunks(unsigned tag, bool selectedOnly) const;
+    void SetPitchexForChunks(CScoreOperator* op, unsigned tag, bool selectedOnly, int pitchEx);
+    // True when any measure changed.
+    bool NormalizeVelocity(CScoreOperator* op, double factor);
+    bool ClearVelocity(CScoreOperator* op);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* like, NoteHeadType head);
+    void SetNoteheadsInSelected(CScoreOperator* op, NoteHeadType head);
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    // Then the first measure puts its voices in order again.
+    void VerticalAlignment_split(CScoreOperator* op);
+    void VerticalAlignment_join(CScoreOperator* op);
+    bool ContainsVoice(int voice) const;
+    // From measure from (null: the first slot) to measure to (null: the last), inclusive; nothing for a measure
+    // outside the row or a reversed range.
+    void RemoveVoice(CScoreOperator* op, CMeasure* from, CMeasure* to, int voice);
+    // Every tuplet of the ratio gets the text.
+    void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
+    // A new beam over the selected stems and tablature stems of the voice, eighths or shorter, grace stems
+    // exactly when grace is set.
+    void BeamNotes(CScoreOperator* op, int voice, bool grace);
+    // Every selected beamed stem leaves its beam; true when all selected stems were beamed by one beam.
+    bool UnBeamNotes(CScoreOperator* op);
+    // Every selected stem flips; then the first measure puts its voices in order. True when any flipped.
+    bool FlipStems(CScoreOperator* op);
+    void SplitVoices(CScoreOperator* op);
+
+    // --- automatic tuplets ---
+    // Every run of the voice's chunks (0..3) in one measure whose rhythm is pattern and whose beaming passes
+    // the group test gets a tuplet of actual:normal with the text, in that voice; runs never cross a bar line
+    // and never overlap, and a run whose first chunk already has a tuplet of the voice is left alone. An empty
+    // pattern makes nothing. The row's spanning symbols are rebuilt afterwards.
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, int voice,
+                     const std::string& text, AutoTupletsGroup group);
+    // The least common multiple of the measures' divisions per quarter; 1 without measures.
+    int CalculateOptimalDurationDivision() const;
+
     // Plain data.
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }
@@ -342,6 +451,13 @@ private:
     // it, which rows with thousands of beams need. Every change of the list goes through the three helpers.
     void AppendLongChunk(CLongChunkData* data);
     void EraseLongChunk(CLongChunkData* data);
+    // The measures of the slots, empty slots skipped.
+    std::vector<CMeasure*> MeasuresInSlots() const;
+    // The program of the voice-table entry; -1 when the entry can't be reached.
+    int VoiceTableProgram() const;
+    void RemoveClefsAndKeys(CScoreOperator* op, bool keys);
+    void InsertFirstClef(CScoreOperator* op, ClefType type);
+
     std::list<CLongChunkData*> m_LongChunks; // owned
     std::unordered_map<const CLongChunkData*, std::list<CLongChunkData*>::iterator> m_LongChunkPlaces;
     // By id; rebuilt when some score object's id changed since it was built (fresh ids for a copy).

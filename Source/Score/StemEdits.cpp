@@ -124,7 +124,7 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (CBeamChunkData* beam = GetBeam()) {
         CStaff* staff = beam->GetStaff();
         beam->Deassociate(op, this);
-        if (staff) {
+        if (staff && !beam->IsLocked()) {
             staff->UnBeamSingleNotes(op);
             staff->RemoveUnusedLongs(op);
         }
@@ -187,7 +187,8 @@ void CStaff::UnBeamSingleNotes(CScoreOperator* op) {
         if (!HoldsLongChunk(data) || data->GetTag() != CBeamChunkData::kTag)
             continue;
         auto* beam = static_cast<CBeamChunkData*>(data);
-        if (beam->GetNumStems() == 1)
+        // A locked beam is being handed from a stem to its replacement.
+        if (beam->GetNumStems() == 1 && !beam->IsLocked())
             beam->Deassociate(op, beam->GetFirstStem());
     }
 }

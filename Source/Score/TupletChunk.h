@@ -16,6 +16,7 @@
 namespace nv {
 
 class CBeamChunkData;
+class CDurString;
 class CDurationChunk;
 class CMeasure;
 class CScoreOperator;
@@ -164,6 +165,8 @@ public:
     // around it (tuplets strictly inside this one keep theirs). False without members, when the sum does not
     // divide by the actual number, or for a unit longer than a double-dotted breve.
     bool InferTupletType(int divisions, ENF_DURATION& normalType, int& dots) const;
+    // The rhythm of the members, in member order (a rest for a 'rest' member).
+    CDurString CreateDurationDataString() const;
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;

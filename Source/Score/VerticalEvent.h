@@ -8,6 +8,7 @@
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/StemArticulation.h"
 
+#include <list>
 #include <vector>
 
 namespace nv {
@@ -23,6 +24,7 @@ class CVisitingVe;
 struct NoteMidiPitch;
 struct MidiPitchesList;
 class CNoteChunk;
+class CTabulatureNoteChunk;
 enum NoteHeadType : int;
 
 // The base shared with the events that mirror cross-staff notes into a neighbouring staff: the clef that governs
@@ -104,6 +106,9 @@ public:
     int GetMainCommand(CStaffRect* rect) override;
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   int flags) override;
+    // Two handles at the rectangle's x, above and below the staff (0x8012 and 0x7FF6 steps), that drag the event
+    // along the measure; the first is connected to the second.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     // The lyric rectangle: one unit wide at the event's place in its measure (x + 9/16 of the line distance + the
     // event's current x), below the staff, kept in the row's lyric list; its index goes to indexes.
     void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
@@ -301,6 +306,22 @@ public:
     // The notes of every slot by MIDI pitch, sorted.
     MidiPitchesList GenerateMidiPitchesList() const;
 
+    // --- tablature ---
+    // The event's measure is a tablature measure.
+    bool IsTabulatureVE() const;
+    // Some slot holds a tablature stem.
+    bool HasTabulatureStems() const;
+    // The smallest non-zero fret over the tablature stems; INT_MAX when none.
+    int Tabulature_GetBaseFret() const;
+    // The notes of every tablature stem, slots in order.
+    void Tabulature_GetAllNotes(std::list<CTabulatureNoteChunk*>& notes) const;
+    // The tablature notes go on strings and frets anew (the organiser), then the alterations are worked out.
+    void ManageTabulaturePositions(CScoreOperator* op);
+    // To tablature: the stems of slots 0 and 1 become tablature stems of the same value, dots and beam, with
+    // one note per pitch (no more than the measure has lines); the chunks of slots 2 and 3 go; rests stay.
+    // Back: every tablature stem becomes a stem with its pitches, slot 1 turned down.
+    void Tabulature_Convert(CScoreOperator* op, bool toTablature);
+
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;
     int GetNumLyricLines() const { return static_cast<int>(m_vecLyrics.size()); }
@@ -342,6 +363,7 @@ private:
     CVisitingVe* m_pVisitingDown = nullptr;       // not owned: the measure below holds it
     std::vector<CTempoChunkData*> m_TempoSymbols; // not owned
 
+    void ConvertSlotsToTablature(CScoreOperator* op);
     // Both visiting events leave their measures and are deleted.
     void RemoveVisitingVEs();
     // Both visiting events stand at the position.

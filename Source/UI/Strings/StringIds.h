@@ -148,10 +148,29 @@
     X(IDS_BUTTON_OK, 24604)                                                                                            \
     X(IDS_DONT_SHOW_AGAIN, 63051)
 
+// Words that describe a rhythm in the automatic-tuplet question: the question itself, the note-value names
+// (IDS_AUTO_TUPLETS_QUESTION + note value), the nouns, "dotted", the tuplets' plural names
+// (IDS_WORD_RESTS + actual number, 2..15) and "and".
+#define NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                  \
+    X(IDS_AUTO_TUPLETS_QUESTION, 25100)                                                                                \
+    X(IDS_DURATION_NAME_BREVE, 25101)                                                                                  \
+    X(IDS_DURATION_NAME_128TH, 25109)                                                                                  \
+    X(IDS_WORD_NOTE, 25110)                                                                                            \
+    X(IDS_WORD_NOTES, 25111)                                                                                           \
+    X(IDS_WORD_REST, 25112)                                                                                            \
+    X(IDS_WORD_RESTS, 25113)                                                                                           \
+    X(IDS_WORD_DOTTED, 25114)                                                                                          \
+    X(IDS_TUPLET_PLURAL_DUPLETS, 25115)                                                                                \
+    X(IDS_TUPLET_PLURAL_15, 25128)                                                                                     \
+    X(IDS_WORD_AND, 25129)                                                                                             \
+    X(IDS_AUTO_TUPLETS, 25130)                                                                                         \
+    X(IDS_AUTO_TUPLETS_STOP, 25131)
+
 #define NV_STRING_IDS(X)                                                                                               \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \
+    NV_STRING_IDS_RHYTHM_WORDS(X)                                                                                      \
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \
     NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                     \
     NV_STRING_IDS_UNDO_STEPS(X)                                                                                        \

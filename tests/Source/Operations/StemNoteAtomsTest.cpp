@@ -271,7 +271,7 @@ TEST(StemNoteAtomsTest, AtomsWhoseTargetsAreGoneChangeNothing) {
 
     // Neither a rest nor an unknown tag takes part: no note goes into a rest, no object is made for the tag.
     int voice = -1;
-    EXPECT_EQ(COpStemIns::DoIt(s.event, voice, kTabulatureStemTag, ENF_DURATION_QUARTER, 900), nullptr);
+    EXPECT_EQ(COpStemIns::DoIt(s.event, voice, MakeTag("zzzz"), ENF_DURATION_QUARTER, 900), nullptr);
     EXPECT_EQ(COpNoteIns::DoIt(s.rest, 901, nullptr), nullptr);
     EXPECT_EQ(s.event->FindSubChunkByID(900), nullptr);
 }
