@@ -14,6 +14,7 @@ namespace nv {
 
 class CSelection;
 
+class CArcheInfo;
 class CArpeggioChunk;
 class CClefChunk;
 class CDC;
@@ -199,6 +200,9 @@ public:
     // moveSpanVoices the tuplets, slurs and trills starting here follow their first chunk's voice. Beams whose
     // voice differs from their stem's are corrected in any case.
     void ReorderVoices(CScoreOperator* op, bool moveSpanVoices);
+    // The chunk in the voice's slot is fixed to it; any other chunk fixed to a voice other than its own slot is
+    // freed. Undoable.
+    void SetPermanentVoice(CScoreOperator* op, int voice);
     // Stems of equal length join: the later stem's notes go into the earlier stem and the later stem is
     // removed. occupied[k] becomes 1 for every slot still occupied; other entries stay. Answers occupied.
     int* AutoJoinVoices(CScoreOperator* op, int occupied[4]);
@@ -243,9 +247,12 @@ public:
     // The dynamic mark that governs the event's notes; null when none.
     CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
     // The arpeggio in front of the chord (owned; null when none). SetArpeggio stores it, or clears it with null;
-    // the arpeggio itself calls it when it joins or leaves.
+    // the arpeggio itself calls it when it joins or leaves. The MIDI arpeggio that spreads the notes regroups
+    // them once notes have MIDI counterparts; until then storing is all there is.
     CArpeggioChunk* GetArpeggio() const { return m_pArpeggio; }
-    void SetArpeggio(CArpeggioChunk* arpeggio) { m_pArpeggio = arpeggio; }
+    void SetArpeggio(CArpeggioChunk* arpeggio);
+    // A note joined or left a stem of the event: the arpeggio regroups the notes it covers.
+    void RecalculateArpeggio();
     // Leaves the previous mark's list of governed events, stores the mark and joins its list (null: none).
     void SetDyna(CDynaSymbolChunk* dyna);
 
@@ -299,6 +306,11 @@ public:
     void StoreMidiPitches();
     // The notes of every slot by MIDI pitch, sorted.
     MidiPitchesList GenerateMidiPitchesList() const;
+
+    // After recognition: the note of a stem (slots in order) whose head the arc's end touches nearest, with its
+    // squared distance (null and INT_MAX when none); and every stem completes its recognised ties.
+    CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool atStart, int& distance) const;
+    void PostRecog_ManageTies(CScoreOperator* op);
 
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;
