@@ -108,6 +108,14 @@ public:
     // event's current x), below the staff, kept in the row's lyric list; its index goes to indexes.
     void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   unsigned flags = 0);
+    // The lyric base-line handle of the rectangle's row (move type 1, point 8, at the row's lyric base
+    // position), when the row has lyrics; nothing otherwise.
+    void CreateLyricEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect);
+    // Every lyric line's syllable at the event's x on the row's lyric base, with the hyphen after it (half-way to
+    // the next syllable, or for the row's last event half-way to the middle of what is left of the row) and the
+    // extender lines of melismas. previous and next are the lyric rectangles of the events before and after on
+    // the same row (null at its ends). Answers the number of lines drawn.
+    int DrawLyric(CScoreDC* dc, CStaffRect* own, CStaffRect* previous, CStaffRect* next);
     // Counts its lyric lines into its measure's.
     void OnFinishLoading() override;
     // Inserts itself through the base and answers the base's result; its lyric lines count into the measure's.
