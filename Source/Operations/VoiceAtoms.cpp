@@ -54,6 +54,39 @@ bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice) {
     return event->ChangeStemVoice(chunk, voice, slot);
 }
 
+// --- COpDurationChunkPermanentVoice ---
+
+COpDurationChunkPermanentVoice::COpDurationChunkPermanentVoice(CDurationChunk* chunk, int voice)
+    : m_nOldVoice(chunk->GetPermanentVoice()), m_nNewVoice(voice) {
+    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
+    SetChunk(plSubChunk, chunk);
+    SetDepth(2);
+}
+
+COpDurationChunkPermanentVoice::COpDurationChunkPermanentVoice(const unsigned* ids, int oldVoice, int newVoice)
+    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+}
+
+bool COpDurationChunkPermanentVoice::Execute() {
+    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+        return false;
+    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
+    return chunk && DoIt(chunk, m_nNewVoice);
+}
+
+COperation* COpDurationChunkPermanentVoice::CreateInverted() {
+    return MakeInverse<COpDurationChunkPermanentVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
+}
+
+bool COpDurationChunkPermanentVoice::DoIt(CDurationChunk* chunk, int voice) {
+    if (!chunk || (voice != -1 && !IsSlot(voice)))
+        return false;
+    chunk->SetPermanentVoice(voice);
+    return true;
+}
+
 // --- COpVeReorderVoices ---
 
 COpVeReorderVoices::COpVeReorderVoices(CVerticalEventChunk* event, const int* permutation) {

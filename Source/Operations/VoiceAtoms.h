@@ -32,6 +32,25 @@ private:
     int m_nNewVoice;
 };
 
+// Fixes a stem or rest to a voice (the voice tracer keeps it there), or frees it again with -1.
+class COpDurationChunkPermanentVoice : public CScoreAtomOperation {
+public:
+    // The old permanent voice is the chunk's present one.
+    COpDurationChunkPermanentVoice(CDurationChunk* chunk, int voice);
+    COpDurationChunkPermanentVoice(const unsigned* ids, int oldVoice, int newVoice);
+
+    // False, changing nothing, when the path fails.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    // The chunk's bare SetPermanentVoice; false for a voice outside -1..3, which a record could not hold.
+    static bool DoIt(CDurationChunk* chunk, int voice);
+
+private:
+    int m_nOldVoice;
+    int m_nNewVoice;
+};
+
 // Rearranges the four slots of a vertical event: new slot k receives the chunk of old slot permutation[k].
 class COpVeReorderVoices : public CScoreAtomOperation {
 public:

@@ -38,16 +38,6 @@ unsigned char InitialDuration() {
     return value >= 0 && value <= 255 ? static_cast<unsigned char>(value) : CArpeggioChunk::kDefaultDuration;
 }
 
-// The notes of the event's stems in slot order.
-template <class F> void ForEachStemNote(const CVerticalEventChunk* event, F f) {
-    for (int slot = 0; event && slot < CVerticalEventChunk::kNumSlots; ++slot) {
-        const CDurationChunk* chunk = event->GetStem(slot);
-        if (chunk && chunk->GetTag() == CStemChunk::kTag)
-            for (CNoteChunk* note : static_cast<const CStemChunk*>(chunk)->GetNotes())
-                f(note);
-    }
-}
-
 const CSystem* BarOf(const CArpeggioChunk* arpeggio) {
     const CVerticalEventChunk* event = arpeggio->GetVerticalEvent();
     const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
@@ -177,26 +167,31 @@ void CArpeggioChunk::ConnectUpToDirect(CArpeggioChunk* upper, bool linkBack) {
 }
 
 CNoteChunk* CArpeggioChunk::GetTopNote() {
-    CArpeggioChunk* top = GetTopArpeggio();
+    // The top of the chain, whose event holds the highest notes; the first slot wins a tie.
+    const CVerticalEventChunk* event = GetTopArpeggio()->m_pVerticalEvent;
     CNoteChunk* best = nullptr;
-    ForEachStemNote(top->m_pVerticalEvent, [&](CNoteChunk* note) {
-        const int pitch = note->GetPitch();
-        const bool inRange = pitch <= top->m_nTopPitch && (top->m_pLower || pitch >= top->m_nBottomPitch);
-        if (inRange && (!best || pitch > best->GetPitch()))
+    for (int slot = 0; event && slot < CVerticalEventChunk::kNumSlots; ++slot) {
+        const CDurationChunk* chunk = event->GetStem(slot);
+        if (!chunk || chunk->GetTag() != CStemChunk::kTag)
+            continue;
+        CNoteChunk* note = static_cast<const CStemChunk*>(chunk)->GetTopArpeggioNote();
+        if (note && (!best || note->GetPitch() > best->GetPitch()))
             best = note;
-    });
+    }
     return best;
 }
 
 CNoteChunk* CArpeggioChunk::GetBottomNote() {
-    CArpeggioChunk* bottom = GetBottomArpeggio();
+    const CVerticalEventChunk* event = GetBottomArpeggio()->m_pVerticalEvent;
     CNoteChunk* best = nullptr;
-    ForEachStemNote(bottom->m_pVerticalEvent, [&](CNoteChunk* note) {
-        const int pitch = note->GetPitch();
-        const bool inRange = pitch >= bottom->m_nBottomPitch && (bottom->m_pUpper || pitch <= bottom->m_nTopPitch);
-        if (inRange && (!best || pitch < best->GetPitch()))
+    for (int slot = 0; event && slot < CVerticalEventChunk::kNumSlots; ++slot) {
+        const CDurationChunk* chunk = event->GetStem(slot);
+        if (!chunk || chunk->GetTag() != CStemChunk::kTag)
+            continue;
+        CNoteChunk* note = static_cast<const CStemChunk*>(chunk)->GetBottomArpeggioNote();
+        if (note && (!best || note->GetPitch() < best->GetPitch()))
             best = note;
-    });
+    }
     return best;
 }
 

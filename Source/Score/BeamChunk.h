@@ -106,6 +106,9 @@ public:
     void Lock() { ++m_nLockCount; }
     void Unlock() { m_nLockCount = m_nLockCount > 0 ? m_nLockCount - 1 : 0; }
     bool IsLocked() const { return m_nLockCount > 0; }
+    // Every stem (of a copy of the list) changes its voice / permanent voice.
+    void ChangeStemVoices(CScoreOperator* op, int voice);
+    void ChangeStemPermanentVoices(CScoreOperator* op, int voice);
 
     // --- ends (pitchEx) ---
     int GetLeftPitchEx() const { return m_nLeftPitchEx; }
@@ -127,6 +130,12 @@ public:
     // A new empty beam on the staff (an id from the operator, else from the staff's generator); null when it
     // could not be made.
     static CBeamChunkData* CreateBeam(CScoreOperator* op, CStaff* staff);
+    // The stems after (before) the stem move, last (first) one first, to a new beam on the stem's staff; both
+    // beams then place their ends. Nothing when the stem is the last (first) stem or not in the beam.
+    void BreakBeamAfterStem(CScoreOperator* op, CDurationChunk* stem);
+    void BreakBeamBeforeStem(CScoreOperator* op, CDurationChunk* stem);
+    // Every stem of other moves into this beam, and other is removed. Nothing when other is this beam.
+    void JoinBeamWith(CScoreOperator* op, CBeamChunkData* other);
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;

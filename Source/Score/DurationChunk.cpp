@@ -9,6 +9,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/VoiceAtoms.h"
 #include "Source/Score/BeamChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -339,21 +340,22 @@ void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {
 }
 
 void CDurationChunk::ChangeVoice(CScoreOperator* op, int voice) {
-    if (voice == GetVoice())
+    if (voice == GetVoice() && voice == GetPermanentVoice())
         return;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpDurationChunkVoice(this, voice));
-    else
-        COpDurationChunkVoice::DoIt(this, voice);
+    if (voice != GetVoice()) {
+        if (CScoreOperator::IsRecording(op))
+            op->ExecuteAtom(new COpDurationChunkVoice(this, voice));
+        else
+            COpDurationChunkVoice::DoIt(this, voice);
+    }
     if (GetVoice() != voice)
         return; // refused: a voice outside 0..3 or a chunk in no event
+    // The user chose the voice: the chunk keeps it, and a chunk it displaced is no longer held to its old slot.
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->SetPermanentVoice(op, voice);
     // The stems of one beam stand in one voice.
-    if (CBeamChunkData* beam = GetBeam()) {
-        const std::vector<CDurationChunk*> stems = beam->GetStems();
-        for (CDurationChunk* stem : stems)
-            if (stem != this)
-                stem->ChangeVoice(op, voice);
-    }
+    if (CBeamChunkData* beam = GetBeam())
+        beam->ChangeStemVoices(op, voice);
     // A tuplet that this chunk opens takes its voice; the list may change while they do.
     std::vector<CTupletChunkData*> tuplets;
     for (int i = 0; i < GetNumTuplets(); ++i)
@@ -361,7 +363,36 @@ void CDurationChunk::ChangeVoice(CScoreOperator* op, int voice) {
     for (CTupletChunkData* tuplet : tuplets)
         if (tuplet && !tuplet->GetStems().empty() && tuplet->GetStems().front() == this && tuplet->GetVoice() != voice)
             tuplet->ChangeVoice(op, voice);
+    // A chord tied on to (or from) another one sounds as one note with it: both go to the voice.
+    if (GetTag() == CStemChunk::kTag) {
+        const auto* stem = static_cast<const CStemChunk*>(this);
+        for (int side = 0; side < 2; ++side)
+            if (CStemChunk* tied = stem->GetProperlyTiedStem(side))
+                tied->ChangeVoice(op, voice);
+    }
     CChunk::ChangeVoice(op, voice);
+}
+
+void CDurationChunk::SetPermanentVoice(CScoreOperator* op, int voice) {
+    if (voice == GetPermanentVoice())
+        return;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpDurationChunkPermanentVoice(this, voice));
+    else
+        COpDurationChunkPermanentVoice::DoIt(this, voice);
+    // Every stem of a beam is fixed along; each one passes it on only while it changed, so the walk ends.
+    if (GetPermanentVoice() == voice)
+        if (CBeamChunkData* beam = GetBeam())
+            beam->ChangeStemPermanentVoices(op, voice);
+}
+
+void CDurationChunk::DefaultVoice(CScoreOperator* op) {
+    if (GetPermanentVoice() == -1)
+        return;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpDurationChunkPermanentVoice(this, -1));
+    else
+        COpDurationChunkPermanentVoice::DoIt(this, -1);
 }
 
 } // namespace nv

@@ -102,15 +102,21 @@ public:
     // Its own highlight, else the vertical event's.
     bool IsHighlighted() const override;
     int GetVoice() const override { return m_nVoice; }
-    // Undoably moves the chunk to the voice's slot of its vertical event (the occupant takes the old slot); the
-    // other stems of its beam and the tuplets it opens follow. A chunk already in that voice changes nothing,
-    // which also ends the walk through the beam's stems.
+    // Undoably moves the chunk to the voice's slot of its vertical event (the occupant takes the old slot) and
+    // fixes it there (its permanent voice); the other stems of its beam, the tuplets it opens and the stems tied
+    // to it follow. A chunk already in that voice and fixed to it changes nothing, which also ends the walks
+    // through beams and ties.
     void ChangeVoice(CScoreOperator* op, int voice) override;
 
     // The slot index; when the draw priority is still 0 it becomes voice + 1.
     virtual void SetVoice(int voice);
     virtual int GetPermanentVoice() const { return m_nPermanentVoice; }
     virtual void SetPermanentVoice(int voice) { m_nPermanentVoice = voice; }
+    // Undoable: fixes the chunk to the voice (-1 frees it); the stems of its beam are fixed along. Nothing when
+    // the chunk already has that permanent voice.
+    void SetPermanentVoice(CScoreOperator* op, int voice);
+    // Undoable: frees the chunk from its permanent voice; nothing when it has none.
+    void DefaultVoice(CScoreOperator* op);
     virtual bool CanHoldNotes() const = 0;
     // Note membership of chunks that hold notes; a rest takes none (false), drops nothing and creates none.
     virtual bool InsertNote(CNoteBaseChunk*) { return false; }

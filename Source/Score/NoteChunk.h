@@ -15,6 +15,7 @@
 
 namespace nv {
 
+class CArcheInfo;
 class CClefChunk;
 class CLongChunkData;
 class CNoteChunk;
@@ -255,6 +256,15 @@ public:
     // setting "Overlap notes"), neither is a breve or whole note, both or neither are half notes, and the
     // dots agree.
     bool CanOverlapWith(const CNoteChunk* other) const;
+    // Whether the arpeggio of the note's vertical event covers it: the pitch (relation bits included) lies
+    // between the arpeggio's bottom and top pitch, both included; a chain link above lifts the top limit and one
+    // below the bottom limit. False without an arpeggio.
+    bool IsInArpeggio() const;
+    // Whether an end of a recognised arc (its start with atStart, else its end) touches this head's recognition
+    // rectangle: within three head widths on the side the arc leaves from, vertically within a head and a fifth
+    // on the side it curves to, and near enough the centre (an end on the far side weighing double). dist gets
+    // the squared distance when it does.
+    bool Recog_IsNoteHeadForTie(const CArcheInfo& arc, bool atStart, int& dist) const;
 
     // --- MIDI pitch on the staff ---
     // Writes the pitch on this note and the notes tied to it, and rewrites the other notes of the measures the

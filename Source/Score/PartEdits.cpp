@@ -156,20 +156,4 @@ void CSystemManager::RemoveUselessClefs(CScoreOperator* op) {
             staff->RemoveUselessClefs(op);
 }
 
-bool CStaff::NormalizeVelocity(CScoreOperator* op, double x) {
-    bool any = false;
-    for (CMeasure* measure : m_Measures)
-        if (measure && measure->NormalizeVelocity(op, x))
-            any = true;
-    return any;
-}
-
-bool CStaff::ClearVelocity(CScoreOperator* op) {
-    bool any = false;
-    for (CMeasure* measure : m_Measures)
-        if (measure && measure->ClearVelocity(op))
-            any = true;
-    return any;
-}
-
 } // namespace nv

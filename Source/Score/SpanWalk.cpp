@@ -14,15 +14,6 @@
 
 namespace nv::spanwalk {
 
-namespace {
-
-int BarIndex(const CMeasure* measure) {
-    const CSystem* bar = measure ? measure->GetSystem() : nullptr;
-    return bar ? bar->GetIndex() : -1;
-}
-
-} // namespace
-
 void ForEachVerticalEvent(const CLongChunkEnd* left, const CLongChunkEnd* right,
                           const std::function<void(CVerticalEventChunk*)>& visit) {
     CMeasure* measure = left ? left->GetParentMeasure() : nullptr;

@@ -428,9 +428,6 @@ public:
     void CheckPedals();
     // The measures' tempo commands; the first two answer whether any measure changed.
     bool NormalizeTempo(CScoreOperator* op, double x);
-    // The measures' velocity commands; true when any measure changed (every measure is visited).
-    bool NormalizeVelocity(CScoreOperator* op, double x);
-    bool ClearVelocity(CScoreOperator* op);
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);

@@ -25,6 +25,8 @@ inline constexpr int kCommandTurn = 16548;
 inline constexpr int kCommandDownBow = 16549;
 inline constexpr int kCommandUpBow = 16550;
 
+class CArcheInfo;
+class CBeamChunkData;
 class CScoreOperator;
 class CAll8ChunkData;
 class CDynamicCommonChunkData;
@@ -212,6 +214,9 @@ public:
     // Every note gets the head; with a model only the notes like it (staff pitch, accidental, MIDI pitch) and
     // only when this stem's value, dots and beaming equal the model's stem's.
     void MassSetNoteheads(CScoreOperator* op, const CNoteChunk* model, NoteHeadType head);
+    // The highest (lowest) note that the event's arpeggio covers (CNoteChunk::IsInArpeggio); null when none.
+    CNoteChunk* GetTopArpeggioNote() const;
+    CNoteChunk* GetBottomArpeggioNote() const;
 
     // --- articulation ---
     const CStemArticulation& GetArticulation() const { return m_Articulation; }
@@ -241,6 +246,13 @@ public:
     bool Flip(CScoreOperator* op, int oldPitch, int newPitch, bool);
     // Undoable: the side of the extra beams of a stem with more beams than its neighbours changes.
     void ChangeHalfBeamDirection(CScoreOperator* op);
+    // Beam connections by hand, inside the caller's operation. Next: the stem joins the beam of the next stem
+    // of its voice in the measure (a beamed stem of the same grace state), else a new beam, and starts it.
+    // Prev: the same with the previous stem, and the stem ends the beam. Both: the beams of both neighbours
+    // become one through the stem (or the one there is, or a new one). The beam then places its ends.
+    void ConnectWithNextBeam(CScoreOperator* op);
+    void ConnectWithPrevBeam(CScoreOperator* op);
+    void ConnectWithBothBeams(CScoreOperator* op);
     int GetBeamLength() const { return m_nBeamLength; }
     // A breve or a whole note counts as down; otherwise the length in use is 0 or negative.
     bool IsStemDown() const;
@@ -312,6 +324,16 @@ public:
     bool IsVisitingDown() const;
     bool IsNotVisiting() const;
 
+    // --- after recognition ---
+    // The note whose head the arc's end touches nearest (CNoteChunk::Recog_IsNoteHeadForTie); distance gets its
+    // squared distance. Null and INT_MAX when none.
+    CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool atStart, int& distance) const;
+    // Recognised ties that hold one note are completed: a tie ending here from the same pitch in the event
+    // before, a tie starting here to the note FindTiePairCandidate gives (whose own incoming tie goes); one
+    // without a partner is removed. Then every stem that now ties a note on ties its other notes that can take
+    // a tie (one step "Insert multiple tie" each).
+    void PostRecog_ManageTies(CScoreOperator* op);
+
     // Importers and hand-built records.
     void AddNoteID(unsigned id);
     void AddLongChunkID(unsigned id);
@@ -350,6 +372,10 @@ private:
 
     // Sorts the notes, takes the highest and lowest pitch and arranges the head sides.
     void ResortNotes();
+    // The stem leaves a former beam (recorded) and joins beam.
+    void JoinBeam(CScoreOperator* op, CBeamChunkData* beam);
+    // The neighbour's beam, else a new beam on the stem's staff; null when none could be made.
+    CBeamChunkData* BeamForConnection(CScoreOperator* op, CBeamChunkData* neighbours);
     // A chord on a neighbouring staff that is not beamed is joined by lines to the stems of its voice before and
     // after it on the own staff.
     void DrawCrossStaffVoicingLines(CScoreDC* dc, unsigned flags);

@@ -15,6 +15,7 @@ namespace nv {
 
 class CSelection;
 
+class CArcheInfo;
 class CArpeggioChunk;
 class CClefChunk;
 class CDC;
@@ -113,6 +114,14 @@ public:
     // event's current x), below the staff, kept in the row's lyric list; its index goes to indexes.
     void CalculateLyricRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   unsigned flags = 0);
+    // The lyric base-line handle of the rectangle's row (move type 1, point 8, at the row's lyric base
+    // position), when the row has lyrics; nothing otherwise.
+    void CreateLyricEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect);
+    // Every lyric line's syllable at the event's x on the row's lyric base, with the hyphen after it (half-way to
+    // the next syllable, or for the row's last event half-way to the middle of what is left of the row) and the
+    // extender lines of melismas. previous and next are the lyric rectangles of the events before and after on
+    // the same row (null at its ends). Answers the number of lines drawn.
+    int DrawLyric(CScoreDC* dc, CStaffRect* own, CStaffRect* previous, CStaffRect* next);
     // Counts its lyric lines into its measure's.
     void OnFinishLoading() override;
     // Inserts itself through the base and answers the base's result; its lyric lines count into the measure's.
@@ -205,6 +214,9 @@ public:
     // moveSpanVoices the tuplets, slurs and trills starting here follow their first chunk's voice. Beams whose
     // voice differs from their stem's are corrected in any case.
     void ReorderVoices(CScoreOperator* op, bool moveSpanVoices);
+    // The chunk in the voice's slot is fixed to it; any other chunk fixed to a voice other than its own slot is
+    // freed. Undoable.
+    void SetPermanentVoice(CScoreOperator* op, int voice);
     // Stems of equal length join: the later stem's notes go into the earlier stem and the later stem is
     // removed. occupied[k] becomes 1 for every slot still occupied; other entries stay. Answers occupied.
     int* AutoJoinVoices(CScoreOperator* op, int occupied[4]);
@@ -249,9 +261,12 @@ public:
     // The dynamic mark that governs the event's notes; null when none.
     CDynaSymbolChunk* GetDyna() const { return m_pDyna; }
     // The arpeggio in front of the chord (owned; null when none). SetArpeggio stores it, or clears it with null;
-    // the arpeggio itself calls it when it joins or leaves.
+    // the arpeggio itself calls it when it joins or leaves. The MIDI arpeggio that spreads the notes regroups
+    // them once notes have MIDI counterparts; until then storing is all there is.
     CArpeggioChunk* GetArpeggio() const { return m_pArpeggio; }
-    void SetArpeggio(CArpeggioChunk* arpeggio) { m_pArpeggio = arpeggio; }
+    void SetArpeggio(CArpeggioChunk* arpeggio);
+    // A note joined or left a stem of the event: the arpeggio regroups the notes it covers.
+    void RecalculateArpeggio();
     // Leaves the previous mark's list of governed events, stores the mark and joins its list (null: none).
     void SetDyna(CDynaSymbolChunk* dyna);
 
@@ -321,6 +336,11 @@ public:
     // one note per pitch (no more than the measure has lines); the chunks of slots 2 and 3 go; rests stay.
     // Back: every tablature stem becomes a stem with its pitches, slot 1 turned down.
     void Tabulature_Convert(CScoreOperator* op, bool toTablature);
+
+    // After recognition: the note of a stem (slots in order) whose head the arc's end touches nearest, with its
+    // squared distance (null and INT_MAX when none); and every stem completes its recognised ties.
+    CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool atStart, int& distance) const;
+    void PostRecog_ManageTies(CScoreOperator* op);
 
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;

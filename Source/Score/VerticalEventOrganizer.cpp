@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 namespace nv {
 
@@ -19,19 +20,39 @@ constexpr int kHeadWidth = 4;
 // A flag reaches this far right of the stem line.
 constexpr int kFlagWidth = 6;
 
+// The organiser runs over every event of a score: a plain stem or rest is known by its exact type at once, and
+// only another kind of chunk pays for the search of a dynamic cast.
 CStemChunk* AsStem(CDurationChunk* chunk) {
-    return dynamic_cast<CStemChunk*>(chunk);
+    return typeid(*chunk) == typeid(CStemChunk) ? static_cast<CStemChunk*>(chunk) : dynamic_cast<CStemChunk*>(chunk);
 }
 
 const CStemChunk* AsStem(const CDurationChunk* chunk) {
-    return dynamic_cast<const CStemChunk*>(chunk);
+    return typeid(*chunk) == typeid(CStemChunk) ? static_cast<const CStemChunk*>(chunk)
+                                                : dynamic_cast<const CStemChunk*>(chunk);
+}
+
+const CRestChunk* AsRest(const CDurationChunk* chunk) {
+    return typeid(*chunk) == typeid(CRestChunk) ? static_cast<const CRestChunk*>(chunk)
+                                                : dynamic_cast<const CRestChunk*>(chunk);
+}
+
+// A stable insertion sort: the lists sorted here are a chord's few chunks and accidentals, and std::stable_sort
+// would take a buffer from the heap for each of them.
+template <class T, class Less> void SortStably(T* first, T* last, Less less) {
+    for (T* i = first + (first == last ? 0 : 1); i < last; ++i) {
+        T value = *i;
+        T* j = i;
+        for (; j > first && less(value, *(j - 1)); --j)
+            *j = *(j - 1);
+        *j = value;
+    }
 }
 
 // The chunk's vertical reach in staff steps (the pitchEx ends shifted down by 8 bits, rounding down).
 int UpRow(const CDurationChunk* chunk) {
     if (const CStemChunk* stem = AsStem(chunk))
         return stem->GetUpEnd(false) >> 8;
-    if (const auto* rest = dynamic_cast<const CRestChunk*>(chunk))
+    if (const CRestChunk* rest = AsRest(chunk))
         return rest->GetUpEnd() >> 8;
     return 0;
 }
@@ -39,13 +60,13 @@ int UpRow(const CDurationChunk* chunk) {
 int DownRow(const CDurationChunk* chunk) {
     if (const CStemChunk* stem = AsStem(chunk))
         return stem->GetDownEnd(false) >> 8;
-    if (const auto* rest = dynamic_cast<const CRestChunk*>(chunk))
+    if (const CRestChunk* rest = AsRest(chunk))
         return rest->GetDownEnd() >> 8;
     return INT_MAX;
 }
 
 int ChunkWidth(const CDurationChunk* chunk) {
-    if (const auto* rest = dynamic_cast<const CRestChunk*>(chunk))
+    if (const CRestChunk* rest = AsRest(chunk))
         return rest->GetWidth();
     // A chunk without a rest's own width takes that of a rest of its value.
     CRestChunk stand(0, chunk->GetDuration(), 0);
@@ -94,7 +115,7 @@ void CVerticalEventOrganizer::PrepareChunkList() {
             m_Chunks[m_nChunks++] = chunk;
         }
     }
-    std::stable_sort(m_Chunks, m_Chunks + m_nChunks, [](const CDurationChunk* a, const CDurationChunk* b) {
+    SortStably(m_Chunks, m_Chunks + m_nChunks, [](const CDurationChunk* a, const CDurationChunk* b) {
         return a->GetDrawPriority() < b->GetDrawPriority();
     });
     // An up stem lets a down stem it can share heads with go first, so that the shared heads sit on the down
@@ -296,7 +317,7 @@ void CVerticalEventOrganizer::ClearAccidentalSet() {
 }
 
 void CVerticalEventOrganizer::SetupAccidentalsPriority() {
-    std::stable_sort(m_Accidentals.begin(), m_Accidentals.end(), AccidentalSorter());
+    SortStably(m_Accidentals.data(), m_Accidentals.data() + m_Accidentals.size(), AccidentalSorter());
     int n = 0;
     bool waiting = true;
     while (waiting) {
@@ -320,7 +341,7 @@ void CVerticalEventOrganizer::SetupAccidentalsPriority() {
             prevBelow = entry.below;
         }
     }
-    std::stable_sort(m_Accidentals.begin(), m_Accidentals.end(), AccidentalPrioritySorter());
+    SortStably(m_Accidentals.data(), m_Accidentals.data() + m_Accidentals.size(), AccidentalPrioritySorter());
 }
 
 void CVerticalEventOrganizer::SetupAccidentalsPositions() {

@@ -115,6 +115,18 @@ void CVerticalEventChunk::ReorderVoices(CScoreOperator* op, bool moveSpanVoices)
     }
 }
 
+void CVerticalEventChunk::SetPermanentVoice(CScoreOperator* op, int voice) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        CDurationChunk* chunk = m_apStems[slot];
+        if (!chunk)
+            continue;
+        if (slot == voice)
+            chunk->SetPermanentVoice(op, voice);
+        else if (chunk->GetPermanentVoice() != -1 && chunk->GetPermanentVoice() != slot)
+            chunk->SetPermanentVoice(op, -1); // displaced from the voice it was fixed to
+    }
+}
+
 int* CVerticalEventChunk::AutoJoinVoices(CScoreOperator* op, int occupied[4]) {
     for (int i = 0; i < kSlots; ++i) {
         for (int j = i + 1; j < kSlots; ++j) {

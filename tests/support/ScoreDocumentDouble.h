@@ -17,6 +17,7 @@ public:
         CreateItem_bool(8252, false, true); // bars that don't fill up are shown
         CreateItem_int(8254, false, 0);     // clefs repeated at every line
         CreateItem_bool(8225, false, true); // notes of two voices may share one head
+        CreateItem_int(8247, false, 0);     // lyrics shown
         InitializeHiddenProperties(false);
         CreateItem_int(8299, false, 2);
     }

@@ -287,6 +287,11 @@ void CENFStaff::CalculateEditShapePoints() {
     for (int index : m_lstBarlineRects)
         if (CStaffRect* rect = Rect(index))
             rect->CalculateEditShapePoints(m_pEditPointPool, m_lstEditPoints);
+    // The row's lyric base line has one handle, which its first lyric event makes.
+    if (CStaffRect* first = m_lstLyricRects.empty() ? nullptr : Rect(m_lstLyricRects.front()))
+        if (first->GetChunk() && first->GetChunk()->GetTag() == CVerticalEventChunk::kTag)
+            static_cast<CVerticalEventChunk*>(first->GetChunk())
+                ->CreateLyricEditShapePoints(m_pEditPointPool, m_lstEditPoints, first);
     for (int index : m_lstEditPoints)
         if (CEditShapePoint* point = m_pEditPointPool->GetAt(index))
             point->SetStaff(this);
@@ -614,6 +619,11 @@ int CENFStaff::GetNumLyricLines() const {
     for (const CMeasure* measure : m_Measures)
         lines = std::max(lines, measure->GetNumLyricLines());
     return lines;
+}
+
+int CENFStaff::GetLyricBasePos() const {
+    const CMeasure* first = m_Measures.empty() ? nullptr : m_Measures.front();
+    return first ? first->GetFavouriteMeasureParam(CMeasure::mpPedalPosition) : 0;
 }
 
 bool CENFStaff::IsLyricLineEmpty(int n) const {

@@ -169,6 +169,8 @@ public:
     bool ContainsVoice(int v) const;
     int GetNumLyricLines() const;
     bool HasLyric() const { return GetNumLyricLines() > 0; }
+    // The pitchEx of the base line the row's lyrics hang from: its first measure's; 0 without measures.
+    int GetLyricBasePos() const;
     bool IsLyricLineEmpty(int n) const;
     void InvalidateContexts();
 
@@ -181,6 +183,16 @@ public:
     CChunk* FindGrctVelocityControllerVerticalEvent(int x, int y) const;
     // The events under a drawn line take the velocities it passes through; whether any changed.
     bool UpdateGrctControllerVerticalEvents(CScoreOperator* op, int x1, int y1, int x2, int y2);
+
+    // ---- Tempo lane (x in the row, y the rubato per-mille as a lane pitch)
+
+    // One point per metronome mark, tempo word and rubato mark of every row of the line, at its x in this row,
+    // kept in ascending x (a newer point before an older one at the same x).
+    void CalculateGrctControllersTempoRectangles();
+    const std::list<int>& GetTempoRects() const { return m_lstTempoRects; }
+    // Every rubato mark of the row at or after x whose tempo is bpm is removed (undoable); the lane is built
+    // anew when any was. Answers whether any was.
+    bool UpdateTempoControllerBehindPosX(CScoreOperator* op, int x, int, int bpm);
 
     // ---- Edits (through the operator)
 

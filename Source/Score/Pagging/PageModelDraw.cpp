@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace nv {
 
@@ -350,9 +351,16 @@ void CENFStaff::DrawObjects(CScoreDC* dc, CPageDrawContext* context, CRect* clip
 }
 
 void CENFStaff::DrawLyric(CScoreDC* dc) {
-    // Syllables are drawn by their vertical events, which do not draw lyrics yet; the row only becomes
-    // current so that the call order stays that of the line.
-    dc->SetCurrentStaff(this);
+    dc->PushDrawX();
+    MakeCurrentForDrawing(dc);
+    // Each event sees its neighbours on the row: hyphens and extenders reach towards them.
+    std::vector<CStaffRect*> rects;
+    for (int index : m_lstLyricRects)
+        if (CStaffRect* rect = Rect(index))
+            rects.push_back(rect);
+    for (size_t i = 0; i < rects.size(); ++i)
+        rects[i]->DrawLyric(dc, i > 0 ? rects[i - 1] : nullptr, i + 1 < rects.size() ? rects[i + 1] : nullptr);
+    dc->PopDrawX();
 }
 
 void CENFStaff::DrawEditShapePoints(CScoreDC* dc) {
@@ -389,42 +397,62 @@ void CENFStaff::DrawVelocityControllers(CScoreDC* dc) {
     dc->PopDrawX();
 }
 
+void CENFStaff::CalculateGrctControllersTempoRectangles() {
+    GiveBackAll(m_pTempoPool, m_lstTempoRects);
+    for (int r = 0; m_pTempoPool && m_pLine && r < m_pLine->GetNumOfStaffs(); ++r) {
+        const CENFStaff* row = m_pLine->GetStaff(r);
+        if (!row)
+            continue;
+        for (CMeasure* measure : row->m_Measures) {
+            if (!measure)
+                continue;
+            for (CMeasureChunk* chunk : measure->GetChunks()) {
+                const unsigned tag = chunk->GetTag();
+                if (tag != CTempoMarkChunk::kTag && tag != CTempoSymbolChunk::kTag && tag != CTempoRubatoChunk::kTag)
+                    continue;
+                const int x = row->GetMeasureOffset(measure) + chunk->GetCurrentPos();
+                const int permill =
+                    tag == CTempoRubatoChunk::kTag ? static_cast<CTempoRubatoChunk*>(chunk)->GetChange() : 0;
+                const int y = CTempoRubatoChunk::GetPitchForPermill(permill);
+                const int record = m_pTempoPool->Take();
+                CTempoControllerRect* point = m_pTempoPool->GetAt(record);
+                point->Set(chunk, x, y, x + 5, y, x);
+                point->SetStaff(this);
+                // A newer point goes before an older one at the same x.
+                auto at = std::find_if(m_lstTempoRects.begin(), m_lstTempoRects.end(),
+                                       [&](int other) { return m_pTempoPool->GetAt(other)->GetRect().left >= x; });
+                m_lstTempoRects.insert(at, record);
+            }
+        }
+    }
+    m_bTempoValid = true;
+}
+
+bool CENFStaff::UpdateTempoControllerBehindPosX(CScoreOperator* op, int x, int, int bpm) {
+    // Gathered first: a removal takes the mark out of the chunk list being walked.
+    std::vector<CTempoRubatoChunk*> behind;
+    for (CMeasure* measure : m_Measures) {
+        if (!measure)
+            continue;
+        const int offset = GetMeasureOffset(measure);
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (chunk->GetTag() == CTempoRubatoChunk::kTag && offset + chunk->GetCurrentPos() >= x &&
+                static_cast<CTempoRubatoChunk*>(chunk)->GetBPM() == bpm)
+                behind.push_back(static_cast<CTempoRubatoChunk*>(chunk));
+    }
+    for (CTempoRubatoChunk* mark : behind)
+        mark->Remove(op, nullptr);
+    if (!behind.empty())
+        CalculateGrctControllersTempoRectangles();
+    return !behind.empty();
+}
+
 void CENFStaff::DrawTempoControllers(CScoreDC* dc, const std::vector<CENFSystemReferenceData>& bars,
                                      CENFStaff* prevRow) {
     if (IsOssia() || !dc)
         return;
-    if (!m_bTempoValid) {
-        // One point per tempo symbol of every row of the line, ordered by x; a newer point goes before an older
-        // one at the same x.
-        GiveBackAll(m_pTempoPool, m_lstTempoRects);
-        for (int r = 0; m_pTempoPool && m_pLine && r < m_pLine->GetNumOfStaffs(); ++r) {
-            const CENFStaff* row = m_pLine->GetStaff(r);
-            if (!row)
-                continue;
-            for (CMeasure* measure : row->m_Measures) {
-                if (!measure)
-                    continue;
-                for (CMeasureChunk* chunk : measure->GetChunks()) {
-                    const unsigned tag = chunk->GetTag();
-                    if (tag != CTempoMarkChunk::kTag && tag != CTempoSymbolChunk::kTag &&
-                        tag != CTempoRubatoChunk::kTag)
-                        continue;
-                    const int x = row->GetMeasureOffset(measure) + chunk->GetCurrentPos();
-                    const int permill =
-                        tag == CTempoRubatoChunk::kTag ? static_cast<CTempoRubatoChunk*>(chunk)->GetChange() : 0;
-                    const int y = CTempoRubatoChunk::GetPitchForPermill(permill);
-                    const int record = m_pTempoPool->Take();
-                    CTempoControllerRect* point = m_pTempoPool->GetAt(record);
-                    point->Set(chunk, x, y, x + 5, y, x);
-                    point->SetStaff(this);
-                    auto at = std::find_if(m_lstTempoRects.begin(), m_lstTempoRects.end(),
-                                           [&](int other) { return m_pTempoPool->GetAt(other)->GetRect().left >= x; });
-                    m_lstTempoRects.insert(at, record);
-                }
-            }
-        }
-        m_bTempoValid = true;
-    }
+    if (!m_bTempoValid)
+        CalculateGrctControllersTempoRectangles();
     dc->PushDrawX();
     MakeCurrentForDrawing(dc);
     int endX = 0;

@@ -4,6 +4,7 @@
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,6 +59,12 @@ void CStaffRect::Draw(CScoreDC* dc, unsigned flags, CRect* clip, bool print) {
     if (chunk->IsHidden())
         flags |= CScoreDC::kDrawHidden;
     chunk->Draw(dc, this, flags, print);
+}
+
+int CStaffRect::DrawLyric(CScoreDC* dc, CStaffRect* previous, CStaffRect* next) {
+    if (!m_pChunk || m_pChunk->GetTag() != CVerticalEventChunk::kTag)
+        return 0;
+    return static_cast<CVerticalEventChunk*>(m_pChunk)->DrawLyric(dc, this, previous, next);
 }
 
 void CStaffRect::Highlight() {

@@ -51,6 +51,9 @@ public:
     // The chunk draws itself for this rectangle, with the selected (0x01), highlighted (0x02) and hidden (0x10)
     // bits added from the chunk; nothing without a chunk or when the clip rectangle (device units) can't show it.
     void Draw(CScoreDC* dc, unsigned flags, CRect* clip, bool print);
+    // A vertical event draws its lyrics for this rectangle with the lyric rectangles before and after it on the
+    // row (null at its ends); answers what the event answers, 0 for any other chunk.
+    int DrawLyric(CScoreDC* dc, CStaffRect* previous, CStaffRect* next);
     void Highlight();
     void Unhighlight();
     // The chunk's voice, -1 without a chunk.
