@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,8 +139,16 @@ void CENFLoader::GetNumber(char* out, int n) {
     }
     if (Remaining() >= n) {
         const char* in = m_pData.get() + m_nPosition;
-        for (int i = 0; i < n; ++i)
-            out[n - 1 - i] = in[i];
+        // Most numbers are four bytes wide: one byte swap turns them round.
+        if (n == 4) {
+            uint32_t value = 0;
+            std::memcpy(&value, in, 4);
+            value = __builtin_bswap32(value);
+            std::memcpy(out, &value, 4);
+        } else {
+            for (int i = 0; i < n; ++i)
+                out[n - 1 - i] = in[i];
+        }
         m_nPosition += n;
         return;
     }

@@ -70,27 +70,26 @@ private:
 // roots: each such object ends with a count above 0. Answers how many objects were reached.
 size_t MarkReferencedFrom(const std::vector<CPart*>& roots, CScoreObjectIndex& index) {
     index.ResetCounts();
-    size_t reached = 0;
-    std::vector<const CScoreObject*> pending;
+    std::vector<const CScoreObject*> queue;
     for (const CPart* root : roots)
-        if (index.Count(root->GetID()) == 1) {
-            pending.push_back(root);
-            ++reached;
+        if (index.Count(root->GetID()) == 1)
+            queue.push_back(root);
+    // Breadth first, each object reached once: the queue is the list of reached objects, and which order they are
+    // counted in changes no count. The walk jumps through the file's objects; the lists of the object a few places
+    // ahead in the queue are fetched while this one is looked at, so that they have arrived when its turn comes.
+    constexpr size_t kAhead = 8;
+    for (size_t next = 0; next < queue.size(); ++next) {
+        if (next + kAhead < queue.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&queue[next + kAhead]->GetLoadIDLists());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
-    while (!pending.empty()) {
-        const CScoreObject* object = pending.back();
-        pending.pop_back();
-        for (const CConstLoadIDList ids : object->GetLoadIDLists())
+        for (const CConstLoadIDList ids : queue[next]->GetLoadIDLists())
             for (unsigned id : ids)
-                if (const CScoreObject* found = index.CountFirst(id)) {
-                    // The walk jumps through the file's objects: the lists of each are fetched while others are
-                    // looked at.
-                    __builtin_prefetch(&found->GetLoadIDLists());
-                    pending.push_back(found);
-                    ++reached;
-                }
+                if (const CScoreObject* found = index.CountFirst(id))
+                    queue.push_back(found);
     }
-    return reached;
+    return queue.size();
 }
 
 // Deletes objects that the model does not own. Some of them may own others of them (a measure its symbols):

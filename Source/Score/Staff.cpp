@@ -86,6 +86,7 @@ CStaff::~CStaff() {
         if (m && m->GetStaff() == this)
             m->SetStaff(nullptr);
     m_Measures.clear();
+    m_nEmptySlots = 0;
     for (int slot = 0; slot < kInstrumentSlots; ++slot) {
         CMidiInstrument* instrument = m_pInstruments[slot];
         if (!instrument)
@@ -102,7 +103,7 @@ CStaff::~CStaff() {
 void CStaff::CreateStaff(CSystemManager* manager, unsigned index, int barCount) {
     m_pManager = manager;
     m_nIndex = static_cast<int>(index);
-    m_Measures.resize(static_cast<size_t>(std::max(barCount, 0)), nullptr);
+    ResizeSlots(static_cast<size_t>(std::max(barCount, 0)));
     for (int slot = 0; slot < kInstrumentSlots; ++slot) {
         CMidiInstrument* old = m_pInstruments[slot];
         m_pInstruments[slot] = nullptr;
@@ -259,6 +260,7 @@ void CStaff::Load(CENFLoader& loader) {
     }
     lists[llMeasures].Load(loader);
     m_Measures.assign(lists[llMeasures].size(), nullptr);
+    m_nEmptySlots = m_Measures.size();
     lists[llLongSymbols].Load(loader);
 }
 
@@ -269,6 +271,7 @@ void CStaff::SetLoadPartID(unsigned id) {
 void CStaff::AddMeasureID(unsigned id) {
     PreparedLoadIDLists(*this, llCount)[llMeasures].push_back(id);
     m_Measures.push_back(nullptr);
+    NoteEmptySlots(1);
 }
 
 void CStaff::AddLongSymbolID(unsigned id) {
@@ -290,6 +293,7 @@ void CStaff::ConnectSelfTo(CScoreObject* object) {
             index = static_cast<size_t>(it - ids.begin());
         }
         if (index < ids.size() && index < m_Measures.size()) {
+            NoteSlotFilled(m_Measures[index], static_cast<CMeasure*>(object));
             m_Measures[index] = static_cast<CMeasure*>(object);
             m_nNextMeasurePlace_Load = index + 1;
         }
@@ -319,8 +323,11 @@ void CStaff::OnFinishLoading() {
     // damaged file can't make the row point at a measure that belongs elsewhere.
     for (size_t i = 0; i < m_Measures.size(); ++i) {
         const CSystem* bar = m_pManager->GetSystemRef(i);
-        if (!bar || bar->GetMeasureRef(static_cast<unsigned>(m_nIndex)) != m_Measures[i])
+        if (!bar || bar->GetMeasureRef(static_cast<unsigned>(m_nIndex)) != m_Measures[i]) {
+            if (m_Measures[i])
+                NoteEmptySlots(1);
             m_Measures[i] = nullptr;
+        }
     }
     CheckMeasures();
     CheckLongSymbols();
@@ -475,7 +482,10 @@ CMeasure* CStaff::GetMeasureRef(int index) const {
 
 void CStaff::SetMeasure(unsigned long index, CMeasure* measure) {
     if (index >= m_Measures.size())
-        m_Measures.resize(index + 1, nullptr);
+        ResizeSlots(index + 1);
+    NoteSlotFilled(m_Measures[index], measure);
+    if (m_Measures[index] && !measure)
+        NoteEmptySlots(1);
     m_Measures[index] = measure;
     if (measure)
         measure->SetStaff(this);
@@ -484,6 +494,8 @@ void CStaff::SetMeasure(unsigned long index, CMeasure* measure) {
 void CStaff::InsertMeasureAtPos(unsigned long position, CMeasure* measure) {
     if (measure)
         measure->SetStaff(this);
+    else
+        NoteEmptySlots(1);
     if (position >= m_Measures.size())
         m_Measures.push_back(measure);
     else
@@ -494,13 +506,21 @@ CMeasure* CStaff::RemoveMeasureAtPos(unsigned long index, bool keepSlot) {
     if (index >= m_Measures.size())
         return nullptr;
     CMeasure* m = m_Measures[index];
-    m_Measures[index] = nullptr;
-    if (!keepSlot) {
-        // The slot goes, and with it any other empty one; a search that only reads finds whether there is one,
-        // which is cheaper than moving every slot through a removal.
-        m_Measures.erase(m_Measures.begin() + static_cast<std::ptrdiff_t>(index));
+    if (keepSlot) {
+        if (m)
+            NoteEmptySlots(1);
+        m_Measures[index] = nullptr;
+        return m;
+    }
+    // The slot goes, and with it any other empty one. The count tells whether there may be one: only then is
+    // the row read through, and afterwards it has none.
+    m_Measures.erase(m_Measures.begin() + static_cast<std::ptrdiff_t>(index));
+    if (!m && m_nEmptySlots > 0)
+        --m_nEmptySlots;
+    if (m_nEmptySlots > 0) {
         const auto firstEmpty = std::find(m_Measures.begin(), m_Measures.end(), nullptr);
         m_Measures.erase(std::remove(firstEmpty, m_Measures.end(), nullptr), m_Measures.end());
+        m_nEmptySlots = 0;
     }
     return m;
 }
@@ -510,7 +530,7 @@ void CStaff::CheckMeasures() {
         return;
     // Every bar needs this row's measure, so a row that came with fewer slots than bars grows first.
     if (m_Measures.size() < static_cast<size_t>(m_pManager->GetNumOfSystems()))
-        m_Measures.resize(static_cast<size_t>(m_pManager->GetNumOfSystems()), nullptr);
+        ResizeSlots(static_cast<size_t>(m_pManager->GetNumOfSystems()));
     size_t i = 0;
     while (i < m_Measures.size()) {
         if (m_Measures[i]) {

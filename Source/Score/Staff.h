@@ -441,6 +441,22 @@ private:
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
     std::vector<CMeasure*> m_Measures; // not owned: the bars own them
+    // At least as many as m_Measures has empty slots: every write of an empty slot counts one, and only a
+    // removal that sweeps them all sets it exactly. A row without empty slots then drops a slot without reading
+    // every other one, so that removing a bar costs the same in a long part as in a short one.
+    size_t m_nEmptySlots = 0;
+    void NoteEmptySlots(size_t count) { m_nEmptySlots += count; }
+    // Grows the row with empty slots (or cuts it) to the count.
+    void ResizeSlots(size_t count) {
+        if (count > m_Measures.size())
+            NoteEmptySlots(count - m_Measures.size());
+        m_Measures.resize(count, nullptr);
+    }
+    // A measure in a slot that held none: one empty slot fewer.
+    void NoteSlotFilled(const CMeasure* old, const CMeasure* measure) {
+        if (!old && measure && m_nEmptySlots > 0)
+            --m_nEmptySlots;
+    }
     // While connecting: the place in the measure id list after the measure connected last. The measures are
     // offered in the list's order, so each is found there without searching a list as long as the score.
     size_t m_nNextMeasurePlace_Load = 0;

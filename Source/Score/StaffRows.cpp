@@ -39,7 +39,7 @@ void CStaff::CreateAllMeasures(CScoreOperator* op, CScoreIdGenerator* generator)
 void CStaff::CreateEmptyMeasures() {
     if (!m_pManager)
         return;
-    m_Measures.resize(static_cast<size_t>(m_pManager->GetNumOfSystems()), nullptr);
+    ResizeSlots(static_cast<size_t>(m_pManager->GetNumOfSystems()));
     for (size_t i = 0; i < m_Measures.size(); ++i) {
         CSystem* bar = m_pManager->GetSystemRef(i);
         if (m_Measures[i] || !bar)
@@ -408,8 +408,11 @@ void CStaff::AddDataFromStaff(CStaff* source) {
         m_Measures.push_back(m);
         if (m)
             m->SetStaff(this);
+        else
+            NoteEmptySlots(1);
         m = nullptr;
     }
+    source->NoteEmptySlots(source->m_Measures.size());
     while (!source->m_LongChunks.empty())
         source->m_LongChunks.front()->InsertSelf(this);
 }
@@ -423,10 +426,14 @@ void CStaff::InsertDataFromStaff(CStaff* source, int first) {
         if (slot >= m_Measures.size())
             break;
         CMeasure*& m = source->m_Measures[k];
+        NoteSlotFilled(m_Measures[slot], m);
+        if (m_Measures[slot] && !m)
+            NoteEmptySlots(1);
         m_Measures[slot] = m;
         if (m)
             m->SetStaff(this);
         m = nullptr;
+        source->NoteEmptySlots(1);
     }
     while (!source->m_LongChunks.empty())
         source->m_LongChunks.front()->InsertSelf(this);

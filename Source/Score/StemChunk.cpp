@@ -217,7 +217,8 @@ void CStemChunk::ConnectSelfTo(CScoreObject* object) {
         CDurationChunk::ConnectSelfTo(object);
         return;
     }
-    auto* note = dynamic_cast<CNoteChunk*>(object);
+    // Only notes carry the tag.
+    auto* note = static_cast<CNoteChunk*>(object);
     // A note is taken once, by the stem its own record names: a damaged file that lists it in two stems, or
     // twice in one, would otherwise have it deleted twice.
     if (!note || !IsOnList(llNotes, note->GetID()) || note->GetStemID_Load() != GetID() || note->GetStem() ||

@@ -68,6 +68,8 @@ void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int b
     m_Staffs.resize(staffs, nullptr);
     for (size_t i = bars; i < m_Systems.size(); ++i)
         delete m_Systems[i];
+    if (bars > m_Systems.size())
+        m_nEmptySystems += bars - m_Systems.size();
     m_Systems.resize(bars, nullptr);
     ForgetSystemIDs();
     m_bBarNumbersStale = false;
@@ -107,8 +109,12 @@ void CSystemManager::SetSystem(int index, CSystem* bar) {
             return;
         }
     }
-    if (slot >= m_Systems.size())
+    if (slot >= m_Systems.size()) {
+        m_nEmptySystems += slot + 1 - m_Systems.size();
         m_Systems.resize(slot + 1, nullptr);
+    }
+    if (!bar)
+        ++m_nEmptySystems;
     m_Systems[slot] = bar;
     ForgetSystemIDs();
     if (bar)

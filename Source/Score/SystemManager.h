@@ -261,6 +261,9 @@ public:
 private:
     CPart* m_pPart = nullptr; // not owned
     std::vector<CSystem*> m_Systems;
+    // At least as many as m_Systems has empty places (each write of one counts; the removal that drops them all
+    // sets it to 0): a part without any removes a bar without reading the whole list.
+    size_t m_nEmptySystems = 0;
     std::vector<CStaff*> m_Staffs;
     // Gives the bars from position on their places as indexes.
     void IndexSystemsFrom(size_t position);

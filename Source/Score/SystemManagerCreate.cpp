@@ -258,10 +258,15 @@ void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScore
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->RemoveMeasureAtPos(static_cast<unsigned long>(i), false);
-    // A list that had empty places besides this bar's loses them all, as it always did.
-    const auto firstEmpty = std::find(m_Systems.begin(), m_Systems.end(), nullptr);
-    const size_t moved = std::min(static_cast<size_t>(i), static_cast<size_t>(firstEmpty - m_Systems.begin()));
-    m_Systems.erase(std::remove(firstEmpty, m_Systems.end(), nullptr), m_Systems.end());
+    // A list that had empty places besides this bar's loses them all, as it always did; the count says whether
+    // it may have one.
+    size_t moved = static_cast<size_t>(i);
+    if (m_nEmptySystems > 0) {
+        const auto firstEmpty = std::find(m_Systems.begin(), m_Systems.end(), nullptr);
+        moved = std::min(moved, static_cast<size_t>(firstEmpty - m_Systems.begin()));
+        m_Systems.erase(std::remove(firstEmpty, m_Systems.end(), nullptr), m_Systems.end());
+        m_nEmptySystems = 0;
+    }
     IndexSystemsFrom(moved);
     m_bBarNumbersStale = true;
 }

@@ -118,7 +118,21 @@ void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmp
     if (bar->GetTimeSignature() == this)
         bar->SetTimeSignatureDirect(nullptr);
     // Taking a bar out leaves the others in their order: no sort, or closing a long score would sort the whole
-    // run once for every bar that goes.
+    // run once for every bar that goes. In a run kept in order the bar is looked for among those of its index
+    // (a bar that leaves the part keeps the index it had, which the bar after it now has as well), so that
+    // removing bars from a long part does not read the whole run for each; elsewhere the run is read through.
+    if (m_bInOrder) {
+        auto at = std::lower_bound(m_Systems.begin(), m_Systems.end(), bar->GetIndex(),
+                                   [](const CSystem* other, int index) { return other->GetIndex() < index; });
+        while (at != m_Systems.end() && *at != bar && (*at)->GetIndex() == bar->GetIndex())
+            ++at;
+        if (at != m_Systems.end() && *at == bar) {
+            m_Systems.erase(at);
+            if (deleteWhenEmpty && m_Systems.empty())
+                delete this;
+            return;
+        }
+    }
     m_Systems.erase(std::remove(m_Systems.begin(), m_Systems.end(), bar), m_Systems.end());
     if (deleteWhenEmpty && m_Systems.empty())
         delete this;

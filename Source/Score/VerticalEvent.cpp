@@ -29,6 +29,25 @@ bool IsSlotIndex(int slot) {
     return slot >= 0 && slot < CVerticalEventChunk::kNumSlots;
 }
 
+// The stem in an event's slot, or null (a rest, or nothing). Stems and rests are told apart by their tags, which
+// their own classes give them, without a type query for each; anything else is asked its type.
+CStemChunk* StemInEventSlot(CDurationChunk* chunk) {
+    if (!chunk || chunk->GetTag() == CRestChunk::kTag)
+        return nullptr;
+    if (chunk->GetTag() == CStemChunk::kTag)
+        return static_cast<CStemChunk*>(chunk);
+    return dynamic_cast<CStemChunk*>(chunk);
+}
+
+// A stem's or rest's record object as a duration chunk (the same telling apart as above), else null.
+CDurationChunk* DurationOfConnected(CScoreObject* object) {
+    if (object->GetTag() == CStemChunk::kTag)
+        return static_cast<CStemChunk*>(object);
+    if (object->GetTag() == CRestChunk::kTag)
+        return static_cast<CRestChunk*>(object);
+    return dynamic_cast<CDurationChunk*>(object);
+}
+
 } // namespace
 
 CVeBaseChunk::~CVeBaseChunk() {
@@ -150,7 +169,7 @@ void CVerticalEventChunk::ConnectSelfTo(CScoreObject* object) {
         CVeBaseChunk::ConnectSelfTo(object);
         return;
     }
-    auto* chunk = dynamic_cast<CDurationChunk*>(object);
+    CDurationChunk* chunk = DurationOfConnected(object);
     // A chunk is placed once, into the event that its own record names: a damaged file that names it in two
     // slots, or in two events, would otherwise have it deleted twice.
     if (!chunk || FindStem(chunk) >= 0 || chunk->m_pVerticalEvent || chunk->GetVEID_Load() != GetID())
@@ -339,11 +358,11 @@ void CVerticalEventChunk::SetupAccidentalModifiers(CAccidentalModifiers& running
     before = running;
     // Rests and tablature stems write no accidentals.
     for (CDurationChunk* chunk : m_apStems)
-        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+        if (CStemChunk* stem = StemInEventSlot(chunk))
             stem->SetupAccidentalsModifiers(running, staff);
     after = running;
     for (CDurationChunk* chunk : m_apStems)
-        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+        if (CStemChunk* stem = StemInEventSlot(chunk))
             stem->CalculateMusicPitches(staff);
 }
 

@@ -397,5 +397,98 @@ TEST(SystemManagerTest, RemovingASlotOfARowDropsEveryEmptySlot) {
     EXPECT_EQ(row->GetMeasureRef(0), nullptr);
 }
 
+// A row reads its slots through on a removal only when it may have empty ones: every way of leaving a slot empty
+// must be seen by the next removal, which then drops them all, and the removals after it too.
+TEST(SystemManagerTest, EveryWayOfEmptyingASlotIsDroppedByTheNextRemoval) {
+    struct Case {
+        const char* name;
+        std::function<void(CPartFixture&)> empty; // leaves row 0 with empty slots besides its five measures
+    };
+    const Case cases[] = {
+        {"set empty", [](CPartFixture& f) { f.Row(0)->SetMeasure(3, nullptr); }},
+        {"set past the end", [](CPartFixture& f) { f.Row(0)->SetMeasure(7, f.Row(0)->GetMeasureRef(4)); }},
+        {"inserted empty", [](CPartFixture& f) { f.Row(0)->InsertMeasureAtPos(1, nullptr); }},
+        {"kept slot", [](CPartFixture& f) { f.Row(0)->RemoveMeasureAtPos(4, true); }},
+        {"moved to another row",
+         [](CPartFixture& f) {
+             f.Row(1)->InsertDataFromStaff(f.Row(0), 0);
+             f.Row(0)->AddDataFromStaff(f.Row(1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPartFixture fixture(2, 5);
+        CStaff* row = fixture.Row(0);
+        c.empty(fixture);
+        // Filling an empty slot again does not hide the others.
+        if (!row->GetMeasureRef(2))
+            row->SetMeasure(2, fixture.Bar(2)->GetMeasureRef(0));
+        const int before = row->GetNumOfMeasures();
+        std::vector<CMeasure*> kept;
+        for (int b = 1; b < before; ++b)
+            if (row->GetMeasureRef(b))
+                kept.push_back(row->GetMeasureRef(b));
+        row->RemoveMeasureAtPos(0, false);
+        std::vector<CMeasure*> left;
+        for (int b = 0; b < row->GetNumOfMeasures(); ++b)
+            left.push_back(row->GetMeasureRef(b));
+        EXPECT_EQ(left, kept);
+        // The row has no empty slot left, and one more removal takes exactly one slot.
+        const int after = row->GetNumOfMeasures();
+        if (after > 0) {
+            row->RemoveMeasureAtPos(0, false);
+            EXPECT_EQ(row->GetNumOfMeasures(), after - 1);
+        }
+    }
+}
+
+// Empty places that the bar list was given (as a load sizes it) go with the next bar removed, and every bar then
+// has its place as its index.
+TEST(SystemManagerTest, RemovingABarDropsTheEmptyPlacesOfTheList) {
+    CPartFixture fixture(1, 4);
+    CSystemManager* manager = fixture.manager;
+    const std::vector<CSystem*> bars(manager->GetSystems());
+    manager->SetSystem(6, nullptr);
+    ASSERT_EQ(manager->GetNumOfSystems(), 7);
+    bars[1]->RemoveSelf(true, nullptr);
+    EXPECT_EQ(manager->GetSystems(), (std::vector<CSystem*>{bars[0], bars[2], bars[3]}));
+    for (int b = 0; b < manager->GetNumOfSystems(); ++b)
+        EXPECT_EQ(manager->GetSystemRef(static_cast<size_t>(b))->GetIndex(), b);
+    EXPECT_TRUE(manager->CheckStructure());
+    // Without empty places a removal takes exactly the bar.
+    bars[3]->RemoveSelf(true, nullptr);
+    EXPECT_EQ(manager->GetSystems(), (std::vector<CSystem*>{bars[0], bars[2]}));
+    EXPECT_TRUE(manager->CheckStructure());
+}
+
+// A time signature's bars stay in bar order as bars leave, wherever they leave from; a run appended out of order
+// still lets every bar go.
+TEST(SystemManagerTest, BarsLeaveATimeSignatureInOrder) {
+    CPartFixture fixture(1, 6);
+    CTimeSignatureChunk* signature = fixture.timeSignature;
+    ASSERT_NE(signature, nullptr);
+    CSystem* third = fixture.Bar(2);
+    third->RemoveSelf(true, nullptr);
+    std::vector<CSystem*> expected(fixture.manager->GetSystems());
+    EXPECT_EQ(signature->GetSystems(), expected);
+    fixture.Bar(0)->RemoveSelf(true, nullptr);
+    fixture.Bar(3)->RemoveSelf(false, nullptr);
+    expected = fixture.manager->GetSystems();
+    EXPECT_EQ(signature->GetSystems(), expected);
+
+    // Out of order: the last bar first, then the others; each still leaves.
+    CSystem* last = fixture.Bar(2);
+    for (CSystem* bar : expected)
+        signature->DeassociateFromSystem(bar, false);
+    EXPECT_TRUE(signature->GetSystems().empty());
+    signature->AssociateToSystem(last, false);
+    signature->AssociateToSystem(fixture.Bar(0), false);
+    signature->AssociateToSystem(fixture.Bar(1), false);
+    signature->DeassociateFromSystem(fixture.Bar(0), false);
+    EXPECT_EQ(signature->GetSystems(), (std::vector<CSystem*>{last, fixture.Bar(1)}));
+    signature->AssociateToSystem(fixture.Bar(0), true);
+    EXPECT_EQ(signature->GetSystems(), fixture.manager->GetSystems());
+}
+
 } // namespace
 } // namespace nv
