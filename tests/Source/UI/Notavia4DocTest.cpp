@@ -481,7 +481,7 @@ TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension
 }
 
 TEST(Notavia4DocDeathTest, FileNewOpensAnUntitledScoreFromTheFirstTemplate) {
-    EXPECT_DOC_CHILD_PASSES([] {
+    NV_EXPECT_CHILD_PASSES([] {
         CStartedApp s;
         ASSERT_TRUE(s.started);
         auto* score = dynamic_cast<CNotaviaMultiDocTemplate*>(s.app.GetTemplate(1));
@@ -509,7 +509,7 @@ TEST(Notavia4DocDeathTest, FileNewOpensAnUntitledScoreFromTheFirstTemplate) {
         CSystemManager* bars = doc->GetScore()->GetPart(0)->GetSystemManager();
         EXPECT_EQ(bars->GetNumOfStaffs(), 1);
         EXPECT_EQ(bars->GetNumOfSystems(), 32);
-        EXPECT_NE(FrameOf(doc), nullptr);
+        EXPECT_NE(nvtest::ScoreFrameOf(doc), nullptr);
     });
 }
 
