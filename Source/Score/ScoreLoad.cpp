@@ -11,9 +11,9 @@
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Score/BarlineChunk.h"
-#include "Source/Score/BeamChunk.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/PalSavedState.h"
 #include "Source/Score/Part.h"
@@ -49,6 +49,20 @@ void ShowError(unsigned id, const CString& path) {
     const CString caption = path.IsEmpty() ? CString() : FileName(path);
     MessageBoxA(mainWnd ? mainWnd->GetSafeHwnd() : nullptr, GetMFCString(id).GetString(),
                 caption.IsEmpty() ? nullptr : caption.GetString(), MB_ICONSTOP);
+}
+
+// Asks every loaded object whether it is still whole, emptying the place of each one that removed itself (so that
+// the others stay at their ids' places). Spanning symbols are written before the notes and stems they join, which
+// may go only when their own turn comes (a note that no stem took, a stem without an event): the spanning symbols
+// left are asked once more. Their removal takes nothing else with it, and nothing else depends on them staying,
+// so one more pass settles them all.
+void RemoveInvalidLoadedObjects(std::vector<CScoreObject*>& list) {
+    for (CScoreObject*& object : list)
+        if (object->RemoveSelfIfInvalid(nullptr))
+            object = nullptr;
+    for (CScoreObject*& object : list)
+        if (dynamic_cast<CLongChunkData*>(object) && object->RemoveSelfIfInvalid(nullptr))
+            object = nullptr;
 }
 
 // Keeps the old drum set of the file at hand for the staff records while the file is read.
@@ -380,14 +394,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
 
     for (CScoreObject* object : list)
         object->OnFinishLoading();
-    // An object that removes itself leaves its place empty, so that the others stay at their ids' places.
-    for (CScoreObject*& object : list)
-        if (object->RemoveSelfIfInvalid(nullptr))
-            object = nullptr;
-    // Beams come before their stems in a file: one whose stems went above is asked again.
-    for (CScoreObject*& object : list)
-        if (object && object->GetTag() == CBeamChunkData::kTag && object->RemoveSelfIfInvalid(nullptr))
-            object = nullptr;
+    RemoveInvalidLoadedObjects(list);
     progress->Step(1);
 
     // Whatever the model doesn't hold after finishing, or a model that breaks the rules the rest of the program
