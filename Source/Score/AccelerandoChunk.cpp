@@ -64,41 +64,24 @@ void CTempoChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 void CTempoChunkData::HighlightAssociated(bool on) {
-    for (CVerticalEventChunk* ve : m_Events) {
-        if (on)
-            ve->Highlight();
-        else
-            ve->Unhighlight();
-    }
+    spanwalk::HighlightAll(m_Events, on);
 }
 
 void CTempoChunkData::AssociateVE(CVerticalEventChunk* ve) {
-    if (!ve)
-        return;
-    if (std::find(m_Events.begin(), m_Events.end(), ve) == m_Events.end())
-        m_Events.push_back(ve);
-    const std::vector<CTempoChunkData*>& spans = ve->GetTempoSymbols();
-    if (std::find(spans.begin(), spans.end(), this) == spans.end())
-        ve->AssociateTempoSymbol(this);
+    spanwalk::AttachMember(m_Events, ve, this, &CVerticalEventChunk::GetTempoSymbols,
+                           &CVerticalEventChunk::AssociateTempoSymbol);
 }
 
 void CTempoChunkData::DeassociateVE(CVerticalEventChunk* ve) {
-    const auto it = std::find(m_Events.begin(), m_Events.end(), ve);
-    if (it == m_Events.end())
-        return;
-    m_Events.erase(it);
-    ve->DeassociateTempoSymbol(this);
+    spanwalk::Detach(m_Events, ve, this, &CVerticalEventChunk::DeassociateTempoSymbol);
 }
 
 void CTempoChunkData::DeassociateAllVEs() {
-    const std::vector<CVerticalEventChunk*> events = m_Events;
-    for (CVerticalEventChunk* ve : events)
-        ve->DeassociateTempoSymbol(this);
-    m_Events.clear();
+    spanwalk::DetachAll(m_Events, this, &CVerticalEventChunk::DeassociateTempoSymbol);
 }
 
 void CTempoChunkData::ForgetVE(CVerticalEventChunk* ve) {
-    m_Events.erase(std::remove(m_Events.begin(), m_Events.end(), ve), m_Events.end());
+    spanwalk::Forget(m_Events, ve);
 }
 
 void CTempoChunkData::ReassociateVEs() {
@@ -110,19 +93,11 @@ void CTempoChunkData::ReassociateVEs() {
 // --- CVerticalEventChunk's tempo links ---
 
 void CVerticalEventChunk::AssociateTempoSymbol(CTempoChunkData* span) {
-    if (!span)
-        return;
-    if (std::find(m_TempoSymbols.begin(), m_TempoSymbols.end(), span) == m_TempoSymbols.end())
-        m_TempoSymbols.push_back(span);
-    span->AssociateVE(this);
+    spanwalk::AttachSymbol(m_TempoSymbols, span, this, &CTempoChunkData::AssociateVE);
 }
 
 void CVerticalEventChunk::DeassociateTempoSymbol(CTempoChunkData* span) {
-    const auto it = std::find(m_TempoSymbols.begin(), m_TempoSymbols.end(), span);
-    if (it == m_TempoSymbols.end())
-        return;
-    m_TempoSymbols.erase(it);
-    span->DeassociateVE(this);
+    spanwalk::Detach(m_TempoSymbols, span, this, &CTempoChunkData::DeassociateVE);
 }
 
 // --- CAccelerandoChunkData ---
@@ -143,26 +118,7 @@ CAccelerandoChunkData::~CAccelerandoChunkData() {
 
 CAccelerandoChunkData* CAccelerandoChunkData::Create(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2, int pos2,
                                                      LongChunkSubType subType) {
-    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
-    if (!staff || !m2 || !op)
-        return nullptr;
-    CScoreIdGenerator* generator = staff->GetIDGen();
-    const bool recording = CScoreOperator::IsRecording(op);
-    auto newID = [&](bool forAnchor) -> unsigned {
-        if (!forAnchor || recording || !generator)
-            return op->GetNewID();
-        return generator->GetNewID();
-    };
-    const unsigned id = newID(false);
-    if (id == 0)
-        return nullptr;
-    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, subType);
-    auto* span = dynamic_cast<CAccelerandoChunkData*>(staff->FindLongChunkByID(id));
-    if (!span)
-        return nullptr;
-    RecordOrApply<COpLongChunkEndCreate>(op, span, m1, kLeftTag, newID(true), pos1);
-    RecordOrApply<COpLongChunkEndCreate>(op, span, m2, kRightTag, newID(true), pos2);
-    return span;
+    return spanwalk::CreateAnchored<CAccelerandoChunkData>(op, m1, pos1, m2, pos2, subType);
 }
 
 void CAccelerandoChunkData::Load(CENFLoader& loader) {
@@ -217,14 +173,7 @@ bool CAccelerandoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         SetHidden(op, false);
         SetUncommonName(op, CString(""));
     }
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
         op->FinishOperation();

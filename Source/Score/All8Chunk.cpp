@@ -45,26 +45,7 @@ CAll8ChunkData::~CAll8ChunkData() {
 
 CAll8ChunkData* CAll8ChunkData::Create(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2, int pos2,
                                        LongChunkSubType subType) {
-    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
-    if (!staff || !m2 || !op)
-        return nullptr;
-    CScoreIdGenerator* generator = staff->GetIDGen();
-    const bool recording = CScoreOperator::IsRecording(op);
-    auto newID = [&](bool forAnchor) -> unsigned {
-        if (!forAnchor || recording || !generator)
-            return op->GetNewID();
-        return generator->GetNewID();
-    };
-    const unsigned id = newID(false);
-    if (id == 0)
-        return nullptr;
-    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, subType);
-    auto* line = dynamic_cast<CAll8ChunkData*>(staff->FindLongChunkByID(id));
-    if (!line)
-        return nullptr;
-    RecordOrApply<COpLongChunkEndCreate>(op, line, m1, kLeftTag, newID(true), pos1);
-    RecordOrApply<COpLongChunkEndCreate>(op, line, m2, kRightTag, newID(true), pos2);
-    return line;
+    return spanwalk::CreateAnchored<CAll8ChunkData>(op, m1, pos1, m2, pos2, subType);
 }
 
 void CAll8ChunkData::Load(CENFLoader& loader) {
@@ -113,14 +94,7 @@ bool CAll8ChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         // The height a new line of this subtype gets, so that undoing the deletion gives back the present one.
         SetBasePitchExOp(op, All8Position(m_eSubType));
     }
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
         op->FinishOperation();
@@ -141,41 +115,23 @@ void CAll8ChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* othe
 }
 
 void CAll8ChunkData::HighlightAssociated(bool on) {
-    for (CStemChunk* stem : m_Stems) {
-        if (on)
-            stem->Highlight();
-        else
-            stem->Unhighlight();
-    }
+    spanwalk::HighlightAll(m_Stems, on);
 }
 
 void CAll8ChunkData::AssociateStem(CStemChunk* stem) {
-    if (!stem)
-        return;
-    if (std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
-        m_Stems.push_back(stem);
-    const std::vector<CAll8ChunkData*>& lines = stem->GetAll8s();
-    if (std::find(lines.begin(), lines.end(), this) == lines.end())
-        stem->AssociateAll8(this);
+    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetAll8s, &CStemChunk::AssociateAll8);
 }
 
 void CAll8ChunkData::DeassociateStem(CStemChunk* stem) {
-    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
-    if (it == m_Stems.end())
-        return;
-    m_Stems.erase(it);
-    stem->DeassociateAll8(this);
+    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateAll8);
 }
 
 void CAll8ChunkData::DeassociateAllStems() {
-    const std::vector<CStemChunk*> stems = m_Stems;
-    for (CStemChunk* stem : stems)
-        stem->DeassociateAll8(this);
-    m_Stems.clear();
+    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateAll8);
 }
 
 void CAll8ChunkData::ForgetStem(CStemChunk* stem) {
-    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    spanwalk::Forget(m_Stems, stem);
 }
 
 void CAll8ChunkData::ReassociateStems() {
@@ -199,11 +155,11 @@ bool CAll8ChunkData::IsLast(const CLongChunk* piece) const {
 }
 
 bool CAll8ChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+    return spanwalk::StartsAt(m_Stems, ve);
 }
 
 bool CAll8ChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+    return spanwalk::EndsAt(m_Stems, ve);
 }
 
 CLongChunk* CAll8ChunkData::CreatePiece(unsigned id) {
@@ -213,50 +169,17 @@ CLongChunk* CAll8ChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's ottava links ---
 
 void CStemChunk::AssociateAll8(CAll8ChunkData* line) {
-    if (!line)
-        return;
-    if (std::find(m_All8s.begin(), m_All8s.end(), line) == m_All8s.end())
-        m_All8s.push_back(line);
-    line->AssociateStem(this);
+    spanwalk::AttachSymbol(m_All8s, line, this, &CAll8ChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateAll8(CAll8ChunkData* line) {
-    const auto it = std::find(m_All8s.begin(), m_All8s.end(), line);
-    if (it == m_All8s.end())
-        return;
-    m_All8s.erase(it);
-    line->DeassociateStem(this);
+    spanwalk::Detach(m_All8s, line, this, &CAll8ChunkData::DeassociateStem);
 }
 
 // --- CAll8Chunk ---
 
 CAll8ChunkData* CAll8Chunk::GetAll8Data() const {
     return static_cast<CAll8ChunkData*>(GetLongChunkData());
-}
-
-int CAll8Chunk::GetVoice() const {
-    const CAll8ChunkData* line = GetAll8Data();
-    return line ? line->GetVoice() : -1;
-}
-
-bool CAll8Chunk::IsSelected() const {
-    const CAll8ChunkData* line = GetAll8Data();
-    return line ? line->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CAll8Chunk::Select() {
-    if (CAll8ChunkData* line = GetAll8Data())
-        line->Select();
-}
-
-void CAll8Chunk::Unselect() {
-    if (CAll8ChunkData* line = GetAll8Data())
-        line->Unselect();
-}
-
-bool CAll8Chunk::Remove(CScoreOperator* op, CStaffRect* rect) {
-    CAll8ChunkData* line = GetAll8Data();
-    return line ? line->Remove(op, rect) : false;
 }
 
 bool CAll8Chunk::IsFirst() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/SpanPiece.h"
 
 #include <vector>
 
@@ -88,18 +89,13 @@ private:
     LongChunkSubType m_eSubType;
 };
 
-class CAll8Chunk : public CLongChunk {
+class CAll8Chunk : public TSpanPiece<CAll8ChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("al8~");
 
-    CAll8Chunk(unsigned id, CAll8ChunkData* data) : CLongChunk(id, kTag, data) {}
+    CAll8Chunk(unsigned id, CAll8ChunkData* data) : TSpanPiece<CAll8ChunkData>(id, kTag, data) {}
 
     CAll8ChunkData* GetAll8Data() const;
-    int GetVoice() const override;
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     bool IsFirst() const override;
     bool IsLast() const override;
     int GetMainCommand(CStaffRect* rect) override;

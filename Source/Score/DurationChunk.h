@@ -170,6 +170,7 @@ public:
     void DeassociateTuplet(CTupletChunkData* tuplet);
     // The n-th tuplet; null outside the list.
     CTupletChunkData* GetTuplet(int n) const;
+    const std::vector<CTupletChunkData*>& GetTuplets() const { return m_Tuplets; }
     int GetNumTuplets() const { return static_cast<int>(m_Tuplets.size()); }
     // The product of the tuplet numbers (actual doubled in a long tremolo) and the type 2; false, touching
     // nothing, for a chunk in no tuplet and no long tremolo.

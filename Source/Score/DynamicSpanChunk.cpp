@@ -95,26 +95,12 @@ CDynamicCommonChunkData::~CDynamicCommonChunkData() {
 
 CDynamicCommonChunkData* CDynamicCommonChunkData::Create(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2,
                                                          int pos2, const ChunkTypes& types, LongChunkSubType subType) {
-    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
-    if (!staff || !m2 || !op)
-        return nullptr;
-    CScoreIdGenerator* generator = staff->GetIDGen();
-    const bool recording = CScoreOperator::IsRecording(op);
-    auto newID = [&](bool forAnchor) -> unsigned {
-        if (!forAnchor || recording || !generator)
-            return op->GetNewID();
-        return generator->GetNewID();
-    };
-    const unsigned id = newID(false);
-    if (id == 0)
-        return nullptr;
-    RecordOrApply<COpLongChunkCreate>(op, staff, types.GetDataType(), id, subType);
-    auto* data = dynamic_cast<CDynamicCommonChunkData*>(staff->FindLongChunkByID(id));
-    if (!data)
-        return nullptr;
-    RecordOrApply<COpLongChunkEndCreate>(op, data, m1, types.GetLeftEndType(), newID(true), pos1);
-    RecordOrApply<COpLongChunkEndCreate>(op, data, m2, types.GetRightEndType(), newID(true), pos2);
-    return data;
+    const spanwalk::AnchoredTags tags{types.GetDataType(), types.GetLeftEndType(), types.GetRightEndType()};
+    CLongChunkData* made =
+        spanwalk::CreateAnchored(op, m1, pos1, m2, pos2, tags, subType, [](const CLongChunkData* data) {
+            return dynamic_cast<const CDynamicCommonChunkData*>(data) != nullptr;
+        });
+    return static_cast<CDynamicCommonChunkData*>(made);
 }
 
 void CDynamicCommonChunkData::Load(CENFLoader& loader) {
@@ -165,12 +151,7 @@ int CDynamicCommonChunkData::GetEndOffset(int lineDistance) const {
 }
 
 void CDynamicCommonChunkData::HighlightAssociated(bool on) {
-    for (CStemChunk* stem : m_Stems) {
-        if (on)
-            stem->Highlight();
-        else
-            stem->Unhighlight();
-    }
+    spanwalk::HighlightAll(m_Stems, on);
 }
 
 int CDynamicCommonChunkData::GetBaseVelocity() const {
@@ -181,32 +162,19 @@ int CDynamicCommonChunkData::GetBaseVelocity() const {
 }
 
 void CDynamicCommonChunkData::AssociateStem(CStemChunk* stem) {
-    if (!stem)
-        return;
-    if (std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
-        m_Stems.push_back(stem);
-    const std::vector<CDynamicCommonChunkData*>& spans = stem->GetDynamics();
-    if (std::find(spans.begin(), spans.end(), this) == spans.end())
-        stem->AssociateDynamics(this);
+    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetDynamics, &CStemChunk::AssociateDynamics);
 }
 
 void CDynamicCommonChunkData::DeassociateStem(CStemChunk* stem) {
-    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
-    if (it == m_Stems.end())
-        return;
-    m_Stems.erase(it);
-    stem->DeassociateDynamics(this);
+    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateDynamics);
 }
 
 void CDynamicCommonChunkData::DeassociateAllStems() {
-    const std::vector<CStemChunk*> stems = m_Stems;
-    for (CStemChunk* stem : stems)
-        stem->DeassociateDynamics(this);
-    m_Stems.clear();
+    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateDynamics);
 }
 
 void CDynamicCommonChunkData::ForgetStem(CStemChunk* stem) {
-    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    spanwalk::Forget(m_Stems, stem);
 }
 
 void CDynamicCommonChunkData::ReassociateStems() {
@@ -232,11 +200,11 @@ bool CDynamicCommonChunkData::IsLast(const CLongChunk* piece) const {
 }
 
 bool CDynamicCommonChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+    return spanwalk::StartsAt(m_Stems, ve);
 }
 
 bool CDynamicCommonChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+    return spanwalk::EndsAt(m_Stems, ve);
 }
 
 // --- CRelativeDynamicChunkData ---
@@ -320,14 +288,7 @@ bool CHairpinChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         op->BeginOperation(DynSpanDeleteString(GetLongChunkSubType()));
     ChangeVoice(op, -1);
     SetHidden(op, false);
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     if (recording) {
         // Undoing makes a new hairpin with its constructor's values; these atoms, undone, give back the present.
         op->ExecuteAtom(new COpDynamicsBeginEndPermill(this, GetBeginPermill(), GetEndPermill()));
@@ -396,14 +357,7 @@ bool CCrescendoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         // The levels too: a crescendo made again by undo starts from the settings, which may have changed.
         op->ExecuteAtom(new COpDynamicsBeginEndPermill(this, GetBeginPermill(), GetEndPermill()));
     }
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
         op->FinishOperation();
@@ -445,14 +399,7 @@ void CAbsoluteDynamicChunkData::SaveContents(CENFSaver& saver, bool selectedOnly
 bool CAbsoluteDynamicChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     if (op)
         op->BeginOperation(DynSpanDeleteString(GetLongChunkSubType()));
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (CScoreOperator::IsRecording(op) && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, CScoreOperator::IsRecording(op), this);
     RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
         op->FinishOperation();
@@ -474,50 +421,17 @@ CLongChunk* CAbsoluteDynamicChunkData::CreateChunkFromSelf(unsigned id) {
 // --- CStemChunk's dynamics links ---
 
 void CStemChunk::AssociateDynamics(CDynamicCommonChunkData* span) {
-    if (!span)
-        return;
-    if (std::find(m_Dynamics.begin(), m_Dynamics.end(), span) == m_Dynamics.end())
-        m_Dynamics.push_back(span);
-    span->AssociateStem(this);
+    spanwalk::AttachSymbol(m_Dynamics, span, this, &CDynamicCommonChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateDynamics(CDynamicCommonChunkData* span) {
-    const auto it = std::find(m_Dynamics.begin(), m_Dynamics.end(), span);
-    if (it == m_Dynamics.end())
-        return;
-    m_Dynamics.erase(it);
-    span->DeassociateStem(this);
+    spanwalk::Detach(m_Dynamics, span, this, &CDynamicCommonChunkData::DeassociateStem);
 }
 
 // --- CDynamicCommonChunk ---
 
 CDynamicCommonChunkData* CDynamicCommonChunk::GetDynamicData() const {
     return static_cast<CDynamicCommonChunkData*>(GetLongChunkData());
-}
-
-int CDynamicCommonChunk::GetVoice() const {
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    return data ? data->GetVoice() : -1;
-}
-
-bool CDynamicCommonChunk::IsSelected() const {
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    return data ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CDynamicCommonChunk::Select() {
-    if (CDynamicCommonChunkData* data = GetDynamicData())
-        data->Select();
-}
-
-void CDynamicCommonChunk::Unselect() {
-    if (CDynamicCommonChunkData* data = GetDynamicData())
-        data->Unselect();
-}
-
-bool CDynamicCommonChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
-    CDynamicCommonChunkData* data = GetDynamicData();
-    return data ? data->Remove(op, rect) : false;
 }
 
 bool CDynamicCommonChunk::IsFirst() const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/SpanPiece.h"
 
 #include <vector>
 
@@ -227,16 +228,12 @@ private:
 
 // One measure's piece of a dynamics span; selection, voice, height and visibility are the span's. Draws as a
 // crescendo text piece.
-class CDynamicCommonChunk : public CLongChunk {
+class CDynamicCommonChunk : public TSpanPiece<CDynamicCommonChunkData> {
 public:
-    CDynamicCommonChunk(unsigned id, unsigned tag, CDynamicCommonChunkData* data) : CLongChunk(id, tag, data) {}
+    CDynamicCommonChunk(unsigned id, unsigned tag, CDynamicCommonChunkData* data)
+        : TSpanPiece<CDynamicCommonChunkData>(id, tag, data) {}
 
     CDynamicCommonChunkData* GetDynamicData() const;
-    int GetVoice() const override;
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     bool IsFirst() const override;
     bool IsLast() const override;
     // 16506 for a crescendo, else 16507.

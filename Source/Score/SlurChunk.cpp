@@ -73,26 +73,7 @@ CSlurChunkData::~CSlurChunkData() {
 }
 
 CSlurChunkData* CSlurChunkData::Create(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2, int pos2) {
-    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
-    if (!staff || !m2 || !op)
-        return nullptr;
-    CScoreIdGenerator* generator = staff->GetIDGen();
-    const bool recording = CScoreOperator::IsRecording(op);
-    auto newID = [&](bool forAnchor) -> unsigned {
-        if (!forAnchor || recording || !generator)
-            return op->GetNewID();
-        return generator->GetNewID();
-    };
-    const unsigned id = newID(false);
-    if (id == 0)
-        return nullptr;
-    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, lcsNone);
-    auto* slur = dynamic_cast<CSlurChunkData*>(staff->FindLongChunkByID(id));
-    if (!slur)
-        return nullptr;
-    RecordOrApply<COpLongChunkEndCreate>(op, slur, m1, kLeftTag, newID(true), pos1);
-    RecordOrApply<COpLongChunkEndCreate>(op, slur, m2, kRightTag, newID(true), pos2);
-    return slur;
+    return spanwalk::CreateAnchored<CSlurChunkData>(op, m1, pos1, m2, pos2, lcsNone);
 }
 
 void CSlurChunkData::Load(CENFLoader& loader) {
@@ -152,14 +133,7 @@ bool CSlurChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         SetHidden(op, false);
     }
     RemoveArcPoints(op);
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     // The slur as it is now, so that undoing the deletion gives back its extend duration and switch.
     RecordOrApply<COpSlurExtendDurationValue>(op, this, GetExtendDurationValue(), !IsExtendDurationOff());
     RecordOrApply<COpLongChunkDel>(op, this);
@@ -191,41 +165,23 @@ void CSlurChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* othe
 }
 
 void CSlurChunkData::HighlightAssociated(bool on) {
-    for (CStemChunk* stem : m_Stems) {
-        if (on)
-            stem->Highlight();
-        else
-            stem->Unhighlight();
-    }
+    spanwalk::HighlightAll(m_Stems, on);
 }
 
 void CSlurChunkData::AssociateStem(CStemChunk* stem) {
-    if (!stem)
-        return;
-    if (std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
-        m_Stems.push_back(stem);
-    const auto& slurs = stem->GetSlurs();
-    if (std::find(slurs.begin(), slurs.end(), this) == slurs.end())
-        stem->AssociateSlur(this);
+    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetSlurs, &CStemChunk::AssociateSlur);
 }
 
 void CSlurChunkData::DeassociateStem(CStemChunk* stem) {
-    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
-    if (it == m_Stems.end())
-        return;
-    m_Stems.erase(it);
-    stem->DeassociateSlur(this);
+    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateSlur);
 }
 
 void CSlurChunkData::DeassociateAllStems() {
-    const std::vector<CStemChunk*> stems = m_Stems;
-    for (CStemChunk* stem : stems)
-        stem->DeassociateSlur(this);
-    m_Stems.clear();
+    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateSlur);
 }
 
 void CSlurChunkData::ForgetStem(CStemChunk* stem) {
-    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    spanwalk::Forget(m_Stems, stem);
 }
 
 void CSlurChunkData::ReassociateStems() {
@@ -253,11 +209,11 @@ void CSlurChunkData::ReassociateStems() {
 }
 
 bool CSlurChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+    return spanwalk::StartsAt(m_Stems, ve);
 }
 
 bool CSlurChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+    return spanwalk::EndsAt(m_Stems, ve);
 }
 
 int CSlurChunkData::GetNumVerticalEvents() const {
@@ -340,19 +296,11 @@ CLongChunk* CSlurChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's slur links ---
 
 void CStemChunk::AssociateSlur(CSlurChunkData* slur) {
-    if (!slur)
-        return;
-    if (std::find(m_Slurs.begin(), m_Slurs.end(), slur) == m_Slurs.end())
-        m_Slurs.push_back(slur);
-    slur->AssociateStem(this);
+    spanwalk::AttachSymbol(m_Slurs, slur, this, &CSlurChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateSlur(CSlurChunkData* slur) {
-    const auto it = std::find(m_Slurs.begin(), m_Slurs.end(), slur);
-    if (it == m_Slurs.end())
-        return;
-    m_Slurs.erase(it);
-    slur->DeassociateStem(this);
+    spanwalk::Detach(m_Slurs, slur, this, &CSlurChunkData::DeassociateStem);
 }
 
 CSlurChunkData* CStemChunk::GetSlur(int n) const {
@@ -369,31 +317,6 @@ void CStemChunk::UpdateSlursPosition(CScoreOperator* op) {
 
 CSlurChunkData* CSlurChunk::GetSlurData() const {
     return static_cast<CSlurChunkData*>(GetLongChunkData());
-}
-
-int CSlurChunk::GetVoice() const {
-    const CSlurChunkData* slur = GetSlurData();
-    return slur ? slur->GetVoice() : -1;
-}
-
-bool CSlurChunk::IsSelected() const {
-    const CSlurChunkData* slur = GetSlurData();
-    return slur ? slur->IsSelected() : CArcChunk::IsSelected();
-}
-
-void CSlurChunk::Select() {
-    if (CSlurChunkData* slur = GetSlurData())
-        slur->Select();
-}
-
-void CSlurChunk::Unselect() {
-    if (CSlurChunkData* slur = GetSlurData())
-        slur->Unselect();
-}
-
-bool CSlurChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
-    CSlurChunkData* slur = GetSlurData();
-    return slur ? slur->Remove(op, rect) : false;
 }
 
 bool CSlurChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int command, int extra) {

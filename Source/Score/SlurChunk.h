@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Source/Score/ArcChunk.h"
+#include "Source/Score/SpanPiece.h"
 
 #include <vector>
 
@@ -128,21 +129,16 @@ private:
 };
 
 // One measure's piece of a slur. Selection is the slur's: one click selects the whole slur.
-class CSlurChunk : public CArcChunk {
+class CSlurChunk : public TSpanPiece<CSlurChunkData, CArcChunk> {
 public:
     static constexpr unsigned kTag = MakeTag("slu~");
     // The move type of the four shape handles.
     static constexpr int kHandleMoveType = 3;
 
-    CSlurChunk(unsigned id, CSlurChunkData* data) : CArcChunk(id, kTag, data) {}
+    CSlurChunk(unsigned id, CSlurChunkData* data) : TSpanPiece<CSlurChunkData, CArcChunk>(id, kTag, data) {}
 
     CSlurChunkData* GetSlurData() const;
     int GetBasePitchEx() const override { return 0; }
-    int GetVoice() const override;
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     int GetMainCommand(CStaffRect*) override { return CSlurChunkData::kCommand; }
     bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;
 

@@ -1,8 +1,12 @@
 #include "Source/Score/SpanWalk.h"
 
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/SlurChunk.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TrillChunk.h"
@@ -76,6 +80,41 @@ void RemoveSlursOf(CScoreOperator* op, CStemChunk* stem) {
     const size_t count = stem->GetSlurs().size();
     for (size_t i = 0; i < count && !stem->GetSlurs().empty(); ++i)
         stem->GetSlurs().front()->Remove(op, nullptr);
+}
+
+CLongChunkData* CreateAnchored(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2, int pos2, AnchoredTags tags,
+                               LongChunkSubType subType, bool (*isKind)(const CLongChunkData*)) {
+    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
+    if (!staff || !m2 || !op)
+        return nullptr;
+    CScoreIdGenerator* generator = staff->GetIDGen();
+    const bool recording = CScoreOperator::IsRecording(op);
+    auto newID = [&](bool forAnchor) -> unsigned {
+        if (!forAnchor || recording || !generator)
+            return op->GetNewID();
+        return generator->GetNewID();
+    };
+    const unsigned id = newID(false);
+    if (id == 0)
+        return nullptr;
+    RecordOrApply<COpLongChunkCreate>(op, staff, tags.symbol, id, subType);
+    CLongChunkData* data = staff->FindLongChunkByID(id);
+    if (!data || !isKind(data))
+        return nullptr;
+    RecordOrApply<COpLongChunkEndCreate>(op, data, m1, tags.left, newID(true), pos1);
+    RecordOrApply<COpLongChunkEndCreate>(op, data, m2, tags.right, newID(true), pos2);
+    return data;
+}
+
+void DeleteAnchors(CScoreOperator* op, bool recording, CLongChunkData* data) {
+    for (CLongChunkEnd* end : {data->GetLeftEnd(), data->GetRightEnd()}) {
+        if (!end)
+            continue;
+        if (recording && end->GetParentMeasure())
+            op->ExecuteAtom(new COpLongChunkEndDel(end));
+        else
+            COpLongChunkEndDel::DoIt(end);
+    }
 }
 
 } // namespace nv::spanwalk

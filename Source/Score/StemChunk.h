@@ -352,6 +352,7 @@ public:
     void DeassociateTrill(CTrillChunkData* trill);
     // Trill n (null outside the list).
     CTrillChunkData* GetTrill(int n = 0) const;
+    const std::vector<CTrillChunkData*>& GetTrills() const { return m_Trills; }
     int GetNumTrills() const { return static_cast<int>(m_Trills.size()); }
     // Dynamics spans and ottava lines over the stem, linked both ways like the slurs.
     void AssociateDynamics(CDynamicCommonChunkData* span);

@@ -57,26 +57,7 @@ CTrillChunkData::~CTrillChunkData() {
 
 CTrillChunkData* CTrillChunkData::Create(CScoreOperator* op, CMeasure* leftMeasure, int leftPos, CMeasure* rightMeasure,
                                          int rightPos) {
-    CStaff* staff = leftMeasure ? leftMeasure->GetStaff() : nullptr;
-    if (!staff || !rightMeasure || !op)
-        return nullptr;
-    CScoreIdGenerator* generator = staff->GetIDGen();
-    const bool recording = CScoreOperator::IsRecording(op);
-    auto newID = [&](bool forAnchor) -> unsigned {
-        if (!forAnchor || recording || !generator)
-            return op->GetNewID();
-        return generator->GetNewID();
-    };
-    const unsigned id = newID(false);
-    if (id == 0)
-        return nullptr;
-    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, lcsNone);
-    auto* trill = dynamic_cast<CTrillChunkData*>(staff->FindLongChunkByID(id));
-    if (!trill)
-        return nullptr;
-    RecordOrApply<COpLongChunkEndCreate>(op, trill, leftMeasure, kLeftTag, newID(true), leftPos);
-    RecordOrApply<COpLongChunkEndCreate>(op, trill, rightMeasure, kRightTag, newID(true), rightPos);
-    return trill;
+    return spanwalk::CreateAnchored<CTrillChunkData>(op, leftMeasure, leftPos, rightMeasure, rightPos, lcsNone);
 }
 
 void CTrillChunkData::Load(CENFLoader& loader) {
@@ -137,14 +118,7 @@ bool CTrillChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         SetHidden(op, false);
         SetBasePitchExOp(op, kDefaultBasePosition);
     }
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     RecordOrApply<COpTrillChangeValue>(op, this, m_nValue);
     RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
@@ -169,12 +143,7 @@ void CTrillChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* oth
 }
 
 void CTrillChunkData::HighlightAssociated(bool on) {
-    for (CStemChunk* stem : m_Stems) {
-        if (on)
-            stem->Highlight();
-        else
-            stem->Unhighlight();
-    }
+    spanwalk::HighlightAll(m_Stems, on);
 }
 
 void CTrillChunkData::ChangeValue(CScoreOperator* op, int value) {
@@ -194,33 +163,19 @@ void CTrillChunkData::ChangeAccidental(CScoreOperator* op, unsigned char acciden
 }
 
 void CTrillChunkData::AssociateStem(CStemChunk* stem) {
-    if (!stem)
-        return;
-    if (std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
-        m_Stems.push_back(stem);
-    for (int i = 0; i < stem->GetNumTrills(); ++i)
-        if (stem->GetTrill(i) == this)
-            return;
-    stem->AssociateTrill(this);
+    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetTrills, &CStemChunk::AssociateTrill);
 }
 
 void CTrillChunkData::DeassociateStem(CStemChunk* stem) {
-    const auto it = std::find(m_Stems.begin(), m_Stems.end(), stem);
-    if (it == m_Stems.end())
-        return;
-    m_Stems.erase(it);
-    stem->DeassociateTrill(this);
+    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateTrill);
 }
 
 void CTrillChunkData::DeassociateAllStems() {
-    const std::vector<CStemChunk*> stems = m_Stems;
-    for (CStemChunk* stem : stems)
-        stem->DeassociateTrill(this);
-    m_Stems.clear();
+    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateTrill);
 }
 
 void CTrillChunkData::ForgetStem(CStemChunk* stem) {
-    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), stem), m_Stems.end());
+    spanwalk::Forget(m_Stems, stem);
 }
 
 void CTrillChunkData::ReassociateStems() {
@@ -244,11 +199,11 @@ bool CTrillChunkData::IsLast(const CStemChunk* stem) const {
 }
 
 bool CTrillChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+    return spanwalk::StartsAt(m_Stems, ve);
 }
 
 bool CTrillChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+    return spanwalk::EndsAt(m_Stems, ve);
 }
 
 bool CTrillChunkData::IsFirst(const CLongChunk* piece) const {
@@ -284,19 +239,11 @@ CLongChunk* CTrillChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's trill links ---
 
 void CStemChunk::AssociateTrill(CTrillChunkData* trill) {
-    if (!trill)
-        return;
-    if (std::find(m_Trills.begin(), m_Trills.end(), trill) == m_Trills.end())
-        m_Trills.push_back(trill);
-    trill->AssociateStem(this);
+    spanwalk::AttachSymbol(m_Trills, trill, this, &CTrillChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateTrill(CTrillChunkData* trill) {
-    const auto it = std::find(m_Trills.begin(), m_Trills.end(), trill);
-    if (it == m_Trills.end())
-        return;
-    m_Trills.erase(it);
-    trill->DeassociateStem(this);
+    spanwalk::Detach(m_Trills, trill, this, &CTrillChunkData::DeassociateStem);
 }
 
 CTrillChunkData* CStemChunk::GetTrill(int n) const {
@@ -307,31 +254,6 @@ CTrillChunkData* CStemChunk::GetTrill(int n) const {
 
 CTrillChunkData* CTrillChunk::GetTrillData() const {
     return static_cast<CTrillChunkData*>(GetLongChunkData());
-}
-
-int CTrillChunk::GetVoice() const {
-    const CTrillChunkData* trill = GetTrillData();
-    return trill ? trill->GetVoice() : -1;
-}
-
-bool CTrillChunk::IsSelected() const {
-    const CTrillChunkData* trill = GetTrillData();
-    return trill ? trill->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CTrillChunk::Select() {
-    if (CTrillChunkData* trill = GetTrillData())
-        trill->Select();
-}
-
-void CTrillChunk::Unselect() {
-    if (CTrillChunkData* trill = GetTrillData())
-        trill->Unselect();
-}
-
-bool CTrillChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
-    CTrillChunkData* trill = GetTrillData();
-    return trill ? trill->Remove(op, rect) : false;
 }
 
 void CTrillChunk::ChangeAccidental(CScoreOperator* op, unsigned char accidental) {

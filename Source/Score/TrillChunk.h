@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/SpanPiece.h"
 
 #include <vector>
 
@@ -120,18 +121,13 @@ private:
 };
 
 // One measure's piece of a trill. Selection is the trill's.
-class CTrillChunk : public CLongChunk {
+class CTrillChunk : public TSpanPiece<CTrillChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("tri~");
 
-    CTrillChunk(unsigned id, CTrillChunkData* data) : CLongChunk(id, kTag, data) {}
+    CTrillChunk(unsigned id, CTrillChunkData* data) : TSpanPiece<CTrillChunkData>(id, kTag, data) {}
 
     CTrillChunkData* GetTrillData() const;
-    int GetVoice() const override;
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     int GetMainCommand(CStaffRect*) override { return CTrillChunkData::kCommand; }
     bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;

@@ -16,6 +16,7 @@
 #include "Source/Score/PaletteModes.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SpanWalk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -208,14 +209,7 @@ bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
         op->ExecuteAtom(new COpTupletParam(this, tpRightPosition, m_nRightPosition));
         SetHidden(op, false);
     }
-    for (CLongChunkEnd* end : {GetLeftEnd(), GetRightEnd()}) {
-        if (!end)
-            continue;
-        if (recording && end->GetParentMeasure())
-            op->ExecuteAtom(new COpLongChunkEndDel(end));
-        else
-            COpLongChunkEndDel::DoIt(end);
-    }
+    spanwalk::DeleteAnchors(op, recording, this);
     // The tuplet is gone after this.
     RecordOrApply<COpLongChunkDel>(op, this);
     if (op)
@@ -296,78 +290,32 @@ void CTupletChunkData::SetParam(CScoreOperator* op, int param, int value) {
     RecordOrApply<COpTupletParam>(op, this, param, value);
 }
 
-bool CTupletChunkData::AppendStem(CDurationChunk* member) {
-    if (std::find(m_Stems.begin(), m_Stems.end(), member) != m_Stems.end())
-        return false;
-    m_Stems.push_back(member);
-    return true;
-}
-
 void CTupletChunkData::AssociateStem(CDurationChunk* member) {
-    if (!member)
-        return;
-    AppendStem(member);
     // Both sides hold the link, whichever side began it.
-    for (int i = 0; i < member->GetNumTuplets(); ++i)
-        if (member->GetTuplet(i) == this)
-            return;
-    member->AssociateTuplet(this);
+    spanwalk::AttachMember(m_Stems, member, this, &CDurationChunk::GetTuplets, &CDurationChunk::AssociateTuplet);
 }
 
 void CTupletChunkData::DeassociateStem(CDurationChunk* member) {
-    if (!member)
-        return;
-    const auto it = std::find(m_Stems.begin(), m_Stems.end(), member);
-    if (it == m_Stems.end())
-        return;
-    m_Stems.erase(it);
-    member->DeassociateTuplet(this);
+    spanwalk::Detach(m_Stems, member, this, &CDurationChunk::DeassociateTuplet);
 }
 
 void CTupletChunkData::DeassociateAllStems() {
-    const std::vector<CDurationChunk*> members = m_Stems;
-    for (CDurationChunk* member : members)
-        member->DeassociateTuplet(this);
-    m_Stems.clear();
+    spanwalk::DetachAll(m_Stems, this, &CDurationChunk::DeassociateTuplet);
 }
 
 void CTupletChunkData::ForgetStem(CDurationChunk* member) {
-    m_Stems.erase(std::remove(m_Stems.begin(), m_Stems.end(), member), m_Stems.end());
+    spanwalk::Forget(m_Stems, member);
 }
 
 void CTupletChunkData::ReassociateStems() {
     DeassociateAllStems();
-    CLongChunkEnd* left = GetLeftEnd();
-    CLongChunkEnd* right = GetRightEnd();
-    CMeasure* measure = left ? left->GetParentMeasure() : nullptr;
-    const CMeasure* last = right ? right->GetParentMeasure() : nullptr;
-    // A right anchor in an earlier bar than the left one encloses nothing; the walk never passes the right
-    // anchor's bar, so that a misplaced anchor can't take the rest of the row.
-    if (!measure || !last || BarIndex(last) < BarIndex(measure))
-        return;
-    const int lastBar = BarIndex(last);
-    const CMeasureChunk* chunk = measure->GetNextChunk(left);
-    for (;;) {
-        while (!chunk) {
-            if (measure == last || BarIndex(measure) >= lastBar)
-                return;
-            measure = measure->GetNextMeasure();
-            if (!measure)
-                return;
-            chunk = measure->GetFirstChunk();
-        }
-        if (chunk == right)
-            return;
-        if (chunk->GetTag() == CVerticalEventChunk::kTag) {
-            const auto* ve = static_cast<const CVerticalEventChunk*>(chunk);
-            const int first = m_nVoice < 0 ? 0 : m_nVoice;
-            const int end = m_nVoice < 0 ? CVerticalEventChunk::kNumSlots : m_nVoice + 1;
-            for (int slot = first; slot < end && slot < CVerticalEventChunk::kNumSlots; ++slot)
-                if (CDurationChunk* member = ve->GetStem(slot))
-                    member->AssociateTuplet(this);
-        }
-        chunk = measure->GetNextChunk(chunk);
-    }
+    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
+        // Every duration of the voice belongs to it, rests too.
+        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
+            if (CDurationChunk* member = ve->GetStem(slot))
+                member->AssociateTuplet(this);
+        });
+    });
 }
 
 bool CTupletChunkData::IsFirst(const CDurationChunk* member) const {
@@ -379,11 +327,11 @@ bool CTupletChunkData::IsLast(const CDurationChunk* member) const {
 }
 
 bool CTupletChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.front()->GetVerticalEvent() == ve;
+    return spanwalk::StartsAt(m_Stems, ve);
 }
 
 bool CTupletChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return ve && !m_Stems.empty() && m_Stems.back()->GetVerticalEvent() == ve;
+    return spanwalk::EndsAt(m_Stems, ve);
 }
 
 bool CTupletChunkData::IsFirst(const CLongChunk* piece) const {
@@ -441,11 +389,7 @@ CLongChunk* CTupletChunkData::CreatePiece(unsigned id) {
 // --- CDurationChunk's tuplet links ---
 
 void CDurationChunk::AssociateTuplet(CTupletChunkData* tuplet) {
-    if (!tuplet)
-        return;
-    if (std::find(m_Tuplets.begin(), m_Tuplets.end(), tuplet) == m_Tuplets.end())
-        m_Tuplets.push_back(tuplet);
-    tuplet->AssociateStem(this);
+    spanwalk::AttachSymbol(m_Tuplets, tuplet, this, &CTupletChunkData::AssociateStem);
 }
 
 void CDurationChunk::DeassociateTuplet(CTupletChunkData* tuplet) {
@@ -464,35 +408,10 @@ CTupletChunkData* CDurationChunk::GetTuplet(int n) const {
 
 // --- CTupletChunk ---
 
-CTupletChunk::CTupletChunk(unsigned id, CTupletChunkData* data) : CLongChunk(id, kTag, data) {}
+CTupletChunk::CTupletChunk(unsigned id, CTupletChunkData* data) : TSpanPiece<CTupletChunkData>(id, kTag, data) {}
 
 CTupletChunkData* CTupletChunk::GetTupletData() const {
     return static_cast<CTupletChunkData*>(GetLongChunkData());
-}
-
-int CTupletChunk::GetVoice() const {
-    const CTupletChunkData* data = GetTupletData();
-    return data ? data->GetVoice() : -1;
-}
-
-bool CTupletChunk::IsSelected() const {
-    const CTupletChunkData* data = GetTupletData();
-    return data ? data->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CTupletChunk::Select() {
-    if (CTupletChunkData* data = GetTupletData())
-        data->Select();
-}
-
-void CTupletChunk::Unselect() {
-    if (CTupletChunkData* data = GetTupletData())
-        data->Unselect();
-}
-
-bool CTupletChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
-    CTupletChunkData* data = GetTupletData();
-    return data ? data->Remove(op, rect) : false;
 }
 
 int CTupletChunk::GetMainCommand(CStaffRect*) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/SpanPiece.h"
 
 #include <string>
 #include <vector>
@@ -172,9 +173,6 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    // Appends the member unless it is there already; answers whether it was appended.
-    bool AppendStem(CDurationChunk* member);
-
     std::vector<CDurationChunk*> m_Stems; // not owned, in the order of association
     int m_nActual = 3;
     int m_nNormal = 2;
@@ -185,7 +183,7 @@ private:
 };
 
 // One measure's piece of a tuplet.
-class CTupletChunk : public CLongChunk {
+class CTupletChunk : public TSpanPiece<CTupletChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("tup~");
 
@@ -193,11 +191,6 @@ public:
 
     CTupletChunkData* GetTupletData() const;
     // The data's voice, selection and removal.
-    int GetVoice() const override;
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // The score view's command of the ratio: 2:3 16498, 3:2 16499, 4:3 16500, 5:4 16501, 6:4 16502, 7:4 16561,
     // any other 16503.
     int GetMainCommand(CStaffRect* rect) override;
