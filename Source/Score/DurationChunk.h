@@ -146,6 +146,8 @@ public:
     virtual bool IsInLongTremolo() const { return false; }
     // The other stem of a two-stem tremolo, which follows duration and dot changes.
     virtual CDurationChunk* GetTremoloPair() const { return nullptr; }
+    // Whether the chunk is the first stem of its two-stem tremolo (never for a rest).
+    virtual bool IsFirstInTremolo() const { return false; }
     // Stem geometry under a beam; stems answer them, other chunks keep these answers.
     virtual int GetEndPitchExNormal() const { return 0; }
     virtual bool IsStemDown() const { return false; }

@@ -244,9 +244,9 @@ bool CStemChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int comma
             return CanInsertMultiTie();
         if (command == kCommandDot || command == kCommandDoubleDot)
             return GetDots() < kMaxDots;
-        // Two-stem tremolos need the tremolo pairing, which stems do not offer yet.
+        // A two-stem tremolo needs a partner, unless the stem already has one (the strokes change).
         if (InRange(command, kCommandLongTremoloFirst, kCommandLongTremoloLast))
-            return IsInLongTremolo();
+            return IsInLongTremolo() || GetLongTremoloCandidate() != nullptr;
     }
     if (modeBits & kDeleteMode) {
         switch (command) {

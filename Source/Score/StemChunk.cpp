@@ -11,6 +11,7 @@
 #include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/LongTremoloChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/SlurChunk.h"
@@ -725,6 +726,37 @@ void CStemChunk::AddLongChunkID(unsigned id) {
 void CStemChunk::ResortNotes() {
     m_Notes.SortChunks();
     ManageNoteSides();
+}
+
+// --- two-stem tremolos ---
+
+bool CStemChunk::IsFirstInTremolo() const {
+    return m_pLongTremolo && m_pLongTremolo->GetFirstStem() == this;
+}
+
+CDurationChunk* CStemChunk::GetTremoloPair() const {
+    return m_pLongTremolo ? m_pLongTremolo->GetPair(this) : nullptr;
+}
+
+CStemChunk* CStemChunk::GetLongTremoloCandidate() const {
+    const CMeasure* measure = GetParentMeasure();
+    if (!measure)
+        return nullptr;
+    // The measure's walk takes a mutable chunk but changes nothing.
+    CDurationChunk* next = measure->FindNextStemInVoice(const_cast<CStemChunk*>(this), GetVoice());
+    if (!next || next->GetTag() != kTag)
+        return nullptr;
+    auto* candidate = static_cast<CStemChunk*>(next);
+    if (GetGraceType() != GRACE_NONE || candidate->GetGraceType() != GRACE_NONE)
+        return nullptr;
+    if (IsInLongTremolo() || candidate->IsInLongTremolo())
+        return nullptr;
+    if (GetDuration() != candidate->GetDuration() || GetDots() != candidate->GetDots())
+        return nullptr;
+    // Values shorter than a quarter pair only when neither stem is beamed.
+    if (GetDuration() > ENF_DURATION_QUARTER && (IsBeamed() || candidate->IsBeamed()))
+        return nullptr;
+    return candidate;
 }
 
 } // namespace nv

@@ -364,6 +364,13 @@ public:
     // The stem's long tremolo, this side of the link only (the tremolo keeps the other).
     void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
     CLongTremoloChunkData* GetLongTremolo() const { return m_pLongTremolo; }
+    bool IsInLongTremolo() const override { return m_pLongTremolo != nullptr; }
+    bool IsFirstInTremolo() const override;
+    CDurationChunk* GetTremoloPair() const override;
+    // The stem a two-stem tremolo from this one would pair it with: the next stem of its voice in the measure,
+    // when both are plain stems, neither is a grace stem or already in a long tremolo, both have the same value and
+    // dots, and the value is a quarter or longer or neither stem is beamed. Null otherwise.
+    CStemChunk* GetLongTremoloCandidate() const;
 
 private:
     struct SideRange {

@@ -146,4 +146,37 @@ TEST_F(LongTremoloScoreTest, CreationStrokesAndDeletionAreUndoSteps) {
     EXPECT_EQ(bar1[0]->GetLongTremolo(), current());
 }
 
+// Bar 0 holds a quarter chord, two beamed eighths and a quarter; bar 1 two beamed eighths, a quarter chord and a
+// quarter.
+TEST_F(LongTremoloScoreTest, TheCandidateIsTheNextStemOfTheVoiceWithTheSameValue) {
+    ASSERT_EQ(bar0.size(), 4u);
+    ASSERT_EQ(bar1.size(), 4u);
+    struct Case {
+        const char* name;
+        CStemChunk* stem;
+        CStemChunk* expected;
+    };
+    const Case cases[] = {
+        {"quarter chord, then a quarter", bar1[2], bar1[3]},
+        {"quarter chord, then an eighth", bar0[0], nullptr},
+        {"beamed eighths", bar1[0], nullptr},
+        {"last stem of the measure", bar1[3], nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.stem->GetLongTremoloCandidate(), c.expected);
+    }
+
+    CScoreOperator op(nullptr, nullptr, doc.m_score.GetIDGen());
+    const int whole = bar1[2]->GetLogTimeDur(false);
+    ASSERT_NE(CLongTremoloChunkData::CreateTremolo(&op, bar1[2], bar1[3]), nullptr);
+    EXPECT_TRUE(bar1[2]->IsInLongTremolo());
+    EXPECT_TRUE(bar1[2]->IsFirstInTremolo());
+    EXPECT_FALSE(bar1[3]->IsFirstInTremolo());
+    EXPECT_EQ(bar1[2]->GetTremoloPair(), bar1[3]);
+    EXPECT_EQ(bar1[3]->GetTremoloPair(), bar1[2]);
+    EXPECT_EQ(bar1[2]->GetLongTremoloCandidate(), nullptr) << "already paired";
+    EXPECT_EQ(bar1[2]->GetLogTimeDur(false), whole / 2) << "the two stems of a tremolo share the time of one";
+}
+
 } // namespace long_tremolo_chunk_test
