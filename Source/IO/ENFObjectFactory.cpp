@@ -15,6 +15,7 @@
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
@@ -106,8 +107,8 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CTupletChunkData::kLeftTag, 52, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {CTupletChunkData::kRightTag, 53, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kLongPedalPieceTag, 54, kNeverMade, nullptr}, // pedal-line piece, rebuilt
-        {kLongPedalDataTag, 55, kMade, nullptr},      // CLongPedalChunkData(id, 0)
-        {kLongPedalStepTag, 56, kMade, nullptr},      // CLongPedalStepChunk
+        {kLongPedalDataTag, 55, kMade, &CreateWithID<CLongPedalChunkData>},      // CLongPedalChunkData(id, 0)
+        {kLongPedalStepTag, 56, kMade, &CreateWithID<CLongPedalStepChunk>},      // CLongPedalStepChunk
         {kOssiaPieceTag, 57, kNeverMade, nullptr}, // ossia piece, rebuilt
         {kOssiaDataTag, 58, kMade, nullptr},      // COssiaChunkData
         {kOssiaStartTag, 59, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)

@@ -7,6 +7,7 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -42,6 +43,12 @@ int ListPosition(const CLongChunkData* data) {
 // The path of a stem: its measure's levels, its vertical event and the stem; for a note also the note. Answers
 // the depth.
 int SetMemberPath(CScoreAtomOperation& atom, CScoreObject* member, unsigned* ids, void** pointers) {
+    // A pedal step is a symbol of its measure.
+    if (auto* step = dynamic_cast<CLongPedalStepChunk*>(member)) {
+        atom.SetMeasure(step->GetParentMeasure(), ids, pointers);
+        atom.SetChunk(CScoreAtomOperation::plChunk, step);
+        return 1;
+    }
     if (auto* note = dynamic_cast<CNoteChunk*>(member)) {
         CStemChunk* stem = note->GetStem();
         CVerticalEventChunk* ve = stem ? stem->GetVerticalEvent() : nullptr;
@@ -64,6 +71,10 @@ CScoreObject* MemberFor(const CScoreAtomOperation& atom, unsigned dataTag) {
     if (dataTag == CBeamChunkData::kTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
         return stem && (stem->GetTag() == CStemChunk::kTag || stem->GetTag() == kTabulatureStemTag) ? stem : nullptr;
+    }
+    if (dataTag == CLongPedalChunkData::kTag) {
+        CScoreObject* step = atom.GetDepth() >= 1 ? atom.GetChunk(CScoreAtomOperation::plChunk) : nullptr;
+        return step && step->GetTag() == CLongPedalStepChunk::kTag ? step : nullptr;
     }
     if (dataTag == CLongTremoloChunkData::kTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
@@ -165,6 +176,8 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
         data = new CAccelerandoChunkData(id, subType);
     else if (tag == CLongTremoloChunkData::kTag)
         data = new CLongTremoloChunkData(id);
+    else if (tag == CLongPedalChunkData::kTag)
+        data = new CLongPedalChunkData(id, subType);
     if (!data)
         return nullptr;
     data->InsertSelf(staff);
@@ -234,6 +247,15 @@ COperation* COpLongChunkAssociate::CreateInverted() {
 bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
     if (!data || !member)
         return false;
+    if (data->GetTag() == CLongPedalChunkData::kTag) {
+        auto* step = dynamic_cast<CLongPedalStepChunk*>(member);
+        if (!step)
+            return false;
+        auto* line = static_cast<CLongPedalChunkData*>(data);
+        line->AssociateDirect(step);
+        line->CheckMeasures();
+        return step->GetPedal() == line;
+    }
     if (data->GetTag() == CBeamChunkData::kTag) {
         auto* stem = dynamic_cast<CDurationChunk*>(member);
         if (!stem || !stem->CanHoldNotes())
@@ -286,6 +308,15 @@ COperation* COpLongChunkDeassociate::CreateInverted() {
 bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
     if (!data || !member)
         return false;
+    if (data->GetTag() == CLongPedalChunkData::kTag) {
+        auto* step = dynamic_cast<CLongPedalStepChunk*>(member);
+        if (!step)
+            return false;
+        auto* line = static_cast<CLongPedalChunkData*>(data);
+        line->DeassociateDirect(step);
+        line->CheckMeasures();
+        return true;
+    }
     if (data->GetTag() == CBeamChunkData::kTag) {
         auto* stem = dynamic_cast<CDurationChunk*>(member);
         if (!stem)

@@ -8,6 +8,7 @@
 #include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/MidiChunk.h"
@@ -65,6 +66,8 @@ CMeasureChunk* CreateMeasureChunk(unsigned tag, unsigned id, int subType) {
         return new CTempoMarkChunk(id);
     if (tag == CTempoRubatoChunk::kTag)
         return new CTempoRubatoChunk(id);
+    if (tag == CLongPedalStepChunk::kTag)
+        return new CLongPedalStepChunk(id);
     return CreateMidiChunk(tag, id, subType);
 }
 

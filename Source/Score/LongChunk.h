@@ -298,6 +298,10 @@ public:
     // The same from an x along the row; the symbol's pieces are then rebuilt.
     void MoveToScreenPos(int x, CENFStaff* row, CScoreOperator* op);
 
+protected:
+    // For anchors that a data holds in a list of its own rather than as an end (pedal steps): the link back.
+    void SetDataLink(CLongChunkData* data) { m_pData = data; }
+
 private:
     friend class CLongChunkData; // keeps m_pData in step with the data's ends
 

@@ -1,0 +1,447 @@
+#include "Source/Score/LongPedalChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/PaletteModes.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/UI/Strings/StringIds.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <limits>
+
+namespace nv {
+
+namespace {
+
+int PedalClamp(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// The order of steps along a line: bar index, then logical position; a step outside a bar sorts last.
+long long PedalStepOrder(const CLongPedalStepChunk* step) {
+    const CMeasure* measure = step->GetParentMeasure();
+    if (!measure || !measure->GetSystem())
+        return std::numeric_limits<long long>::max();
+    return step->GetFullLogicalPos();
+}
+
+} // namespace
+
+// --- CLongPedalChunkData ---
+
+CLongPedalChunkData::CLongPedalChunkData(unsigned id, LongChunkSubType subType)
+    : CLongChunkData(id, kTag), m_eSubType(subType) {}
+
+CLongPedalChunkData::~CLongPedalChunkData() {
+    const std::vector<CLongPedalStepChunk*> steps = m_Steps;
+    m_Steps.clear();
+    for (CLongPedalStepChunk* step : steps)
+        step->SetPedal(nullptr);
+}
+
+CLongPedalChunkData* CLongPedalChunkData::CreateLongPedal(CScoreOperator* op, LongChunkSubType kind, CMeasure* m1,
+                                                          int pos1, CMeasure* m2, int pos2) {
+    CStaff* staff = m1 ? m1->GetStaff() : nullptr;
+    if (!staff || !m2 || !op)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (id == 0)
+        return nullptr;
+    RecordOrApply<COpLongChunkCreate>(op, staff, kTag, id, kind);
+    auto* line = dynamic_cast<CLongPedalChunkData*>(staff->FindLongChunkByID(id));
+    if (!line)
+        return nullptr;
+    CLongPedalStepChunk::Create(op, m1, pos1, line);
+    CLongPedalStepChunk::Create(op, m2, pos2, line);
+    return line;
+}
+
+void CLongPedalChunkData::Load(CENFLoader& loader) {
+    CLongChunkData::Load(loader);
+    const uint32_t subType = ReadNumber(loader, 2);
+    const uint32_t base = ReadNumber(loader, 4);
+    const uint32_t bracket = ReadNumber(loader, 4);
+    if (loader.HasError())
+        return;
+    if (!LoadCountedIDs(loader, GetLoadIDLists()[llMembers]))
+        return;
+    m_eSubType = static_cast<LongChunkSubType>(subType);
+    m_nBasePitchEx = static_cast<int>(base);
+    m_nBracketHeight = static_cast<int>(bracket);
+}
+
+int CLongPedalChunkData::LoadedIndexOf(unsigned id) const {
+    const IDLists& lists = GetLoadIDLists();
+    if (lists.size() != llCount)
+        return -1;
+    const CConstLoadIDList ids = lists[llMembers];
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+void CLongPedalChunkData::ConnectSelfTo(CScoreObject* object) {
+    if (!object || object->GetTag() != CLongPedalStepChunk::kTag) {
+        CLongChunkData::ConnectSelfTo(object);
+        return;
+    }
+    auto* step = dynamic_cast<CLongPedalStepChunk*>(object);
+    const int index = step ? LoadedIndexOf(step->GetID()) : -1;
+    // A step belongs to one line, and is listed once.
+    if (index < 0 || (step->GetPedal() && step->GetPedal() != this) ||
+        std::find(m_Steps.begin(), m_Steps.end(), step) != m_Steps.end())
+        return;
+    // In the order the record names them, whichever side connects first: so the line writes its ids back as read.
+    auto at = std::find_if(m_Steps.begin(), m_Steps.end(),
+                           [&](const CLongPedalStepChunk* s) { return LoadedIndexOf(s->GetID()) > index; });
+    m_Steps.insert(at, step);
+    step->SetPedal(this);
+}
+
+void CLongPedalChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CLongChunkData::SaveContents(saver, selectedOnly);
+    WriteNumber(saver, static_cast<uint32_t>(m_eSubType) & 0xFFFF, 2);
+    WriteNumber(saver, static_cast<uint32_t>(m_nBasePitchEx), 4);
+    WriteNumber(saver, static_cast<uint32_t>(m_nBracketHeight), 4);
+    // The count field holds at most 65535 ids; a line never has that many steps.
+    const size_t count = std::min<size_t>(m_Steps.size(), 0xFFFF);
+    WriteNumber(saver, static_cast<uint32_t>(count), 2);
+    for (size_t i = 0; i < count; ++i)
+        WriteNumber(saver, m_Steps[i]->GetID(), 4);
+}
+
+void CLongPedalChunkData::CheckMeasures() {
+    CMeasure* start = GetBegin() ? GetBegin()->GetParentMeasure() : nullptr;
+    CMeasure* end = GetEnd() ? GetEnd()->GetParentMeasure() : nullptr;
+    RebuildPieces(start && end ? start : nullptr, start && end ? end : nullptr);
+    RecalculateSelf();
+}
+
+void CLongPedalChunkData::RecalculateSelf() {
+    if (!GetPieces().empty() && GetBegin() && GetEnd())
+        RecalculatePieces(GetBegin()->GetCurrentPos(), GetEnd()->GetCurrentPos());
+    ReassociateSteps();
+}
+
+void CLongPedalChunkData::ReassociateSteps() {
+    SortSteps();
+    for (CLongChunk* piece : GetPieces())
+        static_cast<CLongPedalChunk*>(piece)->SetSteps({});
+    auto step = m_Steps.begin();
+    for (CLongChunk* piece : GetPieces()) {
+        std::vector<CLongPedalStepChunk*> mine;
+        while (step != m_Steps.end() && (*step)->GetParentMeasure() == piece->GetParentMeasure())
+            mine.push_back(*step++);
+        static_cast<CLongPedalChunk*>(piece)->SetSteps(std::move(mine));
+    }
+}
+
+void CLongPedalChunkData::SortSteps() {
+    std::stable_sort(m_Steps.begin(), m_Steps.end(), [](const CLongPedalStepChunk* a, const CLongPedalStepChunk* b) {
+        return PedalStepOrder(a) < PedalStepOrder(b);
+    });
+}
+
+void CLongPedalChunkData::RemoveEnd(CLongChunkEnd* end) {
+    const auto it = std::find(m_Steps.begin(), m_Steps.end(), end);
+    if (it == m_Steps.end())
+        return;
+    m_Steps.erase(it);
+    for (CLongChunk* piece : GetPieces())
+        static_cast<CLongPedalChunk*>(piece)->ForgetStep(static_cast<CLongPedalStepChunk*>(end));
+}
+
+bool CLongPedalChunkData::Remove(CScoreOperator* op, CStaffRect* rect) {
+    const bool recording = CScoreOperator::IsRecording(op);
+    if (op)
+        op->BeginOperation(IDS_DELETE_PEDAL);
+    if (recording) {
+        // So that undoing the deletion gives the heights back.
+        SetBasePitchExOp(op, m_nBasePitchEx);
+        SetKindValue(op, m_nBracketHeight);
+    }
+    while (!m_Steps.empty()) {
+        CLongPedalStepChunk* step = m_Steps.front();
+        step->Remove(op, rect);
+        // A step the removal could not take still leaves the line, so that the loop ends.
+        if (!m_Steps.empty() && m_Steps.front() == step)
+            DeassociateDirect(step);
+    }
+    RecordOrApply<COpLongChunkDel>(op, this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
+int CLongPedalChunkData::GetProperty(LongChunkProperty property) const {
+    return property == lcpKindValue ? m_nBracketHeight : CLongChunkData::GetProperty(property);
+}
+
+void CLongPedalChunkData::SetPropertyDirect(LongChunkProperty property, int value) {
+    if (property == lcpKindValue)
+        m_nBracketHeight = value;
+    else
+        CLongChunkData::SetPropertyDirect(property, value);
+}
+
+void CLongPedalChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
+    if (!other || other == this)
+        return;
+    SetBasePitchExOp(op, other->GetBasePitchEx());
+    SetKindValue(op, other->GetKindValue());
+}
+
+bool CLongPedalChunkData::SelectedToCopy() {
+    CScoreObject::ToCopy(false);
+    if (IsSelected())
+        ToCopy(true);
+    return IsToCopy();
+}
+
+void CLongPedalChunkData::ToCopy(bool on) {
+    CScoreObject::ToCopy(on);
+    for (CLongPedalStepChunk* step : m_Steps)
+        step->CScoreObject::ToCopy(on);
+}
+
+void CLongPedalChunkData::Associate(CScoreOperator* op, CLongPedalStepChunk* step) {
+    RecordOrApply<COpLongChunkAssociate>(op, this, static_cast<CScoreObject*>(step));
+}
+
+void CLongPedalChunkData::Deassociate(CScoreOperator* op, CLongPedalStepChunk* step) {
+    RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(step));
+}
+
+void CLongPedalChunkData::AssociateDirect(CLongPedalStepChunk* step) {
+    if (!step || std::find(m_Steps.begin(), m_Steps.end(), step) != m_Steps.end())
+        return;
+    if (CLongPedalChunkData* other = step->GetPedal())
+        other->DeassociateDirect(step);
+    m_Steps.push_back(step);
+    SortSteps();
+    step->SetPedal(this);
+}
+
+void CLongPedalChunkData::DeassociateDirect(CLongPedalStepChunk* step) {
+    const auto it = std::find(m_Steps.begin(), m_Steps.end(), step);
+    if (it == m_Steps.end())
+        return;
+    step->SetPedal(nullptr);
+    RemoveEnd(step);
+}
+
+CLongChunk* CLongPedalChunkData::CreatePiece(unsigned id) {
+    return new CLongPedalChunk(id, this);
+}
+
+// --- CLongPedalChunk ---
+
+CLongPedalChunkData* CLongPedalChunk::GetPedalData() const {
+    return static_cast<CLongPedalChunkData*>(GetLongChunkData());
+}
+
+void CLongPedalChunk::ForgetStep(const CLongPedalStepChunk* step) {
+    m_Steps.erase(std::remove(m_Steps.begin(), m_Steps.end(), step), m_Steps.end());
+}
+
+bool CLongPedalChunk::IsSelected() const {
+    const CLongPedalChunkData* line = GetPedalData();
+    return line ? line->IsSelected() : CLongChunk::IsSelected();
+}
+
+void CLongPedalChunk::Select() {
+    if (CLongPedalChunkData* line = GetPedalData())
+        line->Select();
+}
+
+void CLongPedalChunk::Unselect() {
+    if (CLongPedalChunkData* line = GetPedalData())
+        line->Unselect();
+}
+
+bool CLongPedalChunk::IsFirst() const {
+    const CLongPedalChunkData* line = GetPedalData();
+    return line && line->GetFirstMeasureAssociation() == this;
+}
+
+bool CLongPedalChunk::IsLast() const {
+    const CLongPedalChunkData* line = GetPedalData();
+    return line && line->GetLastMeasureAssociation() == this;
+}
+
+bool CLongPedalChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    if (CLongPedalChunkData* line = GetPedalData())
+        line->Remove(op, rect);
+    return true;
+}
+
+int CLongPedalChunk::GetMainCommand(CStaffRect*) {
+    const CLongPedalChunkData* line = GetPedalData();
+    return line && line->GetLongChunkSubType() == CLongPedalChunkData::kBracketKind
+               ? CLongPedalChunkData::kBracketCommand
+               : CLongPedalChunkData::kNotchedCommand;
+}
+
+bool CLongPedalChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int command, int extra) {
+    if (extra & 1)
+        return true;
+    if (flags & kDeleteMode)
+        return command == CLongPedalChunkData::kNotchedCommand || command == CLongPedalChunkData::kBracketCommand ||
+               command == 0;
+    if ((flags & kInsertMode) && command == CLongPedalChunkData::kNotchedCommand) {
+        const CLongPedalChunkData* line = GetPedalData();
+        return line && line->GetLongChunkSubType() == CLongPedalChunkData::kNotchedKind;
+    }
+    return (flags & kSelectMode) || ((flags & kInsertMode) && (flags & kHiddenSymbolsMode) && command == 0);
+}
+
+std::vector<int> CLongPedalChunk::NotchOffsets() const {
+    std::vector<int> xs;
+    for (const CLongPedalStepChunk* step : m_Steps)
+        if (!step->IsFirst() && !step->IsLast())
+            xs.push_back(PedalClamp(static_cast<long long>(step->GetCurrentPos()) - GetBeginX()));
+    return xs;
+}
+
+void CLongPedalChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    const CLongPedalChunkData* line = GetPedalData();
+    if (!dc || !rect || !line)
+        return;
+    if (line->IsSelected())
+        flags |= CScoreDC::kDrawSelected;
+    const CRect& r = rect->GetRect();
+    const int x1 = PedalClamp(static_cast<long long>(r.left) - GetPrevLength());
+    const int x2 = PedalClamp(static_cast<long long>(r.right) + GetNextLength());
+    const int base = line->GetBasePitchEx();
+    const int top = PedalClamp(static_cast<long long>(base) + line->GetKindValue());
+    dc->SetDefaultColor(flags, -1, 0);
+    if (line->GetLongChunkSubType() == CLongPedalChunkData::kBracketKind) {
+        dc->DrawLongPedalN(x1, r.left, r.right, x2, base, top);
+    } else {
+        std::vector<int> notches = NotchOffsets();
+        dc->DrawLongPedalMultiV(x1, r.left, r.right, x2, base, top, notches);
+    }
+    dc->RestoreColor(1);
+}
+
+void CLongPedalChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int,
+                                               std::list<int>& indexes, int) {
+    const CLongPedalChunkData* line = GetPedalData();
+    if (!pool || !line)
+        return;
+    const long long begin = static_cast<long long>(xOffset) + GetBeginX();
+    const long long end = static_cast<long long>(xOffset) + GetEndX();
+    const int base = line->GetBasePitchEx();
+    const int top = PedalClamp(static_cast<long long>(base) + line->GetKindValue());
+    const int index = pool->Take();
+    if (CStaffRect* r = pool->GetAt(index)) {
+        r->Set(this, PedalClamp(begin), base, PedalClamp(end), top, PedalClamp(begin));
+        indexes.push_back(index);
+    }
+}
+
+// --- CLongPedalStepChunk ---
+
+CLongPedalStepChunk::~CLongPedalStepChunk() {
+    if (CLongPedalChunkData* line = GetPedal())
+        line->RemoveEnd(this);
+    SetDataLink(nullptr);
+}
+
+CLongPedalStepChunk* CLongPedalStepChunk::Create(CScoreOperator* op, CMeasure* m, int pos, CLongPedalChunkData* line) {
+    if (!op || !m || !line)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (id == 0)
+        return nullptr;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkIns(m, kTag, pos, id, 0));
+    else
+        COpMeasureChunkIns::DoIt(kTag, id, m, pos, 0);
+    auto* step = dynamic_cast<CLongPedalStepChunk*>(m->FindChunkByID(id));
+    if (!step)
+        return nullptr;
+    line->Associate(op, step);
+    return step;
+}
+
+CLongPedalChunkData* CLongPedalStepChunk::GetPedal() const {
+    return static_cast<CLongPedalChunkData*>(GetData());
+}
+
+void CLongPedalStepChunk::SetPedal(CLongPedalChunkData* line) {
+    // The controller-64 events follow the line once the MIDI conversion exists; the score side is the link.
+    SetDataLink(line);
+}
+
+bool CLongPedalStepChunk::IsFirst() const {
+    const CLongPedalChunkData* line = GetPedal();
+    return line && line->GetBegin() == this;
+}
+
+bool CLongPedalStepChunk::IsLast() const {
+    const CLongPedalChunkData* line = GetPedal();
+    return line && line->GetEnd() == this;
+}
+
+void CLongPedalStepChunk::ConnectSelfTo(CScoreObject* object) {
+    if (!object)
+        return;
+    const IDLists& lists = GetLoadIDLists();
+    if (lists.size() > kDataList && !lists[kDataList].empty() && object->GetID() == lists[kDataList][0]) {
+        // The line decides: it takes only a step that its record names.
+        if (auto* line = dynamic_cast<CLongPedalChunkData*>(object))
+            line->ConnectSelfTo(this);
+        if (dynamic_cast<CLongChunkData*>(object))
+            return;
+    }
+    CMeasureChunk::ConnectSelfTo(object);
+}
+
+bool CLongPedalStepChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    if (CLongPedalChunkData* line = GetPedal())
+        line->Deassociate(op, this);
+    return CMeasureChunk::Remove(op, rect);
+}
+
+int CLongPedalStepChunk::GetEventCount() {
+    if (!GetPedal())
+        return 0;
+    if (IsFirst())
+        return 8;
+    return IsLast() ? 4 : 12;
+}
+
+int CLongPedalStepChunk::GetControllerVoice(int index) {
+    if (IsFirst())
+        return (index / 2) % 4;
+    if (IsLast())
+        return index % 4;
+    return (index / 3) % 4;
+}
+
+int CLongPedalStepChunk::GetValue(int index) {
+    constexpr int kDown = 127;
+    if (IsFirst())
+        return index % 2 == 1 ? kDown : 0;
+    if (IsLast())
+        return 0;
+    return index % 3 == 2 ? kDown : 0;
+}
+
+void CLongPedalStepChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem*, int, unsigned time) {
+    if (GetParentMeasure())
+        MoveSymbolToTime(this, op, time);
+}
+
+} // namespace nv
