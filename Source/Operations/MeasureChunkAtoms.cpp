@@ -99,14 +99,14 @@ void RecalculateDynamicsAfter(unsigned tag, CStaff* staff) {
 // --- COpMeasureChunkIns ---
 
 COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
+    : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(0) {
     SetMeasure(measure, m_IDs, m_Pointers);
     SetID(plChunk, id);
     SetDepth(0);
 }
 
-COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
+COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId)
+    : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -117,7 +117,11 @@ bool COpMeasureChunkIns::Execute() {
     // A second symbol under one id would make every later lookup by that id ambiguous.
     if (GetMeasure()->FindChunkByID(GetID(plChunk)))
         return false;
-    return DoIt(m_nTag, GetID(plChunk), GetMeasure(), m_nPosition, m_nSubType) != nullptr;
+    CMeasureChunk* chunk = DoIt(m_nTag, GetID(plChunk), GetMeasure(), m_nPosition, m_nSubType);
+    if (!chunk)
+        return false;
+    GetMeasure()->MoveChunkBefore(chunk, m_nNextId);
+    return true;
 }
 
 COperation* COpMeasureChunkIns::CreateInverted() {
@@ -156,12 +160,14 @@ bool COpMeasureChunkDel::Execute() {
     auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
     if (!chunk)
         return false;
+    if (const CMeasure* measure = chunk->GetParentMeasure())
+        m_nNextId = measure->GetFollowerID(chunk);
     DoIt(chunk);
     return true;
 }
 
 COperation* COpMeasureChunkDel::CreateInverted() {
-    return MakeInverse<COpMeasureChunkIns>(m_IDs, m_nPosition, m_nTag, m_nSubType);
+    return MakeInverse<COpMeasureChunkIns>(m_IDs, m_nPosition, m_nTag, m_nSubType, m_nNextId);
 }
 
 void COpMeasureChunkDel::DoIt(CMeasureChunk* chunk) {
@@ -176,15 +182,15 @@ void COpMeasureChunkDel::DoIt(CMeasureChunk* chunk) {
 // --- COpMeasureChunkMove ---
 
 COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position)
-    : m_nOldPosition(chunk->GetLogicalPos()), m_nNewPosition(position) {
+    : m_nOldPosition(chunk->GetLogicalPos()), m_nNewPosition(position), m_nNextId(0) {
     SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
     SetChunk(plChunk, chunk);
     SetDepth(1);
     SetKind(okMeasureChunkMove);
 }
 
-COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition)
-    : m_nOldPosition(oldPosition), m_nNewPosition(newPosition) {
+COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition, unsigned nextId)
+    : m_nOldPosition(oldPosition), m_nNewPosition(newPosition), m_nNextId(nextId) {
     CopyPath(ids, m_IDs);
     SetDepth(1);
     SetKind(okMeasureChunkMove);
@@ -196,12 +202,14 @@ bool COpMeasureChunkMove::Execute() {
     auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
     if (!chunk)
         return false;
-    DoIt(chunk, m_nNewPosition);
+    if (const CMeasure* measure = chunk->GetParentMeasure())
+        m_nOldNextId = measure->GetFollowerID(chunk);
+    DoIt(chunk, m_nNewPosition, m_nNextId);
     return true;
 }
 
 COperation* COpMeasureChunkMove::CreateInverted() {
-    return MakeInverse<COpMeasureChunkMove>(m_IDs, m_nNewPosition, m_nOldPosition);
+    return MakeInverse<COpMeasureChunkMove>(m_IDs, m_nNewPosition, m_nOldPosition, m_nOldNextId);
 }
 
 bool COpMeasureChunkMove::IsJoinableWith(COperation* other) {
@@ -213,16 +221,18 @@ bool COpMeasureChunkMove::JoinWith(COperation* other) {
     if (!IsJoinableWith(other))
         return false;
     m_nNewPosition = static_cast<COpMeasureChunkMove*>(other)->m_nNewPosition;
+    m_nNextId = static_cast<COpMeasureChunkMove*>(other)->m_nNextId;
     delete other;
     return true;
 }
 
-void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position) {
+void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned nextId) {
     if (!chunk)
         return;
     chunk->SetLogicalPos(position);
     if (CMeasure* measure = chunk->GetParentMeasure()) {
         measure->SortChunks();
+        measure->MoveChunkBefore(chunk, nextId);
         // A symbol that changed places changes the clefs and alterations in force at the events after it, and a
         // vertical event the times of the events around it.
         measure->SetupClefAndSignaturesinVEs();
@@ -232,14 +242,16 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position) {
 
 // --- COpMeasureChunkChangeMeasure ---
 
-COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination) {
+COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination) : m_nNextId(0) {
     SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
     SetChunk(plChunk, chunk);
     SetDepth(1);
     SetMeasure(destination, m_DestinationIDs, m_DestinationPointers);
 }
 
-COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds) {
+COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds,
+                                                           unsigned nextId)
+    : m_nNextId(nextId) {
     CopyPath(ids, m_IDs);
     CopyPath(destinationIds, m_DestinationIDs);
     // The destination names a measure only.
@@ -260,9 +272,13 @@ bool COpMeasureChunkChangeMeasure::Execute() {
     if (!destination)
         return false;
     // Kept, not deleted: the symbol only changes hands.
-    if (CMeasure* current = chunk->GetParentMeasure())
+    m_nOldNextId = 0;
+    if (CMeasure* current = chunk->GetParentMeasure()) {
+        m_nOldNextId = current->GetFollowerID(chunk);
         chunk->RemoveSelfFromMeasure(current, false, nullptr);
+    }
     chunk->InsertSelfToMeasure(destination);
+    destination->MoveChunkBefore(chunk, m_nNextId);
     return true;
 }
 
@@ -272,7 +288,7 @@ COperation* COpMeasureChunkChangeMeasure::CreateInverted() {
     CopyPath(m_DestinationIDs, there);
     there[plChunk] = m_IDs[plChunk];
     CopyPath(m_IDs, back);
-    return MakeInverse<COpMeasureChunkChangeMeasure>(there, back);
+    return MakeInverse<COpMeasureChunkChangeMeasure>(there, back, m_nOldNextId);
 }
 
 // --- COpMeasureChunkSimplePosPitch ---
@@ -353,14 +369,15 @@ COperation* COpMeasureChunkSetUncommonName::CreateInverted() {
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
                                                    int position)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
+    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(0) {
     SetMeasure(measure, m_IDs, m_Pointers);
     SetID(plChunk, id);
     SetDepth(0);
 }
 
-COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
+COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position,
+                                                   unsigned nextId)
+    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -370,7 +387,11 @@ bool COpSimpleMeasureChunkIns::Execute() {
         return false;
     if (GetMeasure()->FindChunkByID(GetID(plChunk)))
         return false;
-    return DoIt(GetMeasure(), m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition) != nullptr;
+    CSimpleMeasureChunk* chunk = DoIt(GetMeasure(), m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition);
+    if (!chunk)
+        return false;
+    GetMeasure()->MoveChunkBefore(chunk, m_nNextId);
+    return true;
 }
 
 COperation* COpSimpleMeasureChunkIns::CreateInverted() {
@@ -411,13 +432,14 @@ bool COpSimpleMeasureChunkDel::Execute() {
     auto* chunk = GetChunkAs<CSimpleMeasureChunk>(plChunk);
     if (!chunk)
         return false;
+    m_nNextId = GetMeasure()->GetFollowerID(chunk);
     chunk->RemoveSelfFromMeasure(GetMeasure(), true, nullptr);
     RecalculateDynamicsAfter(m_nTag, GetMeasure()->GetStaff());
     return true;
 }
 
 COperation* COpSimpleMeasureChunkDel::CreateInverted() {
-    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
+    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSymbolType, m_nPosition, m_nNextId);
 }
 
 // --- COpHideChunk ---

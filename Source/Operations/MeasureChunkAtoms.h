@@ -9,6 +9,11 @@
 // A deletion records only what re-creating the symbol needs (kind, sub-kind, position, id): the model's removal
 // methods first record the symbol's other properties through property atoms, so that undo re-creates the symbol
 // in its default state and the property inverses that run after it restore the rest.
+//
+// A deletion also notes the id of the symbol that followed the deleted one in its measure, and its inverse puts
+// the symbol back just before that one: symbols at one position keep their order through undo, and so do the
+// saved bytes. When that symbol is gone (or was none), the re-created symbol goes after every symbol at its
+// position.
 #pragma once
 
 #include "Source/Mac/MacMFC/CString.h"
@@ -29,8 +34,9 @@ class COpMeasureChunkIns : public CScoreAtomOperation {
 public:
     // Into measure; id is the new symbol's (from the operator's generator).
     COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType);
-    // ids: the measure's path with the new symbol's id at the chunk level.
-    COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType);
+    // ids: the measure's path with the new symbol's id at the chunk level; nextId: the symbol to stand before
+    // (0: after every symbol at the position).
+    COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId = 0);
 
     // False, creating nothing, when the path fails, the tag names no class this atom makes, or the measure
     // already holds a symbol with the id.
@@ -50,6 +56,7 @@ private:
     int m_nPosition;
     unsigned m_nTag;
     int m_nSubType;
+    unsigned m_nNextId;
 };
 
 // Removes a measure symbol from its measure and deletes it.
@@ -58,8 +65,10 @@ public:
     explicit COpMeasureChunkDel(CMeasureChunk* chunk);
     COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType);
 
+    // Notes the symbol that follows before deleting.
+
     bool Execute() override;
-    // The creation of the same kind, sub-kind and position under the same id.
+    // The creation of the same kind, sub-kind and position under the same id, before the symbol that followed.
     COperation* CreateInverted() override;
 
     // Leaves its measure and is deleted.
@@ -73,13 +82,15 @@ private:
     int m_nPosition;
     unsigned m_nTag;
     int m_nSubType;
+    unsigned m_nNextId = 0;
 };
 
 // Moves a measure symbol to another logical position in its measure. Successive moves of one symbol join.
 class COpMeasureChunkMove : public CScoreAtomOperation {
 public:
     COpMeasureChunkMove(CMeasureChunk* chunk, int position);
-    COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition);
+    // nextId: the symbol to stand before at the new position (0: after every symbol there).
+    COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition, unsigned nextId = 0);
 
     bool Execute() override;
     COperation* CreateInverted() override;
@@ -87,8 +98,9 @@ public:
     bool IsJoinableWith(COperation* other) override;
     bool JoinWith(COperation* other) override;
 
-    // The position, then the measure's symbol order.
-    static void DoIt(CMeasureChunk* chunk, int position);
+    // The position, then the measure's symbol order; the symbol then stands before the one with nextId when that
+    // keeps the order.
+    static void DoIt(CMeasureChunk* chunk, int position, unsigned nextId = 0);
 
     int GetOldPosition() const { return m_nOldPosition; }
     int GetNewPosition() const { return m_nNewPosition; }
@@ -96,14 +108,18 @@ public:
 private:
     int m_nOldPosition;
     int m_nNewPosition;
+    unsigned m_nNextId;
+    // The symbol that followed before the last execution; the move back stands before it.
+    unsigned m_nOldNextId = 0;
 };
 
 // Moves a measure symbol into another measure, keeping the symbol (and its id).
 class COpMeasureChunkChangeMeasure : public CScoreAtomOperation {
 public:
     COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination);
-    // ids: the symbol's path; destinationIds: the destination measure's path (its chunk level is ignored).
-    COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds);
+    // ids: the symbol's path; destinationIds: the destination measure's path (its chunk level is ignored);
+    // nextId: the symbol to stand before there (0: after every symbol at the position).
+    COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds, unsigned nextId = 0);
 
     // False when either path fails (the destination is resolved at every execution).
     bool Execute() override;
@@ -115,6 +131,8 @@ public:
 private:
     unsigned m_DestinationIDs[kLevels] = {};
     void* m_DestinationPointers[kLevels] = {};
+    unsigned m_nNextId;
+    unsigned m_nOldNextId = 0;
 };
 
 // The base vertical position of a symbol with one stored position. Successive changes of one symbol join.
@@ -154,7 +172,7 @@ private:
 class COpSimpleMeasureChunkIns : public CScoreAtomOperation {
 public:
     COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id, int position);
-    COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position);
+    COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position, unsigned nextId = 0);
 
     bool Execute() override;
     COperation* CreateInverted() override;
@@ -170,6 +188,7 @@ private:
     unsigned m_nTag;
     int m_nSymbolType;
     int m_nPosition;
+    unsigned m_nNextId;
 };
 
 // Removes a symbol of the simple family from its measure and deletes it.
@@ -185,6 +204,7 @@ private:
     unsigned m_nTag;
     int m_nSymbolType;
     int m_nPosition;
+    unsigned m_nNextId = 0;
 };
 
 // Shows or hides a measure symbol.

@@ -94,13 +94,13 @@ void COpClefChg::DoIt(CClefChunk* clef, ClefType type) {
 
 // --- COpClefIns ---
 
-COpClefIns::COpClefIns(CMeasure* measure, int position, unsigned id) : m_nPosition(position) {
+COpClefIns::COpClefIns(CMeasure* measure, int position, unsigned id) : m_nPosition(position), m_nNextId(0) {
     SetMeasure(measure, m_IDs, m_Pointers);
     SetID(plChunk, id);
     SetDepth(0);
 }
 
-COpClefIns::COpClefIns(const unsigned* ids, int position) : m_nPosition(position) {
+COpClefIns::COpClefIns(const unsigned* ids, int position, unsigned nextId) : m_nPosition(position), m_nNextId(nextId) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -111,19 +111,22 @@ bool COpClefIns::Execute() {
     // A second symbol under one id would make every later lookup by that id ambiguous.
     if (GetMeasure()->FindChunkByID(GetID(plChunk)))
         return false;
-    return DoIt(GetMeasure(), m_nPosition, GetID(plChunk)) != nullptr;
+    return DoIt(GetMeasure(), m_nPosition, GetID(plChunk), m_nNextId) != nullptr;
 }
 
 COperation* COpClefIns::CreateInverted() {
     return MakeInverse<COpClefDel>(m_IDs, m_nPosition);
 }
 
-CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, unsigned id) {
+CClefChunk* COpClefIns::DoIt(CMeasure* measure, int position, unsigned id, unsigned nextId) {
     if (!measure)
         return nullptr;
     auto* clef = new CClefChunk(id);
     clef->SetLogicalPos(position);
     clef->InsertSelfToMeasure(measure);
+    // Its place among the symbols at its position decides which of them it governs: set before the row's clefs
+    // are worked out.
+    measure->MoveChunkBefore(clef, nextId);
     RecalculateClefInfo(measure->GetStaff());
     return clef;
 }
@@ -147,12 +150,14 @@ bool COpClefDel::Execute() {
     auto* clef = GetChunkAs<CClefChunk>(plChunk);
     if (!clef)
         return false;
+    if (const CMeasure* measure = clef->GetParentMeasure())
+        m_nNextId = measure->GetFollowerID(clef);
     DoIt(clef);
     return true;
 }
 
 COperation* COpClefDel::CreateInverted() {
-    return MakeInverse<COpClefIns>(m_IDs, m_nPosition);
+    return MakeInverse<COpClefIns>(m_IDs, m_nPosition, m_nNextId);
 }
 
 void COpClefDel::DoIt(CClefChunk* clef) {

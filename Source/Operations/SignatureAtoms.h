@@ -52,21 +52,24 @@ private:
 class COpClefIns : public CScoreAtomOperation {
 public:
     COpClefIns(CMeasure* measure, int position, unsigned id);
-    // ids: the measure's path with the new clef's id at the chunk level.
-    COpClefIns(const unsigned* ids, int position);
+    // ids: the measure's path with the new clef's id at the chunk level; nextId: the symbol the clef stands
+    // before (0, or a symbol no longer there: after every symbol at the position).
+    COpClefIns(const unsigned* ids, int position, unsigned nextId = 0);
 
     // False, creating nothing, when the path fails or the measure already holds a symbol with the id.
     bool Execute() override;
     // The deletion of the clef with the carried id.
     COperation* CreateInverted() override;
 
-    // The new clef, inserted and the row's clef information rebuilt; null without a measure.
-    static CClefChunk* DoIt(CMeasure* measure, int position, unsigned id);
+    // The new clef, inserted (before the symbol with nextId when that keeps the order) and the row's clef
+    // information rebuilt; null without a measure.
+    static CClefChunk* DoIt(CMeasure* measure, int position, unsigned id, unsigned nextId = 0);
 
     int GetPosition() const { return m_nPosition; }
 
 private:
     int m_nPosition;
+    unsigned m_nNextId;
 };
 
 // Removes a clef from its measure and deletes it.
@@ -75,14 +78,16 @@ public:
     explicit COpClefDel(CClefChunk* clef);
     COpClefDel(const unsigned* ids, int position);
 
+    // Notes the symbol that follows the clef before deleting it.
     bool Execute() override;
-    // The creation at the same position under the same id.
+    // The creation at the same position under the same id, before the symbol that followed.
     COperation* CreateInverted() override;
 
     static void DoIt(CClefChunk* clef);
 
 private:
     int m_nPosition;
+    unsigned m_nNextId = 0;
 };
 
 // The MIDI pitch of one string of a tablature clef's tuning. The atom also keeps the length of the stored tuning

@@ -206,13 +206,23 @@ COpNoteIns::COpNoteIns(const unsigned* ids) {
     SetDepth(2);
 }
 
+COpNoteIns::COpNoteIns(const unsigned* ids, unsigned nextId) : m_nNextId(nextId), m_bPlace(true) {
+    CopyPath(ids, m_IDs);
+    SetDepth(2);
+}
+
 bool COpNoteIns::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
         return false;
     auto* stem = GetChunkAs<CDurationChunk>(plSubChunk);
     if (!stem || stem->FindSubChunkByID(GetID(plSubSubChunk)))
         return false;
-    return DoIt(stem, GetID(plSubSubChunk), &m_pLockedInstrument) != nullptr;
+    CNoteBaseChunk* note = DoIt(stem, GetID(plSubSubChunk), &m_pLockedInstrument);
+    if (!note)
+        return false;
+    if (m_bPlace)
+        stem->PlaceNoteBefore(note, m_nNextId);
+    return true;
 }
 
 COperation* COpNoteIns::CreateInverted() {
@@ -248,12 +258,14 @@ bool COpNoteDel::Execute() {
     auto* note = GetChunkAs<CNoteBaseChunk>(plSubSubChunk);
     if (!note)
         return false;
+    const CDurationChunk* stem = note->GetParent();
+    m_nNextId = stem ? stem->GetNextNoteID(note) : 0;
     DoIt(note, m_pLockedInstrument);
     return true;
 }
 
 COperation* COpNoteDel::CreateInverted() {
-    return MakeInverse<COpNoteIns>(m_IDs);
+    return MakeInverse<COpNoteIns>(m_IDs, m_nNextId);
 }
 
 void COpNoteDel::DoIt(CNoteBaseChunk* note, CMidiInstrument*) {
@@ -339,6 +351,12 @@ COpNoteHeadChgStem::COpNoteHeadChgStem(const unsigned* ids, const unsigned* dest
     SetDepth(3);
 }
 
+COpNoteHeadChgStem::COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds, unsigned nextId)
+    : COpNoteHeadChgStem(ids, destinationIds) {
+    m_nNextId = nextId;
+    m_bPlace = true;
+}
+
 bool COpNoteHeadChgStem::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
         return false;
@@ -350,7 +368,11 @@ bool COpNoteHeadChgStem::Execute() {
     auto* destination = dynamic_cast<CDurationChunk*>(static_cast<CScoreObject*>(m_DestinationPointers[plSubChunk]));
     if (!note || !destination || !destination->CanHoldNotes())
         return false;
+    const CDurationChunk* stem = note->GetParent();
+    m_nOldNextId = stem ? stem->GetNextNoteID(note) : 0;
     DoIt(note, destination);
+    if (m_bPlace && note->GetParent() == destination)
+        destination->PlaceNoteBefore(note, m_nNextId);
     return true;
 }
 
@@ -361,7 +383,7 @@ COperation* COpNoteHeadChgStem::CreateInverted() {
     unsigned back[kLevels];
     CopyPath(m_IDs, back);
     back[plSubSubChunk] = 0;
-    return MakeInverse<COpNoteHeadChgStem>(ids, back);
+    return MakeInverse<COpNoteHeadChgStem>(ids, back, m_nOldNextId);
 }
 
 void COpNoteHeadChgStem::DoIt(CNoteBaseChunk* note, CDurationChunk* destination) {

@@ -5,6 +5,10 @@
 // rest at the sub-chunk level with depth 2; "note" adds the note at the sub-sub-chunk level with depth 3.
 // Creation atoms carry the new object's id one level below their depth (not looked up); the inverse deletion
 // finds it there.
+//
+// A note's deletion and its move to another stem note the id of the note that followed it; their inverses put the
+// note back just before that one (at the end when it was the last), so that notes of equal pitch keep their order
+// through undo. When that note is gone, the note takes the place its stem gives it.
 #pragma once
 
 #include "Source/Operations/Operation.h"
@@ -112,6 +116,8 @@ public:
     COpNoteIns(CDurationChunk* stem, unsigned id);
     // ids: the stem's path with the new note's id at the sub-sub-chunk level.
     explicit COpNoteIns(const unsigned* ids);
+    // The same, the note then placed before the note with nextId (0: at the end).
+    COpNoteIns(const unsigned* ids, unsigned nextId);
 
     // False, creating nothing, when the path fails, the stem takes no notes or already holds the id.
     bool Execute() override;
@@ -123,6 +129,8 @@ public:
 
 private:
     CMidiInstrument* m_pLockedInstrument = nullptr; // not owned
+    unsigned m_nNextId = 0;
+    bool m_bPlace = false;
 };
 
 // Takes a note out of its stem and deletes it.
@@ -131,14 +139,16 @@ public:
     explicit COpNoteDel(CNoteBaseChunk* note);
     COpNoteDel(const unsigned* ids, CMidiInstrument* locked);
 
+    // Notes the note that follows before deleting.
     bool Execute() override;
-    // The creation of a note under the same id.
+    // The creation of a note under the same id, before the note that followed.
     COperation* CreateInverted() override;
 
     static void DoIt(CNoteBaseChunk* note, CMidiInstrument* locked);
 
 private:
     CMidiInstrument* m_pLockedInstrument = nullptr; // not owned
+    unsigned m_nNextId = 0;
 };
 
 // Changes one parameter of a note. Successive changes of one parameter of one note join.
@@ -183,10 +193,12 @@ public:
     COpNoteHeadChgStem(CNoteBaseChunk* note, CDurationChunk* destination);
     // ids: the note's path; destinationIds: the destination stem's path (its sub-sub-chunk level is ignored).
     COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds);
+    // The same, the note then placed before the destination's note with nextId (0: at the end).
+    COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds, unsigned nextId);
 
     // False when either path fails.
     bool Execute() override;
-    // The move back: the paths exchanged, the note's id kept.
+    // The move back: the paths exchanged, the note's id kept, the note before the one it followed.
     COperation* CreateInverted() override;
 
     static void DoIt(CNoteBaseChunk* note, CDurationChunk* destination);
@@ -194,6 +206,10 @@ public:
 private:
     unsigned m_DestinationIDs[kLevels] = {};
     void* m_DestinationPointers[kLevels] = {};
+    unsigned m_nNextId = 0;
+    bool m_bPlace = false;
+    // The note that followed in the stem left at the last execution.
+    unsigned m_nOldNextId = 0;
 };
 
 } // namespace nv

@@ -129,6 +129,11 @@ void CDurationChunk::SetVoice(int voice) {
         m_nDrawPriority = static_cast<unsigned char>(voice + 1);
 }
 
+unsigned CDurationChunk::GetNextNoteID(CNoteBaseChunk* note) const {
+    const CNoteBaseChunk* next = note && note->GetParent() == this ? GetNextNote(note) : nullptr;
+    return next ? next->GetID() : 0;
+}
+
 int CDurationChunk::GetLogicalPos() const {
     return m_pVerticalEvent ? m_pVerticalEvent->GetLogicalPos() : 0;
 }

@@ -122,6 +122,11 @@ public:
     virtual bool InsertNote(CNoteBaseChunk*) { return false; }
     virtual void RemoveNote(CNoteBaseChunk*) {}
     virtual CNoteBaseChunk* CreateNote(unsigned) { return nullptr; }
+    // Moves a note of the chunk to just before its note with nextId (0: to the end); nothing when either is not
+    // there. Undo puts a note back where it stood among notes of equal pitch with it.
+    virtual void PlaceNoteBefore(CNoteBaseChunk*, unsigned) {}
+    // The id of the note after note; 0 when it is the last or not the chunk's.
+    unsigned GetNextNoteID(CNoteBaseChunk* note) const;
     virtual CVerticalEventChunk* GetVerticalEvent() const { return m_pVerticalEvent; }
     virtual CVerticalEventChunk* GetParentVe() const { return m_pVerticalEvent; }
     // The vertical event's logical position; 0 when detached.

@@ -404,40 +404,11 @@ bool CLongChunkData::LoadCountedIDs(CENFLoader& loader, CLoadIDList ids) {
     return LoadCountedIDsInto(loader, ids);
 }
 
-namespace {
-
-// The id of the symbol that follows the chunk in its measure's list; 0 when it is the last or not there.
-unsigned PieceFollowerID(const CMeasure& measure, const CMeasureChunk* chunk) {
-    const std::list<CMeasureChunk*>& chunks = measure.GetChunks();
-    const auto it = std::find(chunks.begin(), chunks.end(), chunk);
-    if (it == chunks.end() || std::next(it) == chunks.end())
-        return 0;
-    return (*std::next(it))->GetID();
-}
-
-// Puts a piece just before the symbol of that id, when the measure holds it and the list stays in position order;
-// otherwise the piece stays where the measure put it (after every symbol at its position).
-void PieceMoveBefore(CMeasure& measure, CMeasureChunk* piece, unsigned nextId) {
-    if (nextId == 0)
-        return;
-    int index = 0;
-    for (const CMeasureChunk* chunk : measure.GetChunks()) {
-        if (chunk->GetID() == nextId && chunk != piece) {
-            measure.MoveChunkToIndex(piece, index);
-            return;
-        }
-        if (chunk != piece)
-            ++index;
-    }
-}
-
-} // namespace
-
 CLongChunkPieceTraces CLongChunkData::GetPieceTraces() const {
     CLongChunkPieceTraces traces = m_PieceTraces;
     for (const CLongChunk* piece : m_Pieces)
         if (const CMeasure* measure = piece->GetParentMeasure())
-            traces.push_back({measure->GetID(), piece->GetID(), PieceFollowerID(*measure, piece)});
+            traces.push_back({measure->GetID(), piece->GetID(), measure->GetFollowerID(piece)});
     return traces;
 }
 
@@ -462,7 +433,7 @@ void CLongChunkData::RebuildPieces(CMeasure* start, CMeasure* end) {
                 m_Pieces.push_back(piece);
                 piece->InsertSelfToMeasure(measure);
                 if (traced) {
-                    PieceMoveBefore(*measure, piece, trace->nextId);
+                    measure->MoveChunkBefore(piece, trace->nextId);
                     m_PieceTraces.erase(trace);
                 }
             }
@@ -479,7 +450,7 @@ void CLongChunkData::RebuildPieces(CMeasure* start, CMeasure* end) {
             const auto trace =
                 std::find_if(m_PieceTraces.begin(), m_PieceTraces.end(),
                              [measure](const CLongChunkPieceTrace& t) { return t.measureId == measure->GetID(); });
-            const CLongChunkPieceTrace left{measure->GetID(), piece->GetID(), PieceFollowerID(*measure, piece)};
+            const CLongChunkPieceTrace left{measure->GetID(), piece->GetID(), measure->GetFollowerID(piece)};
             if (trace != m_PieceTraces.end())
                 *trace = left;
             else
@@ -689,6 +660,26 @@ bool CMeasure::MoveChunkToIndex(CMeasureChunk* chunk, int index) {
                         (to == m_Chunks.end() || (*to)->GetLogicalPos() >= pos);
     m_Chunks.insert(sorted ? to : home, chunk);
     return sorted;
+}
+
+unsigned CMeasure::GetFollowerID(const CMeasureChunk* chunk) const {
+    const auto it = std::find(m_Chunks.begin(), m_Chunks.end(), chunk);
+    if (it == m_Chunks.end() || std::next(it) == m_Chunks.end())
+        return 0;
+    return (*std::next(it))->GetID();
+}
+
+bool CMeasure::MoveChunkBefore(CMeasureChunk* chunk, unsigned nextId) {
+    if (nextId == 0)
+        return false;
+    int index = 0;
+    for (const CMeasureChunk* other : m_Chunks) {
+        if (other->GetID() == nextId && other != chunk)
+            return MoveChunkToIndex(chunk, index);
+        if (other != chunk)
+            ++index;
+    }
+    return false;
 }
 
 } // namespace nv

@@ -249,6 +249,12 @@ public:
     // Moves a chunk of the list to place index (0 first) when the list stays sorted by logical position with it
     // there; answers whether it stands there. Puts a spanning symbol's piece back where it stood.
     bool MoveChunkToIndex(CMeasureChunk* chunk, int index);
+    // The id of the chunk after chunk in the list; 0 when chunk is the last or not in the list. A symbol taken
+    // out keeps it, so that putting it back (MoveChunkBefore) gives the list its old order, not just a sorted one.
+    unsigned GetFollowerID(const CMeasureChunk* chunk) const;
+    // Moves chunk to just before the chunk with the id, when the list holds that one and stays sorted by logical
+    // position with chunk there; answers whether it moved. An id of 0 moves nothing.
+    bool MoveChunkBefore(CMeasureChunk* chunk, unsigned nextId);
     void SortChunks() { m_Chunks.SortChunks(); }
     const CMeasureChunksStorageType& GetChunks() const { return m_Chunks; }
     int GetNumChunks() const { return static_cast<int>(m_Chunks.size()); }

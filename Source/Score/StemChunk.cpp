@@ -356,6 +356,23 @@ void CStemChunk::RemoveNote(CNoteBaseChunk* base) {
         ResortNotes();
 }
 
+void CStemChunk::PlaceNoteBefore(CNoteBaseChunk* base, unsigned nextId) {
+    const auto from = std::find(m_Notes.begin(), m_Notes.end(), base);
+    if (from == m_Notes.end())
+        return;
+    auto to = m_Notes.end();
+    if (nextId != 0) {
+        to = std::find_if(m_Notes.begin(), m_Notes.end(),
+                          [&](const CNoteChunk* note) { return note->GetID() == nextId && note != base; });
+        if (to == m_Notes.end())
+            return;
+    }
+    m_Notes.splice(to, m_Notes, from);
+    const auto lower = [](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); };
+    if (std::is_sorted(m_Notes.begin(), m_Notes.end(), lower))
+        ResortNotes();
+}
+
 CNoteBaseChunk* CStemChunk::CreateNote(unsigned id) {
     auto* note = new CNoteChunk(id, 0, ACC_NONE);
     if (!note->InsertSelf(this)) {

@@ -150,6 +150,9 @@ public:
     void RemoveNote(CNoteBaseChunk* note) override;
     // A new note (pitch 0, no accidental) with that id, inserted.
     CNoteBaseChunk* CreateNote(unsigned id) override;
+    // The notes are sorted again (and their sides arranged) only when the list stays in pitch order: a note just
+    // re-created still has its default pitch, and the change of pitch that follows sorts the list.
+    void PlaceNoteBefore(CNoteBaseChunk* note, unsigned nextId) override;
     CNoteBaseChunk* GetFirstNote() const override;
     CNoteBaseChunk* GetLastNote() const override;
     // The widest accidental beyond its column, at least 0.

@@ -203,6 +203,20 @@ CNoteBaseChunk* CTabulatureStemChunk::GetLastNote() const {
     return m_Notes.empty() ? nullptr : m_Notes.back();
 }
 
+void CTabulatureStemChunk::PlaceNoteBefore(CNoteBaseChunk* base, unsigned nextId) {
+    const auto from = std::find(m_Notes.begin(), m_Notes.end(), base);
+    if (from == m_Notes.end())
+        return;
+    auto to = m_Notes.end();
+    if (nextId != 0) {
+        to = std::find_if(m_Notes.begin(), m_Notes.end(),
+                          [&](const CTabulatureNoteChunk* note) { return note->GetID() == nextId && note != base; });
+        if (to == m_Notes.end())
+            return;
+    }
+    m_Notes.splice(to, m_Notes, from);
+}
+
 CNoteBaseChunk* CTabulatureStemChunk::GetNextNote(CNoteBaseChunk* note) const {
     if (!note)
         return GetFirstNote();

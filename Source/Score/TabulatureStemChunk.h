@@ -73,6 +73,7 @@ public:
     CNoteBaseChunk* GetLastNote() const override;
     // The note after note in list order (the first for null); null at the end.
     CNoteBaseChunk* GetNextNote(CNoteBaseChunk* note) const override;
+    void PlaceNoteBefore(CNoteBaseChunk* note, unsigned nextId) override;
     bool IsStemDown() const override { return GetVoice() == 1; }
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int parentIndex, int lineDistance, int xOffset,
                                   std::list<int>& indexes, int flags) override;

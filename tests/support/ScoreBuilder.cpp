@@ -278,6 +278,9 @@ nv::CSystemManager* BuildMusicScore(nv::CScore& score, const CMusicLayout& layou
             }
             measure->SetupTimePositions(false);
             measure->AutoBeamStems(nullptr);
+            // The notes' letter pitches and alterations under the clef and key in force, as every edit of the
+            // measure works them out: otherwise the first edit and its undo would change the saved bytes.
+            measure->SetupClefAndSignaturesinVEs();
         }
     }
     return manager;

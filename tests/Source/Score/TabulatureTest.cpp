@@ -288,16 +288,16 @@ TEST(TabulatureTest, NotesChangeBetweenTheTwoVoices) {
     upper->SetNumDotsDirect(1);
     CTabulatureNoteChunk* a = s.TabNote(upper, 0, 3);
     CTabulatureNoteChunk* b = s.TabNote(upper, 2, 2);
-    // Voice 1 is empty: a new chord of the same value takes the note. (The last note moves: undo puts a moved
-    // note back at the end of its chord's list.)
-    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { b->ChangeVoice(&op, 1); }));
+    // Voice 1 is empty: a new chord of the same value takes the note. Undo puts it back before the note that
+    // followed it.
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { a->ChangeVoice(&op, 1); }));
     auto* lower = dynamic_cast<CTabulatureStemChunk*>(event->GetStem(1));
     ASSERT_NE(lower, nullptr);
-    EXPECT_EQ(b->GetStem(), lower);
+    EXPECT_EQ(a->GetStem(), lower);
     EXPECT_EQ(lower->GetDots(), 1);
     EXPECT_EQ(upper->GetNumNotes(), 1);
     // Voice 3 is voice 1 of tablature; the emptied chord goes.
-    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { a->ChangeVoice(&op, 3); }));
+    ASSERT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) { b->ChangeVoice(&op, 3); }));
     lower = dynamic_cast<CTabulatureStemChunk*>(event->GetStem(1));
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(event->GetStem(0), nullptr);
@@ -433,11 +433,9 @@ TEST(TabulatureTest, ARowBecomesTablatureAndBack) {
     EXPECT_EQ(LinesAndFrets(static_cast<CTabulatureStemChunk*>(event->GetStem(1))),
               (std::vector<std::pair<int, int>>{{0, 3}}));
 
-    // The conversion made the row's name symbol at position 0 after the clef. Undoing a clef's removal puts the
-    // clef back after every symbol at its position, which would change the order of the two: the symbol goes
-    // here so that the round trip compares the conversion alone.
+    // The conversion made the row's name symbol at position 0 after the clef; undoing the clef's removal puts the
+    // clef back before it.
     ASSERT_NE(row->GetNameChunk(), nullptr);
-    row->GetNameChunk()->RemoveSelfFromMeasure(m, true, nullptr);
     ASSERT_TRUE(CheckEditRoundTrip(doc, [&](CScoreOperator& rec) { row->MakeMelodyStaff(&rec, nullptr); }));
     EXPECT_FALSE(row->IsTabulature());
     EXPECT_EQ(m->GetBeginingClef()->GetClefType(), ctTreble);
