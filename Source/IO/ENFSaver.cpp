@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace nv {
@@ -17,8 +18,13 @@ namespace nv {
 // Numbers arrive as the bytes of a host integer, least significant first.
 static_assert(std::endian::native == std::endian::little);
 
-CENFSaver::CENFSaver(const CString& path)
-    : m_pBuffer(std::make_unique_for_overwrite<char[]>(kInitialCapacity)), m_strPath(path) {}
+void CENFSaver::FreeBuffer::operator()(char* bytes) const {
+    std::free(bytes);
+}
+
+CENFSaver::CENFSaver(const CString& path) : m_strPath(path) {
+    Realloc(kInitialCapacity);
+}
 
 CENFSaver::~CENFSaver() = default;
 
@@ -43,7 +49,7 @@ bool CENFSaver::Grow(int n) {
     while (needed >= capacity)
         capacity *= 2;
     Realloc(static_cast<int>(std::min<int64_t>(capacity, INT_MAX)));
-    return true;
+    return needed < m_nCapacity; // false when the memory could not be had
 }
 
 void CENFSaver::Realloc(int size) {
@@ -51,13 +57,17 @@ void CENFSaver::Realloc(int size) {
         Fail("negative buffer size");
         return;
     }
-    auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
-    const int keep = std::min(m_nLength, size);
-    if (keep > 0)
-        std::memcpy(buffer.get(), m_pBuffer.get(), static_cast<size_t>(keep));
-    m_pBuffer = std::move(buffer);
+    // realloc keeps min(length, size) of the bytes; a zero size still gets a block of its own.
+    void* buffer = std::realloc(m_pBuffer.get(), static_cast<size_t>(std::max(size, 1)));
+    if (!buffer) {
+        // The old buffer is still whole and still ours: keep it and refuse what would not fit.
+        Fail("out of memory");
+        return;
+    }
+    (void)m_pBuffer.release();
+    m_pBuffer.reset(static_cast<char*>(buffer));
     m_nCapacity = size;
-    m_nLength = keep;
+    m_nLength = std::min(m_nLength, size);
 }
 
 void CENFSaver::PutBytes(const void* bytes, int count) {

@@ -73,8 +73,14 @@ private:
     void PutBigEndian(unsigned value, int n);
     void Fail(const char* why);
 
-    std::unique_ptr<char[]> m_pBuffer;
-    int m_nCapacity = kInitialCapacity;
+    struct FreeBuffer {
+        void operator()(char* bytes) const;
+    };
+
+    // Held by malloc so that growing is a realloc: the allocator can move a large buffer's pages rather than
+    // copy them into a fresh block the process must first fault in, which made saving a long score slow.
+    std::unique_ptr<char, FreeBuffer> m_pBuffer;
+    int m_nCapacity = 0; // set by the constructor's first Realloc
     int m_nLength = 0;
     int m_nRecordStart = -1; // -1: no record open
     CString m_strPath;

@@ -113,6 +113,30 @@ TEST(ENFSaverTest, GrowthDoublesCapacityAndKeepsEveryByte) {
     EXPECT_EQ(CENFSaverTestAccess::Capacity(edge), 204800);
 }
 
+// A shrink keeps the leading bytes; growing again from a tiny buffer (several doublings at once) and on past a few
+// megabytes, where the allocator moves whole pages, keeps every byte written.
+TEST(ENFSaverTest, ReallocKeepsLeadingBytesThroughShrinkAndLargeGrowth) {
+    CENFSaver saver(CString(""));
+    Add(saver, 0x01020304, 4);
+    Add(saver, 0x0506, 2);
+    saver.Realloc(3);
+    EXPECT_EQ(CENFSaverTestAccess::Capacity(saver), 3);
+    EXPECT_EQ(SavedBytes(saver), (Bytes{1, 2, 3}));
+
+    Bytes expected{1, 2, 3};
+    const std::string block(60000, 'z');
+    for (int i = 0; i < 100; ++i) {
+        const size_t count = block.size() - static_cast<size_t>(i);
+        saver.AddBuffer(block.data(), static_cast<unsigned short>(count));
+        expected.push_back(static_cast<uint8_t>(count >> 8));
+        expected.push_back(static_cast<uint8_t>(count & 0xFF));
+        expected.insert(expected.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    EXPECT_GT(CENFSaverTestAccess::Capacity(saver), 4 << 20);
+    EXPECT_FALSE(saver.HasError());
+    EXPECT_EQ(SavedBytes(saver), expected);
+}
+
 TEST(ENFSaverTest, LargestFieldsFitAndLongerOnesAreRefused) {
     const std::string longest(65535, 's');
     CENFSaver ok(CString(""));
