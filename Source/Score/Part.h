@@ -83,6 +83,9 @@ public:
     CStaff* CreateNewStaff(CScoreOperator* op, int row, STAFF_TYPE type, CStaff* reference);
     // Undoably completes the rows' bracketing groups that lack their first or last row.
     void CorrectBracketing(CScoreOperator* op);
+    // Removes every voice v of row r whose keep[r][v] is 0 (see CSystemManager::RemoveVoice), then lays the part
+    // out again.
+    void RemoveVoice(CScoreOperator* op, const int (*keep)[4]);
     // Fills a new part (one row, one bar) from the setups: header flags and name, lines x bars-per-line bars with
     // their spacing, one row per staff row of the staff setup with its bracketing and instrument, a 4/4 time
     // signature, the rows' distances, clefs and key signatures, the page templates, and the bars per line. Each

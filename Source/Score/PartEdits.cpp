@@ -11,6 +11,8 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 
+#include <algorithm>
+
 namespace nv {
 
 namespace {
@@ -154,6 +156,16 @@ void CSystemManager::RemoveUselessClefs(CScoreOperator* op) {
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->RemoveUselessClefs(op);
+}
+
+void CSystemManager::RemoveVoice(CScoreOperator* op, const int (*keep)[4]) {
+    if (!keep)
+        return;
+    const size_t rows = std::min(m_Staffs.size(), static_cast<size_t>(kMaxVoiceRows));
+    for (size_t r = 0; r < rows; ++r)
+        for (int v = 0; v < 4; ++v)
+            if (keep[r][v] == 0 && m_Staffs[r])
+                m_Staffs[r]->RemoveVoice(op, nullptr, nullptr, v);
 }
 
 } // namespace nv

@@ -37,4 +37,11 @@ void CPart::CorrectBracketing(CScoreOperator* op) {
     bracketing.SetBracketing(op);
 }
 
+void CPart::RemoveVoice(CScoreOperator* op, const int (*keep)[4]) {
+    if (!m_pSystemManager || !keep)
+        return;
+    m_pSystemManager->RemoveVoice(op, keep);
+    RearrangePages();
+}
+
 } // namespace nv

@@ -227,6 +227,11 @@ public:
     bool ClearVelocity(CScoreOperator* op);
     // Every row drops the clefs that repeat the clef in force.
     void RemoveUselessClefs(CScoreOperator* op);
+    // For each row r (at most the first kMaxVoiceRows, and no more than the part has) and voice v from 0 to 3 in
+    // order: when keep[r][v] is 0 the row removes voice v from all its measures. keep holds one entry of four per
+    // row read.
+    static constexpr int kMaxVoiceRows = 100;
+    void RemoveVoice(CScoreOperator* op, const int (*keep)[4]);
     bool ClearTempo(CScoreOperator* op);
     void ChangeAllTempos(CScoreOperator* op, int value, int kind);
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);

@@ -4,8 +4,11 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
@@ -145,6 +148,32 @@ TEST(StaffWideEditsTest, VoiceRemovalOverARange) {
     EXPECT_TRUE(s.M(0)->ContainsVoice(1));
     EXPECT_FALSE(s.M(1)->ContainsVoice(1));
     EXPECT_FALSE(s.M(2)->ContainsVoice(1));
+}
+
+// The part's form: one table of voices to keep per row, one undo step, then the part is laid out again.
+TEST(StaffWideEditsTest, ThePartRemovesTheVoicesEachRowDoesNotKeep) {
+    CAtomTestDocument doc;
+    CPart* part = doc.AddPart(2, 2);
+    CSystemManager* bars = part->GetSystemManager();
+    CScoreOperator direct(nullptr, nullptr, &doc.m_IDGen);
+    for (unsigned row = 0; row < 2; ++row)
+        for (size_t bar = 0; bar < 2; ++bar)
+            for (int slot = 0; slot < 2; ++slot) {
+                CMeasure* measure = bars->GetSystemRef(bar)->GetMeasureRef(row);
+                CVerticalEventChunk* event = CVerticalEventChunk::Create(&direct, measure, 8000 + 8000 * slot);
+                auto* stem = static_cast<CStemChunk*>(CStemChunk::Create(&direct, event, slot, ENF_DURATION_QUARTER));
+                CNoteChunk::Create(&direct, stem, 0x88004);
+            }
+    const int keep[2][4] = {{1, 0, 1, 1}, {0, 1, 1, 1}};
+    EXPECT_TRUE(CheckEditRoundTrip(doc, [&](CScoreOperator& op) { part->RemoveVoice(&op, keep); }));
+
+    part->RemoveVoice(&direct, keep);
+    CStaff* upper = bars->GetStaffRef(0);
+    CStaff* lower = bars->GetStaffRef(1);
+    EXPECT_TRUE(upper->ContainsVoice(0));
+    EXPECT_FALSE(upper->ContainsVoice(1));
+    EXPECT_FALSE(lower->ContainsVoice(0));
+    EXPECT_TRUE(lower->ContainsVoice(1));
 }
 
 } // namespace staff_wide_edits_test
