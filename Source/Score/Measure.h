@@ -11,6 +11,8 @@
 
 namespace nv {
 
+enum ENF_DURATION : int;
+
 class CBarlineChunk;
 class CClefChunk;
 class CDC;
@@ -614,6 +616,11 @@ public:
     bool SelectedToCopy() override;
 
 private:
+    // The chord of the kind (stem tag and its Create) that InsertNoteAtPercentPos and its tablature form put their
+    // note into, found or made as they describe; null where they answer null.
+    using StemFactory = CDurationChunk* (*)(CScoreOperator*, CVerticalEventChunk*, int, ENF_DURATION);
+    CDurationChunk* StemAtPercentPos(CScoreOperator* op, double x, int flags, int slot, unsigned stemTag,
+                                     StemFactory create);
     CSystem* m_pSystem = nullptr;                    // not owned
     CStaff* m_pStaff = nullptr;                      // not owned
     CClefChunk* m_pBeginingClef = nullptr;           // not owned; the clef lists the measure

@@ -61,7 +61,8 @@ void CMeasure::GeneratePitchesList(std::list<MidiPitchesList>& lists) const {
     }
 }
 
-CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags, int slot) {
+CDurationChunk* CMeasure::StemAtPercentPos(CScoreOperator* op, double x, int flags, int slot, unsigned stemTag,
+                                           StemFactory create) {
     // A fraction outside [0, 1) names no place in the bar.
     if (!op || !(x >= 0.0 && x < 1.0))
         return nullptr;
@@ -72,14 +73,12 @@ CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, 
     // Slots 0..3 name one; anything else lets the event take its first free slot.
     const int wanted = slot >= 0 && slot < CVerticalEventChunk::kNumSlots ? slot : -1;
 
-    CStemChunk* stem = nullptr;
     CVerticalEventChunk* event = FindVEforTime(time, true);
     if (event && wanted >= 0) {
         if (CDurationChunk* present = event->GetStem(wanted)) {
-            if (present->GetTag() != CStemChunk::kTag || present->GetDuration() != duration ||
-                present->GetDots() != dots)
+            if (present->GetTag() != stemTag || present->GetDuration() != duration || present->GetDots() != dots)
                 return nullptr;
-            stem = static_cast<CStemChunk*>(present);
+            return present;
         }
     }
     if (!event) {
@@ -88,13 +87,18 @@ CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, 
             return nullptr;
         event->SetTimePos(time);
     }
-    if (!stem) {
-        CDurationChunk* created = CStemChunk::Create(op, event, wanted, duration);
-        if (!created || created->GetTag() != CStemChunk::kTag)
-            return nullptr;
-        stem = static_cast<CStemChunk*>(created);
-        stem->ChangeDots(op, dots, false);
-    }
+    CDurationChunk* created = create(op, event, wanted, duration);
+    if (!created || created->GetTag() != stemTag)
+        return nullptr;
+    created->ChangeDots(op, dots, false);
+    return created;
+}
+
+CNoteChunk* CMeasure::InsertNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags, int slot) {
+    CDurationChunk* chord = StemAtPercentPos(op, x, flags, slot, CStemChunk::kTag, &CStemChunk::Create);
+    if (!chord)
+        return nullptr;
+    auto* stem = static_cast<CStemChunk*>(chord);
     CNoteChunk* note = CNoteChunk::Create(op, stem, staffpitch::kThisStaff | 0x8000);
     if (note)
         note->SetMidiPitch(midiPitch, op);

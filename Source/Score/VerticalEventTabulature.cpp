@@ -159,38 +159,11 @@ std::vector<CVerticalEventChunk*> CMeasure::VerticalEventsForTabulature() const 
 
 CTabulatureNoteChunk* CMeasure::InsertTabulatureNoteAtPercentPos(CScoreOperator* op, int midiPitch, double x, int flags,
                                                                  int slot) {
-    // A fraction outside [0, 1) names no place in the bar.
-    if (!op || !(x >= 0.0 && x < 1.0))
+    CDurationChunk* chord =
+        StemAtPercentPos(op, x, flags, slot, CTabulatureStemChunk::kTag, &CTabulatureStemChunk::Create);
+    if (!chord)
         return nullptr;
-    const int time = static_cast<int>(std::ceil(static_cast<double>(GetTimeWidth()) * x));
-    ENF_DURATION duration = ENF_DURATION_QUARTER;
-    int dots = 0;
-    CDurationChunk::NoteValueFromToolFlags(flags, duration, dots);
-    const int wanted = slot >= 0 && slot < CVerticalEventChunk::kNumSlots ? slot : -1;
-
-    CTabulatureStemChunk* stem = nullptr;
-    CVerticalEventChunk* event = FindVEforTime(time, true);
-    if (event && wanted >= 0) {
-        if (CDurationChunk* present = event->GetStem(wanted)) {
-            if (present->GetTag() != CTabulatureStemChunk::kTag || present->GetDuration() != duration ||
-                present->GetDots() != dots)
-                return nullptr;
-            stem = static_cast<CTabulatureStemChunk*>(present);
-        }
-    }
-    if (!event) {
-        event = CVerticalEventChunk::Create(op, this, static_cast<int>(x * 32768));
-        if (!event)
-            return nullptr;
-        event->SetTimePos(time);
-    }
-    if (!stem) {
-        CDurationChunk* created = CTabulatureStemChunk::Create(op, event, wanted, duration);
-        if (!created || created->GetTag() != CTabulatureStemChunk::kTag)
-            return nullptr;
-        stem = static_cast<CTabulatureStemChunk*>(created);
-        stem->ChangeDots(op, dots, false);
-    }
+    auto* stem = static_cast<CTabulatureStemChunk*>(chord);
     CTabulatureNoteChunk* note = CTabulatureNoteChunk::CreateOnLine(op, stem, 0);
     if (note)
         note->SetMidiPitch(midiPitch, op);
