@@ -4,6 +4,7 @@
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/ScoreObject.h"
 #include "base/logging.h"
 
 namespace nv {
@@ -50,6 +51,8 @@ void CScoreOperator::CancelOperation() {
     std::unique_ptr<COperation> inverse(m_pOpenStep->CreateInverted());
     if (inverse != nullptr)
         inverse->Execute();
+    // Undoing the open step can put selected objects back.
+    CScoreObject::NoteSelectionChange();
     m_pOpenStep.reset();
     m_nDepth = 0;
 }

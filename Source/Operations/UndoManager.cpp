@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Operations/Operation.h"
+#include "Source/Score/ScoreObject.h"
 
 namespace nv {
 
@@ -32,6 +33,7 @@ bool CUndoManager::Undo() {
         return false;
     inverse->Execute();
     --m_nDone;
+    CScoreObject::NoteSelectionChange();
     return true;
 }
 
@@ -41,6 +43,7 @@ bool CUndoManager::Redo() {
     COperation* step = m_Steps[m_nDone].get();
     ++m_nDone;
     step->Execute();
+    CScoreObject::NoteSelectionChange();
     return true;
 }
 

@@ -2,7 +2,8 @@
 // also stand before the first step (nothing done: an empty list, or every step undone). There is no limit on the
 // number of steps.
 //
-// Undo and redo change the models only; the caller rearranges the pages and updates the views.
+// Undo and redo change the models only; the caller rearranges the pages and updates the views. Both count as a
+// selection change (CScoreObject::NoteSelectionChange), since they can put back an object that was selected.
 #pragma once
 
 #include <cstddef>

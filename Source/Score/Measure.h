@@ -290,7 +290,10 @@ public:
 
     // Selection of the measure as a whole.
     virtual bool IsMeasureSelected() const { return m_bSelected; }
-    virtual void SelectMeasure() { m_bSelected = true; }
+    virtual void SelectMeasure() {
+        m_bSelected = true;
+        NoteSelectionChange();
+    }
     virtual void UnselectMeasure() { m_bSelected = false; }
     virtual bool IsMeasureHighlighted() const { return m_bHighlighted; }
     virtual void HighlightMeasure() { m_bHighlighted = true; }

@@ -46,8 +46,16 @@ public:
     virtual int GetChunkSubType() const { return 0; }
 
     virtual bool IsSelected() const { return m_bSelected; }
-    virtual void Select() { m_bSelected = true; }
+    virtual void Select() {
+        m_bSelected = true;
+        NoteSelectionChange();
+    }
     virtual void Unselect() { m_bSelected = false; }
+    // Counts, process-wide, every selection of a score object or measure and every undo or redo (which can put a
+    // selected object back): while it stands still, a part found with nothing selected still has nothing selected,
+    // however much it was edited, and need not be searched again.
+    static unsigned GetSelectionChangeCount() { return s_nSelectionChanges.load(std::memory_order_relaxed); }
+    static void NoteSelectionChange() { s_nSelectionChanges.fetch_add(1, std::memory_order_relaxed); }
     virtual bool IsHighlighted() const { return m_bHighlighted; }
     virtual void Highlight() { m_bHighlighted = true; }
     virtual void Unhighlight() { m_bHighlighted = false; }
@@ -93,6 +101,7 @@ private:
     template <typename Lookup> void ConnectSelfThrough(Lookup&& lookup);
 
     static inline std::atomic<unsigned> s_nIdChanges{0};
+    static inline std::atomic<unsigned> s_nSelectionChanges{0};
     unsigned m_nTag;
     unsigned m_nID;
     bool m_bSelected = false;

@@ -468,25 +468,13 @@ void CScoreContext::UpdateSelectionFromRect(bool rects, bool measures) {
     m_pSelection->Select();
 }
 
-namespace {
-// Counts the selections made by any context (or its commands) in this process.
-unsigned& SelectionEpoch() {
-    static unsigned epoch = 0;
-    return epoch;
-}
-} // namespace
-
-void CScoreContext::NoteChunksSelected() {
-    ++SelectionEpoch();
-}
-
 void CScoreContext::UpdateSelectionFromChunks() {
     CheckLayout();
-    const unsigned counter = m_pScore ? static_cast<unsigned>(m_pScore->GetLayoutCounter()) : 0;
     // The walk visits every chunk of the part: a paint of a long score with nothing selected would cost as
-    // much as the score is long. Unchanged inputs give the same empty answer.
-    if (!m_pSelection && !m_pPending && m_bFoundNothingSelected && m_nNothingCounter == counter &&
-        m_nNothingEpoch == SelectionEpoch() && m_pNothingPart == m_pCurrentPart)
+    // much as the score is long, and so would every edit. Edits alone select nothing: only a selection, an undo
+    // or a redo moves the count, so a part found with nothing selected is looked at again only after one.
+    if (!m_pSelection && !m_pPending && m_bFoundNothingSelected &&
+        m_nNothingEpoch == CScoreObject::GetSelectionChangeCount() && m_pNothingPart == m_pCurrentPart)
         return;
     CRect bitmap(0, 0, 0, 0);
     if (m_pSelection) {
@@ -508,8 +496,7 @@ void CScoreContext::UpdateSelectionFromChunks() {
         m_pSelection->SetBitmapRect(bitmap);
     }
     m_bFoundNothingSelected = !m_pSelection && !m_pPending;
-    m_nNothingCounter = counter;
-    m_nNothingEpoch = SelectionEpoch();
+    m_nNothingEpoch = CScoreObject::GetSelectionChangeCount();
     m_pNothingPart = m_pCurrentPart;
 }
 

@@ -124,8 +124,6 @@ public:
     // The selection becomes what the part's chunks say is selected. While nothing is selected, a paint looks
     // again only when the layout, the current part or some selection has changed since the last look.
     void UpdateSelectionFromChunks();
-    // Chunks were selected somewhere: every context looks at its part again at its next update.
-    static void NoteChunksSelected();
     CSelection* SelectAllInCurrPart(int first, int last, int row);
     CSelection* SelectAllMeasuresInCurrPart(int first, int last, int row);
     void SelectAllMeasuresInCurrentStaff(int first, int last);
@@ -275,7 +273,6 @@ private:
     CShadowNote m_ShadowNote{&m_DC};
     // What UpdateSelectionFromChunks last found nothing selected under.
     bool m_bFoundNothingSelected = false;
-    unsigned m_nNothingCounter = 0;
     unsigned m_nNothingEpoch = 0;
     CPart* m_pNothingPart = nullptr;
 };

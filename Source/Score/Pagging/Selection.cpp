@@ -118,7 +118,6 @@ void CSelection::GetMeasuresFromChunks() {
 }
 
 void CSelection::Select() {
-    CScoreContext::NoteChunksSelected();
     for (CChunk* chunk : m_lstChunks)
         chunk->Select();
     for (CMeasure* measure : m_lstMeasures)

@@ -13,10 +13,13 @@
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -100,6 +103,53 @@ TEST(ScoreContextTest, TheLayoutPassClampsThePositionToWhatExists) {
     }
     // Every move scrolls the view to the line it reached.
     EXPECT_EQ(f.view.m_nScrolls, 3);
+}
+
+// A paint with nothing selected skips the walk over the part while nothing was selected since the last one; edits
+// alone select nothing, but a selection made outside the context and an undo that brings a selected chunk back must
+// both be found.
+TEST(ScoreContextTest, AnEmptySelectionIsLookedForAgainAfterASelectionOrAnUndo) {
+    EnsureApplication();
+    CEMFPalettes::GetInstance()->Reset();
+    CAtomTestDocument doc;
+    CSystemManager* manager = BuildMusicScore(doc.m_score, 1, 4);
+    doc.m_score.RearrangePages(nullptr);
+    CFakeView view;
+    CScoreContext context(&doc.m_score, nullptr, &view);
+    context.UpdateSelectionFromChunks();
+    ASSERT_EQ(context.GetSelection(), nullptr);
+
+    CMeasure* measure = manager->GetFirstMeasure(false);
+    ASSERT_NE(measure, nullptr);
+    auto* event = static_cast<CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kTag));
+    ASSERT_NE(event, nullptr);
+    CDurationChunk* chunk = nullptr;
+    for (int slot = 0; slot < CVerticalEventChunk::kNumSlots && !chunk; ++slot)
+        chunk = event->GetStem(slot);
+    ASSERT_NE(chunk, nullptr);
+
+    // Selected by a command, not by the context.
+    chunk->Select();
+    context.UpdateSelectionFromChunks();
+    ASSERT_NE(context.GetSelection(), nullptr);
+    EXPECT_FALSE(context.GetSelection()->IsEmpty());
+
+    // Deleted with the selection: nothing is left selected once,
+    doc.m_operator.BeginOperation(IDS_PASTE);
+    measure->DeleteSelected(&doc.m_operator);
+    doc.m_operator.FinishOperation();
+    doc.m_score.RearrangePages(nullptr);
+    // as the delete command does, the kept pending selection goes with what it held.
+    context.DeleteTemporarySelection();
+    context.UpdateSelectionFromChunks();
+    EXPECT_EQ(context.GetSelection(), nullptr);
+
+    // The undo puts the selected chunk back without selecting anything anew.
+    ASSERT_TRUE(doc.m_undo.Undo());
+    doc.m_score.RearrangePages(nullptr);
+    context.UpdateSelectionFromChunks();
+    ASSERT_NE(context.GetSelection(), nullptr);
+    EXPECT_FALSE(context.GetSelection()->IsEmpty());
 }
 
 TEST(ScoreContextTest, AScoreWithoutPagesHasNoLayout) {
