@@ -37,12 +37,14 @@ void InstallQuitRequestHandler(QObject* parent) {
         char buffer[16];
         while (::read(g_quitPipe[0], buffer, sizeof buffer) > 0) {
         }
+        nv::CNotavia4App::RequestQuit();
         if (nv::CWnd* pMain = nv::AfxGetMainWnd()) {
             if (QWidget* pWidget = pMain->GetSafeHwnd())
                 pWidget->close();
         }
-        // A box that start-up shows (the About box) runs before the event loop, and closing the main window can't
-        // end a loop that runs before it: once the main window has closed, the box is closed too.
+        // A box that start-up shows (the language dialog, the About box) runs before the event loop, and closing
+        // the main window can't end a loop that runs before it: once there is no main window, the box is closed
+        // too, and start-up sees the request.
         if (!nv::AfxGetMainWnd()) {
             if (QWidget* pModal = QApplication::activeModalWidget())
                 pModal->close();

@@ -1,5 +1,6 @@
 # The program's pictures (splash screens, About box banners, window icon and logo) are drawn at build time by our
-# own tools/make_images.cpp and embedded under ":/splash/" and ":/logo/".
+# own tools/make_images.cpp and embedded under ":/splash/" and ":/logo/". The small drop-down arrows of the status
+# bar's buttons are our own SVG files in resources/icons, embedded under ":/icons/".
 
 # nv_add_images(target) - generates the pictures and embeds them in the target's resources.
 function(nv_add_images target)
@@ -17,4 +18,8 @@ function(nv_add_images target)
         VERBATIM)
     qt_add_resources(${target} nv_splash_images PREFIX "/splash" BASE ${out}/splash FILES ${splashes})
     qt_add_resources(${target} nv_logo_images PREFIX "/logo" BASE ${out}/logo FILES ${logos})
+    set(icons ${PROJECT_SOURCE_DIR}/resources/icons)
+    qt_add_resources(${target} nv_menu_arrows PREFIX "/icons" BASE ${icons}
+        FILES ${icons}/midiconsole/arrow_up.svg ${icons}/midiconsole/arrow_over.svg
+              ${icons}/midiconsole/arrow_down.svg ${icons}/midiconsole/arrow_grey.svg)
 endfunction()

@@ -30,6 +30,7 @@
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
 #include "base/command_line.h"
+#include "base/logging.h"
 
 #include <QFileOpenEvent>
 #include <QFontDatabase>
@@ -151,7 +152,11 @@ bool CNotavia4App::InitInstance() {
     if (m_languageManager.GetSelectedLanguage() == QLocale::AnyLanguage) {
         splash->hide();
         CLanguageSettingsDlg dialog(m_languageManager, nullptr);
+        VLOG(1) << "Asking for the language";
         dialog.DoModal();
+        // The session ended the program while the dialog was up: no main window is made.
+        if (IsQuitRequested())
+            return false;
         splash->setPixmap(QPixmap(GetSplashImageName()));
         splash->show();
     }

@@ -44,6 +44,10 @@ public:
 
     // The one application object; null before it is made and after it is gone.
     static CNotavia4App* GetInstance();
+    // The session asked the program to end (SIGTERM and the like). Once the main window is up, closing it ends
+    // the program; before that, start-up stops at its next step instead of going on to open the main window.
+    static void RequestQuit() { s_bQuitRequested = true; }
+    static bool IsQuitRequested() { return s_bQuitRequested; }
 
     // Declares the visible application settings (the preferences pages) in a new manager that writes the store,
     // reading every start value from the store.
@@ -183,6 +187,7 @@ private:
     void OpenCommandLineFiles();
 
     static CNotavia4App* s_application;
+    static inline bool s_bQuitRequested = false;
 
     bool m_bDarkAppearance = false;
     std::unique_ptr<CTheme> m_pTheme;

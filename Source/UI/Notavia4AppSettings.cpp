@@ -1,6 +1,7 @@
 // The application's settings: the visible pages that the preferences dialog shows and the hidden settings the
 // program keeps for itself. Every other part of the program names these settings by their ids. Both managers
 // write the store at every change.
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsViewSizesManager.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/Mac/MacMFC/Geometry.h"
@@ -197,6 +198,9 @@ void CNotavia4App::InitializeHiddenProperties() {
     CFluidSynthSoundfontsManager::InitializeHiddenProperties(this);
     for (unsigned id : CFluidSynthSettingsManager::kSettingsIds)
         CFluidSynthSettingsManager::InitializeHiddenProperties(this, id);
+    const auto [library, chain] = CAudioUnitsHost::DefaultPluginsProperties();
+    CreateItem_string(CAudioUnitsHost::kChainSetting, kFromStore, CString(chain.c_str()), false);
+    CreateItem_string(CAudioUnitsHost::kLibrarySetting, kFromStore, CString(library.c_str()), false);
     CAudioUnitsViewSizesManager editorSizes;
     editorSizes.SetSize("Garritan: ARIA Player", CSize(870, 585));
     editorSizes.SetSize("UVI: UVIWorkstation", CSize(721, 650));

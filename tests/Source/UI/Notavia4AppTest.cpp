@@ -718,8 +718,8 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         app.InitializeProperties();
         app.InitializeHiddenProperties();
         EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
-        // With the palette tools' history (8349).
-        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 119u);
+        // With the palette tools' history (8349) and the plug-in library and chain (8374, 1824).
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 121u);
         EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
         EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
 
@@ -751,6 +751,10 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8392)), "FluidR3_GM.sf2");
         EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8375)),
                   "Garritan: ARIA Player|870|585;UVI: UVIWorkstation|721|650");
+        // No Audio Unit instrument is installed here: the plug-in library and chain are declared empty.
+        for (unsigned id : {1824u, 8374u}) {
+            EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(id)), "") << id;
+        }
 
         // Ids nobody declares answer the missing values.
         EXPECT_FALSE(app.GetPropertyValue_bool(80));

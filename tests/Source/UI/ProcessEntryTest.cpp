@@ -130,4 +130,32 @@ TEST_F(ProcessEntryTest, TheLogFileSwitchWritesTheNamedOrTheDefaultFileFromScrat
     }
 }
 
+// On a first start the program asks for the language before it makes its main window. A session that ends then
+// ends the program: no main window is made, no start is counted, and the exit is a normal one.
+TEST_F(ProcessEntryTest, TheSessionEndsTheProgramWhileItAsksForTheLanguage) {
+    const QString log = root.filePath("first.log");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_DATA_HOME", root.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", root.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
+    process.setProcessEnvironment(environment);
+    process.start(ProgramPath(), {"--log-file=" + log, "--v=1"});
+    QElapsedTimer waited;
+    waited.start();
+    auto asking = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("Asking for the language");
+    };
+    while (!asking() && waited.elapsed() < 60000 && process.state() != QProcess::NotRunning)
+        process.waitForFinished(50);
+    ASSERT_TRUE(asking()) << QString::fromUtf8(process.readAllStandardError()).toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(Store().GetInt("Settings", "92", 0), 0) << "no start is counted";
+}
+
 } // namespace

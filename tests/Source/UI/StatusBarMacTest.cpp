@@ -10,6 +10,7 @@
 
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -157,6 +158,15 @@ TEST(StatusBarMacTest, TheMainWindowShowsTheActiveFramesBarAndCarriesTheSearchTe
     // A frame deletes its bar, which leaves the main window's status bar with it.
     first.reset();
     EXPECT_EQ(mainFrame.GetShownStatusBar(), nullptr);
+}
+
+// The zoom pane's drop-down arrow has a picture for each state its style sheet names.
+TEST(StatusBarMacTest, TheMenuArrowPicturesOfEveryButtonStateAreThere) {
+    nvtest::EnsureApplication();
+    for (const char* state : {"up", "over", "down", "grey"}) {
+        const QImage arrow(QString(":/icons/midiconsole/arrow_%1.svg").arg(state));
+        EXPECT_EQ(arrow.size(), QSize(6, 5)) << state;
+    }
 }
 
 } // namespace status_bar_mac_test

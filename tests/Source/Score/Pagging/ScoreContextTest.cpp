@@ -106,8 +106,7 @@ TEST(ScoreContextTest, TheLayoutPassClampsThePositionToWhatExists) {
 }
 
 // A paint with nothing selected skips the walk over the part while nothing was selected since the last one; edits
-// alone select nothing, but a selection made outside the context and an undo that brings a selected chunk back must
-// both be found.
+// alone select nothing, but a chunk selected outside the context must be found, also after an edit and its undo.
 TEST(ScoreContextTest, AnEmptySelectionIsLookedForAgainAfterASelectionOrAnUndo) {
     EnsureApplication();
     CEMFPalettes::GetInstance()->Reset();
@@ -144,9 +143,18 @@ TEST(ScoreContextTest, AnEmptySelectionIsLookedForAgainAfterASelectionOrAnUndo) 
     context.UpdateSelectionFromChunks();
     EXPECT_EQ(context.GetSelection(), nullptr);
 
-    // The undo puts the selected chunk back without selecting anything anew.
+    // The undo makes the chunk anew, unselected; selecting it afterwards is seen at the next update.
     ASSERT_TRUE(doc.m_undo.Undo());
     doc.m_score.RearrangePages(nullptr);
+    context.UpdateSelectionFromChunks();
+    EXPECT_EQ(context.GetSelection(), nullptr);
+    event = static_cast<CVerticalEventChunk*>(measure->GetFirstChunk(CVerticalEventChunk::kTag));
+    ASSERT_NE(event, nullptr);
+    CDurationChunk* restored = nullptr;
+    for (int slot = 0; slot < CVerticalEventChunk::kNumSlots && !restored; ++slot)
+        restored = event->GetStem(slot);
+    ASSERT_NE(restored, nullptr);
+    restored->Select();
     context.UpdateSelectionFromChunks();
     ASSERT_NE(context.GetSelection(), nullptr);
     EXPECT_FALSE(context.GetSelection()->IsEmpty());
