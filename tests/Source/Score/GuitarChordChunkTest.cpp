@@ -592,6 +592,34 @@ TEST(GuitarChordChunkTest, APastedChordCopiesDataModeAndHeightInOneStep) {
     EXPECT_EQ(copy->GetBasePitchEx(), 0x08801000);
 }
 
+TEST(GuitarChordChunkTest, AWorkingCopyTakesTheChordButNotItsPlaceInTheScore) {
+    // The pool outlives the scene, whose chord gives its rectangle back when it goes.
+    CRectManager<CStaffRect> pool;
+    ChordScene scene;
+    scene.chord->SetHiddenDirect(true);
+    scene.chord->SetViewScale(40);
+    std::list<int> indexes;
+    scene.chord->CalculateChunkRectangles(&pool, 0, 2000, indexes, 0);
+    ASSERT_EQ(indexes.size(), 1u);
+    {
+        ChordSettings editor;
+        CGuitarChordChunk working;
+        working.SetPropertiesOwner(&editor);
+        working = *scene.chord;
+        EXPECT_EQ(working.GetData(), scene.data);
+        EXPECT_EQ(working.GetDisplayMode(), 2);
+        EXPECT_EQ(working.GetLogicalPos(), 2000);
+        EXPECT_EQ(working.GetBasePitchEx(), 0x08801000);
+        EXPECT_TRUE(working.IsHidden());
+        EXPECT_EQ(working.GetOwnViewScale(), 40);
+        EXPECT_EQ(working.GetID(), 0u);
+        EXPECT_EQ(working.GetParentMeasure(), nullptr);
+        EXPECT_TRUE(working.GetRectIndexes().empty()) << "the copy must not give back the original's rectangle";
+    }
+    EXPECT_EQ(scene.chord->GetRectIndexes().size(), 1u);
+    EXPECT_EQ(scene.chord->GetSingleStaffRect(), pool.GetAt(indexes.front()));
+}
+
 TEST(GuitarChordChunkTest, AScoreWithChordsReadsBackAsItWasWritten) {
     ChordScene scene;
     const Bytes file = nvtest::FileOf(scene.doc.m_score);
