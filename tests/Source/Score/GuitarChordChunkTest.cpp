@@ -2,6 +2,8 @@
 // or fret lines included), similar fingerings, the 'guch' record around its display-mode version, the hit
 // rectangle of each display mode, drawing through the score drawing context, and the one-step edits.
 #include "Source/Score/GuitarChordChunk.h"
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/GuitarChordAtoms.h"
 #include "Source/Score/ETextStyleMgr.h"
@@ -20,6 +22,7 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/TestResources.h"
 
 #include <QFontDatabase>
 
@@ -355,6 +358,27 @@ TEST(GuitarChordChunkTest, RecordRoundTripsAndOlderFilesFollowTheDocumentsDispla
         nvtest::Record(CGuitarChordChunk::kTag, 3,
                        Concat({PositionPart(0x08800C00, false), U8(1), U8(0), U8(3), U16(60000), Bytes(4, 'x')})),
         true);
+}
+
+TEST(GuitarChordChunkTest, TheFactoryReadsTheChordRecordOfAFile) {
+    CENFLoader loader(CString(nvtest::FixturePath("enf/records-guitar-chord.enf")), nullptr);
+    ASSERT_TRUE(loader.LoadFromDisk());
+    loader.LoadHeader();
+    CScoreObjectList list;
+    EXPECT_TRUE(list.Load(loader));
+    ASSERT_EQ(list.size(), 1u);
+    auto* chord = dynamic_cast<CGuitarChordChunk*>(list.front());
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->GetID(), 0x41u);
+    EXPECT_EQ(chord->GetParentID_Load(), 10u);
+    EXPECT_EQ(chord->GetLogicalPos(), 0x1000);
+    EXPECT_EQ(chord->GetDisplayMode(), 1);
+    CString name;
+    chord->ConstructChordName(name, false);
+    EXPECT_STREQ(name, "G#m7/Eb");
+    EXPECT_EQ(chord->GetData().shapes[0], 0x20);
+    EXPECT_EQ(chord->GetData().shapes[4], 0x11);
+    list.DeleteAll();
 }
 
 // One staff of line distance 20 pixels (2000 layout units, zoom 1), black ink on a white page.
