@@ -12,6 +12,7 @@
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -113,7 +114,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kOssiaDataTag, 58, kMade, nullptr},      // COssiaChunkData
         {kOssiaStartTag, 59, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kOssiaEndTag, 60, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
-        {kGuitarChordTag, 61, kMade, nullptr},      // CGuitarChordChunk
+        {kGuitarChordTag, 61, kMade, &CreateWithID<CGuitarChordChunk>},      // CGuitarChordChunk
         {CTimeSignatureChunk::kTag, 62, kMade, &CreateWithID<CTimeSignatureChunk>},      // CTimeSignatureChunk
         {CKeySignatureChunk::kTag, 63, kMade, &CreateWithID<CKeySignatureChunk>},      // CKeySignatureChunk
         {CJumpChunk::kTag, 64, kMade, &CreateWithID<CJumpChunk>},      // CJumpChunk

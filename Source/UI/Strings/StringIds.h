@@ -57,6 +57,7 @@
     X(IDS_DELETE_DESCELERANDO, 44061)                                                                                  \
     X(IDS_DELETE_CRESCENDO, 44063)                                                                                     \
     X(IDS_DELETE_DECRESCENDO, 44065)                                                                                   \
+    X(IDS_DELETE_GUITAR_CHORD, 44067)                                                                                  \
     X(IDS_CHANGE_TIME_SIGNATURE, 44068)                                                                                \
     X(IDS_CHANGE_KEY_SIGNATURE, 44069)                                                                                 \
     X(IDS_DELETE_CLEF, 44071)                                                                                          \

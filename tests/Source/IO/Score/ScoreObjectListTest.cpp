@@ -185,11 +185,12 @@ TEST(ScoreObjectListTest, ReaderAlreadyInErrorLoadsNothing) {
 }
 
 TEST(ScoreObjectListTest, RecordOfAClassThatCannotReadItYetStopsTheLoadWithAnError) {
-    // The default table has no reader for chord symbols yet, so the first such record fails.
+    // A table whose chord-symbol kind has no reader: the first such record fails.
+    const CENFObjectFactory factory = nvtest::FactoryWith({{kGuitarChordTag, nullptr}});
     CByteStream bytes(Concat({Record(MakeTag("zzzz"), 1), RefRecord(kGuitarChordTag, 7)}));
     OwnedList list;
     ErrorCollector errors;
-    EXPECT_FALSE(list.Load(bytes.Loader()));
+    EXPECT_FALSE(list.Load(bytes.Loader(), factory));
     EXPECT_TRUE(list.empty());
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find("'guch'"), std::string::npos) << errors.lines[0];
