@@ -78,6 +78,10 @@ int CBmpMgr::LoadBitmapA(const char* path) {
     QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
+    m_bFileRead = true;
+    // Only a file that starts as a BMP file is read whole: other page files go on to the TIFF reader.
+    if (file.peek(2) != QByteArrayLiteral("BM"))
+        return 0;
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return 0;
@@ -128,8 +132,9 @@ IMGSTRUCT* CBmpMgr::ConvertToBW(IMGSTRUCT* img) {
 
 IMGSTRUCT* CBmpMgr::LoadImgStruct(const char* path, unsigned short* status, bool toBlackAndWhite) {
     m_nStatus = kStatusBmp;
+    m_bFileRead = false;
     const int usable = LoadBitmapA(path);
-    if (!m_Data.empty() && status)
+    if (m_bFileRead && status)
         *status = m_nStatus;
     if (!usable)
         return nullptr;

@@ -48,6 +48,7 @@ private:
     uint32_t m_nBitsOffset = 0;
     uint32_t m_nBitsSize = 0;
     bool m_bChecked = false;
+    bool m_bFileRead = false; // the file could be opened
     unsigned short m_nStatus = kStatusBmp;
 };
 
