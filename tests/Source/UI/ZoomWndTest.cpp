@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace nv;
 
 namespace {
@@ -87,6 +89,52 @@ TEST(ZoomWndTest, AWindowOffTheDesktopIsShiftedBack) {
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(1394, 100, 1650, 356), desktop), CRect(1344, 100, 1600, 356));
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(-30, -10, 226, 246), desktop), CRect(0, 0, 256, 256));
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(10, 900, 266, 1156), desktop), CRect(10, 744, 266, 1000));
+}
+
+TEST(ZoomWndTest, WithTheScoreViewFlagTheViewPaintsTheScoreAtTheImagesZoom) {
+    nvtest::ScoreViewWindow w(2, 8);
+    QTemporaryDir dir;
+    // A PNG of 96 dots per inch: below the trusted resolution, so its page is fitted to the score page.
+    const QString path = WriteImage(dir, "page.png");
+    CZoomWnd wnd(&w.frame);
+    CNotavia4View::SetZoomWnd(&wnd);
+    ASSERT_TRUE(wnd.Create(0u, &w.frame));
+    wnd.SetActive(true);
+    wnd.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    wnd.SetActiveView(w.Score());
+    wnd.SetZoom(1);
+    wnd.SetView(0xFF00, CZoomWnd::kViewScore);
+    wnd.AssignImage(path.toUtf8().constData(), 0);
+    const CPoint centre(100, 75);
+    wnd.Update(&centre, 0, 1);
+    const double zoomBefore = w.Score()->GetContext()->GetZoom();
+
+    QImage target(200, 200, QImage::Format_ARGB32);
+    target.fill(Qt::red);
+    {
+        CDC dc(&wnd, new QPainter(&target), nullptr);
+        EXPECT_TRUE(w.Score()->OnZoomWindowPaint(&dc, 0));
+    }
+    // The desk and the score replace the image's pale background, and the view keeps its own zoom.
+    CRect client;
+    wnd.GetClientRect(&client);
+    const int width = std::min(client.Width(), target.width());
+    const int height = std::min(client.Height(), target.height());
+    int desk = 0, pale = 0, unpainted = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pale += target.pixel(x, y) == qRgb(255, 255, 192);
+            unpainted += target.pixel(x, y) == QColor(Qt::red).rgba();
+            desk += target.pixel(x, y) == qRgb(204, 204, 204);
+        }
+    }
+    EXPECT_EQ(pale, 0);
+    EXPECT_EQ(unpainted, 0);
+    EXPECT_LT(desk, width * height);
+    EXPECT_EQ(w.Score()->GetContext()->GetZoom(), zoomBefore);
+    CNotavia4View::SetZoomWnd(nullptr);
+    wnd.DestroyWindow();
 }
 
 TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
