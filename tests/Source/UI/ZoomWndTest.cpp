@@ -2,7 +2,10 @@
 // of it over an image of our own.
 #include "Source/UI/ZoomWnd.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Part.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/TiffPages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -135,6 +138,42 @@ TEST(ZoomWndTest, WithTheScoreViewFlagTheViewPaintsTheScoreAtTheImagesZoom) {
     EXPECT_EQ(w.Score()->GetContext()->GetZoom(), zoomBefore);
     CNotavia4View::SetZoomWnd(nullptr);
     wnd.DestroyWindow();
+}
+
+TEST(ZoomWndTest, TheImagePanePaintsThePageImageOfEachPageAtItsZoom) {
+    nvtest::ScoreViewWindow w(2, 8);
+    QTemporaryDir dir;
+    // A letter page at 100 dots per inch, black in its top-left quarter.
+    const std::string path = dir.filePath("scan.tif").toStdString();
+    ASSERT_TRUE(nvtest::WriteTiff(path, {nvtest::BitonalPage(850, 1100, 0, 0, 425, 550)}));
+    w.doc.m_score.AssociateImage(0, 0, path.c_str(), 1);
+    ASSERT_TRUE(w.doc.m_score.ValidateImages());
+    w.Images()->OnUpdate(nullptr, CNotavia4View::kHintImages, nullptr);
+    CScoreContext* context = w.Images()->GetContext();
+    ASSERT_NE(context, nullptr);
+
+    QImage target(1200, 1600, QImage::Format_ARGB32);
+    target.fill(Qt::red);
+    CRect clip(0, 0, target.width(), target.height());
+    {
+        CDC dc(w.Images(), new QPainter(&target), nullptr);
+        context->DrawImages(&dc, clip);
+    }
+    // Ink of the page image is on the target.
+    int ink = 0;
+    for (int y = 0; y < target.height(); y += 4)
+        for (int x = 0; x < target.width(); x += 4)
+            ink += qGray(target.pixel(x, y)) < 64;
+    // A quarter of the page is black: far more than any frame line.
+    EXPECT_GT(ink, 5000);
+    QImage scoreTarget(200, 200, QImage::Format_ARGB32);
+    scoreTarget.fill(Qt::red);
+    {
+        CDC dc(w.Score(), new QPainter(&scoreTarget), nullptr);
+        w.Context()->DrawImages(&dc, clip);
+    }
+    // The score pane's context made no page images.
+    EXPECT_EQ(scoreTarget.pixel(100, 100), QColor(Qt::red).rgba());
 }
 
 TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
