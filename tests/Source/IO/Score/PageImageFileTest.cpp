@@ -1,4 +1,5 @@
 // A score file and its scanned page image moved together to another folder: the score finds its image again.
+#include "Source/ImageEditor/ImgList.h"
 #include "Source/Score/AssociatedImage.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/TiffPages.h"
@@ -69,6 +70,36 @@ TEST_F(PageImageFileTest, AScoreMovedTogetherWithItsPageImageFindsItAgain) {
     EXPECT_FALSE(alone.score.ValidateImages());
     EXPECT_TRUE(alone.score.HasAssociatedImages());
     EXPECT_FALSE(alone.score.HasAnyValidAssociation());
+}
+
+TEST_F(PageImageFileTest, ThePartListsItsImagesAndAnEmptyEntryForEveryFurtherPage) {
+    QTemporaryDir dir;
+    const QString scan = dir.filePath("scan.tif");
+    ASSERT_TRUE(WriteTiff(scan.toStdString(), {BitonalPage(80, 60, 0, 0, 8, 8)}));
+    CScore& score = built.score;
+    AddTestPart(score, 1, 2, "Flute");
+    CPart* part = AddTestPart(score, 3, 120, "Strings");
+    score.RearrangePages(nullptr);
+    const int pages = part->GetNumberOfPages();
+    ASSERT_GE(pages, 2);
+    score.AssociateImage(1, 0, scan.toUtf8().constData(), 1);
+
+    CImgList list;
+    part->EnumerateImageFiles(&list);
+    ASSERT_EQ(list.GetCount(), pages);
+    int index = 0;
+    for (POSITION pos = list.GetHeadPosition(); pos; ++index) {
+        const auto* item = static_cast<const CImgItem*>(list.GetNext(pos));
+        EXPECT_EQ(item->m_nPart, 1);
+        EXPECT_EQ(item->m_nPage, index);
+        EXPECT_EQ(item->m_strFile.IsEmpty(), index > 0);
+        EXPECT_EQ(item->m_nFilePage, index == 0 ? 1 : 0);
+        EXPECT_EQ(item->m_nFilePages, index == 0 ? 1 : 0);
+    }
+    // The score lists every part's pages.
+    CImgList all;
+    score.EnumerateImageFiles(&all);
+    EXPECT_EQ(all.GetCount(), score.GetPart(0)->GetNumberOfPages() + pages);
 }
 
 } // namespace page_image_file_test
