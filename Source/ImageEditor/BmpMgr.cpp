@@ -1,5 +1,7 @@
 #include "Source/ImageEditor/BmpMgr.h"
 
+#include "Source/ImageEditor/ImgConvert.h"
+
 #include <QFile>
 #include <QString>
 
@@ -124,10 +126,16 @@ IMGSTRUCT* CBmpMgr::ConvertToImgStruct() const {
 }
 
 IMGSTRUCT* CBmpMgr::ConvertToBW(IMGSTRUCT* img) {
-    if (GetType(img) == BINARY)
+    const int type = GetType(img);
+    if (type == BINARY)
         return img;
+    IMGSTRUCT* bw = type == GRAY ? CreateImg() : nullptr;
+    if (bw && GRAYToBINARY(bw, img, OptimalThreshold(img)) != 0) {
+        FreeImg(bw);
+        bw = nullptr;
+    }
     FreeImg(img);
-    return nullptr;
+    return bw;
 }
 
 IMGSTRUCT* CBmpMgr::LoadImgStruct(const char* path, unsigned short* status, bool toBlackAndWhite) {

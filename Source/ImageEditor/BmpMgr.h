@@ -30,7 +30,8 @@ public:
     int CheckBmpData();
     // The image of the data read; null when nothing usable was read.
     IMGSTRUCT* ConvertToImgStruct() const;
-    // A BINARY record unchanged; others are freed and null returned (grey pages have no threshold here yet).
+    // A BINARY record unchanged; a GRAY one made BINARY at its optimal threshold into a new record; any other
+    // type freed and null returned. The record passed in is freed unless it is returned.
     static IMGSTRUCT* ConvertToBW(IMGSTRUCT* img);
     // The whole reading: a new record, or null. The status (when given) receives 1024 or 1025 once the file was
     // read, usable or not.

@@ -1,6 +1,8 @@
 #include "Source/ImageEditor/ImgConvert.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace nv {
 
@@ -45,6 +47,48 @@ void Replace(IMGSTRUCT* img, IMGSTRUCT* from) {
 }
 
 } // namespace
+
+int OptimalThreshold(const IMGSTRUCT* img) {
+    const int width = GetWidth(img);
+    const int height = GetHeight(img);
+    const double pixels = static_cast<double>(width) * height;
+    double p[256] = {};
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = GetImgLine(img, y);
+        for (int x = 0; x < width; ++x)
+            p[row[x]] += 1;
+    }
+    double mean = 0, squares = 0;
+    for (int k = 0; k < 256; ++k) {
+        p[k] /= pixels;
+        mean += k * p[k];
+        squares += double(k) * k * p[k];
+    }
+    const double variance = squares - mean * mean;
+    int best = 0;
+    double bestCorrelation = 0;
+    double lowShare = 0, lowSum = 0;
+    for (int t = 0; t < 256; ++t) {
+        lowShare += p[t];
+        lowSum += t * p[t];
+        const double highShare = 1.0 - lowShare;
+        const double m0 = lowShare > 0 ? lowSum / lowShare : 0;
+        const double m1 = t < 255 && highShare > 0 ? (mean - lowSum) / highShare : 255;
+        // The two-level picture: every level up to t becomes m0, every higher one m1.
+        const double eb = m0 * lowShare + m1 * highShare;
+        const double eb2 = m0 * m0 * lowShare + m1 * m1 * highShare;
+        const double ekb = m0 * lowSum + m1 * (mean - lowSum);
+        const double spread = (eb2 - eb * eb) * variance;
+        const double correlation = spread > 0 ? (ekb - eb * mean) / std::sqrt(spread) : 0;
+        if (t == 0)
+            bestCorrelation = correlation;
+        else if (correlation > bestCorrelation) {
+            bestCorrelation = correlation;
+            best = t;
+        }
+    }
+    return std::min(best, 234) + 20;
+}
 
 int GRAYToBINARY(IMGSTRUCT* dest, const IMGSTRUCT* src, int threshold) {
     if (!dest || GetType(src) != GRAY)

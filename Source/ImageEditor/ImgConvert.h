@@ -7,6 +7,9 @@
 
 namespace nv {
 
+// The grey level, from 20 to 254, whose two-level picture correlates best with the grey page (the lowest of equal
+// levels wins).
+int OptimalThreshold(const IMGSTRUCT* img);
 // A pixel is black exactly when its grey level is below the threshold.
 int GRAYToBINARY(IMGSTRUCT* dest, const IMGSTRUCT* src, int threshold);
 // (first + second + third byte) / 3.

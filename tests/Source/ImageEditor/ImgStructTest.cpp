@@ -1,6 +1,7 @@
 // The image record: row layout by type, the grey-ramp type test, areas cut at the edges, inversion, the
 // reduction to black and white and the page-image holder's polarity.
 #include "Source/ImageEditor/ImgStruct.h"
+#include "Source/ImageEditor/BmpMgr.h"
 #include "Source/ImageEditor/Gear.h"
 #include "Source/ImageEditor/ImgConvert.h"
 #include "Source/ImageEditor/ImgList.h"
@@ -125,6 +126,37 @@ TEST(ImgStructTest, GreyPagesBecomeBlackAndWhiteWithPaperAsTheMajority) {
     FreeImgstruct(&fromColour);
     EXPECT_EQ(ReduceToBW(NewImage(2, 2, INDEX4).get(), 128), -1);
     EXPECT_EQ(CGear::ReduceToBitonal(static_cast<IMGSTRUCT**>(nullptr), 128), -1);
+}
+
+TEST(ImgStructTest, TheOptimalThresholdSeparatesTheTwoLevelsOfAPage) {
+    struct Case {
+        int low;
+        int high;
+        int lowPixels; // of 100
+        int threshold;
+    };
+    const Case cases[] = {
+        {128, 128, 100, 20}, // one level: every correlation is 0
+        {0, 255, 50, 20},    // black and white: every level between them is as good, the lowest wins
+        {50, 200, 30, 70},   // the best split lies just above the lower level
+        {250, 255, 50, 254}, // never above 254
+    };
+    for (const Case& c : cases) {
+        ImagePtr grey = NewImage(10, 10, GRAY);
+        for (int i = 0; i < 100; ++i)
+            GetImgLine(grey.get(), i / 10)[i % 10] = static_cast<unsigned char>(i < c.lowPixels ? c.low : c.high);
+        EXPECT_EQ(OptimalThreshold(grey.get()), c.threshold) << c.low << " " << c.high;
+    }
+    // A grey page made black and white by the BMP loader's conversion: the dark level is ink.
+    ImagePtr grey = NewImage(10, 10, GRAY);
+    for (int i = 0; i < 100; ++i)
+        GetImgLine(grey.get(), i / 10)[i % 10] = static_cast<unsigned char>(i < 30 ? 50 : 200);
+    ImagePtr bw(CBmpMgr::ConvertToBW(grey.release()));
+    ASSERT_NE(bw, nullptr);
+    EXPECT_EQ(GetType(bw.get()), BINARY);
+    EXPECT_TRUE(Black(bw.get(), 9, 2));
+    EXPECT_FALSE(Black(bw.get(), 0, 3));
+    EXPECT_EQ(CBmpMgr::ConvertToBW(NewImage(2, 2, COLOR24).release()), nullptr);
 }
 
 TEST(ImgStructTest, ASetOwnsThePixelsOfItsImages) {
