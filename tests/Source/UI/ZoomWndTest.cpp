@@ -87,6 +87,27 @@ TEST(ZoomWndTest, TheImageIsKeptForTheSamePathAndItsBitmapBuiltOncePerPercentage
     EXPECT_EQ(wnd.GetBitmap(25), nullptr);
 }
 
+TEST(ZoomWndTest, ScannedTiffPagesAreReadByThePageImageLibrary) {
+    nvtest::EnsureApplication();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("scan.tif").toStdString();
+    nvtest::TiffPage grey = nvtest::GreyPage(120, 80, 240, 0, 0, 30, 20, 10);
+    grey.xres = grey.yres = 300;
+    ASSERT_TRUE(nvtest::WriteTiff(path, {nvtest::BitonalPage(64, 48, 0, 0, 8, 8), grey}));
+    CZoomWnd wnd(nullptr);
+    EXPECT_EQ(wnd.AssignImage(path.c_str(), 1), 1);
+    ASSERT_NE(wnd.GetImage(), nullptr);
+    EXPECT_EQ(wnd.GetImage()->size(), QSize(120, 80));
+    EXPECT_EQ(qGray(wnd.GetImage()->pixel(5, 5)), 0);
+    EXPECT_EQ(qGray(wnd.GetImage()->pixel(50, 50)), 255);
+    EXPECT_EQ(wnd.GetImage()->dotsPerMeterX(), 300 * 39);
+    ASSERT_NE(wnd.GetBitmap(50), nullptr);
+    EXPECT_EQ(wnd.GetBitmap(50)->GetSize(), CSize(60, 40));
+    // A page the file does not have.
+    EXPECT_EQ(wnd.AssignImage(path.c_str(), 2), 0);
+    EXPECT_EQ(wnd.GetImage(), nullptr);
+}
+
 TEST(ZoomWndTest, AWindowOffTheDesktopIsShiftedBack) {
     const CRect desktop(0, 0, 1600, 1000);
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(1394, 100, 1650, 356), desktop), CRect(1344, 100, 1600, 356));
