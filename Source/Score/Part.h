@@ -13,10 +13,12 @@
 
 namespace nv {
 
+class CBitmap;
 class CDC;
 class CBarlineChunk;
 class CChunk;
 class CENFPage;
+class CImgList;
 class CENFStaff;
 class CENFSystem;
 class PagesStorageType;
@@ -164,6 +166,19 @@ public:
     // Whether any page has an image association; whether every associated image is loaded.
     bool HasAssociatedImages() const;
     bool ValidateImages() const;
+    // The image file and 0-based page in it of the score page; false when the page has none.
+    bool GetImageData(int index, CString& file, int& page) const;
+    // Associates page imagePage (counted from 1) of the file with the score page; the folder text is where the
+    // file is looked for when its path no longer opens. False when the image does not load.
+    bool AssociateImage(int page, const char* path, int imagePage, const CString& text);
+    // The associations into the list with the part's index, then an empty entry for every laid-out page beyond
+    // them.
+    void EnumerateImageFiles(CImgList* list) const;
+    // One slot per association (null), for the views' zoomed page images.
+    void CreateEmptyZoomedImages(std::vector<CBitmap*>& zoomed) const;
+    // Every page that meets the clip draws its page image from its slot in the cache (made at the drawing
+    // context's zoom when the slot is empty); a page without a slot draws no image.
+    void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cache);
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // The manager's tempo and text commands.

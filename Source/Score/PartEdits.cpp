@@ -1,5 +1,6 @@
 // Part-wide edits: removing a part's content and the part itself, the spacing and scaling of its bars and
 // measures, and the velocity and clef commands handed down to its rows.
+#include "Source/ImageEditor/ImgList.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/PartAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -134,6 +135,26 @@ bool CPart::HasAssociatedImages() const {
 
 bool CPart::ValidateImages() const {
     return m_Images.ValidateImages();
+}
+
+bool CPart::GetImageData(int index, CString& file, int& page) const {
+    return m_Images.GetImageData(index, file, page);
+}
+
+bool CPart::AssociateImage(int page, const char* path, int imagePage, const CString& text) {
+    return m_Images.SetAssociation(page, path ? path : "", imagePage - 1, text, CString());
+}
+
+void CPart::EnumerateImageFiles(CImgList* list) const {
+    if (!list)
+        return;
+    m_Images.EnumerateImageFiles(list, m_nIndex);
+    for (int page = m_Images.GetNumOfAssociations(); page < GetNumberOfPages(); ++page)
+        list->AddItem("", 0, 0, m_nIndex, page);
+}
+
+void CPart::CreateEmptyZoomedImages(std::vector<CBitmap*>& zoomed) const {
+    m_Images.CreateEmptyZoomed(zoomed);
 }
 
 bool CSystemManager::NormalizeVelocity(CScoreOperator* op, double x) {

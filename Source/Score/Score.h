@@ -21,11 +21,13 @@
 
 namespace nv {
 
+class CBitmap;
 class CDC;
 enum ENF_DURATION : int;
 
 class CDrumSet;
 class CENFPage;
+class CImgList;
 class CNewScoreTemplates;
 class CPageInfo;
 class CPageInfoManager;
@@ -214,6 +216,14 @@ public:
     bool HasAssociatedImages() const;
     bool HasAnyValidAssociation() const;
     bool ValidateImages() const;
+    // Every part lists its page images into the list.
+    void EnumerateImageFiles(CImgList* list) const;
+    // The part's AssociateImage(page, path, imagePage, no folder); an index outside the parts is ignored.
+    void AssociateImage(int partIndex, int page, const char* path, int imagePage);
+    // One vector of empty slots per part, for the views' zoomed page images.
+    void CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& zoomed) const;
+    // Part i draws its page images with the i-th vector, for as many parts as there are vectors.
+    void DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& cache);
     // Every arpeggio takes the duration property, inside the caller's step.
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
     // Every slur of every part takes the extend duration and switch, as one undo step "Slur properties".

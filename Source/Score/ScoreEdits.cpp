@@ -145,4 +145,22 @@ bool CScore::ValidateImages() const {
     return true;
 }
 
+void CScore::EnumerateImageFiles(CImgList* list) const {
+    for (const CPart* part : m_Parts)
+        part->EnumerateImageFiles(list);
+}
+
+void CScore::AssociateImage(int partIndex, int page, const char* path, int imagePage) {
+    // A negative index is as far outside the parts as one past the last.
+    if (partIndex < 0 || partIndex >= static_cast<int>(m_Parts.size()))
+        return;
+    m_Parts[static_cast<size_t>(partIndex)]->AssociateImage(page, path, imagePage, CString());
+}
+
+void CScore::CreateEmptyZoomedImages(std::vector<std::vector<CBitmap*>>& zoomed) const {
+    zoomed.resize(m_Parts.size());
+    for (size_t i = 0; i < m_Parts.size(); ++i)
+        m_Parts[i]->CreateEmptyZoomedImages(zoomed[i]);
+}
+
 } // namespace nv

@@ -15,7 +15,9 @@
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
+#include "Source/Score/AssociatedImage.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Part.h"
@@ -274,6 +276,8 @@ void CNotavia4View::DrawPane(CDC* pDC) {
         pDC->SetViewportOrg(m_nLeftMargin - visible.left, m_nTopMargin - visible.top);
     if (IsScorePane())
         m_pContext->DrawScore(pDC, visible);
+    else
+        m_pContext->DrawImages(pDC, visible);
     if (m_bSkipNextOverlay) {
         m_bSkipNextOverlay = false;
         return;
@@ -858,10 +862,14 @@ bool CNotavia4View::OnZoomWindowPaint(CDC* pDC, long long) {
     if (CPart* part = m_pContext->GetCurrentPart()) {
         CString path;
         int page = 0;
-        if (part->GetAssociatedImages().GetImageData(m_nZoomWndImage, path, page))
+        if (part->GetImageData(m_nZoomWndImage, path, page))
             wnd->AssignImage(path, page);
     }
     CBitmap* bitmap = wnd->GetBitmap(z);
+    if ((wnd->GetView() & CZoomWnd::kViewScore) && bitmap && wnd->GetImage()) {
+        PaintScoreInZoomWnd(pDC, *wnd, *bitmap, client);
+        return true;
+    }
     pDC->FillSolidRect(&client, kZoomWndBackground);
     if (bitmap) {
         const CSize size = bitmap->GetSize();
@@ -870,6 +878,37 @@ bool CNotavia4View::OnZoomWindowPaint(CDC* pDC, long long) {
         pDC->DrawBitmap(CRect(x, y, x + size.cx, y + size.cy), *bitmap, CRect(0, 0, size.cx, size.cy));
     }
     return true;
+}
+
+void CNotavia4View::PaintScoreInZoomWnd(CDC* pDC, CZoomWnd& wnd, const CBitmap& bitmap, const CRect& client) {
+    pDC->FillSolidRect(&client, kDeskColour);
+    // The score is drawn at the zoom that gives its page the size the image's page has in the window's bitmap.
+    const QImage& image = *wnd.GetImage();
+    const CSize imageSize(image.width(), image.height());
+    const CENFPage* page = m_pContext->GetCurrentPage();
+    const CSize pageSize = page ? page->GetDimensions() : CSize();
+    const double scale = CAssociatedImagePage::GetScale(imageSize, pageSize, image.dotsPerMeterX() * 0.0254);
+    const double imageUnits = scale * imageSize.cx;
+    const double effective = GetEffectiveZoom() / 100;
+    // An empty image or a zoom of nothing leaves the empty desk.
+    if (!(imageUnits > 0) || !(effective > 0))
+        return;
+    const double scoreZoom = bitmap.GetSize().cx * 100.0 / imageUnits;
+    const double factor = GetZoomFactor() * scoreZoom / 100;
+    const CPoint c = wnd.GetCenterPoint();
+    const CPoint centre(static_cast<int>(c.x * factor / effective), static_cast<int>(c.y * factor / effective));
+    const int w = client.Width();
+    const int h = client.Height();
+    CRect rect(centre.x - w / 2, centre.y - h / 2, centre.x - w / 2 + w, centre.y - h / 2 + h);
+    pDC->SetViewportOrg(-rect.left, -rect.top);
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->StoreCurrentState();
+    // No edit handles in the magnified picture.
+    palettes->Flags(CEMFPalettes::kEditShape, 0);
+    m_pContext->SetZoom(scoreZoom);
+    m_pContext->DrawScore(pDC, rect);
+    m_pContext->SetZoom(m_dZoom);
+    palettes->RestoreCurrentState();
 }
 
 bool CNotavia4View::OnZoomWindowErase(int flag, long long) {

@@ -19,6 +19,7 @@
 
 namespace nv {
 
+class CBitmap;
 class CScore;
 class CScoreContext;
 class CScoreOperator;
@@ -145,6 +146,8 @@ public:
     void AutoCloseZoomWnd();
     // Draws the window's content; whether the view has an editing context.
     bool OnZoomWindowPaint(CDC* pDC, long long value);
+    // The score around the window's centre, at the zoom that matches the window's magnified page image.
+    void PaintScoreInZoomWnd(CDC* pDC, CZoomWnd& wnd, const CBitmap& bitmap, const CRect& client);
     bool OnZoomWindowErase(int flag, long long value);
     int GetZoomWndImage() const { return m_nZoomWndImage; }
 

@@ -1,5 +1,7 @@
 #include "Source/UI/ZoomWnd.h"
 
+#include "Source/ImageEditor/Gear.h"
+#include "Source/ImageEditor/TiffFile.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
@@ -15,6 +17,7 @@
 #include <QImageReader>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace nv {
@@ -192,6 +195,35 @@ void CZoomWnd::OnClose() {
 
 // ---- Image
 
+namespace {
+
+// Page `index` of a TIFF or BMP file, black and white with ink black, as the score's page images read it.
+std::unique_ptr<QImage> ReadScannedPage(const QString& path, int index) {
+    unsigned short compression = 0;
+    const QByteArray file = path.toUtf8();
+    std::unique_ptr<tagSETOFIMGSTRUCT, void (*)(tagSETOFIMGSTRUCT*)> set(
+        LoadMultipleImgComp(file.constData(), &compression), FreeMultipleImg);
+    if (!set || index < 0 || index >= GetNbImages(set.get()))
+        return nullptr;
+    IMGSTRUCT* page = GetImage(set.get(), index);
+    if (GetImgBitCount(page) != 1) {
+        if (CGear::ReduceToBitonal(&page, 128) != 0)
+            return nullptr;
+        CGear::CorrectImage(&page, nullptr);
+        InvertImg(page);
+    }
+    auto image = std::make_unique<QImage>(GetWidth(page), GetHeight(page), QImage::Format_Mono);
+    image->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    const int bytes = (GetWidth(page) + 7) / 8;
+    for (int y = 0; y < GetHeight(page); ++y)
+        std::copy_n(GetImgLine(page, y), bytes, image->scanLine(y));
+    image->setDotsPerMeterX(GetImgBitmapInfo(page)->biXPelsPerMeter);
+    image->setDotsPerMeterY(GetImgBitmapInfo(page)->biYPelsPerMeter);
+    return image;
+}
+
+} // namespace
+
 int CZoomWnd::AssignImage(const char* path, int index) {
     if (!path) {
         m_strImagePath.Empty();
@@ -209,11 +241,14 @@ int CZoomWnd::AssignImage(const char* path, int index) {
     const QFileInfo info(QString::fromUtf8(path));
     if (m_strImagePath.IsEmpty() || !info.isFile())
         return 0;
+    std::unique_ptr<QImage> image;
     QImageReader reader(info.filePath());
-    if (index > 0 && !reader.jumpToImage(index))
-        return 0;
-    auto image = std::make_unique<QImage>(reader.read());
-    if (image->isNull())
+    if (reader.canRead() && (index == 0 || reader.jumpToImage(index)))
+        image = std::make_unique<QImage>(reader.read());
+    // Scanned pages are TIFF (or BMP) files, which the page-image library reads.
+    if (!image || image->isNull())
+        image = ReadScannedPage(info.filePath(), index);
+    if (!image || image->isNull())
         return 0;
     m_pImage = std::move(image);
     m_nCachedPercent = 0;

@@ -512,4 +512,33 @@ void CScore::DrawPages(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
         part->DrawPages(dc, context, clip);
 }
 
+void CPart::DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<CBitmap*>& cache) {
+    const int first = m_pScore && !m_pPages->empty() ? m_pScore->GetPageNum(m_pPages->front().get()) : -1;
+    for (int index = 0; index < static_cast<int>(m_pPages->size()); ++index) {
+        CENFPage* page = (*m_pPages)[static_cast<size_t>(index)].get();
+        if (clip && first >= 0) {
+            CRect both;
+            const CRect shadowed = dc->GetPageWithShadowRect(first + index);
+            if (!both.IntersectRect(&shadowed, clip))
+                continue;
+        }
+        CBitmap* bitmap = nullptr;
+        CString message;
+        if (index < static_cast<int>(cache.size())) {
+            CBitmap*& slot = cache[static_cast<size_t>(index)];
+            if (!slot) {
+                const CSize size = page->GetDimensions();
+                slot = m_Images.CreateZoomed(index, dc->GetZoom(), size.cx, size.cy, message);
+            }
+            bitmap = slot;
+        }
+        page->DrawImage(dc, bitmap, clip, message);
+    }
+}
+
+void CScore::DrawImagePages(CScoreDC* dc, CRect* clip, std::vector<std::vector<CBitmap*>>& cache) {
+    for (size_t i = 0; i < cache.size() && i < m_Parts.size(); ++i)
+        m_Parts[i]->DrawImagePages(dc, clip, cache[i]);
+}
+
 } // namespace nv

@@ -182,14 +182,26 @@ void CScoreContext::ReleaseDC(CDC* dc) {
         m_pView->ReleaseDrawingContext(dc);
 }
 
+void CScoreContext::DrawImages(CDC* dc, CRect& clip) {
+    CheckLayout();
+    if (!dc || !m_pScore)
+        return;
+    m_DC.BeginPainting(dc, false, false);
+    m_pScore->DrawImagePages(&m_DC, &clip, m_ZoomedImages);
+    m_DC.EndPainting();
+}
+
 void CScoreContext::SetZoom(double zoom) {
     m_nSeenCounter = 0;
     m_DC.SetZoom(zoom);
-    RemoveZoomedImages();
+    RecreateZoomedImages();
 }
 
 void CScoreContext::RecreateZoomedImages() {
     RemoveZoomedImages();
+    // Only the page-image pane draws page images; its bitmaps are made at the zoom when first drawn.
+    if (m_pScore && m_pView && m_pView->IsImagePane())
+        m_pScore->CreateEmptyZoomedImages(m_ZoomedImages);
 }
 
 void CScoreContext::RemoveZoomedImages() {

@@ -69,11 +69,15 @@ public:
     // Lays the current part out again, then the layout pass.
     void RearrangePages();
     void DrawScore(CDC* dc, CRect& clip);
+    // The page-image pane's paint: every page draws its scanned image, zoomed once and kept until the zoom or
+    // the images change.
+    void DrawImages(CDC* dc, CRect& clip);
     CDC* GetDrawingContext();
     void ReleaseDC(CDC* dc);
     // The zoom percentage; the next reader lays out again (the row geometry is zoomed).
     void SetZoom(double zoom);
     double GetZoom() const { return m_DC.GetZoom(); }
+    // Drops the zoomed page images; the page-image pane gets one empty slot per associated page again.
     void RecreateZoomedImages();
     void RemoveZoomedImages();
     // The workspace the pages cover, in pixels at the current zoom.

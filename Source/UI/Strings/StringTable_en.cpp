@@ -409,6 +409,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {46029, "Default Centered"},
     {46030, "Default Left"},
     {46031, "Default Right"},
+    {46035, "\n Image not found.\n\n File: %s\n page: %i"},
     {54016, "Document Preferences"},
     {54017, "Program Preferences"},
     {57349, "%1!\nCongratulations!"},

@@ -2,13 +2,18 @@
 // of it over an image of our own.
 #include "Source/UI/ZoomWnd.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Part.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/TiffPages.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace nv;
 
@@ -82,11 +87,114 @@ TEST(ZoomWndTest, TheImageIsKeptForTheSamePathAndItsBitmapBuiltOncePerPercentage
     EXPECT_EQ(wnd.GetBitmap(25), nullptr);
 }
 
+TEST(ZoomWndTest, ScannedTiffPagesAreReadByThePageImageLibrary) {
+    nvtest::EnsureApplication();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("scan.tif").toStdString();
+    nvtest::TiffPage grey = nvtest::GreyPage(120, 80, 240, 0, 0, 30, 20, 10);
+    grey.xres = grey.yres = 300;
+    ASSERT_TRUE(nvtest::WriteTiff(path, {nvtest::BitonalPage(64, 48, 0, 0, 8, 8), grey}));
+    CZoomWnd wnd(nullptr);
+    EXPECT_EQ(wnd.AssignImage(path.c_str(), 1), 1);
+    ASSERT_NE(wnd.GetImage(), nullptr);
+    EXPECT_EQ(wnd.GetImage()->size(), QSize(120, 80));
+    EXPECT_EQ(qGray(wnd.GetImage()->pixel(5, 5)), 0);
+    EXPECT_EQ(qGray(wnd.GetImage()->pixel(50, 50)), 255);
+    EXPECT_EQ(wnd.GetImage()->dotsPerMeterX(), 300 * 39);
+    ASSERT_NE(wnd.GetBitmap(50), nullptr);
+    EXPECT_EQ(wnd.GetBitmap(50)->GetSize(), CSize(60, 40));
+    // A page the file does not have.
+    EXPECT_EQ(wnd.AssignImage(path.c_str(), 2), 0);
+    EXPECT_EQ(wnd.GetImage(), nullptr);
+}
+
 TEST(ZoomWndTest, AWindowOffTheDesktopIsShiftedBack) {
     const CRect desktop(0, 0, 1600, 1000);
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(1394, 100, 1650, 356), desktop), CRect(1344, 100, 1600, 356));
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(-30, -10, 226, 246), desktop), CRect(0, 0, 256, 256));
     EXPECT_EQ(CZoomWnd::PlaceOnDesktop(CRect(10, 900, 266, 1156), desktop), CRect(10, 744, 266, 1000));
+}
+
+TEST(ZoomWndTest, WithTheScoreViewFlagTheViewPaintsTheScoreAtTheImagesZoom) {
+    nvtest::ScoreViewWindow w(2, 8);
+    QTemporaryDir dir;
+    // A PNG of 96 dots per inch: below the trusted resolution, so its page is fitted to the score page.
+    const QString path = WriteImage(dir, "page.png");
+    CZoomWnd wnd(&w.frame);
+    CNotavia4View::SetZoomWnd(&wnd);
+    ASSERT_TRUE(wnd.Create(0u, &w.frame));
+    wnd.SetActive(true);
+    wnd.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    wnd.SetActiveView(w.Score());
+    wnd.SetZoom(1);
+    wnd.SetView(0xFF00, CZoomWnd::kViewScore);
+    wnd.AssignImage(path.toUtf8().constData(), 0);
+    const CPoint centre(100, 75);
+    wnd.Update(&centre, 0, 1);
+    const double zoomBefore = w.Score()->GetContext()->GetZoom();
+
+    QImage target(200, 200, QImage::Format_ARGB32);
+    target.fill(Qt::red);
+    {
+        CDC dc(&wnd, new QPainter(&target), nullptr);
+        EXPECT_TRUE(w.Score()->OnZoomWindowPaint(&dc, 0));
+    }
+    // The desk and the score replace the image's pale background, and the view keeps its own zoom.
+    CRect client;
+    wnd.GetClientRect(&client);
+    const int width = std::min(client.Width(), target.width());
+    const int height = std::min(client.Height(), target.height());
+    int desk = 0, pale = 0, unpainted = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pale += target.pixel(x, y) == qRgb(255, 255, 192);
+            unpainted += target.pixel(x, y) == QColor(Qt::red).rgba();
+            desk += target.pixel(x, y) == qRgb(204, 204, 204);
+        }
+    }
+    EXPECT_EQ(pale, 0);
+    EXPECT_EQ(unpainted, 0);
+    EXPECT_LT(desk, width * height);
+    EXPECT_EQ(w.Score()->GetContext()->GetZoom(), zoomBefore);
+    CNotavia4View::SetZoomWnd(nullptr);
+    wnd.DestroyWindow();
+}
+
+TEST(ZoomWndTest, TheImagePanePaintsThePageImageOfEachPageAtItsZoom) {
+    nvtest::ScoreViewWindow w(2, 8);
+    QTemporaryDir dir;
+    // A letter page at 100 dots per inch, black in its top-left quarter.
+    const std::string path = dir.filePath("scan.tif").toStdString();
+    ASSERT_TRUE(nvtest::WriteTiff(path, {nvtest::BitonalPage(850, 1100, 0, 0, 425, 550)}));
+    w.doc.m_score.AssociateImage(0, 0, path.c_str(), 1);
+    ASSERT_TRUE(w.doc.m_score.ValidateImages());
+    w.Images()->OnUpdate(nullptr, CNotavia4View::kHintImages, nullptr);
+    CScoreContext* context = w.Images()->GetContext();
+    ASSERT_NE(context, nullptr);
+
+    QImage target(1200, 1600, QImage::Format_ARGB32);
+    target.fill(Qt::red);
+    CRect clip(0, 0, target.width(), target.height());
+    {
+        CDC dc(w.Images(), new QPainter(&target), nullptr);
+        context->DrawImages(&dc, clip);
+    }
+    // Ink of the page image is on the target.
+    int ink = 0;
+    for (int y = 0; y < target.height(); y += 4)
+        for (int x = 0; x < target.width(); x += 4)
+            ink += qGray(target.pixel(x, y)) < 64;
+    // A quarter of the page is black: far more than any frame line.
+    EXPECT_GT(ink, 5000);
+    QImage scoreTarget(200, 200, QImage::Format_ARGB32);
+    scoreTarget.fill(Qt::red);
+    {
+        CDC dc(w.Score(), new QPainter(&scoreTarget), nullptr);
+        w.Context()->DrawImages(&dc, clip);
+    }
+    // The score pane's context made no page images.
+    EXPECT_EQ(scoreTarget.pixel(100, 100), QColor(Qt::red).rgba());
 }
 
 TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
