@@ -11,6 +11,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TabulatureStemChunk.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
 
@@ -100,8 +101,8 @@ TEST(UnifyTABDurationsTest, MeasuresPairTheirEventsFromBothEnds) {
 }
 
 // Notation row 0 and a six-string tablature row 1 of the same three events in one bar: two beamed eighths (a
-// dyad, then one note) and a dotted quarter in the second voice; the tablature has them as unbeamed quarters and
-// a half in the first voice.
+// dyad, then one note) under a triplet and a dotted quarter in the second voice; the tablature has them as
+// unbeamed quarters and a half in the first voice.
 TEST(UnifyTABDurationsTest, TheTablatureTakesTheNotationsRhythm) {
     nvtest::CAtomTestDocument doc;
     CSystemManager* manager = doc.AddPart(2, 1)->GetSystemManager();
@@ -132,6 +133,12 @@ TEST(UnifyTABDurationsTest, TheTablatureTakesTheNotationsRhythm) {
     ASSERT_NE(beam, nullptr);
     beam->Associate(&op, written[0]);
     beam->Associate(&op, written[1]);
+    CTupletChunkData* triplet = CTupletChunkData::Create(&op, notation, 0, notation, 8193);
+    ASSERT_NE(triplet, nullptr);
+    triplet->SetData(3, 2, "3");
+    triplet->AssociateStem(written[0]);
+    triplet->AssociateStem(written[1]);
+    ASSERT_EQ(written[0]->GetTuplets().size(), 1u);
     write(tab, {{0, 0, ENF_DURATION_QUARTER, {60, 64}},
                 {8192, 0, ENF_DURATION_QUARTER, {62}},
                 {16384, 0, ENF_DURATION_HALF, {67}}});
@@ -154,6 +161,17 @@ TEST(UnifyTABDurationsTest, TheTablatureTakesTheNotationsRhythm) {
     ASSERT_NE(first->GetBeam(), nullptr);
     EXPECT_EQ(first->GetBeam(), second->GetBeam());
     EXPECT_NE(first->GetBeam(), beam) << "a beam of the tablature row's own";
+    // One triplet of the row's own takes both stems in.
+    ASSERT_EQ(first->GetTuplets().size(), 1u);
+    ASSERT_EQ(second->GetTuplets().size(), 1u);
+    CTupletChunkData* tabTriplet = first->GetTuplets().front();
+    EXPECT_EQ(second->GetTuplets().front(), tabTriplet);
+    EXPECT_NE(tabTriplet, triplet);
+    EXPECT_EQ(tabTriplet->GetStaff(), manager->GetStaffRef(1));
+    EXPECT_EQ(tabTriplet->GetActual(), 3);
+    EXPECT_EQ(tabTriplet->GetNormal(), 2);
+    EXPECT_LT(tabTriplet->GetLeftEnd()->GetLogicalPos(), 0 + 1);
+    EXPECT_GT(tabTriplet->GetRightEnd()->GetLogicalPos(), 8192);
     EXPECT_EQ(events[2]->GetStem(0), nullptr);
     CDurationChunk* moved = events[2]->GetStem(1);
     ASSERT_NE(moved, nullptr) << "the note went to the second voice";
