@@ -183,4 +183,39 @@ TEST(UnifyTABDurationsTest, TheTablatureTakesTheNotationsRhythm) {
     EXPECT_FALSE(none.Unify(manager->GetStaffRef(1), nullptr));
 }
 
+// A tablature chord whose notation partner spreads the same pitches over two voices: the note of the second
+// voice moves into a second tablature stem of its partner's length.
+TEST(UnifyTABDurationsTest, ANoteOfTheSecondVoiceLeavesASharedStem) {
+    nvtest::CAtomTestDocument doc;
+    CSystemManager* manager = doc.AddPart(2, 1)->GetSystemManager();
+    CScoreOperator op{nullptr, nullptr, &doc.m_IDGen};
+    CMeasure* notation = manager->GetSystemRef(0)->GetMeasureRef(0);
+    CMeasure* tab = manager->GetSystemRef(0)->GetMeasureRef(1);
+    CVerticalEventChunk* upper = CVerticalEventChunk::Create(&op, notation, 0);
+    CNoteChunk::Create(&op, static_cast<CStemChunk*>(CStemChunk::Create(&op, upper, 0, ENF_DURATION_QUARTER)), 0x88000)
+        ->SetMidiPitch(60, &op);
+    CNoteChunk::Create(&op, static_cast<CStemChunk*>(CStemChunk::Create(&op, upper, 1, ENF_DURATION_HALF)), 0x88000)
+        ->SetMidiPitch(64, &op);
+    CVerticalEventChunk* chord = CVerticalEventChunk::Create(&op, tab, 0);
+    auto* shared = static_cast<CStemChunk*>(CStemChunk::Create(&op, chord, 0, ENF_DURATION_WHOLE));
+    for (int pitch : {60, 64})
+        CNoteChunk::Create(&op, shared, 0x88000)->SetMidiPitch(pitch, &op);
+    ASSERT_TRUE(manager->GetStaffRef(1)->MakeTabulature(&op, 6, nullptr, false, nullptr));
+    ASSERT_NE(chord->GetStem(0), nullptr);
+
+    CUnifyTABDurations unify;
+    ASSERT_TRUE(unify.Unify(manager->GetStaffRef(1), manager->GetStaffRef(0)));
+    CDurationChunk* first = chord->GetStem(0);
+    CDurationChunk* second = chord->GetStem(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->GetTag(), CTabulatureStemChunk::kTag);
+    EXPECT_EQ(first->GetDuration(), ENF_DURATION_QUARTER);
+    EXPECT_EQ(second->GetDuration(), ENF_DURATION_HALF);
+    ASSERT_NE(first->GetFirstNote(), nullptr);
+    ASSERT_NE(second->GetFirstNote(), nullptr);
+    EXPECT_EQ(first->GetFirstNote()->GetMidiPitch(false), 60);
+    EXPECT_EQ(first->GetNextNote(first->GetFirstNote()), nullptr);
+    EXPECT_EQ(second->GetFirstNote()->GetMidiPitch(false), 64);
+}
+
 } // namespace unify_tab_durations_test
