@@ -7,9 +7,12 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/TempoChunks.h"
@@ -46,8 +49,12 @@ CLongPedalChunkData::CLongPedalChunkData(unsigned id, LongChunkSubType subType)
 CLongPedalChunkData::~CLongPedalChunkData() {
     const std::vector<CLongPedalStepChunk*> steps = m_Steps;
     m_Steps.clear();
-    for (CLongPedalStepChunk* step : steps)
+    for (CLongPedalStepChunk* step : steps) {
         step->SetPedal(nullptr);
+        // A step outside a measure belongs to whoever holds it (a list being loaded); it is only let go.
+        if (CMeasure* measure = step->GetParentMeasure())
+            step->RemoveSelfFromMeasure(measure, true, nullptr);
+    }
 }
 
 CLongPedalChunkData* CLongPedalChunkData::CreateLongPedal(CScoreOperator* op, LongChunkSubType kind, CMeasure* m1,
@@ -313,6 +320,36 @@ std::vector<int> CLongPedalChunk::NotchOffsets() const {
     return xs;
 }
 
+void CLongPedalChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                            CStaffRect* rect) {
+    const CLongPedalChunkData* line = GetPedalData();
+    if (!pool || !rect || !line)
+        return;
+    // The rectangle starts at the piece's begin, so the measure starts that much to its left.
+    const long long measureX = static_cast<long long>(rect->GetRect().left) - GetBeginX();
+    const int base = line->GetBasePitchEx();
+    const int top = PedalClamp(static_cast<long long>(base) + line->GetKindValue());
+    const int middle = PedalClamp(static_cast<long long>(base) + line->GetKindValue() / 2);
+    auto add = [&](CLongPedalStepChunk* step, int x, int y, int number, int moveType) {
+        const int index = pool->Take();
+        CEditShapePoint* handle = pool->GetAt(index);
+        handle->Set(x, y, static_cast<ESMoveType>(moveType), step, number);
+        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
+        indexes.push_back(index);
+    };
+    for (CLongPedalStepChunk* step : m_Steps) {
+        const int x = PedalClamp(measureX + step->GetCurrentPos());
+        if (step->IsFirst() || step->IsLast()) {
+            add(step, x, base, CLongPedalStepChunk::kMoveHandle | CLongPedalStepChunk::kBaseHandle,
+                CLongPedalStepChunk::kEndHandleMoveType);
+            add(step, x, top, CLongPedalStepChunk::kMoveHandle | CLongPedalStepChunk::kTopHandle,
+                CLongPedalStepChunk::kEndHandleMoveType);
+        } else {
+            add(step, x, middle, CLongPedalStepChunk::kMoveHandle, CLongPedalStepChunk::kMiddleHandleMoveType);
+        }
+    }
+}
+
 void CLongPedalChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
     const CLongPedalChunkData* line = GetPedalData();
     if (!dc || !rect || !line)
@@ -356,6 +393,20 @@ CLongPedalStepChunk::~CLongPedalStepChunk() {
     if (CLongPedalChunkData* line = GetPedal())
         line->RemoveEnd(this);
     SetDataLink(nullptr);
+    while (!m_Visiting.empty()) {
+        CLongPedalStepVisitingChunk* copy = m_Visiting.front();
+        CMeasure* measure = copy->GetParentMeasure();
+        if (measure)
+            copy->RemoveSelfFromMeasure(measure, true, nullptr);
+        // A copy its measure didn't delete lies in a measure that is being emptied, which deletes it itself; it
+        // is only forgotten. A copy without a measure belongs to nobody else.
+        if (!m_Visiting.empty() && m_Visiting.front() == copy) {
+            copy->SetStep(nullptr);
+            m_Visiting.erase(m_Visiting.begin());
+            if (!measure)
+                delete copy;
+        }
+    }
 }
 
 CLongPedalStepChunk* CLongPedalStepChunk::Create(CScoreOperator* op, CMeasure* m, int pos, CLongPedalChunkData* line) {
@@ -414,6 +465,115 @@ bool CLongPedalStepChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     return CMeasureChunk::Remove(op, rect);
 }
 
+bool CLongPedalStepChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) {
+    CLongPedalChunkData* line = GetPedal();
+    if (!handle || !line)
+        return false;
+    const int number = handle->GetPointNumber();
+    if (number & kBaseHandle)
+        line->SetBasePitchExOp(op, y);
+    if (number & kTopHandle)
+        line->SetKindValue(op, PedalClamp(static_cast<long long>(y) - line->GetBasePitchEx()));
+    if (number & kMoveHandle)
+        MoveToScreenPos(x - handle->GetOffset(), handle->GetStaff(), op);
+    return true;
+}
+
+bool CLongPedalStepChunk::InsertSelfToMeasure(CMeasure* m) {
+    const bool inserted = CLongChunkEnd::InsertSelfToMeasure(m);
+    VerifyVisiting();
+    return inserted;
+}
+
+void CLongPedalStepChunk::SetLogicalPos(int pos) {
+    CLongChunkEnd::SetLogicalPos(pos);
+    VerifyVisiting();
+}
+
+void CLongPedalStepChunk::OnFinishLoading() {
+    CLongChunkEnd::OnFinishLoading();
+    VerifyVisiting();
+}
+
+void CLongPedalStepChunk::VerifyVisiting() {
+    RemoveIncorrectVisiting();
+    FixVisitingPositions();
+    CreateMissingVisiting();
+}
+
+void CLongPedalStepChunk::RemoveIncorrectVisiting() {
+    const CStaff* staff = GetStaff();
+    const CSystem* bar = GetParentMeasure() ? GetParentMeasure()->GetSystem() : nullptr;
+    const std::vector<CLongPedalStepVisitingChunk*> copies = m_Visiting;
+    for (CLongPedalStepVisitingChunk* copy : copies) {
+        CMeasure* measure = copy->GetParentMeasure();
+        const CStaff* copyStaff = copy->GetStaff();
+        if (staff && measure && copyStaff && staff->IsGrandStaffConnectedWith(copyStaff) && measure->GetSystem() == bar)
+            continue;
+        if (measure)
+            copy->RemoveSelfFromMeasure(measure, true, nullptr);
+        else
+            delete copy;
+    }
+}
+
+void CLongPedalStepChunk::FixVisitingPositions() {
+    for (CLongPedalStepVisitingChunk* copy : m_Visiting) {
+        if (copy->GetLogicalPos() == GetLogicalPos())
+            continue;
+        copy->SetLogicalPos(GetLogicalPos());
+        // The copy's measure keeps its symbols in position order too.
+        if (CMeasure* measure = copy->GetParentMeasure())
+            measure->SortChunks();
+    }
+}
+
+void CLongPedalStepChunk::CreateMissingVisiting() {
+    CStaff* own = GetStaff();
+    if (!own)
+        return;
+    // Upwards to the group's first staff, then downwards to its last.
+    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
+         staff = staff->GetPrevStaff()) {
+        if (staff != own && !GetVisitingForStaff(staff))
+            CreateVisitingForStaff(staff);
+        if (staff->GetBracketing() & bracketing::kGrandStaffFirst)
+            break;
+    }
+    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
+         staff = staff->GetNextStaff()) {
+        if (staff != own && !GetVisitingForStaff(staff))
+            CreateVisitingForStaff(staff);
+        if (staff->GetBracketing() & bracketing::kGrandStaffLast)
+            break;
+    }
+}
+
+void CLongPedalStepChunk::CreateVisitingForStaff(CStaff* staff) {
+    const CSystem* bar = GetParentMeasure() ? GetParentMeasure()->GetSystem() : nullptr;
+    CScore* score = GetParentMeasure() ? GetParentMeasure()->GetScore() : nullptr;
+    CScoreIdGenerator* generator = score ? score->GetIDGen() : nullptr;
+    CMeasure* target = bar ? staff->GetMeasureRef(bar->GetIndex()) : nullptr;
+    if (!target || !generator)
+        return;
+    auto* copy = new CLongPedalStepVisitingChunk(generator->GetNewID());
+    m_Visiting.push_back(copy);
+    copy->SetStep(this);
+    copy->SetLogicalPos(GetLogicalPos());
+    copy->InsertSelfToMeasure(target);
+}
+
+CLongPedalStepVisitingChunk* CLongPedalStepChunk::GetVisitingForStaff(const CStaff* staff) const {
+    for (CLongPedalStepVisitingChunk* copy : m_Visiting)
+        if (copy->GetStaff() == staff)
+            return copy;
+    return nullptr;
+}
+
+void CLongPedalStepChunk::ForgetVisiting(CLongPedalStepVisitingChunk* copy) {
+    m_Visiting.erase(std::remove(m_Visiting.begin(), m_Visiting.end(), copy), m_Visiting.end());
+}
+
 int CLongPedalStepChunk::GetEventCount() {
     if (!GetPedal())
         return 0;
@@ -442,6 +602,44 @@ int CLongPedalStepChunk::GetValue(int index) {
 void CLongPedalStepChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem*, int, unsigned time) {
     if (GetParentMeasure())
         MoveSymbolToTime(this, op, time);
+}
+
+// --- CLongPedalStepVisitingChunk ---
+
+CLongPedalStepVisitingChunk::~CLongPedalStepVisitingChunk() {
+    if (m_pStep)
+        m_pStep->ForgetVisiting(this);
+    m_pStep = nullptr;
+}
+
+int CLongPedalStepVisitingChunk::GetEventCount() {
+    return m_pStep ? m_pStep->GetEventCount() : 0;
+}
+
+int CLongPedalStepVisitingChunk::GetControllerVoice(int index) {
+    return m_pStep ? m_pStep->GetControllerVoice(index) : 0;
+}
+
+int CLongPedalStepVisitingChunk::GetControllerNumber(int index) {
+    return m_pStep ? m_pStep->GetControllerNumber(index) : CLongPedalStepChunk::kSustainController;
+}
+
+int CLongPedalStepVisitingChunk::GetValue(int index) {
+    return m_pStep ? m_pStep->GetValue(index) : 0;
+}
+
+void CLongPedalStepVisitingChunk::OpSetValue(CScoreOperator* op, int index, int value) {
+    if (m_pStep)
+        m_pStep->OpSetValue(op, index, value);
+}
+
+unsigned CLongPedalStepVisitingChunk::GetMidiTimePos(int index) {
+    return m_pStep ? m_pStep->GetMidiTimePos(index) : GetTimePosFromPosition();
+}
+
+void CLongPedalStepVisitingChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) {
+    if (m_pStep)
+        m_pStep->OpSetMidiTimePos(op, system, index, time);
 }
 
 } // namespace nv

@@ -2,7 +2,9 @@
 // - CLongPedalChunkData ("ped-"): the line, without end anchors: it runs from its first to its last step;
 // - CLongPedalStepChunk ("ped^"): a step, a measure symbol that points to its line and stands for sustain-pedal
 //   controller events at its time (the first step presses, the last releases, each one between re-presses);
-// - CLongPedalChunk ("ped~"): one piece per measure crossed, rebuilt from the steps and never saved.
+// - CLongPedalChunk ("ped~"): one piece per measure crossed, rebuilt from the steps and never saved;
+// - CLongPedalStepVisitingChunk ("lpv~"): a hidden copy of a step on each other staff of its grand staff, so
+//   that those staves sound the same pedal; rebuilt from the steps, never saved, drawn or hit.
 // A line keeps its steps sorted by bar, then by logical position; equal places keep their order of insertion.
 #pragma once
 
@@ -15,6 +17,7 @@ namespace nv {
 
 class CLongPedalChunk;
 class CLongPedalStepChunk;
+class CLongPedalStepVisitingChunk;
 
 class CLongPedalChunkData : public CLongChunkData {
 public:
@@ -29,7 +32,8 @@ public:
     static constexpr int kNotchedCommand = 16534;
 
     explicit CLongPedalChunkData(unsigned id, LongChunkSubType subType = lcsNone);
-    // Lets go of every step still attached (they stay in their measures, detached); the base removes the pieces.
+    // Deletes the steps still attached from their measures, so that no step is left without a line (it would
+    // be written pointing at no line); the base removes the pieces.
     ~CLongPedalChunkData() override;
 
     // A new line on m1's staff with a step at (m1, pos1) and one at (m2, pos2), through the operator (applied at
@@ -130,6 +134,9 @@ public:
                                   std::list<int>& indexes, int flags) override;
     // The x of each middle step inside the piece, from the piece's left edge.
     std::vector<int> NotchOffsets() const;
+    // The handles of the piece's steps, in line coordinates: an end step gets one at the base (3) and one at the
+    // top of its hook (5), a middle step one halfway up (1). Each handle belongs to its step.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
 
 private:
     std::vector<CLongPedalStepChunk*> m_Steps; // not owned
@@ -140,8 +147,15 @@ public:
     static constexpr unsigned kTag = MakeTag("ped^");
     static constexpr int kSustainController = 64;
 
+    // Handle point numbers: bit 1 moves the step, bit 2 sets the line's base, bit 4 the top of its hooks.
+    static constexpr int kMoveHandle = 1;
+    static constexpr int kBaseHandle = 2;
+    static constexpr int kTopHandle = 4;
+    static constexpr int kEndHandleMoveType = 3;
+    static constexpr int kMiddleHandleMoveType = 2;
+
     explicit CLongPedalStepChunk(unsigned id) : CLongChunkEnd(id, kTag) {}
-    // Still attached: the line lets go of it first.
+    // Still attached: the line lets go of it first. Its visiting copies go with it.
     ~CLongPedalStepChunk() override;
 
     // A new step in m at pos, joined to line, through the operator. Null when something is missing.
@@ -157,6 +171,23 @@ public:
     void ConnectSelfTo(CScoreObject* object) override;
     // Leaves its line (undoable), then the ordinary removal of a measure symbol.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // Handle bit 2 sets the line's base to y, bit 4 the bracket height to y above the (new) base, bit 1 moves
+    // the step to x along the row.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+
+    // --- visiting copies on the other staves of the grand staff ---
+    // The ordinary insertion / position change, then the copies are brought in line.
+    bool InsertSelfToMeasure(CMeasure* m) override;
+    void SetLogicalPos(int pos) override;
+    // After loading the staves and their grand-staff groups are all known: the copies are made then.
+    void OnFinishLoading() override;
+    // Copies that left the step's grand-staff group or bar go, the others take its position, and staves of the
+    // group without one get one (none where the staff has no measure in the step's bar).
+    void VerifyVisiting();
+    const std::vector<CLongPedalStepVisitingChunk*>& GetVisiting() const { return m_Visiting; }
+    CLongPedalStepVisitingChunk* GetVisitingForStaff(const CStaff* staff) const;
+    // A copy that goes leaves the list.
+    void ForgetVisiting(CLongPedalStepVisitingChunk* copy);
 
     // --- IControlChange: the sustain-pedal events of the step's role in its line ---
     int GetEventCount() override;
@@ -167,6 +198,47 @@ public:
     void OpSetValue(CScoreOperator*, int, int) override {}
     unsigned GetMidiTimePos(int) override { return GetTimePosFromPosition(); }
     void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+
+private:
+    void RemoveIncorrectVisiting();
+    void FixVisitingPositions();
+    void CreateMissingVisiting();
+    void CreateVisitingForStaff(CStaff* staff);
+
+    std::vector<CLongPedalStepVisitingChunk*> m_Visiting; // owned through their measures
+};
+
+// The copy a step keeps in the same bar of another staff of its grand staff: its controller events are the
+// step's, so that the other staff's track holds the same pedal.
+class CLongPedalStepVisitingChunk : public CMeasureChunk, public IControlChange {
+public:
+    static constexpr unsigned kTag = kLongPedalVisitTag;
+
+    explicit CLongPedalStepVisitingChunk(unsigned id) : CMeasureChunk(id, kTag) {}
+    // Leaves its step's list.
+    ~CLongPedalStepVisitingChunk() override;
+
+    CLongPedalStepChunk* GetStep() const { return m_pStep; }
+    void SetStep(CLongPedalStepChunk* step) { m_pStep = step; }
+
+    // Never saved, drawn, hit or edited.
+    void Save(CENFSaver&, bool) override {}
+    void SaveSubChunks(CENFSaver&, bool) override {}
+    void Draw(CScoreDC*, CStaffRect*, unsigned, bool) override {}
+    void CalculateChunkRectangles(CRectManager<CStaffRect>*, int, int, std::list<int>&, int) override {}
+    int GetMainCommand(CStaffRect*) override { return 0; }
+
+    // --- IControlChange: the step's events; none without a step ---
+    int GetEventCount() override;
+    int GetControllerVoice(int index) override;
+    int GetControllerNumber(int index) override;
+    int GetValue(int index) override;
+    void OpSetValue(CScoreOperator* op, int index, int value) override;
+    unsigned GetMidiTimePos(int index) override;
+    void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) override;
+
+private:
+    CLongPedalStepChunk* m_pStep = nullptr; // not owned
 };
 
 } // namespace nv

@@ -8,6 +8,7 @@
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Staff.h"
@@ -68,6 +69,16 @@ bool IsMeasureChunkTag(unsigned tag) {
     return std::find(std::begin(kChunkTags), std::end(kChunkTags), tag) != std::end(kChunkTags);
 }
 
+// Visiting events and the visiting copies of pedal marks and steps are rebuilt from their hosts, never written;
+// a pedal step that lost its line would name no line in its record and is left out as well.
+bool IsLeftOutOfMeasureRecord(const CMeasureChunk* chunk) {
+    const unsigned tag = chunk->GetTag();
+    if (tag == CVisitingVe::kTag || tag == kPedalVisitTag || tag == kLongPedalVisitTag)
+        return true;
+    const auto* step = tag == kLongPedalStepTag ? dynamic_cast<const CLongPedalStepChunk*>(chunk) : nullptr;
+    return step && !step->GetPedal();
+}
+
 } // namespace
 
 void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
@@ -78,8 +89,7 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
     for (CMeasureChunk* chunk : m_Chunks) {
-        // Visiting events and visiting pedal copies are rebuilt from their hosts and marks, never written.
-        if (chunk->GetTag() == CVisitingVe::kTag || chunk->GetTag() == kPedalVisitTag)
+        if (IsLeftOutOfMeasureRecord(chunk))
             continue;
         if (!selectedOnly || (chunk->IsToCopy() && chunk->GetTag() != kMetaEvTag && chunk != ownBeginingClef))
             saved.push_back(chunk);

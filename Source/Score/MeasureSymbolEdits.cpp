@@ -1,6 +1,7 @@
 // The measure's commands over its tempo symbols, texts and pedal marks: tempo normalisation and clearing, tempo
 // words' values, text styles, text sizes and the pedal marks' copies.
 #include "Source/Score/ArpeggioChunk.h"
+#include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/PedalChunk.h"
@@ -122,6 +123,8 @@ void CVerticalEventChunk::RecalculateLyricSize(CDC* dc) {
 }
 
 void CMeasure::CheckPedals() {
+    for (CLongPedalStepChunk* step : SymbolsOf<CLongPedalStepChunk>(*this, CLongPedalStepChunk::kTag))
+        step->VerifyVisiting();
     for (CPedalChunk* mark : SymbolsOf<CPedalChunk>(*this, CPedalChunk::kTag))
         mark->VerifyVisiting();
 }

@@ -21,10 +21,13 @@ class CLongChunkData;
 class CMeasure;
 class CMeasureChunk;
 class CMetaEvChunk;
+class CTupletChunkData;
+struct MidiPitchesList;
 enum ClefType : unsigned;
 enum StemParamType : int;
 enum ArticulationType : int;
 enum NoteHeadType : int;
+enum LongChunkSubType : int;
 class CNoteChunk;
 class CProgressInterface;
 class CScoreObjectList;
@@ -228,7 +231,8 @@ public:
     // Undoable row settings.
     void SetDrumSet(CScoreOperator* op, const CDrumSet& drums);
     void SetTemplateIndex(CScoreOperator* op, int index);
-    void SetTemplateIndexDirect(int index) { m_nTemplateIndex = index; }
+    // Ignores an index outside the voice table (and everything while the row has no manager).
+    void SetTemplateIndexDirect(int index);
 
     // Whole-row moves (no undo).
     // The spanning symbols and every measure's symbols go to target.
@@ -435,6 +439,28 @@ public:
     // (ChangeValue).
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+
+    // --- row queries, the row's spanning-symbol values and selected-stem edits ---
+    // The row's index in its part; -1 without a manager.
+    int GetPosition() const;
+    // Every measure marks the MIDI pitches its notes sound in the caller's table of 128 entries.
+    void GetAllMIDIPitches(char* present) const;
+    // One list per measure slot (surplus lists dropped); list i is rebuilt from measure i's events, an empty
+    // slot leaves its list as it was.
+    void GeneratePitchesList(std::vector<std::list<MidiPitchesList>>& lists) const;
+    // The edits below are one undo step each ("Dynamics properties", "Accelerando/descelerando properties",
+    // "Default voices", "Change chunk visibility").
+    // Every hairpin (crescendo text) of the kind, 1 or 2, gets the begin and end levels in permill.
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    // Every accelerando-family span of the kind gets the begin and end values.
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    // Every selected duration chunk leaves its permanent voice.
+    void DefaultVoices(CScoreOperator* op);
+    // The tuplets of the ratio actual:normal that follow tuplet along the row, each in the measure of the one
+    // before or the next measure, are hidden (shown); the walk stops at the first left end further away.
+    void SetupSubsequentTupletsVisibility(CScoreOperator* op, int actual, int normal, CTupletChunkData* tuplet,
+                                          bool hidden);
 
 private:
     bool m_bClefRecalculation = true;

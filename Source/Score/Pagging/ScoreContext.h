@@ -29,6 +29,8 @@ class CDC;
 class CENFPage;
 class CENFStaff;
 class CENFSystem;
+class CLongPedalChunkData;
+class CLongPedalStepChunk;
 class CMeasure;
 class CPart;
 class CScore;
@@ -172,6 +174,17 @@ public:
     // One undo step: the selected notes and rests of the current part move by steps staff steps (and mode rows);
     // the part is laid out again.
     void MassPitchChange(int steps, int mode);
+
+    // ---- Spanning symbols over the rubber band
+
+    // One undo step "Insert pedal": a pedal line on the current row from the measure and place under the rubber
+    // band's begin (the selection's band, else the one being dragged) to those under its end (the plain bracket for
+    // command 16535, else the notched kind), its base at the lower of the band's two heights and its hooks as high as
+    // the band. Null, changing nothing, without a row, a band or a measure under either end.
+    CLongPedalChunkData* InsertLongPedal(CSelection* selection, int command, bool hidden);
+    // One undo step "Insert pedal": a pedal change at x (100 % zoom) on the current row, on the line whose piece
+    // the rectangle is. Null without a pedal piece or a measure under x.
+    CLongPedalStepChunk* InsertLongPedalStep(CStaffRect* rect, int x);
 
     // ---- Navigation
 

@@ -1,10 +1,13 @@
 // Pedal lines: the record and its step list, the sustain-pedal events of each step's role, the order of the
-// steps, the notches of the notched kind, and the undo round trips of creation, a pedal change and deletion.
+// steps, the notches of the notched kind, the undo round trips of creation, a pedal change and deletion, the
+// drag handles of the steps, the silent copies steps keep on a grand staff, and steps never outliving their line.
 #include "Source/Score/LongPedalChunk.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BracketingInfo.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace long_pedal_chunk_test {
@@ -243,6 +247,191 @@ TEST_F(LongPedalScoreTest, CreationChangeAndDeletionAreUndoSteps) {
     ASSERT_TRUE(current()->Remove(&doc.m_operator, nullptr));
     ASSERT_NE(doc.m_undo.GetLastOperation(), nullptr);
     EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), IDS_DELETE_PEDAL);
+}
+
+// The edit handles of a piece: both ends of the line get a base and a top handle, a pedal change one halfway up,
+// each at its step's x and owned by the step; the top handle sets the bracket height above the base.
+TEST_F(LongPedalScoreTest, StepsOfferTheirHandlesAndTheTopHandleSetsTheBracket) {
+    CLongPedalChunkData* line = Make(CLongPedalChunkData::kNotchedKind, m0, 8192, m0, 24576);
+    ASSERT_NE(line, nullptr);
+    CLongPedalStepChunk* middle = AddStep(line, m0, 16384);
+    line->CheckMeasures();
+    ASSERT_EQ(line->GetPieces().size(), 1u);
+    auto* piece = static_cast<CLongPedalChunk*>(line->GetPieces().front());
+    std::list<int> rectIndexes;
+    piece->CalculateChunkRectangles(&rects, 700, 512, rectIndexes, 0);
+    ASSERT_EQ(rectIndexes.size(), 1u);
+
+    CRectManager<CEditShapePoint> pool;
+    std::list<int> indexes;
+    piece->CreateEditShapePoints(&pool, indexes, rects.GetAt(rectIndexes.front()));
+    const int base = CLongPedalChunkData::kDefaultBasePitchEx;
+    const int top = base + CLongPedalChunkData::kDefaultBracketHeight;
+    struct Handle {
+        CLongPedalStepChunk* step;
+        int y, number, moveType;
+    };
+    const Handle expected[] = {
+        {line->GetBegin(), base, 3, 3},
+        {line->GetBegin(), top, 5, 3},
+        {middle, base + CLongPedalChunkData::kDefaultBracketHeight / 2, 1, 2},
+        {line->GetEnd(), base, 3, 3},
+        {line->GetEnd(), top, 5, 3},
+    };
+    ASSERT_EQ(indexes.size(), std::size(expected));
+    auto it = indexes.begin();
+    for (const Handle& e : expected) {
+        CEditShapePoint* h = pool.GetAt(*it++);
+        SCOPED_TRACE(e.number);
+        EXPECT_EQ(h->GetSymbol(), static_cast<CChunk*>(e.step));
+        EXPECT_EQ(h->GetX(), 700 + e.step->GetCurrentPos());
+        EXPECT_EQ(h->GetY(), e.y);
+        EXPECT_EQ(h->GetPointNumber(), e.number);
+        EXPECT_EQ(static_cast<int>(h->GetMoveType()), e.moveType);
+        EXPECT_TRUE(h->GetFlags() & CEditShapePoint::kLineCoordinates);
+    }
+    CEditShapePoint* lastBase = pool.GetAt(*std::next(indexes.begin(), 3));
+    CEditShapePoint* lastTop = pool.GetAt(indexes.back());
+
+    // The base handle moves the whole bracket's base; the top handle then measures from the new base. Each drag
+    // is undoable. (Without a laid-out row the step itself stays where it is.)
+    auto drag = [&](CEditShapePoint* h, int y) {
+        return nvtest::CheckEditRoundTrip(
+            doc, [&](CScoreOperator& op) { EXPECT_TRUE(line->GetEnd()->RealizeMoveTo(h, h->GetX(), y, &op)); });
+    };
+    EXPECT_TRUE(drag(lastBase, base + 512));
+    EXPECT_EQ(line->GetBasePitchEx(), base + 512);
+    EXPECT_EQ(line->GetKindValue(), CLongPedalChunkData::kDefaultBracketHeight);
+    EXPECT_TRUE(drag(lastTop, base + 512 + 1000));
+    EXPECT_EQ(line->GetKindValue(), 1000);
+    // Down to the base: a bracket of no height.
+    EXPECT_TRUE(drag(lastTop, base + 512));
+    EXPECT_EQ(line->GetKindValue(), 0);
+    EXPECT_EQ(line->GetSteps()[1], middle);
+    EXPECT_EQ(middle->GetLogicalPos(), 16384);
+    for (int index : indexes)
+        pool.GetAt(index)->Free();
+}
+
+int CountTag(const Bytes& bytes, const char (&tag)[5]) {
+    int n = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), tag, tag + 4)) != bytes.end(); ++at)
+        ++n;
+    return n;
+}
+
+// A step whose line goes goes with it; one that lost its line is not written (its record would name no line).
+TEST_F(LongPedalScoreTest, NoStepOutlivesItsLineInTheScoreOrInTheFile) {
+    CLongPedalChunkData* line = Make(CLongPedalChunkData::kNotchedKind, m0, 1000, m1, 20000);
+    ASSERT_NE(line, nullptr);
+    CLongPedalStepChunk* change = AddStep(line, m0, 9000);
+    ASSERT_EQ(CountTag(nvtest::SaveScoreBytes(doc.m_score), "ped^"), 3);
+    line->DeassociateDirect(change);
+    ASSERT_EQ(change->GetPedal(), nullptr);
+    ASSERT_EQ(change->GetParentMeasure(), m0);
+    EXPECT_EQ(CountTag(nvtest::SaveScoreBytes(doc.m_score), "ped^"), 2);
+
+    // Destroying the line (not the undoable removal) takes its steps out of their measures.
+    const unsigned lineId = line->GetID();
+    delete line;
+    EXPECT_EQ(staff->FindLongChunkByID(lineId), nullptr);
+    int left = 0;
+    for (CMeasure* m : {m0, m1})
+        for (CMeasureChunk* c = m->GetFirstChunk(CLongPedalStepChunk::kTag); c;
+             c = m->GetNextChunk(c, CLongPedalStepChunk::kTag))
+            ++left;
+    EXPECT_EQ(left, 1) << "only the step that had already left the line stays";
+    EXPECT_EQ(CountTag(nvtest::SaveScoreBytes(doc.m_score), "ped^"), 0);
+}
+
+// A part of three rows, the upper two a grand staff, and two bars.
+struct PedalGrandStaff : nvtest::CAtomTestDocument {
+    PedalGrandStaff() {
+        part = AddPart(3, 2);
+        Staff(0)->SetBracketingDirect(bracketing::kDefault | 0x300);
+        Staff(1)->SetBracketingDirect(bracketing::kDefault | 0x500);
+    }
+    CStaff* Staff(int row) const { return part->GetSystemManager()->GetStaffRef(row); }
+    CMeasure* Measure(int bar, int row) const {
+        return part->GetSystemManager()
+            ->GetSystemRef(static_cast<size_t>(bar))
+            ->GetMeasureRef(static_cast<unsigned>(row));
+    }
+    std::vector<CLongPedalStepVisitingChunk*> Copies(int bar, int row) const {
+        std::vector<CLongPedalStepVisitingChunk*> copies;
+        CMeasure* m = Measure(bar, row);
+        for (CMeasureChunk* c = m->GetFirstChunk(CLongPedalStepVisitingChunk::kTag); c;
+             c = m->GetNextChunk(c, CLongPedalStepVisitingChunk::kTag))
+            copies.push_back(dynamic_cast<CLongPedalStepVisitingChunk*>(c));
+        return copies;
+    }
+    CPart* part;
+};
+
+TEST(LongPedalVisitingTest, StepsKeepASilentCopyOnTheOtherStaffOfTheirGrandStaff) {
+    PedalGrandStaff doc;
+    auto layout = [&] { doc.Staff(0)->CheckLongSymbols(); };
+    unsigned id = 0;
+    ASSERT_TRUE(nvtest::CheckEditRoundTrip(
+        doc,
+        [&](CScoreOperator& op) {
+            CLongPedalChunkData* made = CLongPedalChunkData::CreateLongPedal(
+                &op, CLongPedalChunkData::kNotchedKind, doc.Measure(0, 0), 1000, doc.Measure(1, 0), 20000);
+            id = made ? made->GetID() : 0;
+        },
+        {}, layout));
+    auto line = [&] { return dynamic_cast<CLongPedalChunkData*>(doc.Staff(0)->FindLongChunkByID(id)); };
+    ASSERT_NE(line(), nullptr);
+    ASSERT_EQ(line()->GetSteps().size(), 2u);
+    for (int bar : {0, 1}) {
+        SCOPED_TRACE(bar);
+        CLongPedalStepChunk* step = line()->GetSteps()[static_cast<size_t>(bar)];
+        ASSERT_EQ(step->GetVisiting().size(), 1u);
+        CLongPedalStepVisitingChunk* copy = step->GetVisiting().front();
+        EXPECT_EQ(doc.Copies(bar, 1), std::vector<CLongPedalStepVisitingChunk*>{copy});
+        EXPECT_TRUE(doc.Copies(bar, 2).empty()) << "the third row is no part of the grand staff";
+        EXPECT_EQ(copy->GetStep(), step);
+        EXPECT_EQ(copy->GetLogicalPos(), step->GetLogicalPos());
+        // The other staff sounds the same pedal.
+        ASSERT_EQ(copy->GetEventCount(), step->GetEventCount());
+        for (int i = 0; i < copy->GetEventCount(); ++i) {
+            EXPECT_EQ(copy->GetControllerNumber(i), 64);
+            EXPECT_EQ(copy->GetControllerVoice(i), step->GetControllerVoice(i));
+            EXPECT_EQ(copy->GetValue(i), step->GetValue(i));
+        }
+        EXPECT_EQ(copy->GetMainCommand(nullptr), 0);
+    }
+    EXPECT_EQ(CountTag(nvtest::SaveScoreBytes(doc.m_score), "lpv~"), 0);
+
+    // A step that moves takes its copy along.
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { line()->GetBegin()->MoveTo(&op, 5000); }, {}, layout));
+    EXPECT_EQ(doc.Copies(0, 1).at(0)->GetLogicalPos(), 5000);
+
+    // Without the grand staff the copies go at the next check, and come back with it.
+    CBracketingInfo info(doc.part);
+    for (CBracketingInfoStaff& entry : info.GetStaffs())
+        entry.m_nFlags = bracketing::kDefault;
+    info.SetBracketing(nullptr);
+    EXPECT_TRUE(doc.Copies(0, 1).empty());
+    EXPECT_TRUE(line()->GetBegin()->GetVisiting().empty());
+    doc.Staff(0)->SetBracketingDirect(bracketing::kDefault | 0x300);
+    doc.Staff(1)->SetBracketingDirect(bracketing::kDefault | 0x500);
+    doc.part->GetSystemManager()->ChceckPedals();
+    EXPECT_EQ(doc.Copies(0, 1).size(), 1u);
+    EXPECT_EQ(doc.Copies(1, 1).size(), 1u);
+
+    // Deleting the line takes the steps and their copies; undo brings all back.
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { line()->Remove(&op, nullptr); }, {.stringId = IDS_DELETE_PEDAL}, layout));
+    EXPECT_EQ(line(), nullptr);
+    EXPECT_TRUE(doc.Copies(0, 1).empty());
+    EXPECT_TRUE(doc.Copies(1, 1).empty());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    layout();
+    ASSERT_NE(line(), nullptr);
+    EXPECT_EQ(doc.Copies(0, 1).size(), 1u);
+    EXPECT_EQ(doc.Copies(1, 1).size(), 1u);
 }
 
 } // namespace long_pedal_chunk_test

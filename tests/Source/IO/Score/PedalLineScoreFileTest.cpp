@@ -1,12 +1,17 @@
 // A score file that holds pedal lines of both kinds, one of them with a pedal change in a middle bar. It reads
 // back with every step on its line in order and writes the same bytes again; the committed fixture (seed of the
-// whole-file fuzzer) is that file.
+// whole-file fuzzer) is that file. A line on a grand staff reads back with the silent copies of its steps on the
+// other staff, which are never written; a step that lost its line is not written at all.
 //
 // To write the fixture anew after a change of the format: NV_WRITE_PEDAL_LINE_FIXTURE=<path> runs this test and
 // saves the file there.
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/FileContents.h"
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -89,6 +95,65 @@ TEST_F(PedalLineScoreFileTest, TheFixtureIsThatFileAndReadsBackUnchanged) {
     BuildPedalLines(built.score);
     EXPECT_EQ(nvtest::FileOf(built.score), bytes) << "the writer no longer writes the fixture";
     EXPECT_EQ(nvtest::ReadAndSave(bytes), bytes);
+}
+
+TEST_F(PedalLineScoreFileTest, GrandStaffCopiesAreRebuiltNotWritten) {
+    CSystemManager* manager = nvtest::BuildMusicScore(built.score, 2, 2);
+    manager->GetStaffRef(0)->SetBracketingDirect(bracketing::kDefault | 0x300);
+    manager->GetStaffRef(1)->SetBracketingDirect(bracketing::kDefault | 0x500);
+    CScoreOperator op(nullptr, nullptr, built.score.GetIDGen());
+    CLongPedalChunkData* line = CLongPedalChunkData::CreateLongPedal(&op, CLongPedalChunkData::kBracketKind,
+                                                                     BarOf(manager, 0), 3000, BarOf(manager, 1), 12000);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetBegin()->GetVisiting().size(), 1u);
+    const Bytes file = nvtest::FileOf(built.score);
+    const Bytes tag = {'l', 'p', 'v', '~'};
+    EXPECT_EQ(std::search(file.begin(), file.end(), tag.begin(), tag.end()), file.end());
+
+    nvtest::CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    CSystemManager* again = loaded.score.GetPart(0)->GetSystemManager();
+    for (int bar : {0, 1}) {
+        CMeasure* other = again->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(1);
+        auto* copy =
+            dynamic_cast<CLongPedalStepVisitingChunk*>(other->GetFirstChunk(CLongPedalStepVisitingChunk::kTag));
+        ASSERT_NE(copy, nullptr) << bar;
+        ASSERT_NE(copy->GetStep(), nullptr);
+        EXPECT_EQ(copy->GetLogicalPos(), bar == 0 ? 3000 : 12000);
+        EXPECT_EQ(copy->GetEventCount(), bar == 0 ? 8 : 4);
+    }
+    EXPECT_EQ(nvtest::ReadAndSave(file), file);
+}
+
+TEST_F(PedalLineScoreFileTest, AStepThatLostItsLineIsLeftOut) {
+    BuildPedalLines(built.score);
+    const Bytes whole = nvtest::FileOf(built.score);
+    CStaff* row = built.score.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    CLongPedalChunkData* notched = nullptr;
+    for (CLongChunkData* data : row->GetLongChunks())
+        if (!notched)
+            notched = dynamic_cast<CLongPedalChunkData*>(data);
+    ASSERT_NE(notched, nullptr);
+    ASSERT_EQ(notched->GetSteps().size(), 3u);
+    CLongPedalStepChunk* change = notched->GetSteps()[1];
+    notched->DeassociateDirect(change);
+    const Bytes file = nvtest::FileOf(built.score);
+    EXPECT_LT(file.size(), whole.size());
+
+    nvtest::CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(file));
+    CSystemManager* again = loaded.score.GetPart(0)->GetSystemManager();
+    int steps = 0;
+    for (int bar = 0; bar < again->GetNumOfSystems(); ++bar) {
+        CMeasure* m = again->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0);
+        for (CMeasureChunk* c = m->GetFirstChunk(CLongPedalStepChunk::kTag); c;
+             c = m->GetNextChunk(c, CLongPedalStepChunk::kTag)) {
+            ++steps;
+            EXPECT_NE(static_cast<CLongPedalStepChunk*>(c)->GetPedal(), nullptr);
+        }
+    }
+    EXPECT_EQ(steps, 4) << "two lines of two steps each";
+    EXPECT_EQ(nvtest::ReadAndSave(file), file);
 }
 
 } // namespace pedal_line_score_file_test
