@@ -14,6 +14,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -22,6 +23,7 @@
 #include "Source/Score/TrillChunk.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,25 @@ TEST(StructureScoreAtomsTest, AnInsertedPartKeepsItsSixIdsThroughUndoAndRedo) {
         ASSERT_EQ(s.Score().GetNumOfParts(), 3);
         EXPECT_EQ(PartIds(s.Score().GetPart(1)), made);
     }
+}
+
+TEST(StructureScoreAtomsTest, APartMadeFromTheSetupsComesBackWholeOnRedo) {
+    EnsureApplication();
+    CNewScoreTemplates catalogue;
+    CSystemSetup staffSetup;
+    staffSetup.LoadTemplate(catalogue, 1, CPageInfo::pkLetter);
+    CScoreSetup setup;
+    setup.TakeStaffSetup(staffSetup);
+    setup.m_nTemplateIndex = 1;
+    setup.m_nLinesPerPage = 1;
+    setup.m_nTitleFlag = 1;
+    setup.m_strPartName = "Piano";
+    CScene s;
+    EXPECT_TRUE(CheckEditRoundTrip(s.doc, [&](CScoreOperator& op) {
+        EXPECT_NE(s.Score().InsertPart(1, &op, CPageInfo(), setup, staffSetup, CPageInfoManager()), nullptr);
+    }));
+    ASSERT_EQ(s.Score().GetNumOfParts(), 3);
+    EXPECT_STREQ(s.Score().GetPart(1)->GetName().GetString(), "Piano");
 }
 
 TEST(StructureScoreAtomsTest, SuccessiveWidthsOfOneBarJoinIntoOneAtom) {

@@ -1,6 +1,7 @@
 // The atoms on tempo words, metronome and rubato marks, texts and arpeggios, on the velocities of a dynamics
 // span, and on rests, grace states, lyrics and the event a stem or rest belongs to, each through the undo round
 // trip of the harness; the arpeggio link that only holds within one bar.
+#include "Source/Operations/ArcAtoms.h"
 #include "Source/Operations/ArpeggioAtoms.h"
 #include "Source/Operations/DynamicSpanAtoms.h"
 #include "Source/Operations/LongChunkAtoms.h"
@@ -17,6 +18,7 @@
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -156,6 +158,32 @@ TEST(SymbolValueAtomsTest, ArpeggiosOfDifferentBarsAreNeverLinked) {
     EXPECT_EQ(s.upper->GetLower(), nullptr);
     ASSERT_TRUE(s.doc.m_undo.Redo());
     EXPECT_EQ(s.upper->GetLower(), s.lower);
+}
+
+TEST(SymbolValueAtomsTest, DragsOfOneSlurPointJoinAndUndoAtOnce) {
+    CScene s;
+    CSlurChunkData* slur = CSlurChunkData::Create(&s.plain, s.M(0, 0), 0, s.M(1, 0), 4096);
+    ASSERT_NE(slur, nullptr);
+    const CPoint first = slur->GetPoint(1);
+    const CPoint second = slur->GetPoint(2);
+    CScoreOperator& op = s.doc.m_operator;
+    op.BeginOperation(IDS_EDIT_SHAPE_AND_POSITION);
+    for (int step = 1; step <= 20; ++step)
+        slur->ChangePoint(&op, 1, CPoint(first.x + step, first.y - 3 * step));
+    // Another point is a drag of its own, and so is one that does not start where the last drag of point 1 ended.
+    slur->ChangePoint(&op, 2, CPoint(second.x + 50, second.y));
+    ASSERT_EQ(op.GetOpenStep()->GetCount(), 2);
+    COpArcChangePoint::DoIt(slur, 1, CPoint(0, 0));
+    slur->ChangePoint(&op, 1, CPoint(7, 7));
+    EXPECT_EQ(op.GetOpenStep()->GetCount(), 3);
+    op.FinishOperation();
+
+    ASSERT_TRUE(s.doc.m_undo.Undo());
+    EXPECT_EQ(slur->GetPoint(1), first);
+    EXPECT_EQ(slur->GetPoint(2), second);
+    ASSERT_TRUE(s.doc.m_undo.Redo());
+    EXPECT_EQ(slur->GetPoint(1), CPoint(7, 7));
+    EXPECT_EQ(slur->GetPoint(2), CPoint(second.x + 50, second.y));
 }
 
 } // namespace symbol_value_atoms_test
