@@ -262,6 +262,24 @@ TEST(StructureScoreAtomsTest, ADeletedRowComesBackWithItsOssiaRowsAndTheirIds) {
         EXPECT_EQ(s.Row(r)->GetNumOfMeasures(), 3) << r;
 }
 
+TEST(StructureScoreAtomsTest, OssiaRowsAreMadeWithoutARecordToo) {
+    CScene s;
+    CStaff* staff = s.Row(0);
+    CStaff* above = staff->GetCreateTopOssia(&s.plain, 0, staff);
+    CStaff* below = staff->GetCreateBottomOssia(&s.plain, 0, staff);
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(s.manager->GetNumOfStaffs(), 4);
+    EXPECT_EQ(above->GetStaffType(), stOssiaTop);
+    EXPECT_EQ(below->GetStaffType(), stOssiaBottom);
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_NE(above->GetMeasureRef(b), nullptr) << b;
+        EXPECT_NE(below->GetMeasureRef(b), nullptr) << b;
+    }
+    EXPECT_TRUE(s.manager->CheckStructure());
+    EXPECT_FALSE(s.doc.m_undo.CanUndo());
+}
+
 // The ids of everything a part is made of: part, rows, bars, measures and barlines, in order.
 std::vector<unsigned> PartIds(const CPart* part) {
     std::vector<unsigned> ids{part->GetID()};
