@@ -12,12 +12,14 @@ COpArcChangePoint::COpArcChangePoint(CArcChunkData* arc, int index, const CPoint
     SetStaff(arc->GetStaff(), m_IDs, m_Pointers);
     SetID(plChunk, arc->GetID());
     SetDepth(0);
+    SetKind(okDragPoint);
 }
 
 COpArcChangePoint::COpArcChangePoint(const unsigned* ids, int index, const CPoint& oldPoint, const CPoint& newPoint)
     : m_nIndex(index), m_OldPoint(oldPoint), m_NewPoint(newPoint) {
     std::copy(ids, ids + kLevels, m_IDs);
     SetDepth(0);
+    SetKind(okDragPoint);
 }
 
 bool COpArcChangePoint::Execute() {
@@ -28,12 +30,31 @@ bool COpArcChangePoint::Execute() {
     auto* arc = dynamic_cast<CArcChunkData*>(GetStaff()->FindLongChunkByID(GetID(plChunk)));
     if (!arc)
         return false;
-    arc->SetPointDirect(m_nIndex, m_NewPoint);
+    DoIt(arc, m_nIndex, m_NewPoint);
     return true;
 }
 
 COperation* COpArcChangePoint::CreateInverted() {
     return MakeInverse<COpArcChangePoint>(m_IDs, m_nIndex, m_NewPoint, m_OldPoint);
+}
+
+bool COpArcChangePoint::IsJoinableWith(COperation* other) {
+    auto* drag = dynamic_cast<COpArcChangePoint*>(other);
+    return drag && drag->GetKind() == GetKind() && IsTheSameKind(drag) && drag->m_nIndex == m_nIndex &&
+           drag->m_OldPoint == m_NewPoint;
+}
+
+bool COpArcChangePoint::JoinWith(COperation* other) {
+    if (!IsJoinableWith(other))
+        return false;
+    m_NewPoint = static_cast<COpArcChangePoint*>(other)->m_NewPoint;
+    delete other;
+    return true;
+}
+
+void COpArcChangePoint::DoIt(CArcChunkData* arc, int index, const CPoint& point) {
+    if (arc && index >= 0 && index < CArcChunkData::kNumPoints)
+        arc->SetPointDirect(index, point);
 }
 
 } // namespace nv

@@ -172,6 +172,9 @@ bool COpArpeggioConnect::Execute() {
     auto* lower = dynamic_cast<CArpeggioChunk*>(static_cast<CScoreObject*>(m_LowerPointers[plSubChunk]));
     if (!upper || !lower || upper == lower)
         return false;
+    // Only arpeggios of one bar of one part are drawn as one.
+    if (m_LowerPointers[plPart] != m_Pointers[plPart] || m_LowerPointers[plSystem] != m_Pointers[plSystem])
+        return false;
     if (!m_bConnect && upper->GetLower() != lower)
         return false;
     DoIt(upper, lower, m_bConnect);

@@ -74,7 +74,7 @@ public:
     COpArpeggioConnect(CArpeggioChunk* upper, CArpeggioChunk* lower, bool connect);
     COpArpeggioConnect(const unsigned* upperIds, const unsigned* lowerIds, bool connect);
 
-    // False when either path fails or the link to undo is not there.
+    // False when either path fails, the two lie in different bars or parts, or the link to undo is not there.
     bool Execute() override;
     COperation* CreateInverted() override;
     static void DoIt(CArpeggioChunk* upper, CArpeggioChunk* lower, bool connect);

@@ -205,12 +205,15 @@ COpLongChunkDel::COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSub
 bool COpLongChunkDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath())
         return false;
-    if (CLongChunkData* data = GetStaff()->FindLongChunkByID(GetID(plChunk))) {
-        // Kept for the inverse, which puts the symbol back at its place with its pieces' ids and places.
-        m_nPosition = ListPosition(data);
-        *m_pTraces = data->GetPieceTraces();
-        DoIt(data);
-    }
+    // Without the symbol there is nothing to delete: succeeding here would record a step whose undo creates an
+    // empty symbol that never existed.
+    CLongChunkData* data = GetStaff()->FindLongChunkByID(GetID(plChunk));
+    if (!data)
+        return false;
+    // Kept for the inverse, which puts the symbol back at its place with its pieces' ids and places.
+    m_nPosition = ListPosition(data);
+    *m_pTraces = data->GetPieceTraces();
+    DoIt(data);
     return true;
 }
 

@@ -47,14 +47,14 @@ private:
     std::shared_ptr<CLongChunkPieceTraces> m_pTraces;
 };
 
-// Deletes a spanning symbol (its pieces leave their measures). Succeeds once the staff is found, whether or not
-// the symbol is still there.
+// Deletes a spanning symbol (its pieces leave their measures).
 class COpLongChunkDel : public CScoreAtomOperation {
 public:
     explicit COpLongChunkDel(CLongChunkData* data);
     COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
                     std::shared_ptr<CLongChunkPieceTraces> traces = nullptr);
 
+    // False when the staff or the symbol is gone (nothing to delete, nothing to record).
     bool Execute() override;
     COperation* CreateInverted() override;
 

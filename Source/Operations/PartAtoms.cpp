@@ -183,7 +183,8 @@ bool COpScoreTextStylesChange::Execute() {
 }
 
 COperation* COpScoreTextStylesChange::CreateInverted() {
-    return MakeInverse<COpScoreTextStylesChange>(m_Old, m_New);
+    // The inverse leads from the table the score holds now back to the recorded one.
+    return MakeInverse<COpScoreTextStylesChange>(m_Old, GetScore() ? GetScore()->GetTextStyles() : m_New);
 }
 
 void COpScoreTextStylesChange::DoIt(CScore* score, const CETextStyleMgr& styles) {

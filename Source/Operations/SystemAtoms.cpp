@@ -42,7 +42,7 @@ COperation* COpSystemResize::CreateInverted() {
 
 bool COpSystemResize::IsJoinableWith(COperation* other) {
     auto* resize = dynamic_cast<COpSystemResize*>(other);
-    return resize && resize->GetKind() == GetKind() && IsTheSameKind(resize);
+    return resize && resize->GetKind() == GetKind() && IsTheSameKind(resize) && resize->m_nOldWidth == m_nNewWidth;
 }
 
 bool COpSystemResize::JoinWith(COperation* other) {

@@ -8,7 +8,7 @@
 
 namespace nv {
 
-// The favourite width; successive resizes of one bar join into one.
+// The favourite width (0 or less makes 1). A resize of the same bar that starts at this one's new width joins it.
 class COpSystemResize : public CScoreAtomOperation {
 public:
     COpSystemResize(CSystem* bar, int width);

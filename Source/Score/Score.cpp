@@ -2,12 +2,17 @@
 
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/ScoreAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreDocument.h"
+#include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -109,6 +114,27 @@ void CScore::SetDefaultTempoDirect(ENF_DURATION duration, int dots, int bpm) {
     m_nTempoBPM = bpm;
 }
 
+void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION duration, int dots, int bpm) {
+    if (!CScoreOperator::IsRecording(op)) {
+        SetDefaultTempoDirect(duration, dots, bpm);
+        return;
+    }
+    op->BeginOperation(IDS_SET_DEFAULT_TEMPO);
+    op->ExecuteAtom(new COpScoreDefaultTempo(this, duration, dots, bpm));
+    op->FinishOperation();
+}
+
+void CScore::SetTempoAutomaticalyFor_2_2(CScoreOperator* op) {
+    const CPart* part = GetPart(0);
+    const CSystem* bar = part && part->GetSystemManager() ? part->GetSystemManager()->GetSystemRef(0) : nullptr;
+    const CTimeSignatureChunk* signature = bar ? bar->GetTimeSignature() : nullptr;
+    if (!signature || signature->GetNumerator() != 2)
+        return;
+    if (signature->GetDenominator() != 2 && signature->GetDenominator() != 0)
+        return;
+    SetDefaultTempo(op, ENF_DURATION_HALF, 0, 60);
+}
+
 int CScore::GetScoreParam(ScoreParamType type) const {
     return type == spPageImageSync && m_bPageImageSync ? 1 : 0;
 }
@@ -116,6 +142,13 @@ int CScore::GetScoreParam(ScoreParamType type) const {
 void CScore::SetScoreParamDirect(ScoreParamType type, int value) {
     if (type == spPageImageSync)
         m_bPageImageSync = value != 0;
+}
+
+void CScore::SetScoreParam(CScoreOperator* op, ScoreParamType type, int value) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpScoreParam(this, type, value));
+    else
+        SetScoreParamDirect(type, value);
 }
 
 int CScore::RearrangePages(CPart* part) {

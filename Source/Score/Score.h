@@ -144,11 +144,18 @@ public:
     // Default tempo: note value, dots and beats per minute.
     void GetDefaultTempo(ENF_DURATION& duration, int& dots, int& bpm) const;
     void SetDefaultTempoDirect(ENF_DURATION duration, int dots, int bpm);
+    // One undo step "Set default tempo" (op may be null: the tempo is then set without a record).
+    void SetDefaultTempo(CScoreOperator* op, ENF_DURATION duration, int dots, int bpm);
+    // A half note at 60 as the default tempo, as one undo step, when the first part's first bar is in 2/2 (a
+    // denominator of 0 counts as the numerator); nothing otherwise.
+    void SetTempoAutomaticalyFor_2_2(CScoreOperator* op);
 
     // Parameter 0 is the page-image synchronisation flag (0 or 1); every other parameter answers 0.
     int GetScoreParam(ScoreParamType type) const;
     // Parameter 0 takes value != 0; other parameters are ignored.
     void SetScoreParamDirect(ScoreParamType type, int value);
+    // The same as an atom of the caller's open step (directly when op does not record).
+    void SetScoreParam(CScoreOperator* op, ScoreParamType type, int value);
 
     ViewModeType GetViewMode() const { return m_eViewMode; }
     // Only whether it changed matters; it is never 0.

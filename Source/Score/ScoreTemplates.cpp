@@ -207,9 +207,10 @@ void CPart::CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo 
     if (!score || !m_pSystemManager || !score->GetIDGen())
         return;
     CScoreIdGenerator& ids = *score->GetIDGen();
-    SetParamDirect(ppTitleShown, setup.m_nTitleFlag != 0);
-    SetParamDirect(ppComposerShown, setup.m_nComposerFlag != 0);
-    SetNameDirect(setup.m_strPartName);
+    // Recorded, so that a redo of the insertion, which makes the bare part again, gives it these too.
+    RecordOrApply<COpPartParam>(op, this, static_cast<int>(ppTitleShown), setup.m_nTitleFlag != 0 ? 1 : 0);
+    RecordOrApply<COpPartParam>(op, this, static_cast<int>(ppComposerShown), setup.m_nComposerFlag != 0 ? 1 : 0);
+    RecordOrApply<COpPartName>(op, this, setup.m_strPartName);
 
     CSystemManager& bars = *m_pSystemManager;
     const int barCount = setup.m_nLinesPerPage * setup.m_nBarsPerLine;
@@ -267,9 +268,9 @@ bool CPart::CreateStavesFromTemplate(CScore* score, CScoreSetup setup, CScoreOpe
         CStaff* staff = m_pSystemManager->GetStaffRef(i);
         if (!staff)
             continue;
-        staff->SetMeasuresTopDistance(distance);
-        staff->SetMeasuresBottomDistance(distance);
-        staff->SetMeasuresLineDistance(lineDistance);
+        for (int m = 0; m < staff->GetNumOfMeasures(); ++m)
+            if (CMeasure* measure = staff->GetMeasureRef(m))
+                measure->SetFavouriteDistances(op, distance, distance, lineDistance);
         CMeasure* first = staff->GetMeasureRef(0);
         const size_t row = static_cast<size_t>(std::min(i, CScoreSetup::kMaxRows - 1));
         if (setup.m_nClefsAndKeys && first) {

@@ -222,7 +222,11 @@ CStaff* CreateOssia(CSystemManager& manager, CScoreOperator* op, int position, S
     if (!op || !manager.GetPart())
         return nullptr;
     const unsigned id = manager.GetIDGen().GetNewID();
-    op->ExecuteAtom(new COpStaffIns(manager.GetPart(), position, id, type));
+    // An operator that does not record has no step to execute the atom in: the row is made directly then.
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpStaffIns(manager.GetPart(), position, id, type));
+    else
+        manager.GetPart()->InsertStaffAtPos(position, id, type);
     if (!manager.FindStaffByID(id))
         return nullptr;
     CStaff* ossia = manager.CreateMeasuresForNewStaff(op, id, nullptr);

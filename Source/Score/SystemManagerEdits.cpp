@@ -22,7 +22,7 @@ CStaff* CSystemManager::CreateMeasuresForNewStaff(CScoreOperator* op, unsigned s
         CSystem* bar = m_Systems[b];
         if (!bar)
             continue;
-        op->ExecuteAtom(new COpMeasureCreate(staff, bar, op->GetNewID()));
+        RecordOrApply<COpMeasureCreate>(op, staff, bar, op->GetNewID());
         CMeasure* from = model ? model->GetMeasureRef(static_cast<int>(b)) : nullptr;
         CMeasure* to = staff->GetMeasureRef(static_cast<int>(b));
         if (from && to)

@@ -1,8 +1,45 @@
 #include "tests/support/AtomHarness.h"
 
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
 #include <sstream>
 
 namespace nvtest {
+
+namespace {
+
+// Never destroyed: the exit handler that writes it runs after the static objects are gone.
+std::set<std::string>& NotedKinds() {
+    static auto* kinds = new std::set<std::string>;
+    return *kinds;
+}
+
+void WriteNotedKinds() {
+    const char* path = std::getenv("NV_ATOM_KINDS_FILE");
+    if (!path || !*path)
+        return;
+    std::FILE* file = std::fopen(path, "a");
+    if (!file)
+        return;
+    for (const std::string& kind : NotedKinds())
+        std::fprintf(file, "%s\n", kind.c_str());
+    std::fclose(file);
+}
+
+} // namespace
+
+void NoteAtomKind(const char* typeName) {
+    static const bool registered = std::atexit(WriteNotedKinds) == 0;
+    (void)registered;
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
+                                                               &std::free);
+    NotedKinds().insert(status == 0 && readable ? readable.get() : typeName);
+}
 
 std::string DescribeDifference(const Bytes& expected, const Bytes& actual) {
     size_t at = 0;

@@ -32,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace nvtest {
@@ -95,6 +97,23 @@ struct RoundTripBytes {
 // Judges what the round trip saw.
 ::testing::AssertionResult JudgeRoundTrip(const RoundTripBytes& seen, const RoundTripOptions& options);
 
+// Notes an atom class (its type name) that a round trip ran. With the environment variable NV_ATOM_KINDS_FILE
+// set, the process appends the names it noted to that file when it ends: the list of atom kinds that the round
+// trips of a test run reached.
+void NoteAtomKind(const char* typeName);
+
+// Notes the class of every atom of the step and of its inverse (the atoms that undo runs).
+inline void NoteStepAtomKinds(nv::COperation* step) {
+    auto* multi = dynamic_cast<nv::CMultiOperation*>(step);
+    if (!multi) {
+        if (step)
+            NoteAtomKind(typeid(*step).name());
+        return;
+    }
+    for (int i = 0; i < multi->GetCount(); ++i)
+        NoteStepAtomKinds(multi->GetOperation(i));
+}
+
 // Runs edit inside one bracket of the document's operator; it must record exactly one step. Then checks the
 // saved bytes through the undo and redo cycles. afterStep, when given, is the layout pass the program runs after
 // every edit, undo and redo (spanning symbols rebuild their pieces there).
@@ -117,6 +136,11 @@ inline ::testing::AssertionResult CheckEditRoundTrip(CAtomTestDocument& doc,
     seen.after = SaveScoreBytes(doc.m_score);
     if (seen.depthAfter != 0 || seen.stepsAdded != 1)
         return JudgeRoundTrip(seen, options);
+    NoteStepAtomKinds(undo.GetLastOperation());
+    if (nv::COperation* step = undo.GetLastOperation()) {
+        const std::unique_ptr<nv::COperation> inverse(step->CreateInverted());
+        NoteStepAtomKinds(inverse.get());
+    }
 
     for (int cycle = 0; cycle < options.cycles; ++cycle) {
         if (!undo.Undo()) {

@@ -76,6 +76,7 @@
     X(IDS_PASTE, 44093)                                                                                                \
     X(IDS_REMOVE_USELESS_CLEFS, 44094)                                                                                 \
     X(IDS_REMOVE_TEMPO_MARK, 44097)                                                                                    \
+    X(IDS_SET_DEFAULT_TEMPO, 44098)                                                                                    \
     X(IDS_DEFAULT_VOICES, 44100)                                                                                       \
     X(IDS_DYNAMICS_PROPERTIES, 44104)                                                                                  \
     X(IDS_SLUR_PROPERTIES, 44105)                                                                                      \
