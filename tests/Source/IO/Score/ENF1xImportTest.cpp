@@ -3,8 +3,10 @@
 // measures, the symbols of a staff list with lyrics and texts, the version gates, and damaged files.
 #include "Source/IO/ENF1xImporter.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/LongChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TextChunk.h"
@@ -446,6 +448,89 @@ TEST_F(ENF1xImportTest, EveryVersionInUseImportsItsLayout) {
         const int styles = doc.score.GetTextStyles().GetSize();
         EXPECT_EQ(styles, 6) << "styles";
     }
+}
+
+Bytes ArcBytes(int x0, int y0, int x3, int y3) {
+    return Concat({U16(static_cast<unsigned>(x0)), U16(static_cast<unsigned>(y0)), U16(static_cast<unsigned>(x0 + 50)),
+                   U16(static_cast<unsigned>(y0 - 60)), U16(static_cast<unsigned>(x3 - 50)),
+                   U16(static_cast<unsigned>(y3 - 60)), U16(static_cast<unsigned>(x3)),
+                   U16(static_cast<unsigned>(y3))});
+}
+
+// Two bars of symbols of every group: key signature, two beamed eighths tied over, an arpeggio, a dynamic mark,
+// a hairpin, a slur and a pedal line in the first bar; a rest and a segno at the closing barline in the second.
+OldScore SymbolScore() {
+    OldScore score = TwoBarScore();
+    StaffList list;
+    list.records = {
+        Simple("sbeg"),
+        At("clef", 0, ClefContents(1), 0, 0, 150, 400),
+        At("kysg", 150, KysgContents(16, 2), 0, 0, 200, 400),
+        At("tmsg", 200, TmsgContents(4, 4), 0, 0, 250, 400),
+        At("vrte", 400, VrteContents(297, 0)),
+        At("arpg", 0, Concat({U16(7), U8(0), U8(0), U8(0)}), 380, 100, 395, 300),
+        At("stem", 0, StemContents(297, 5, 0x08), 400, 50, 420, 300),
+        Rec{"bea~", 0, {}, Concat({U16(1), U8(0), U8(0)}), 0},
+        At("beam", 0, Concat({U16(1), U8(0), U8(0), U16(0), U16(0)}), 400, 50, 620, 70),
+        Rec{"not~", 0, {}, NoteContents(297, 132), 0},
+        At("tieb", 0, Concat({U16(2), U8(0), ArcBytes(420, 310, 600, 310), U16(0), U16(0), U16(0)}), 420, 300, 600,
+           330),
+        At("dyns", 450, Concat({U8(3), U8(0)}), 0, 420, 40, 460),
+        At("dyna", 0, Concat({U16(3), U8(1), U8(0), U16(0)}), 400, 430, 900, 470),
+        At("slur", 0, Concat({U16(4), U8(0), ArcBytes(400, -40, 900, -40), U16(0), U16(0), U16(0), U8(0)}), 400, -100,
+           900, -20),
+        At("pedd", 0, Concat({U16(5), U16(3), U8(16)}), 400, 500, 900, 550),
+        At("vrte", 600, VrteContents(297, 0)),
+        At("stem", 0, StemContents(297, 5, 0x08), 600, 70, 620, 300),
+        Rec{"bea~", 0, {}, Concat({U16(1), U8(0), U8(0)}), 0},
+        Rec{"not~", 0, {}, NoteContents(297, 132), 0},
+        At("tie-", 0, Concat({U16(2), U8(0), ArcBytes(420, 310, 600, 310), U16(0), U16(0), U16(0)}), 420, 300, 600,
+           330),
+        At("barl", 1000, BarlContents()),
+        At("vrte", 1300, VrteContents(297, 0)),
+        At("stem", 0, StemContents(297, 4, 0), 1300, 150, 1320, 250),
+        At("repe", 0, Concat({U8(1), U8(0)}), 1950, 0, 1990, 50),
+        Simple("send"),
+    };
+    score.lines = {Line{{Entry{}}, {list}}};
+    return score;
+}
+
+int CountLongChunks(const CStaff* staff, const char* tag) {
+    const unsigned wanted = (static_cast<unsigned char>(tag[0]) << 24) | (static_cast<unsigned char>(tag[1]) << 16) |
+                            (static_cast<unsigned char>(tag[2]) << 8) | static_cast<unsigned char>(tag[3]);
+    int count = 0;
+    for (const CLongChunkData* data : staff->GetLongChunks())
+        if (data->GetTag() == wanted)
+            ++count;
+    return count;
+}
+
+TEST_F(ENF1xImportTest, SymbolsOfEveryGroupImportAndSaveAgain) {
+    CDocScore doc;
+    ASSERT_TRUE(doc.Load(OldWriter(SymbolScore()).File()));
+    const CSystemManager* manager = doc.score.GetParts()[0]->GetSystemManager();
+    const CStaff* staff = manager->GetStaffRef(0);
+    for (const char* tag : {"bea-", "tie-", "dyn-", "slu-", "ped-"})
+        EXPECT_EQ(CountLongChunks(staff, tag), 1) << tag;
+
+    const CMeasure* first = MeasureAt(doc.score, 0, 0, 0);
+    ASSERT_NE(first->GetKeySignature(), nullptr);
+    EXPECT_EQ(first->GetKeySignature()->GetCount(), 2);
+    const auto events = ChunksOf<CVerticalEventChunk>(first);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[0]->GetArpeggio(), nullptr);
+    EXPECT_EQ(ChunksOf<CDynaSymbolChunk>(first).size(), 1u);
+
+    // The rest of the second bar, and the segno at its closing barline.
+    const auto later = ChunksOf<CVerticalEventChunk>(MeasureAt(doc.score, 0, 0, 1));
+    ASSERT_EQ(later.size(), 1u);
+    const CBarlineChunk* closing = manager->GetSystemRef(1)->GetEndBarline();
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->GetJumpSymbols().size(), 1u);
+
+    // What the import made saves as a current file that reads back.
+    EXPECT_FALSE(ReadAndSave(SaveToBytes(doc.score)).empty());
 }
 
 // A damaged copy of the two-bar score and whether it still opens.
