@@ -12,6 +12,9 @@
 #include "Source/Score/TextChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestResources.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -637,10 +640,9 @@ TEST_F(ENF1xImportTest, WritesFuzzSeedsWhenAsked) {
     if (!folder)
         GTEST_SKIP() << "NV_WRITE_ENF1X_SEEDS not set";
     const std::pair<const char*, OldScore> seeds[] = {
-        {"seed-two-bars-v297.bin", TwoBarScore()},
-        {"seed-minimal-v264.bin", MinimalScore(264)},
-        {"seed-minimal-v280.bin", MinimalScore(280)},
-        {"seed-minimal-v299.bin", MinimalScore(299)},
+        {"seed-two-bars-v297.bin", TwoBarScore()},    {"seed-minimal-v264.bin", MinimalScore(264)},
+        {"seed-minimal-v280.bin", MinimalScore(280)}, {"seed-minimal-v299.bin", MinimalScore(299)},
+        {"seed-symbols-v297.bin", SymbolScore()},
     };
     for (const auto& [name, score] : seeds) {
         const Bytes file = OldWriter(score).File();
@@ -649,6 +651,31 @@ TEST_F(ENF1xImportTest, WritesFuzzSeedsWhenAsked) {
         QFile out(QString::fromUtf8(folder) + "/" + name);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(reinterpret_cast<const char*>(seed.data()), static_cast<qint64>(seed.size()));
+    }
+}
+
+// Every input of the importer's fuzzer kept in the fixtures (its seeds and what it once broke the importer
+// with): the version byte and the body make a file, which opens and saves again, or is refused with nothing left.
+TEST_F(ENF1xImportTest, TheFuzzersFilesOpenOrAreRefused) {
+    const QDir folder(QString::fromUtf8(FixturePath("enf1x")));
+    const QStringList names = folder.entryList({"*.bin"}, QDir::Files, QDir::Name);
+    EXPECT_GE(names.size(), 5);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile in(folder.filePath(name));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray seed = in.readAll();
+        ASSERT_FALSE(seed.isEmpty());
+        const unsigned version = 264 + static_cast<unsigned char>(seed[0]) % 36;
+        Bytes file = Concat({Tag("ENF "), U16(version)});
+        file.insert(file.end(), seed.begin() + 1, seed.end());
+        ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        CDocScore doc;
+        if (doc.Load(file))
+            EXPECT_FALSE(ReadAndSave(SaveToBytes(doc.score)).empty());
+        else
+            EXPECT_EQ(doc.score.GetNumOfParts(), 0);
     }
 }
 
