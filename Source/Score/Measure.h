@@ -330,6 +330,20 @@ public:
     bool IsRepeatLastMeasure() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
     bool AreStaffDetailsShown() const { return m_bStaffDetailsShown; }
+    // A value the measure keeps for others and does not interpret (the importer of old files keeps the width
+    // of the measure's begin zone in it), and a saved value that the bar's time signature gives back into it
+    // when it lets go of the bar; -1 means nothing saved.
+    int GetImportValue() const { return m_nImportValue; }
+    void SetImportValue(int value) { m_nImportValue = value; }
+    int GetSavedImportValue() const { return m_nSavedImportValue; }
+    void SetSavedImportValue(int value) { m_nSavedImportValue = value; }
+    // The saved value, when there is one, becomes the value again and is no longer saved.
+    void RestoreSavedImportValue() {
+        if (m_nSavedImportValue != -1) {
+            m_nImportValue = m_nSavedImportValue;
+            m_nSavedImportValue = -1;
+        }
+    }
     // The layout's row-in-line flag.
     void SetStaffDetailsShown(bool shown) { m_bStaffDetailsShown = shown; }
 
@@ -637,6 +651,8 @@ private:
     int m_nCurrentLineDistance = kDefaultLineDistance;
     unsigned m_nPedalPosition = kDefaultPedalPosition;
     int m_nLyricLines = 0;
+    int m_nImportValue = 0;       // not saved
+    int m_nSavedImportValue = -1; // not saved
     int m_nLineCount = kDefaultLineCount;
     int m_nLineOffset = kDefaultLineOffset;
     unsigned m_nHiddenLines = 0; // bit i: line i is not drawn

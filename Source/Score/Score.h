@@ -274,6 +274,10 @@ private:
     // Places the loaded parts (those in index, the loaded list's index by id) in the slots of the part-id list;
     // false for a duplicate or a missing part, or a structure that fails CPart::CheckLoadedStructure.
     bool PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index);
+    // The score record and the objects' records of a current file; the importer's objects of a file of the first
+    // generation. False (nothing left in the list) for a damaged stream.
+    bool LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list);
+    bool ImportFirstGeneration(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list);
     // After loading and renumbering, with loaded[i] carrying the id firstID + i (or null for an object that removed
     // itself): every loaded object is held by the parts, and the parts keep the rules of their structure.
     static bool IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,

@@ -1,5 +1,6 @@
 // Reading a score file: the header check, the load on a worker thread under the progress window, the score
 // record, and the placing, connecting and finishing of every object the record factory made.
+#include "Source/IO/ENF1xImporter.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFRecordTags.h"
@@ -296,8 +297,8 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
     loader.LoadHeader();
     if (loader.GetMagic() != CENFLoader::kMagicENF && loader.GetMagic() != kMagicEMNF)
         return false;
-    // Files of a newer program, and files older than this reader (ENF 1.x), are refused by version.
-    if (loader.GetVersion() >= kFirstUnknownVersion || loader.GetVersion() < kFirstVersion) {
+    // Files of a newer program are refused by version; files of the first generation go to their importer.
+    if (loader.GetVersion() >= kFirstUnknownVersion) {
         ShowError(IDS_INCORRECT_FILE_VERSION, loader.GetPath());
         return false;
     }
@@ -314,6 +315,48 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
     return true;
 }
 
+bool CScore::LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list) {
+    // The score record: its frame, the part ids and its contents. The record's length decides where the
+    // objects' records begin.
+    const int64_t recordStart = loader.GetPosition();
+    const unsigned tag = ReadNumber(loader, 4);
+    const unsigned length = ReadNumber(loader, 2);
+    ReadNumber(loader, 4);
+    const int64_t recordEnd = recordStart + length;
+    if (loader.HasError() || tag != kTag || length < kRecordHeaderSize || recordEnd > loader.GetLength()) {
+        LOG(WARNING) << "score file without a sound score record";
+        return false;
+    }
+    loader.LoadIDList(partIDs);
+    if (!LoadContents(loader) || loader.HasError() || loader.GetPosition() > recordEnd) {
+        LOG(WARNING) << "damaged score record";
+        return false;
+    }
+    loader.SetPosition(recordEnd);
+
+    // The objects in record order. One index of the stream's ids serves every step of the load. Two records with
+    // one id would both be given what that id names.
+    if (!CScoreObjectList::LoadObjects(loader, list)) {
+        DeleteObjects(list);
+        return false;
+    }
+    return true;
+}
+
+bool CScore::ImportFirstGeneration(CENFLoader& loader, std::vector<unsigned>& partIDs,
+                                   std::vector<CScoreObject*>& list) {
+    CScoreObjectList imported;
+    CENF1xImporter importer(&loader, this, &imported, &partIDs);
+    const bool imports = importer.Import();
+    list.assign(imported.begin(), imported.end());
+    if (!imports) {
+        // Nothing is linked yet: every object made stands alone.
+        DeleteObjects(list);
+        return false;
+    }
+    return true;
+}
+
 bool CScore::CreateScoreProc(CProgressInterface* progress) {
     CENFLoader* loader = progress ? static_cast<CENFLoader*>(progress->m_pUserData) : nullptr;
     CScoreIdGenerator* generator = GetIDGen();
@@ -323,30 +366,17 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     CLoaderDrumSetScope drumSetScope(*loader, m_pLoaderDrumSet);
     progress->BeginSubproces(kLoadSteps);
 
-    // The score record: its frame, the part ids and its contents. The record's length decides where the
-    // objects' records begin.
-    const int64_t recordStart = loader->GetPosition();
-    const unsigned tag = ReadNumber(*loader, 4);
-    const unsigned length = ReadNumber(*loader, 2);
-    ReadNumber(*loader, 4);
-    const int64_t recordEnd = recordStart + length;
-    if (loader->HasError() || tag != kTag || length < kRecordHeaderSize || recordEnd > loader->GetLength()) {
-        LOG(WARNING) << "score file without a sound score record";
-        return false;
-    }
     std::vector<unsigned> partIDs;
-    loader->LoadIDList(partIDs);
-    if (!LoadContents(*loader) || loader->HasError() || loader->GetPosition() > recordEnd) {
-        LOG(WARNING) << "damaged score record";
+    std::vector<CScoreObject*> list;
+    const bool firstGeneration = loader->GetVersion() < kFirstVersion;
+    if (firstGeneration) {
+        if (!ImportFirstGeneration(*loader, partIDs, list))
+            return false;
+    } else if (!LoadRecords(*loader, partIDs, list)) {
         return false;
     }
-    loader->SetPosition(recordEnd);
-
-    // The objects in record order. One index of the stream's ids serves every step of the load. Two records with
-    // one id would both be given what that id names.
-    std::vector<CScoreObject*> list;
     CScoreObjectIndex index;
-    if (!CScoreObjectList::LoadObjects(*loader, list) || !index.Build(list)) {
+    if (!index.Build(list)) {
         DeleteObjects(list);
         return false;
     }
@@ -386,6 +416,8 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
         object->ConnectSelf(index);
     index = CScoreObjectIndex();
     progress->Step(1);
+    if (firstGeneration)
+        CENF1xImporter::PostImportRecalculations(list);
 
     // The renumbering hands out consecutive ids in list order: the object at place i gets firstID + i.
     const unsigned firstID = generator->GetCounter() + 1;
@@ -404,6 +436,9 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
         DiscardModel(list);
         return false;
     }
+    // The first generation wrote every line's clef again: those that repeat the clef in force go.
+    if (firstGeneration)
+        RemoveUselessClefs(nullptr, nullptr);
     progress->Step(2);
     SetupClefsAndSignatures();
     progress->Step(1);

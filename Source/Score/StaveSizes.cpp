@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFNumbers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nv {
@@ -70,16 +71,16 @@ bool CStaveSizes::IsEqual(const CStaveSizes* other) const {
 
 void CStaveSizes::ImportFromENF1x(CENFLoader& loader) {
     const auto count = static_cast<std::int16_t>(ReadNumber(loader, 2));
-    if (count < 0 || count > kMaxEntries) {
-        m_nCount = 0;
-        loader.SetError();
-        return;
-    }
-    m_nCount = count;
-    for (int i = 0; i < count; ++i) {
+    // A count of 0 or less holds no entries; entries beyond the table's room are read and passed over.
+    m_nCount = static_cast<std::int16_t>(std::clamp<int>(count, 0, kMaxEntries));
+    for (int i = 0; i < count && !loader.HasError(); ++i) {
+        const auto lines = static_cast<std::int16_t>(ReadNumber(loader, 2));
+        const auto height = static_cast<std::int16_t>(ReadNumber(loader, 2));
+        if (i >= kMaxEntries)
+            continue;
         Entry& e = m_Entries[static_cast<size_t>(i)];
-        e.lines = static_cast<std::int16_t>(ReadNumber(loader, 2));
-        e.height = static_cast<std::int16_t>(ReadNumber(loader, 2));
+        e.lines = lines;
+        e.height = height;
     }
 }
 

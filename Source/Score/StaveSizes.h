@@ -45,8 +45,8 @@ public:
     bool operator==(const CStaveSizes& other) const { return IsEqual(&other); }
     bool operator!=(const CStaveSizes& other) const { return !IsEqual(&other); }
     bool LoadTemplate(int, int) { return true; }
-    // A 16-bit count, then per entry a 16-bit line count and height (the third values stay). A count outside
-    // 0 .. 16 is damage: the table is left empty and the reader's error is set.
+    // A 16-bit count, then per entry a 16-bit line count and height (the third values stay). A count of 0 or
+    // less gives no entries; of more than 16 entries the first 16 are kept and the others read and dropped.
     void ImportFromENF1x(CENFLoader& loader);
 
 private:

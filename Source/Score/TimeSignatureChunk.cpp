@@ -6,6 +6,7 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
@@ -115,6 +116,9 @@ void CTimeSignatureChunk::AssociateToSystem(CSystem* bar, bool sort) {
 void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmpty) {
     if (!bar)
         return;
+    for (int m = 0; m < bar->GetNumOfMeasures(); ++m)
+        if (CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m)))
+            measure->RestoreSavedImportValue();
     if (bar->GetTimeSignature() == this)
         bar->SetTimeSignatureDirect(nullptr);
     // Taking a bar out leaves the others in their order: no sort, or closing a long score would sort the whole

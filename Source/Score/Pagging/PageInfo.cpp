@@ -217,16 +217,15 @@ void CPageInfo::ImportFromENF1x(CENFLoader& loader, int& resolution) {
     unsigned values[11];
     for (unsigned& value : values)
         value = ReadNumber(loader, 2);
-    resolution = static_cast<int>(values[3]);
-    // Every length is stored in pixels of that resolution; without one nothing can be converted.
-    if (loader.HasError() || resolution == 0) {
-        loader.SetError();
+    // Every length is stored in pixels of that resolution. A page that names none was scanned at the usual
+    // 300 dots per inch, which every other length of the file is then read with as well.
+    resolution = values[3] != 0 ? static_cast<int>(values[3]) : kDefaultScanResolution;
+    if (loader.HasError())
         return;
-    }
     m_nOrientation = static_cast<int>(values[1]);
     int* lengths[] = {&m_nWidth, &m_nHeight, &m_nTopMargin, &m_nBottomMargin, &m_nLeftMargin, &m_nRightMargin};
     for (int i = 0; i < 6; ++i)
-        *lengths[i] = static_cast<int>(static_cast<long long>(values[5 + i]) * kUnitsPerInch / resolution);
+        *lengths[i] = static_cast<int>(static_cast<int16_t>(values[5 + i]) * kUnitsPerInch / resolution);
 }
 
 namespace {

@@ -54,9 +54,9 @@ public:
     // The same; with embedded set, a stream up to version 517 has 16-bit margins and no deltas, and the left
     // and right deltas exist only from version 578.
     void Load(CENFLoader& loader, bool embedded);
-    // The page record of an ENF 1.x file: eleven 16-bit values, the lengths in pixels of the given resolution.
-    // A resolution of 0 can't be converted: the loader is put in its error state and the template is left as
-    // it was.
+    // The page record of an ENF 1.x file: eleven 16-bit values, the lengths (signed) in pixels of the page's
+    // resolution, which is handed back. A record with resolution 0 is read at 300 dots per inch.
+    static constexpr int kDefaultScanResolution = 300;
     void ImportFromENF1x(CENFLoader& loader, int& resolution);
 
     // The texts of the template lists: the name with paper and orientation, and the size with paper and

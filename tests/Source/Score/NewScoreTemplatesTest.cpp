@@ -193,16 +193,21 @@ TEST(StaveSizesTest, ClosestHeightAndEquality) {
     EXPECT_FALSE(sizes.IsNotEqual(&same));
 }
 
-TEST(StaveSizesTest, ReadsTheOldFormatsTableAndRefusesABadCount) {
+TEST(StaveSizesTest, ReadsTheOldFormatsTableKeepingWhatFits) {
     nvtest::EnsureApplication();
+    // Seventeen whole entries: the table keeps sixteen, the last is read and dropped.
+    std::vector<unsigned char> seventeen = {0, 17};
+    for (int i = 0; i < 17; ++i)
+        seventeen.insert(seventeen.end(), {0, 5, 0, static_cast<unsigned char>(i + 1)});
     const struct {
         std::vector<unsigned char> bytes;
         int count;
         bool error;
     } cases[] = {
         {{0, 2, 0, 5, 0, 100, 0, 1, 0, 40}, 2, false},
-        {{0, 17, 0, 5, 0, 100}, 0, true},
-        {{0xFF, 0xFF}, 0, true},
+        {seventeen, 16, false},
+        {{0, 17, 0, 5, 0, 100}, 16, true},
+        {{0xFF, 0xFF}, 0, false},
         {{0, 2, 0, 5}, 2, true},
     };
     for (const auto& c : cases) {
@@ -214,6 +219,10 @@ TEST(StaveSizesTest, ReadsTheOldFormatsTableAndRefusesABadCount) {
         sizes.ImportFromENF1x(loader);
         EXPECT_EQ(sizes.GetCount(), c.count);
         EXPECT_EQ(loader.HasError(), c.error);
+        EXPECT_EQ(loader.GetPosition(), loader.GetLength());
+        if (c.count == 16 && !c.error) {
+            EXPECT_EQ(sizes.GetEntry(15).height, 16);
+        }
         if (c.count == 2 && !c.error) {
             EXPECT_EQ(sizes.GetEntry(1).lines, 1);
             EXPECT_EQ(sizes.GetEntry(1).height, 40);

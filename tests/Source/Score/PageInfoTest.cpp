@@ -192,7 +192,7 @@ TEST(PageInfoTest, ANewUnnamedTemplateSavesAsItsFortySixBytes) {
     EXPECT_EQ(SavedBytes(saver), expected);
 }
 
-TEST(PageInfoTest, AnOldPageRecordWithoutAResolutionIsAnImportError) {
+TEST(PageInfoTest, AnOldPageRecordWithoutAResolutionIsReadAt300DotsPerInch) {
     // Eleven 16-bit values: ignored, orientation, ignored, resolution, ignored, then six lengths in pixels.
     auto record = [](unsigned resolution) {
         Bytes out;
@@ -212,13 +212,15 @@ TEST(PageInfoTest, AnOldPageRecordWithoutAResolutionIsAnImportError) {
         EXPECT_EQ(info.m_nLeftMargin, 9144);
         EXPECT_EQ(info.m_nOrientation, 1);
     }
+    // Without a resolution the page was scanned at 300 dots per inch; nothing divides by zero.
     CByteStream stream(record(0));
     CPageInfo info;
     int resolution = 7;
     info.ImportFromENF1x(stream.Loader(), resolution);
-    EXPECT_TRUE(stream.Loader().HasError());
-    EXPECT_EQ(resolution, 0);
-    EXPECT_TRUE(info == CPageInfo());
+    EXPECT_FALSE(stream.Loader().HasError());
+    EXPECT_EQ(resolution, 300);
+    EXPECT_EQ(info.m_nWidth, 850 * 9144 / 300);
+    EXPECT_EQ(info.m_nRightMargin, 100 * 9144 / 300);
 }
 
 TEST(PageInfoTest, EmptyListsAnswerADefaultTemplate) {

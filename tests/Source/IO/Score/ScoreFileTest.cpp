@@ -171,6 +171,7 @@ TEST_F(ScoreFileTest, FilesOfOtherVersionsAreRefused) {
     AddTestPart(built.score, 1, 1, "P");
     const Bytes good = SaveToBytes(built.score);
 
+    // Below 512 the file goes to the importer of the first generation, which can't read this body.
     for (unsigned version : {587u, 600u, 511u}) {
         SCOPED_TRACE(version);
         Bytes bytes = good;
@@ -180,7 +181,7 @@ TEST_F(ScoreFileTest, FilesOfOtherVersionsAreRefused) {
         CDocScore refused;
         EXPECT_FALSE(refused.Load(bytes));
         ASSERT_EQ(answerer.Seen().size(), 1u);
-        EXPECT_EQ(answerer.Seen()[0].text, "Incorrect file version");
+        EXPECT_EQ(answerer.Seen()[0].text, version < 512 ? "File corrupted" : "Incorrect file version");
         EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
         EXPECT_EQ(refused.score.GetNumOfParts(), 0);
     }
