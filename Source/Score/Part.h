@@ -233,6 +233,9 @@ public:
                      const std::string& text, AutoTupletsGroup group);
     // Every row transposes by steps (and moves staffDelta rows).
     void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+    // Appends `lines` lines of max(barsPerLine, 1) empty, shown bars each, sharing out each line's width and
+    // taking the layout properties of the bar that was last before; the part is laid out again.
+    void AddEmptyPages(CScoreOperator* op, int lines, int barsPerLine);
     // Every bar spaces its symbols again.
     void Repunctuate(CScoreOperator* op);
     // Every laid-out page keeps its symbols' positions relative to the first (or the next) element.

@@ -12,6 +12,8 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/UI/Strings/StringIds.h"
 
+#include <algorithm>
+
 namespace nv {
 
 namespace {
@@ -213,6 +215,44 @@ void CPart::MassPitchChange(CScoreOperator* op, int steps, int staffDelta) {
 }
 
 // --- layout values and pages ---
+
+namespace {
+
+// Wide enough that the bar fills a line by itself; the layout then gives it the line's width.
+constexpr int kWholeLineWidth = 429496729;
+
+} // namespace
+
+void CPart::AddEmptyPages(CScoreOperator* op, int lines, int barsPerLine) {
+    if (!m_pSystemManager)
+        return;
+    CSystemManager& bars = *m_pSystemManager;
+    CSystem* model = bars.GetLastSystem();
+    const int perLine = std::max(barsPerLine, 1);
+    // A new bar at the end, shown, with the model's properties; the end barline of the part moves on to it.
+    auto append = [&](int width) {
+        CSystem* bar = bars.InsertNewSystem(op, static_cast<size_t>(bars.GetNumOfSystems()), true);
+        if (!bar)
+            return bar;
+        bar->Resize(op, width);
+        bar->ShowAllMeasures(op);
+        if (model)
+            model->CopyPropertiesTo(bar, op, true, false);
+        return bar;
+    };
+    for (int line = 0; line < lines; ++line) {
+        CSystem* first = append(kWholeLineWidth);
+        if (!first)
+            break;
+        RearrangePages();
+        const int width = first->GetCurrentWidth() / perLine;
+        first->Resize(op, width);
+        for (int k = 1; k < perLine; ++k)
+            if (!append(width))
+                break;
+    }
+    RearrangePages();
+}
 
 void CPart::Repunctuate(CScoreOperator* op) {
     if (!m_pSystemManager)

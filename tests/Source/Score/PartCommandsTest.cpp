@@ -12,8 +12,11 @@
 #include "Source/Score/ExistanceMap.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TempoChunks.h"
@@ -82,6 +85,34 @@ TEST_F(PartCommandsTest, DeletingOneSelectedMeasureKeepsItsBarWhenAnotherRowShow
     EXPECT_EQ(manager->GetNumOfSystems(), 2);
     EXPECT_FALSE(Measure(0, 0)->IsVisible());
     EXPECT_TRUE(Measure(0, 1)->IsVisible());
+}
+
+TEST_F(PartCommandsTest, BeamingTogglesOnEveryRowWithSelectedStems) {
+    Make(2, 1);
+    auto stem = [&](int row, int pos) {
+        CVerticalEventChunk* event = CVerticalEventChunk::Create(&direct, Measure(0, row), pos);
+        auto* made = static_cast<CStemChunk*>(CStemChunk::Create(&direct, event, 0, ENF_DURATION_EIGHTH));
+        CNoteChunk::Create(&direct, made, 0x88004);
+        made->Select();
+        return made;
+    };
+    CStemChunk* a = stem(0, 2000);
+    CStemChunk* b = stem(0, 8000);
+    CStemChunk* alone = stem(1, 2000);
+
+    ASSERT_TRUE(Step([&](CScoreOperator& op) { part->BeamNotes(&op); }));
+    ASSERT_NE(a->GetBeam(), nullptr);
+    EXPECT_EQ(b->GetBeam(), a->GetBeam());
+    EXPECT_EQ(alone->GetBeam(), nullptr) << "a beam of one stem goes again";
+    EXPECT_FALSE(a->IsSelected()) << "the part clears the selection";
+
+    // The same selection again: beamed notes are unbeamed and nothing is beamed anew.
+    a->Select();
+    b->Select();
+    ASSERT_TRUE(Step([&](CScoreOperator& op) { manager->BeamNotes(&op); }));
+    EXPECT_EQ(a->GetBeam(), nullptr);
+    EXPECT_EQ(b->GetBeam(), nullptr);
+    EXPECT_TRUE(Row(0)->GetLongChunks().empty()) << "the emptied beam is removed";
 }
 
 TEST_F(PartCommandsTest, VoiceUsageSkipsOrHoldsOssiaRows) {
@@ -288,6 +319,37 @@ TEST_F(PartCommandsTest, UnifyIsOneStepAndAlwaysDropsRepeatedKeySignatures) {
     EXPECT_FALSE(Bar(2)->StartsTimeSignature());
     ASSERT_TRUE(doc.m_undo.Undo());
     EXPECT_TRUE(Bar(2)->StartsTimeSignature());
+}
+
+TEST_F(PartCommandsTest, EmptyPagesAppendLinesOfEmptyBars) {
+    part = nvtest::AddLaidOutPart(doc.m_score, {.rows = 2, .bars = 1, .lastBarline = btFinal});
+    manager = part->GetSystemManager();
+    // The program lays the part out after every edit, undo and redo.
+    const auto layOut = [&] { part->RearrangePages(); };
+    ASSERT_TRUE(CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { part->AddEmptyPages(&op, 2, 0); }, {}, layOut));
+    ASSERT_EQ(manager->GetNumOfSystems(), 3);
+    EXPECT_EQ(Bar(2)->GetEndBarline()->GetType(), btFinal) << "the part's end barline moves to its new end";
+    EXPECT_EQ(Bar(0)->GetEndBarline()->GetType(), btSingle);
+    for (int b = 1; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        const CENFSystem* line = part->FindENFSystemForMeasureIdx(b);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetFirstSystem(), Bar(b));
+        EXPECT_EQ(line->GetNumOfSystems(), 1) << "one bar to a line";
+        EXPECT_TRUE(Measure(b, 0)->IsEmpty());
+        EXPECT_TRUE(Measure(b, 1)->IsVisible());
+    }
+
+    ASSERT_TRUE(CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { part->AddEmptyPages(&op, 1, 3); }, {}, layOut));
+    ASSERT_EQ(manager->GetNumOfSystems(), 6);
+    const CENFSystem* line = part->FindENFSystemForMeasureIdx(3);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetFirstSystem(), Bar(3));
+    EXPECT_EQ(line->GetNumOfSystems(), 3);
+    EXPECT_EQ(Bar(4)->GetFavouriteWidth(), Bar(3)->GetFavouriteWidth());
+    EXPECT_TRUE(manager->CheckStructure());
 }
 
 TEST_F(PartCommandsTest, TemplateIndexesFollowTheMapWhereItReaches) {
