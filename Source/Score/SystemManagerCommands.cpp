@@ -9,6 +9,7 @@
 #include "Source/Score/ExistanceMap.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -328,7 +329,7 @@ void CSystemManager::UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op) 
         if (!signature) {
             // A bar outside every run would have no length: the first bar starts one of a whole note.
             if (CTimeSignatureChunk* made =
-                    CTimeSignatureChunk::InsertTimeSignature(op, first, op ? op->GetNewID() : 0))
+                    CTimeSignatureChunk::InsertTimeSignature(op, first, op ? op->GetNewID() : m_IDGen.GetNewID()))
                 made->SetNumDenom(op, 4, 0, true);
         } else if (signature->IsFirst(bar)) {
             signature->Remove(op, nullptr);
