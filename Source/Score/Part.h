@@ -7,14 +7,17 @@
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/ScoreObject.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nv {
 
 class CBitmap;
 class CDC;
+class CDurString;
 class CBarlineChunk;
 class CChunk;
 class CENFPage;
@@ -39,6 +42,9 @@ class CSystem;
 class CSystemManager;
 class IPropertiesOwner;
 enum STAFF_TYPE : int;
+enum ArticulationType : int;
+enum AutoTupletsGroup : int;
+enum LongChunkSubType : int;
 
 class CPart : public CScoreObject {
 public:
@@ -188,10 +194,76 @@ public:
     void ChangeAllArpeggioProperties(CScoreOperator* op, unsigned char duration);
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Every row's hairpins, crescendo lines or accelerando lines of the kind take the two values.
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
     void RemoveTextStyle(CScoreOperator* op, int style);
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
     void RenumberTextStylesInChunks(CScoreOperator* op, std::multimap<int, int>* styles);
     void RecalculateTextsSizes(CDC* dc);
+
+    // --- Commands over the whole part (see the bar manager); those marked "clears" clear the selection after ---
+
+    // What the unify command does, read from the progress interface's user data: 32-bit fields in this order.
+    struct UnifyScoreOptions {
+        std::int32_t keySignatures = 0;
+        std::int32_t timeSignatures = 0;
+        std::int32_t clefs = 0;
+        std::int32_t spacing = 0;
+        std::int32_t keysFromFirstMeasure = 0; // zero: from the first row of each bar
+        std::int32_t unused = 0;
+        std::int32_t clefMode = 0; // 1: every clef
+    };
+    // One undo step "Zivad Erido" over six progress steps: duplicate key signatures and useless clefs go, then
+    // key signatures, time signatures, clefs and spacing (after the model bar) are unified as the options ask;
+    // the part is laid out again. Without a progress interface or its data every option is off.
+    void UnifyScore(CScoreOperator* op, CProgressInterface* progress, CSystem* model);
+    void RemoveDuplicateSignatures(CScoreOperator* op, CProgressInterface* progress);
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    void UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op);
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool all);
+    void UnifySpaces_BasedOnSystem(CScoreOperator* op, CSystem* model);
+    // Clears.
+    void DeleteSelected(CScoreOperator* op);
+    void BeamNotes(CScoreOperator* op);
+    void SplitVoices(CScoreOperator* op);
+    void VerticalAlignment(CScoreOperator* op);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DefaultVoices(CScoreOperator* op);
+    // Clears only when a stem flipped; answers whether one did.
+    bool FlipStems(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    void ClearSelection();
+    void UnhighlightAll();
+    void FindSelectedChunks(CSelection* selection);
+    void FindAllChunks(CSelection* selection, int first, int last, int row);
+    void FindAllMeasures(CSelection* selection, int first, int last, int row);
+    void GetVoiceUsage(unsigned short* usage) const;
+    void ConvertMultiRestsToMeasures(CScoreOperator* op);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, int voice,
+                     const std::string& text, AutoTupletsGroup group);
+    // Every row transposes by steps (and moves staffDelta rows).
+    void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
+    // Appends `lines` lines of max(barsPerLine, 1) empty, shown bars each, sharing out each line's width and
+    // taking the layout properties of the bar that was last before; the part is laid out again.
+    void AddEmptyPages(CScoreOperator* op, int lines, int barsPerLine);
+    // Every bar spaces its symbols again.
+    void Repunctuate(CScoreOperator* op);
+    // Every laid-out page keeps its symbols' positions relative to the first (or the next) element.
+    void StorePositionsFromFirst(CScoreOperator* op);
+    void StorePositionsFromNext(CScoreOperator* op);
+    // Every page drops the row's staves from its lines, from bar firstBarIndex on.
+    void RemoveAllENFStaffsForStaff(CScoreOperator* op, CStaff* staff, int firstBarIndex);
+    // Every spanning symbol places its pieces again.
+    void RecalculateObjects();
+    // The least common multiple of the rows' divisions per quarter; 1 without rows.
+    int CalculateOptimalDurationDivision() const;
+    // A part always counts as holding a selection.
+    bool HasSelected() const { return true; }
 
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }

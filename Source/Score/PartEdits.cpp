@@ -124,9 +124,8 @@ bool CPart::ClearVelocity(CScoreOperator* op) {
 }
 
 void CPart::RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress) {
-    (void)progress;
     if (m_pSystemManager)
-        m_pSystemManager->RemoveUselessClefs(op);
+        m_pSystemManager->RemoveUselessClefs(op, progress);
 }
 
 bool CPart::HasAssociatedImages() const {
@@ -173,10 +172,17 @@ bool CSystemManager::ClearVelocity(CScoreOperator* op) {
     return any;
 }
 
-void CSystemManager::RemoveUselessClefs(CScoreOperator* op) {
-    for (CStaff* staff : m_Staffs)
+void CSystemManager::RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress) {
+    if (progress)
+        progress->BeginSubproces(GetNumOfStaffs());
+    for (CStaff* staff : m_Staffs) {
         if (staff)
             staff->RemoveUselessClefs(op);
+        if (progress)
+            progress->Step(1);
+    }
+    if (progress)
+        progress->EndSubproces();
 }
 
 void CSystemManager::RemoveVoice(CScoreOperator* op, const int (*keep)[4]) {

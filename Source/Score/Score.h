@@ -17,6 +17,7 @@
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Voices.h"
 
+#include <string>
 #include <vector>
 
 namespace nv {
@@ -24,6 +25,10 @@ namespace nv {
 class CBitmap;
 class CDC;
 enum ENF_DURATION : int;
+enum LongChunkSubType : int;
+enum StemParamType : int;
+enum AutoTupletsGroup : int;
+class CDurString;
 
 class CDrumSet;
 class CENFPage;
@@ -237,6 +242,33 @@ public:
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     // Every trill of every part takes the value, as one undo step "Trill properties".
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Every hairpin or crescendo line of the kind (crescendo or decrescendo only) takes the levels, as one undo
+    // step "Dynamics properties"; every accelerando line of the kind the values, as one step "Accelerando/
+    // descelerando properties".
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    // Every part's grand staff gets the hidden partner copies of its dynamics.
+    void SetupDynamics(CScoreOperator* op);
+    void RecalculateAllVEs();
+    void RenumberBarlines();
+    void UnhighlightAll();
+    // Every part deletes its selection (and clears it).
+    void DeleteSelected(CScoreOperator* op);
+    // Bulk commands over every part inside the caller's step; those with a result answer whether any part
+    // changed (every part is asked).
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, int voice,
+                     const std::string& text, AutoTupletsGroup group);
+    bool ChunksAlignBottom(CScoreOperator* op, unsigned tag, bool selectedOnly);
+    bool ChunksAlignToSelected(CScoreOperator* op, unsigned tag);
+    void SetupDistancesInHiddenMeasures(CScoreOperator* op);
+    void RemoveEmptyOssias(CScoreOperator* op);
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+    bool ApplyAutoSpaceInSelectedMeasures(CScoreOperator* op);
+    void StorePositionsFromFirst(CScoreOperator* op);
+    void StorePositionsFromNext(CScoreOperator* op);
     // The parts' text commands, inside the caller's step.
     void RemoveTextStyle(CScoreOperator* op, int style);
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);

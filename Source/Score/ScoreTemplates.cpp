@@ -36,6 +36,8 @@ constexpr int kUnitsPerPoint = 127;
 // The first bar's left indent and every bar's staff-name position of a new part.
 constexpr int kNewPartIndent = 6705;
 constexpr int kNewPartNamePos = -4572;
+// The catalogue's piano entry: a new part of two rows built from it gets the piano pan.
+constexpr int kPianoTemplateIndex = 1;
 // Key-signature kinds: flats and sharps.
 constexpr unsigned char kKeyKindFlats = 32;
 constexpr unsigned char kKeyKindSharps = 128;
@@ -124,6 +126,12 @@ bool CScore::CreateScoreFromTemplate(IScoreDocument* doc, CPageInfo page, CScore
     }
     if (!m_Voices.LoadDefault())
         m_Voices.LoadTemplate();
+    // The rows' name symbols follow the voice table just loaded.
+    for (CPart* part : m_Parts)
+        if (CSystemManager* bars = part ? part->GetSystemManager() : nullptr)
+            for (CStaff* staff : bars->GetStaffs())
+                if (staff)
+                    staff->UpdateNameChunk(nullptr);
 
     if (custom) {
         staffSetup.LoadTemplate(catalogue, setup.m_nTemplateIndex, page.m_nPaperKind);
@@ -256,6 +264,9 @@ void CPart::CreatePartFromTemplate(CScore* score, CScoreOperator* op, CPageInfo 
     SetPageTemplates(op, templates, false, nullptr);
     score->RearrangePages(this);
     SetNumMeasuresPerSystem(op, 0, INT_MAX, setup.m_nBarsPerLine);
+    // A piano part: the lower hand to one side, the upper to the other.
+    if (setup.m_nTemplateIndex == kPianoTemplateIndex && bars.GetNumOfNoOssiaStaffs() == 2)
+        bars.SetPianoPan(op, bars.GetNoOssiaStaffRef(1), bars.GetNoOssiaStaffRef(0));
 }
 
 bool CPart::CreateStavesFromTemplate(CScore* score, CScoreSetup setup, CScoreOperator* op) {

@@ -1,6 +1,8 @@
 // The score-wide property commands of the spanning symbols: the score opens one undo step and hands the command
 // down through its parts and their bar managers to every row, which applies it to each symbol of the kind.
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/AccelerandoChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SlurChunk.h"
@@ -82,6 +84,99 @@ void CScore::ChangeAllTrillsProp(CScoreOperator* op, int value) {
         for (CPart* part : m_Parts)
             if (part)
                 part->ChangeAllTrillsProp(op, value);
+    });
+}
+
+// --- hairpins, crescendo lines, accelerando lines ---
+
+namespace {
+
+// Only a crescendo or a decrescendo has levels to change.
+bool SpanCommandsIsLoudnessKind(LongChunkSubType kind) {
+    return kind == lcsCrescendo || kind == lcsDecrescendo;
+}
+
+template <class Data>
+void SpanCommandsChangePermill(const CStaff& staff, CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    if (!SpanCommandsIsLoudnessKind(kind))
+        return;
+    SpanCommandsEachOf<Data>(staff, [&](Data* d) {
+        if (d->GetLongChunkSubType() == kind)
+            d->ChangeBeginEndPermill(op, begin, end);
+    });
+}
+
+} // namespace
+
+void CStaff::ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    SpanCommandsChangePermill<CHairpinChunkData>(*this, op, begin, end, kind);
+}
+
+void CStaff::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    SpanCommandsChangePermill<CCrescendoChunkData>(*this, op, begin, end, kind);
+}
+
+void CStaff::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    SpanCommandsEachOf<CAccelerandoChunkData>(*this, [&](CAccelerandoChunkData* d) {
+        if (d->GetLongChunkSubType() == kind)
+            d->ChangeBeginEndValues(op, begin, end);
+    });
+}
+
+void CSystemManager::ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->ChangeAllHearpins(op, begin, end, kind);
+}
+
+void CSystemManager::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->ChangeAllCrescendos(op, begin, end, kind);
+}
+
+void CSystemManager::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->ChangeAllAccelDescelValues(op, begin, end, kind);
+}
+
+void CPart::ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    if (CSystemManager* manager = GetSystemManager())
+        manager->ChangeAllHearpins(op, begin, end, kind);
+}
+
+void CPart::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    if (CSystemManager* manager = GetSystemManager())
+        manager->ChangeAllCrescendos(op, begin, end, kind);
+}
+
+void CPart::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    if (CSystemManager* manager = GetSystemManager())
+        manager->ChangeAllAccelDescelValues(op, begin, end, kind);
+}
+
+void CScore::ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    SpanCommandsInStep(op, IDS_DYNAMICS_PROPERTIES, [&] {
+        for (CPart* part : m_Parts)
+            if (part)
+                part->ChangeAllHearpins(op, begin, end, kind);
+    });
+}
+
+void CScore::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    SpanCommandsInStep(op, IDS_DYNAMICS_PROPERTIES, [&] {
+        for (CPart* part : m_Parts)
+            if (part)
+                part->ChangeAllCrescendos(op, begin, end, kind);
+    });
+}
+
+void CScore::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
+    SpanCommandsInStep(op, IDS_ACCELERANDO_PROPERTIES, [&] {
+        for (CPart* part : m_Parts)
+            if (part)
+                part->ChangeAllAccelDescelValues(op, begin, end, kind);
     });
 }
 

@@ -11,6 +11,7 @@ namespace nv {
 
 class CBarlineChunk;
 class CDC;
+class CExistanceMap;
 class CMeasure;
 class CScoreIdGenerator;
 class CScoreOperator;
@@ -279,6 +280,17 @@ public:
     // Selection: some measure is selected as a whole; every measure's symbols (or only those selected, or the
     // measures themselves) join the selection, only those of staff row `row` unless it is -1.
     bool HasSelectedMeasures() const;
+    // Every measure clears its selection, then the time signature is unselected.
+    void ClearSelection();
+    // Every measure deletes its selected symbols.
+    void DeleteSelected(CScoreOperator* op);
+    // The vertical events holding a selection, summed over the measures.
+    int CalculateNumVEsWithSelection() const;
+    // Every measure, the begin barline only on the first bar (the others are the previous bars' end barlines),
+    // the end barline and the time signature lose their highlight.
+    void UnhighlightAll();
+    // The symbols of the shown measures by tag, and 'tmsg' once more when the bar starts its time signature.
+    void FillExistance(CExistanceMap& map) const;
     void FindSelectedChunks(CSelection* selection);
     void FindAllChunks(CSelection* selection, int row);
     void FindAllMeasures(CSelection* selection, int row);

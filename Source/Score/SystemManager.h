@@ -4,12 +4,18 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace nv {
 
 class CDC;
+class CDurString;
+class CDynaSymbolChunk;
+class CLongChunkEnd;
+class CProgressInterface;
+class CString;
 class CBarlineChunk;
 class CENFSaver;
 class CLongChunkData;
@@ -26,6 +32,11 @@ class CStaff;
 class CSystem;
 class IPropertiesOwner;
 enum BarlineType : unsigned;
+enum ArticulationType : int;
+enum NoteHeadType : int;
+enum StemParamType : int;
+enum AutoTupletsGroup : int;
+enum LongChunkSubType : int;
 enum STAFF_TYPE : int;
 
 class CSystemManager {
@@ -225,8 +236,8 @@ public:
     // Every row's velocity commands; true when any row changed (every row is visited).
     bool NormalizeVelocity(CScoreOperator* op, double x);
     bool ClearVelocity(CScoreOperator* op);
-    // Every row drops the clefs that repeat the clef in force.
-    void RemoveUselessClefs(CScoreOperator* op);
+    // Every row drops the clefs that repeat the clef in force; a progress interface sees one step per row.
+    void RemoveUselessClefs(CScoreOperator* op, CProgressInterface* progress = nullptr);
     // For each row r (at most the first kMaxVoiceRows, and no more than the part has) and voice v from 0 to 3 in
     // order: when keep[r][v] is 0 the row removes voice v from all its measures. keep holds one entry of four per
     // row read.
@@ -238,6 +249,101 @@ public:
     // The rows' slur and trill commands.
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
+    // Every row's hairpins, crescendo lines or accelerando lines of the kind take the two values.
+    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
+    // --- Part-wide editing commands: bars are walked in order, rows from the top ---
+
+    void ClearSelection();
+    // The bars, then the rows.
+    void UnhighlightAll();
+    // The vertical events holding a selection, over all bars.
+    int CalculateNumVEsWithSelection() const;
+    // Selected stems flip; true when any row flipped one (every row is asked).
+    bool FlipStems(CScoreOperator* op);
+    void SplitVoices(CScoreOperator* op);
+    void SwapStems(CScoreOperator* op);
+    void HalfBeamDirection(CScoreOperator* op);
+    void DeleteSelectedArticulations(CScoreOperator* op);
+    void DefaultVoices(CScoreOperator* op);
+    void VerticalAlignment_join(CScoreOperator* op);
+    void VerticalAlignment_split(CScoreOperator* op);
+    void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
+    void SetNoteheadsInSelected(CScoreOperator* op, NoteHeadType head);
+    void ChangeAllStemsProperty(CScoreOperator* op, StemParamType param, int value, bool stems, bool rests);
+    void ChangeAllTupletsText(CScoreOperator* op, int actual, int normal, const CString& text);
+    void AutoTuplets(CScoreOperator* op, const CDurString& pattern, int actual, int normal, int voice,
+                     const std::string& text, AutoTupletsGroup group);
+    void UnifyKeySignatures_BasedOnFirstStaff(CScoreOperator* op);
+    void UnifyKeySignatures_BasedOnFirstMeasure(CScoreOperator* op);
+    void UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool all);
+    // Every row drops key signatures that repeat the one before; a progress interface sees one step per row.
+    void RemoveDuplicateSignatures(CScoreOperator* op, CProgressInterface* progress = nullptr);
+    void CorrectLongSymbols(CScoreOperator* op);
+    void SetupClefsKeysInFirstHiddenMeasures(CScoreOperator* op);
+    // Every bar with a measure selected as a whole beams it again; whether there was one.
+    bool ApplyAutoBeamsInSelectedMeasures(CScoreOperator* op);
+
+    // Every bar deletes its selected content; a bar left without a shown measure goes (the last one left
+    // reduces the part to one empty row and bar instead). Then the first bar puts its voices in order.
+    void DeleteSelected(CScoreOperator* op);
+    // A toggle per row with selected stems: beamed ones lose their beams, otherwise the selection is beamed
+    // voice by voice (plain stems, then grace stems); then single-stem beams and empty spans go.
+    void BeamNotes(CScoreOperator* op);
+    // One selected vertical event splits, several join; none does nothing.
+    void VerticalAlignment(CScoreOperator* op);
+    // The first bar's measures from the first row shown in its line down put their voices in order.
+    void ReorderVoices(CScoreOperator* op);
+    // Each row's voice-table index i becomes map[i] when they differ; an index outside the count entries of the
+    // map is left as it is.
+    void RenumberStaffTemplateIndexes(CScoreOperator* op, const int* map, size_t count);
+    // One entry per ordinary row (ossia rows take none): bits 0 to 3 say which voices the row holds; the other
+    // bits keep what the caller had there.
+    void GetVoiceUsage(unsigned short* usage) const;
+    // The table of kMaxVoiceRows rows is cleared; then row r (ossia rows included) gets 1 for each voice it
+    // holds.
+    void GetVoiceUsage(int (*usage)[4]) const;
+    // Each bar passes the tempo of its latest tempo symbol (by MIDI time; its own beginning tempo without one)
+    // on to the next bar as that bar's beginning tempo. The first bar keeps its own.
+    void UpdateBeginningTempo();
+    // From the second bar on every time signature goes, so that the first governs; a bar without one makes the
+    // first bar start a time signature of a whole note.
+    void UnifyTimeSignatures_BasedOnFirstSystem(CScoreOperator* op);
+    // A multi-bar rest of k bars becomes k bars of whole-measure rests, the end barline after the last.
+    void ConvertMultiRestsToMeasures(CScoreOperator* op);
+    // Ossia rows that hold no ossia piece any more are removed.
+    void RemoveEmptyOssias(CScoreOperator* op);
+    // The smallest pitchEx of the rows' symbols of the tag; 0x7FFFFFFF without one.
+    int GetMinPitchexForChunks(unsigned tag, bool selectedOnly) const;
+    // The symbols of the tag (only selected ones, or all) move to the lowest position among them; false, with
+    // nothing changed, when there is none.
+    bool ChunksAlignBottom(CScoreOperator* op, unsigned tag, bool selectedOnly);
+    // Every symbol of the tag moves to the lowest position among the selected ones; false without a selected one.
+    bool ChunksAlignToSelected(CScoreOperator* op, unsigned tag);
+    // Joins the nearly empty bars that a doubled barline left (a clef-only bar before a repeat start, or a bar
+    // holding only a key or time signature) to a neighbour, moving the barline type over.
+    void ManageDoubledBarlines(CScoreOperator* op);
+
+    // --- Grand staff ---
+
+    // Groups the two ordinary rows of a two-row part (and an ossia row between them) as a grand staff; nothing
+    // for any other number of ordinary rows.
+    void SetPianoGrandStaff(CScoreOperator* op);
+    // Pan 114 for first, 14 for second.
+    void SetPianoPan(CScoreOperator* op, CStaff* first, CStaff* second);
+    // Every shown dynamic mark, hairpin and crescendo line between the two rows of a grand staff gets a hidden
+    // copy on the partner row (playback reads dynamics per row); then every row chains its dynamics again.
+    // Meant to run once: marks copied before are copied again.
+    void SetupDynamics(CScoreOperator* op);
+    // The hidden partner copy of one dynamic mark, when it stands on the side of its row facing the partner.
+    void CreateDynaSymbolChunkForGrandStaff(CScoreOperator* op, CDynaSymbolChunk* mark);
+    // The hidden partner copy of one hairpin or crescendo line, given its left end.
+    void CreateDynaLongChunkForGrandStaff(CScoreOperator* op, CLongChunkEnd* leftEnd);
+    // The other row of the grand staff for a symbol in the row's measure of bar `bar`: the row above for a
+    // measure that begins with an F clef, else the row below when its measure does; null when there is none.
+    CStaff* FindGrandStaffPartner(CStaff* staff, int bar) const;
+
     // The bars' text commands.
     void RemoveTextStyle(CScoreOperator* op, int style);
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);

@@ -575,6 +575,15 @@ bool CVerticalEventChunk::HasSelected(unsigned tag) {
     return false;
 }
 
+void CVerticalEventChunk::Unselect() {
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            chunk->Unselect();
+    if (m_pArpeggio)
+        m_pArpeggio->Unselect();
+    CVeBaseChunk::Unselect();
+}
+
 void CVerticalEventChunk::InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk && chunk->GetTag() == CStemChunk::kTag && chunk->IsSelected())

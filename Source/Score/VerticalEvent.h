@@ -181,6 +181,9 @@ public:
     void SetBaseVelocity(CScoreOperator* op, int v);
     // Some slot's chunk is selected (with the tag when it is not 0); the event's own mark does not count.
     bool HasSelected(unsigned tag) override;
+    // The chunk of every occupied slot and the arpeggio are unselected, then the event itself: clearing a
+    // measure's selection reaches the stems and rests inside its events.
+    void Unselect() override;
     // Whether the active palette tool can act on the event: the tempo-span tools always, lyrics on a non-grace
     // event outside an ossia row, note and rest tools (grace notes only as eighth to 32nd, no grace rests)
     // while a slot is free; anything else as the mode's context bits say. Bit 0 of sub refuses.

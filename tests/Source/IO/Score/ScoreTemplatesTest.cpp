@@ -6,6 +6,7 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Part.h"
@@ -179,6 +180,27 @@ TEST_F(ScoreTemplatesTest, ACustomSetupTakesTheRowsOfTheTemplateWithItsRowCount)
     }
     EXPECT_TRUE(bars.CheckStructure());
     EXPECT_FALSE(nvtest::FileOf(score).empty());
+}
+
+TEST_F(ScoreTemplatesTest, OnlyAPianoPartOfTwoRowsGetsThePianoPan) {
+    for (int rows : {2, 3}) {
+        SCOPED_TRACE(rows);
+        CTestScoreDocument doc;
+        CScore score;
+        CSystemSetup custom;
+        custom.m_nStaffCount = rows;
+        ASSERT_TRUE(Create(score, doc, CNewScoreTemplates::kCustomIndex, custom));
+        CSystemManager& bars = *score.GetPart(0)->GetSystemManager();
+        for (int r = 0; r < rows; ++r) {
+            std::vector<int> pans;
+            for (CMeasureChunk* chunk : bars.GetStaffRef(r)->GetMeasureRef(0)->GetChunks())
+                if (chunk->GetTag() == CControlEvChunk::kTag)
+                    pans.push_back(static_cast<CControlEvChunk*>(chunk)->GetValue(0) >> 7);
+            // The lower hand to 114, the upper to 14, one controller per voice.
+            const std::vector<int> expected = rows == 2 ? std::vector<int>(4, r == 0 ? 14 : 114) : std::vector<int>{};
+            EXPECT_EQ(pans, expected) << r;
+        }
+    }
 }
 
 TEST_F(ScoreTemplatesTest, NoTemplateForTheRowCountFails) {
