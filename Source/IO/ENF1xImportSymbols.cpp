@@ -14,6 +14,7 @@
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/LyricSyllabe.h"
@@ -90,6 +91,9 @@ void CENF1xImporter::ImportSymbolRecord(int row, CENF1xChunk* record, int lineSp
         break;
     case MakeTag("temk"):
         ImportTempoMark(row, record, lineSpacing);
+        break;
+    case MakeTag("guch"):
+        ImportGuitar(row, record, lineSpacing);
         break;
     case MakeTag("repe"):
         ImportJumpSymbol(row, record);
@@ -403,6 +407,13 @@ void CENF1xImporter::ImportRehearsal(int row, CENF1xChunk* record, int lineSpaci
 void CENF1xImporter::ImportPedalSymbol(int row, CENF1xChunk* record, int lineSpacing) {
     PlaceSimpleSymbol(row, new CPedalChunk(NewID(), static_cast<int>(record->GetPedalSymbolType())), record,
                       record->x + record->rect.left, record->rect.bottom, lineSpacing);
+}
+
+void CENF1xImporter::ImportGuitar(int row, CENF1xChunk* record, int lineSpacing) {
+    auto* chord = new CGuitarChordChunk(NewID());
+    chord->SetDataDirect(record->guitarChord, chord->GetDisplayMode());
+    PlaceSimpleSymbol(row, chord, record, (record->rect.left + record->rect.right) / 2, record->rect.bottom,
+                      lineSpacing);
 }
 
 void CENF1xImporter::ImportTempoMark(int row, CENF1xChunk* record, int lineSpacing) {

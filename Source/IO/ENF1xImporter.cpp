@@ -6,6 +6,7 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/MIDI/DrumPatternList.h"
+#include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
@@ -324,6 +325,8 @@ void CENF1xImporter::ImportPart() {
     ReadEnf1xField(loader, kOldShortNameBytes);
 
     const int pages = static_cast<int>(ReadNumber(loader, 2));
+    // A moved page image is looked for beside the file being read.
+    const CString imageFolder = FileFolder(loader.GetPath(), 1);
     const size_t barsBefore = m_nBarsInPart;
     for (int p = 0; p < pages && !loader.HasError() && !m_bFailed; ++p) {
         Skip(2);
@@ -331,10 +334,12 @@ void CENF1xImporter::ImportPart() {
         CPageInfo page;
         page.ImportFromENF1x(loader, resolution);
         m_pPart->GetPageTemplates().AppendRecognizedPageInfo(page);
-        // The page's scanned image is named by the file; the association of images with pages is left to the
-        // page-image commands, which check what they open.
-        ReadEnf1xField(loader, kOldImagePathBytes);
-        Skip(2);
+        // The page's scanned image and its page in that file (counted from 1). Only a path is taken; the image
+        // is opened under the page images' own checks.
+        const CString imagePath = ReadEnf1xField(loader, kOldImagePathBytes);
+        const int imagePage = static_cast<int>(ReadNumber(loader, 2));
+        if (imagePath.Find('/') >= 0)
+            m_pPart->AssociateImage(p, imagePath.GetString(), imagePage, imageFolder);
         const int lines = static_cast<int>(ReadNumber(loader, 2));
         for (int l = 0; l < lines && !loader.HasError() && !m_bFailed; ++l)
             ImportSystem(false, resolution);

@@ -89,39 +89,7 @@ void CScore::ChangeAllTrillsProp(CScoreOperator* op, int value) {
 
 // --- hairpins, crescendo lines, accelerando lines ---
 
-namespace {
-
-// Only a crescendo or a decrescendo has levels to change.
-bool SpanCommandsIsLoudnessKind(LongChunkSubType kind) {
-    return kind == lcsCrescendo || kind == lcsDecrescendo;
-}
-
-template <class Data>
-void SpanCommandsChangePermill(const CStaff& staff, CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
-    if (!SpanCommandsIsLoudnessKind(kind))
-        return;
-    SpanCommandsEachOf<Data>(staff, [&](Data* d) {
-        if (d->GetLongChunkSubType() == kind)
-            d->ChangeBeginEndPermill(op, begin, end);
-    });
-}
-
-} // namespace
-
-void CStaff::ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
-    SpanCommandsChangePermill<CHairpinChunkData>(*this, op, begin, end, kind);
-}
-
-void CStaff::ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
-    SpanCommandsChangePermill<CCrescendoChunkData>(*this, op, begin, end, kind);
-}
-
-void CStaff::ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
-    SpanCommandsEachOf<CAccelerandoChunkData>(*this, [&](CAccelerandoChunkData* d) {
-        if (d->GetLongChunkSubType() == kind)
-            d->ChangeBeginEndValues(op, begin, end);
-    });
-}
+// The rows' own commands (each one undo step) are in StaffRowCommands.cpp.
 
 void CSystemManager::ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind) {
     for (CStaff* staff : m_Staffs)

@@ -369,8 +369,6 @@ public:
     // Every selected stem flips; then the first measure puts its voices in order. True when any flipped.
     bool FlipStems(CScoreOperator* op);
     void SplitVoices(CScoreOperator* op);
-    // Every selected duration chunk drops the voice the user fixed for it.
-    void DefaultVoices(CScoreOperator* op);
 
     // --- automatic tuplets ---
     // Every run of the voice's chunks (0..3) in one measure whose rhythm is pattern and whose beaming passes
@@ -441,12 +439,6 @@ public:
     // (ChangeValue).
     void ChangeAllSlurs(CScoreOperator* op, int value, bool on);
     void ChangeAllTrillsProp(CScoreOperator* op, int value);
-    // Every hairpin (crescendo line) of the kind takes the begin and end levels in per mille; only the kinds
-    // crescendo and decrescendo are changed.
-    void ChangeAllHearpins(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
-    void ChangeAllCrescendos(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
-    // Every accelerando or ritardando line of the kind takes the begin and end values.
-    void ChangeAllAccelDescelValues(CScoreOperator* op, int begin, int end, LongChunkSubType kind);
 
     // --- row queries, the row's spanning-symbol values and selected-stem edits ---
     // The row's index in its part; -1 without a manager.

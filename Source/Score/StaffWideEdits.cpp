@@ -314,10 +314,4 @@ void CStaff::SplitVoices(CScoreOperator* op) {
             static_cast<CStemChunk*>(chunk)->SplitVoice(op);
 }
 
-void CStaff::DefaultVoices(CScoreOperator* op) {
-    for (CDurationChunk* chunk = GetNextStem(nullptr); chunk; chunk = GetNextStem(chunk))
-        if (chunk->IsSelected())
-            chunk->DefaultVoice(op);
-}
-
 } // namespace nv

@@ -2,9 +2,11 @@
 // layout across its versions, and opened as the document opens a score: text styles, parts, staves, bars and
 // measures, the symbols of a staff list with lyrics and texts, the version gates, and damaged files.
 #include "Source/IO/ENF1xImporter.h"
+#include "Source/IO/ENFSaver.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -12,6 +14,7 @@
 #include "Source/Score/TextChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScoreTestDoubles.h"
 #include "tests/support/TestResources.h"
 
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -581,6 +585,27 @@ const DamageCase kDamage[] = {
      },
      false},
 };
+
+// A chord symbol of the old file keeps its chord and stands in the bar where its middle is.
+TEST_F(ENF1xImportTest, AGuitarChordImportsWithItsChord) {
+    CGuitarChunkData chord;
+    chord.root = 0x45; // G sharp
+    std::strcpy(chord.kind, "min");
+    std::strcpy(chord.suffix, "7");
+    chord.diagramSize = CGuitarChunkData::kDefaultDiagramSize;
+    CENFSaver saver(CString(""));
+    chord.SaveContents(saver, false);
+    OldScore score = MinimalScore(297);
+    std::vector<Rec>& records = score.lines[0].lists[0].records;
+    records.insert(records.end() - 1, At("guch", 0, SavedBytes(saver), 1100, -300, 1300, -100));
+    CDocScore doc;
+    ASSERT_TRUE(doc.Load(OldWriter(score).File()));
+    const auto chords = ChunksOf<CGuitarChordChunk>(MeasureAt(doc.score, 0, 0, 1));
+    ASSERT_EQ(chords.size(), 1u);
+    EXPECT_EQ(chords[0]->GetData().root, 0x45);
+    EXPECT_STREQ(chords[0]->GetData().kind, "min");
+    EXPECT_STREQ(chords[0]->GetData().suffix, "7");
+}
 
 TEST_F(ENF1xImportTest, DamagedFilesAreReadWithinTheirBytesOrRefused) {
     for (const DamageCase& c : kDamage) {
