@@ -93,6 +93,12 @@ void CGlissChunkData::ConnectSelfTo(CScoreObject* object) {
     CLongChunkData::ConnectSelfTo(object);
 }
 
+bool CGlissChunkData::RemoveSelfIfInvalid(CScoreObjectList*) {
+    if ((!m_pStartNote || !m_pEndNote) && !GetPieces().empty())
+        RebuildPieces(nullptr, nullptr);
+    return false;
+}
+
 bool CGlissChunkData::IsToCopy() const {
     return m_pStartNote && m_pEndNote && m_pStartNote->IsToCopy() && m_pEndNote->IsToCopy();
 }

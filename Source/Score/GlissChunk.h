@@ -34,6 +34,9 @@ public:
     void Load(CENFLoader& loader) override;
     // A "note" named as start or end note in the record takes that place; anything else goes to the common rule.
     void ConnectSelfTo(CScoreObject* object) override;
+    // A glissando that lost a note while the file was read (no stem took it) keeps no pieces; it stays, useless,
+    // for the row to remove. Answers false.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
     // Both notes present and both marked to copy.
     bool IsToCopy() const override;
     // A selected note is marked to copy; the answer is IsToCopy().
