@@ -12,6 +12,7 @@
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/GlissChunk.h"
 #include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
@@ -21,6 +22,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/OssiaChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/PedalChunk.h"
 #include "Source/Score/RestChunk.h"
@@ -82,7 +84,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {CTieChunk::kTag, 22, kNeverMade, nullptr}, // tie piece, rebuilt
         {CTieChunkData::kTag, 23, kMade, &CreateWithID<CTieChunkData>},      // CTieChunkData
         {kGlissPieceTag, 24, kNeverMade, nullptr}, // glissando piece, rebuilt
-        {kGlissDataTag, 25, kMade, nullptr},      // CGlissChunkData
+        {kGlissDataTag, 25, kMade, &CreateWithID<CGlissChunkData>},      // CGlissChunkData
         {kHairpinPieceTag, 26, kNeverMade, nullptr}, // hairpin piece, rebuilt
         {kHairpinDataTag, 27, kMade, &CreateWithID<CHairpinChunkData>},      // CHairpinChunkData(id, 0)
         {kHairpinStartTag, 28, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
@@ -111,7 +113,7 @@ std::vector<ENFRecordKind> DefaultKinds() {
         {kLongPedalDataTag, 55, kMade, &CreateWithID<CLongPedalChunkData>},      // CLongPedalChunkData(id, 0)
         {kLongPedalStepTag, 56, kMade, &CreateWithID<CLongPedalStepChunk>},      // CLongPedalStepChunk
         {kOssiaPieceTag, 57, kNeverMade, nullptr}, // ossia piece, rebuilt
-        {kOssiaDataTag, 58, kMade, nullptr},      // COssiaChunkData
+        {kOssiaDataTag, 58, kMade, &CreateWithID<COssiaChunkData>},      // COssiaChunkData
         {kOssiaStartTag, 59, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kOssiaEndTag, 60, kMade, &CreateWithIDAndTag<CLongChunkEnd>},      // CLongChunkEnd(id, tag)
         {kGuitarChordTag, 61, kMade, &CreateWithID<CGuitarChordChunk>},      // CGuitarChordChunk

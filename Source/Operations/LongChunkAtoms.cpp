@@ -7,10 +7,12 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/GlissChunk.h"
 #include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/OssiaChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
@@ -80,7 +82,7 @@ CScoreObject* MemberFor(const CScoreAtomOperation& atom, unsigned dataTag) {
         CScoreObject* stem = atom.GetDepth() >= 2 ? atom.GetChunk(CScoreAtomOperation::plSubChunk) : nullptr;
         return stem && stem->GetTag() == CStemChunk::kTag ? stem : nullptr;
     }
-    if (dataTag == CTieChunkData::kTag) {
+    if (dataTag == CTieChunkData::kTag || dataTag == CGlissChunkData::kTag) {
         CScoreObject* note = atom.GetDepth() >= 3 ? atom.GetChunk(CScoreAtomOperation::plSubSubChunk) : nullptr;
         return note && note->GetTag() == CNoteChunk::kTag ? note : nullptr;
     }
@@ -94,6 +96,12 @@ bool ResolveMember(CScoreAtomOperation& atom, unsigned dataId, CLongChunkData*& 
         return false;
     CStaff* staff = atom.GetStaff();
     data = staff ? staff->FindLongChunkByID(dataId) : nullptr;
+    // A row edit can part a symbol from its members (notes moved to another row before the symbol follows them):
+    // the symbol is then listed by another row of the part.
+    if (CSystemManager* manager = staff && !data ? staff->GetSystemManager() : nullptr)
+        for (int row = 0; !data && row < manager->GetNumOfStaffs(); ++row)
+            if (CStaff* other = manager->GetStaffRef(row))
+                data = other->FindLongChunkByID(dataId);
     member = data ? MemberFor(atom, data->GetTag()) : nullptr;
     return member != nullptr;
 }
@@ -178,6 +186,10 @@ CLongChunkData* COpLongChunkCreate::DoIt(CStaff* staff, unsigned tag, unsigned i
         data = new CLongTremoloChunkData(id);
     else if (tag == CLongPedalChunkData::kTag)
         data = new CLongPedalChunkData(id, subType);
+    else if (tag == CGlissChunkData::kTag)
+        data = new CGlissChunkData(id);
+    else if (tag == COssiaChunkData::kTag)
+        data = new COssiaChunkData(id);
     if (!data)
         return nullptr;
     data->InsertSelf(staff);
@@ -283,6 +295,15 @@ bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         tie->CheckMeasures();
         return note->GetTie(0) == data || note->GetTie(1) == data;
     }
+    if (data->GetTag() == CGlissChunkData::kTag) {
+        auto* note = dynamic_cast<CNoteChunk*>(member);
+        if (!note)
+            return false;
+        auto* gliss = static_cast<CGlissChunkData*>(data);
+        gliss->AssociateDirect(note);
+        gliss->CheckMeasures();
+        return note->GetGlissando(true) == data || note->GetGlissando(false) == data;
+    }
     return false;
 }
 
@@ -341,6 +362,15 @@ bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
         auto* tie = static_cast<CTieChunkData*>(data);
         tie->DeassociateDirect(note);
         tie->CheckMeasures();
+        return true;
+    }
+    if (data->GetTag() == CGlissChunkData::kTag) {
+        auto* note = dynamic_cast<CNoteChunk*>(member);
+        if (!note)
+            return false;
+        auto* gliss = static_cast<CGlissChunkData*>(data);
+        gliss->DeassociateDirect(note);
+        gliss->CheckMeasures();
         return true;
     }
     return false;

@@ -205,6 +205,10 @@ bool COpMeasureChunkMove::Execute() {
     if (const CMeasure* measure = chunk->GetParentMeasure())
         m_nOldNextId = measure->GetFollowerID(chunk);
     DoIt(chunk, m_nNewPosition, m_nNextId);
+    // Redone, the symbol takes the place it took now among symbols of its position, also when this move was joined
+    // with another that passed through a position elsewhere in the list.
+    if (const CMeasure* measure = chunk->GetParentMeasure())
+        m_nNextId = measure->GetFollowerID(chunk);
     return true;
 }
 

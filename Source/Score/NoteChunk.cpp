@@ -8,6 +8,7 @@
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/GlissChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 
 namespace nv {
@@ -182,11 +184,16 @@ CNoteChunk::CNoteChunk(unsigned id, int pitch, unsigned char accidental)
     : CNoteBaseChunk(id, kTag), m_nPitch(pitch), m_nAccidental(accidental) {}
 
 CNoteChunk::~CNoteChunk() {
-    // Ties don't outlive a note's link to them: they let go of it (and stay, incomplete, for the row to remove).
+    // Ties and glissandi don't outlive a note's link to them: they let go of it (and stay, incomplete, for the row to
+    // remove).
     if (m_pTieIn)
         m_pTieIn->DeassociateDirect(this);
     if (m_pTieOut)
         m_pTieOut->DeassociateDirect(this);
+    if (m_pGlissIn)
+        m_pGlissIn->DeassociateDirect(this);
+    if (m_pGlissOut)
+        m_pGlissOut->DeassociateDirect(this);
     // Whoever deletes a note directly leaves no dangling entry in its stem.
     if (m_pStem)
         m_pStem->RemoveNote(this);
@@ -228,12 +235,11 @@ void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nMusicPitch), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nMusicAccidental), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nStoredMidiPitch), 1);
-    // Incoming and outgoing tie, then incoming and outgoing glissando (notes are not joined by glissandi yet).
+    // Incoming and outgoing tie, then incoming and outgoing glissando.
     WriteNumber(saver, leCount, 2);
-    WriteNumber(saver, m_pTieIn ? m_pTieIn->GetID() : 0, 4);
-    WriteNumber(saver, m_pTieOut ? m_pTieOut->GetID() : 0, 4);
-    for (int entry = leGlissIn; entry < leCount; ++entry)
-        WriteNumber(saver, 0, 4);
+    for (const CScoreObject* link :
+         std::initializer_list<const CScoreObject*>{m_pTieIn, m_pTieOut, m_pGlissIn, m_pGlissOut})
+        WriteNumber(saver, link ? link->GetID() : 0, 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nBaseVelocity), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nNotehead), 1);
     m_RecogRect.Save(saver);

@@ -17,6 +17,7 @@ namespace nv {
 
 class CArcheInfo;
 class CClefChunk;
+class CGlissChunkData;
 class CLongChunkData;
 class CNoteChunk;
 class CScoreOperator;
@@ -252,6 +253,24 @@ public:
     CLongChunkData* TieWith(CScoreOperator* op, CNoteBaseChunk* other, bool hidden, bool below) override;
     // Removes the outgoing tie.
     void DeleteTie(CScoreOperator* op);
+    // --- glissandi (the glissando sets the links when it takes or lets go of the note) ---
+    // incoming: the glissando that ends at this note; else the one that starts here.
+    CGlissChunkData* GetGlissando(bool incoming) const;
+    void SetGlissando(CGlissChunkData* gliss, bool incoming);
+    // The start note of the incoming glissando / the end note of the outgoing one.
+    CNoteChunk* GetPrevGlissandoNote() const;
+    CNoteChunk* GetNextGlissandoNote() const;
+    // The note in this note's place (counted from the lowest) of the next stem of the note's voice; none when that
+    // is no plain stem or has fewer notes.
+    CNoteChunk* FindGlissandoPairCandidate() const;
+    // No outgoing glissando, and a note to slide to.
+    bool CanInsertGlissando() const;
+    // One undo step "Insert glissando" from this note to its candidate, the row's spans rebuilt after it; none
+    // (nothing recorded) without a candidate, a row or an operator.
+    CGlissChunkData* InsertGlissando(CScoreOperator* op);
+    // Removes the outgoing glissando.
+    void DeleteGlissando(CScoreOperator* op);
+
     // Whether this note and a note of another stem may share one head: the score lets notes overlap (document
     // setting "Overlap notes"), neither is a breve or whole note, both or neither are half notes, and the
     // dots agree.
@@ -311,8 +330,10 @@ private:
     int m_nMusicPitch = 0;
     int m_nMusicAccidental = 0;
     int m_nNotehead = nhNormal;
-    CTieChunkData* m_pTieIn = nullptr;  // not owned: the staff owns its ties
-    CTieChunkData* m_pTieOut = nullptr; // not owned
+    CTieChunkData* m_pTieIn = nullptr;      // not owned: the staff owns its ties
+    CTieChunkData* m_pTieOut = nullptr;     // not owned
+    CGlissChunkData* m_pGlissIn = nullptr;  // not owned: the staff owns its glissandi
+    CGlissChunkData* m_pGlissOut = nullptr; // not owned
 };
 
 } // namespace nv

@@ -215,6 +215,8 @@ public:
     // An ossia row shows exactly the measures that hold an ossia piece and empties the others (clefs stay).
     // True on a normal row; on an ossia row whether some measure holds a piece.
     bool ManageOssiaStaff(CScoreOperator* op);
+    // The row's place among the part's normal rows; -1 on an ossia row or outside a part.
+    int GetNumberNoOssia() const;
 
     // Distances and staff lines of the measures.
     void SetMeasuresTopDistance(int distance);

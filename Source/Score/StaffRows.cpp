@@ -263,6 +263,13 @@ CStaff* CStaff::GetCreateBottomOssia(CScoreOperator* op, int n, CStaff* model) {
     return CreateOssia(*m_pManager, op, m_nIndex + 1 + count, stOssiaBottom, model);
 }
 
+int CStaff::GetNumberNoOssia() const {
+    if (IsOssiaStaff() || !m_pManager)
+        return -1;
+    const int position = m_pManager->FindNoOssiaStaffPosition(this);
+    return position == CSystemManager::kNotFound ? -1 : position;
+}
+
 bool CStaff::ManageOssiaStaff(CScoreOperator* op) {
     if (!IsOssiaStaff())
         return true;

@@ -20,6 +20,7 @@
 #include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace nv {
@@ -641,22 +642,31 @@ int CStemChunk::GetNaturalHeight() const {
     return IsWholeOrLonger(GetDuration()) ? 0 : m_nStemLength;
 }
 
+namespace {
+
+// An end of a stem: a beam placed by a damaged file can put it past the int range.
+int StemEndClamp(long long end) {
+    return static_cast<int>(std::clamp<long long>(end, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 int CStemChunk::GetUpEnd(bool natural) const {
-    const int top = GetHiPitch() * 256;
+    const long long top = GetHiPitch() * 256LL;
     if (natural)
-        return GetNaturalHeight() > 0 ? top + GetNaturalHeight() : top;
+        return StemEndClamp(GetNaturalHeight() > 0 ? top + GetNaturalHeight() : top);
     if (IsStemDown() || IsWholeOrLonger(GetDuration()))
-        return top;
-    return top + GetHeight();
+        return StemEndClamp(top);
+    return StemEndClamp(top + GetHeight());
 }
 
 int CStemChunk::GetDownEnd(bool natural) const {
-    const int bottom = GetLoPitch() * 256;
+    const long long bottom = GetLoPitch() * 256LL;
     if (natural)
-        return GetNaturalHeight() <= 0 ? bottom + GetNaturalHeight() : bottom;
+        return StemEndClamp(GetNaturalHeight() <= 0 ? bottom + GetNaturalHeight() : bottom);
     if (!IsStemDown() || IsWholeOrLonger(GetDuration()))
-        return bottom;
-    return bottom + GetHeight();
+        return StemEndClamp(bottom);
+    return StemEndClamp(bottom + GetHeight());
 }
 
 int CStemChunk::GetEndPitchExNormal() const {

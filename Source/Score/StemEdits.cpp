@@ -4,6 +4,8 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/BeamChunk.h"
+#include "Source/Score/GlissChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
@@ -71,6 +73,12 @@ bool CNoteChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
         SetBaseVelocity(op, 0);
         SetParam(op, COpNoteParam::ptNotehead, 0);
         SetPitch(op, GetPitch(), false);
+        // Undoing gives the glissandi back through their own steps' atoms.
+        DeleteGlissando(op);
+        if (CNoteChunk* prev = GetPrevGlissandoNote())
+            prev->DeleteGlissando(op);
+        else if (CGlissChunkData* in = GetGlissando(true))
+            in->Remove(op, nullptr);
     }
     // A tie lives only while both its notes do.
     for (int which : {0, 1})
@@ -129,6 +137,9 @@ bool CStemChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
             staff->RemoveUnusedLongs(op);
         }
     }
+    // A two-stem tremolo lives only while both its stems do.
+    if (CLongTremoloChunkData* tremolo = GetLongTremolo())
+        tremolo->Remove(op, nullptr);
 
     return RecordOrApply<COpStemDel>(op, this);
 }

@@ -66,6 +66,8 @@
     X(IDS_DELETE_OTTAVA_BASO, 44075)                                                                                   \
     X(IDS_DELETE_TRILL, 44077)                                                                                         \
     X(IDS_CHANGE_TRILL_ACCIDENTAL, 44078)                                                                              \
+    X(IDS_INSERT_GLISSANDO, 44079)                                                                                     \
+    X(IDS_DELETE_GLISSANDO, 44080)                                                                                     \
     X(IDS_INSERT_TUPLET, 44081)                                                                                        \
     X(IDS_DELETE_TUPLET, 44082)                                                                                        \
     X(IDS_DELETE_JUMP_SYMBOL, 44084)                                                                                   \

@@ -1,20 +1,25 @@
-// Where slurs, trills and ties draw: pieces of real symbols painted through the score drawing context onto the
-// non-antialiased image of a recording device, one five-line staff of line distance 20 pixels (2000 layout
-// units, 100 layout units to the pixel) whose top line is image row 100. Also the arcs a tie draws when it runs
-// over a line break.
+// Where slurs, trills, ties and glissandi draw: pieces of real symbols painted through the score drawing context onto
+// the non-antialiased image of a recording device, one five-line staff of line distance 20 pixels (2000 layout units,
+// 100 layout units to the pixel) whose top line is image row 100. Also the arcs a tie draws when it runs over a line
+// break.
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/GlissChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/OssiaChunk.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TrillChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
@@ -192,6 +197,45 @@ TEST_F(SpanCanvas, ATieOverALineBreakIsOneArcPerRow) {
     first->Draw(&m_dc, r1, 0, false);
     EXPECT_TRUE(InkIn(Image(), 500, 700, 0, 400));
     EXPECT_FALSE(InkIn(Image(), 0, 495, 0, 400));
+}
+
+TEST_F(SpanCanvas, AGlissandoDrawsAStraightLineFromNoteToNoteInsideItsPiece) {
+    // Bar 0 begins with a chord whose lowest note is on the bottom line; an eighth two lines and a step up follows.
+    auto* event = static_cast<CVerticalEventChunk*>(Measure(0)->GetFirstChunk(CVerticalEventChunk::kTag));
+    auto* stem = event ? dynamic_cast<CStemChunk*>(event->GetStem(0)) : nullptr;
+    ASSERT_NE(stem, nullptr);
+    CScoreOperator op(nullptr, nullptr, doc.m_score.GetIDGen());
+    CGlissChunkData* gliss = stem->GetNotes().GetNoteOnPos(0)->InsertGlissando(&op);
+    ASSERT_NE(gliss, nullptr);
+    ASSERT_EQ(gliss->GetPieces().size(), 1u);
+    CLongChunk* piece = gliss->GetPieces().front();
+    // Each end one step below its note's height.
+    const int y1 = Y(gliss->GetStartNote()->GetPitch() * 256 - 256);
+    const int y2 = Y(gliss->GetEndNote()->GetPitch() * 256 - 256);
+    ASSERT_GT(y1, y2 + 20) << "the line climbs";
+    piece->Draw(&m_dc, RectFor(piece, 10000, 60000), 0, false);
+    EXPECT_TRUE(InkIn(Image(), 100, 115, y1 - 4, y1 + 4)) << "starts at the first note's height";
+    EXPECT_TRUE(InkIn(Image(), 585, 600, y2 - 4, y2 + 4)) << "ends at the second note's height";
+    EXPECT_TRUE(InkIn(Image(), 345, 355, (y1 + y2) / 2 - 4, (y1 + y2) / 2 + 4)) << "straight between them";
+    EXPECT_FALSE(InkIn(Image(), 0, 98, 0, 400)) << "nothing before the piece";
+    EXPECT_FALSE(InkIn(Image(), 603, 800, 0, 400)) << "nothing after it";
+
+    // A first piece of a longer line draws only its share: at the middle of the whole line, half way up.
+    m_device.GetPainter()->fillRect(m_device.Image().rect(), Qt::white);
+    piece->SetLengths(0, 50000);
+    piece->Draw(&m_dc, RectFor(piece, 10000, 60000), 0, false);
+    EXPECT_TRUE(InkIn(Image(), 585, 600, (y1 + y2) / 2 - 4, (y1 + y2) / 2 + 4));
+    EXPECT_FALSE(InkIn(Image(), 603, 800, 0, 400)) << "clipped to the piece";
+}
+
+TEST_F(SpanCanvas, AnOssiaPieceLeavesTheDrawingToItsRow) {
+    CScoreOperator op(nullptr, nullptr, doc.m_score.GetIDGen());
+    COssiaChunkData* span = COssiaChunkData::Create(&op, Measure(1), 0, Measure(1), 32768);
+    ASSERT_NE(span, nullptr);
+    span->CheckMeasures();
+    ASSERT_EQ(span->GetPieces().size(), 1u);
+    span->GetPieces().front()->Draw(&m_dc, RectFor(span->GetPieces().front(), 10000, 60000), 0, false);
+    EXPECT_FALSE(InkIn(Image(), 0, 800, 0, 400));
 }
 
 } // namespace span_draw_test

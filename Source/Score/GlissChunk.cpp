@@ -1,0 +1,327 @@
+#include "Source/Score/GlissChunk.h"
+
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ENFNumbers.h"
+#include "Source/IO/ENFSaver.h"
+#include "Source/Operations/LongChunkAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SpanStaffAtoms.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/ScoreDC.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/UI/Strings/StringIds.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace nv {
+
+namespace {
+
+int GlissClamp(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+CMeasure* GlissMeasureOf(const CNoteChunk* note) {
+    const CStemChunk* stem = note ? note->GetStem() : nullptr;
+    return stem ? stem->GetParentMeasure() : nullptr;
+}
+
+// The height a glissando end takes at a note: one step below the note's own (pitchEx).
+int GlissEndHeight(const CNoteChunk* note) {
+    return note ? GlissClamp(static_cast<long long>(note->GetPitch()) * 256 - 256) : 0;
+}
+
+// A share of the line distance, as far as a whole unit reaches.
+long long GlissIndent(double factor, int lineDistance) {
+    return static_cast<long long>(std::trunc(factor * lineDistance));
+}
+
+} // namespace
+
+// --- CGlissChunkData ---
+
+CGlissChunkData::CGlissChunkData(unsigned id) : CLongChunkData(id, kTag) {}
+
+CGlissChunkData::~CGlissChunkData() {
+    if (m_pStartNote)
+        DeassociateDirect(m_pStartNote);
+    if (m_pEndNote)
+        DeassociateDirect(m_pEndNote);
+}
+
+void CGlissChunkData::PrepareLoadData() {
+    CLongChunkData::PrepareLoadData();
+    GetLoadIDLists()[llMembers].assign(neCount, 0);
+}
+
+void CGlissChunkData::Load(CENFLoader& loader) {
+    CLongChunkData::Load(loader);
+    const uint32_t start = ReadNumber(loader, 4);
+    const uint32_t end = ReadNumber(loader, 4);
+    IDLists& lists = GetLoadIDLists();
+    if (lists.size() == llCount)
+        lists[llMembers] = {start, end};
+}
+
+void CGlissChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
+    CLongChunkData::SaveContents(saver, selectedOnly);
+    // A missing note is written as 0, which names no object: the glissando reads back without it.
+    WriteNumber(saver, m_pStartNote ? m_pStartNote->GetID() : 0, 4);
+    WriteNumber(saver, m_pEndNote ? m_pEndNote->GetID() : 0, 4);
+}
+
+void CGlissChunkData::ConnectSelfTo(CScoreObject* object) {
+    if (object && object->GetTag() == CNoteChunk::kTag) {
+        const IDLists& lists = GetLoadIDLists();
+        if (lists.size() != llCount || lists[llMembers].size() != neCount)
+            return;
+        auto* note = dynamic_cast<CNoteChunk*>(object);
+        const unsigned id = object->GetID();
+        // A note named in both places (a damaged record) becomes the start note only.
+        if (note && id == lists[llMembers][neStart])
+            AssociateAt(neStart, note);
+        else if (note && id == lists[llMembers][neEnd])
+            AssociateAt(neEnd, note);
+        return;
+    }
+    CLongChunkData::ConnectSelfTo(object);
+}
+
+bool CGlissChunkData::RemoveSelfIfInvalid(CScoreObjectList*) {
+    if ((!m_pStartNote || !m_pEndNote) && !GetPieces().empty())
+        RebuildPieces(nullptr, nullptr);
+    return false;
+}
+
+bool CGlissChunkData::IsToCopy() const {
+    return m_pStartNote && m_pEndNote && m_pStartNote->IsToCopy() && m_pEndNote->IsToCopy();
+}
+
+bool CGlissChunkData::SelectedToCopy() {
+    CScoreObject::ToCopy(false);
+    for (CNoteChunk* note : {m_pStartNote, m_pEndNote}) {
+        if (note && note->IsSelected()) {
+            note->ToCopy(true);
+            CScoreObject::ToCopy(true);
+        }
+    }
+    return IsToCopy();
+}
+
+void CGlissChunkData::CheckMeasures() {
+    CMeasure* start = GlissMeasureOf(m_pStartNote);
+    CMeasure* end = GlissMeasureOf(m_pEndNote);
+    // A glissando that runs backwards or between rows (a damaged file) would make the piece walk run to the end
+    // of the row.
+    if (!start || !end || start->GetStaff() != end->GetStaff() || start->GetInternalNumber() > end->GetInternalNumber())
+        start = end = nullptr;
+    RebuildPieces(start, end);
+    RecalculateSelf();
+}
+
+void CGlissChunkData::RecalculateSelf() {
+    if (GetPieces().empty() || !m_pStartNote || !m_pEndNote || !m_pStartNote->GetStem() || !m_pEndNote->GetStem())
+        return;
+    RecalculatePieces(m_pStartNote->GetStem()->GetCurrentPos(-1), m_pEndNote->GetStem()->GetCurrentPos(-1));
+    RecalculateDistances();
+}
+
+void CGlissChunkData::RecalculateDistances() {
+    if (m_pStartNote)
+        m_dBeginFactor = m_pStartNote->GetSide() ? kNearFactor : kFarFactor;
+    if (m_pEndNote)
+        m_dEndFactor = m_pEndNote->GetSide() ? kFarFactor : kNearFactor;
+}
+
+bool CGlissChunkData::Remove(CScoreOperator* op, CStaffRect*) {
+    if (op)
+        op->BeginOperation(IDS_DELETE_GLISSANDO);
+    if (m_pEndNote)
+        RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(m_pEndNote));
+    if (m_pStartNote)
+        RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(m_pStartNote));
+    RecordOrApply<COpLongChunkDel>(op, this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
+void CGlissChunkData::CorrectStaffAttachment(CScoreOperator* op) {
+    const CMeasure* start = GlissMeasureOf(m_pStartNote);
+    const CMeasure* end = GlissMeasureOf(m_pEndNote);
+    if (!start || !end)
+        return;
+    CStaff* staff = start->GetStaff();
+    if (staff != end->GetStaff()) {
+        Remove(op, nullptr);
+        return;
+    }
+    // Both notes went to another row together: the glissando follows them there.
+    if (staff && staff != GetStaff())
+        RecordOrApply<COpLongChunkChangeStaff>(op, this, staff);
+}
+
+void CGlissChunkData::AssociateDirect(CNoteChunk* note) {
+    if (!note || note == m_pStartNote || note == m_pEndNote)
+        return;
+    AssociateAt(m_pStartNote ? neEnd : neStart, note);
+}
+
+void CGlissChunkData::AssociateAt(int index, CNoteChunk* note) {
+    if (!note || (index != neStart && index != neEnd))
+        return;
+    CNoteChunk*& slot = index == neStart ? m_pStartNote : m_pEndNote;
+    if (slot == note)
+        return;
+    if (slot)
+        DeassociateDirect(slot);
+    // One note in both places would join the note to itself.
+    if (note == m_pStartNote || note == m_pEndNote)
+        DeassociateDirect(note);
+    const bool incoming = index == neEnd;
+    if (CGlissChunkData* previous = note->GetGlissando(incoming); previous && previous != this)
+        previous->DeassociateDirect(note);
+    slot = note;
+    note->SetGlissando(this, incoming);
+}
+
+void CGlissChunkData::DeassociateDirect(CNoteChunk* note) {
+    if (!note)
+        return;
+    if (note == m_pStartNote) {
+        m_pStartNote = nullptr;
+        if (note->GetGlissando(false) == this)
+            note->SetGlissando(nullptr, false);
+    }
+    if (note == m_pEndNote) {
+        m_pEndNote = nullptr;
+        if (note->GetGlissando(true) == this)
+            note->SetGlissando(nullptr, true);
+    }
+}
+
+bool CGlissChunkData::IsFirst(const CLongChunk* piece) const {
+    return piece && GetFirstMeasureAssociation() == piece;
+}
+
+bool CGlissChunkData::IsLast(const CLongChunk* piece) const {
+    return piece && GetLastMeasureAssociation() == piece;
+}
+
+CLongChunk* CGlissChunkData::CreatePiece(unsigned id) {
+    return new CGlissChunk(id, this);
+}
+
+// --- CGlissChunk ---
+
+CGlissChunkData* CGlissChunk::GetGlissData() const {
+    return static_cast<CGlissChunkData*>(GetLongChunkData());
+}
+
+bool CGlissChunk::IsFirst() const {
+    const CGlissChunkData* gliss = GetGlissData();
+    return gliss && gliss->IsFirst(this);
+}
+
+bool CGlissChunk::IsLast() const {
+    const CGlissChunkData* gliss = GetGlissData();
+    return gliss && gliss->IsLast(this);
+}
+
+bool CGlissChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
+    CGlissChunkData* gliss = GetGlissData();
+    return gliss ? gliss->Remove(op, rect) : false;
+}
+
+void CGlissChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
+    const CGlissChunkData* gliss = GetGlissData();
+    if (!dc || !rect || !gliss || !gliss->GetStartNote() || !gliss->GetEndNote())
+        return;
+    const CRect& r = rect->GetRect();
+    const int d = rect->GetLineDistance();
+    const long long x1 = static_cast<long long>(r.left) - GetPrevLength() + GlissIndent(gliss->GetBeginFactor(), d);
+    const long long x2 = static_cast<long long>(r.right) + GetNextLength() - GlissIndent(gliss->GetEndFactor(), d);
+    dc->SetDefaultColor(flags, GetVoice(), 0);
+    dc->DrawGlissando(GlissClamp(x1), GlissEndHeight(gliss->GetStartNote()), GlissClamp(x2),
+                      GlissEndHeight(gliss->GetEndNote()), r.left, r.right);
+    dc->RestoreColor(1);
+}
+
+void CGlissChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int, std::list<int>& indexes,
+                                           int) {
+    if (!pool || !GetGlissData())
+        return;
+    const int begin = GlissClamp(static_cast<long long>(xOffset) + GetBeginX());
+    const int end = GlissClamp(static_cast<long long>(xOffset) + GetEndX());
+    const int index = pool->Take();
+    if (CStaffRect* r = pool->GetAt(index)) {
+        r->Set(this, begin, CGlissChunkData::kPickTop, end, CGlissChunkData::kPickBottom, begin);
+        indexes.push_back(index);
+    }
+}
+
+// --- the note's glissandi ---
+
+CGlissChunkData* CNoteChunk::GetGlissando(bool incoming) const {
+    return incoming ? m_pGlissIn : m_pGlissOut;
+}
+
+void CNoteChunk::SetGlissando(CGlissChunkData* gliss, bool incoming) {
+    (incoming ? m_pGlissIn : m_pGlissOut) = gliss;
+}
+
+CNoteChunk* CNoteChunk::GetPrevGlissandoNote() const {
+    return m_pGlissIn ? m_pGlissIn->GetStartNote() : nullptr;
+}
+
+CNoteChunk* CNoteChunk::GetNextGlissandoNote() const {
+    return m_pGlissOut ? m_pGlissOut->GetEndNote() : nullptr;
+}
+
+CNoteChunk* CNoteChunk::FindGlissandoPairCandidate() const {
+    const CStaff* staff = GetStaff();
+    if (!staff)
+        return nullptr;
+    CDurationChunk* next = staff->FindNextStemInVoice(m_pStem, m_pStem->GetVoice());
+    if (!next || next->GetTag() != CStemChunk::kTag)
+        return nullptr;
+    // The note in the same place of the next chord, counted from the lowest.
+    const int index = m_pStem->GetNotes().GetPosNum(this);
+    return index >= 0 ? static_cast<CStemChunk*>(next)->GetNotes().GetNoteOnPos(index) : nullptr;
+}
+
+bool CNoteChunk::CanInsertGlissando() const {
+    return !m_pGlissOut && FindGlissandoPairCandidate();
+}
+
+CGlissChunkData* CNoteChunk::InsertGlissando(CScoreOperator* op) {
+    CNoteChunk* partner = FindGlissandoPairCandidate();
+    CStaff* staff = GetStaff();
+    if (!op || !partner || !staff)
+        return nullptr;
+    op->BeginOperation(IDS_INSERT_GLISSANDO);
+    const unsigned id = op->GetNewID();
+    RecordOrApply<COpLongChunkCreate>(op, staff, CGlissChunkData::kTag, id, lcsNone);
+    auto* gliss = dynamic_cast<CGlissChunkData*>(staff->FindLongChunkByID(id));
+    if (gliss) {
+        RecordOrApply<COpLongChunkAssociate>(op, gliss, static_cast<CScoreObject*>(this));
+        RecordOrApply<COpLongChunkAssociate>(op, gliss, static_cast<CScoreObject*>(partner));
+    }
+    op->FinishOperation();
+    staff->CheckLongSymbols();
+    staff->RecalculateLongSymbols();
+    return gliss;
+}
+
+void CNoteChunk::DeleteGlissando(CScoreOperator* op) {
+    if (m_pGlissOut)
+        m_pGlissOut->Remove(op, nullptr);
+}
+
+} // namespace nv

@@ -1,0 +1,124 @@
+// Glissandi: a straight line from just after one note's head to just before another's, the pitch sliding from the
+// first to the second.
+// - CGlissChunkData ("gli-"): the glissando, owned by its row's list of spanning symbols. It has no anchors: it
+//   follows its start note (whose outgoing glissando it is) and its end note (whose incoming glissando it is).
+// - CGlissChunk ("gli~"): one piece per measure crossed, rebuilt from the notes and never saved.
+// Each note knows its glissandi (CNoteChunk::SetGlissando); the glissando keeps both sides in step.
+#pragma once
+
+#include "Source/Score/LongChunk.h"
+
+namespace nv {
+
+class CNoteChunk;
+
+class CGlissChunkData : public CLongChunkData {
+public:
+    static constexpr unsigned kTag = MakeTag("gli-");
+    // The places of the two notes in the load-time member list.
+    enum NoteEntry { neStart = 0, neEnd = 1, neCount = 2 };
+    // How far (line distances) the line keeps from a stem: clear of a head on that side of it, or not.
+    static constexpr double kNearFactor = 0.3;
+    static constexpr double kFarFactor = 1.3;
+    // The fixed band of height a piece lies in for hit testing (pitchEx).
+    static constexpr int kPickTop = 0x801000;
+    static constexpr int kPickBottom = 0x801100;
+
+    // No notes.
+    explicit CGlissChunkData(unsigned id);
+    // Both notes let go of the glissando; the base removes the pieces.
+    ~CGlissChunkData() override;
+
+    // --- CScoreObject ---
+    // The common part, then the start and end note ids.
+    void Load(CENFLoader& loader) override;
+    // A "note" named as start or end note in the record takes that place; anything else goes to the common rule.
+    void ConnectSelfTo(CScoreObject* object) override;
+    // A glissando that lost a note while the file was read (no stem took it) keeps no pieces; it stays, useless,
+    // for the row to remove. Answers false.
+    bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
+    // Both notes present and both marked to copy.
+    bool IsToCopy() const override;
+    // A selected note is marked to copy; the answer is IsToCopy().
+    bool SelectedToCopy() override;
+
+    // --- CLongChunkData ---
+    // Exactly three id lists, the member list holding the start and the end note.
+    void PrepareLoadData() override;
+    // The common part, then the start and end note ids (0 for a missing one).
+    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
+    // One piece per measure from the start note's to the end note's; none unless both notes stand in stems of
+    // measures of one row in that order. Ends with RecalculateSelf.
+    void CheckMeasures() override;
+    // The pieces between the two stems' x, then the distances kept from the stems.
+    void RecalculateSelf() override;
+    bool IsUsefull() override { return m_pStartNote && m_pEndNote; }
+    // A glissando has no anchors.
+    void SetEnd(CLongChunkEnd*) override {}
+    void RemoveEnd(CLongChunkEnd*) override {}
+    // One undo step "Delete glissando": both notes let go (end note first), then the glissando deleted.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    using CLongChunkData::Remove;
+    // Nothing of its own to copy: the line follows the notes.
+    void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
+    // Notes on two rows: the glissando is removed; both on one other row: it moves there.
+    void CorrectStaffAttachment(CScoreOperator* op) override;
+
+    // --- notes ---
+    CNoteChunk* GetStartNote() const { return m_pStartNote; }
+    CNoteChunk* GetEndNote() const { return m_pEndNote; }
+    // The start place when it is empty, else the end place (whose note lets go first); the note's link follows.
+    // A note already in either place changes nothing.
+    void AssociateDirect(CNoteChunk* note);
+    // The place the note holds is emptied and the note's matching link cleared; nothing for another note.
+    void DeassociateDirect(CNoteChunk* note);
+
+    // --- pieces and geometry ---
+    bool IsFirst(const CLongChunk* piece) const;
+    bool IsLast(const CLongChunk* piece) const;
+    // The distances kept from the stems: near when the start note's head lies left of its stem (far otherwise),
+    // far when the end note's head lies left of its stem (near otherwise).
+    void RecalculateDistances();
+    double GetBeginFactor() const { return m_dBeginFactor; }
+    double GetEndFactor() const { return m_dEndFactor; }
+
+protected:
+    CLongChunk* CreatePiece(unsigned id) override;
+
+private:
+    // Puts note in the place (neStart or neEnd); a note in that place, and a glissando the note held in that
+    // place, let go first, so that the links always agree both ways.
+    void AssociateAt(int index, CNoteChunk* note);
+
+    CNoteChunk* m_pStartNote = nullptr; // not owned
+    CNoteChunk* m_pEndNote = nullptr;   // not owned
+    double m_dBeginFactor = kFarFactor;
+    double m_dEndFactor = kNearFactor;
+};
+
+// One measure's piece of a glissando: it draws its share of the line and can't be picked or edited.
+class CGlissChunk : public CLongChunk {
+public:
+    static constexpr unsigned kTag = MakeTag("gli~");
+
+    CGlissChunk(unsigned id, CGlissChunkData* data) : CLongChunk(id, kTag, data) {}
+
+    CGlissChunkData* GetGlissData() const;
+    int GetBasePitchEx() const override { return 0; }
+    bool IsFirst() const override;
+    bool IsLast() const override;
+    // The whole glissando goes.
+    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // No palette command stands for a glissando piece, no handle moves it, and no tool acts on it.
+    int GetMainCommand(CStaffRect*) override { return 0; }
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>*, std::list<int>&, CStaffRect*) override {}
+    bool RealizeMoveTo(CEditShapePoint*, int, int, CScoreOperator*) override { return false; }
+    bool IsOperationRealizable(CStaffRect*, unsigned, int, int) override { return false; }
+    // The piece's share of the straight line from just after the start head to just before the end head.
+    void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
+    // Begin to end, a fixed band of height.
+    void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int lineDistance,
+                                  std::list<int>& indexes, int flags) override;
+};
+
+} // namespace nv
