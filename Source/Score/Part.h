@@ -15,11 +15,13 @@ namespace nv {
 
 class CDC;
 class CBarlineChunk;
+class ClipboardData;
 class CChunk;
 class CENFPage;
 class CENFStaff;
 class CENFSystem;
 class PagesStorageType;
+class CPasteAssociationsMap;
 class CMeasure;
 class CNewScoreTemplates;
 class CPlaybackOrder;
@@ -119,6 +121,9 @@ public:
     void ToCopy(bool on) override;
     // Marked exactly when the manager holds something selected.
     bool SelectedToCopy() override;
+    // On the clipboard's part: the manager's paste into target (CSystemManager::PasteCopyOfSelf).
+    virtual void PasteCopyOfSelfToSystemManager(CSystemManager* target, unsigned long position, CScoreOperator* op,
+                                                CPasteAssociationsMap* map, ClipboardData* data);
     // The manager's objects, then the part itself.
     void AddToList(CScoreObjectList& list) override;
 

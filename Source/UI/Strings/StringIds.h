@@ -86,6 +86,7 @@
     X(IDS_DELETE_PART, 44124)                                                                                          \
     X(IDS_INSERT_PEDAL, 44131)                                                                                         \
     X(IDS_DELETE_PEDAL, 44132)                                                                                         \
+    X(IDS_INSERT_JUMP_SYMBOL, 44083)                                                                                   \
     X(IDS_CHANGE_CHUNK_VISIBILITY, 44115)                                                                              \
     X(IDS_TEMPO_MARK_PROPERTIES, 44116)                                                                                \
     X(IDS_DELETE_ARPEGGIO, 44119)                                                                                      \
