@@ -4,6 +4,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
@@ -15,6 +16,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TieChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/ClipboardData.h"
 #include "tests/support/AtomHarness.h"
@@ -54,8 +56,8 @@ struct CScene {
         key->Set(&direct, count, kind, false);
         Manager()->SetupClefsAndSignatures();
     }
-    CStemChunk* Chord(int bar, int pos, ENF_DURATION duration, std::initializer_list<int> pitches) {
-        CVerticalEventChunk* event = CVerticalEventChunk::Create(&direct, M(bar), pos);
+    CStemChunk* Chord(int bar, int pos, ENF_DURATION duration, std::initializer_list<int> pitches, int row = 0) {
+        CVerticalEventChunk* event = CVerticalEventChunk::Create(&direct, M(bar, row), pos);
         auto* stem = static_cast<CStemChunk*>(CStemChunk::Create(&direct, event, 0, duration));
         for (int pitch : pitches)
             CNoteChunk::Create(&direct, stem, pitch);
@@ -134,6 +136,12 @@ ClipboardData BarPaste(bool insert) {
 // The part's records with ids given afresh in the order of its objects: two parts that differ only in their ids
 // write the same bytes.
 Bytes BytesIdsAside(CPart& part) {
+    // A copy works out every note's letter and alteration under its clef and key again; so does this, on both
+    // sides, so that what is compared is the music and not how recently that was done.
+    part.ToCopy(true);
+    CENFSaver refresh{CString()};
+    EXPECT_TRUE(part.Save(refresh, true));
+    part.ToCopy(false);
     CAtomTestDocument fresh;
     std::unique_ptr<CPart> clone(part.Clone(&fresh.m_score));
     EXPECT_NE(clone, nullptr);
@@ -244,13 +252,53 @@ TEST(PasteTest, CopyThenPasteIntoANewPartGivesTheSourceBars) {
     EXPECT_EQ(expected, actual) << nvtest::DescribeDifference(expected, actual);
 }
 
+TEST(PasteTest, BeamsAndTiesJoinThePastedNotes) {
+    CScene source(1, 2);
+    CStemChunk* first = source.Chord(0, 0, ENF_DURATION_EIGHTH, {0x88004});
+    CStemChunk* second = source.Chord(0, 8192, ENF_DURATION_EIGHTH, {0x88005});
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(&source.direct, source.Manager()->GetStaffRef(0));
+    ASSERT_NE(beam, nullptr);
+    beam->AssociateDirect(first);
+    beam->AssociateDirect(second);
+    CNoteChunk* from = source.Chord(0, 16384, ENF_DURATION_HALF, {0x88002})->GetNotes().front();
+    CNoteChunk* to = source.Chord(1, 0, ENF_DURATION_HALF, {0x88002})->GetNotes().front();
+    ASSERT_NE(from->TieWith(&source.direct, to, false), nullptr);
+    source.Manager()->CheckLongSymbols();
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 2);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        target.doc,
+        [&](CScoreOperator& op) { clip->PasteCopyOfSelfToSystemManager(target.Manager(), 0, &op, &map, &data); }, {},
+        [&] { target.Manager()->CheckLongSymbols(); }));
+
+    const std::vector<CVerticalEventChunk*> bar0 = VerticalEvents(*target.M(0));
+    const std::vector<CVerticalEventChunk*> bar1 = VerticalEvents(*target.M(1));
+    ASSERT_EQ(bar0.size(), 3u);
+    ASSERT_EQ(bar1.size(), 1u);
+    const CBeamChunkData* pastedBeam = bar0[0]->GetStem(0)->GetBeam();
+    ASSERT_NE(pastedBeam, nullptr);
+    EXPECT_NE(pastedBeam, beam);
+    EXPECT_EQ(pastedBeam, bar0[1]->GetStem(0)->GetBeam());
+    EXPECT_EQ(pastedBeam->GetNumStems(), 2);
+    const auto* tiedFrom = static_cast<CNoteChunk*>(bar0[2]->GetStem(0)->GetFirstNote());
+    const auto* tiedTo = static_cast<CNoteChunk*>(bar1[0]->GetStem(0)->GetFirstNote());
+    ASSERT_NE(tiedFrom->GetTie(1), nullptr);
+    EXPECT_EQ(tiedFrom->GetTie(1)->GetEndNote(), tiedTo);
+    EXPECT_EQ(target.Manager()->GetStaffRef(0)->GetLongChunks().size(), 2u);
+}
+
 TEST(PasteTest, RowsAreFoundByVoiceInOrder) {
     // The clipboard bar has two rows of voice 3; the target bar one row of voice 3 under a row of voice 0.
     CScene source(2, 2);
     for (int row = 0; row < 2; ++row) {
         source.Manager()->GetStaffRef(row)->SetTemplateIndexDirect(3);
         for (int bar = 0; bar < 2; ++bar)
-            source.Chord(bar, 0, ENF_DURATION_WHOLE, {0x88000 + row});
+            source.Chord(bar, 0, ENF_DURATION_WHOLE, {0x88000 + row}, row);
     }
     CAtomTestDocument scratch;
     CPart* clip = CopyAll(*source.part, scratch);
