@@ -12,6 +12,7 @@ namespace nv {
 class CBarlineChunk;
 class ClipboardData;
 class CDC;
+class CExistanceMap;
 class CMeasure;
 class CPasteAssociationsMap;
 class CScoreIdGenerator;
@@ -136,6 +137,17 @@ public:
     CMeasure* FindCreateMeasureForInstrument(CStaff* source, CScoreOperator* op, int* voiceMap, int* voiceUse);
     // Every measure removes the symbols a paste left incomplete.
     void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Selection and highlight over the bar's measures and its time signature. HasSelected: a measure holds a
+    // selected symbol (of the tag unless 0) or the time signature is selected. UnhighlightAll clears the begin
+    // barline only in the part's first bar: every other begin barline is the previous bar's end barline.
+    bool HasSelected(unsigned tag) const;
+    void MeasureUnselect();
+    void ClearSelection();
+    void DeleteSelected(CScoreOperator* op);
+    int CalculateNumVEsWithSelection() const;
+    void UnhighlightAll();
+    // Each shown measure's counts, and one 'tmsg' when the bar starts its time signature.
+    void FillExistance(CExistanceMap& map) const;
 
     // Loading.
     void PrepareLoadData();

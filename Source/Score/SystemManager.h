@@ -58,6 +58,15 @@ public:
     void SetupClefsAfterPasteInsert(CScoreOperator* op, CSystem* first, CSystem* last);
     // Every bar, then every row, removes the symbols a paste left incomplete.
     void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Every bar moves its measures' recognition rectangles by pageOffset pages (a part appended after another's
+    // page images).
+    void SetupRecogPosInMeasures(int pageOffset);
+    // Appends every bar of other to this part (without undo). The rows of both parts are first paired from the top
+    // (or, with fromBottom, from the bottom): rows of one kind (staff type, percussion, tablature) pair up, rows
+    // of different kinds each get an empty partner, inserted into the part that lacks it. The two parts' seam
+    // becomes one barline carrying the data of other's opening one, and each row takes over its partner's
+    // measures and spanning symbols. Other keeps its rows, emptied, and no bars.
+    void AddDataFromSystemManager(CSystemManager* other, bool fromBottom);
     CSystemManager(const CSystemManager&) = delete;
     CSystemManager& operator=(const CSystemManager&) = delete;
 

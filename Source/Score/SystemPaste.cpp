@@ -1,10 +1,12 @@
 // A bar of the clipboard's copy pasting itself into a target part: the target bar, the target row of each
 // pasted measure (found by its instrument voice), and what follows the measures (time signature, layout values,
-// barlines, multi-bar rest); and the removal of symbols left incomplete after a paste.
+// barlines, multi-bar rest); the removal of symbols left incomplete after a paste; and the selection and
+// highlight over the bar.
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/ExistanceMap.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -13,6 +15,7 @@
 #include "Source/UI/ClipboardData.h"
 
 #include <climits>
+#include <vector>
 
 namespace nv {
 
@@ -146,6 +149,63 @@ void CSystem::RemoveIncompleteSymbols(CScoreOperator* op) {
     for (CMeasure* measure : m_Measures)
         if (measure)
             measure->RemoveIncompleteSymbols(op);
+}
+
+bool CSystem::HasSelected(unsigned tag) const {
+    for (const CMeasure* measure : m_Measures)
+        if (measure && measure->HasSelected(tag))
+            return true;
+    return m_pTimeSignature && m_pTimeSignature->IsSelected();
+}
+
+void CSystem::MeasureUnselect() {
+    for (CMeasure* measure : m_Measures)
+        if (measure)
+            measure->UnselectMeasure();
+}
+
+void CSystem::ClearSelection() {
+    for (CMeasure* measure : m_Measures)
+        if (measure)
+            measure->ClearSelection();
+    if (m_pTimeSignature)
+        m_pTimeSignature->Unselect();
+}
+
+void CSystem::DeleteSelected(CScoreOperator* op) {
+    // A deletion may take a measure's time signature or key with it, but never the measure itself.
+    const std::vector<CMeasure*> measures(m_Measures);
+    for (CMeasure* measure : measures)
+        if (measure)
+            measure->DeleteSelected(op);
+}
+
+int CSystem::CalculateNumVEsWithSelection() const {
+    int count = 0;
+    for (const CMeasure* measure : m_Measures)
+        if (measure)
+            count += measure->CalculateNumVEsWithSelection();
+    return count;
+}
+
+void CSystem::UnhighlightAll() {
+    for (CMeasure* measure : m_Measures)
+        if (measure)
+            measure->UnhighlightAll();
+    if (m_nIndex == 0 && m_pBegBarline)
+        m_pBegBarline->Unhighlight();
+    if (m_pEndBarline)
+        m_pEndBarline->Unhighlight();
+    if (m_pTimeSignature)
+        m_pTimeSignature->Unhighlight();
+}
+
+void CSystem::FillExistance(CExistanceMap& map) const {
+    for (const CMeasure* measure : m_Measures)
+        if (measure && measure->IsVisible())
+            measure->FillExistanceMap(map);
+    if (StartsTimeSignature())
+        map.Add(CTimeSignatureChunk::kTag);
 }
 
 } // namespace nv

@@ -6,17 +6,21 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/ExistanceMap.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TieChunk.h"
+#include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/ClipboardData.h"
 #include "tests/support/AtomHarness.h"
@@ -42,8 +46,8 @@ struct CScene {
         CSystem* system = Manager()->GetSystemRef(static_cast<size_t>(bar));
         return system ? system->GetMeasureRef(static_cast<unsigned>(row)) : nullptr;
     }
-    CClefChunk* Clef(int bar, int pos, ClefType type) {
-        CClefChunk* clef = CClefChunk::InsertClef(&direct, M(bar), pos, direct.GetNewID());
+    CClefChunk* Clef(int bar, int pos, ClefType type, int row = 0) {
+        CClefChunk* clef = CClefChunk::InsertClef(&direct, M(bar, row), pos, direct.GetNewID());
         EXPECT_NE(clef, nullptr);
         if (clef)
             clef->SetClefType(&direct, type);
@@ -252,7 +256,7 @@ TEST(PasteTest, CopyThenPasteIntoANewPartGivesTheSourceBars) {
     EXPECT_EQ(expected, actual) << nvtest::DescribeDifference(expected, actual);
 }
 
-TEST(PasteTest, BeamsAndTiesJoinThePastedNotes) {
+TEST(PasteTest, SpanningSymbolsFollowThePastedNotesAndMeasures) {
     CScene source(1, 2);
     CStemChunk* first = source.Chord(0, 0, ENF_DURATION_EIGHTH, {0x88004});
     CStemChunk* second = source.Chord(0, 8192, ENF_DURATION_EIGHTH, {0x88005});
@@ -263,6 +267,9 @@ TEST(PasteTest, BeamsAndTiesJoinThePastedNotes) {
     CNoteChunk* from = source.Chord(0, 16384, ENF_DURATION_HALF, {0x88002})->GetNotes().front();
     CNoteChunk* to = source.Chord(1, 0, ENF_DURATION_HALF, {0x88002})->GetNotes().front();
     ASSERT_NE(from->TieWith(&source.direct, to, false), nullptr);
+    const CSlurChunkData* slur = CSlurChunkData::Create(&source.direct, source.M(0), 0, source.M(0), 8193);
+    ASSERT_NE(slur, nullptr);
+    ASSERT_NE(CHairpinChunkData::Create(&source.direct, source.M(0), 16000, source.M(1), 10000, lcsCrescendo), nullptr);
     source.Manager()->CheckLongSymbols();
     CAtomTestDocument scratch;
     CPart* clip = CopyAll(*source.part, scratch);
@@ -289,7 +296,21 @@ TEST(PasteTest, BeamsAndTiesJoinThePastedNotes) {
     const auto* tiedTo = static_cast<CNoteChunk*>(bar1[0]->GetStem(0)->GetFirstNote());
     ASSERT_NE(tiedFrom->GetTie(1), nullptr);
     EXPECT_EQ(tiedFrom->GetTie(1)->GetEndNote(), tiedTo);
-    EXPECT_EQ(target.Manager()->GetStaffRef(0)->GetLongChunks().size(), 2u);
+    const CStaff* row = target.Manager()->GetStaffRef(0);
+    ASSERT_EQ(row->GetLongChunks().size(), 4u);
+    const CLongChunkData* pastedSlur = row->GetFirstLongChunk(CSlurChunkData::kTag);
+    ASSERT_NE(pastedSlur, nullptr);
+    ASSERT_NE(pastedSlur->GetRightEnd(), nullptr);
+    EXPECT_EQ(pastedSlur->GetLeftEnd()->GetParentMeasure(), target.M(0));
+    EXPECT_EQ(pastedSlur->GetLeftEnd()->GetLogicalPos(), slur->GetLeftEnd()->GetLogicalPos());
+    EXPECT_EQ(pastedSlur->GetRightEnd()->GetLogicalPos(), slur->GetRightEnd()->GetLogicalPos());
+    const CLongChunkData* hairpin = row->GetFirstLongChunk(CHairpinChunkData::kTag);
+    ASSERT_NE(hairpin, nullptr);
+    ASSERT_NE(hairpin->GetRightEnd(), nullptr);
+    EXPECT_EQ(hairpin->GetLongChunkSubType(), lcsCrescendo);
+    EXPECT_EQ(hairpin->GetLeftEnd()->GetParentMeasure(), target.M(0));
+    EXPECT_EQ(hairpin->GetRightEnd()->GetParentMeasure(), target.M(1));
+    EXPECT_EQ(hairpin->GetRightEnd()->GetLogicalPos(), 10000);
 }
 
 TEST(PasteTest, RowsAreFoundByVoiceInOrder) {
@@ -386,6 +407,91 @@ TEST(PasteTest, MeasurePastedAtAnOffsetLandsInTheFollowingMeasures) {
     EXPECT_EQ(map.findMeasure(copied->GetID(), 0), target.M(1));
     EXPECT_EQ(map.findMeasure(copied->GetID(), 25536), target.M(2));
     EXPECT_EQ(map.find(copied->GetStaff()->GetID()), target.Manager()->GetStaffRef(0));
+}
+
+TEST(PasteTest, CopyingOneVoiceTakesItsClefsAndSignatures) {
+    CScene s(1, 1);
+    CClefChunk* clef = s.Clef(0, 0, ctBass);
+    s.Key(0, 1, CKeySignatureChunk::kSharps);
+    CVerticalEventChunk* event = CVerticalEventChunk::Create(&s.direct, s.M(0), 0);
+    CDurationChunk* lower = CStemChunk::Create(&s.direct, event, 0, ENF_DURATION_QUARTER);
+    CDurationChunk* upper = CStemChunk::Create(&s.direct, event, 1, ENF_DURATION_QUARTER);
+    s.part->ToCopy(true);
+    s.Manager()->GetStaffRef(0)->ToCopyVoice(1, true);
+    EXPECT_TRUE(upper->IsToCopy());
+    EXPECT_FALSE(lower->IsToCopy()) << "the other voices are unmarked";
+    EXPECT_TRUE(event->IsToCopy());
+    EXPECT_TRUE(clef->IsToCopy());
+    EXPECT_TRUE(s.M(0)->GetKeySignature()->IsToCopy());
+    EXPECT_TRUE(s.Manager()->GetSystemRef(0)->GetTimeSignature()->IsToCopy());
+}
+
+TEST(PasteTest, BarSelectionAndHighlightCoverItsMeasuresAndTimeSignature) {
+    CScene s(2, 2);
+    CStemChunk* stem = s.Chord(1, 0, ENF_DURATION_QUARTER, {0x88004}, 1);
+    CSystem* second = s.Manager()->GetSystemRef(1);
+    EXPECT_FALSE(second->HasSelected(0));
+    stem->Select();
+    EXPECT_TRUE(second->HasSelected(0));
+    EXPECT_EQ(second->CalculateNumVEsWithSelection(), 1);
+    stem->Unselect();
+    second->GetTimeSignature()->Select();
+    EXPECT_TRUE(second->HasSelected(0)) << "the time signature counts as the bar's";
+    second->ClearSelection();
+    EXPECT_FALSE(second->HasSelected(0));
+    EXPECT_FALSE(second->GetTimeSignature()->IsSelected());
+
+    const std::vector<CBarlineChunk*> barlines = nvtest::BarlinesOf(*s.Manager());
+    for (CBarlineChunk* barline : barlines)
+        barline->Highlight();
+    second->UnhighlightAll();
+    EXPECT_TRUE(barlines[1]->IsHighlighted()) << "the second bar's begin barline is the first bar's end barline";
+    EXPECT_FALSE(barlines[2]->IsHighlighted());
+    s.Manager()->GetSystemRef(0)->UnhighlightAll();
+    EXPECT_FALSE(barlines[0]->IsHighlighted());
+    EXPECT_FALSE(barlines[1]->IsHighlighted());
+
+    CExistanceMap first;
+    CExistanceMap later;
+    s.Manager()->GetSystemRef(0)->FillExistance(first);
+    second->FillExistance(later);
+    EXPECT_EQ(first.GetCount(CTimeSignatureChunk::kTag), 1) << "the first bar starts the time signature";
+    EXPECT_EQ(later.GetCount(CTimeSignatureChunk::kTag), 0);
+    EXPECT_EQ(later.GetCount(CVerticalEventChunk::kTag), 1);
+}
+
+TEST(PasteTest, MergedPartsPairRowsOfOneKindAndMeetAtOneBarline) {
+    CScene mine(2, 2);
+    mine.Clef(0, 0, ctTreble, 0);
+    mine.Clef(0, 0, ctPercussion, 1);
+    CScene theirs(2, 3);
+    theirs.Clef(0, 0, ctTreble, 0);
+    theirs.Clef(0, 0, ctBass, 1);
+    theirs.Chord(0, 0, ENF_DURATION_WHOLE, {0x88004}, 1);
+    nvtest::BarlinesOf(*theirs.Manager())[0]->SetAltRepeatNumDirect(1);
+    CStaff* treble = mine.Manager()->GetStaffRef(0);
+    CStaff* percussion = mine.Manager()->GetStaffRef(1);
+    CBarlineChunk* seam = mine.Manager()->GetSystemRef(1)->GetEndBarline();
+
+    mine.Manager()->AddDataFromSystemManager(theirs.Manager(), false);
+
+    ASSERT_EQ(mine.Manager()->GetNumOfStaffs(), 3);
+    ASSERT_EQ(mine.Manager()->GetNumOfSystems(), 5);
+    EXPECT_EQ(mine.Manager()->GetStaffRef(0), treble);
+    EXPECT_EQ(mine.Manager()->GetStaffRef(1), percussion) << "percussion and bass rows differ: each gets a partner";
+    EXPECT_TRUE(mine.Manager()->CheckStructure());
+    EXPECT_EQ(mine.M(2, 2)->GetNumVEs(), 1) << "the bass row's content lands on the new bottom row";
+    EXPECT_EQ(mine.M(2, 1)->GetNumVEs(), 0);
+    EXPECT_EQ(theirs.Manager()->GetNumOfStaffs(), 3) << "the other part got an empty row for the percussion row";
+    EXPECT_EQ(theirs.Manager()->GetNumOfSystems(), 0);
+
+    CSystem* joined = mine.Manager()->GetSystemRef(2);
+    EXPECT_EQ(joined->GetBeginBarline(), seam);
+    EXPECT_EQ(mine.Manager()->GetSystemRef(1)->GetEndBarline(), seam);
+    EXPECT_EQ(seam->GetAltRepeatMask(), 1u) << "the seam carries the data of the appended part's opening barline";
+    for (int bar = 1; bar < 5; ++bar)
+        EXPECT_EQ(mine.Manager()->GetSystemRef(static_cast<size_t>(bar))->GetNumber(),
+                  mine.Manager()->GetSystemRef(0)->GetNumber() + bar);
 }
 
 } // namespace paste_test
