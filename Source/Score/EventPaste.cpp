@@ -103,10 +103,9 @@ void CArpeggioChunk::PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* ta
         return;
     const unsigned id = op->GetNewID();
     op->ExecuteAtom(new COpArpeggioIns(target, id, m_eType));
-    CChunk* created = target->FindSubChunkByID(id);
-    if (!created || created->GetTag() != kTag)
+    CArpeggioChunk* copy = target->GetArpeggio();
+    if (!copy || copy->GetID() != id)
         return;
-    auto* copy = static_cast<CArpeggioChunk*>(created);
     op->ExecuteAtom(new COpArpeggioChangePitches(copy, m_nTopPitch, m_nBottomPitch));
     op->ExecuteAtom(new COpArpeggioProperty(copy, m_nDuration));
     if (map)

@@ -3,11 +3,16 @@
 // range, the target rows found by instrument voice, and the paste map.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExistanceMap.h"
+#include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -19,6 +24,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -238,6 +244,23 @@ TEST(PasteTest, CopyThenPasteIntoANewPartGivesTheSourceBars) {
     source.Clef(2, 16384, ctBass);
     source.Chord(2, 20000, ENF_DURATION_WHOLE, {0x88003});
     nvtest::BarlinesOf(*source.Manager())[1]->SetPropertyDirect(bpType, btDouble);
+    // The symbols that paste themselves with their own values.
+    ASSERT_NE(CArpeggioChunk::InsertArpeggio(&source.direct, chord->GetVerticalEvent(), atNormal), nullptr);
+    CDynaSymbolChunk* dynamic = CDynaSymbolChunk::Create(&source.direct, source.M(1), 3, 4000);
+    ASSERT_NE(dynamic, nullptr);
+    dynamic->ChangeVolume(&source.direct, 77);
+    CExpressionChunk* expression = CExpressionChunk::Create(&source.direct, source.M(1), 12000);
+    ASSERT_NE(expression, nullptr);
+    expression->SetUncommonName(&source.direct, CString("dolce"));
+    expression->CheckLen();
+    CTempoSymbolChunk* tempo =
+        CTempoSymbolChunk::Create(&source.direct, source.M(2), 2, 3000, source.direct.GetNewID());
+    ASSERT_NE(tempo, nullptr);
+    tempo->ChangeValue(&source.direct, 90);
+    source.direct.BeginOperation(IDS_PASTE);
+    source.direct.ExecuteAtom(
+        new COpJumpSymbolIns(nvtest::BarlinesOf(*source.Manager())[2], source.direct.GetNewID(), rtDaCapoAlFine));
+    source.direct.FinishOperation();
     CAtomTestDocument scratch;
     CPart* clip = CopyAll(*source.part, scratch);
     ASSERT_NE(clip, nullptr);
