@@ -101,6 +101,8 @@ public:
     int GetEndOffset(int lineDistance) const override;
     // Height, values and text of the other span, through undo atoms.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void ReassociateMembers() override { ReassociateVEs(); }
     void SetUncommonNameDirect(const CString& name) override { m_strName = name; }
     CString GetUncommonName() const override { return m_strName; }

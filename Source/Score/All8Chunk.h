@@ -59,6 +59,8 @@ public:
     int GetEndOffset(int lineDistance) const override;
     // Only the voice: the copy keeps the height of its subtype.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void ReassociateMembers() override { ReassociateStems(); }
     void HighlightAssociated(bool on) override;
 

@@ -11,7 +11,9 @@
 
 namespace nv {
 
+class ClipboardData;
 class CNoteChunk;
+class CPasteAssociationsMap;
 class CVerticalEventChunk;
 
 enum ArpeggioType : int {
@@ -75,6 +77,10 @@ public:
     // The distance from the event in quarters of a head width: the event's left size + 2, with up at least the
     // arpeggios' above, with down at least those below.
     int GetLeftOffsetFromVe(bool up, bool down);
+    // A copy with this kind, pitches and duration property on target, connected to the copies of its upper and
+    // lower arpeggios that were pasted before it.
+    void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* target, CScoreOperator* op,
+                                             CPasteAssociationsMap* map, ClipboardData* data);
 
     // Selecting one arpeggio of a chain selects the chain.
     void Select() override;

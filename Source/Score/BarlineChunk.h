@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CENFSystem;
 
 class CJumpChunk;
@@ -149,6 +151,10 @@ public:
     bool IsFirstInENFSystem(CENFSystem** line) const;
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // Target takes this barline's type and alternate-ending marks (its type derived again after each) and a copy
+    // of each jump sign; the repeat count, the break request and the hidden flag stay target's own.
+    virtual void PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                               ClipboardData* data);
     // The palette command of the barline's type.
     int GetMainCommand(CStaffRect* rect) override;
 

@@ -62,6 +62,9 @@ public:
     int GetVoice() const override;
     // More than one stem.
     bool IsComplete() const override;
+    // A new beam on staff over the pasted copies of this beam's stems, its ends moved with the first stem's
+    // note.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;
 
     // --- stems ---
     int GetNumStems() const { return static_cast<int>(m_Stems.size()); }

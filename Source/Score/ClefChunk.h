@@ -143,6 +143,10 @@ public:
     void MoveTo(CScoreOperator* op, int pos);
     // Percussion and tablature clefs are not edited with the tools.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // For a full copy, inserted whole bars or a paste without options: a clef of this type and tuning at the
+    // offset position of target (or of the following measure it falls into), with an id from op.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
+                         int offset) override;
     // The palette command of the clef type.
     int GetMainCommand(CStaffRect* rect) override;
 

@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CBeamChunk;
 class CBeamChunkData;
 class CMeasure;
@@ -157,6 +159,9 @@ public:
     virtual int GetEndPitchExNormal() const { return 0; }
     virtual bool IsStemDown() const { return false; }
     virtual int GetNaturalHeight() const { return 0; }
+    // On a chunk of the clipboard's copy: a copy in slot `slot` of target (stems and rests make their own).
+    virtual void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk*, int /*slot*/, CScoreOperator*,
+                                                     CPasteAssociationsMap*, ClipboardData*) {}
     virtual void Flip(CScoreOperator*, bool) {}
     virtual int GetTopNotePitch() const { return 0; }
     virtual int GetBottomNotePitch() const { return 0; }

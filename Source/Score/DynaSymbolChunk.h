@@ -102,6 +102,9 @@ public:
     // so that undo of the deletion (which re-creates a plain mark of the kind) gives them back; then the
     // deletion, after which the row works out its dynamics in force again.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // A mark of this kind, text, height and volume at the offset position of target.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                         int posOffset) override;
 
 private:
     COrderedRun<CMeasure> m_BeginingOf;     // not owned

@@ -162,6 +162,8 @@ public:
     int GetKindValue() const override { return m_nOpening; }
     void SetKindValueDirect(int value) override { m_nOpening = value; }
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
 
 protected:
     CLongChunk* CreateChunkFromSelf(unsigned id) override;
@@ -190,6 +192,8 @@ public:
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     using CLongChunkData::Remove;
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void SetUncommonNameDirect(const CString& name) override { m_strName = name; }
     CString GetUncommonName() const override { return m_strName; }
 

@@ -43,6 +43,9 @@ public:
     // One undo step: the text is emptied (so that undo gives it back to the re-created mark), then the symbol
     // goes as every simple symbol does.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // An expression with this text and height at the offset position of target.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                         int posOffset) override;
 
 private:
     CString m_strText;

@@ -6,6 +6,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CBarlineChunk;
 
 // The kind of a jump sign. The playback order indexes its flag arrays by these values, 0 to rtCount - 1.
@@ -67,6 +69,9 @@ public:
     // With extra bit 0; in delete mode for the jump commands and 0; in insert mode with hidden symbols shown for
     // command 0.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // One step: a jump sign of this kind on target, hidden as this one is.
+    void PasteCopyOfSelfToBarlineChunk(CBarlineChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                       ClipboardData* data);
 
     // Record: kind byte, barline id, offset, height (both signed 32-bit), hidden byte.
     void Load(CENFLoader& loader) override;

@@ -13,6 +13,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CAccidentalModifiers;
 class CMeasure;
 
@@ -103,6 +105,9 @@ public:
     // signature is deleted at once.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // Target starts a key signature with this one's values (a new one when it starts none); not its hidden flag.
+    virtual void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
+                                 int offset);
     // 16482 for no accidentals, 16483 to 16489 for one to seven sharps, 16490 to 16496 for flats.
     int GetMainCommand(CStaffRect* rect) override;
 

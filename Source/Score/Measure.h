@@ -14,6 +14,8 @@ namespace nv {
 enum ENF_DURATION : int;
 
 class CBarlineChunk;
+class ClipboardData;
+class CPasteAssociationsMap;
 class CClefChunk;
 class CDC;
 enum ClefType : unsigned;
@@ -631,8 +633,28 @@ public:
     void ToCopy(bool on) override;
     // Marked when the measure is selected or a chunk marks itself.
     bool SelectedToCopy() override;
+    // Marks for copying the clefs, the key signature and the chunks of the vertical events in slot voice.
+    void ToCopyVoice(int voice, bool clearOthers);
+    // Marks for copying the slots listed in voices of the vertical events (kinds bit 0), the listed voices of the
+    // ends of octave lines, crescendo texts, hairpins and slurs (bit 1 or 2) and of tuplets (bit 1), and every
+    // other symbol and the key signature.
+    void ToCopyVoices(const int* voices, int count, bool clearOthers, unsigned char kinds);
+    // Kinds 1 with vertical events only, else 7.
+    void ToCopyVoices(const int* voices, int count, bool clearOthers, bool eventsOnly);
+    // On a measure of the clipboard's copy: pastes its symbols into target at the logical offset (an offset of
+    // a measure or more lands in the following measures of target's row), with the measure's visibility, repeat
+    // mark and, for a full copy or inserted whole bars, its key signature, opening clef and distances. The map
+    // learns where this measure's row and its positions landed.
+    virtual void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
+                                 int offset);
 
 private:
+    // The paste's key signature: this measure's when it starts here, else, for a row that starts in no key, the
+    // first one after target.
+    void PasteKeySignature(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
+                           int offset);
+    // The first measure of a row without a clef of its own takes the row's first clef from further on.
+    static void MoveFirstClefToStart(CMeasure* target, CScoreOperator* op);
     // The chord of the kind (stem tag and its Create) that InsertNoteAtPercentPos and its tablature form put their
     // note into, found or made as they describe; null where they answer null.
     using StemFactory = CDurationChunk* (*)(CScoreOperator*, CVerticalEventChunk*, int, ENF_DURATION);

@@ -179,6 +179,9 @@ public:
     // One undo step: the base pitchEx is recorded (so that undo of the deletion, which re-creates the symbol
     // with its class's defaults, gives it back), then the symbol is deleted. Answers whether it was.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // A new symbol of this tag and subtype at the offset position of target, at this one's height.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                         int posOffset) override;
 
     // A new symbol of the tag's class with an id from the operator, inserted at pos of the measure (recorded
     // when the operator records); null when none was made.

@@ -71,6 +71,10 @@ public:
     // One undo step: the unchanged data first (so that undoing the deletion brings the content back), then the
     // measure symbol goes.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // A copy with this symbol's values at the offset position of target (in the following measures of its row
+    // past its end), timed by that position; the staff-name meta event is not pasted.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                         int posOffset) override;
 
 protected:
     // A new symbol of the tag's class in measure at pos with the given id, filled with data in one change; null

@@ -15,6 +15,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CArcheInfo;
 class CClefChunk;
 class CGlissChunkData;
@@ -23,6 +25,7 @@ class CNoteChunk;
 class CScoreOperator;
 class CStaff;
 class CStemChunk;
+class CTabulatureStemChunk;
 class CTieChunkData;
 class CVerticalEventChunk;
 
@@ -173,6 +176,13 @@ public:
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     // On the accidental's rectangle the command of the accidental; otherwise the stem's.
     int GetMainCommand(CStaffRect* rect) override;
+    // A copy of the note in target stem; unless the paste keeps staff positions (data's hidden-measures or
+    // whole-bars option), it is written anew for the pitch it sounded.
+    virtual void PasteCopyOfSelfToStemChunk(CStemChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                            ClipboardData* data);
+    // A tablature note on the first line of target with this note's stored pitch.
+    virtual void PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk* target, CScoreOperator* op,
+                                                      CPasteAssociationsMap* map, ClipboardData* data);
     // On a bracketed accidental's rectangle the parenthesis command; otherwise the stem's.
     int GetSubCommand1(CStaffRect* rect) override;
     // 0 on the accidental's rectangle; otherwise the stem's.

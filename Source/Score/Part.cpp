@@ -182,6 +182,12 @@ bool CPart::SelectedToCopy() {
     return IsToCopy();
 }
 
+void CPart::PasteCopyOfSelfToSystemManager(CSystemManager* target, unsigned long position, CScoreOperator* op,
+                                           CPasteAssociationsMap* map, ClipboardData* data) {
+    if (m_pSystemManager)
+        m_pSystemManager->PasteCopyOfSelf(target, position, op, map, data);
+}
+
 void CPart::AddToList(CScoreObjectList& list) {
     if (m_pSystemManager)
         m_pSystemManager->AddToList(list);

@@ -19,12 +19,14 @@ class CBitmap;
 class CDC;
 class CDurString;
 class CBarlineChunk;
+class ClipboardData;
 class CChunk;
 class CENFPage;
 class CImgList;
 class CENFStaff;
 class CENFSystem;
 class PagesStorageType;
+class CPasteAssociationsMap;
 class CMeasure;
 class CNewScoreTemplates;
 class CPlaybackOrder;
@@ -127,6 +129,9 @@ public:
     void ToCopy(bool on) override;
     // Marked exactly when the manager holds something selected.
     bool SelectedToCopy() override;
+    // On the clipboard's part: the manager's paste into target (CSystemManager::PasteCopyOfSelf).
+    virtual void PasteCopyOfSelfToSystemManager(CSystemManager* target, unsigned long position, CScoreOperator* op,
+                                                CPasteAssociationsMap* map, ClipboardData* data);
     // The manager's objects, then the part itself.
     void AddToList(CScoreObjectList& list) override;
 

@@ -7,6 +7,9 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
+
 class CRestChunk : public CDurationChunk {
 public:
     static constexpr unsigned kTag = MakeTag("rest");
@@ -38,6 +41,9 @@ public:
     // The rest commands of another note value, dots, fermata and tuplets in the insert tool; the rest itself,
     // its dots and its fermata in the delete tool.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // A rest of this value with its dots, priority, fermata and height in the slot.
+    void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* target, int slot, CScoreOperator* op,
+                                             CPasteAssociationsMap* map, ClipboardData* data) override;
 
     int GetBasePitch() const { return m_nBasePitch; }
     // Stores the position; the vertical event places its chunks anew.

@@ -15,6 +15,7 @@
 
 namespace nv {
 
+class ClipboardData;
 class CDocument;
 class CDurationChunk;
 class CLongChunkData;
@@ -34,6 +35,7 @@ class CScoreObjectList;
 class CVerticalEventChunk;
 class CMidiInstrument;
 class CPart;
+class CPasteAssociationsMap;
 class CScoreIdGenerator;
 class CScoreOperator;
 class CSystemManager;
@@ -119,6 +121,17 @@ public:
     void ToCopy(bool on) override;
     // Marked when a measure is marked or a spanning symbol marks itself.
     bool SelectedToCopy() override;
+    // Every measure marks voice for copying (with the time signature of its bar).
+    void ToCopyVoice(int voice, bool clearOthers);
+    // Every measure marks the listed voices (with the time signature of its bar), then every spanning symbol.
+    void ToCopyVoices(const int* voices, int count, bool clearOthers);
+    // On a row of the clipboard's copy: pastes it into target from bar `firstBar` on (bars made where target
+    // has none); unless symbolsOnly with its measures, bars' signatures and barlines, and afterwards its
+    // bracketing, voice and names. The spanning symbols follow (handed `second`), then the instruments' settings,
+    // and the map learns that this row went to target. Nothing without a target or without measures here.
+    virtual void PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                        ClipboardData* data, CProgressInterface* progress, int firstBar, int second,
+                                        bool symbolsOnly);
 
     // Spanning symbols, owned, in insertion order.
     // A symbol of another row moves here (InsertSelf); otherwise it is appended, once. True.
@@ -465,6 +478,10 @@ public:
                                           bool hidden);
 
 private:
+    // One measure of a pasted row into bar `index` of target (a bar made there when missing), with the bar's
+    // time signature when it starts there, its distance and its end barline.
+    static void PasteMeasureToStaff(CMeasure* source, CStaff* target, size_t index, CScoreOperator* op,
+                                    CPasteAssociationsMap* map, ClipboardData* data);
     bool m_bClefRecalculation = true;
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;

@@ -12,6 +12,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 // Palette commands of the marks a stem carries (also the string ids of their names).
 inline constexpr int kCommandStaccato = 16434;
 inline constexpr int kCommandTenuto = 16435;
@@ -135,6 +137,10 @@ public:
     // Whether a palette command applies to the stem (0x10: put on it, 0x40: taken off it); bit 0 of extra
     // answers yes at once. Other modes answer the selection modes.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // A stem of this value with its height, priority, fermata, dots, articulation and notes in the slot (a
+    // tablature stem with the notes' pitches in a tablature event, slot 0 or 1 only).
+    void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* target, int slot, CScoreOperator* op,
+                                             CPasteAssociationsMap* map, ClipboardData* data) override;
     // An unbeamed half note or shorter has one handle at its end away from the chord.
     void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     // Dragging the handle outside the chord sets the length from the nearer end of the chord (undoable); inside

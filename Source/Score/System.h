@@ -10,9 +10,11 @@
 namespace nv {
 
 class CBarlineChunk;
+class ClipboardData;
 class CDC;
 class CExistanceMap;
 class CMeasure;
+class CPasteAssociationsMap;
 class CScoreIdGenerator;
 class CScoreOperator;
 class CSelection;
@@ -123,6 +125,22 @@ public:
     void ToCopy(bool on) override;
     // Marked when a measure or the time signature holds something selected (all are asked).
     bool SelectedToCopy() override;
+    // On a bar of the clipboard's copy: pastes it into target at bar `position` (a new bar with data's insert
+    // option, else the bar there, made when missing) and advances position by one. Each measure goes to the
+    // target row found for its row's voice; signatures, layout values and barlines follow as data asks.
+    // Answers the bar that received the paste (null when none could be made).
+    virtual CSystem* PasteCopyOfSelfToSystemManager(CSystemManager* target, unsigned long& position, CScoreOperator* op,
+                                                    CPasteAssociationsMap* map, ClipboardData* data);
+    // In this (target) bar: the measure of the (n+1)-th row of the mapped voice of source's voice, where n is
+    // that voice's use count so far; a new row of that voice is appended to the part when there are not enough.
+    // Both tables hold ClipboardData::kVoiceCount entries. Null, changing nothing, for a voice outside them.
+    CMeasure* FindCreateMeasureForInstrument(CStaff* source, CScoreOperator* op, int* voiceMap, int* voiceUse);
+    // Every measure removes the symbols a paste left incomplete.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // A measure holds a selected symbol (of the tag unless 0) or the time signature is selected.
+    bool HasSelected(unsigned tag) const;
+    // Every measure stops being selected as a whole.
+    void MeasureUnselect();
 
     // Loading.
     void PrepareLoadData();

@@ -17,12 +17,14 @@ class CLongChunkEnd;
 class CProgressInterface;
 class CString;
 class CBarlineChunk;
+class ClipboardData;
 class CENFSaver;
 class CLongChunkData;
 class CMeasure;
 class CScoreContext;
 class CPageInfoManager;
 class CPart;
+class CPasteAssociationsMap;
 class PagesStorageType;
 class CScoreIdGenerator;
 class CScoreObjectList;
@@ -54,6 +56,28 @@ public:
     virtual void ToCopy(bool on);
     // Every bar, then every row, marks its selected content; answers whether any of them holds some.
     virtual bool SelectedToCopy();
+    // On the clipboard's copy of a part: its bars, one by one, into target from bar `position` on (inserted or
+    // written over as data asks); with inserted bars the clefs at both edges of the range are repaired; then the
+    // spanning symbols of each row whose pasted row the map knows; last the target's bracketing is completed.
+    virtual void PasteCopyOfSelf(CSystemManager* target, unsigned long position, CScoreOperator* op,
+                                 CPasteAssociationsMap* map, ClipboardData* data);
+    // After bars from first to last (one row) were inserted by a paste: the range's opening clef goes when it
+    // repeats the clef in force before it, and when the range changed the clef that governs the measure after
+    // it, that measure gets the clef in force before the range back. New clefs take their ids from op.
+    void SetupClefsAfterPasteInsert(CScoreOperator* op, CMeasure* first, CMeasure* last);
+    // The same for every row of the two bars.
+    void SetupClefsAfterPasteInsert(CScoreOperator* op, CSystem* first, CSystem* last);
+    // Every bar, then every row, removes the symbols a paste left incomplete.
+    void RemoveIncompleteSymbols(CScoreOperator* op);
+    // Every bar moves its measures' recognition rectangles by pageOffset pages (a part appended after another's
+    // page images).
+    void SetupRecogPosInMeasures(int pageOffset);
+    // Appends every bar of other to this part (without undo). The rows of both parts are first paired from the top
+    // (or, with fromBottom, from the bottom): rows of one kind (staff type, percussion, tablature) pair up, rows
+    // of different kinds each get an empty partner, inserted into the part that lacks it. The two parts' seam
+    // becomes one barline carrying the data of other's opening one, and each row takes over its partner's
+    // measures and spanning symbols. Other keeps its rows, emptied, and no bars.
+    void AddDataFromSystemManager(CSystemManager* other, bool fromBottom);
     CSystemManager(const CSystemManager&) = delete;
     CSystemManager& operator=(const CSystemManager&) = delete;
 

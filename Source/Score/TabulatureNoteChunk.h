@@ -10,7 +10,10 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CMeasure;
+class CStemChunk;
 class CTabulatureStemChunk;
 
 class CTabulatureNoteChunk : public CNoteBaseChunk {
@@ -52,6 +55,12 @@ public:
     // Note values put on (0x10) or taken off (0x40) the note, and the plain pointer; otherwise the selection
     // bit 0x400 of the mode decides.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // A tablature note on this line and fret of target.
+    virtual void PasteCopyOfSelfToTabulatureStemChunk(CTabulatureStemChunk* target, CScoreOperator* op,
+                                                      CPasteAssociationsMap* map, ClipboardData* data);
+    // A note on target's bottom line, then moved to this note's stored pitch.
+    virtual void PasteCopyOfSelfToStemChunk(CStemChunk* target, CScoreOperator* op, CPasteAssociationsMap* map,
+                                            ClipboardData* data);
     // One handle at the middle of its rectangle on its line.
     void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     // Dragged a line or more down or up: the note moves to the next line that way, keeping its sound (the fret

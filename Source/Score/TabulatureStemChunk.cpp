@@ -240,6 +240,14 @@ CTabulatureNoteChunk* CTabulatureStemChunk::GetNoteOnPitch(int staffPitch) const
     return nullptr;
 }
 
+void CTabulatureStemChunk::AddNoteID(unsigned id) {
+    PreparedLoadIDLists(*this, 3)[llNotes].push_back(id);
+}
+
+void CTabulatureStemChunk::AddLongChunkID(unsigned id) {
+    PreparedLoadIDLists(*this, 3)[llSpans].push_back(id);
+}
+
 void CTabulatureStemChunk::GetAllNotes(std::list<CTabulatureNoteChunk*>& notes) const {
     notes.insert(notes.end(), m_Notes.begin(), m_Notes.end());
 }

@@ -11,6 +11,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CVerticalEventChunk;
 struct MidiPitchesList;
 
@@ -59,6 +61,9 @@ public:
     // The dot command; 0 without dots.
     int GetSubCommand2(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // A tablature stem (in a tablature event) or a stem of this value in the slot, each note pasted into it.
+    void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* target, int slot, CScoreOperator* op,
+                                             CPasteAssociationsMap* map, ClipboardData* data) override;
     // The only note of the event, removed on its own staff rectangle, takes the whole event. Otherwise one step
     // "Delete note": the beam lets it go, its settings are recorded, every note goes, then the stem.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
@@ -90,6 +95,9 @@ public:
     CTabulatureNoteChunk* GetNoteOnLine(int line) const;
     CTabulatureNoteChunk* GetNoteOnPitch(int staffPitch) const;
     void GetAllNotes(std::list<CTabulatureNoteChunk*>& notes) const;
+    // For importers that build chords without a record: a note id, or a beam id, to connect after loading.
+    void AddNoteID(unsigned id);
+    void AddLongChunkID(unsigned id);
     // The smallest fret other than 0; kNoFret when none.
     int GetMinNonZeroFret() const;
     // Moves in every note of other whose line is free here; takes other's value when it is shorter and other's

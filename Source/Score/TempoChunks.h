@@ -202,6 +202,9 @@ public:
     int GetMainCommand(CStaffRect* rect) override;
     // One undo step: place, value, text and visibility are recorded, then the word goes.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // A tempo word of this kind, text, height and value at the offset position of target.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                         int posOffset) override;
 
 private:
     CString m_strText;

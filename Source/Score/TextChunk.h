@@ -48,6 +48,10 @@ public:
     int GetMainCommand(CStaffRect*) override { return kCommand; }
     // One undo step: the text is recorded (so that undo gives it back), then the symbol goes.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
+    // A text (also for a rehearsal mark) at the offset position of target, its style mapped to the target
+    // score's and recorded as used.
+    void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
+                         int posOffset) override;
 
 protected:
     // The palette command this class answers to.

@@ -67,6 +67,8 @@ public:
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
     // A tie whose notes stand on two rows is removed (undoably).
     void CorrectStaffAttachment(CScoreOperator* op) override;
+    // A new tie on staff between the pasted copies of its notes (none on a tablature staff).
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;
 
     // --- notes ---
     CNoteChunk* GetStartNote() const { return m_pStartNote; }

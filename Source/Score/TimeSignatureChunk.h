@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class ClipboardData;
+class CPasteAssociationsMap;
 class CScoreOperator;
 class CSystem;
 class IPropertiesOwner;
@@ -75,6 +77,10 @@ public:
     // that undo restores them.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
+    // The bar starts a time signature with this one's values (a new one when it starts none); not its hidden
+    // flag.
+    virtual void PasteCopyOfSelfToSystem(CSystem* bar, CScoreOperator* op, CPasteAssociationsMap* map,
+                                         ClipboardData* data);
     int GetMainCommand(CStaffRect* rect) override;
 
 private:

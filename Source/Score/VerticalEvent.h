@@ -188,6 +188,11 @@ public:
     // event outside an ossia row, note and rest tools (grace notes only as eighth to 32nd, no grace rests)
     // while a slot is free; anything else as the mode's context bits say. Bit 0 of sub refuses.
     bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int sub) override;
+    // On an event of the clipboard's copy: a new event at its position plus offset (in the following measures of
+    // the row past the measure's end) with its grace kind, chunks, arpeggio and lyrics. An event that lands
+    // within a note-head width of one of the same grace kind joins it, unless it carries beams or ties.
+    void PasteCopyOfSelf(CMeasure* measure, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* data,
+                         int offset) override;
     // Every selected stem gets the articulation mark, above or below (one step per stem).
     void InsertArticulationToSelectedStems(CScoreOperator* op, ArticulationType type, bool above);
     // Every selected slot chunk is removed; an event left without chunks removes itself (and is then gone).

@@ -2,6 +2,7 @@
 // visiting events on the neighbouring staves.
 #include "Source/Operations/LyricAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiPitchesList.h"
 #include "Source/Score/PaletteModes.h"
@@ -95,6 +96,9 @@ void CVerticalEventChunk::ToCopy(bool on) {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk)
             chunk->ToCopy(on);
+    // The arpeggio is copied with its chord.
+    if (m_pArpeggio)
+        m_pArpeggio->ToCopy(on);
 }
 
 bool CVerticalEventChunk::SelectedToCopy() {
@@ -102,6 +106,8 @@ bool CVerticalEventChunk::SelectedToCopy() {
     for (CDurationChunk* chunk : m_apStems)
         if (chunk && chunk->SelectedToCopy())
             any = true;
+    if (m_pArpeggio)
+        m_pArpeggio->SelectedToCopy();
     CVeBaseChunk::ToCopy(any);
     return any;
 }

@@ -70,6 +70,7 @@
     X(IDS_DELETE_GLISSANDO, 44080)                                                                                     \
     X(IDS_INSERT_TUPLET, 44081)                                                                                        \
     X(IDS_DELETE_TUPLET, 44082)                                                                                        \
+    X(IDS_INSERT_JUMP_SYMBOL, 44083)                                                                                   \
     X(IDS_DELETE_JUMP_SYMBOL, 44084)                                                                                   \
     X(IDS_CHANGE_NUMBER_OF_DOTS, 44085)                                                                                \
     X(IDS_INSERT_REPEAT_LAST_MEASURE, 44086)                                                                           \

@@ -1,0 +1,520 @@
+// Pasting bar ranges: the clipboard's copy of a part (read back from the marked content of a source part, as the
+// score clipboard makes it) pasted into a target part as one undo step, the clefs at the edges of an inserted
+// range, the target rows found by instrument voice, and the paste map.
+#include "Source/IO/ENFLoader.h"
+#include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/ArpeggioChunk.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/BeamChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/ExistanceMap.h"
+#include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/JumpChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SlurChunk.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/TieChunk.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/UI/ClipboardData.h"
+#include "tests/support/AtomHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace paste_test {
+
+using namespace nv;
+using nvtest::Bytes;
+using nvtest::CAtomTestDocument;
+using nvtest::CheckEditRoundTrip;
+
+// A part with its document, and the direct (unrecorded) changes that set it up.
+struct CScene {
+    CScene(int rows, int bars) { part = doc.AddPart(rows, bars); }
+    CSystemManager* Manager() const { return part->GetSystemManager(); }
+    CMeasure* M(int bar, int row = 0) const {
+        CSystem* system = Manager()->GetSystemRef(static_cast<size_t>(bar));
+        return system ? system->GetMeasureRef(static_cast<unsigned>(row)) : nullptr;
+    }
+    CClefChunk* Clef(int bar, int pos, ClefType type, int row = 0) {
+        CClefChunk* clef = CClefChunk::InsertClef(&direct, M(bar, row), pos, direct.GetNewID());
+        EXPECT_NE(clef, nullptr);
+        if (clef)
+            clef->SetClefType(&direct, type);
+        Manager()->SetupClefsAndSignatures();
+        return clef;
+    }
+    void Key(int bar, int count, unsigned char kind) {
+        CKeySignatureChunk* key = CKeySignatureChunk::InsertKeySignature(&direct, direct.GetNewID(), M(bar));
+        ASSERT_NE(key, nullptr);
+        key->Set(&direct, count, kind, false);
+        Manager()->SetupClefsAndSignatures();
+    }
+    CStemChunk* Chord(int bar, int pos, ENF_DURATION duration, std::initializer_list<int> pitches, int row = 0) {
+        CVerticalEventChunk* event = CVerticalEventChunk::Create(&direct, M(bar, row), pos);
+        auto* stem = static_cast<CStemChunk*>(CStemChunk::Create(&direct, event, 0, duration));
+        for (int pitch : pitches)
+            CNoteChunk::Create(&direct, stem, pitch);
+        return stem;
+    }
+    CRestChunk* Rest(int bar, int pos, ENF_DURATION duration, int slot) {
+        CVerticalEventChunk* event = CVerticalEventChunk::Create(&direct, M(bar), pos);
+        return CRestChunk::Create(&direct, event, slot, duration);
+    }
+
+    CAtomTestDocument doc;
+    CPart* part = nullptr;
+    CScoreOperator direct{nullptr, nullptr, &doc.m_IDGen};
+};
+
+// What the score clipboard holds after a copy: the marked content of the part written to a stream and read back
+// into a part of a scratch document, connected, finished and given ids of the scratch document. Null when the
+// stream does not read back.
+CPart* CopyMarked(CPart& source, CAtomTestDocument& scratch) {
+    CENFSaver saver{CString()};
+    if (!source.Save(saver, true))
+        return nullptr;
+    CENFLoader loader(&saver, nullptr);
+    CScoreObjectList list;
+    if (!list.Load(loader))
+        return nullptr;
+    list.HierarchySort();
+    CPart* copy = nullptr;
+    for (CScoreObject* object : list)
+        if (object->GetTag() == CPart::kTag)
+            copy = static_cast<CPart*>(object);
+    if (!copy)
+        return nullptr;
+    copy->AssignScoreCreateManager(&scratch.m_score);
+    scratch.m_score.AddPart(copy);
+    std::map<unsigned, CScoreObject*> ids;
+    list.CreateMap(ids);
+    for (CScoreObject* object : list)
+        object->ConnectSelf(ids);
+    copy->GetSystemManager()->RenumberBarlines();
+    copy->GetSystemManager()->SetupClefsAndSignatures();
+    for (CScoreObject* object : list)
+        object->OnFinishLoading();
+    CIDRecalculator renumber(&scratch.m_IDGen);
+    renumber(list);
+    return copy;
+}
+
+// The whole part copied.
+CPart* CopyAll(CPart& source, CAtomTestDocument& scratch) {
+    source.ToCopy(true);
+    CPart* copy = CopyMarked(source, scratch);
+    source.ToCopy(false);
+    return copy;
+}
+
+// The options of a paste of whole bars, as the clipboard's system paste sets them.
+ClipboardData BarPaste(bool insert) {
+    ClipboardData data;
+    data.m_bInsert = insert;
+    data.m_bWholeBars = true;
+    return data;
+}
+
+// The ids of every object of the part, each once; false (with the id) when one repeats.
+::testing::AssertionResult IdsUnique(CPart& part) {
+    CScoreObjectList list;
+    part.AddToList(list);
+    std::set<unsigned> seen;
+    for (CScoreObject* object : list)
+        if (!seen.insert(object->GetID()).second)
+            return ::testing::AssertionFailure() << "id " << object->GetID() << " is used twice";
+    return ::testing::AssertionSuccess();
+}
+
+// The part's records with ids given afresh in the order of its objects: two parts that differ only in their ids
+// write the same bytes.
+Bytes BytesIdsAside(CPart& part) {
+    // A copy works out every note's letter and alteration under its clef and key again; so does this, on both
+    // sides, so that what is compared is the music and not how recently that was done.
+    part.ToCopy(true);
+    CENFSaver refresh{CString()};
+    EXPECT_TRUE(part.Save(refresh, true));
+    part.ToCopy(false);
+    CAtomTestDocument fresh;
+    std::unique_ptr<CPart> clone(part.Clone(&fresh.m_score));
+    EXPECT_NE(clone, nullptr);
+    if (!clone)
+        return {};
+    CENFSaver saver{CString()};
+    EXPECT_TRUE(clone->Save(saver, false));
+    return nvtest::SavedBytes(saver);
+}
+
+int ClefsIn(const CMeasure& measure) {
+    int count = 0;
+    for (CMeasureChunk* chunk = measure.GetFirstChunk(CClefChunk::kTag); chunk;
+         chunk = measure.GetNextChunk(chunk, CClefChunk::kTag))
+        ++count;
+    return count;
+}
+
+// Three bars that begin with a treble clef and end with a bass clef, a note in each bar.
+void FillTrebleToBass(CScene& source) {
+    source.Clef(0, 0, ctTreble);
+    source.Clef(2, 16384, ctBass);
+    for (int bar = 0; bar < 3; ++bar)
+        source.Chord(bar, 8192, ENF_DURATION_HALF, {0x88004});
+}
+
+TEST(PasteTest, InsertedRangeNeitherRepeatsNorChangesTheClefsAroundIt) {
+    CScene source(1, 3);
+    FillTrebleToBass(source);
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 5);
+    target.Clef(0, 0, ctTreble);
+    ClipboardData data = BarPaste(true);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
+        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 2, &op, &map, &data);
+    }));
+
+    ASSERT_EQ(target.Manager()->GetNumOfSystems(), 8);
+    EXPECT_EQ(ClefsIn(*target.M(2)), 0) << "the pasted treble clef repeated the clef in force";
+    ASSERT_NE(target.M(2)->GetBeginingClef(), nullptr);
+    EXPECT_EQ(target.M(2)->GetBeginingClef()->GetClefType(), ctTreble);
+    ASSERT_EQ(ClefsIn(*target.M(4)), 1);
+    EXPECT_EQ(target.M(4)->GetEndingClef()->GetClefType(), ctBass);
+    ASSERT_EQ(ClefsIn(*target.M(5)), 1) << "the bar after the range gets the treble clef back";
+    EXPECT_EQ(target.M(5)->GetBeginingClef()->GetClefType(), ctTreble);
+    EXPECT_EQ(target.M(5)->GetBeginingClef()->GetLogicalPos(), 0);
+    // The scratch document numbers its objects from 1 as the target does: a clef numbered by the clipboard's
+    // generator would take an id the target already uses.
+    EXPECT_TRUE(IdsUnique(*target.part));
+}
+
+TEST(PasteTest, BarsWrittenOverKeepTheTargetClefs) {
+    CScene source(1, 3);
+    FillTrebleToBass(source);
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 5);
+    target.Clef(0, 0, ctTreble);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
+        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 1, &op, &map, &data);
+    }));
+    ASSERT_EQ(target.Manager()->GetNumOfSystems(), 5);
+    for (int bar = 0; bar < 5; ++bar) {
+        EXPECT_EQ(ClefsIn(*target.M(bar)), bar == 0 ? 1 : 0) << "bar " << bar;
+        EXPECT_EQ(target.M(bar)->GetBeginingClef()->GetClefType(), ctTreble) << "bar " << bar;
+    }
+    EXPECT_EQ(target.M(1)->GetNumVEs(), 1);
+    EXPECT_EQ(target.M(3)->GetNumVEs(), 1);
+    EXPECT_EQ(target.M(4)->GetNumVEs(), 0);
+}
+
+TEST(PasteTest, CopyThenPasteIntoANewPartGivesTheSourceBars) {
+    CScene source(1, 3);
+    source.Clef(0, 0, ctTreble);
+    source.Key(0, 2, CKeySignatureChunk::kSharps);
+    CStemChunk* chord = source.Chord(0, 4096, ENF_DURATION_QUARTER, {0x88000, 0x88004, 0x88006});
+    chord->GetNotes().front()->ChangeAccidental(&source.direct, ACC_SHARP);
+    chord->ChangeDots(&source.direct, 1, false);
+    source.Rest(0, 20000, ENF_DURATION_EIGHTH, 0);
+    source.Chord(1, 8192, ENF_DURATION_HALF, {0x88002});
+    source.Rest(1, 24000, ENF_DURATION_QUARTER, 0);
+    source.Clef(2, 16384, ctBass);
+    source.Chord(2, 20000, ENF_DURATION_WHOLE, {0x88003});
+    nvtest::BarlinesOf(*source.Manager())[1]->SetPropertyDirect(bpType, btDouble);
+    // The symbols that paste themselves with their own values.
+    ASSERT_NE(CArpeggioChunk::InsertArpeggio(&source.direct, chord->GetVerticalEvent(), atNormal), nullptr);
+    CDynaSymbolChunk* dynamic = CDynaSymbolChunk::Create(&source.direct, source.M(1), 3, 4000);
+    ASSERT_NE(dynamic, nullptr);
+    dynamic->ChangeVolume(&source.direct, 77);
+    CExpressionChunk* expression = CExpressionChunk::Create(&source.direct, source.M(1), 12000);
+    ASSERT_NE(expression, nullptr);
+    expression->SetUncommonName(&source.direct, CString("dolce"));
+    expression->CheckLen();
+    CTempoSymbolChunk* tempo =
+        CTempoSymbolChunk::Create(&source.direct, source.M(2), 2, 3000, source.direct.GetNewID());
+    ASSERT_NE(tempo, nullptr);
+    tempo->ChangeValue(&source.direct, 90);
+    source.direct.BeginOperation(IDS_PASTE);
+    source.direct.ExecuteAtom(
+        new COpJumpSymbolIns(nvtest::BarlinesOf(*source.Manager())[2], source.direct.GetNewID(), rtDaCapoAlFine));
+    source.direct.FinishOperation();
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 1);
+    ClipboardData data = BarPaste(true);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
+        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 0, &op, &map, &data);
+        // The new part's own empty bar, left after the pasted ones.
+        target.Manager()->GetSystemRef(3)->Remove(&op);
+    }));
+    ASSERT_EQ(target.Manager()->GetNumOfSystems(), 3);
+    const Bytes expected = BytesIdsAside(*source.part);
+    const Bytes actual = BytesIdsAside(*target.part);
+    EXPECT_EQ(expected, actual) << nvtest::DescribeDifference(expected, actual);
+}
+
+TEST(PasteTest, SpanningSymbolsFollowThePastedNotesAndMeasures) {
+    CScene source(1, 2);
+    CStemChunk* first = source.Chord(0, 0, ENF_DURATION_EIGHTH, {0x88004});
+    CStemChunk* second = source.Chord(0, 8192, ENF_DURATION_EIGHTH, {0x88005});
+    CBeamChunkData* beam = CBeamChunkData::CreateBeam(&source.direct, source.Manager()->GetStaffRef(0));
+    ASSERT_NE(beam, nullptr);
+    beam->AssociateDirect(first);
+    beam->AssociateDirect(second);
+    CNoteChunk* from = source.Chord(0, 16384, ENF_DURATION_HALF, {0x88002})->GetNotes().front();
+    CNoteChunk* to = source.Chord(1, 0, ENF_DURATION_HALF, {0x88002})->GetNotes().front();
+    ASSERT_NE(from->TieWith(&source.direct, to, false), nullptr);
+    const CSlurChunkData* slur = CSlurChunkData::Create(&source.direct, source.M(0), 0, source.M(0), 8193);
+    ASSERT_NE(slur, nullptr);
+    ASSERT_NE(CHairpinChunkData::Create(&source.direct, source.M(0), 16000, source.M(1), 10000, lcsCrescendo), nullptr);
+    source.Manager()->CheckLongSymbols();
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 2);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        target.doc,
+        [&](CScoreOperator& op) { clip->PasteCopyOfSelfToSystemManager(target.Manager(), 0, &op, &map, &data); }, {},
+        [&] { target.Manager()->CheckLongSymbols(); }));
+
+    const std::vector<CVerticalEventChunk*> bar0 = VerticalEvents(*target.M(0));
+    const std::vector<CVerticalEventChunk*> bar1 = VerticalEvents(*target.M(1));
+    ASSERT_EQ(bar0.size(), 3u);
+    ASSERT_EQ(bar1.size(), 1u);
+    const CBeamChunkData* pastedBeam = bar0[0]->GetStem(0)->GetBeam();
+    ASSERT_NE(pastedBeam, nullptr);
+    EXPECT_NE(pastedBeam, beam);
+    EXPECT_EQ(pastedBeam, bar0[1]->GetStem(0)->GetBeam());
+    EXPECT_EQ(pastedBeam->GetNumStems(), 2);
+    const auto* tiedFrom = static_cast<CNoteChunk*>(bar0[2]->GetStem(0)->GetFirstNote());
+    const auto* tiedTo = static_cast<CNoteChunk*>(bar1[0]->GetStem(0)->GetFirstNote());
+    ASSERT_NE(tiedFrom->GetTie(1), nullptr);
+    EXPECT_EQ(tiedFrom->GetTie(1)->GetEndNote(), tiedTo);
+    const CStaff* row = target.Manager()->GetStaffRef(0);
+    ASSERT_EQ(row->GetLongChunks().size(), 4u);
+    const CLongChunkData* pastedSlur = row->GetFirstLongChunk(CSlurChunkData::kTag);
+    ASSERT_NE(pastedSlur, nullptr);
+    ASSERT_NE(pastedSlur->GetRightEnd(), nullptr);
+    EXPECT_EQ(pastedSlur->GetLeftEnd()->GetParentMeasure(), target.M(0));
+    EXPECT_EQ(pastedSlur->GetLeftEnd()->GetLogicalPos(), slur->GetLeftEnd()->GetLogicalPos());
+    EXPECT_EQ(pastedSlur->GetRightEnd()->GetLogicalPos(), slur->GetRightEnd()->GetLogicalPos());
+    const CLongChunkData* hairpin = row->GetFirstLongChunk(CHairpinChunkData::kTag);
+    ASSERT_NE(hairpin, nullptr);
+    ASSERT_NE(hairpin->GetRightEnd(), nullptr);
+    EXPECT_EQ(hairpin->GetLongChunkSubType(), lcsCrescendo);
+    EXPECT_EQ(hairpin->GetLeftEnd()->GetParentMeasure(), target.M(0));
+    EXPECT_EQ(hairpin->GetRightEnd()->GetParentMeasure(), target.M(1));
+    EXPECT_EQ(hairpin->GetRightEnd()->GetLogicalPos(), 10000);
+}
+
+TEST(PasteTest, RowsAreFoundByVoiceInOrder) {
+    // The clipboard bar has two rows of voice 3; the target bar one row of voice 3 under a row of voice 0.
+    CScene source(2, 2);
+    for (int row = 0; row < 2; ++row) {
+        source.Manager()->GetStaffRef(row)->SetTemplateIndexDirect(3);
+        for (int bar = 0; bar < 2; ++bar)
+            source.Chord(bar, 0, ENF_DURATION_WHOLE, {0x88000 + row}, row);
+    }
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(2, 2);
+    target.Manager()->GetStaffRef(1)->SetTemplateIndexDirect(3);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
+        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 0, &op, &map, &data);
+    }));
+    ASSERT_EQ(target.Manager()->GetNumOfStaffs(), 3) << "the second row of voice 3 is appended once";
+    EXPECT_EQ(target.Manager()->GetStaffRef(2)->GetTemplateIndex(), 3);
+    for (int bar = 0; bar < 2; ++bar) {
+        EXPECT_EQ(target.M(bar, 0)->GetNumVEs(), 0) << "bar " << bar;
+        EXPECT_EQ(target.M(bar, 1)->GetNumVEs(), 1) << "bar " << bar;
+        EXPECT_EQ(target.M(bar, 2)->GetNumVEs(), 1) << "bar " << bar;
+    }
+}
+
+TEST(PasteTest, VoicesOutsideTheTablesFindNoRow) {
+    struct Case {
+        int sourceVoice;
+        int mapped; // the voice map's entry for source voice 0
+    };
+    for (const Case& c : {Case{300, 0}, Case{-1, 0}, Case{0, -1}, Case{0, ClipboardData::kVoiceCount}}) {
+        CScene source(1, 1);
+        CStaff* row = source.Manager()->GetStaffRef(0);
+        row->SetTemplateIndexDirect(c.sourceVoice);
+        CScene target(1, 1);
+        ClipboardData data;
+        data.m_VoiceMap[0] = c.mapped;
+        CSystem* bar = target.Manager()->GetSystemRef(0);
+        target.doc.m_operator.BeginOperation(IDS_PASTE);
+        EXPECT_EQ(bar->FindCreateMeasureForInstrument(row, &target.doc.m_operator, data.m_VoiceMap, data.m_VoiceUse),
+                  nullptr)
+            << "source voice " << c.sourceVoice << ", mapped to " << c.mapped;
+        target.doc.m_operator.FinishOperation();
+        EXPECT_EQ(target.Manager()->GetNumOfStaffs(), 1);
+        EXPECT_EQ(data.MapVoice(c.sourceVoice), -1);
+    }
+}
+
+TEST(PasteTest, AssociationMapKeepsTheFirstObjectAndFindsMeasuresByPosition) {
+    CScene scene(1, 3);
+    CPasteAssociationsMap map;
+    map.insert(7, scene.part);
+    map.insert(7, scene.Manager()->GetStaffRef(0));
+    map.insert(8, scene.M(0));
+    EXPECT_EQ(map.find(7), scene.part) << "the first object recorded for an id wins";
+    EXPECT_EQ(map.find(8), nullptr) << "measures are kept apart";
+
+    map.insertMeasure(5, 0, scene.M(0));
+    map.insertMeasure(5, 25536, scene.M(1));
+    map.insertMeasure(5, 25536, scene.M(2));
+    struct Case {
+        unsigned id;
+        int position;
+        CMeasure* expected;
+    };
+    for (const Case& c : {Case{5, 0, scene.M(0)}, Case{5, 25535, scene.M(0)}, Case{5, 25536, scene.M(1)},
+                          Case{5, 40000, scene.M(1)}, Case{5, -1, nullptr}, Case{6, 0, nullptr}})
+        EXPECT_EQ(map.findMeasure(c.id, c.position), c.expected) << c.id << " at " << c.position;
+    map.clear();
+    EXPECT_EQ(map.findMeasure(5, 0), nullptr);
+}
+
+TEST(PasteTest, MeasurePastedAtAnOffsetLandsInTheFollowingMeasures) {
+    CScene source(1, 1);
+    source.Chord(0, 8000, ENF_DURATION_QUARTER, {0x88004});
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+    CMeasure* copied = clip->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+
+    CScene target(1, 3);
+    CPasteAssociationsMap map;
+    ClipboardData data;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        target.doc, [&](CScoreOperator& op) { copied->PasteCopyOfSelf(target.M(0), &op, &map, &data, 40000); }));
+    EXPECT_EQ(target.M(0)->GetNumVEs(), 0);
+    ASSERT_EQ(target.M(1)->GetNumVEs(), 1);
+    EXPECT_EQ(target.M(1)->GetFirstChunk(CVerticalEventChunk::kTag)->GetLogicalPos(), 8000 + 40000 - 32768);
+    EXPECT_EQ(map.findMeasure(copied->GetID(), 0), target.M(1));
+    EXPECT_EQ(map.findMeasure(copied->GetID(), 25536), target.M(2));
+    EXPECT_EQ(map.find(copied->GetStaff()->GetID()), target.Manager()->GetStaffRef(0));
+}
+
+TEST(PasteTest, CopyingOneVoiceTakesItsClefsAndSignatures) {
+    CScene s(1, 1);
+    CClefChunk* clef = s.Clef(0, 0, ctBass);
+    s.Key(0, 1, CKeySignatureChunk::kSharps);
+    CVerticalEventChunk* event = CVerticalEventChunk::Create(&s.direct, s.M(0), 0);
+    CDurationChunk* lower = CStemChunk::Create(&s.direct, event, 0, ENF_DURATION_QUARTER);
+    CDurationChunk* upper = CStemChunk::Create(&s.direct, event, 1, ENF_DURATION_QUARTER);
+    s.part->ToCopy(true);
+    s.Manager()->GetStaffRef(0)->ToCopyVoice(1, true);
+    EXPECT_TRUE(upper->IsToCopy());
+    EXPECT_FALSE(lower->IsToCopy()) << "the other voices are unmarked";
+    EXPECT_TRUE(event->IsToCopy());
+    EXPECT_TRUE(clef->IsToCopy());
+    EXPECT_TRUE(s.M(0)->GetKeySignature()->IsToCopy());
+    EXPECT_TRUE(s.Manager()->GetSystemRef(0)->GetTimeSignature()->IsToCopy());
+}
+
+TEST(PasteTest, BarSelectionAndHighlightCoverItsMeasuresAndTimeSignature) {
+    CScene s(2, 2);
+    CStemChunk* stem = s.Chord(1, 0, ENF_DURATION_QUARTER, {0x88004}, 1);
+    CSystem* second = s.Manager()->GetSystemRef(1);
+    EXPECT_FALSE(second->HasSelected(0));
+    stem->Select();
+    EXPECT_TRUE(second->HasSelected(0));
+    EXPECT_EQ(second->CalculateNumVEsWithSelection(), 1);
+    stem->Unselect();
+    second->GetTimeSignature()->Select();
+    EXPECT_TRUE(second->HasSelected(0)) << "the time signature counts as the bar's";
+    second->ClearSelection();
+    EXPECT_FALSE(second->HasSelected(0));
+    EXPECT_FALSE(second->GetTimeSignature()->IsSelected());
+
+    const std::vector<CBarlineChunk*> barlines = nvtest::BarlinesOf(*s.Manager());
+    for (CBarlineChunk* barline : barlines)
+        barline->Highlight();
+    second->UnhighlightAll();
+    EXPECT_TRUE(barlines[1]->IsHighlighted()) << "the second bar's begin barline is the first bar's end barline";
+    EXPECT_FALSE(barlines[2]->IsHighlighted());
+    s.Manager()->GetSystemRef(0)->UnhighlightAll();
+    EXPECT_FALSE(barlines[0]->IsHighlighted());
+    EXPECT_FALSE(barlines[1]->IsHighlighted());
+
+    CExistanceMap first;
+    CExistanceMap later;
+    s.Manager()->GetSystemRef(0)->FillExistance(first);
+    second->FillExistance(later);
+    EXPECT_EQ(first.GetCount(CTimeSignatureChunk::kTag), 1) << "the first bar starts the time signature";
+    EXPECT_EQ(later.GetCount(CTimeSignatureChunk::kTag), 0);
+    EXPECT_EQ(later.GetCount(CVerticalEventChunk::kTag), 1);
+}
+
+TEST(PasteTest, MergedPartsPairRowsOfOneKindAndMeetAtOneBarline) {
+    CScene mine(2, 2);
+    mine.Clef(0, 0, ctTreble, 0);
+    mine.Clef(0, 0, ctPercussion, 1);
+    CScene theirs(2, 3);
+    theirs.Clef(0, 0, ctTreble, 0);
+    theirs.Clef(0, 0, ctBass, 1);
+    theirs.Chord(0, 0, ENF_DURATION_WHOLE, {0x88004}, 1);
+    nvtest::BarlinesOf(*theirs.Manager())[0]->SetAltRepeatNumDirect(1);
+    CStaff* treble = mine.Manager()->GetStaffRef(0);
+    CStaff* percussion = mine.Manager()->GetStaffRef(1);
+    CBarlineChunk* seam = mine.Manager()->GetSystemRef(1)->GetEndBarline();
+
+    mine.Manager()->AddDataFromSystemManager(theirs.Manager(), false);
+
+    ASSERT_EQ(mine.Manager()->GetNumOfStaffs(), 3);
+    ASSERT_EQ(mine.Manager()->GetNumOfSystems(), 5);
+    EXPECT_EQ(mine.Manager()->GetStaffRef(0), treble);
+    EXPECT_EQ(mine.Manager()->GetStaffRef(1), percussion) << "percussion and bass rows differ: each gets a partner";
+    EXPECT_TRUE(mine.Manager()->CheckStructure());
+    EXPECT_EQ(mine.M(2, 2)->GetNumVEs(), 1) << "the bass row's content lands on the new bottom row";
+    EXPECT_EQ(mine.M(2, 1)->GetNumVEs(), 0);
+    EXPECT_EQ(theirs.Manager()->GetNumOfStaffs(), 3) << "the other part got an empty row for the percussion row";
+    EXPECT_EQ(theirs.Manager()->GetNumOfSystems(), 0);
+
+    CSystem* joined = mine.Manager()->GetSystemRef(2);
+    EXPECT_EQ(joined->GetBeginBarline(), seam);
+    EXPECT_EQ(mine.Manager()->GetSystemRef(1)->GetEndBarline(), seam);
+    EXPECT_EQ(seam->GetAltRepeatMask(), 1u) << "the seam carries the data of the appended part's opening barline";
+    for (int bar = 1; bar < 5; ++bar)
+        EXPECT_EQ(mine.Manager()->GetSystemRef(static_cast<size_t>(bar))->GetNumber(),
+                  mine.Manager()->GetSystemRef(0)->GetNumber() + bar);
+}
+
+} // namespace paste_test
