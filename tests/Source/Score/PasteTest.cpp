@@ -369,7 +369,9 @@ TEST(PasteTest, VoicesOutsideTheTablesFindNoRow) {
         int sourceVoice;
         int mapped; // the voice map's entry for source voice 0
     };
-    for (const Case& c : {Case{300, 0}, Case{-1, 0}, Case{0, -1}, Case{0, ClipboardData::kVoiceCount}}) {
+    // A row's own voice can't leave the table (the row refuses such an index, and a loaded one is put back to
+    // 0), so only the map's entries are tried here.
+    for (const Case& c : {Case{0, -1}, Case{0, ClipboardData::kVoiceCount}}) {
         CScene source(1, 1);
         CStaff* row = source.Manager()->GetStaffRef(0);
         row->SetTemplateIndexDirect(c.sourceVoice);

@@ -2,7 +2,6 @@
 // layout across its versions, and opened as the document opens a score: text styles, parts, staves, bars and
 // measures, the symbols of a staff list with lyrics and texts, the version gates, and damaged files.
 #include "Source/IO/ENF1xImporter.h"
-#include "Source/IO/ENFSaver.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ETextStyleMgr.h"
@@ -14,7 +13,6 @@
 #include "Source/Score/TextChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/ModalAnswerer.h"
-#include "tests/support/ScoreTestDoubles.h"
 #include "tests/support/TestResources.h"
 
 #include <QDir>
@@ -588,16 +586,18 @@ const DamageCase kDamage[] = {
 
 // A chord symbol of the old file keeps its chord and stands in the bar where its middle is.
 TEST_F(ENF1xImportTest, AGuitarChordImportsWithItsChord) {
-    CGuitarChunkData chord;
-    chord.root = 0x45; // G sharp
-    std::strcpy(chord.kind, "min");
-    std::strcpy(chord.suffix, "7");
-    chord.diagramSize = CGuitarChunkData::kDefaultDiagramSize;
-    CENFSaver saver(CString(""));
-    chord.SaveContents(saver, false);
+    // Root G sharp, no bass; old files' strings carry their length but no encoding byte. A diagram of six
+    // strings, first fret 1, every string open.
+    auto field = [](const std::string& text, size_t size) {
+        Bytes bytes(text.begin(), text.end());
+        bytes.resize(size, 0);
+        return Concat({U16(static_cast<unsigned>(size)), bytes});
+    };
+    const Bytes chord = Concat({U8(0x45), U8(0), field("min", 4), field("7", 6), field("", 10),
+                                U8(CGuitarChunkData::kDefaultDiagramSize), U8(1), Zeros(12)});
     OldScore score = MinimalScore(297);
     std::vector<Rec>& records = score.lines[0].lists[0].records;
-    records.insert(records.end() - 1, At("guch", 0, SavedBytes(saver), 1100, -300, 1300, -100));
+    records.insert(records.end() - 1, At("guch", 0, chord, 1100, -300, 1300, -100));
     CDocScore doc;
     ASSERT_TRUE(doc.Load(OldWriter(score).File()));
     const auto chords = ChunksOf<CGuitarChordChunk>(MeasureAt(doc.score, 0, 0, 1));

@@ -12,6 +12,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
