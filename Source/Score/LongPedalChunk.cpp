@@ -6,6 +6,7 @@
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/GrandStaffCopies.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/ScoreDC.h"
@@ -502,51 +503,18 @@ void CLongPedalStepChunk::VerifyVisiting() {
 }
 
 void CLongPedalStepChunk::RemoveIncorrectVisiting() {
-    const CStaff* staff = GetStaff();
     const CSystem* bar = GetParentMeasure() ? GetParentMeasure()->GetSystem() : nullptr;
-    const std::vector<CLongPedalStepVisitingChunk*> copies = m_Visiting;
-    for (CLongPedalStepVisitingChunk* copy : copies) {
-        CMeasure* measure = copy->GetParentMeasure();
-        const CStaff* copyStaff = copy->GetStaff();
-        if (staff && measure && copyStaff && staff->IsGrandStaffConnectedWith(copyStaff) && measure->GetSystem() == bar)
-            continue;
-        if (measure)
-            copy->RemoveSelfFromMeasure(measure, true, nullptr);
-        else
-            delete copy;
-    }
+    DropStrayGrandStaffCopies(m_Visiting, GetStaff(), bar);
 }
 
 void CLongPedalStepChunk::FixVisitingPositions() {
-    for (CLongPedalStepVisitingChunk* copy : m_Visiting) {
-        if (copy->GetLogicalPos() == GetLogicalPos())
-            continue;
-        copy->SetLogicalPos(GetLogicalPos());
-        // The copy's measure keeps its symbols in position order too.
-        if (CMeasure* measure = copy->GetParentMeasure())
-            measure->SortChunks();
-    }
+    MoveGrandStaffCopiesTo(m_Visiting, GetLogicalPos());
 }
 
 void CLongPedalStepChunk::CreateMissingVisiting() {
-    CStaff* own = GetStaff();
-    if (!own)
-        return;
-    // Upwards to the group's first staff, then downwards to its last.
-    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
-         staff = staff->GetPrevStaff()) {
-        if (staff != own && !GetVisitingForStaff(staff))
-            CreateVisitingForStaff(staff);
-        if (staff->GetBracketing() & bracketing::kGrandStaffFirst)
-            break;
-    }
-    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
-         staff = staff->GetNextStaff()) {
-        if (staff != own && !GetVisitingForStaff(staff))
-            CreateVisitingForStaff(staff);
-        if (staff->GetBracketing() & bracketing::kGrandStaffLast)
-            break;
-    }
+    ForGrandStaffRowsWithoutCopy(
+        GetStaff(), [this](CStaff* staff) { return GetVisitingForStaff(staff) != nullptr; },
+        [this](CStaff* staff) { CreateVisitingForStaff(staff); });
 }
 
 void CLongPedalStepChunk::CreateVisitingForStaff(CStaff* staff) {

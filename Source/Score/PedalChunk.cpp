@@ -1,6 +1,7 @@
 #include "Source/Score/PedalChunk.h"
 
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/GrandStaffCopies.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -79,50 +80,17 @@ void CPedalChunk::RemoveIncorrectVisiting() {
     const CStaff* staff = GetStaff();
     if (!staff)
         return;
-    const CSystem* bar = GetParentMeasure()->GetSystem();
-    const std::vector<CVisitingPedalChunk*> copies = m_Visiting;
-    for (CVisitingPedalChunk* copy : copies) {
-        CMeasure* measure = copy->GetParentMeasure();
-        const CStaff* copyStaff = copy->GetStaff();
-        if (measure && copyStaff && staff->IsGrandStaffConnectedWith(copyStaff) && measure->GetSystem() == bar)
-            continue;
-        if (measure)
-            copy->RemoveSelfFromMeasure(measure, true, nullptr);
-        else
-            delete copy;
-    }
+    DropStrayGrandStaffCopies(m_Visiting, staff, GetParentMeasure()->GetSystem());
 }
 
 void CPedalChunk::FixVisitingPositions() {
-    for (CVisitingPedalChunk* copy : m_Visiting) {
-        if (copy->GetLogicalPos() == GetLogicalPos())
-            continue;
-        copy->SetLogicalPos(GetLogicalPos());
-        // The copy's measure keeps its symbols in position order too.
-        if (CMeasure* measure = copy->GetParentMeasure())
-            measure->SortChunks();
-    }
+    MoveGrandStaffCopiesTo(m_Visiting, GetLogicalPos());
 }
 
 void CPedalChunk::CreateMissingVisiting() {
-    CStaff* own = GetStaff();
-    if (!own)
-        return;
-    // Upwards to the group's first staff, then downwards to its last.
-    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
-         staff = staff->GetPrevStaff()) {
-        if (staff != own && !GetVisitingForStaff(staff))
-            CreateVisitingForStaff(staff);
-        if (staff->GetBracketing() & bracketing::kGrandStaffFirst)
-            break;
-    }
-    for (CStaff* staff = own; staff && (staff->GetBracketing() & bracketing::kGrandStaffGroup);
-         staff = staff->GetNextStaff()) {
-        if (staff != own && !GetVisitingForStaff(staff))
-            CreateVisitingForStaff(staff);
-        if (staff->GetBracketing() & bracketing::kGrandStaffLast)
-            break;
-    }
+    ForGrandStaffRowsWithoutCopy(
+        GetStaff(), [this](CStaff* staff) { return GetVisitingForStaff(staff) != nullptr; },
+        [this](CStaff* staff) { CreateVisitingForStaff(staff); });
 }
 
 void CPedalChunk::CreateVisitingForStaff(CStaff* staff) {
