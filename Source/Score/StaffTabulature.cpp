@@ -1,6 +1,7 @@
 // CStaff: the row's own name and abbreviation with the hidden track-name symbol that carries the name, and the
 // conversions of the whole row into a percussion, tablature or normal row.
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
 #include "Source/Score/ClefChunk.h"
@@ -214,20 +215,50 @@ void CStaff::InsertFirstClef(CScoreOperator* op, ClefType type) {
         clef->SetClefType(op, type);
 }
 
+namespace {
+
+// The row conversions report to a progress run when they are given one: sub-processes and steps.
+class CConversionProgress {
+public:
+    CConversionProgress(CProgressInterface* progress, int steps) : m_pProgress(progress) {
+        if (m_pProgress)
+            m_pProgress->BeginSubproces(steps);
+    }
+    ~CConversionProgress() {
+        if (m_pProgress)
+            m_pProgress->EndSubproces();
+    }
+    CConversionProgress(const CConversionProgress&) = delete;
+    CConversionProgress& operator=(const CConversionProgress&) = delete;
+    void Step() {
+        if (m_pProgress)
+            m_pProgress->Step(1);
+    }
+
+private:
+    CProgressInterface* m_pProgress;
+};
+
+} // namespace
+
 void CStaff::MakePercussionStaff(CScoreOperator* op, CProgressInterface* progress) {
     if (!op || IsPercussionStaff() || !GetMeasureRef(0))
         return;
+    CConversionProgress report(progress, 2);
     CRowStep step(op, kConvertRowStep);
     if (IsTabulature())
         MakeMelodyStaff(op, progress);
+    report.Step();
     RemoveClefsAndKeys(op, true);
     InsertFirstClef(op, ctPercussion);
+    report.Step();
 }
 
-void CStaff::MakeMelodyStaff(CScoreOperator* op, CProgressInterface*) {
+void CStaff::MakeMelodyStaff(CScoreOperator* op, CProgressInterface* progress) {
     CMeasure* first = GetMeasureRef(0);
     if (!op || !first)
         return;
+    CConversionProgress report(progress, 2);
     const bool wasTablature = IsTabulature();
     const int lines = first->GetFavouriteMeasureParam(CMeasure::mpLineCount);
     CRowStep step(op, kConvertRowStep);
@@ -245,9 +276,13 @@ void CStaff::MakeMelodyStaff(CScoreOperator* op, CProgressInterface*) {
     }
     RemoveClefsAndKeys(op, false);
     InsertFirstClef(op, wasTablature && lines < 6 ? ctBass : ctTreble);
-    for (CMeasure* measure : MeasuresInSlots()) {
+    report.Step();
+    const auto measures = MeasuresInSlots();
+    CConversionProgress perMeasure(progress, static_cast<int>(measures.size()));
+    for (CMeasure* measure : measures) {
         measure->Tabulature_ConvertChunks(op);
         measure->AutoBeamStems(op);
+        perMeasure.Step();
     }
 }
 
@@ -256,6 +291,7 @@ bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const int* tuning, 
     // The line distance is shared out over strings - 1 spaces, and the organiser searches up to ten lines.
     if (!op || strings < 2 || strings > 10 || !GetMeasureRef(0))
         return false;
+    CConversionProgress report(progress, 2);
     CRowStep step(op, kConvertRowStep);
     if (IsPercussionStaff() || (retab && IsTabulature()))
         MakeMelodyStaff(op, progress);
@@ -276,10 +312,17 @@ bool CStaff::MakeTabulature(CScoreOperator* op, int strings, const int* tuning, 
             for (int i = 0; i < strings; ++i)
                 clef->SetMidiPitchForTabulatureString(op, strings - 1 - i, tuning[i]);
     }
-    for (CMeasure* measure : MeasuresInSlots()) {
-        measure->Tabulature_ConvertChunks(op);
-        measure->Tabulature_RemoveIncorrectChunks(op);
+    report.Step();
+    {
+        const auto measures = MeasuresInSlots();
+        CConversionProgress perMeasure(progress, static_cast<int>(measures.size()));
+        for (CMeasure* measure : measures) {
+            measure->Tabulature_ConvertChunks(op);
+            measure->Tabulature_RemoveIncorrectChunks(op);
+            perMeasure.Step();
+        }
     }
+    report.Step();
     SetNameAndNameAbbr(op, CString(), CString());
     if (CScoreOperator::IsRecording(op))
         for (int voice = 0; voice < kInstrumentSlots; ++voice)

@@ -1,6 +1,7 @@
 // Tablature: fret numbers on string lines, the string a pitch goes to, typing and dragging fret numbers, the
 // organiser's costs and choices, converting a row's chords between notation and tablature (and undoing it),
 // and drawing fret numbers on their lines.
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <list>
 #include <utility>
 #include <vector>
@@ -556,6 +558,33 @@ TEST(TabulatureTest, NoteAndChordRecordsByVersion) {
         EXPECT_EQ(read.GetDuration(), ENF_DURATION_EIGHTH) << version;
         EXPECT_TRUE(read.IsOnList(CTabulatureStemChunk::llNotes, 0x42)) << version;
     }
+}
+
+// Given a progress run, each conversion fills it: the window's position ends at the whole range, and the three
+// conversions nest (a percussion row turned into tablature passes through a melody row).
+TEST(TabulatureTest, TheRowConversionsFillTheirProgressRun) {
+    CAtomTestDocument doc;
+    CPart* part = doc.AddPart(1, 2);
+    CStaff* row = part->GetSystemManager()->GetStaffRef(0);
+    const bool wasSync = CProgressInterface::sWorkSyncAndDontShowProgress;
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    const std::function<bool(CStaff*, CProgressInterface*)> conversions[] = {
+        [&](CStaff* r, CProgressInterface* p) {
+            r->MakePercussionStaff(&doc.m_operator, p);
+            return r->IsPercussionStaff();
+        },
+        [&](CStaff* r, CProgressInterface* p) { return r->MakeTabulature(&doc.m_operator, 6, nullptr, false, p); },
+        [&](CStaff* r, CProgressInterface* p) {
+            r->MakeMelodyStaff(&doc.m_operator, p);
+            return !r->IsTabulature();
+        },
+    };
+    for (const auto& convert : conversions) {
+        CProgressInterface progress([&](CProgressInterface* p) { return convert(row, p); }, false);
+        EXPECT_EQ(progress.Run(), 1);
+        EXPECT_DOUBLE_EQ(progress.GetState().GetPos(), 1.0);
+    }
+    CProgressInterface::sWorkSyncAndDontShowProgress = wasSync;
 }
 
 } // namespace tabulature_test
