@@ -17,6 +17,7 @@
 #include "Source/Score/ScoreObject.h"
 #include "Source/Score/Voices.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,14 @@ public:
     CPart* GetPartWithSelection() const;
     // This score's voice table and text styles become copies of the source's; nothing else is copied.
     void CopyDataFromScore(const CScore* source);
+    // A paste brings this score's voices (text styles) into the target: the target's table with every voice
+    // (style) of this score it lacks added, set in one atom of the caller's step. map receives this score's index
+    // of each voice (style) to the target's.
+    void MergeSelfVoicesInto(CScore* target, CScoreOperator* op, int* map);
+    void MergeSelfTextStylesInto(CScore* target, CScoreOperator* op, std::multimap<int, int>& map);
+    // Every part measures its texts again with the device context of the document's first view; nothing
+    // without a view.
+    void RearrangeTexts();
     // Scanned page images: whether any part has an association, whether any part's images hold a valid one,
     // and whether every part's images are loaded (true without parts; the first part that fails answers).
     bool HasAssociatedImages() const;

@@ -1,9 +1,13 @@
 // Score-wide edits: inserting and removing parts, and the commands that run over every part.
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/PartAtoms.h"
+#include "Source/Operations/ScoreAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -127,6 +131,33 @@ void CScore::CopyDataFromScore(const CScore* source) {
         return;
     SetVoices(&source->m_Voices);
     m_TextStyles = source->m_TextStyles;
+}
+
+void CScore::MergeSelfVoicesInto(CScore* target, CScoreOperator* op, int* map) {
+    if (!target || !op)
+        return;
+    CVoices merged = target->GetVoices();
+    merged.AddNonExistVoices(&m_Voices, map);
+    op->ExecuteAtom(new COpScoreVoicesChange(target, merged));
+}
+
+void CScore::MergeSelfTextStylesInto(CScore* target, CScoreOperator* op, std::multimap<int, int>& map) {
+    if (!target || !op)
+        return;
+    CETextStyleMgr merged = target->GetTextStyles();
+    merged.AddNonExistTextStyles(&m_TextStyles, &map);
+    op->ExecuteAtom(new COpScoreTextStylesChange(target, merged));
+}
+
+void CScore::RearrangeTexts() {
+    CDocument* document = m_pDocument ? m_pDocument->GetScoreDocument() : nullptr;
+    POSITION pos = document ? document->GetFirstViewPosition() : nullptr;
+    CView* view = pos ? document->GetNextView(pos) : nullptr;
+    CDC* dc = view ? view->GetDC() : nullptr;
+    if (!dc)
+        return;
+    RecalculateTextsSizes(dc);
+    view->ReleaseDC(dc);
 }
 
 bool CScore::HasAssociatedImages() const {

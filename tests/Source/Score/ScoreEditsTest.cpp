@@ -2,6 +2,7 @@
 // commands' undo steps, and the score's queries over its parts.
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace score_edits_test {
@@ -159,6 +161,33 @@ TEST_F(ScoreEditsTest, CopyingDataTakesVoicesAndStylesOnly) {
     EXPECT_EQ(target.m_score.GetTextStyles().GetSize(), 9);
     EXPECT_TRUE(target.m_score.GetVoices() == source.m_score.GetVoices());
     EXPECT_STREQ(target.m_score.GetTitle().GetString(), "Target");
+}
+
+// A paste merges the clipboard score's styles and voices into the target: a style the target lacks is added in
+// one atom of the paste's step, every merged index is mapped, and voices the target has map onto its own.
+TEST_F(ScoreEditsTest, MergingStylesAndVoicesIntoATargetMapsEveryIndex) {
+    CAtomTestDocument source;
+    CETextStyleMgr& styles = source.m_score.GetTextStyles();
+    const int before = styles.GetSize();
+    styles.SetSize(before + 1);
+    styles.ElementAt(before) = styles.GetAt(0);
+    styles.ElementAt(before).lfHeight = 77;
+    CAtomTestDocument target;
+    target.AddPart(1, 1);
+    std::multimap<int, int> map;
+    EXPECT_TRUE(CheckEditRoundTrip(
+        target, [&](CScoreOperator& op) { source.m_score.MergeSelfTextStylesInto(&target.m_score, &op, map); }));
+    ASSERT_EQ(target.m_score.GetTextStyles().GetSize(), before + 1);
+    EXPECT_EQ(target.m_score.GetTextStyles().GetAt(before).lfHeight, 77);
+    EXPECT_EQ(map.count(before), 1u);
+
+    std::vector<int> voices(static_cast<size_t>(source.m_score.GetVoices().GetCount()), -2);
+    target.m_operator.BeginOperation(IDS_PASTE);
+    source.m_score.MergeSelfVoicesInto(&target.m_score, &target.m_operator, voices.data());
+    target.m_operator.FinishOperation();
+    for (size_t i = 0; i < voices.size(); ++i)
+        EXPECT_EQ(voices[i], static_cast<int>(i));
+    EXPECT_TRUE(target.m_score.GetVoices() == source.m_score.GetVoices());
 }
 
 } // namespace score_edits_test
