@@ -1,11 +1,7 @@
 #include "Source/Score/GlissChunk.h"
 
-#include "Source/IO/ENFLoader.h"
-#include "Source/IO/ENFNumbers.h"
-#include "Source/IO/ENFSaver.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
-#include "Source/Operations/SpanStaffAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/ScoreDC.h"
@@ -17,7 +13,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 
 namespace nv {
 
@@ -46,51 +41,10 @@ long long GlissIndent(double factor, int lineDistance) {
 
 // --- CGlissChunkData ---
 
-CGlissChunkData::CGlissChunkData(unsigned id) : CLongChunkData(id, kTag) {}
+CGlissChunkData::CGlissChunkData(unsigned id) : CNotePairSpanData(id, kTag) {}
 
 CGlissChunkData::~CGlissChunkData() {
-    if (m_pStartNote)
-        DeassociateDirect(m_pStartNote);
-    if (m_pEndNote)
-        DeassociateDirect(m_pEndNote);
-}
-
-void CGlissChunkData::PrepareLoadData() {
-    CLongChunkData::PrepareLoadData();
-    GetLoadIDLists()[llMembers].assign(neCount, 0);
-}
-
-void CGlissChunkData::Load(CENFLoader& loader) {
-    CLongChunkData::Load(loader);
-    const uint32_t start = ReadNumber(loader, 4);
-    const uint32_t end = ReadNumber(loader, 4);
-    IDLists& lists = GetLoadIDLists();
-    if (lists.size() == llCount)
-        lists[llMembers] = {start, end};
-}
-
-void CGlissChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
-    CLongChunkData::SaveContents(saver, selectedOnly);
-    // A missing note is written as 0, which names no object: the glissando reads back without it.
-    WriteNumber(saver, m_pStartNote ? m_pStartNote->GetID() : 0, 4);
-    WriteNumber(saver, m_pEndNote ? m_pEndNote->GetID() : 0, 4);
-}
-
-void CGlissChunkData::ConnectSelfTo(CScoreObject* object) {
-    if (object && object->GetTag() == CNoteChunk::kTag) {
-        const IDLists& lists = GetLoadIDLists();
-        if (lists.size() != llCount || lists[llMembers].size() != neCount)
-            return;
-        auto* note = dynamic_cast<CNoteChunk*>(object);
-        const unsigned id = object->GetID();
-        // A note named in both places (a damaged record) becomes the start note only.
-        if (note && id == lists[llMembers][neStart])
-            AssociateAt(neStart, note);
-        else if (note && id == lists[llMembers][neEnd])
-            AssociateAt(neEnd, note);
-        return;
-    }
-    CLongChunkData::ConnectSelfTo(object);
+    ReleaseNotes();
 }
 
 bool CGlissChunkData::RemoveSelfIfInvalid(CScoreObjectList*) {
@@ -152,58 +106,10 @@ bool CGlissChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
-void CGlissChunkData::CorrectStaffAttachment(CScoreOperator* op) {
-    const CMeasure* start = GlissMeasureOf(m_pStartNote);
-    const CMeasure* end = GlissMeasureOf(m_pEndNote);
-    if (!start || !end)
-        return;
-    CStaff* staff = start->GetStaff();
-    if (staff != end->GetStaff()) {
-        Remove(op, nullptr);
-        return;
-    }
-    // Both notes went to another row together: the glissando follows them there.
-    if (staff && staff != GetStaff())
-        RecordOrApply<COpLongChunkChangeStaff>(op, this, staff);
-}
-
 void CGlissChunkData::AssociateDirect(CNoteChunk* note) {
     if (!note || note == m_pStartNote || note == m_pEndNote)
         return;
     AssociateAt(m_pStartNote ? neEnd : neStart, note);
-}
-
-void CGlissChunkData::AssociateAt(int index, CNoteChunk* note) {
-    if (!note || (index != neStart && index != neEnd))
-        return;
-    CNoteChunk*& slot = index == neStart ? m_pStartNote : m_pEndNote;
-    if (slot == note)
-        return;
-    if (slot)
-        DeassociateDirect(slot);
-    // One note in both places would join the note to itself.
-    if (note == m_pStartNote || note == m_pEndNote)
-        DeassociateDirect(note);
-    const bool incoming = index == neEnd;
-    if (CGlissChunkData* previous = note->GetGlissando(incoming); previous && previous != this)
-        previous->DeassociateDirect(note);
-    slot = note;
-    note->SetGlissando(this, incoming);
-}
-
-void CGlissChunkData::DeassociateDirect(CNoteChunk* note) {
-    if (!note)
-        return;
-    if (note == m_pStartNote) {
-        m_pStartNote = nullptr;
-        if (note->GetGlissando(false) == this)
-            note->SetGlissando(nullptr, false);
-    }
-    if (note == m_pEndNote) {
-        m_pEndNote = nullptr;
-        if (note->GetGlissando(true) == this)
-            note->SetGlissando(nullptr, true);
-    }
 }
 
 bool CGlissChunkData::IsFirst(const CLongChunk* piece) const {

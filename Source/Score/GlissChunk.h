@@ -6,17 +6,15 @@
 // Each note knows its glissandi (CNoteChunk::SetGlissando); the glissando keeps both sides in step.
 #pragma once
 
-#include "Source/Score/LongChunk.h"
+#include "Source/Score/NotePairSpan.h"
 
 namespace nv {
 
 class CNoteChunk;
 
-class CGlissChunkData : public CLongChunkData {
+class CGlissChunkData : public CNotePairSpanData<CGlissChunkData, CLongChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("gli-");
-    // The places of the two notes in the load-time member list.
-    enum NoteEntry { neStart = 0, neEnd = 1, neCount = 2 };
     // How far (line distances) the line keeps from a stem: clear of a head on that side of it, or not.
     static constexpr double kNearFactor = 0.3;
     static constexpr double kFarFactor = 1.3;
@@ -30,10 +28,6 @@ public:
     ~CGlissChunkData() override;
 
     // --- CScoreObject ---
-    // The common part, then the start and end note ids.
-    void Load(CENFLoader& loader) override;
-    // A "note" named as start or end note in the record takes that place; anything else goes to the common rule.
-    void ConnectSelfTo(CScoreObject* object) override;
     // A glissando that lost a note while the file was read (no stem took it) keeps no pieces; it stays, useless,
     // for the row to remove. Answers false.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
@@ -43,35 +37,21 @@ public:
     bool SelectedToCopy() override;
 
     // --- CLongChunkData ---
-    // Exactly three id lists, the member list holding the start and the end note.
-    void PrepareLoadData() override;
-    // The common part, then the start and end note ids (0 for a missing one).
-    void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // One piece per measure from the start note's to the end note's; none unless both notes stand in stems of
     // measures of one row in that order. Ends with RecalculateSelf.
     void CheckMeasures() override;
     // The pieces between the two stems' x, then the distances kept from the stems.
     void RecalculateSelf() override;
-    bool IsUsefull() override { return m_pStartNote && m_pEndNote; }
-    // A glissando has no anchors.
-    void SetEnd(CLongChunkEnd*) override {}
-    void RemoveEnd(CLongChunkEnd*) override {}
     // One undo step "Delete glissando": both notes let go (end note first), then the glissando deleted.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     using CLongChunkData::Remove;
     // Nothing of its own to copy: the line follows the notes.
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
-    // Notes on two rows: the glissando is removed; both on one other row: it moves there.
-    void CorrectStaffAttachment(CScoreOperator* op) override;
 
     // --- notes ---
-    CNoteChunk* GetStartNote() const { return m_pStartNote; }
-    CNoteChunk* GetEndNote() const { return m_pEndNote; }
     // The start place when it is empty, else the end place (whose note lets go first); the note's link follows.
     // A note already in either place changes nothing.
     void AssociateDirect(CNoteChunk* note);
-    // The place the note holds is emptied and the note's matching link cleared; nothing for another note.
-    void DeassociateDirect(CNoteChunk* note);
 
     // --- pieces and geometry ---
     bool IsFirst(const CLongChunk* piece) const;
@@ -86,12 +66,6 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    // Puts note in the place (neStart or neEnd); a note in that place, and a glissando the note held in that
-    // place, let go first, so that the links always agree both ways.
-    void AssociateAt(int index, CNoteChunk* note);
-
-    CNoteChunk* m_pStartNote = nullptr; // not owned
-    CNoteChunk* m_pEndNote = nullptr;   // not owned
     double m_dBeginFactor = kFarFactor;
     double m_dEndFactor = kNearFactor;
 };

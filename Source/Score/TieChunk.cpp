@@ -4,7 +4,6 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
-#include "Source/Operations/SpanStaffAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/ENFStaff.h"
@@ -60,50 +59,20 @@ bool BelowFor(const CNoteChunk* note) {
 
 // --- CTieChunkData ---
 
-CTieChunkData::CTieChunkData(unsigned id) : CArcChunkData(id, kTag) {}
+CTieChunkData::CTieChunkData(unsigned id) : CNotePairSpanData(id, kTag) {}
 
 CTieChunkData::~CTieChunkData() {
-    if (m_pEndNote)
-        DeassociateDirect(m_pEndNote);
-    if (m_pStartNote)
-        DeassociateDirect(m_pStartNote);
-}
-
-void CTieChunkData::PrepareLoadData() {
-    CArcChunkData::PrepareLoadData();
-    GetLoadIDLists()[llMembers].assign(neCount, 0);
+    ReleaseNotes();
 }
 
 void CTieChunkData::Load(CENFLoader& loader) {
-    CArcChunkData::Load(loader);
-    const CLoadIDList members = GetLoadIDLists()[llMembers];
-    members[neStart] = ReadNumber(loader, 4);
-    members[neEnd] = ReadNumber(loader, 4);
+    CNotePairSpanData::Load(loader);
     m_bDownwards = ReadNumber(loader, 1) != 0;
 }
 
 void CTieChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
-    CArcChunkData::SaveContents(saver, selectedOnly);
-    WriteNumber(saver, m_pStartNote ? m_pStartNote->GetID() : 0, 4);
-    WriteNumber(saver, m_pEndNote ? m_pEndNote->GetID() : 0, 4);
+    CNotePairSpanData::SaveContents(saver, selectedOnly);
     WriteNumber(saver, m_bDownwards ? 1 : 0, 1);
-}
-
-void CTieChunkData::ConnectSelfTo(CScoreObject* object) {
-    if (object && object->GetTag() == CNoteChunk::kTag) {
-        const IDLists& lists = GetLoadIDLists();
-        if (lists.size() != llCount || lists[llMembers].size() != neCount)
-            return;
-        auto* note = dynamic_cast<CNoteChunk*>(object);
-        const unsigned id = object->GetID();
-        // A note named in both places (a damaged record) becomes the start note only.
-        if (note && id == lists[llMembers][neStart])
-            AssociateDirect(neStart, note);
-        else if (note && id == lists[llMembers][neEnd])
-            AssociateDirect(neEnd, note);
-        return;
-    }
-    CArcChunkData::ConnectSelfTo(object);
 }
 
 bool CTieChunkData::RemoveSelfIfInvalid(CScoreObjectList* removed) {
@@ -121,21 +90,6 @@ bool CTieChunkData::SelectedToCopy() {
     }
     CScoreObject::ToCopy(both && m_pStartNote->IsToCopy() && m_pEndNote->IsToCopy());
     return IsToCopy();
-}
-
-void CTieChunkData::CorrectStaffAttachment(CScoreOperator* op) {
-    const CMeasure* start = MeasureOf(m_pStartNote);
-    const CMeasure* end = MeasureOf(m_pEndNote);
-    if (!start || !end)
-        return;
-    CStaff* staff = start->GetStaff();
-    if (staff != end->GetStaff()) {
-        Remove(op, nullptr);
-        return;
-    }
-    // Both notes went to another row together: the tie follows them there.
-    if (staff && staff != GetStaff())
-        RecordOrApply<COpLongChunkChangeStaff>(op, this, staff);
 }
 
 bool CTieChunkData::IsHidden() const {
@@ -197,10 +151,6 @@ int CTieChunkData::CalculateDeltaY(int lineDistance, int length) {
     return 256;
 }
 
-bool CTieChunkData::IsUsefull() {
-    return m_pStartNote && m_pEndNote;
-}
-
 bool CTieChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
@@ -247,36 +197,7 @@ void CTieChunkData::AssociateDirect(CNoteChunk* note) {
 }
 
 void CTieChunkData::AssociateDirect(int index, CNoteChunk* note) {
-    if (!note || (index != neStart && index != neEnd))
-        return;
-    CNoteChunk*& slot = index == neStart ? m_pStartNote : m_pEndNote;
-    if (slot == note)
-        return;
-    if (slot)
-        DeassociateDirect(slot);
-    // One note in both places would tie the note to itself.
-    if (note == m_pStartNote || note == m_pEndNote)
-        DeassociateDirect(note);
-    const bool incoming = index == neEnd;
-    if (CTieChunkData* previous = note->GetTie(incoming ? 0 : 1); previous && previous != this)
-        previous->DeassociateDirect(note);
-    slot = note;
-    note->SetTie(this, incoming);
-}
-
-void CTieChunkData::DeassociateDirect(CNoteChunk* note) {
-    if (!note)
-        return;
-    if (note == m_pStartNote) {
-        m_pStartNote = nullptr;
-        if (note->GetTie(1) == this)
-            note->SetTie(nullptr, false);
-    }
-    if (note == m_pEndNote) {
-        m_pEndNote = nullptr;
-        if (note->GetTie(0) == this)
-            note->SetTie(nullptr, true);
-    }
+    AssociateAt(index, note);
 }
 
 bool CTieChunkData::IsOnTie(const CNoteChunk* note, int direction) const {

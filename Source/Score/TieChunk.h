@@ -6,16 +6,15 @@
 #pragma once
 
 #include "Source/Score/ArcChunk.h"
+#include "Source/Score/NotePairSpan.h"
 
 namespace nv {
 
 class CNoteChunk;
 
-class CTieChunkData : public CArcChunkData {
+class CTieChunkData : public CNotePairSpanData<CTieChunkData, CArcChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("tie-");
-    // The places of the two notes in the load-time member list.
-    enum NoteEntry { neStart = 0, neEnd = 1, neCount = 2 };
     // Indents (factors of the line distance) that keep a drawn tie away from a note head on its side, or not.
     static constexpr double kNearIndent = 0.2;
     static constexpr double kFarIndent = 1.2;
@@ -30,9 +29,6 @@ public:
     // --- CScoreObject ---
     // The common part, the arc, the start and end note ids and the direction byte.
     void Load(CENFLoader& loader) override;
-    // A "note" named as start or end note in the record is associated in that place; anything else goes to the
-    // common rule.
-    void ConnectSelfTo(CScoreObject* object) override;
     // A tie that lost a note after loading goes (into removed first, when given) and answers true.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
     // When both notes are selected they are marked to copy; the tie is marked exactly when both notes are.
@@ -46,18 +42,11 @@ public:
     void CheckMeasures() override;
     // The pieces' geometry from the two stems' places, then the automatic shape.
     void RecalculateSelf() override;
-    // Both notes present.
-    bool IsUsefull() override;
-    // A tie has no anchors.
-    void SetEnd(CLongChunkEnd*) override {}
-    void RemoveEnd(CLongChunkEnd*) override {}
     // One undo step "Delete tie": direction, visibility and points recorded, both notes let go (end note
     // first), the tie deleted.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // The common part and the arc, then the start and end note ids (0 for a missing one) and the direction.
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    // Exactly three id lists, the member list holding the start and the end note.
-    void PrepareLoadData() override;
     // The start note's voice; -1 without one.
     int GetVoice() const override;
     // Property 1 is the direction (non-zero: downwards).
@@ -65,22 +54,16 @@ public:
     void SetPropertyDirect(LongChunkProperty property, int value) override;
     // The shape is automatic: nothing to copy.
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
-    // A tie whose notes stand on two rows is removed (undoably).
-    void CorrectStaffAttachment(CScoreOperator* op) override;
     // A new tie on staff between the pasted copies of its notes (none on a tablature staff).
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;
 
     // --- notes ---
-    CNoteChunk* GetStartNote() const { return m_pStartNote; }
-    CNoteChunk* GetEndNote() const { return m_pEndNote; }
     // The first free place: the start note (which takes the tie as its outgoing tie) when there is none, else
     // the end note (incoming tie).
     void AssociateDirect(CNoteChunk* note);
     // index 0 the start note, 1 the end note. A note already in that place lets go first, and so does a tie the
     // note held in that place, so that the links always agree both ways.
     void AssociateDirect(int index, CNoteChunk* note);
-    // The place the note holds is emptied and the note's matching tie cleared; nothing for another note.
-    void DeassociateDirect(CNoteChunk* note);
     // note is the start or the end note; with direction -1 or 0 the chain is followed backwards through the
     // start note's incoming tie, with 0 or 1 forwards through the end note's outgoing tie.
     bool IsOnTie(const CNoteChunk* note, int direction) const;
@@ -104,8 +87,6 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    CNoteChunk* m_pStartNote = nullptr; // not owned
-    CNoteChunk* m_pEndNote = nullptr;   // not owned
     bool m_bDownwards = true;
     double m_dLeftIndent = kNearIndent;
     double m_dRightIndent = kNearIndent;
