@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Source/Score/Measure.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 
@@ -38,6 +40,24 @@ template <class Copy> void MoveGrandStaffCopiesTo(const std::vector<Copy*>& copi
         if (CMeasure* measure = copy->GetParentMeasure())
             measure->SortChunks();
     }
+}
+
+// A new copy of owner on staff: make(id) builds it under a fresh id of owner's score (and puts it on owner's list);
+// it takes owner's position and goes into staff's measure of owner's bar. Nothing is made, and null is answered,
+// when owner stands in no bar of a score or staff has no measure in that bar.
+template <class Owner, class Make> auto AddGrandStaffCopy(const Owner* owner, CStaff* staff, Make make) {
+    CMeasure* own = owner->GetParentMeasure();
+    const CSystem* bar = own ? own->GetSystem() : nullptr;
+    CScore* score = own ? own->GetScore() : nullptr;
+    CScoreIdGenerator* generator = score ? score->GetIDGen() : nullptr;
+    CMeasure* target = bar && staff ? staff->GetMeasureRef(bar->GetIndex()) : nullptr;
+    decltype(make(0u)) copy = nullptr;
+    if (!target || !generator)
+        return copy;
+    copy = make(generator->GetNewID());
+    copy->SetLogicalPos(owner->GetLogicalPos());
+    copy->InsertSelfToMeasure(target);
+    return copy;
 }
 
 // make(row) for every other row of own's grand staff for which has(row) is false: upwards to the group's first

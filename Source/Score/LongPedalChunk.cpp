@@ -518,17 +518,12 @@ void CLongPedalStepChunk::CreateMissingVisiting() {
 }
 
 void CLongPedalStepChunk::CreateVisitingForStaff(CStaff* staff) {
-    const CSystem* bar = GetParentMeasure() ? GetParentMeasure()->GetSystem() : nullptr;
-    CScore* score = GetParentMeasure() ? GetParentMeasure()->GetScore() : nullptr;
-    CScoreIdGenerator* generator = score ? score->GetIDGen() : nullptr;
-    CMeasure* target = bar ? staff->GetMeasureRef(bar->GetIndex()) : nullptr;
-    if (!target || !generator)
-        return;
-    auto* copy = new CLongPedalStepVisitingChunk(generator->GetNewID());
-    m_Visiting.push_back(copy);
-    copy->SetStep(this);
-    copy->SetLogicalPos(GetLogicalPos());
-    copy->InsertSelfToMeasure(target);
+    AddGrandStaffCopy(this, staff, [this](unsigned id) {
+        auto* copy = new CLongPedalStepVisitingChunk(id);
+        m_Visiting.push_back(copy);
+        copy->SetStep(this);
+        return copy;
+    });
 }
 
 CLongPedalStepVisitingChunk* CLongPedalStepChunk::GetVisitingForStaff(const CStaff* staff) const {

@@ -94,17 +94,12 @@ void CPedalChunk::CreateMissingVisiting() {
 }
 
 void CPedalChunk::CreateVisitingForStaff(CStaff* staff) {
-    const CSystem* bar = GetParentMeasure() ? GetParentMeasure()->GetSystem() : nullptr;
-    CScore* score = GetParentMeasure() ? GetParentMeasure()->GetScore() : nullptr;
-    CScoreIdGenerator* generator = score ? score->GetIDGen() : nullptr;
-    CMeasure* target = bar ? staff->GetMeasureRef(bar->GetIndex()) : nullptr;
-    if (!target || !generator)
-        return;
-    auto* copy = new CVisitingPedalChunk(generator->GetNewID(), m_nSubType);
-    m_Visiting.push_back(copy);
-    copy->SetOwner(this);
-    copy->SetLogicalPos(GetLogicalPos());
-    copy->InsertSelfToMeasure(target);
+    AddGrandStaffCopy(this, staff, [this](unsigned id) {
+        auto* copy = new CVisitingPedalChunk(id, m_nSubType);
+        m_Visiting.push_back(copy);
+        copy->SetOwner(this);
+        return copy;
+    });
 }
 
 CVisitingPedalChunk* CPedalChunk::GetVisitingForStaff(const CStaff* staff) const {
