@@ -15,6 +15,7 @@
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/SlurChunk.h"
+#include "Source/Score/StemRecord.h"
 #include "Source/Score/TrillChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -31,9 +32,6 @@ namespace {
 constexpr int kCommandFirstNote = 16399; // + note value: 16400 "Note 2/1" to 16408 "Note 1/128"
 constexpr int kCommandAcciaccatura = 16574;
 constexpr int kCommandAppoggiatura = 16575;
-
-// A saved list counts its ids in 16 bits.
-constexpr size_t kMaxListedIDs = 0xFFFF;
 
 signed char ReadByte(CENFLoader& loader) {
     return static_cast<signed char>(ReadNumber(loader, 1));
@@ -178,9 +176,7 @@ void CStemChunk::Load(CENFLoader& loader) {
     }
     if (version >= kHalfBeamDirectionVersion)
         SetHalfBeamDirectionDirect(static_cast<int>(ReadNumber(loader, 1)));
-    IDLists& lists = GetLoadIDLists();
-    CLongChunkData::LoadCountedIDs(loader, lists[llNotes]);
-    CLongChunkData::LoadCountedIDs(loader, lists[llSpans]);
+    stemrecord::LoadMembers(loader, *this, true);
 }
 
 void CStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
@@ -194,18 +190,8 @@ void CStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteByte(saver, m_Articulation.Get(CStemArticulation::kOrnamentBelow));
     WriteNumber(saver, static_cast<uint32_t>(m_nStemLength), 4);
     WriteNumber(saver, static_cast<uint32_t>(GetHalfBeamDirection()), 1);
-    if (m_Notes.size() > kMaxListedIDs) {
-        saver.SetError("a stem with more notes than its record can name");
-        return;
-    }
-    WriteNumber(saver, static_cast<uint32_t>(m_Notes.size()), 2);
-    for (const CNoteChunk* note : m_Notes)
-        WriteNumber(saver, note->GetID(), 4);
     // The beam the stem belongs to; two-stem tremolos, which would follow, do not join stems yet.
-    const CBeamChunkData* beam = GetBeam();
-    WriteNumber(saver, beam ? 1 : 0, 2);
-    if (beam)
-        WriteNumber(saver, beam->GetID(), 4);
+    stemrecord::SaveMembers(saver, m_Notes, GetBeam(), "a stem with more notes than its record can name");
 }
 
 void CStemChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
@@ -221,10 +207,7 @@ void CStemChunk::ConnectSelfTo(CScoreObject* object) {
     }
     // Only notes carry the tag.
     auto* note = static_cast<CNoteChunk*>(object);
-    // A note is taken once, by the stem its own record names: a damaged file that lists it in two stems, or
-    // twice in one, would otherwise have it deleted twice.
-    if (!note || !IsOnList(llNotes, note->GetID()) || note->GetStemID_Load() != GetID() || note->GetStem() ||
-        m_Notes.GetPosNum(note) >= 0)
+    if (!stemrecord::TakesNote(*this, note, [this](CNoteChunk* held) { return m_Notes.GetPosNum(held) >= 0; }))
         return;
     m_Notes.push_back(note);
     note->SetParent(this);

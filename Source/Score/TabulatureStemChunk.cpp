@@ -17,6 +17,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/StemRecord.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -40,8 +41,6 @@ constexpr int kTabStemSeptuplet = 16561;
 constexpr int kTabStemLayoutRelation = 0x08000000;
 // Application setting: rhythm signs of tablature are printed.
 constexpr unsigned kPrintNoteValuesSetting = 72;
-// A saved list counts its ids in 16 bits.
-constexpr size_t kTabStemMaxListedIDs = 0xFFFF;
 
 bool IsTabStemValueCommand(int command) {
     return command >= kTabStemFirstNoteCommand + ENF_DURATION_BREVE &&
@@ -74,25 +73,12 @@ CTabulatureStemChunk::~CTabulatureStemChunk() {
 
 void CTabulatureStemChunk::Load(CENFLoader& loader) {
     CDurationChunk::Load(loader);
-    IDLists& lists = GetLoadIDLists();
-    CLongChunkData::LoadCountedIDs(loader, lists[llNotes]);
-    if (loader.GetVersion() >= kBeamVersion)
-        CLongChunkData::LoadCountedIDs(loader, lists[llSpans]);
+    stemrecord::LoadMembers(loader, *this, loader.GetVersion() >= kBeamVersion);
 }
 
 void CTabulatureStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     CDurationChunk::SaveContents(saver, selectedOnly);
-    if (m_Notes.size() > kTabStemMaxListedIDs) {
-        saver.SetError("a tablature chord with more notes than its record can name");
-        return;
-    }
-    WriteNumber(saver, static_cast<uint32_t>(m_Notes.size()), 2);
-    for (const CTabulatureNoteChunk* note : m_Notes)
-        WriteNumber(saver, note->GetID(), 4);
-    const CBeamChunkData* beam = GetBeam();
-    WriteNumber(saver, beam ? 1 : 0, 2);
-    if (beam)
-        WriteNumber(saver, beam->GetID(), 4);
+    stemrecord::SaveMembers(saver, m_Notes, GetBeam(), "a tablature chord with more notes than its record can name");
 }
 
 void CTabulatureStemChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
@@ -108,10 +94,10 @@ void CTabulatureStemChunk::ConnectSelfTo(CScoreObject* object) {
         return;
     }
     auto* note = dynamic_cast<CTabulatureNoteChunk*>(object);
-    // Taken once, by the stem its own record names: a damaged file that lists it twice would have it deleted
-    // twice.
-    if (!note || !IsOnList(llNotes, note->GetID()) || note->GetStemID_Load() != GetID() || note->GetStem() ||
-        std::find(m_Notes.begin(), m_Notes.end(), note) != m_Notes.end())
+    const auto holds = [this](CTabulatureNoteChunk* held) {
+        return std::find(m_Notes.begin(), m_Notes.end(), held) != m_Notes.end();
+    };
+    if (!stemrecord::TakesNote(*this, note, holds))
         return;
     m_Notes.push_back(note);
     note->SetParent(this);
