@@ -8,7 +8,6 @@
 #include "Source/Operations/GuitarChordAtoms.h"
 #include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/Measure.h"
-#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/RectManager.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -22,9 +21,8 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/StaffCanvas.h"
 #include "tests/support/TestResources.h"
-
-#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -381,47 +379,15 @@ TEST(GuitarChordChunkTest, TheFactoryReadsTheChordRecordOfAFile) {
     list.DeleteAll();
 }
 
-// One staff of line distance 20 pixels (2000 layout units, zoom 1), black ink on a white page.
-class GuchPageColours : public IPropertiesOwner {
-public:
-    GuchPageColours() : m_previous(CGProperties::getInstance()) {
-        InitializeProperties(false);
-        for (int i = 0; i < CScoreDC::kColorCount; ++i)
-            CreateItem_dword(CScoreDC::kColorSettings[i], false, 0);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
-        CGProperties::getInstance() = this;
-    }
-    ~GuchPageColours() override { CGProperties::getInstance() = m_previous; }
-
-private:
-    IPropertiesOwner* m_previous;
-};
-
-class GuitarChordDrawTest : public ::testing::Test {
+// Black ink on a white page.
+class GuitarChordDrawTest : public nvtest::CStaffCanvasTest {
 protected:
-    GuitarChordDrawTest() : m_dc(&m_styles), m_device(800, 400) {
-        nvtest::EnsureApplication();
-        static const int font = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
-        (void)font;
-        m_dc.SetZoom(1.0);
-        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
-        m_dc.CalculatePage(&m_page, 80000, 40000, 0, 0, 0, 0, 0, 0, false);
-        std::list<CENFOssiaEnds> none;
-        m_dc.CalculateStaff(0, &m_staff, 0, 10000, 2000, 2000, 1, false, false, true, true, false, none, 0x8008,
-                            0x8000);
-        m_dc.FinishCalculations();
-        m_dc.SetCurrentStaff(&m_staff);
-        m_dc.SetDrawX(0);
-        m_dc.BeginPainting(&m_device, false, false);
+    GuitarChordDrawTest() {
         m_dc.SetColor(0);
         m_chord.SetDataDirect(GSharpMinorSeven(), 0);
         m_chord.SetPropertiesOwner(&m_settings);
     }
-    ~GuitarChordDrawTest() override {
-        m_dc.RestoreColor(1);
-        m_dc.EndPainting();
-    }
+    ~GuitarChordDrawTest() override { m_dc.RestoreColor(1); }
 
     // The chord's rectangle at x offset 5000 for the given line distance.
     CRect Rectangle(int displayMode, int unit) {
@@ -444,12 +410,7 @@ protected:
         return inked;
     }
 
-    GuchPageColours m_colours;
     ChordSettings m_settings;
-    CETextStyleMgr m_styles;
-    CScoreDC m_dc;
-    nvtest::CRecordingDC m_device;
-    int m_page = 0, m_staff = 0;
     // The pool outlives the chord, which gives its rectangles back when it goes.
     CRectManager<CStaffRect> m_pool;
     CGuitarChordChunk m_chord{7};

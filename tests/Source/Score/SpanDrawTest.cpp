@@ -2,9 +2,7 @@
 // the non-antialiased image of a recording device, one five-line staff of line distance 20 pixels (2000 layout units,
 // 100 layout units to the pixel) whose top line is image row 100. Also the arcs a tie draws when it runs over a line
 // break.
-#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
-#include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/GlissChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -21,11 +19,10 @@
 #include "Source/Score/TrillChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
-#include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/StaffCanvas.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -36,23 +33,6 @@
 namespace span_draw_test {
 
 using namespace nv;
-
-// Black on a white page.
-class BlackOnWhite : public IPropertiesOwner {
-public:
-    BlackOnWhite() : m_previous(CGProperties::getInstance()) {
-        InitializeProperties(false);
-        for (int i = 0; i < CScoreDC::kColorCount; ++i)
-            CreateItem_dword(CScoreDC::kColorSettings[i], false, 0);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
-        CGProperties::getInstance() = this;
-    }
-    ~BlackOnWhite() override { CGProperties::getInstance() = m_previous; }
-
-private:
-    IPropertiesOwner* m_previous;
-};
 
 // The inked rows of column x.
 std::vector<int> InkRowsAt(const QImage& image, int x) {
@@ -72,28 +52,13 @@ bool InkIn(const QImage& image, int x1, int x2, int y1, int y2) {
     return false;
 }
 
-class SpanCanvas : public ::testing::Test {
+// Black on a white page, over a score of one row of three bars.
+class SpanCanvas : public nvtest::CStaffCanvasTest {
 protected:
-    static constexpr int kTop = 100, kD = 20;
-
-    SpanCanvas() : m_dc(&m_styles), m_device(800, 400) {
-        nvtest::EnsureApplication();
-        static const int id = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
-        (void)id;
-        m_dc.SetZoom(1.0);
-        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
-        m_dc.CalculatePage(&m_page, 80000, 40000, 0, 0, 0, 0, 0, 0, false);
-        std::list<CENFOssiaEnds> none;
-        m_dc.CalculateStaff(0, &m_staff, 0, 10000, 2000, 2000, 1, false, false, true, true, false, none, 0x8008,
-                            0x8000);
-        m_dc.FinishCalculations();
-        m_dc.SetCurrentStaff(&m_staff);
-        m_dc.SetDrawX(0);
-        m_dc.BeginPainting(&m_device, false, false);
+    SpanCanvas() {
         manager = nvtest::BuildMusicScore(doc.m_score, 1, 3);
         staff = manager->GetStaffRef(0);
     }
-    ~SpanCanvas() override { m_dc.EndPainting(); }
 
     CMeasure* Measure(int bar) { return manager->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0); }
     // Image row of a pitchEx on the own staff.
@@ -105,11 +70,6 @@ protected:
         return rect;
     }
 
-    BlackOnWhite m_colours;
-    CETextStyleMgr m_styles;
-    CScoreDC m_dc;
-    nvtest::CRecordingDC m_device;
-    int m_page = 0, m_staff = 0;
     CRectManager<CStaffRect> m_rects;
     nvtest::CAtomTestDocument doc;
     CSystemManager* manager = nullptr;

@@ -1,17 +1,11 @@
 // A tablature chord through the score drawing context: its hit rectangles, and its fret numbers drawn on their
 // lines over a blanked piece of the line, recorded by a recording device.
-#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
-#include "Source/Score/ETextStyleMgr.h"
-#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/RectManager.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
-#include "Source/Score/Score.h"
 #include "Source/Score/TabulatureStemChunk.h"
-#include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
-
-#include <QFontDatabase>
+#include "tests/support/StaffCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -25,54 +19,11 @@ namespace tabulature_draw_test {
 
 using namespace nv;
 
-// Colours for every kind of drawing, black ink on a white page.
-class TabPageColours : public IPropertiesOwner {
-public:
-    TabPageColours() : m_previous(CGProperties::getInstance()) {
-        InitializeProperties(false);
-        for (int i = 0; i < CScoreDC::kColorCount; ++i)
-            CreateItem_dword(CScoreDC::kColorSettings[i], false, 0);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
-        CGProperties::getInstance() = this;
-    }
-    ~TabPageColours() override { CGProperties::getInstance() = m_previous; }
-
-private:
-    IPropertiesOwner* m_previous;
-};
-
-// One staff of line distance 20 pixels (2000 layout units, zoom 1); x in layout units is 100 times the pixel.
-class TabulatureDrawTest : public ::testing::Test {
+// Black ink on a white page.
+class TabulatureDrawTest : public nvtest::CStaffCanvasTest {
 protected:
-    static constexpr int kD = 20;
-
-    TabulatureDrawTest() : m_dc(&m_styles), m_device(800, 400) {
-        nvtest::EnsureApplication();
-        static const int id = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
-        (void)id;
-        m_dc.SetZoom(1.0);
-        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
-        m_dc.CalculatePage(&m_page, 80000, 40000, 0, 0, 0, 0, 0, 0, false);
-        std::list<CENFOssiaEnds> none;
-        m_dc.CalculateStaff(0, &m_staff, 0, 10000, 2000, 2000, 1, false, false, true, true, false, none, 0x8008,
-                            0x8000);
-        m_dc.FinishCalculations();
-        m_dc.SetCurrentStaff(&m_staff);
-        m_dc.SetDrawX(0);
-        m_dc.BeginPainting(&m_device, false, false);
-        m_dc.SetColor(0);
-    }
-    ~TabulatureDrawTest() override {
-        m_dc.RestoreColor(1);
-        m_dc.EndPainting();
-    }
-
-    TabPageColours m_colours;
-    CETextStyleMgr m_styles;
-    CScoreDC m_dc;
-    nvtest::CRecordingDC m_device;
-    int m_page = 0, m_staff = 0;
+    TabulatureDrawTest() { m_dc.SetColor(0); }
+    ~TabulatureDrawTest() override { m_dc.RestoreColor(1); }
 };
 
 TEST_F(TabulatureDrawTest, FretNumbersStandOnTheirLines) {

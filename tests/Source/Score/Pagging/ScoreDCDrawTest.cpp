@@ -18,6 +18,7 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
+#include "tests/support/StaffCanvas.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -39,23 +40,10 @@ using nv::CPoint;
 using nv::CScore;
 using nv::CScoreDC;
 
-// Black on a white page, every other colour distinct.
-class PageColours : public nv::IPropertiesOwner {
-public:
-    PageColours() : m_previous(nv::CGProperties::getInstance()) {
-        InitializeProperties(false);
-        for (int i = 0; i < CScoreDC::kColorCount; ++i)
-            CreateItem_dword(CScoreDC::kColorSettings[i], false, 0x101010u * static_cast<unsigned>(i % 8));
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorDefault], false, 0);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
-        nv::CGProperties::getInstance() = this;
-    }
-    ~PageColours() override { nv::CGProperties::getInstance() = m_previous; }
-
-private:
-    nv::IPropertiesOwner* m_previous;
-};
+// Every colour setting distinct: black ink and a white page stay as they are.
+unsigned DistinctInk(int setting) {
+    return 0x101010u * static_cast<unsigned>(setting % 8);
+}
 
 // The rows of the image that have ink in column x.
 std::vector<int> InkRowsAt(const QImage& image, int x) {
@@ -88,32 +76,11 @@ bool Blank(const QImage& image) {
     return true;
 }
 
-// One five-line staff of line distance 20 pixels (zoom 1, 2000 layout units) whose top line is image row 100;
-// x in layout units is 100 times the pixel column. Drawn in black.
-class StaffCanvas : public ::testing::Test {
+// The staff canvas with every colour setting distinct, drawn in black.
+class StaffCanvas : public nvtest::CStaffCanvasTest {
 protected:
-    static constexpr int kTop = 100, kD = 20;
-
-    StaffCanvas() : m_dc(&m_styles), m_device(800, 400) {
-        nvtest::EnsureApplication();
-        static const int id = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
-        (void)id;
-        m_dc.SetZoom(1.0);
-        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
-        m_dc.CalculatePage(&m_page, 80000, 40000, 0, 0, 0, 0, 0, 0, false);
-        std::list<nv::CENFOssiaEnds> none;
-        m_dc.CalculateStaff(0, &m_staff, 0, 10000, 2000, 2000, 1, false, false, true, true, false, none, 0x8008,
-                            0x8000);
-        m_dc.FinishCalculations();
-        m_dc.SetCurrentStaff(&m_staff);
-        m_dc.SetDrawX(0);
-        m_dc.BeginPainting(&m_device, false, false);
-        m_dc.SetColor(0);
-    }
-    ~StaffCanvas() override {
-        m_dc.RestoreColor(1);
-        m_dc.EndPainting();
-    }
+    StaffCanvas() : CStaffCanvasTest(DistinctInk) { m_dc.SetColor(0); }
+    ~StaffCanvas() override { m_dc.RestoreColor(1); }
     int Y(int position) const { return kTop + (0x8008 - position) * kD / 2; }
     const QImage& Image() const { return m_device.Image(); }
     const std::vector<nvtest::CRecordedText>& Texts() const { return m_device.Texts(); }
@@ -121,12 +88,6 @@ protected:
         m_device.GetPainter()->fillRect(m_device.Image().rect(), Qt::white);
         m_device.Clear();
     }
-
-    PageColours m_colours;
-    nv::CETextStyleMgr m_styles;
-    CScoreDC m_dc;
-    nvtest::CRecordingDC m_device;
-    int m_page = 0, m_staff = 0;
 };
 
 // ---- Staff signs
@@ -493,7 +454,7 @@ TEST(GuitarChordDrawerTest, FretShiftsAboveOneAreLabelledAndMarksBeyondTheGridAr
 
 TEST(ScoreDCPageTest, APageHasAShadowAsWideAsTheGapAndItsNumberSitsBetweenTheMargins) {
     nvtest::EnsureApplication();
-    PageColours colours;
+    nvtest::CPageColours colours(DistinctInk);
     nv::CETextStyleMgr styles;
     CScoreDC dc(&styles);
     dc.SetZoom(50.0);
