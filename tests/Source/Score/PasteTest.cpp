@@ -170,28 +170,40 @@ int ClefsIn(const CMeasure& measure) {
     return count;
 }
 
-// Three bars that begin with a treble clef and end with a bass clef, a note in each bar.
-void FillTrebleToBass(CScene& source) {
-    source.Clef(0, 0, ctTreble);
-    source.Clef(2, 16384, ctBass);
-    for (int bar = 0; bar < 3; ++bar)
-        source.Chord(bar, 8192, ENF_DURATION_HALF, {0x88004});
-}
+// Three bars that begin with a treble clef and end with a bass clef, a note in each bar, copied to the clipboard;
+// and a target of five bars that begins with a treble clef.
+struct CClefPasteScene {
+    CClefPasteScene() {
+        source.Clef(0, 0, ctTreble);
+        source.Clef(2, 16384, ctBass);
+        for (int bar = 0; bar < 3; ++bar)
+            source.Chord(bar, 8192, ENF_DURATION_HALF, {0x88004});
+        clip = CopyAll(*source.part, scratch);
+        target.Clef(0, 0, ctTreble);
+    }
+    // The copied bars pasted at bar `at` of the target (insert: before it; else over the bars from it), as one step
+    // that undoes and redoes exactly.
+    ::testing::AssertionResult Paste(bool insert, int at) {
+        if (!clip)
+            return ::testing::AssertionFailure() << "nothing was copied";
+        data = BarPaste(insert);
+        return CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
+            clip->PasteCopyOfSelfToSystemManager(target.Manager(), at, &op, &map, &data);
+        });
+    }
+
+    CScene source{1, 3};
+    CAtomTestDocument scratch;
+    CPart* clip = nullptr;
+    CScene target{1, 5};
+    ClipboardData data;
+    CPasteAssociationsMap map;
+};
 
 TEST(PasteTest, InsertedRangeNeitherRepeatsNorChangesTheClefsAroundIt) {
-    CScene source(1, 3);
-    FillTrebleToBass(source);
-    CAtomTestDocument scratch;
-    CPart* clip = CopyAll(*source.part, scratch);
-    ASSERT_NE(clip, nullptr);
-
-    CScene target(1, 5);
-    target.Clef(0, 0, ctTreble);
-    ClipboardData data = BarPaste(true);
-    CPasteAssociationsMap map;
-    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
-        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 2, &op, &map, &data);
-    }));
+    CClefPasteScene scene;
+    ASSERT_TRUE(scene.Paste(true, 2));
+    const CScene& target = scene.target;
 
     ASSERT_EQ(target.Manager()->GetNumOfSystems(), 8);
     EXPECT_EQ(ClefsIn(*target.M(2)), 0) << "the pasted treble clef repeated the clef in force";
@@ -208,19 +220,9 @@ TEST(PasteTest, InsertedRangeNeitherRepeatsNorChangesTheClefsAroundIt) {
 }
 
 TEST(PasteTest, BarsWrittenOverKeepTheTargetClefs) {
-    CScene source(1, 3);
-    FillTrebleToBass(source);
-    CAtomTestDocument scratch;
-    CPart* clip = CopyAll(*source.part, scratch);
-    ASSERT_NE(clip, nullptr);
-
-    CScene target(1, 5);
-    target.Clef(0, 0, ctTreble);
-    ClipboardData data = BarPaste(false);
-    CPasteAssociationsMap map;
-    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
-        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 1, &op, &map, &data);
-    }));
+    CClefPasteScene scene;
+    ASSERT_TRUE(scene.Paste(false, 1));
+    const CScene& target = scene.target;
     ASSERT_EQ(target.Manager()->GetNumOfSystems(), 5);
     for (int bar = 0; bar < 5; ++bar) {
         EXPECT_EQ(ClefsIn(*target.M(bar)), bar == 0 ? 1 : 0) << "bar " << bar;
