@@ -107,6 +107,12 @@ int CBmpMgr::CheckBmpData() {
         m_nStatus = kStatusCompressedBmp;
         return 0;
     }
+    // The rows the header declares must all be in the file, before any memory is asked for them: a header of a
+    // few bytes may declare half a gigabyte of pixels.
+    const int64_t rowBytes = (int64_t{m_InfoHeader.biWidth} * m_InfoHeader.biBitCount + 31) / 32 * 4;
+    if (m_InfoHeader.biWidth <= 0 || m_InfoHeader.biHeight <= 0 ||
+        rowBytes * m_InfoHeader.biHeight > static_cast<int64_t>(size - offBits))
+        return 0;
     m_nPaletteOffset = static_cast<uint32_t>(paletteStart);
     m_nPaletteSize = offBits - m_nPaletteOffset;
     m_nBitsOffset = offBits;

@@ -144,6 +144,17 @@ TEST(ImageFilesTest, BmpFilesAreTriedFirstAndCheckedAgainstTheirLength) {
     EXPECT_EQ(code, CBmpMgr::kStatusCompressedBmp);
 }
 
+// A 56-byte file whose header declares three rows of 83,427,328 pixels of 16 bits: the reader once took it as
+// usable and asked for half a gigabyte before finding that two bytes of pixels were there.
+TEST(ImageFilesTest, ABmpHeaderDeclaringMoreRowsThanTheFileHoldsIsRefusedBeforeReading) {
+    CBmpMgr manager;
+    EXPECT_EQ(manager.LoadBitmapA(FixturePath("images/fuzz-1.bmp")), 0);
+    EXPECT_EQ(manager.ConvertToImgStruct(), nullptr);
+    unsigned short code = 0;
+    EXPECT_EQ(LoadMultipleImgComp(FixturePath("images/fuzz-1.bmp"), &code), nullptr);
+    EXPECT_EQ(code, CBmpMgr::kStatusBmp);
+}
+
 // A BMP file of our own: the 14-byte file header, the 40-byte information header, paletteEntries grey levels
 // from black to white, then height rows of rowBytes bytes each (padded to 4), every pixel byte set to the row's
 // number times 37.
