@@ -144,15 +144,19 @@ TEST(ImageFilesTest, BmpFilesAreTriedFirstAndCheckedAgainstTheirLength) {
     EXPECT_EQ(code, CBmpMgr::kStatusCompressedBmp);
 }
 
-// A 56-byte file whose header declares three rows of 83,427,328 pixels of 16 bits: the reader once took it as
-// usable and asked for half a gigabyte before finding that two bytes of pixels were there.
+// Headers of 56-byte files that the BMP reader once broke on. fuzz-1: three rows of 83,427,328 pixels of 16 bits,
+// taken as usable, with half a gigabyte asked for before the two bytes of pixels were found. fuzz-2: 1,090,519,045
+// pixels of 30,319 bits in 543,293,440 rows, whose size overflowed the first form of that check.
 TEST(ImageFilesTest, ABmpHeaderDeclaringMoreRowsThanTheFileHoldsIsRefusedBeforeReading) {
-    CBmpMgr manager;
-    EXPECT_EQ(manager.LoadBitmapA(FixturePath("images/fuzz-1.bmp")), 0);
-    EXPECT_EQ(manager.ConvertToImgStruct(), nullptr);
-    unsigned short code = 0;
-    EXPECT_EQ(LoadMultipleImgComp(FixturePath("images/fuzz-1.bmp"), &code), nullptr);
-    EXPECT_EQ(code, CBmpMgr::kStatusBmp);
+    for (const char* name : {"images/fuzz-1.bmp", "images/fuzz-2.bmp"}) {
+        SCOPED_TRACE(name);
+        CBmpMgr manager;
+        EXPECT_EQ(manager.LoadBitmapA(FixturePath(name)), 0);
+        EXPECT_EQ(manager.ConvertToImgStruct(), nullptr);
+        unsigned short code = 0;
+        EXPECT_EQ(LoadMultipleImgComp(FixturePath(name), &code), nullptr);
+        EXPECT_EQ(code, CBmpMgr::kStatusBmp);
+    }
 }
 
 // A BMP file of our own: the 14-byte file header, the 40-byte information header, paletteEntries grey levels
