@@ -107,6 +107,14 @@ int CBmpMgr::CheckBmpData() {
         m_nStatus = kStatusCompressedBmp;
         return 0;
     }
+    // The rows the header declares must all be in the file, before any memory is asked for them: a header of a
+    // few bytes may declare half a gigabyte of pixels.
+    // A row is below 2^46 bytes and the pixels below 2^32, so one row within them times the height stays in range.
+    const int64_t rowBytes = (int64_t{m_InfoHeader.biWidth} * m_InfoHeader.biBitCount + 31) / 32 * 4;
+    const auto pixelBytes = static_cast<int64_t>(size - offBits);
+    if (m_InfoHeader.biWidth <= 0 || m_InfoHeader.biHeight <= 0 || rowBytes > pixelBytes ||
+        rowBytes * m_InfoHeader.biHeight > pixelBytes)
+        return 0;
     m_nPaletteOffset = static_cast<uint32_t>(paletteStart);
     m_nPaletteSize = offBits - m_nPaletteOffset;
     m_nBitsOffset = offBits;

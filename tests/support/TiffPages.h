@@ -17,6 +17,7 @@ struct TiffPage {
     float xres = 0;      // nothing written when 0
     float yres = 0;
     int resolutionUnit = 2;    // 1 none, 2 inch, 3 centimetre
+    int compression = 1;       // a libtiff compression scheme; 1 none
     std::vector<uint8_t> rows; // height rows of the scanline size, top row first
 
     // The scanline size in bytes.
@@ -29,7 +30,7 @@ TiffPage BitonalPage(int width, int height, int x0, int y0, int x1, int y1);
 // An 8-bit grey page of the level, with a rectangle [x0, x1) x [y0, y1) of another level.
 TiffPage GreyPage(int width, int height, uint8_t level, int x0, int y0, int x1, int y1, uint8_t inside);
 
-// Writes the pages, in order, as one TIFF file without compression; false when it can't.
+// Writes the pages, in order, as one TIFF file, each page compressed as it says; false when it can't.
 bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages);
 
 } // namespace nvtest

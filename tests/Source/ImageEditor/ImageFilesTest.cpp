@@ -4,8 +4,10 @@
 #include "Source/ImageEditor/ImgStruct.h"
 #include "Source/ImageEditor/TiffFile.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TestResources.h"
 #include "tests/support/TiffPages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,7 +16,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace image_files_test {
 
@@ -136,6 +142,134 @@ TEST(ImageFilesTest, BmpFilesAreTriedFirstAndCheckedAgainstTheirLength) {
     code = 0;
     EXPECT_EQ(LoadBmpImage(PathIn(dir, "rle.bmp").c_str(), &code), nullptr);
     EXPECT_EQ(code, CBmpMgr::kStatusCompressedBmp);
+}
+
+// Headers of 56-byte files that the BMP reader once broke on. fuzz-1: three rows of 83,427,328 pixels of 16 bits,
+// taken as usable, with half a gigabyte asked for before the two bytes of pixels were found. fuzz-2: 1,090,519,045
+// pixels of 30,319 bits in 543,293,440 rows, whose size overflowed the first form of that check.
+TEST(ImageFilesTest, ABmpHeaderDeclaringMoreRowsThanTheFileHoldsIsRefusedBeforeReading) {
+    for (const char* name : {"images/fuzz-1.bmp", "images/fuzz-2.bmp"}) {
+        SCOPED_TRACE(name);
+        CBmpMgr manager;
+        EXPECT_EQ(manager.LoadBitmapA(FixturePath(name)), 0);
+        EXPECT_EQ(manager.ConvertToImgStruct(), nullptr);
+        unsigned short code = 0;
+        EXPECT_EQ(LoadMultipleImgComp(FixturePath(name), &code), nullptr);
+        EXPECT_EQ(code, CBmpMgr::kStatusBmp);
+    }
+}
+
+// A BMP file of our own: the 14-byte file header, the 40-byte information header, paletteEntries grey levels
+// from black to white, then height rows of rowBytes bytes each (padded to 4), every pixel byte set to the row's
+// number times 37.
+QByteArray BmpFile(int width, int height, int bitCount, int paletteEntries, uint32_t compression = 0) {
+    const int rowBytes = (width * bitCount + 31) / 32 * 4;
+    const int offBits = 14 + 40 + 4 * paletteEntries;
+    const int fileSize = offBits + rowBytes * height;
+    QByteArray bytes;
+    const auto put = [&bytes](uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bytes.append("BM");
+    put(static_cast<uint32_t>(fileSize), 4);
+    put(0, 4);
+    put(static_cast<uint32_t>(offBits), 4);
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(height), 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(bitCount), 2);
+    put(compression, 4);
+    put(static_cast<uint32_t>(rowBytes * height), 4);
+    put(11811, 4); // 300 dots per inch
+    put(11811, 4);
+    put(static_cast<uint32_t>(paletteEntries), 4);
+    put(0, 4);
+    for (int i = 0; i < paletteEntries; ++i) {
+        const uint32_t level = paletteEntries > 1 ? static_cast<uint32_t>(255 * i / (paletteEntries - 1)) : 0;
+        put(level | level << 8 | level << 16, 4);
+    }
+    for (int y = 0; y < height; ++y)
+        bytes.append(QByteArray(rowBytes, static_cast<char>(y * 37)));
+    return bytes;
+}
+
+// A three-sample page of 8 bits a sample, the samples counting up.
+TiffPage RgbPage(int width, int height) {
+    TiffPage page;
+    page.width = width;
+    page.height = height;
+    page.bitsPerSample = 8;
+    page.samples = 3;
+    page.photometric = 2;
+    page.rows.resize(static_cast<size_t>(page.RowBytes()) * static_cast<size_t>(height));
+    for (size_t i = 0; i < page.rows.size(); ++i)
+        page.rows[i] = static_cast<uint8_t>(i * 7);
+    return page;
+}
+
+TiffPage Compressed(TiffPage page, int compression) {
+    page.compression = compression;
+    return page;
+}
+
+// The seeds of the page-image fuzzer (tests/fuzz/ImageFileFuzzer.cpp), written into the folder named by
+// NV_WRITE_IMAGE_SEEDS; tests/fixtures/images holds them.
+TEST(ImageFilesTest, WritesFuzzSeedsWhenAsked) {
+    const char* folder = std::getenv("NV_WRITE_IMAGE_SEEDS");
+    if (!folder)
+        GTEST_SKIP() << "NV_WRITE_IMAGE_SEEDS not set";
+    const QDir out(QString::fromUtf8(folder));
+    const std::pair<const char*, QByteArray> bmps[] = {
+        {"seed-mono.bmp", BmpFile(40, 6, 1, 2)},     {"seed-index4.bmp", BmpFile(9, 4, 4, 16)},
+        {"seed-grey8.bmp", BmpFile(10, 5, 8, 16)},   {"seed-rgb16.bmp", BmpFile(5, 3, 16, 0)},
+        {"seed-rgb24.bmp", BmpFile(7, 4, 24, 0)},    {"seed-rgb32.bmp", BmpFile(4, 4, 32, 0)},
+        {"seed-rle8.bmp", BmpFile(10, 5, 8, 16, 1)},
+    };
+    for (const auto& [name, bytes] : bmps) {
+        QFile file(out.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    TiffPage bitonal = BitonalPage(40, 30, 3, 2, 20, 9);
+    bitonal.xres = bitonal.yres = 120;
+    bitonal.resolutionUnit = 3;
+    TiffPage inverted = BitonalPage(16, 4, 0, 0, 16, 1);
+    inverted.photometric = 1;
+    const TiffPage grey = GreyPage(20, 10, 200, 2, 2, 9, 6, 10);
+    const std::pair<const char*, std::vector<TiffPage>> tiffs[] = {
+        {"seed-bitonal.tif", {bitonal}},
+        {"seed-grey.tif", {grey}},
+        {"seed-three-pages.tif", {bitonal, grey, inverted}},
+        {"seed-rgb.tif", {RgbPage(6, 4)}},
+        {"seed-packbits.tif", {Compressed(grey, 32773)}},
+        {"seed-lzw.tif", {Compressed(RgbPage(6, 4), 5)}},
+        {"seed-g4.tif", {Compressed(bitonal, 4)}},
+    };
+    for (const auto& [name, pages] : tiffs)
+        ASSERT_TRUE(WriteTiff(out.filePath(QString::fromUtf8(name)).toStdString(), pages)) << name;
+}
+
+// Every file kept for the page-image fuzzer (its seeds and what it once broke a reader with) reads or is refused;
+// the seeds of a type the reader handles read.
+TEST(ImageFilesTest, TheFuzzersFilesAreReadOrRefused) {
+    const QDir folder(QString::fromUtf8(FixturePath("images")));
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    EXPECT_GE(names.size(), 14);
+    for (const QString& name : names) {
+        if (name.endsWith(".md"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const std::string path = folder.filePath(name).toStdString();
+        unsigned short code = 0;
+        SetPtr set(LoadMultipleImgComp(path.c_str(), &code));
+        if (name.startsWith("seed-") && name != "seed-rle8.bmp") {
+            EXPECT_NE(set, nullptr);
+        }
+        for (int i = 0; set && i < GetNbImages(set.get()); ++i)
+            EXPECT_GT(GetImgBitmapSize(GetImage(set.get(), i)), 0);
+    }
 }
 
 } // namespace image_files_test
