@@ -164,10 +164,21 @@ bool CENF1xImporter::Import() {
 }
 
 void CENF1xImporter::PostImportRecalculations(const std::vector<CScoreObject*>& list) {
-    for (CScoreObject* object : list)
-        if (object && object->GetTag() == CStemChunk::kTag)
+    for (CScoreObject* object : list) {
+        if (!object)
+            continue;
+        // A measure took its symbols in the order of the old records; the rows finish (their spanning symbols
+        // walk the events between their ends) before the measures sort themselves. A current file names the
+        // symbols in position order, so the same score read back would see another order: sorted now, the
+        // import lays out as its first save reads back.
+        if (object->GetTag() == CMeasure::kTag) {
+            if (auto* measure = dynamic_cast<CMeasure*>(object))
+                measure->SortChunks();
+        } else if (object->GetTag() == CStemChunk::kTag) {
             if (auto* stem = dynamic_cast<CStemChunk*>(object))
-                stem->ManageNoteSides();
+                stem->PostRecogRecalculation();
+        }
+    }
 }
 
 // --- header ---

@@ -60,7 +60,8 @@ public:
     // Reads the whole body after the header. False when the stream ran out, a value made the rest unreadable,
     // or no part with a staff and a bar came out of it.
     bool Import();
-    // Every stem puts its heads on their sides, once its notes are connected to it.
+    // Once the objects are connected: every measure puts its symbols in the order of their positions, and every
+    // stem works out again what depends on its notes.
     static void PostImportRecalculations(const std::vector<CScoreObject*>& list);
 
     // Header steps, in file order.

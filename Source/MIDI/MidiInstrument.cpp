@@ -1,5 +1,6 @@
 #include "Source/MIDI/MidiInstrument.h"
 
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/Voices.h"
 
@@ -20,7 +21,7 @@ const tagVoice* FindTemplate(const CStaff* staff) {
 
 } // namespace
 
-CMidiInstrument::CMidiInstrument() : CMidiObject(0xFFFFFFFF) {}
+CMidiInstrument::CMidiInstrument() : CMidiObject(kNoID) {}
 
 CMidiInstrument::CMidiInstrument(unsigned id, CInstrumentList* list) : CMidiObject(id), m_pList(list) {}
 
@@ -76,20 +77,48 @@ void CMidiInstrument::SetVolume(int volume) {
     m_bVolumeSet = true;
 }
 
+void CMidiInstrument::SetName(const CString& name) {
+    m_strName = name;
+    if (m_pStaff && m_pStaff->GetName() != name)
+        m_pStaff->SetNameDirect(name);
+}
+
+CString CMidiInstrument::GetName() const {
+    return m_pStaff ? m_pStaff->GetName() : m_strName;
+}
+
 void CMidiInstrument::SetMute(bool mute) {
     m_bMute = mute;
+    if (!m_pList)
+        return;
+    for (CMidiInstrument* other : m_pList->GetInstruments())
+        if (IsSameDevChan(other))
+            other->m_bMute = mute;
 }
 
 bool CMidiInstrument::GetMute() const {
+    const CMidiInstrument* solo = m_pList ? m_pList->GetSoloInstrument() : nullptr;
+    if (solo)
+        return !solo->IsSameDevChan(this);
     return m_bMute;
 }
 
-void CMidiInstrument::SetSolo(bool) {
-    // The soloed instrument is the instrument list's; an instrument outside a list has no solo to take.
+void CMidiInstrument::SetSolo(bool solo) {
+    if (!m_pList)
+        return;
+    if (solo)
+        m_pList->SetSoloInstrument(this);
+    else if (m_pList->GetSoloInstrument() && m_pList->GetSoloInstrument()->IsSameDevChan(this))
+        m_pList->SetSoloInstrument(nullptr);
 }
 
 bool CMidiInstrument::GetSolo() const {
-    return false;
+    const CMidiInstrument* solo = m_pList ? m_pList->GetSoloInstrument() : nullptr;
+    return solo && solo->IsSameDevChan(this);
+}
+
+bool CMidiInstrument::IsSameDevChan(const CMidiInstrument* other) const {
+    return !other || (other->m_nChannel == m_nChannel && other->m_nDevice == m_nDevice);
 }
 
 } // namespace nv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Source/MIDI/MidiObject.h"
+#include "Source/Mac/MacMFC/CString.h"
 
 namespace nv {
 
@@ -16,6 +17,8 @@ public:
     static constexpr int kTemplateTransposition = 100;
     static constexpr int kDefaultPan = 64;
     static constexpr int kDefaultVolume = 100;
+    // The id of an instrument that no list has numbered yet.
+    static constexpr unsigned kNoID = 0xFFFFFFFF;
 
     // An instrument without id (-1) and without list.
     CMidiInstrument();
@@ -60,13 +63,24 @@ public:
     bool IsPanSet() const { return m_bPanSet; }
     bool IsVolumeSet() const { return m_bVolumeSet; }
 
-    // An instrument outside a list is muted by its own flag alone, and is never soloed.
+    // The name: with a staff the staff's display name, else the own one. Setting it also names the staff when
+    // its display name differs.
+    void SetName(const CString& name);
+    CString GetName() const;
+
+    // Mute and solo go by device and channel: muting mutes every instrument of the list on the same pair, and
+    // while the list has a soloed instrument every other pair is muted. An instrument outside a list is muted by
+    // its own flag alone, and is never soloed.
     void SetMute(bool mute);
     bool GetMute() const;
     void SetSolo(bool solo);
     bool GetSolo() const;
+    // Same device and channel; true for null.
+    bool IsSameDevChan(const CMidiInstrument* other) const;
 
 private:
+    friend class CInstrumentList;
+
     CInstrumentList* m_pList = nullptr; // owning list, null for an instrument a staff owns
     CStaff* m_pStaff = nullptr;
     int m_nVoice = -1;
@@ -81,6 +95,7 @@ private:
     bool m_bMute = false;
     bool m_bPanSet = false;
     bool m_bVolumeSet = false;
+    CString m_strName;
 };
 
 } // namespace nv

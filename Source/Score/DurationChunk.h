@@ -159,6 +159,9 @@ public:
     virtual int GetEndPitchExNormal() const { return 0; }
     virtual bool IsStemDown() const { return false; }
     virtual int GetNaturalHeight() const { return 0; }
+    // Once recognition or an import has given the chunk its notes, what depends on them is worked out again
+    // (stems); nothing here.
+    virtual void PostRecogRecalculation() {}
     // On a chunk of the clipboard's copy: a copy in slot `slot` of target (stems and rests make their own).
     virtual void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk*, int /*slot*/, CScoreOperator*,
                                                      CPasteAssociationsMap*, ClipboardData*) {}

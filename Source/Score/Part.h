@@ -179,6 +179,13 @@ public:
     bool ValidateImages() const;
     // The image file and 0-based page in it of the score page; false when the page has none.
     bool GetImageData(int index, CString& file, int& page) const;
+    // Merging recognised content: the other part's measures count their recognition pages after this part's
+    // images, its images and page templates are appended to this part's, and its bars are appended to this part's
+    // bars, the rows lined up from the bottom with fromBottom (CSystemManager::AddDataFromSystemManager). The
+    // other part is left without bars.
+    void AddDataFromPart(CPart* other, bool fromBottom);
+    // Every measure with a recognition page counts it offset pages further.
+    void SetupRecogPosInMeasures(int pageOffset);
     // Associates page imagePage (counted from 1) of the file with the score page; the folder text is where the
     // file is looked for when its path no longer opens. False when the image does not load.
     bool AssociateImage(int page, const char* path, int imagePage, const CString& text);

@@ -144,6 +144,20 @@ bool CPart::AssociateImage(int page, const char* path, int imagePage, const CStr
     return m_Images.SetAssociation(page, path ? path : "", imagePage - 1, text, CString());
 }
 
+void CPart::AddDataFromPart(CPart* other, bool fromBottom) {
+    if (!other || other == this || !m_pSystemManager || !other->m_pSystemManager)
+        return;
+    other->SetupRecogPosInMeasures(m_Images.GetNumOfAssociations());
+    m_Images.AddDataFrom(&other->m_Images);
+    m_PageTemplates.AddDataFrom(other->m_PageTemplates);
+    m_pSystemManager->AddDataFromSystemManager(other->m_pSystemManager.get(), fromBottom);
+}
+
+void CPart::SetupRecogPosInMeasures(int pageOffset) {
+    if (m_pSystemManager)
+        m_pSystemManager->SetupRecogPosInMeasures(pageOffset);
+}
+
 void CPart::EnumerateImageFiles(CImgList* list) const {
     if (!list)
         return;

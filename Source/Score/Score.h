@@ -229,6 +229,13 @@ public:
     // of each voice (style) to the target's.
     void MergeSelfVoicesInto(CScore* target, CScoreOperator* op, int* map);
     void MergeSelfTextStylesInto(CScore* target, CScoreOperator* op, std::multimap<int, int>& map);
+    // Merges recognised content: the source's first part, its texts moved to this score's styles of the same size
+    // and slant (added where missing), is appended to this score's last part (CPart::AddDataFromPart with
+    // fromBottom), or becomes a part of its own with asNewPart or when this score has none. The source is left
+    // without parts; nothing happens when it has none. A part of another document comes over as a copy with ids
+    // of this document (the source's part is deleted), so that ids stay unique here and nothing of this score
+    // keeps using the other document's id counter.
+    void AddDataFromScore(CScore* source, bool asNewPart, bool fromBottom);
     // Every part measures its texts again with the device context of the document's first view; nothing
     // without a view.
     void RearrangeTexts();
@@ -312,6 +319,9 @@ private:
     friend class CScoreTestAccess;
 
     void DeleteAllParts();
+    // The part's texts move from the source's styles (from the fixed ones on) to this score's style of the same
+    // size and slant, which is added when there is none.
+    void RenumberIncomingTextStyles(const CScore& source, CPart& part);
     // Places the loaded parts (those in index, the loaded list's index by id) in the slots of the part-id list;
     // false for a duplicate or a missing part, or a structure that fails CPart::CheckLoadedStructure.
     bool PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index);

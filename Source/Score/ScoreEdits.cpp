@@ -8,10 +8,14 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreDocument.h"
+#include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/UI/Strings/StringIds.h"
 
+#include "base/logging.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace nv {
 
@@ -147,6 +151,53 @@ void CScore::MergeSelfTextStylesInto(CScore* target, CScoreOperator* op, std::mu
     CETextStyleMgr merged = target->GetTextStyles();
     merged.AddNonExistTextStyles(&m_TextStyles, &map);
     op->ExecuteAtom(new COpScoreTextStylesChange(target, merged));
+}
+
+void CScore::AddDataFromScore(CScore* source, bool asNewPart, bool fromBottom) {
+    if (!source || source == this || source->m_Parts.empty())
+        return;
+    CPart* incoming = source->m_Parts.front();
+    CScoreIdGenerator* ids = GetIDGen();
+    if (ids && ids != source->GetIDGen()) {
+        // The other document's ids may be in use here, and the part's manager draws on that document's counter.
+        incoming = incoming->Clone(this);
+        if (!incoming) {
+            LOG(ERROR) << "recognised content could not be merged: its part does not copy";
+            return;
+        }
+    }
+    incoming->SetScore(this);
+    RenumberIncomingTextStyles(*source, *incoming);
+
+    for (CPart* part : source->m_Parts)
+        if (part != incoming)
+            delete part;
+    source->m_Parts.clear();
+    source->m_pDrumTrackPart = nullptr;
+
+    if (!asNewPart && !m_Parts.empty()) {
+        m_Parts.back()->AddDataFromPart(incoming, fromBottom);
+        delete incoming;
+    } else {
+        AddPart(incoming);
+    }
+}
+
+void CScore::RenumberIncomingTextStyles(const CScore& source, CPart& part) {
+    std::multimap<int, int> styles;
+    const CETextStyleMgr& theirs = source.GetTextStyles();
+    for (int i = CETextStyleMgr::kDefaultStyles; i < theirs.GetSize(); ++i) {
+        const tagETextStyle& style = theirs.GetAt(i);
+        // A height from a file may be the one value without a negation.
+        const int size = -std::max(style.lfHeight, -INT32_MAX);
+        const bool italic = style.lfItalic != 0;
+        int index = m_TextStyles.FindRecogStyle(size, italic);
+        if (index < 0)
+            index = m_TextStyles.AddRecogStyle(size, italic);
+        styles.emplace(i, index);
+    }
+    if (part.GetSystemManager())
+        part.GetSystemManager()->RenumberTextStylesInChunks(nullptr, &styles);
 }
 
 void CScore::RearrangeTexts() {

@@ -4,6 +4,7 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
@@ -11,6 +12,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
@@ -114,15 +116,37 @@ void CStaff::CreateStaff(CSystemManager* manager, unsigned index, int barCount) 
     }
 }
 
-CMidiInstrument* CStaff::CreateInstrument(CDocument*) {
-    // The document's instrument list hands out instruments once the MIDI model is in place; until a staff can
-    // reach one, it makes and owns its own.
+CInstrumentList* CStaff::FindInstrumentList(CDocument* doc) const {
+    if (IScoreDocument* given = doc ? IScoreDocument::FromDocument(doc) : nullptr)
+        if (CInstrumentList* list = given->GetInstrumentList())
+            return list;
+    const CPart* part = GetPart();
+    const CScore* score = part ? part->GetScore() : nullptr;
+    IScoreDocument* owner = score ? score->GetDocument() : nullptr;
+    return owner ? owner->GetInstrumentList() : nullptr;
+}
+
+CMidiInstrument* CStaff::CreateInstrument(CDocument* doc) {
+    if (CInstrumentList* list = FindInstrumentList(doc))
+        return list->MakeInstrument();
+    // A row of no document (a clipboard's or a test's) makes and owns its own.
     return new CMidiInstrument();
+}
+
+void CStaff::AddInstrumentsToList() {
+    CInstrumentList* list = FindInstrumentList(nullptr);
+    if (!list)
+        return;
+    for (int slot = 0; slot < kInstrumentSlots; ++slot)
+        list->AddInstrument(GetInstrument(slot, nullptr));
 }
 
 CMidiInstrument* CStaff::GetInstrument(int slot, CDocument* doc) {
     if (slot < 0 || slot >= kInstrumentSlots)
         return nullptr;
+    if (IsPercussionStaff())
+        if (CInstrumentList* list = FindInstrumentList(doc))
+            return list->GetPercussionInstrument();
     if (!m_pInstruments[slot]) {
         CMidiInstrument* instrument = CreateInstrument(doc);
         instrument->SetCorrespondingScoreStaff(this, slot);
@@ -332,6 +356,7 @@ void CStaff::OnFinishLoading() {
     CheckMeasures();
     CheckLongSymbols();
     RecalculateLongSymbols();
+    AddInstrumentsToList();
 
     const CPart* part = GetPart();
     const CScore* score = part ? part->GetScore() : nullptr;

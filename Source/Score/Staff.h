@@ -33,6 +33,7 @@ class CNoteChunk;
 class CProgressInterface;
 class CScoreObjectList;
 class CVerticalEventChunk;
+class CInstrumentList;
 class CMidiInstrument;
 class CPart;
 class CPasteAssociationsMap;
@@ -81,10 +82,16 @@ public:
 
     // Completes a new row: manager, row index, barCount empty measure slots and the four instruments.
     void CreateStaff(CSystemManager* manager, unsigned index, int barCount);
-    // A new instrument for a slot: a staff that can't reach a document's instrument list makes its own.
+    // A new instrument for a slot from the document's instrument list (doc's, else the one this row's score
+    // reaches); a staff that can't reach a list makes its own.
     CMidiInstrument* CreateInstrument(CDocument* doc);
-    // The slot's instrument, created and linked back on first use.
+    // The slot's instrument, created and linked back on first use. A percussion row plays every voice on the
+    // document's percussion instrument; without an instrument list it keeps its slots' own.
     CMidiInstrument* GetInstrument(int slot, CDocument* doc);
+    // The slots' instruments join the document's instrument list, in slot order; nothing without a list.
+    void AddInstrumentsToList();
+    // The instrument list of doc, else of the document this row's score belongs to; null when none is reached.
+    CInstrumentList* FindInstrumentList(CDocument* doc) const;
     // Stores the instrument in the slot when it differs and links it back; the previous one is not deleted.
     void SetInstrument(CMidiInstrument* instrument, int slot);
     // What the slot holds, without creating anything; null for an empty slot or one outside 0 to 3.

@@ -733,6 +733,10 @@ void CStemChunk::AddLongChunkID(unsigned id) {
     PreparedLoadIDLists(*this, 3)[llSpans].push_back(id);
 }
 
+void CStemChunk::PostRecogRecalculation() {
+    ResortNotes();
+}
+
 void CStemChunk::ResortNotes() {
     m_Notes.SortChunks();
     ManageNoteSides();

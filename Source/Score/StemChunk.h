@@ -174,6 +174,9 @@ public:
     GraceType GetGraceType() const override;
     // Its own recognition rectangle united with every note's.
     CRecogRect GetRecogRectUnion() const override;
+    // The notes were placed one by one without the stem's bookkeeping: sorts them, takes the highest and lowest
+    // pitch and arranges the head sides.
+    void PostRecogRecalculation() override;
 
     // --- creation ---
     // The stem in slot 0..3 of event: a stem or tablature stem already there is answered as it is; a rest there

@@ -311,6 +311,8 @@ public:
     void ToCopyVoices(const int* listed, int n, bool clearOthers);
     // The position; the visiting events stand at it too.
     void SetLogicalPos(int pos) override;
+    // Every slot chunk works out again what depends on its notes.
+    void PostRecogRecalculation() override;
     // The measure-chunk move (undoable) and the visiting events along, without the spanning symbols.
     bool MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalPos);
     // The visiting event on the staff above (0x200000) or below (0x10000), made on first asking in the measure of

@@ -194,6 +194,12 @@ void CVerticalEventChunk::SetLogicalPos(int pos) {
     MoveVisitingVEs(pos);
 }
 
+void CVerticalEventChunk::PostRecogRecalculation() {
+    for (CDurationChunk* chunk : m_apStems)
+        if (chunk)
+            chunk->PostRecogRecalculation();
+}
+
 void CVerticalEventChunk::MoveVisitingVEs(int logicalPos) {
     if (m_pVisitingDown)
         m_pVisitingDown->MoveTo(logicalPos);

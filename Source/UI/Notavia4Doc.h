@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Source/MIDI/DrumPatternList.h"
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -95,7 +96,7 @@ public:
     CDocument* GetScoreDocument() override { return this; }
     CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
     IPropertiesOwner* GetDocProperties() override { return this; }
-    CInstrumentList* GetInstrumentList() override { return nullptr; }
+    CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
     CScore* GetScore() override { return m_pScore.get(); }
     CMidi* GetMidi() override { return nullptr; }
     void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
@@ -133,6 +134,8 @@ private:
     std::unique_ptr<CScore> m_pScore;
     CUndoManager m_UndoManager;
     CScoreIdGenerator m_IDGen;
+    // The score's rows play on these; numbered from m_IDGen, so it comes after it.
+    CInstrumentList m_Instruments{this};
     std::unique_ptr<CScoreOperator> m_pOperator;
     // Last, so that posted work finds the document gone before anything of it is destroyed.
     WeakPtrFactory<CNotavia4Doc> m_weakFactory{this};

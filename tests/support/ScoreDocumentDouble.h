@@ -1,5 +1,6 @@
 // A document for the tests of the score model: a framework document with its own settings (the ones the score
-// model reads, with the application's defaults) and object-id generator, and no MIDI instruments.
+// model reads, with the application's defaults) and object-id generator, and MIDI instruments only when a test
+// hands it an instrument list.
 #pragma once
 
 #include "Source/Mac/MacMFC/Document/CDocument.h"
@@ -25,9 +26,10 @@ public:
     nv::CDocument* GetScoreDocument() override { return this; }
     nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
     nv::IPropertiesOwner* GetDocProperties() override { return this; }
-    nv::CInstrumentList* GetInstrumentList() override { return nullptr; }
+    nv::CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
 
     nv::CScoreIdGenerator m_IDGen;
+    nv::CInstrumentList* m_pInstruments = nullptr; // not owned
 };
 
 } // namespace nvtest

@@ -224,6 +224,7 @@ constexpr CStringTableEntry kGerman[] = {
     {61868, "Eine Sperrverletzung ist aufgetreten"},
     {61869, "Der Datenträger ist voll"},
     {61870, "Das Dateiende wurde erreicht"},
+    {63037, "Schlagzeug"},
     {63065, "Ossia (oben)"},
     {63066, "Ossia (unten)"},
     {63503, "Tempo bearbeiten"},

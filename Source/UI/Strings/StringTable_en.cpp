@@ -455,6 +455,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {61868, "A locking violation occured"},
     {61869, "The disk is full"},
     {61870, "The end of file occured"},
+    {63037, "Percussion"},
     {63051, "Don't show this window again"},
     {63065, "Ossia (top)"},
     {63066, "Ossia (bottom)"},

@@ -1,5 +1,6 @@
 // Score-wide and part-wide edits: deleting a part, scaling, indents, spacing and line distances, the bulk
-// commands' undo steps, and the score's queries over its parts.
+// commands' undo steps, the score's queries over its parts, and merging recognised content of another score.
+#include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ETextStyleMgr.h"
@@ -9,13 +10,16 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TextChunk.h"
 #include "Source/UI/Strings/StringIds.h"
+#include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace score_edits_test {
@@ -188,6 +192,126 @@ TEST_F(ScoreEditsTest, MergingStylesAndVoicesIntoATargetMapsEveryIndex) {
     for (size_t i = 0; i < voices.size(); ++i)
         EXPECT_EQ(voices[i], static_cast<int>(i));
     EXPECT_TRUE(target.m_score.GetVoices() == source.m_score.GetVoices());
+}
+
+// A recognised page as a score of its own: one row of three bars, a text in the first bar in each of its two
+// added styles, a measure that knows its place on the page image, and the page image itself.
+struct RecognisedPage {
+    CAtomTestDocument doc;
+    CTextChunk* italic = nullptr;
+    CTextChunk* large = nullptr;
+
+    RecognisedPage() {
+        CETextStyleMgr& styles = doc.m_score.GetTextStyles();
+        EXPECT_EQ(styles.AddRecogStyle(12, true), 6);
+        EXPECT_EQ(styles.AddRecogStyle(20, false), 7);
+        CPart* part = doc.AddPart(1, 3);
+        CMeasure* first = part->GetSystemManager()->GetStaffRef(0)->GetMeasureRef(0);
+        italic = AddText(first, 6);
+        large = AddText(first, 7);
+        first->SetRecogRect(CRecogRect(0, CRect(10, 20, 30, 40)));
+        // The scan need not be there: the association is kept all the same.
+        part->GetAssociatedImages().SetAssociation(0, "/nonexistent/scan.tif", 0, CString(), CString());
+    }
+
+    CTextChunk* AddText(CMeasure* measure, int style) {
+        auto* text = new CTextChunk(doc.m_IDGen.GetNewID());
+        EXPECT_TRUE(measure->InsertChunk(text));
+        text->SetDataDirect(CTextData(U"dolce", style));
+        return text;
+    }
+};
+
+// Whether every object of the score's parts has an id of its own.
+bool IdsAreUnique(CScore& score) {
+    CScoreObjectList list;
+    for (CPart* part : score.GetParts())
+        part->AddToList(list);
+    std::set<unsigned> ids;
+    for (CScoreObject* object : list)
+        if (!ids.insert(object->GetID()).second)
+            return false;
+    return true;
+}
+
+const CTextChunk* FirstText(const CMeasure* measure, int skip) {
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* text = dynamic_cast<CTextChunk*>(chunk))
+            if (skip-- == 0)
+                return text;
+    return nullptr;
+}
+
+TEST_F(ScoreEditsTest, RecognisedContentJoinsTheLastPartWithStylesOfItsSize) {
+    CAtomTestDocument target;
+    target.m_score.GetTextStyles().AddRecogStyle(20, false); // the large style is here already, at 6
+    target.AddPart(1, 1);
+    CPart* last = target.AddPart(1, 2);
+    last->GetAssociatedImages().SetAssociation(0, "/nonexistent/first.tif", 0, CString(), CString());
+    RecognisedPage page;
+
+    target.m_score.AddDataFromScore(&page.doc.m_score, false, false);
+
+    EXPECT_EQ(page.doc.m_score.GetNumOfParts(), 0) << "the source is left without parts";
+    ASSERT_EQ(target.m_score.GetNumOfParts(), 2);
+    CSystemManager* bars = last->GetSystemManager();
+    ASSERT_EQ(bars->GetNumOfSystems(), 5);
+    EXPECT_EQ(bars->GetNumOfStaffs(), 1);
+    EXPECT_TRUE(bars->CheckStructure());
+    EXPECT_EQ(last->GetAssociatedImages().GetNumOfAssociations(), 2);
+
+    const CMeasure* merged = bars->GetStaffRef(0)->GetMeasureRef(2);
+    EXPECT_EQ(merged->GetRecogRect().m_nPage, 1) << "its page counts after the part's own image";
+    const CETextStyleMgr& styles = target.m_score.GetTextStyles();
+    ASSERT_EQ(styles.GetSize(), 8) << "only the italic style was missing";
+    const CTextChunk* italic = FirstText(merged, 0);
+    const CTextChunk* large = FirstText(merged, 1);
+    ASSERT_TRUE(italic && large);
+    EXPECT_EQ(italic->GetData().GetStyle(), 7);
+    EXPECT_EQ(styles.GetAt(7).lfHeight, -12);
+    EXPECT_EQ(styles.GetAt(7).lfItalic, 1);
+    EXPECT_EQ(large->GetData().GetStyle(), 6);
+
+    // The ids came from the other document: they are this document's now, and the merged score keeps as a file.
+    EXPECT_TRUE(IdsAreUnique(target.m_score));
+    const nvtest::Bytes saved = nvtest::SaveScoreBytes(target.m_score);
+    const nvtest::Bytes again = nvtest::ReadAndSave(saved);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(nvtest::ReadAndSave(again), again);
+    // The part goes on drawing ids from this document.
+    const unsigned counter = target.m_IDGen.GetCounter();
+    CSystem* added = bars->InsertNewSystem(static_cast<size_t>(5), 1000, btSingle);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetID(), counter + 1);
+    EXPECT_TRUE(IdsAreUnique(target.m_score));
+}
+
+TEST_F(ScoreEditsTest, RecognisedContentBecomesAPartOfItsOwn) {
+    for (const bool asNewPart : {true, false}) {
+        SCOPED_TRACE(asNewPart ? "as a new part" : "into a score without parts");
+        CAtomTestDocument target;
+        if (asNewPart)
+            target.AddPart(1, 2);
+        const int before = target.m_score.GetNumOfParts();
+        RecognisedPage page;
+        target.m_score.AddDataFromScore(&page.doc.m_score, asNewPart, false);
+        EXPECT_EQ(page.doc.m_score.GetNumOfParts(), 0);
+        ASSERT_EQ(target.m_score.GetNumOfParts(), before + 1);
+        CPart* added = target.m_score.GetParts().back();
+        EXPECT_EQ(added->GetScore(), &target.m_score);
+        EXPECT_EQ(added->GetIndex(), before);
+        EXPECT_EQ(added->GetSystemManager()->GetNumOfSystems(), 3);
+        EXPECT_EQ(added->GetAssociatedImages().GetNumOfAssociations(), 1);
+        EXPECT_EQ(added->GetSystemManager()->GetStaffRef(0)->GetMeasureRef(0)->GetRecogRect().m_nPage, 0);
+        EXPECT_TRUE(IdsAreUnique(target.m_score));
+    }
+    // A source without parts brings nothing.
+    CAtomTestDocument target;
+    target.AddPart(1, 2);
+    CAtomTestDocument empty;
+    target.m_score.AddDataFromScore(&empty.m_score, false, false);
+    EXPECT_EQ(target.m_score.GetNumOfParts(), 1);
+    EXPECT_EQ(target.m_score.GetParts()[0]->GetSystemManager()->GetNumOfSystems(), 2);
 }
 
 } // namespace score_edits_test

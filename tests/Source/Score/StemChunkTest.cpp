@@ -436,6 +436,22 @@ TEST(StemChunkTest, SecondsAlternateSidesFromTheRootOfTheStem) {
     }
 }
 
+// Recognition and the import of old files set notes up without the stem's bookkeeping; afterwards the event has
+// every stem arrange its heads again.
+TEST(StemChunkTest, AfterRecognitionTheEventsStemsArrangeTheirHeadsAgain) {
+    CChord chord;
+    for (int pitch : {kC4, kD4, kE4})
+        chord.Add(pitch);
+    const std::vector<bool> arranged = chord.Sides();
+    for (CNoteChunk* note : chord.stem->GetNotes())
+        note->SetSideDirect(true);
+    ASSERT_NE(chord.Sides(), arranged);
+    chord.event->PostRecogRecalculation();
+    EXPECT_EQ(chord.Sides(), arranged);
+    EXPECT_EQ(chord.stem->GetHiPitch(), kE4);
+    EXPECT_EQ(chord.stem->GetLoPitch(), kC4);
+}
+
 TEST(StemChunkTest, SideRangesHoldEachStaffsHeadsOnEachSide) {
     CChord chord;
     chord.Add(kC4);

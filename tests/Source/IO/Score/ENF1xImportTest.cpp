@@ -12,6 +12,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TextChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestResources.h"
 
@@ -534,8 +535,11 @@ TEST_F(ENF1xImportTest, SymbolsOfEveryGroupImportAndSaveAgain) {
     ASSERT_NE(closing, nullptr);
     EXPECT_EQ(closing->GetJumpSymbols().size(), 1u);
 
-    // What the import made saves as a current file that reads back.
-    EXPECT_FALSE(ReadAndSave(SaveToBytes(doc.score)).empty());
+    // What the import made saves as a current file that reads back, and saving what was read writes it again.
+    const Bytes saved = ReadAndSave(SaveToBytes(doc.score));
+    ASSERT_FALSE(saved.empty());
+    const Bytes again = ReadAndSave(saved);
+    EXPECT_EQ(again, saved) << DescribeDifference(saved, again);
 }
 
 // A damaged copy of the two-bar score and whether it still opens.

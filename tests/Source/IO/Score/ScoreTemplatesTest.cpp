@@ -1,5 +1,7 @@
 // New scores from the embedded templates and from a custom staff setup, new parts built from the setups, and the
 // insertion and removal of parts as undoable steps.
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/Operations/PartAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace score_templates_test {
@@ -201,6 +204,50 @@ TEST_F(ScoreTemplatesTest, OnlyAPianoPartOfTwoRowsGetsThePianoPan) {
             EXPECT_EQ(pans, expected) << r;
         }
     }
+}
+
+// A new part's rows play on instruments of the document's list, one per voice, each linked back to its row and
+// numbered with the document's ids; a drum row plays every voice on the document's percussion instrument.
+TEST_F(ScoreTemplatesTest, NewRowsPlayOnInstrumentsOfTheDocumentsList) {
+    CTestScoreDocument doc;
+    CInstrumentList list(&doc);
+    doc.m_pInstruments = &list;
+    CScore score;
+    CSystemSetup custom;
+    custom.m_nStaffCount = 2;
+    ASSERT_TRUE(Create(score, doc, CNewScoreTemplates::kCustomIndex, custom));
+    CSystemManager& bars = *score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(bars.GetNumOfStaffs(), 2);
+    std::set<unsigned> ids;
+    for (int r = 0; r < 2; ++r) {
+        CStaff* staff = bars.GetStaffRef(r);
+        for (int slot = 0; slot < CStaff::kInstrumentSlots; ++slot) {
+            CMidiInstrument* instrument = staff->GetInstrumentSlot(slot);
+            ASSERT_NE(instrument, nullptr);
+            EXPECT_TRUE(list.Contains(instrument));
+            int voice = -1;
+            EXPECT_EQ(instrument->GetCorrespondingScoreStaff(&voice), staff);
+            EXPECT_EQ(voice, slot);
+            EXPECT_LE(instrument->GetID(), doc.m_IDGen.GetCounter());
+            ids.insert(instrument->GetID());
+        }
+    }
+    EXPECT_EQ(ids.size(), 8u);
+    EXPECT_EQ(list.GetInstruments().size(), 8u);
+    // The instruments follow their rows' voice-table entries.
+    EXPECT_EQ(bars.GetStaffRef(1)->GetInstrumentSlot(0)->GetBasicInstrument(),
+              score.GetVoices().GetVoice(bars.GetStaffRef(1)->GetTemplateIndex()).instrument);
+
+    CTestScoreDocument drumDoc;
+    CInstrumentList drumList(&drumDoc);
+    drumDoc.m_pInstruments = &drumList;
+    CScore drums;
+    ASSERT_TRUE(Create(drums, drumDoc, catalogue.FindTemplateById("IDR_ST_SYSTEM_DRUM"), CSystemSetup()));
+    CStaff* row = drums.GetPart(0)->GetSystemManager()->GetStaffRef(0);
+    ASSERT_TRUE(row->IsPercussionStaff());
+    for (int slot = 0; slot < CStaff::kInstrumentSlots; ++slot)
+        EXPECT_EQ(row->GetInstrument(slot, nullptr), drumList.GetPercussionInstrument());
+    EXPECT_TRUE(drumList.Contains(row->GetInstrumentSlot(0))) << "the loaded row's own instruments joined the list";
 }
 
 TEST_F(ScoreTemplatesTest, NoTemplateForTheRowCountFails) {

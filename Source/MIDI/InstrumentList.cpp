@@ -1,0 +1,83 @@
+#include "Source/MIDI/InstrumentList.h"
+
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/Score/ScoreDocument.h"
+#include "Source/Score/ScoreIdGenerator.h"
+#include "Source/UI/Strings/StringIds.h"
+#include "Source/UI/Strings/StringTable.h"
+
+#include <algorithm>
+
+namespace nv {
+
+CInstrumentList::CInstrumentList(IScoreDocument* doc) : m_pDocument(doc) {}
+
+CInstrumentList::~CInstrumentList() {
+    m_pSolo = nullptr;
+    m_pPercussion = nullptr;
+    std::list<CMidiInstrument*> instruments;
+    instruments.swap(m_Instruments);
+    for (CMidiInstrument* instrument : instruments)
+        delete instrument;
+}
+
+unsigned CInstrumentList::NextID() {
+    return m_pDocument ? m_pDocument->GetIDGenerator().GetNewID() : ++m_nOwnCounter;
+}
+
+CMidiInstrument* CInstrumentList::MakeInstrument() {
+    auto* instrument = new CMidiInstrument(NextID(), this);
+    m_Instruments.push_back(instrument);
+    return instrument;
+}
+
+void CInstrumentList::AddInstrument(CMidiInstrument* instrument) {
+    if (!instrument || Contains(instrument))
+        return;
+    instrument->m_pList = this;
+    if (instrument->GetID() == CMidiInstrument::kNoID)
+        instrument->SetID(NextID());
+    m_Instruments.push_back(instrument);
+}
+
+void CInstrumentList::DeleteInstrument(CMidiInstrument* instrument) {
+    const auto it = std::find(m_Instruments.begin(), m_Instruments.end(), instrument);
+    if (it == m_Instruments.end())
+        return;
+    m_Instruments.erase(it);
+    if (m_pSolo == instrument)
+        m_pSolo = nullptr;
+    if (m_pPercussion == instrument)
+        m_pPercussion = nullptr;
+    delete instrument;
+}
+
+CMidiInstrument* CInstrumentList::GetInstrumentByID(unsigned id) const {
+    for (CMidiInstrument* instrument : m_Instruments)
+        if (instrument->GetID() == id)
+            return instrument;
+    return nullptr;
+}
+
+bool CInstrumentList::Contains(const CMidiInstrument* instrument) const {
+    return std::find(m_Instruments.begin(), m_Instruments.end(), instrument) != m_Instruments.end();
+}
+
+CMidiInstrument* CInstrumentList::GetPercussionInstrument() {
+    if (!m_pPercussion) {
+        m_pPercussion = MakeInstrument();
+        m_pPercussion->SetName(GetMFCString(IDS_PERCUSSION_INSTRUMENT));
+        m_pPercussion->SetPercussion(true);
+        m_pPercussion->SetBasicInstrument(0);
+        m_pPercussion->SetTransposition(0);
+    }
+    return m_pPercussion;
+}
+
+void CInstrumentList::SetSoloInstrument(CMidiInstrument* instrument) {
+    if (instrument && !Contains(instrument))
+        return;
+    m_pSolo = instrument;
+}
+
+} // namespace nv

@@ -1,0 +1,52 @@
+// The document's list of MIDI instruments: it owns them, numbers them from the document's object-id counter,
+// keeps the document's shared percussion instrument and the soloed instrument.
+#pragma once
+
+#include <list>
+
+namespace nv {
+
+class CMidiInstrument;
+class IScoreDocument;
+
+class CInstrumentList {
+public:
+    // An empty list whose instruments take their ids from the document's counter; without a document they are
+    // numbered from 1 by the list itself.
+    explicit CInstrumentList(IScoreDocument* doc);
+    // Deletes every instrument.
+    ~CInstrumentList();
+    CInstrumentList(const CInstrumentList&) = delete;
+    CInstrumentList& operator=(const CInstrumentList&) = delete;
+
+    // A new instrument with the next id, appended.
+    CMidiInstrument* MakeInstrument();
+    // Takes the instrument over (nothing when it is in the list already): it joins this list, and an
+    // instrument without id (-1) gets the next one.
+    void AddInstrument(CMidiInstrument* instrument);
+    // Deletes the instrument when it is in the list.
+    void DeleteInstrument(CMidiInstrument* instrument);
+    // The first instrument with the id, or null.
+    CMidiInstrument* GetInstrumentByID(unsigned id) const;
+    bool Contains(const CMidiInstrument* instrument) const;
+    const std::list<CMidiInstrument*>& GetInstruments() const { return m_Instruments; }
+
+    // The document's percussion instrument, made on first use ("Percussion", own percussion flag, program 0,
+    // transposition 0).
+    CMidiInstrument* GetPercussionInstrument();
+
+    // Only null or an instrument of this list can be soloed; anything else is refused.
+    void SetSoloInstrument(CMidiInstrument* instrument);
+    CMidiInstrument* GetSoloInstrument() const { return m_pSolo; }
+
+private:
+    unsigned NextID();
+
+    std::list<CMidiInstrument*> m_Instruments; // owned
+    CMidiInstrument* m_pSolo = nullptr;
+    CMidiInstrument* m_pPercussion = nullptr;
+    IScoreDocument* m_pDocument = nullptr; // not owned
+    unsigned m_nOwnCounter = 0;            // for a list without document
+};
+
+} // namespace nv
