@@ -61,6 +61,9 @@ public:
     using CLongChunkData::Remove;
     // Nothing of its own to copy: the line follows the notes.
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
+    // A new glissando on staff between the pasted copies of both notes. Nothing unless both notes were pasted
+    // as notes of a plain staff.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;
     // Notes on two rows: the glissando is removed; both on one other row: it moves there.
     void CorrectStaffAttachment(CScoreOperator* op) override;
 
