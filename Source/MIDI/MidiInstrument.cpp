@@ -38,6 +38,17 @@ CStaff* CMidiInstrument::GetCorrespondingScoreStaff(int* voice) const {
     return m_pStaff;
 }
 
+void CMidiInstrument::CopyInfoFrom(const CMidiInstrument* other) {
+    if (!other || other == this)
+        return;
+    m_nProgram = other->m_nProgram;
+    m_nChannel = other->m_nChannel;
+    m_nDevice = other->m_nDevice;
+    m_nTransposition = other->m_nTransposition;
+    m_bLock = other->m_bLock;
+    m_bPercussion = other->m_bPercussion;
+}
+
 void CMidiInstrument::SetCorrespondingScoreStaff(CStaff* staff, int voice) {
     if (staff == m_pStaff && voice == m_nVoice)
         return;

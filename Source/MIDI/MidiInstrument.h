@@ -30,6 +30,11 @@ public:
 
     CInstrumentList* GetList() const { return m_pList; }
 
+    // Takes the other instrument's program, channel, device, transposition, lock and own percussion flag as
+    // they are stored: a value that follows the voice table keeps following it here. Staff, list, mixer and
+    // mute/solo state stay.
+    void CopyInfoFrom(const CMidiInstrument* other);
+
     // The staff and voice slot it plays (voice -1 without staff). Setting another pair also puts the instrument
     // into the staff's slot.
     CStaff* GetCorrespondingScoreStaff(int* voice) const;

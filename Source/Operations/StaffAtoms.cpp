@@ -1,5 +1,6 @@
 #include "Source/Operations/StaffAtoms.h"
 
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/Score/Staff.h"
 
 #include <algorithm>
@@ -164,6 +165,52 @@ COperation* COpStaffVoiceInstr::CreateInverted() {
 void COpStaffVoiceInstr::DoIt(CStaff* staff, int voice, unsigned char program) {
     if (staff)
         staff->SetInstrumentNumberDirect(voice, program);
+}
+
+// --- COpStaffInstrumentInfo ---
+
+namespace {
+
+std::unique_ptr<CMidiInstrument> InstrumentInfoOf(const CMidiInstrument* instrument) {
+    auto info = std::make_unique<CMidiInstrument>();
+    info->CopyInfoFrom(instrument);
+    return info;
+}
+
+} // namespace
+
+COpStaffInstrumentInfo::COpStaffInstrumentInfo(CStaff* staff, int voice, const CMidiInstrument& info)
+    : m_nVoice(voice), m_pNewInfo(InstrumentInfoOf(&info)),
+      m_pOldInfo(InstrumentInfoOf(staff ? staff->GetInstrumentSlot(voice) : nullptr)) {
+    SetStaff(staff, m_IDs, m_Pointers);
+    SetDepth(0);
+}
+
+COpStaffInstrumentInfo::COpStaffInstrumentInfo(const unsigned* ids, int voice, const CMidiInstrument& newInfo,
+                                               const CMidiInstrument& oldInfo)
+    : m_nVoice(voice), m_pNewInfo(InstrumentInfoOf(&newInfo)), m_pOldInfo(InstrumentInfoOf(&oldInfo)) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+COpStaffInstrumentInfo::~COpStaffInstrumentInfo() = default;
+
+bool COpStaffInstrumentInfo::Execute() {
+    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath() || !GetStaff())
+        return false;
+    if (m_nVoice < 0 || m_nVoice >= CStaff::kInstrumentSlots)
+        return false;
+    DoIt(GetStaff(), m_nVoice, *m_pNewInfo);
+    return true;
+}
+
+COperation* COpStaffInstrumentInfo::CreateInverted() {
+    return MakeInverse<COpStaffInstrumentInfo>(m_IDs, m_nVoice, *m_pOldInfo, *m_pNewInfo);
+}
+
+void COpStaffInstrumentInfo::DoIt(CStaff* staff, int voice, const CMidiInstrument& info) {
+    if (CMidiInstrument* instrument = staff ? staff->GetInstrument(voice, nullptr) : nullptr)
+        instrument->CopyInfoFrom(&info);
 }
 
 } // namespace nv

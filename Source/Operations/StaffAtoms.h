@@ -5,8 +5,11 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Score/DrumSet.h"
 
+#include <memory>
+
 namespace nv {
 
+class CMidiInstrument;
 class CStaff;
 
 // Sets a staff row's bracketing flags; the inverse sets the flags it had.
@@ -96,6 +99,30 @@ private:
     int m_nVoice;
     unsigned char m_nNewProgram;
     unsigned char m_nOldProgram;
+};
+
+// Gives the instrument of one voice slot of a staff row the settings of another instrument (program, channel,
+// device, transposition, lock, percussion: CMidiInstrument::CopyInfoFrom); the inverse gives back the settings
+// the slot had. An empty slot gets its instrument first.
+class COpStaffInstrumentInfo : public CScoreAtomOperation {
+public:
+    // The old settings are those of the slot's present instrument, or a new instrument's for an empty slot.
+    COpStaffInstrumentInfo(CStaff* staff, int voice, const CMidiInstrument& info);
+    COpStaffInstrumentInfo(const unsigned* ids, int voice, const CMidiInstrument& newInfo,
+                           const CMidiInstrument& oldInfo);
+    ~COpStaffInstrumentInfo() override;
+
+    // False when the path fails or the slot lies outside the row's four.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+    static void DoIt(CStaff* staff, int voice, const CMidiInstrument& info);
+
+private:
+    int m_nVoice;
+    // Detached instruments that only hold the settings.
+    std::unique_ptr<CMidiInstrument> m_pNewInfo;
+    std::unique_ptr<CMidiInstrument> m_pOldInfo;
 };
 
 } // namespace nv

@@ -47,6 +47,9 @@ public:
     using CLongChunkData::Remove;
     // Nothing of its own to copy: the line follows the notes.
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
+    // A new glissando on staff between the pasted copies of both notes. Nothing unless both notes were pasted
+    // as notes of a plain staff.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;
 
     // --- notes ---
     // The start place when it is empty, else the end place (whose note lets go first); the note's link follows.

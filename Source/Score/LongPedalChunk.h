@@ -75,6 +75,9 @@ public:
     // Marked with every step when the line is selected.
     bool SelectedToCopy() override;
     void ToCopy(bool on) override;
+    // A new line of this kind on staff with this one's heights and a step wherever the map put the measure of
+    // each step, shifted by shift. Nothing unless at least two steps can be placed.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
 
     // --- steps ---
     const std::vector<CLongPedalStepChunk*>& GetSteps() const { return m_Steps; }

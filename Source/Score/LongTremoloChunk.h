@@ -46,6 +46,11 @@ public:
     int GetVoice() const override;
     // Both stems on one other staff: the symbol moves there; on two staves: it is removed.
     void CorrectStaffAttachment(CScoreOperator* op) override;
+    // Copied exactly when both stems are.
+    bool IsToCopy() const override;
+    // A new tremolo on staff between the pasted copies of both stems, with this one's strokes. Nothing unless
+    // both stems were pasted as plain stems.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;
 
     // --- stems ---
     CStemChunk* GetFirstStem() const { return m_pFirst; }

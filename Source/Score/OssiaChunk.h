@@ -51,6 +51,9 @@ public:
     void SetBasePitchExOp(CScoreOperator*, int) override {}
     // Nothing of its own to copy.
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
+    // A new span on staff with its anchors where the map put the measures of this one's, shifted by shift.
+    // Nothing when an anchor's measure was not pasted.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
 
     bool IsFirst(const CLongChunk* piece) const;
     bool IsLast(const CLongChunk* piece) const;

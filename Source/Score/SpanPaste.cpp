@@ -3,17 +3,24 @@
 #include "Source/Operations/ArcAtoms.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SlurTrillAtoms.h"
 #include "Source/Score/AccelerandoChunk.h"
 #include "Source/Score/All8Chunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
+#include "Source/Score/GlissChunk.h"
+#include "Source/Score/LongPedalChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/OssiaChunk.h"
 #include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TabulatureStemChunk.h"
 #include "Source/Score/TieChunk.h"
+#include "Source/Score/TrillChunk.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/UI/ClipboardData.h"
 
 #include <vector>
@@ -51,28 +58,36 @@ unsigned AnchorTag(unsigned spanTag, char side) {
     return (spanTag & ~0xFFu) | static_cast<unsigned char>(side);
 }
 
-// The paste that hairpins, crescendo texts, accelerandos and octave lines share: a new span of the source's tag
-// and subtype on staff, its anchors where the map puts the source's, then the source's parameters. A span whose
-// anchors can't both be placed is left without them (the clean-up after the paste removes it).
-void PasteAnchoredSpan(CLongChunkData& source, CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map,
-                       int shift) {
+// The paste that every anchored span shares: a new span of the source's tag and subtype on staff, its anchors
+// where the map puts the source's, then the source's parameters. Answers the new span. A span whose anchors
+// can't both be placed is not made at all: without anchors it would have no pieces, draw nothing and could not
+// be picked, yet it would stay in the row's list and in the file.
+CLongChunkData* PasteAnchoredSpan(CLongChunkData& source, CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map,
+                                  int shift) {
     if (!staff || !op || !map)
-        return;
-    CLongChunkData* copy = CreateSpan(staff, op, source.GetTag(), source.GetLongChunkSubType());
-    if (!copy)
-        return;
+        return nullptr;
     CMeasure* left = nullptr;
     CMeasure* right = nullptr;
     int leftPos = 0;
     int rightPos = 0;
     if (!MapAnchor(source.GetLeftEnd(), *map, shift, left, leftPos) ||
         !MapAnchor(source.GetRightEnd(), *map, shift, right, rightPos))
-        return;
+        return nullptr;
     if (rightPos < leftPos && left == right)
         rightPos = kFullWidth;
+    CLongChunkData* copy = CreateSpan(staff, op, source.GetTag(), source.GetLongChunkSubType());
+    if (!copy || copy->GetTag() != source.GetTag())
+        return nullptr;
     op->ExecuteAtom(new COpLongChunkEndCreate(copy, left, AnchorTag(source.GetTag(), '['), op->GetNewID(), leftPos));
     op->ExecuteAtom(new COpLongChunkEndCreate(copy, right, AnchorTag(source.GetTag(), ']'), op->GetNewID(), rightPos));
     copy->CopyParametersFrom(op, &source);
+    return copy;
+}
+
+// The pasted copy of a member of a span: the object the map holds for the member's id, when it is of the
+// member's own class (a note pasted onto a tablature row becomes a tablature note, which no span of notes takes).
+template <class Member> Member* PastedMember(const CPasteAssociationsMap& map, const Member* member) {
+    return member ? dynamic_cast<Member*>(map.find(member->GetID())) : nullptr;
 }
 
 // The staff pitch of the first note of a plain stem, without the relation bits other than the staff's own.
@@ -176,6 +191,92 @@ void CSlurChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAs
         const CPoint p = GetPoint(point);
         op->ExecuteAtom(new COpArcChangePoint(copy, point, CPoint(p.x, p.y + delta)));
     }
+}
+
+void CTupletChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int shift) {
+    auto* copy = static_cast<CTupletChunkData*>(PasteAnchoredSpan(*this, staff, op, map, shift));
+    if (!copy)
+        return;
+    // The bracket stays where it was drawn over the same notes.
+    for (int param : {tpLeftPosition, tpRightPosition})
+        if (copy->GetParam(param) != GetParam(param))
+            copy->SetParam(op, param, GetParam(param));
+}
+
+void CTrillChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int shift) {
+    auto* copy = static_cast<CTrillChunkData*>(PasteAnchoredSpan(*this, staff, op, map, shift));
+    if (!copy)
+        return;
+    // The sign keeps its accidental and its height: a copy reads as the trill that was copied.
+    if (copy->GetAccidental() != m_nAccidental)
+        op->ExecuteAtom(new COpTrillChangeAccdt(copy, m_nAccidental));
+    if (copy->GetBasePitchEx() != m_nBasePosition)
+        copy->SetBasePitchExOp(op, m_nBasePosition);
+}
+
+void COssiaChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int shift) {
+    PasteAnchoredSpan(*this, staff, op, map, shift);
+}
+
+bool CLongTremoloChunkData::IsToCopy() const {
+    return m_pFirst && m_pSecond && m_pFirst->IsToCopy() && m_pSecond->IsToCopy();
+}
+
+void CLongTremoloChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int) {
+    if (!staff || !op || !map)
+        return;
+    CStemChunk* first = PastedMember(*map, m_pFirst);
+    CStemChunk* second = PastedMember(*map, m_pSecond);
+    if (!first || !second)
+        return;
+    CLongChunkData* created = CreateSpan(staff, op, kTag);
+    if (!created || created->GetTag() != kTag)
+        return;
+    auto* copy = static_cast<CLongTremoloChunkData*>(created);
+    copy->SetProperty(op, lcpTremoloStrokes, m_nStrokes);
+    copy->AssociateStem(op, first);
+    copy->AssociateStem(op, second);
+}
+
+void CGlissChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int, int) {
+    if (!staff || !op || !map)
+        return;
+    CNoteChunk* start = PastedMember(*map, m_pStartNote);
+    CNoteChunk* end = PastedMember(*map, m_pEndNote);
+    if (!start || !end)
+        return;
+    CLongChunkData* copy = CreateSpan(staff, op, kTag);
+    if (!copy || copy->GetTag() != kTag)
+        return;
+    op->ExecuteAtom(new COpLongChunkAssociate(copy, start));
+    op->ExecuteAtom(new COpLongChunkAssociate(copy, end));
+}
+
+void CLongPedalChunkData::PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int,
+                                          int shift) {
+    if (!staff || !op || !map)
+        return;
+    struct Place {
+        CMeasure* measure;
+        int pos;
+    };
+    std::vector<Place> places;
+    for (const CLongPedalStepChunk* step : m_Steps) {
+        Place place{nullptr, 0};
+        if (MapAnchor(step, *map, shift, place.measure, place.pos))
+            places.push_back(place);
+    }
+    // A line needs two steps; one with fewer would be removed as useless by the next clean-up anyway.
+    if (places.size() < 2)
+        return;
+    // The copy keeps the kind of line: a plain bracket pasted must not come out notched.
+    CLongChunkData* created = CreateSpan(staff, op, kTag, m_eSubType);
+    if (!created || created->GetTag() != kTag)
+        return;
+    auto* copy = static_cast<CLongPedalChunkData*>(created);
+    copy->CopyParametersFrom(op, this);
+    for (const Place& place : places)
+        CLongPedalStepChunk::Create(op, place.measure, place.pos, copy);
 }
 
 } // namespace nv

@@ -1,6 +1,8 @@
 // A staff row's part in copying by voice and in pasting a row of the clipboard's copy into a target row.
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StaffAtoms.h"
 #include "Source/Operations/SystemAtoms.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -87,6 +89,11 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
     const std::vector<CLongChunkData*> spans(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* span : spans)
         span->PasteCopyOfSelf(target, op, map, firstBar, second);
+
+    // The row plays on as the copied row did. Through an atom, so that undoing the paste gives the settings back.
+    for (int slot = 0; slot < kInstrumentSlots; ++slot)
+        if (const CMidiInstrument* instrument = GetInstrumentSlot(slot))
+            RecordOrApply<COpStaffInstrumentInfo>(op, target, slot, *instrument);
 
     if (!symbolsOnly) {
         target->SetBracketing(op, m_nBracketing);

@@ -73,6 +73,9 @@ public:
     int GetEndOffset(int lineDistance) const override;
     // The voice and the value of the other trill, through undo atoms.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    // A new trill on staff with its anchors where the map put the measures of this one's, shifted by shift,
+    // and this one's voice, value, accidental and height. Nothing when an anchor's measure was not pasted.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void ReassociateMembers() override { ReassociateStems(); }
     void HighlightAssociated(bool on) override;
 

@@ -104,6 +104,9 @@ public:
     int GetEndOffset(int lineDistance) const override;
     // Numbers and text, then the voice, of the other tuplet, through undo atoms.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
+    // A new tuplet on staff with its anchors where the map put the measures of this one's, shifted by shift,
+    // and this one's ratio, text, voice and bracket. Nothing when an anchor's measure was not pasted.
+    void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void ReassociateMembers() override { ReassociateStems(); }
 
     // --- ratio and text ---

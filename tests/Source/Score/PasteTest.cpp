@@ -3,6 +3,8 @@
 // range, the target rows found by instrument voice, and the paste map.
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BarlineChunk.h"
@@ -12,10 +14,14 @@
 #include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExistanceMap.h"
 #include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/GlissChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/LongPedalChunk.h"
+#include "Source/Score/LongTremoloChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/OssiaChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -27,12 +33,15 @@
 #include "Source/Score/TempoChunks.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/TrillChunk.h"
+#include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/ClipboardData.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -519,6 +528,301 @@ TEST(PasteTest, MergedPartsPairRowsOfOneKindAndMeetAtOneBarline) {
     for (int bar = 1; bar < 5; ++bar)
         EXPECT_EQ(mine.Manager()->GetSystemRef(static_cast<size_t>(bar))->GetNumber(),
                   mine.Manager()->GetSystemRef(0)->GetNumber() + bar);
+}
+
+// --- spanning symbols that rebuild themselves on the target row ---
+
+// Four quarter chords in each of the first two bars of a one-row part of three bars; stems[bar][beat].
+struct CSpanScene : CScene {
+    CSpanScene() : CScene(1, 3) {
+        for (int bar = 0; bar < 2; ++bar)
+            for (int beat = 0; beat < 4; ++beat)
+                stems[bar][beat] = Chord(bar, beat * 8192, ENF_DURATION_QUARTER, {0x88002 + beat});
+    }
+    CStaff* Row() const { return Manager()->GetStaffRef(0); }
+    CNoteChunk* Note(int bar, int beat) const { return stems[bar][beat]->GetNotes().front(); }
+    CStemChunk* stems[2][4] = {};
+};
+
+// The stems of the pasted part's bar, in order: what the pasted chords became.
+std::vector<CDurationChunk*> StemsOf(const CMeasure& measure) {
+    std::vector<CDurationChunk*> stems;
+    for (CVerticalEventChunk* event : VerticalEvents(measure))
+        stems.push_back(event->GetStem(0));
+    return stems;
+}
+
+// One kind of spanning symbol: how the source gets it, and how its copy must sit in the target, whose first
+// pasted bar is `first` (the source's bar 0).
+struct CSpanCase {
+    const char* name;
+    unsigned tag;
+    std::function<void(CSpanScene&)> make;
+    std::function<void(const CLongChunkData&, CScene&, int first)> check;
+};
+
+std::vector<CSpanCase> SpanCases() {
+    return {
+        {"tuplet", CTupletChunkData::kTag,
+         [](CSpanScene& s) {
+             CTupletChunkData* tuplet = CTupletChunkData::Create(&s.direct, s.M(0), 8000, s.M(0), 20000);
+             ASSERT_NE(tuplet, nullptr);
+             ASSERT_TRUE(tuplet->SetData(5, 4, "5"));
+             tuplet->SetVoiceDirect(0);
+             tuplet->SetParamDirect(CTupletChunkData::tpLeftPosition, 0x08801500);
+             tuplet->SetParamDirect(CTupletChunkData::tpRightPosition, 0x08801700);
+         },
+         [](const CLongChunkData& data, CScene& t, int first) {
+             const auto& tuplet = static_cast<const CTupletChunkData&>(data);
+             ASSERT_NE(tuplet.GetRightEnd(), nullptr);
+             EXPECT_EQ(tuplet.GetLeftEnd()->GetParentMeasure(), t.M(first));
+             EXPECT_EQ(tuplet.GetRightEnd()->GetParentMeasure(), t.M(first));
+             EXPECT_EQ(tuplet.GetLeftEnd()->GetLogicalPos(), 8000);
+             EXPECT_EQ(tuplet.GetRightEnd()->GetLogicalPos(), 20000);
+             EXPECT_EQ(tuplet.GetRatio(), (CTupletChunkData::Ratio{4, 5}));
+             EXPECT_EQ(tuplet.GetText(), "5");
+             EXPECT_EQ(tuplet.GetParam(CTupletChunkData::tpRightPosition), 0x08801700);
+             const std::vector<CDurationChunk*> stems = StemsOf(*t.M(first));
+             ASSERT_EQ(stems.size(), 4u);
+             EXPECT_EQ(tuplet.GetStems(), (std::vector<CDurationChunk*>{stems[1], stems[2]}));
+         }},
+        {"trill", CTrillChunkData::kTag,
+         [](CSpanScene& s) {
+             CTrillChunkData* trill = CTrillChunkData::Create(&s.direct, s.M(0), 20000, s.M(1), 10000);
+             ASSERT_NE(trill, nullptr);
+             trill->SetAccidentalDirect(2);
+             trill->SetValue(12);
+             trill->SetBasePitchExDirect(0x08801300);
+             trill->SetVoiceDirect(-1);
+         },
+         [](const CLongChunkData& data, CScene& t, int first) {
+             const auto& trill = static_cast<const CTrillChunkData&>(data);
+             ASSERT_NE(trill.GetRightEnd(), nullptr);
+             EXPECT_EQ(trill.GetLeftEnd()->GetParentMeasure(), t.M(first));
+             EXPECT_EQ(trill.GetRightEnd()->GetParentMeasure(), t.M(first + 1));
+             EXPECT_EQ(trill.GetAccidental(), 2);
+             EXPECT_EQ(trill.GetValue(), 12);
+             EXPECT_EQ(trill.GetBasePitchEx(), 0x08801300);
+             EXPECT_EQ(trill.GetVoice(), -1);
+             const std::vector<CDurationChunk*> bar = StemsOf(*t.M(first));
+             const std::vector<CDurationChunk*> next = StemsOf(*t.M(first + 1));
+             ASSERT_EQ(bar.size(), 4u);
+             ASSERT_EQ(next.size(), 4u);
+             const std::vector<CStemChunk*> expected{static_cast<CStemChunk*>(bar[3]),
+                                                     static_cast<CStemChunk*>(next[0]),
+                                                     static_cast<CStemChunk*>(next[1])};
+             EXPECT_EQ(trill.GetStems(), expected);
+         }},
+        {"long tremolo", CLongTremoloChunkData::kTag,
+         [](CSpanScene& s) {
+             CLongTremoloChunkData* tremolo =
+                 CLongTremoloChunkData::CreateTremolo(&s.direct, s.stems[0][3], s.stems[1][0]);
+             ASSERT_NE(tremolo, nullptr);
+             tremolo->SetNumDirect(3);
+         },
+         [](const CLongChunkData& data, CScene& t, int first) {
+             const auto& tremolo = static_cast<const CLongTremoloChunkData&>(data);
+             const std::vector<CDurationChunk*> bar = StemsOf(*t.M(first));
+             const std::vector<CDurationChunk*> next = StemsOf(*t.M(first + 1));
+             ASSERT_EQ(bar.size(), 4u);
+             ASSERT_EQ(next.size(), 4u);
+             EXPECT_EQ(tremolo.GetFirstStem(), bar[3]);
+             EXPECT_EQ(tremolo.GetLastStem(), next[0]);
+             EXPECT_EQ(static_cast<CStemChunk*>(next[0])->GetLongTremolo(), &tremolo);
+             EXPECT_EQ(tremolo.GetStrokes(), 3);
+         }},
+        {"pedal line", CLongPedalChunkData::kTag,
+         [](CSpanScene& s) {
+             CLongPedalChunkData* line = CLongPedalChunkData::CreateLongPedal(
+                 &s.direct, CLongPedalChunkData::kBracketKind, s.M(0), 1000, s.M(2), 30000);
+             ASSERT_NE(line, nullptr);
+             ASSERT_NE(CLongPedalStepChunk::Create(&s.direct, s.M(1), 5000, line), nullptr);
+             line->SetBasePitchExDirect(0x087FF400);
+             line->SetKindValueDirect(1024);
+         },
+         [](const CLongChunkData& data, CScene& t, int first) {
+             const auto& line = static_cast<const CLongPedalChunkData&>(data);
+             EXPECT_EQ(line.GetLongChunkSubType(), CLongPedalChunkData::kBracketKind) << "a plain bracket stays plain";
+             EXPECT_EQ(line.GetBasePitchEx(), 0x087FF400);
+             EXPECT_EQ(line.GetKindValue(), 1024);
+             ASSERT_EQ(line.GetSteps().size(), 3u);
+             const int positions[] = {1000, 5000, 30000};
+             for (int k = 0; k < 3; ++k) {
+                 EXPECT_EQ(line.GetSteps()[k]->GetParentMeasure(), t.M(first + k)) << "step " << k;
+                 EXPECT_EQ(line.GetSteps()[k]->GetLogicalPos(), positions[k]) << "step " << k;
+             }
+         }},
+        {"glissando", CGlissChunkData::kTag,
+         [](CSpanScene& s) {
+             auto* gliss = static_cast<CGlissChunkData*>(
+                 COpLongChunkCreate::DoIt(s.Row(), CGlissChunkData::kTag, s.direct.GetNewID(), lcsNone));
+             ASSERT_NE(gliss, nullptr);
+             gliss->AssociateDirect(s.Note(0, 1));
+             gliss->AssociateDirect(s.Note(1, 2));
+         },
+         [](const CLongChunkData& data, CScene& t, int first) {
+             const auto& gliss = static_cast<const CGlissChunkData&>(data);
+             const std::vector<CDurationChunk*> bar = StemsOf(*t.M(first));
+             const std::vector<CDurationChunk*> next = StemsOf(*t.M(first + 1));
+             ASSERT_EQ(bar.size(), 4u);
+             ASSERT_EQ(next.size(), 4u);
+             EXPECT_EQ(gliss.GetStartNote(), static_cast<CStemChunk*>(bar[1])->GetNotes().front());
+             EXPECT_EQ(gliss.GetEndNote(), static_cast<CStemChunk*>(next[2])->GetNotes().front());
+             EXPECT_EQ(gliss.GetEndNote()->GetGlissando(true), &gliss);
+         }},
+    };
+}
+
+TEST(PasteTest, EachSpanningSymbolPastesOntoThePastedNotesAndMeasures) {
+    for (const CSpanCase& c : SpanCases()) {
+        SCOPED_TRACE(c.name);
+        CSpanScene source;
+        c.make(source);
+        source.Manager()->CheckLongSymbols();
+        CAtomTestDocument scratch;
+        CPart* clip = CopyAll(*source.part, scratch);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(clip->GetSystemManager()->GetStaffRef(0)->GetFirstLongChunk(c.tag), nullptr);
+
+        // Inserted into a new part: the same bars as the source, ids aside.
+        CScene fresh(1, 1);
+        ClipboardData insert = BarPaste(true);
+        CPasteAssociationsMap insertMap;
+        ASSERT_TRUE(CheckEditRoundTrip(
+            fresh.doc,
+            [&](CScoreOperator& op) {
+                clip->PasteCopyOfSelfToSystemManager(fresh.Manager(), 0, &op, &insertMap, &insert);
+                fresh.Manager()->GetSystemRef(3)->Remove(&op);
+            },
+            {}, [&] { fresh.Manager()->CheckLongSymbols(); }));
+        const CLongChunkData* inserted = fresh.Manager()->GetStaffRef(0)->GetFirstLongChunk(c.tag);
+        ASSERT_NE(inserted, nullptr);
+        c.check(*inserted, fresh, 0);
+        const Bytes expected = BytesIdsAside(*source.part);
+        const Bytes actual = BytesIdsAside(*fresh.part);
+        EXPECT_EQ(expected, actual) << nvtest::DescribeDifference(expected, actual);
+
+        // Written over the bars of a longer part from its second bar on.
+        CScene over(1, 4);
+        ClipboardData write = BarPaste(false);
+        CPasteAssociationsMap writeMap;
+        ASSERT_TRUE(CheckEditRoundTrip(
+            over.doc,
+            [&](CScoreOperator& op) {
+                clip->PasteCopyOfSelfToSystemManager(over.Manager(), 1, &op, &writeMap, &write);
+            },
+            {}, [&] { over.Manager()->CheckLongSymbols(); }));
+        ASSERT_EQ(over.Manager()->GetNumOfSystems(), 4);
+        const CStaff* row = over.Manager()->GetStaffRef(0);
+        ASSERT_EQ(row->GetLongChunks().size(), 1u);
+        c.check(*row->GetFirstLongChunk(c.tag), over, 1);
+        EXPECT_TRUE(IdsUnique(*over.part));
+    }
+}
+
+TEST(PasteTest, SymbolsReachingPastTheCopiedBarLeaveNothingBehind) {
+    // Only the first bar is copied. The trill, tremolo, glissando and pedal line end in the second bar; the
+    // tuplet lies wholly inside the first.
+    CSpanScene source;
+    for (const CSpanCase& c : SpanCases())
+        c.make(source);
+    source.Manager()->CheckLongSymbols();
+    source.M(0)->SelectMeasure();
+    ASSERT_TRUE(source.part->SelectedToCopy());
+    CAtomTestDocument scratch;
+    CPart* clip = CopyMarked(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->GetSystemManager()->GetNumOfSystems(), 1);
+
+    CScene target(1, 3);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        target.doc,
+        [&](CScoreOperator& op) { clip->PasteCopyOfSelfToSystemManager(target.Manager(), 1, &op, &map, &data); }, {},
+        [&] { target.Manager()->CheckLongSymbols(); }));
+    const CStaff* row = target.Manager()->GetStaffRef(0);
+    ASSERT_EQ(row->GetLongChunks().size(), 1u) << "a symbol that can't be joined to both its ends is not made";
+    const CLongChunkData* tuplet = row->GetFirstLongChunk(CTupletChunkData::kTag);
+    ASSERT_NE(tuplet, nullptr);
+    ASSERT_NE(tuplet->GetRightEnd(), nullptr);
+    EXPECT_EQ(tuplet->GetLeftEnd()->GetParentMeasure(), target.M(1));
+    EXPECT_EQ(target.M(1)->GetNumVEs(), 4);
+    EXPECT_EQ(target.M(2)->GetNumVEs(), 0);
+}
+
+TEST(PasteTest, OssiaSpanPastesOntoTheMatchingOssiaRow) {
+    auto addOssia = [](CScene& s) {
+        CStaff* ossia = s.Manager()->GetStaffRef(0)->GetCreateBottomOssia(&s.direct, 0, s.Manager()->GetStaffRef(0));
+        EXPECT_NE(ossia, nullptr);
+        return ossia;
+    };
+    CScene source(1, 3);
+    CStaff* ossia = addOssia(source);
+    ASSERT_NE(ossia, nullptr);
+    ASSERT_NE(COssiaChunkData::Create(&source.direct, ossia->GetMeasureRef(1), 0, ossia->GetMeasureRef(1), 32768),
+              nullptr);
+    source.Manager()->CheckLongSymbols();
+    ossia->ManageOssiaStaff(&source.direct);
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 3);
+    CStaff* targetOssia = addOssia(target);
+    ASSERT_NE(targetOssia, nullptr);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        target.doc,
+        [&](CScoreOperator& op) { clip->PasteCopyOfSelfToSystemManager(target.Manager(), 0, &op, &map, &data); }, {},
+        [&] { target.Manager()->CheckLongSymbols(); }));
+    ASSERT_EQ(target.Manager()->GetNumOfStaffs(), 2) << "the ossia row found its partner";
+    const CLongChunkData* span = targetOssia->GetFirstLongChunk(COssiaChunkData::kTag);
+    ASSERT_NE(span, nullptr);
+    ASSERT_NE(span->GetRightEnd(), nullptr);
+    EXPECT_EQ(span->GetLeftEnd()->GetParentMeasure(), targetOssia->GetMeasureRef(1));
+    EXPECT_EQ(span->GetRightEnd()->GetParentMeasure(), targetOssia->GetMeasureRef(1));
+    EXPECT_EQ(span->GetLeftEnd()->GetLogicalPos(), 0);
+    EXPECT_EQ(span->GetRightEnd()->GetLogicalPos(), 32768);
+}
+
+TEST(PasteTest, PastedRowTakesTheInstrumentSettingsOfTheCopiedRow) {
+    CScene source(1, 1);
+    source.Chord(0, 0, ENF_DURATION_WHOLE, {0x88004});
+    CMidiInstrument* played = source.Manager()->GetStaffRef(0)->GetInstrument(1, nullptr);
+    ASSERT_NE(played, nullptr);
+    played->SetBasicInstrument(40);
+    played->SetChannel(3);
+    played->SetDevice(2);
+    played->SetLock(true);
+    played->SetTransposition(-12);
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+
+    CScene target(1, 2);
+    CMidiInstrument* own = target.Manager()->GetStaffRef(0)->GetInstrument(1, nullptr);
+    own->SetPan(20);
+    own->SetMute(true);
+    ClipboardData data = BarPaste(false);
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(target.doc, [&](CScoreOperator& op) {
+        clip->PasteCopyOfSelfToSystemManager(target.Manager(), 1, &op, &map, &data);
+    }));
+    const CMidiInstrument* pasted = target.Manager()->GetStaffRef(0)->GetInstrumentSlot(1);
+    ASSERT_EQ(pasted, own);
+    EXPECT_EQ(pasted->GetBasicInstrument(), 40);
+    EXPECT_EQ(pasted->GetChannel(), 3);
+    EXPECT_EQ(pasted->GetDevice(), 2);
+    EXPECT_TRUE(pasted->GetLock());
+    EXPECT_EQ(pasted->GetTransposition(), -12);
+    EXPECT_EQ(pasted->GetPan(), 20) << "the mixer settings are the row's own";
+    EXPECT_TRUE(pasted->GetMute());
+    const CMidiInstrument* other = target.Manager()->GetStaffRef(0)->GetInstrumentSlot(0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->HasSpecialInstrument()) << "a slot that follows the voice table keeps following it";
+    EXPECT_FALSE(other->HasSpecialTransposition());
 }
 
 } // namespace paste_test
