@@ -720,35 +720,69 @@ TEST(PasteTest, EachSpanningSymbolPastesOntoThePastedNotesAndMeasures) {
     }
 }
 
-TEST(PasteTest, SymbolsReachingPastTheCopiedBarLeaveNothingBehind) {
-    // Only the first bar is copied. The trill, tremolo, glissando and pedal line end in the second bar; the
-    // tuplet lies wholly inside the first.
+TEST(PasteTest, SymbolsWhoseEndsWereNotCopiedLeaveNothingBehind) {
+    // The copy lost what its second and third bars held, as a copy cut off after the first bar does: the trill,
+    // tremolo, glissando and pedal line end there, the tuplet lies wholly inside the first bar.
     CSpanScene source;
     for (const CSpanCase& c : SpanCases())
         c.make(source);
     source.Manager()->CheckLongSymbols();
-    source.M(0)->SelectMeasure();
-    ASSERT_TRUE(source.part->SelectedToCopy());
     CAtomTestDocument scratch;
-    CPart* clip = CopyMarked(*source.part, scratch);
+    CPart* clip = CopyAll(*source.part, scratch);
     ASSERT_NE(clip, nullptr);
-    ASSERT_EQ(clip->GetSystemManager()->GetNumOfSystems(), 1);
+    for (size_t bar : {1u, 2u}) {
+        CMeasure* cut = clip->GetSystemManager()->GetSystemRef(bar)->GetMeasureRef(0);
+        while (CMeasureChunk* chunk = cut->GetFirstChunk(0))
+            ASSERT_TRUE(chunk->RemoveSelfFromMeasure(cut, true, nullptr));
+    }
+    ASSERT_EQ(clip->GetSystemManager()->GetStaffRef(0)->GetLongChunks().size(), SpanCases().size());
 
     CScene target(1, 3);
     ClipboardData data = BarPaste(false);
     CPasteAssociationsMap map;
     ASSERT_TRUE(CheckEditRoundTrip(
         target.doc,
-        [&](CScoreOperator& op) { clip->PasteCopyOfSelfToSystemManager(target.Manager(), 1, &op, &map, &data); }, {},
+        [&](CScoreOperator& op) { clip->PasteCopyOfSelfToSystemManager(target.Manager(), 0, &op, &map, &data); }, {},
         [&] { target.Manager()->CheckLongSymbols(); }));
     const CStaff* row = target.Manager()->GetStaffRef(0);
     ASSERT_EQ(row->GetLongChunks().size(), 1u) << "a symbol that can't be joined to both its ends is not made";
     const CLongChunkData* tuplet = row->GetFirstLongChunk(CTupletChunkData::kTag);
     ASSERT_NE(tuplet, nullptr);
     ASSERT_NE(tuplet->GetRightEnd(), nullptr);
-    EXPECT_EQ(tuplet->GetLeftEnd()->GetParentMeasure(), target.M(1));
-    EXPECT_EQ(target.M(1)->GetNumVEs(), 4);
-    EXPECT_EQ(target.M(2)->GetNumVEs(), 0);
+    EXPECT_EQ(tuplet->GetRightEnd()->GetParentMeasure(), target.M(0));
+    EXPECT_EQ(target.M(0)->GetNumVEs(), 4);
+    EXPECT_EQ(target.M(1)->GetNumVEs(), 0);
+}
+
+TEST(PasteTest, MeasurePasteAtAnOffsetCarriesATupletIntoTheNextMeasure) {
+    CSpanScene source;
+    CTupletChunkData* tuplet = CTupletChunkData::Create(&source.direct, source.M(0), 20000, source.M(0), 30000);
+    ASSERT_NE(tuplet, nullptr);
+    CAtomTestDocument scratch;
+    CPart* clip = CopyAll(*source.part, scratch);
+    ASSERT_NE(clip, nullptr);
+    CStaff* clipRow = clip->GetSystemManager()->GetStaffRef(0);
+
+    // The measure road: the copied measure lands 20000 units into the target measure, then the row's symbols.
+    CScene target(1, 3);
+    ClipboardData data;
+    CPasteAssociationsMap map;
+    ASSERT_TRUE(CheckEditRoundTrip(
+        target.doc,
+        [&](CScoreOperator& op) {
+            clipRow->GetMeasureRef(0)->PasteCopyOfSelf(target.M(0), &op, &map, &data, 20000);
+            clipRow->PasteCopyOfSelfToStaff(target.Manager()->GetStaffRef(0), &op, &map, nullptr, nullptr, 0, 20000,
+                                            true);
+        },
+        {}, [&] { target.Manager()->CheckLongSymbols(); }));
+    const CLongChunkData* pasted = target.Manager()->GetStaffRef(0)->GetFirstLongChunk(CTupletChunkData::kTag);
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted->GetRightEnd(), nullptr);
+    EXPECT_EQ(pasted->GetLeftEnd()->GetParentMeasure(), target.M(1));
+    EXPECT_EQ(pasted->GetLeftEnd()->GetLogicalPos(), 40000 - 32768);
+    EXPECT_EQ(pasted->GetRightEnd()->GetParentMeasure(), target.M(1));
+    EXPECT_EQ(pasted->GetRightEnd()->GetLogicalPos(), 50000 - 32768);
+    EXPECT_EQ(static_cast<const CTupletChunkData*>(pasted)->GetNumStems(), 1) << "the chord at 24576 moved with it";
 }
 
 TEST(PasteTest, OssiaSpanPastesOntoTheMatchingOssiaRow) {
