@@ -80,6 +80,20 @@ void Execute(CScoreOperator* op, unsigned name, CAtomOperation* atom) {
     op->FinishOperation();
 }
 
+// What the tempo marks and words answer to IsOperationRealizable: anything the caller forces (extra bit 0), deleting
+// through no command, "a tempo" or a tempo word up to lastDeleteCommand, selecting and the arrow, and inserting a
+// hidden symbol without a command.
+bool TempoOperationRealizable(unsigned modeBits, int command, int extra, int lastDeleteCommand) {
+    if (extra & 0x1)
+        return true;
+    if ((modeBits & kDeleteMode) &&
+        (command == 0 || command == 16562 || (command >= 16518 && command <= lastDeleteCommand)))
+        return true;
+    if (modeBits & (kSelectMode | kArrowMode))
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
 } // namespace
 
 int GetDefaultTempoBPM(const CScore* score) {
@@ -225,13 +239,7 @@ void CTempoMarkChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, i
 }
 
 bool CTempoMarkChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
-    if (extra & 0x1)
-        return true;
-    if ((modeBits & kDeleteMode) && (command == 0 || command == 16562 || (command >= 16518 && command <= 16528)))
-        return true;
-    if (modeBits & (kSelectMode | kArrowMode))
-        return true;
-    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+    return TempoOperationRealizable(modeBits, command, extra, 16528);
 }
 
 bool CTempoMarkChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
@@ -431,13 +439,7 @@ void CTempoSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
 }
 
 bool CTempoSymbolChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
-    if (extra & 0x1)
-        return true;
-    if ((modeBits & kDeleteMode) && (command == 0 || command == 16562 || (command >= 16518 && command <= 16525)))
-        return true;
-    if (modeBits & (kSelectMode | kArrowMode))
-        return true;
-    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+    return TempoOperationRealizable(modeBits, command, extra, 16525);
 }
 
 int CTempoSymbolChunk::GetMainCommand(CStaffRect*) {
