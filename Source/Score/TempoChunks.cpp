@@ -160,13 +160,7 @@ unsigned long long CTempoMarkChunk::GetNIFFNoteDuration() const {
 }
 
 CTempoMarkChunk* CTempoMarkChunk::Create(CScoreOperator* op, CMeasure* measure, int pos, unsigned id) {
-    if (!measure)
-        return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, kTag, pos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(kTag, id, measure, pos, 0);
-    return dynamic_cast<CTempoMarkChunk*>(measure->FindChunkByID(id));
+    return dynamic_cast<CTempoMarkChunk*>(InsertMeasureChunk(op, measure, kTag, pos, id));
 }
 
 void CTempoMarkChunk::GetData(ENF_DURATION& duration, int& dots, int& value) const {
@@ -272,13 +266,7 @@ int CTempoRubatoChunk::GetPermillForPitch(int pitch) {
 
 CTempoRubatoChunk* CTempoRubatoChunk::Create(CScoreOperator* op, CMeasure* measure, int pos, unsigned id,
                                              float change) {
-    if (!measure)
-        return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, kTag, pos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(kTag, id, measure, pos, 0);
-    auto* mark = dynamic_cast<CTempoRubatoChunk*>(measure->FindChunkByID(id));
+    auto* mark = dynamic_cast<CTempoRubatoChunk*>(InsertMeasureChunk(op, measure, kTag, pos, id));
     if (mark)
         RecordOrApply<COpTempoRubatoData>(op, mark, static_cast<int>(change));
     return mark;
