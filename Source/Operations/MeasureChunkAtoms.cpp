@@ -1,6 +1,7 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 
 #include "Source/Operations/AtomPath.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/BreathChunk.h"
 #include "Source/Score/DurationChunk.h"
@@ -126,6 +127,17 @@ bool COpMeasureChunkIns::Execute() {
 
 COperation* COpMeasureChunkIns::CreateInverted() {
     return MakeInverse<COpMeasureChunkDel>(m_IDs, m_nPosition, m_nTag, m_nSubType);
+}
+
+CMeasureChunk* InsertMeasureChunk(CScoreOperator* op, CMeasure* measure, unsigned tag, int position, unsigned id,
+                                  int subType) {
+    if (!measure)
+        return nullptr;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMeasureChunkIns(measure, tag, position, id, subType));
+    else
+        COpMeasureChunkIns::DoIt(tag, id, measure, position, subType);
+    return measure->FindChunkByID(id);
 }
 
 CMeasureChunk* COpMeasureChunkIns::DoIt(unsigned tag, unsigned id, CMeasure* measure, int position, int subType) {

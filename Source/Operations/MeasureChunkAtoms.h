@@ -26,6 +26,7 @@ class CJumpChunk;
 class CKeySignatureChunk;
 class CMeasureChunk;
 class CMeasureSimplePosChunk;
+class CScoreOperator;
 class CSimpleMeasureChunk;
 class CTimeSignatureChunk;
 
@@ -58,6 +59,11 @@ private:
     int m_nSubType;
     unsigned m_nNextId;
 };
+
+// A new symbol of the tag's class with id at position in measure: a COpMeasureChunkIns when op records, otherwise
+// the same insertion made directly. The symbol; null without a measure, or when none was made.
+CMeasureChunk* InsertMeasureChunk(CScoreOperator* op, CMeasure* measure, unsigned tag, int position, unsigned id,
+                                  int subType = 0);
 
 // Removes a measure symbol from its measure and deletes it.
 class COpMeasureChunkDel : public CScoreAtomOperation {

@@ -1,6 +1,7 @@
 #include "Source/Operations/StemNoteAtoms.h"
 
 #include "Source/Operations/AtomPath.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/RestChunk.h"
@@ -227,6 +228,17 @@ bool COpNoteIns::Execute() {
 
 COperation* COpNoteIns::CreateInverted() {
     return MakeInverse<COpNoteDel>(m_IDs, m_pLockedInstrument);
+}
+
+CNoteBaseChunk* InsertNewNote(CScoreOperator* op, CDurationChunk* stem) {
+    if (!stem || !op)
+        return nullptr;
+    const unsigned id = op->GetNewID();
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpNoteIns(stem, id));
+    else
+        COpNoteIns::DoIt(stem, id, nullptr);
+    return dynamic_cast<CNoteBaseChunk*>(stem->FindSubChunkByID(id));
 }
 
 CNoteBaseChunk* COpNoteIns::DoIt(CDurationChunk* stem, unsigned id, CMidiInstrument** locked) {

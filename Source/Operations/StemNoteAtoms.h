@@ -19,6 +19,7 @@ namespace nv {
 
 class CMidiInstrument;
 class CNoteBaseChunk;
+class CScoreOperator;
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -132,6 +133,10 @@ private:
     unsigned m_nNextId = 0;
     bool m_bPlace = false;
 };
+
+// A new note in stem under a fresh id of op: a COpNoteIns when op records, otherwise the same insertion made
+// directly. The note with default values; null without a stem or an operator, or when the stem takes no notes.
+CNoteBaseChunk* InsertNewNote(CScoreOperator* op, CDurationChunk* stem);
 
 // Takes a note out of its stem and deletes it.
 class COpNoteDel : public CScoreAtomOperation {

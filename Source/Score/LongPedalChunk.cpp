@@ -416,11 +416,7 @@ CLongPedalStepChunk* CLongPedalStepChunk::Create(CScoreOperator* op, CMeasure* m
     const unsigned id = op->GetNewID();
     if (id == 0)
         return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(m, kTag, pos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(kTag, id, m, pos, 0);
-    auto* step = dynamic_cast<CLongPedalStepChunk*>(m->FindChunkByID(id));
+    auto* step = dynamic_cast<CLongPedalStepChunk*>(InsertMeasureChunk(op, m, kTag, pos, id));
     if (!step)
         return nullptr;
     line->Associate(op, step);

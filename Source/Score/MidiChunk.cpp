@@ -26,14 +26,6 @@ void SaveBody(CENFSaver& saver, const std::vector<unsigned char>& data) {
     saver.AddBuffer(data.data(), static_cast<unsigned short>(data.size()));
 }
 
-// The insertion atom when the operator records, else the insertion itself.
-void InsertMeasureChunk(CScoreOperator* op, CMeasure* measure, unsigned tag, int pos, unsigned id, int subType) {
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, tag, pos, id, subType));
-    else
-        COpMeasureChunkIns::DoIt(tag, id, measure, pos, subType);
-}
-
 // Voice values 2 and 3 stand below the staff.
 bool IsLowerVoice(int voice) {
     return voice == 2 || voice == 3;
@@ -94,10 +86,7 @@ bool CMidiChunk::Remove(CScoreOperator* op, CStaffRect*) {
 
 CMidiChunk* CMidiChunk::CreateFilled(CScoreOperator* op, CMeasure* measure, unsigned id, int pos,
                                      const CMidiChunkData& data) {
-    if (!measure)
-        return nullptr;
-    InsertMeasureChunk(op, measure, data.kind, pos, id, static_cast<int>(data.subType));
-    CMeasureChunk* chunk = measure->FindChunkByID(id);
+    CMeasureChunk* chunk = InsertMeasureChunk(op, measure, data.kind, pos, id, static_cast<int>(data.subType));
     auto* symbol = chunk && chunk->GetTag() == data.kind ? dynamic_cast<CMidiChunk*>(chunk) : nullptr;
     if (symbol)
         symbol->ChangeData(op, data);

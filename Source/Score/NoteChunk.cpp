@@ -383,14 +383,7 @@ bool CNoteChunk::IsGrace() const {
 }
 
 CNoteChunk* CNoteChunk::Create(CScoreOperator* op, CStemChunk* stem, int pitch) {
-    if (!stem || !op)
-        return nullptr;
-    const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpNoteIns(stem, id));
-    else
-        COpNoteIns::DoIt(stem, id, nullptr);
-    auto* note = dynamic_cast<CNoteChunk*>(stem->FindSubChunkByID(id));
+    auto* note = dynamic_cast<CNoteChunk*>(InsertNewNote(op, stem));
     if (note)
         note->SetPitch(op, pitch, false);
     return note;

@@ -220,16 +220,7 @@ void CStemChunk::OnFinishLoading() {
 }
 
 bool CStemChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
-    CVerticalEventChunk* event = GetVerticalEvent();
-    if (event && event->FindStem(this) >= 0)
-        return false;
-    // The notes are objects of the same load, which the loader may still visit: they are let go rather than
-    // deleted, and each detached one clears itself up in turn.
-    while (!m_Notes.empty()) {
-        m_Notes.front()->SetParent(nullptr);
-        m_Notes.pop_front();
-    }
-    return CDurationChunk::RemoveSelfIfInvalid(removed);
+    return stemrecord::RemoveIfUntaken(*this, m_Notes, removed);
 }
 
 void CStemChunk::AddToList(CScoreObjectList& list) {

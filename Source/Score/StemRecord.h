@@ -6,6 +6,7 @@
 
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Score/DurationChunk.h"
 #include "Source/Score/LongChunk.h"
 
 #include <cstddef>
@@ -46,6 +47,20 @@ void SaveMembers(CENFSaver& saver, const Notes& notes, const CScoreObject* beam,
 template <class Stem, class Note, class Holds> bool TakesNote(const Stem& stem, Note* note, Holds holds) {
     return note && stem.IsOnList(Stem::llNotes, note->GetID()) && note->GetStemID_Load() == stem.GetID() &&
            !note->GetStem() && !holds(note);
+}
+
+// A stem that no vertical event of the load took is removed by the common rule (answered), after it let its notes
+// go: they are objects of the same load, which the loader may still visit, so they are not deleted, and each
+// detached one clears itself up in turn. A stem that was taken stays (false).
+template <class Stem, class Notes> bool RemoveIfUntaken(Stem& stem, Notes& notes, CScoreObjectList* removed) {
+    const auto* event = stem.GetVerticalEvent();
+    if (event && event->FindStem(&stem) >= 0)
+        return false;
+    while (!notes.empty()) {
+        notes.front()->SetParent(nullptr);
+        notes.pop_front();
+    }
+    return stem.CDurationChunk::RemoveSelfIfInvalid(removed);
 }
 
 } // namespace nv::stemrecord

@@ -206,14 +206,7 @@ void CTabulatureNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
 // --- creation and typing ---
 
 CTabulatureNoteChunk* CTabulatureNoteChunk::CreateOnLine(CScoreOperator* op, CTabulatureStemChunk* stem, int line) {
-    if (!stem || !op)
-        return nullptr;
-    const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpNoteIns(stem, id));
-    else
-        COpNoteIns::DoIt(stem, id, nullptr);
-    auto* note = dynamic_cast<CTabulatureNoteChunk*>(stem->FindSubChunkByID(id));
+    auto* note = dynamic_cast<CTabulatureNoteChunk*>(InsertNewNote(op, stem));
     if (note)
         note->SetParam(op, kParamLine, line);
     return note;

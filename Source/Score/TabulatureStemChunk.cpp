@@ -104,15 +104,7 @@ void CTabulatureStemChunk::ConnectSelfTo(CScoreObject* object) {
 }
 
 bool CTabulatureStemChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
-    CVerticalEventChunk* event = GetVerticalEvent();
-    if (event && event->FindStem(this) >= 0)
-        return false;
-    // The notes belong to the same load, which may still visit them: let go, they clear themselves up.
-    while (!m_Notes.empty()) {
-        m_Notes.front()->SetParent(nullptr);
-        m_Notes.pop_front();
-    }
-    return CDurationChunk::RemoveSelfIfInvalid(removed);
+    return stemrecord::RemoveIfUntaken(*this, m_Notes, removed);
 }
 
 void CTabulatureStemChunk::AddToList(CScoreObjectList& list) {

@@ -80,6 +80,20 @@ void Execute(CScoreOperator* op, unsigned name, CAtomOperation* atom) {
     op->FinishOperation();
 }
 
+// What the tempo marks and words answer to IsOperationRealizable: anything the caller forces (extra bit 0), deleting
+// through no command, "a tempo" or a tempo word up to lastDeleteCommand, selecting and the arrow, and inserting a
+// hidden symbol without a command.
+bool TempoOperationRealizable(unsigned modeBits, int command, int extra, int lastDeleteCommand) {
+    if (extra & 0x1)
+        return true;
+    if ((modeBits & kDeleteMode) &&
+        (command == 0 || command == 16562 || (command >= 16518 && command <= lastDeleteCommand)))
+        return true;
+    if (modeBits & (kSelectMode | kArrowMode))
+        return true;
+    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+}
+
 } // namespace
 
 int GetDefaultTempoBPM(const CScore* score) {
@@ -146,13 +160,7 @@ unsigned long long CTempoMarkChunk::GetNIFFNoteDuration() const {
 }
 
 CTempoMarkChunk* CTempoMarkChunk::Create(CScoreOperator* op, CMeasure* measure, int pos, unsigned id) {
-    if (!measure)
-        return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, kTag, pos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(kTag, id, measure, pos, 0);
-    return dynamic_cast<CTempoMarkChunk*>(measure->FindChunkByID(id));
+    return dynamic_cast<CTempoMarkChunk*>(InsertMeasureChunk(op, measure, kTag, pos, id));
 }
 
 void CTempoMarkChunk::GetData(ENF_DURATION& duration, int& dots, int& value) const {
@@ -225,13 +233,7 @@ void CTempoMarkChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, i
 }
 
 bool CTempoMarkChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
-    if (extra & 0x1)
-        return true;
-    if ((modeBits & kDeleteMode) && (command == 0 || command == 16562 || (command >= 16518 && command <= 16528)))
-        return true;
-    if (modeBits & (kSelectMode | kArrowMode))
-        return true;
-    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+    return TempoOperationRealizable(modeBits, command, extra, 16528);
 }
 
 bool CTempoMarkChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
@@ -264,13 +266,7 @@ int CTempoRubatoChunk::GetPermillForPitch(int pitch) {
 
 CTempoRubatoChunk* CTempoRubatoChunk::Create(CScoreOperator* op, CMeasure* measure, int pos, unsigned id,
                                              float change) {
-    if (!measure)
-        return nullptr;
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, kTag, pos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(kTag, id, measure, pos, 0);
-    auto* mark = dynamic_cast<CTempoRubatoChunk*>(measure->FindChunkByID(id));
+    auto* mark = dynamic_cast<CTempoRubatoChunk*>(InsertMeasureChunk(op, measure, kTag, pos, id));
     if (mark)
         RecordOrApply<COpTempoRubatoData>(op, mark, static_cast<int>(change));
     return mark;
@@ -431,13 +427,7 @@ void CTempoSymbolChunk::Draw(CScoreDC* dc, CStaffRect*, unsigned flags, bool) {
 }
 
 bool CTempoSymbolChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {
-    if (extra & 0x1)
-        return true;
-    if ((modeBits & kDeleteMode) && (command == 0 || command == 16562 || (command >= 16518 && command <= 16525)))
-        return true;
-    if (modeBits & (kSelectMode | kArrowMode))
-        return true;
-    return (modeBits & kInsertMode) && (modeBits & kHiddenSymbolsMode) && command == 0;
+    return TempoOperationRealizable(modeBits, command, extra, 16525);
 }
 
 int CTempoSymbolChunk::GetMainCommand(CStaffRect*) {

@@ -21,12 +21,7 @@ namespace {
 CMeasureChunk* InsertNew(CScoreOperator* op, CMeasure* measure, unsigned tag, int pos) {
     if (!op || !measure)
         return nullptr;
-    const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, tag, pos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(tag, id, measure, pos, 0);
-    return measure->FindChunkByID(id);
+    return InsertMeasureChunk(op, measure, tag, pos, op->GetNewID());
 }
 
 } // namespace

@@ -50,16 +50,6 @@ const RatioText* FindKnownRatio(int actual, int normal) {
     return nullptr;
 }
 
-// The current x of an anchor in its measure: the begin zone and the logical position's share of the inside.
-int AnchorX(const CLongChunkEnd* end) {
-    const CMeasure* measure = end ? end->GetParentMeasure() : nullptr;
-    if (!measure)
-        return 0;
-    const double x = measure->GetCurrentBeginZoneWidth() +
-                     static_cast<double>(end->GetLogicalPos()) / 32768.0 * measure->GetCurrentInsideWidth();
-    return static_cast<int>(std::clamp(x, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
-
 // A string's header (its encoding tag from the version that writes one, and its count) and bytes lie inside the
 // record: a damaged count must not make the reader take the next record's bytes for text.
 bool StringFitsRecord(CENFLoader& loader) {
@@ -189,7 +179,7 @@ void CTupletChunkData::CheckMeasures() {
 void CTupletChunkData::RecalculateSelf() {
     if (!GetLeftEnd() || !GetRightEnd())
         return;
-    RecalculatePieces(AnchorX(GetLeftEnd()), AnchorX(GetRightEnd()));
+    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
 }
 
 void CTupletChunkData::SetEnd(CLongChunkEnd* end) {

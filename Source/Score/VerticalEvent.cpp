@@ -517,12 +517,7 @@ void CVerticalEventChunk::OptimizeLyric() {
 CVerticalEventChunk* CVerticalEventChunk::Create(CScoreOperator* op, CMeasure* measure, int logicalPos) {
     if (!op || !measure)
         return nullptr;
-    const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op))
-        op->ExecuteAtom(new COpMeasureChunkIns(measure, kTag, logicalPos, id, 0));
-    else
-        COpMeasureChunkIns::DoIt(kTag, id, measure, logicalPos, 0);
-    return dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id));
+    return dynamic_cast<CVerticalEventChunk*>(InsertMeasureChunk(op, measure, kTag, logicalPos, op->GetNewID()));
 }
 
 namespace {

@@ -514,6 +514,18 @@ COLORREF CScoreDC::GetBackSystemColor() const {
     return tint;
 }
 
+namespace {
+
+// Puts back up to n saved values of a setting of the device, the most recent first, through set.
+template <class Value, class Set> void RestoreSavedDeviceSetting(std::list<Value>& saved, int n, Set set) {
+    for (; n > 0 && !saved.empty(); --n) {
+        set(saved.front());
+        saved.pop_front();
+    }
+}
+
+} // namespace
+
 void CScoreDC::SetTextColor(COLORREF colour) {
     if (!m_pDC)
         return;
@@ -521,12 +533,8 @@ void CScoreDC::SetTextColor(COLORREF colour) {
 }
 
 void CScoreDC::RestoreTextColor(int n) {
-    if (!m_pDC)
-        return;
-    for (; n > 0 && !m_lstTextColors.empty(); --n) {
-        m_pDC->SetTextColor(m_lstTextColors.front());
-        m_lstTextColors.pop_front();
-    }
+    if (m_pDC)
+        RestoreSavedDeviceSetting(m_lstTextColors, n, [this](COLORREF colour) { m_pDC->SetTextColor(colour); });
 }
 
 void CScoreDC::SetDefaultColor(unsigned flags, int voice, COLORREF colour) {
@@ -597,12 +605,8 @@ void CScoreDC::SetROP2(int mode) {
 }
 
 void CScoreDC::RestoreROP2(int n) {
-    if (!m_pDC)
-        return;
-    for (; n > 0 && !m_lstROP2.empty(); --n) {
-        m_pDC->SetROP2(m_lstROP2.front());
-        m_lstROP2.pop_front();
-    }
+    if (m_pDC)
+        RestoreSavedDeviceSetting(m_lstROP2, n, [this](int mode) { m_pDC->SetROP2(mode); });
 }
 
 void CScoreDC::SetupOssiaDrawingRegion(std::list<CENFOssiaEnds>& ranges) {

@@ -56,6 +56,19 @@ using namespace nv;
 
 using CStartedApp = nvtest::CStartedApp<>;
 
+// The set-up most tests share: the program started, and one score of rows x bars of music written into a folder
+// of its own under name and opened. doc is null when the score did not open.
+struct CStartedWithScore : CStartedApp {
+    CStartedWithScore(int rows, int bars, const char* name = "Sonata.enf") : path(dir.filePath(name)) {
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(rows, bars));
+        doc = Open(path);
+    }
+
+    QTemporaryDir dir;
+    const QString path;
+    CNotavia4Doc* doc = nullptr;
+};
+
 QStringList Listing(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -85,13 +98,10 @@ void HideFirstMeasure(CNotavia4Doc* doc) {
 
 TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSameBytes) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
+        CStartedWithScore s(2, 6);
         ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 6));
-
-        CNotavia4Doc* doc = s.Open(path);
+        const QString& path = s.path;
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         EXPECT_TRUE(doc->HasScore());
         EXPECT_FALSE(doc->HasMidi());
@@ -118,11 +128,11 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
         EXPECT_TRUE(doc->DoSave(path.toUtf8().constData()));
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(nvtest::ReadAll(path), edited);
-        EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"}) << "no temporary file is left";
+        EXPECT_EQ(Listing(s.dir.path()), QStringList{"Sonata.enf"}) << "no temporary file is left";
         // Other types are not written.
-        EXPECT_FALSE(doc->SaveDocument(dir.filePath("Sonata.mid").toUtf8().constData(), 0, false));
-        EXPECT_FALSE(doc->AutoSaveAsMidi(dir.filePath("Sonata.mid").toUtf8().constData()));
-        EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"});
+        EXPECT_FALSE(doc->SaveDocument(s.dir.filePath("Sonata.mid").toUtf8().constData(), 0, false));
+        EXPECT_FALSE(doc->AutoSaveAsMidi(s.dir.filePath("Sonata.mid").toUtf8().constData()));
+        EXPECT_EQ(Listing(s.dir.path()), QStringList{"Sonata.enf"});
 
         doc->OnCloseDocument();
         EXPECT_EQ(s.app.EnumerateDocuments(1), 0);
@@ -130,7 +140,7 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
         ASSERT_NE(reopened, nullptr);
         EXPECT_FALSE(FirstMeasure(reopened)->IsVisible());
         EXPECT_EQ(nvtest::SavedScoreBytes(*reopened->GetScore()), edited);
-        const QString copy = dir.filePath("Copy.enf");
+        const QString copy = s.dir.filePath("Copy.enf");
         EXPECT_TRUE(reopened->DoSave(copy.toUtf8().constData(), false));
         EXPECT_EQ(nvtest::ReadAll(copy), nvtest::ReadAll(path));
     });
@@ -140,12 +150,10 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
 // file as it was, keeps the document's changes and tells the user which file was not saved.
 TEST(Notavia4DocDeathTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 40));
+        CStartedWithScore s(2, 40);
+        const QString& path = s.path;
         const QByteArray before = nvtest::ReadAll(path);
-        CNotavia4Doc* doc = s.Open(path);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         HideFirstMeasure(doc);
 
@@ -159,16 +167,17 @@ TEST(Notavia4DocDeathTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
         }
         EXPECT_EQ(nvtest::ReadAll(path), before);
         EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(Listing(dir.path()), QStringList{"Sonata.enf"});
+        EXPECT_EQ(Listing(s.dir.path()), QStringList{"Sonata.enf"});
 
         // Permissions don't stop the superuser, so the read-only folder can only be tried by anyone else.
         if (::geteuid() != 0) {
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(s.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             nvtest::ModalAnswerer answerer;
             answerer.Answer(QMessageBox::Ok);
             EXPECT_FALSE(doc->DoSave(path.toUtf8().constData()));
             EXPECT_EQ(answerer.Seen().size(), 1u);
-            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(s.dir.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             EXPECT_EQ(nvtest::ReadAll(path), before);
         }
         // With room again the same document saves.
@@ -231,13 +240,11 @@ TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
 
 TEST(Notavia4DocDeathTest, OpeningAnOpenFileAgainTellsSoOrOffersToReloadItsChanges) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        const QString other = dir.filePath("Other.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
+        CStartedWithScore s(1, 4);
+        const QString& path = s.path;
+        const QString other = s.dir.filePath("Other.enf");
         nvtest::WriteAll(other, nvtest::MusicScoreFile(1, 2));
-        CNotavia4Doc* doc = s.Open(path);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         ASSERT_NE(s.Open(other), nullptr);
         EXPECT_NE(s.Main()->MDIGetActive(), nvtest::ScoreFrameOf(doc));
@@ -276,11 +283,8 @@ TEST(Notavia4DocDeathTest, OpeningAnOpenFileAgainTellsSoOrOffersToReloadItsChang
 // The second window of a document is numbered, and a view's suffix follows the number.
 TEST(Notavia4DocDeathTest, TheSecondWindowOfADocumentIsNumbered) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
+        CStartedWithScore s(1, 4);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         const QString title = QString::fromUtf8(doc->GetTitle().GetString());
         EXPECT_TRUE(title.startsWith("Sonata"));
@@ -302,11 +306,8 @@ TEST(Notavia4DocDeathTest, TheSecondWindowOfADocumentIsNumbered) {
 // An opened score window has its own status bar with the view's texts, shown in the main window's status bar.
 TEST(Notavia4DocDeathTest, AnOpenedScoreWindowsStatusBarShowsInTheMainWindow) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Bar.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
+        CStartedWithScore s(1, 4, "Bar.enf");
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
@@ -357,11 +358,8 @@ TEST(Notavia4DocDeathTest, FilesOnTheCommandLineOpenAfterStartUpEachInItsScoreFr
 // The frame's commands arrange the panes of the active score window; the check marks follow.
 TEST(Notavia4DocDeathTest, TheSplitCommandsArrangeTheActiveScoreWindow) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
+        CStartedWithScore s(1, 4);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
         ASSERT_NE(frame, nullptr);
@@ -450,11 +448,8 @@ TEST(Notavia4DocDeathTest, TheSplitCommandsArrangeTheActiveScoreWindow) {
 
 TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 2));
-        CNotavia4Doc* doc = s.Open(path);
+        CStartedWithScore s(1, 2);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         struct Case {
             const char* name;
@@ -515,11 +510,8 @@ TEST(Notavia4DocDeathTest, FileNewOpensAnUntitledScoreFromTheFirstTemplate) {
 
 TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 4));
-        CNotavia4Doc* doc = s.Open(path);
+        CStartedWithScore s(2, 4);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         auto* score = dynamic_cast<CNotaviaMultiDocTemplate*>(s.app.GetTemplate(1));
         ASSERT_NE(score, nullptr);
@@ -552,11 +544,8 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
 // Closing a score window closes its document through the document's own close, which asks about changes.
 TEST(Notavia4DocDeathTest, ClosingAScoreWindowClosesItsDocumentUnlessTheUserKeepsIt) {
     NV_EXPECT_CHILD_PASSES([] {
-        CStartedApp s;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
+        CStartedWithScore s(1, 4);
+        CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         HideFirstMeasure(doc);
         QPointer<QWidget> window = nvtest::ScoreFrameOf(doc)->GetSafeHwnd();
@@ -577,7 +566,7 @@ TEST(Notavia4DocDeathTest, ClosingAScoreWindowClosesItsDocumentUnlessTheUserKeep
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
         EXPECT_TRUE(window.isNull());
-        EXPECT_EQ(nvtest::ReadAll(path), nvtest::MusicScoreFile(1, 4)) << "nothing was saved";
+        EXPECT_EQ(nvtest::ReadAll(s.path), nvtest::MusicScoreFile(1, 4)) << "nothing was saved";
     });
 }
 
