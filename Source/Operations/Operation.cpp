@@ -8,6 +8,7 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 
 #include <algorithm>
 
@@ -261,9 +262,17 @@ bool CMultiOperation::Execute() {
     for (const std::unique_ptr<COperation>& member : m_Operations) {
         if (member == nullptr)
             continue;
-        member->Execute();
+        if (member->DefersBarPlaces()) {
+            const CSystemManager::CDeferredPlaces deferred;
+            member->Execute();
+        } else {
+            // Anything else sees the parts' lists whole.
+            CSystemManager::CloseDeferredPlaces();
+            member->Execute();
+        }
         member->ForgetPointers();
     }
+    CSystemManager::CloseDeferredPlaces();
     return true;
 }
 

@@ -81,6 +81,10 @@ public:
     // A value shared by every operation this one could join with (0: unknown, it is tried against every
     // member). Lets a long step find its join candidates without asking each member.
     virtual std::size_t GetJoinKey() const { return 0; }
+    // Whether the operation only puts a bar or an empty measure into a part or takes one out, so that within a
+    // step it may run while the part's lists keep the empty places that such members leave or open (see
+    // CSystemManager::CDeferredPlaces).
+    virtual bool DefersBarPlaces() const { return false; }
 
     const CString& GetName() const { return m_strName; }
     unsigned GetStringID() const { return m_nStringID; }
@@ -245,7 +249,8 @@ public:
     // member that accepts it (it is deleted then), anything else is appended. A null operation is ignored.
     void AddOperation(COperation* operation);
     // Every member in order, each followed by its ForgetPointers; a member that fails does not stop the rest.
-    // Answers true.
+    // The places of the bars that a run of such members puts in or takes out are closed when another member
+    // runs or the step ends. Answers true.
     bool Execute() override;
     // A new multi-operation named "<name> - inverted" holding the members' inverses, last member first, with
     // like inverses joined again. This one is left unchanged.

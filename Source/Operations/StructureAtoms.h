@@ -20,6 +20,7 @@ public:
     bool Execute() override;
     // The deletion of the new bar together with the new barline.
     COperation* CreateInverted() override;
+    bool DefersBarPlaces() const override { return true; }
 
     // The raw insertion of the part's manager; answers whether the bar is there afterwards.
     static bool DoIt(CPart* part, unsigned barId, unsigned barlineId, int index, bool keepBarlineWithNext);
@@ -41,6 +42,7 @@ public:
     bool Execute() override;
     // The insertion that brings the bar back at its index with the barline that left.
     COperation* CreateInverted() override;
+    bool DefersBarPlaces() const override { return true; }
 
     static void DoIt(CSystem* bar, bool keepEndBarline);
 
@@ -59,6 +61,7 @@ public:
     // False when the cell holds a measure already.
     bool Execute() override;
     COperation* CreateInverted() override;
+    bool DefersBarPlaces() const override { return true; }
 
     // Answers whether the measure was made.
     static bool DoIt(CStaff* staff, CSystem* bar, unsigned measureId);
@@ -75,6 +78,7 @@ public:
 
     bool Execute() override;
     COperation* CreateInverted() override;
+    bool DefersBarPlaces() const override { return true; }
 
     static void DoIt(CMeasure* measure);
 };

@@ -182,7 +182,7 @@ void CClefChunk::SetStringCountDirect(int count) {
 void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending) {
     if (!measure)
         return;
-    COrderedRun<CMeasure>& run = ending ? m_EndingOf : m_BeginingOf;
+    COrderedRun<CMeasure, true>& run = ending ? m_EndingOf : m_BeginingOf;
     if (run.Contains(measure))
         return;
     const int index = BarIndex(measure);

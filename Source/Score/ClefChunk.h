@@ -154,9 +154,9 @@ private:
     // Clears the links of every measure and event that names this clef, and the lists.
     void ReleaseReferences();
 
-    COrderedRun<CMeasure> m_BeginingOf; // not owned
-    COrderedRun<CMeasure> m_EndingOf;   // not owned
-    COrderedRun<CVeBaseChunk> m_VEs;    // not owned
+    COrderedRun<CMeasure, true> m_BeginingOf; // not owned
+    COrderedRun<CMeasure, true> m_EndingOf;   // not owned
+    COrderedRun<CVeBaseChunk> m_VEs;          // not owned
     ClefType m_eType = ctTreble;
     std::vector<int> m_vecStringPitches; // MIDI pitch per string, string 0 first
 };

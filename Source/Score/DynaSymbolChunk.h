@@ -107,9 +107,9 @@ public:
                          int posOffset) override;
 
 private:
-    COrderedRun<CMeasure> m_BeginingOf;     // not owned
-    COrderedRun<CMeasure> m_EndingOf;       // not owned
-    COrderedRun<CVerticalEventChunk> m_VEs; // not owned
+    COrderedRun<CMeasure, true> m_BeginingOf; // not owned
+    COrderedRun<CMeasure, true> m_EndingOf;   // not owned
+    COrderedRun<CVerticalEventChunk> m_VEs;   // not owned
     int m_nVolume = kNeutralVolume;
     CString m_strText;
 };

@@ -115,8 +115,8 @@ private:
     // Puts the measures in order when an append while loading left them out of it.
     void KeepInOrder();
 
-    COrderedRun<CMeasure> m_Measures; // not owned
-    bool m_bInOrder = true;           // false after an append out of bar order
+    COrderedRun<CMeasure, true> m_Measures; // not owned
+    bool m_bInOrder = true;                 // false after an append out of bar order
     unsigned char m_nKind = 0;
     unsigned char m_nCount = 0;
     bool m_bShowChange = false;

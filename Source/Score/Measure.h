@@ -2,6 +2,7 @@
 // favourite staff geometry, visibility and repeat mark.
 #pragma once
 
+#include "Source/Score/OrderedRun.h"
 #include "Source/Score/ScoreObject.h"
 
 #include <algorithm>
@@ -129,6 +130,8 @@ public:
     // Called by the key signature as it attaches and detaches measures. A previous key signature is detached
     // first when key is not null, and goes when it is left without measures (nothing else owns it).
     void SetKeySignatureDirect(CKeySignatureChunk* key);
+    // Where the measure stands in the lists of those clefs, that key signature and those dynamic marks.
+    CRunLinks<CMeasure>& GetRunLinks() const { return m_RunLinks; }
     // The clef chain through this measure: the beginning clef becomes clef (or the last clef at position 0),
     // the ending clef the last clef of the list (clef when there is none); the events then get their clefs and
     // alterations. Answers the ending clef, which the next measure of the row begins with.
@@ -667,6 +670,7 @@ private:
     CDynaSymbolChunk* m_pBeginingDynamics = nullptr; // not owned; the mark lists the measure
     CDynaSymbolChunk* m_pEndingDynamics = nullptr;   // not owned; the mark lists the measure
     CKeySignatureChunk* m_pKeySignature = nullptr;   // shared by its run of measures, which keep it alive
+    mutable CRunLinks<CMeasure> m_RunLinks;
     int m_nDistanceAbove = kDefaultDistance;
     int m_nDistanceBelow = kDefaultDistance;
     int m_nLineDistance = kDefaultLineDistance; // 16 bits in the record

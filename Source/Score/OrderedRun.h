@@ -4,9 +4,12 @@
 //
 // Runs are built member by member while a score opens or a row's clefs, keys and dynamics are worked out again,
 // mostly at their ends: finding a member, joining at either end or near the end, and leaving cost no walk of the
-// run, so that opening a long score stays linear in its length.
+// run, so that opening a long score stays linear in its length. Runs of measures find their members through
+// links kept in the measures, so that bars inserted into or removed from a long score cost no more than in a
+// short one.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -16,16 +19,81 @@
 
 namespace nv {
 
-template <class T> class COrderedRun {
+// Where a member stands in the runs it belongs to, kept in the member itself: for members that are many and
+// belong to a few runs at a time (the measures under clefs, keys and dynamic marks). Finding a member then reads
+// the member, which the caller has at hand, and no table as large as the run, which in a long score is no longer
+// in the cache: a table grows with the score, the member's own links do not. Every run has an id that no other
+// run ever has, and a run that is cleared takes a new one, so that what it leaves behind in its old members (which
+// may be gone, and are not read) is never matched again. A member whose links are all in use is kept in its run's
+// own table instead.
+template <class T> class CRunLinks {
+public:
+    using Place = typename std::list<T*>::iterator;
+
+    CRunLinks() = default;
+    // A copy of a member is a member of no run.
+    CRunLinks(const CRunLinks&) {}
+    CRunLinks& operator=(const CRunLinks&) { return *this; }
+
+    const Place* Find(uint64_t run) const {
+        for (int i = 0; i < kLinks; ++i)
+            if (m_Runs[i] == run)
+                return &m_Places[i];
+        return nullptr;
+    }
+    // False when every link is in use.
+    bool Add(uint64_t run, Place place) {
+        for (int i = 0; i < kLinks; ++i) {
+            if (m_Runs[i] == 0) {
+                m_Runs[i] = run;
+                m_Places[i] = place;
+                return true;
+            }
+        }
+        return false;
+    }
+    // False when the member has no link to the run.
+    bool Remove(uint64_t run) {
+        for (int i = 0; i < kLinks; ++i) {
+            if (m_Runs[i] == run) {
+                m_Runs[i] = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A new id, never 0.
+    static uint64_t NewRunId() {
+        static std::atomic<uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+
+private:
+    // A measure begins and ends under one clef and one dynamic mark each and has one key: five runs.
+    static constexpr int kLinks = 6;
+    uint64_t m_Runs[kLinks] = {};
+    Place m_Places[kLinks]{};
+};
+
+// Linked: the members keep their places themselves (T has `CRunLinks<T>& GetRunLinks() const`); such a run is
+// not copied.
+template <class T, bool Linked = false> class COrderedRun {
 public:
     using List = std::list<T*>;
+
+    COrderedRun() = default;
+    COrderedRun(const COrderedRun& other) requires(!Linked) = default;
+    COrderedRun& operator=(const COrderedRun& other) requires(!Linked) = default;
+    COrderedRun(COrderedRun&& other) requires(!Linked) = default;
+    COrderedRun& operator=(COrderedRun&& other) requires(!Linked) = default;
 
     const List& Items() const { return m_Items; }
     bool empty() const { return m_Items.empty(); }
     size_t size() const { return m_Items.size(); }
     T* front() const { return m_Items.empty() ? nullptr : m_Items.front(); }
     T* back() const { return m_Items.empty() ? nullptr : m_Items.back(); }
-    bool Contains(const T* item) const { return m_Places.Find(item) != nullptr; }
+    bool Contains(const T* item) const { return FindPlace(item) != nullptr; }
 
     // Each answers false, changing nothing, when the item is already a member.
     bool Append(T* item) { return Place(m_Items.end(), item); }
@@ -48,7 +116,7 @@ public:
     template <class Key> bool InsertInOrderAfter(T* item, const T* before, Key key) {
         if (Contains(item))
             return false;
-        if (const auto* place = before ? m_Places.Find(before) : nullptr) {
+        if (const auto* place = before ? FindPlace(before) : nullptr) {
             const auto k = key(item);
             const auto next = std::next(*place);
             if (!(key(**place) > k) && (next == m_Items.end() || key(*next) > k))
@@ -59,6 +127,16 @@ public:
 
     // False when the item is not a member.
     bool Remove(const T* item) {
+        if constexpr (Linked) {
+            if (item) {
+                CRunLinks<T>& links = item->GetRunLinks();
+                if (const auto* place = links.Find(m_nRunId)) {
+                    m_Items.erase(*place);
+                    links.Remove(m_nRunId);
+                    return true;
+                }
+            }
+        }
         const auto* place = m_Places.Find(item);
         if (!place)
             return false;
@@ -69,6 +147,8 @@ public:
     void Clear() {
         m_Items.clear();
         m_Places.Clear();
+        if constexpr (Linked)
+            m_nRunId = CRunLinks<T>::NewRunId();
     }
 
     // A stable sort by key; members keep their places (list nodes are relinked, not copied).
@@ -77,10 +157,25 @@ public:
     }
 
 private:
+    const typename List::iterator* FindPlace(const T* item) const {
+        if constexpr (Linked) {
+            if (item)
+                if (const auto* place = item->GetRunLinks().Find(m_nRunId))
+                    return place;
+            // The table holds only members whose own links were all in use (and a null member).
+            if (m_Places.Empty())
+                return nullptr;
+        }
+        return m_Places.Find(item);
+    }
     bool Place(typename List::iterator at, T* item) {
         if (Contains(item))
             return false;
-        m_Places.Insert(item, m_Items.insert(at, item));
+        const auto place = m_Items.insert(at, item);
+        if constexpr (Linked)
+            if (item && item->GetRunLinks().Add(m_nRunId, place))
+                return true;
+        m_Places.Insert(item, place);
         return true;
     }
 
@@ -146,6 +241,7 @@ private:
             m_nSize = 0;
             m_bHasNull = false;
         }
+        bool Empty() const { return m_nSize == 0 && !m_bHasNull; }
 
     private:
         size_t Mask() const { return m_Slots.size() - 1; }
@@ -176,6 +272,7 @@ private:
 
     List m_Items;
     CPlaces m_Places;
+    uint64_t m_nRunId = Linked ? CRunLinks<T>::NewRunId() : 0;
 };
 
 } // namespace nv

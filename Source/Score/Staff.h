@@ -8,6 +8,8 @@
 #include "Source/Score/DurString.h"
 #include "Source/Score/ScoreObject.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -40,6 +42,32 @@ class CPasteAssociationsMap;
 class CScoreIdGenerator;
 class CScoreOperator;
 class CSystemManager;
+
+// Moves the run of `count` empty entries at `at` so that it starts at `to`: only the entries between the two
+// places cross it, so the cost follows the distance and not the list's length. Each entry that moves is handed to
+// moved with its new index. The run and the place must lie inside the list.
+template <class T, class Moved>
+void MoveEmptyRun(std::vector<T*>& list, size_t at, size_t count, size_t to, Moved moved) {
+    if (count == 0)
+        return;
+    for (; to < at; --at) {
+        // The entry before the run goes to the run's last place.
+        T*& entry = list[at - 1];
+        list[at - 1 + count] = entry;
+        entry = nullptr;
+        moved(list[at - 1 + count], at - 1 + count);
+    }
+    for (; at < to; ++at) {
+        // The entry after the run goes to the run's first place.
+        T*& entry = list[at + count];
+        list[at] = entry;
+        entry = nullptr;
+        moved(list[at], at);
+    }
+}
+template <class T> void MoveEmptyRun(std::vector<T*>& list, size_t at, size_t count, size_t to) {
+    MoveEmptyRun(list, at, count, to, [](T*, size_t) {});
+}
 class CVoices;
 
 // Application setting: tablature rows print their note values (rests, beams and tuplets included).
@@ -187,6 +215,15 @@ public:
     void InsertMeasureAtPos(unsigned long position, CMeasure* measure);
     // Takes the measure out of slot index; without keepSlot every empty slot is dropped.
     CMeasure* RemoveMeasureAtPos(unsigned long index, bool keepSlot);
+    // While a step inserts many bars the part keeps a run of empty places open where they go (see
+    // CSystemManager::CDeferredPlaces), and each row the same run of empty slots: count of them open before
+    // position (appended past the end), and the run of count slots at `at` moves to start at `to`.
+    void InsertEmptySlots(unsigned long position, size_t count) {
+        const auto at = static_cast<std::ptrdiff_t>(std::min<size_t>(position, m_Measures.size()));
+        m_Measures.insert(m_Measures.begin() + at, count, nullptr);
+        NoteEmptySlots(count);
+    }
+    void MoveEmptySlots(size_t at, size_t count, size_t to) { MoveEmptyRun(m_Measures, at, count, to); }
     // Fills empty slots from the part's bars (making measures where a bar has none) and drops slots that have no
     // bar.
     void CheckMeasures();

@@ -49,6 +49,8 @@ template <class T> bool SaveIDs(CENFSaver& saver, const std::vector<T*>& objects
 CSystemManager::CSystemManager(CScoreIdGenerator& generator) : m_IDGen(generator) {}
 
 CSystemManager::~CSystemManager() {
+    if (m_bPlacesDeferred)
+        ForgetDeferredPlaces();
     // Rows first: they point at measures that the bars own.
     for (CStaff* staff : m_Staffs)
         delete staff;

@@ -122,6 +122,24 @@ public:
     // barlines: with keepEndBarline its begin barline leaves and the previous bar ends with its end barline,
     // otherwise its end barline leaves and the next bar begins with its begin barline.
     void RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed);
+    // The atoms of one undo step that take bars out or put them in one after another (the undo and the redo of an
+    // insertion of many bars) leave empty places in the part's lists instead of moving every later bar and
+    // renumbering it each time, which made such a step cost more per bar the longer the part is. A bar taken out
+    // leaves its place empty; bars put in one after another go into a run of empty places kept open where they
+    // go, which moves along with them. Until the places are closed the indexes of bars and row slots are their
+    // places in the lists, empty places counted: the atoms find bars by id, measures through their bars and
+    // neighbours through barlines, which empty places do not disturb, and positions given to an insertion are
+    // counted without them. While a CDeferredPlaces exists RemoveEmptySystem and the raw InsertNewSystem leave
+    // or use empty places; CloseDeferredPlaces closes them in every part that has some and renumbers its bars.
+    // Nothing but those atoms may run before the places are closed.
+    class CDeferredPlaces {
+    public:
+        CDeferredPlaces();
+        ~CDeferredPlaces();
+        CDeferredPlaces(const CDeferredPlaces&) = delete;
+        CDeferredPlaces& operator=(const CDeferredPlaces&) = delete;
+    };
+    static void CloseDeferredPlaces();
     // The bar's measures go (without undo), then the bar.
     void RemoveSystemAndMeasures(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed);
     // Undoably reduces the part to one empty row and one empty bar.
@@ -402,6 +420,30 @@ private:
     std::vector<CStaff*> m_Staffs;
     // Gives the bars from position on their places as indexes.
     void IndexSystemsFrom(size_t position);
+    // Whether this part is on the list of parts whose empty places CloseDeferredPlaces closes.
+    bool m_bPlacesDeferred = false;
+    // Places left empty by bars taken out while places are deferred, and the run of empty places kept open for
+    // insertions (m_nOpenPlaces of them from m_nOpenAt; all in m_nEmptySystems as well).
+    size_t m_nLeftPlaces = 0;
+    size_t m_nOpenAt = 0;
+    size_t m_nOpenPlaces = 0;
+    // A bar went in while places are deferred: the next one to go in opens a run of empty places.
+    bool m_bInsertedDeferred = false;
+    void DeferPlaces();
+    // RemoveEmptySystem's end while places are deferred: the bar's place in the list and the rows' slots stay,
+    // empty.
+    void LeavePlaceEmpty(size_t position);
+    // The raw InsertNewSystem's placing of the bar at a position counted without empty places, while places are
+    // deferred: through the run of open places when it can. Answers the bar's index.
+    size_t PlaceNewSystem(CSystem* bar, size_t position);
+    // The immediate placing: the bar and an empty slot in every row go in before position (appended past the end),
+    // and the bars after it are renumbered.
+    size_t InsertSystemNow(CSystem* bar, size_t position);
+    // Takes a part that is going out of the list.
+    void ForgetDeferredPlaces();
+    // Drops every empty place of the bar list and of each row (the bar list's first one tells where the bars'
+    // indexes change) and renumbers the bars from there.
+    void CloseEmptyPlaces();
     // The id index of the bars: kept up to date by the insertions and removals of single bars, which edits repeat
     // many times in one step, and built again on the next search after any other change of the list or of ids.
     void IndexSystemID(CSystem* bar);

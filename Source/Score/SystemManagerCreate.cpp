@@ -25,6 +25,14 @@ namespace {
 // Favourite width of the first bar of a part made with fresh ids.
 constexpr int kNewPartBarWidth = 100;
 
+// How many CDeferredPlaces exist, and the parts whose lists have empty places meanwhile (each once). The model
+// is edited on one thread; each thread that edits one keeps its own.
+thread_local int g_nDeferredPlaceScopes = 0;
+thread_local std::vector<CSystemManager*> g_PartsWithDeferredPlaces;
+// The fewest empty places a run opened for insertions has; it also grows with the part, so that bars inserted
+// one after another reopen it only a few times however long the part is.
+constexpr size_t kMinOpenPlaces = 16;
+
 // Inserts before position, or appends when position is not below the size; answers where the object went.
 template <class T> size_t InsertAt(std::vector<T*>& list, T* object, size_t position) {
     if (position >= list.size()) {
@@ -33,6 +41,23 @@ template <class T> size_t InsertAt(std::vector<T*>& list, T* object, size_t posi
     }
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), object);
     return position;
+}
+
+// Drops every empty slot of the row: taking one out without keeping it drops all the others with it. The row's
+// first empty slot is usually that of the part's first empty place.
+void DropEmptySlots(CStaff& staff, size_t firstEmptyPlace) {
+    const int count = staff.GetNumOfMeasures();
+    const int hint = static_cast<int>(std::min(firstEmptyPlace, static_cast<size_t>(count)));
+    for (int pass = 0; pass < 2; ++pass) {
+        const int begin = pass == 0 ? hint : 0;
+        const int end = pass == 0 ? count : hint;
+        for (int slot = begin; slot < end; ++slot) {
+            if (!staff.GetMeasureRef(slot)) {
+                staff.RemoveMeasureAtPos(static_cast<unsigned long>(slot), false);
+                return;
+            }
+        }
+    }
 }
 
 // The spanning symbol that a piece or an end in a measure belongs to; null for every other symbol.
@@ -155,20 +180,18 @@ CSystem* CSystemManager::InsertNewSystem(size_t position, int width, BarlineType
 CSystem* CSystemManager::InsertNewSystem(unsigned barId, unsigned barlineId, size_t position,
                                          bool keepBarlineWithNext) {
     // The barlines of the new bar come from its neighbours.
-    if (m_Systems.empty()) {
+    if (m_Systems.size() == m_nOpenPlaces + m_nLeftPlaces) {
         LOG(WARNING) << "a bar can only be inserted next to another";
         return nullptr;
     }
     auto* bar = new CSystem(barId, GetNumOfStaffs(), this, -1);
-    const size_t at = InsertAt(m_Systems, bar, position);
+    const size_t at = g_nDeferredPlaceScopes > 0 ? PlaceNewSystem(bar, position) : InsertSystemNow(bar, position);
     IndexSystemID(bar);
-    for (CStaff* staff : m_Staffs)
-        if (staff)
-            staff->InsertMeasureAtPos(at, nullptr);
-    IndexSystemsFrom(at);
 
+    // Only the run of open places can follow the new bar (places left by removals are closed before it went in).
     CSystem* prev = at > 0 ? m_Systems[at - 1] : nullptr;
-    CSystem* next = at + 1 < m_Systems.size() ? m_Systems[at + 1] : nullptr;
+    const size_t after = at + 1 + (m_nOpenPlaces > 0 && m_nOpenAt == at + 1 ? m_nOpenPlaces : 0);
+    CSystem* next = after < m_Systems.size() ? m_Systems[after] : nullptr;
     auto* barline = new CBarlineChunk(barlineId, m_pPart, btSingle);
     if (prev && (!keepBarlineWithNext || !next)) {
         CBarlineChunk* old = prev->GetEndBarline();
@@ -252,9 +275,14 @@ void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScore
         bar->ChangeBarline(true, nullptr, removed);
     }
 
-    m_Systems.erase(m_Systems.begin() + i);
     if (const auto entry = m_SystemIDs.find(bar->GetID()); entry != m_SystemIDs.end() && entry->second == bar)
         m_SystemIDs.erase(entry);
+    m_bBarNumbersStale = true;
+    if (g_nDeferredPlaceScopes > 0) {
+        LeavePlaceEmpty(static_cast<size_t>(i));
+        return;
+    }
+    m_Systems.erase(m_Systems.begin() + i);
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->RemoveMeasureAtPos(static_cast<unsigned long>(i), false);
@@ -268,7 +296,117 @@ void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScore
         m_nEmptySystems = 0;
     }
     IndexSystemsFrom(moved);
-    m_bBarNumbersStale = true;
+}
+
+void CSystemManager::DeferPlaces() {
+    if (!m_bPlacesDeferred) {
+        m_bPlacesDeferred = true;
+        g_PartsWithDeferredPlaces.push_back(this);
+    }
+}
+
+void CSystemManager::LeavePlaceEmpty(size_t position) {
+    // The rows' slots of the bar are empty already when its measures went first, as they must.
+    m_Systems[position] = nullptr;
+    ++m_nEmptySystems;
+    ++m_nLeftPlaces;
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->RemoveMeasureAtPos(static_cast<unsigned long>(position), true);
+    DeferPlaces();
+}
+
+size_t CSystemManager::InsertSystemNow(CSystem* bar, size_t position) {
+    const size_t at = InsertAt(m_Systems, bar, position);
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->InsertMeasureAtPos(at, nullptr);
+    IndexSystemsFrom(at);
+    return at;
+}
+
+size_t CSystemManager::PlaceNewSystem(CSystem* bar, size_t position) {
+    // Positions are counted without the places that removals left: those close first.
+    if (m_nLeftPlaces > 0)
+        CloseEmptyPlaces();
+    // Empty places of another kind (a damaged file's, or a row of another length) are left as they were.
+    const bool rowsWhole = std::all_of(m_Staffs.begin(), m_Staffs.end(), [this](const CStaff* staff) {
+        return !staff || static_cast<size_t>(staff->GetNumOfMeasures()) == m_Systems.size();
+    });
+    if (m_nEmptySystems != m_nOpenPlaces || !rowsWhole)
+        return InsertSystemNow(bar, position);
+    DeferPlaces();
+    const size_t count = m_Systems.size() - m_nOpenPlaces;
+    position = std::min(position, count);
+    if (m_nOpenPlaces == 0) {
+        // A single bar goes in at once; the second one in a row opens a run of places.
+        if (!m_bInsertedDeferred) {
+            m_bInsertedDeferred = true;
+            return InsertSystemNow(bar, position);
+        }
+        const size_t places = std::max(kMinOpenPlaces, count / 8);
+        m_Systems.insert(m_Systems.begin() + static_cast<std::ptrdiff_t>(position), places, nullptr);
+        for (CStaff* staff : m_Staffs)
+            if (staff)
+                staff->InsertEmptySlots(static_cast<unsigned long>(position), places);
+        IndexSystemsFrom(position + places);
+        m_nEmptySystems += places;
+        m_nOpenPlaces = places;
+    } else if (position != m_nOpenAt) {
+        MoveEmptyRun(m_Systems, m_nOpenAt, m_nOpenPlaces, position,
+                     [](CSystem* moved, size_t index) { moved->SetIndex(static_cast<int>(index)); });
+        for (CStaff* staff : m_Staffs)
+            if (staff)
+                staff->MoveEmptySlots(m_nOpenAt, m_nOpenPlaces, position);
+    }
+    // The bar takes the run's first place; the rows' slots there are empty already.
+    m_Systems[position] = bar;
+    bar->SetIndex(static_cast<int>(position));
+    m_nOpenAt = position + 1;
+    --m_nOpenPlaces;
+    --m_nEmptySystems;
+    return position;
+}
+
+void CSystemManager::CloseEmptyPlaces() {
+    m_nLeftPlaces = 0;
+    m_nOpenPlaces = 0;
+    m_bInsertedDeferred = false;
+    if (m_nEmptySystems == 0)
+        return;
+    const auto firstEmpty = std::find(m_Systems.begin(), m_Systems.end(), nullptr);
+    const auto from = static_cast<size_t>(firstEmpty - m_Systems.begin());
+    m_Systems.erase(std::remove(firstEmpty, m_Systems.end(), nullptr), m_Systems.end());
+    m_nEmptySystems = 0;
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            DropEmptySlots(*staff, from);
+    IndexSystemsFrom(from);
+}
+
+CSystemManager::CDeferredPlaces::CDeferredPlaces() {
+    ++g_nDeferredPlaceScopes;
+}
+
+CSystemManager::CDeferredPlaces::~CDeferredPlaces() {
+    --g_nDeferredPlaceScopes;
+}
+
+void CSystemManager::CloseDeferredPlaces() {
+    if (g_PartsWithDeferredPlaces.empty())
+        return;
+    std::vector<CSystemManager*> parts;
+    parts.swap(g_PartsWithDeferredPlaces);
+    for (CSystemManager* manager : parts) {
+        manager->m_bPlacesDeferred = false;
+        manager->CloseEmptyPlaces();
+    }
+}
+
+void CSystemManager::ForgetDeferredPlaces() {
+    auto& parts = g_PartsWithDeferredPlaces;
+    parts.erase(std::remove(parts.begin(), parts.end(), this), parts.end());
+    m_bPlacesDeferred = false;
 }
 
 // --- Undoable insertion ---

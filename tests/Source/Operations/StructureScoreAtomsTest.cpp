@@ -30,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -485,6 +486,135 @@ TEST(StructureScoreAtomsTest, DeletingASpanThatIsGoneIsRefusedAndRecordsNothing)
     // No step, so no undo that could make an empty symbol appear.
     EXPECT_FALSE(s.doc.m_undo.CanUndo());
     EXPECT_TRUE(s.Row(0)->GetLongChunks().empty());
+}
+
+// Every bar at its own place as its index, every row's slot at the bar's index holding the bar's measure.
+void ExpectPlacesAndIndexes(CSystemManager* manager) {
+    EXPECT_TRUE(manager->CheckStructure());
+    for (int b = 0; b < manager->GetNumOfSystems(); ++b) {
+        CSystem* bar = manager->GetSystemRef(static_cast<size_t>(b));
+        ASSERT_NE(bar, nullptr) << b;
+        EXPECT_EQ(bar->GetIndex(), b);
+        for (int r = 0; r < manager->GetNumOfStaffs(); ++r)
+            EXPECT_EQ(manager->GetStaffRef(r)->GetMeasureRef(b), bar->GetMeasureRef(static_cast<unsigned>(r))) << b;
+    }
+}
+
+// Undoing an insertion of many bars takes them out one after another; their places close when the step ends.
+TEST(StructureScoreAtomsTest, ManyBarsInsertedIntoTheMiddleOfMusicUndoAndRedoToTheSameBytes) {
+    CAtomTestDocument doc;
+    CSystemManager* manager = BuildMusicScore(doc.m_score, BenchmarkMusic(3, 40));
+    const auto insert = [manager](CScoreOperator& op) {
+        for (int i = 0; i < 12; ++i)
+            ASSERT_NE(manager->InsertNewSystem(&op, static_cast<size_t>(manager->GetNumOfSystems() / 2), true),
+                      nullptr);
+    };
+    EXPECT_TRUE(CheckEditRoundTrip(doc, insert));
+    EXPECT_EQ(manager->GetNumOfSystems(), 52);
+    ExpectPlacesAndIndexes(manager);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(manager->GetNumOfSystems(), 40);
+    ExpectPlacesAndIndexes(manager);
+}
+
+// A step whose removals of bars in two parts are interleaved with an insertion and a content change: each part's
+// places are closed before anything but a removal runs.
+TEST(StructureScoreAtomsTest, RemovalsMixedWithOtherAtomsInOneStepRoundTrip) {
+    CAtomTestDocument doc;
+    CSystemManager* first = BuildMusicScore(doc.m_score, 2, 12);
+    CSystemManager* second = BuildMusicScore(doc.m_score, 2, 6);
+    const auto edit = [&](CScoreOperator& op) {
+        first->GetSystemRef(5)->Remove(&op);
+        first->GetSystemRef(5)->Remove(&op);
+        second->GetSystemRef(2)->Remove(&op);
+        ASSERT_NE(first->InsertNewSystem(&op, 3, false), nullptr);
+        EXPECT_TRUE(op.ExecuteAtom(new COpSystemResize(first->GetSystemRef(4), 2500)));
+        first->GetSystemRef(8)->Remove(&op);
+        first->GetSystemRef(0)->Remove(&op);
+    };
+    EXPECT_TRUE(CheckEditRoundTrip(doc, edit));
+    EXPECT_EQ(first->GetNumOfSystems(), 9);
+    EXPECT_EQ(second->GetNumOfSystems(), 5);
+    ExpectPlacesAndIndexes(first);
+    ExpectPlacesAndIndexes(second);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    ExpectPlacesAndIndexes(first);
+    ExpectPlacesAndIndexes(second);
+}
+
+// While removals are deferred the other bars keep their indexes; closing renumbers them. A part that goes before
+// its places are closed is forgotten.
+TEST(StructureScoreAtomsTest, DeferredRemovalsKeepIndexesUntilTheirPlacesClose) {
+    CScene s;
+    CSystem* last = s.Bar(2);
+    const auto removeBar = [&s](int b) {
+        CSystem* bar = s.Bar(b);
+        for (int r = s.manager->GetNumOfStaffs() - 1; r >= 0; --r)
+            COpMeasureDel::DoIt(bar->GetMeasureRef(static_cast<unsigned>(r)));
+        COpSystemDel::DoIt(bar, false);
+    };
+    {
+        const CSystemManager::CDeferredPlaces deferred;
+        removeBar(1);
+        EXPECT_EQ(last->GetIndex(), 2);
+        EXPECT_EQ(s.Bar(1), nullptr);
+        EXPECT_EQ(s.Row(0)->GetMeasureRef(2), last->GetMeasureRef(0));
+        // The second part, gone before the places close.
+        removeBar(0);
+        CSystem* other = s.second->GetSystemManager()->GetSystemRef(0);
+        COpMeasureDel::DoIt(other->GetMeasureRef(0));
+        COpSystemDel::DoIt(other, false);
+    }
+    s.Score().DeletePart(1);
+    CSystemManager::CloseDeferredPlaces();
+    ASSERT_EQ(s.manager->GetNumOfSystems(), 1);
+    EXPECT_EQ(s.Bar(0), last);
+    ExpectPlacesAndIndexes(s.manager);
+    // Without a deferral a removal closes its place at once.
+    ASSERT_NE(s.manager->InsertNewSystem(&s.plain, 0, false), nullptr);
+    removeBar(0);
+    EXPECT_EQ(s.Bar(0), last);
+    ExpectPlacesAndIndexes(s.manager);
+}
+
+// Bars put in (and one taken out) one after another while places are deferred, at places before, at and after the
+// ones before them, land where they land at once: the same bytes once the places are closed.
+TEST(StructureScoreAtomsTest, BarsPutInWhilePlacesAreDeferredLandWhereTheyWouldAtOnce) {
+    struct Step {
+        int position; // -1: the bar at place 2 goes
+        bool keepBarlineWithNext;
+    };
+    const Step steps[] = {{1, true},  {1, false}, {2, true},   {0, true}, {5, false}, {3, true},  {3, true},
+                          {40, true}, {4, false}, {-1, false}, {2, true}, {2, false}, {0, false}, {6, true}};
+    const auto run = [&steps](CScene& s, bool deferred) {
+        unsigned id = 90000;
+        for (const Step& step : steps) {
+            std::optional<CSystemManager::CDeferredPlaces> scope;
+            if (deferred)
+                scope.emplace();
+            if (step.position < 0) {
+                CSystem* bar = s.Bar(2);
+                for (int r = s.manager->GetNumOfStaffs() - 1; r >= 0; --r)
+                    COpMeasureDel::DoIt(bar->GetMeasureRef(static_cast<unsigned>(r)));
+                COpSystemDel::DoIt(bar, false);
+                continue;
+            }
+            const unsigned barId = ++id;
+            ASSERT_TRUE(COpSystemIns::DoIt(s.part, barId, ++id, step.position, step.keepBarlineWithNext));
+            CSystem* bar = s.manager->FindSystemByID(barId);
+            ASSERT_NE(bar, nullptr);
+            for (int r = 0; r < s.manager->GetNumOfStaffs(); ++r)
+                ASSERT_TRUE(COpMeasureCreate::DoIt(s.Row(r), bar, ++id));
+        }
+        CSystemManager::CloseDeferredPlaces();
+    };
+    CScene now;
+    CScene deferred;
+    run(now, false);
+    run(deferred, true);
+    EXPECT_EQ(deferred.manager->GetNumOfSystems(), 3 + 12);
+    ExpectPlacesAndIndexes(deferred.manager);
+    EXPECT_EQ(SaveScoreBytes(deferred.Score()), SaveScoreBytes(now.Score()));
 }
 
 } // namespace structure_score_atoms_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace ordered_run_test {
@@ -126,6 +127,71 @@ TEST(OrderedRunTest, ManyMembersJoiningAndLeavingStayFindableInTheirOrder) {
     EXPECT_TRUE(run.Remove(nullptr));
     EXPECT_FALSE(run.Contains(nullptr));
     EXPECT_EQ(Listed(run), expected);
+}
+
+// A member that keeps its places in its runs itself, as measures do.
+struct LinkedItem {
+    int key = 0;
+    mutable nv::CRunLinks<LinkedItem> links;
+    nv::CRunLinks<LinkedItem>& GetRunLinks() const { return links; }
+};
+
+int LinkedKeyOf(const LinkedItem* item) {
+    return item->key;
+}
+
+using LinkedRun = nv::COrderedRun<LinkedItem, true>;
+
+// Members of more runs than they have links, runs cleared and runs that go while they still have members (a new
+// run may then stand at the old one's address): each run finds exactly its own members, in their order.
+TEST(OrderedRunTest, MembersKeepingTheirOwnPlacesAreFoundOnlyInTheirRuns) {
+    constexpr size_t kRuns = 9;
+    std::vector<LinkedItem> items(400);
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].key = static_cast<int>(i);
+    std::vector<std::unique_ptr<LinkedRun>> runs(kRuns);
+    std::vector<std::vector<bool>> member(kRuns, std::vector<bool>(items.size(), false));
+    for (auto& run : runs)
+        run = std::make_unique<LinkedRun>();
+    unsigned state = 777;
+    auto next = [&state]() { return (state = state * 1103515245u + 12345u) >> 8; };
+    for (int step = 0; step < 30000; ++step) {
+        const size_t r = next() % kRuns;
+        LinkedRun& run = *runs[r];
+        if (next() % 500 == 0) {
+            if (next() % 2)
+                run.Clear();
+            else
+                runs[r] = std::make_unique<LinkedRun>();
+            std::fill(member[r].begin(), member[r].end(), false);
+            continue;
+        }
+        const size_t i = next() % items.size();
+        if (member[r][i]) {
+            ASSERT_TRUE(run.Remove(&items[i])) << step;
+            ASSERT_FALSE(run.Remove(&items[i])) << step;
+        } else {
+            ASSERT_FALSE(run.Contains(&items[i])) << step;
+            ASSERT_TRUE(run.InsertInOrderAfter(&items[i], i > 0 ? &items[i - 1] : nullptr, LinkedKeyOf)) << step;
+            ASSERT_FALSE(run.Prepend(&items[i])) << step;
+        }
+        member[r][i] = !member[r][i];
+    }
+    for (size_t r = 0; r < kRuns; ++r) {
+        std::vector<const LinkedItem*> expected;
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(runs[r]->Contains(&items[i]), member[r][i]) << r << " " << i;
+            if (member[r][i])
+                expected.push_back(&items[i]);
+        }
+        EXPECT_EQ(std::vector<const LinkedItem*>(runs[r]->Items().begin(), runs[r]->Items().end()), expected) << r;
+    }
+    // A copy of a member is no member.
+    LinkedRun run;
+    ASSERT_TRUE(run.Append(&items[0]));
+    const LinkedItem copy = items[0];
+    EXPECT_FALSE(run.Contains(&copy));
+    EXPECT_TRUE(run.Contains(&items[0]));
 }
 
 } // namespace
