@@ -157,6 +157,80 @@ void BM_SaveScore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveScore)->ArgNames({"bars", "rows"})->Args({1000, 8})->Unit(benchmark::kMillisecond);
 
+// The first save of a process, as a user's first save after building a score in a program just started: a child
+// process builds the score and saves it three times, and tells the times of the first save and of the last in
+// milliseconds of processor time and on the wall. What a first save pays alone (memory the process never held,
+// first use of what the writers use) shows as the difference.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double WallMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct SaveTimes {
+    double firstCpu = -1, firstWall = -1, lastCpu = -1, lastWall = -1;
+};
+
+SaveTimes SaveInFreshProcess(int bars, int rows) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        close(fds[0]);
+        nvtest::CTestScoreDocument doc;
+        CScore score;
+        score.CreateScoreEmpty(&doc);
+        BuildScore(score, bars, rows);
+        QTemporaryDir dir;
+        const CString path(dir.filePath(QStringLiteral("saved.enf")));
+        SaveTimes times;
+        for (int i = 0; i < 3; ++i) {
+            const double cpu = ThreadCpuMs();
+            const double wall = WallMs();
+            CENFSaver saver(path);
+            if (!score.Save(saver, false) || !saver.SaveToDisk())
+                _exit(1);
+            (i == 0 ? times.firstCpu : times.lastCpu) = ThreadCpuMs() - cpu;
+            (i == 0 ? times.firstWall : times.lastWall) = WallMs() - wall;
+        }
+        const bool written = write(fds[1], &times, sizeof times) == static_cast<ssize_t>(sizeof times);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    SaveTimes times;
+    const bool read = ::read(fds[0], &times, sizeof times) == static_cast<ssize_t>(sizeof times);
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !read)
+        return {};
+    return times;
+}
+
+void BM_FirstSave(benchmark::State& state) {
+    Quiet();
+    SaveTimes times;
+    for (auto _ : state)
+        times = SaveInFreshProcess(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (times.firstCpu < 0) {
+        state.SkipWithError("the score was not saved");
+        return;
+    }
+    state.counters["first_cpu_ms"] = times.firstCpu;
+    state.counters["first_wall_ms"] = times.firstWall;
+    state.counters["third_cpu_ms"] = times.lastCpu;
+    state.counters["third_wall_ms"] = times.lastWall;
+}
+BENCHMARK(BM_FirstSave)->ArgNames({"bars", "rows"})->Args({1000, 8})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The processor time of the process in milliseconds: unlike the clock on the wall, it does not count the time
 // that other work on a busy machine takes the processor away.
 double ProcessCpuMs() {

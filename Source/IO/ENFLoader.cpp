@@ -132,24 +132,9 @@ void CENFLoader::LoadHeader() {
     GetNumber(reinterpret_cast<char*>(&m_nVersion), 2);
 }
 
-void CENFLoader::GetNumber(char* out, int n) {
+void CENFLoader::GetNumberChecked(char* out, int n) {
     if (n < 1 || n > 4 || !out) {
         m_bError = true;
-        return;
-    }
-    if (Remaining() >= n) {
-        const char* in = m_pData.get() + m_nPosition;
-        // Most numbers are four bytes wide: one byte swap turns them round.
-        if (n == 4) {
-            uint32_t value = 0;
-            std::memcpy(&value, in, 4);
-            value = __builtin_bswap32(value);
-            std::memcpy(out, &value, 4);
-        } else {
-            for (int i = 0; i < n; ++i)
-                out[n - 1 - i] = in[i];
-        }
-        m_nPosition += n;
         return;
     }
     ReadBytes(out, n, true);

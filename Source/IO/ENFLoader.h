@@ -10,6 +10,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,29 @@ public:
     // The 4-byte magic and the 2-byte version, judged by the caller.
     void LoadHeader();
 
-    // n (1 to 4) bytes, most significant first, into the n bytes at out in host order.
-    void GetNumber(char* out, int n);
+    // n (1 to 4) bytes, most significant first, into the n bytes at out in host order. Every field of every record
+    // comes through here, so a number that lies wholly inside the data is read in place; anything else (a bad
+    // size, a number cut off by the end) takes the checked road.
+    void GetNumber(char* out, int n) {
+        if (n >= 1 && n <= 4 && out && n <= Remaining()) {
+            const unsigned value = BigEndianAt(m_pData.get() + m_nPosition, n);
+            std::memcpy(out, &value, static_cast<size_t>(n));
+            m_nPosition += n;
+            return;
+        }
+        GetNumberChecked(out, n);
+    }
+    // The same as an unsigned number: 0 (and the error flag) for a bad size or a number cut off by the end.
+    unsigned GetUnsigned(int n) {
+        if (n >= 1 && n <= 4 && n <= Remaining()) {
+            const unsigned value = BigEndianAt(m_pData.get() + m_nPosition, n);
+            m_nPosition += n;
+            return value;
+        }
+        unsigned value = 0;
+        GetNumberChecked(reinterpret_cast<char*>(&value), n);
+        return value;
+    }
     void GetNumberFromPos(char* out, int pos, int n);
     // n bytes in stored order (little-endian values of old files).
     void GetInvNumber(char* out, int n);
@@ -91,6 +113,24 @@ public:
 
 private:
     int64_t Remaining() const { return m_nLength - m_nPosition; }
+    // The n (1 to 4) bytes at in, most significant first; the caller has checked that they are there.
+    static unsigned BigEndianAt(const char* in, int n) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in);
+        switch (n) {
+        case 4: {
+            uint32_t value = 0;
+            std::memcpy(&value, bytes, 4);
+            return __builtin_bswap32(value);
+        }
+        case 2:
+            return (unsigned(bytes[0]) << 8) | bytes[1];
+        case 1:
+            return bytes[0];
+        default:
+            return (unsigned(bytes[0]) << 16) | (unsigned(bytes[1]) << 8) | bytes[2];
+        }
+    }
+    void GetNumberChecked(char* out, int n);
     // Copies count bytes at the position (zeros past the end), in stored or reversed order, and advances.
     void ReadBytes(char* out, int count, bool reversed);
     // n (1 to 4) bytes at pos, read as ReadBytes does, without moving the read position; a bad size or a position

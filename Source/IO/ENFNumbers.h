@@ -12,13 +12,11 @@ namespace nv {
 
 // A read past the end gives 0 and leaves the loader's sticky error set.
 inline unsigned ReadNumber(CENFLoader& loader, int n) {
-    unsigned value = 0;
-    loader.GetNumber(reinterpret_cast<char*>(&value), n);
-    return value;
+    return loader.GetUnsigned(n);
 }
 
 inline void WriteNumber(CENFSaver& saver, unsigned value, int n) {
-    saver.AddNumber(reinterpret_cast<const char*>(&value), n);
+    saver.AddUnsigned(value, n);
 }
 
 // Copies text into a fixed text field, cut so that the terminator always fits, and clears the rest of the field.

@@ -42,6 +42,7 @@
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace nv {
@@ -143,8 +144,11 @@ std::vector<ENFRecordKind> DefaultKinds() {
 } // namespace
 
 CENFObjectFactory::CENFObjectFactory(std::vector<ENFRecordKind> kinds) : m_Kinds(std::move(kinds)) {
+    m_Index.reserve(m_Kinds.size());
     for (size_t i = 0; i < m_Kinds.size(); ++i)
-        m_Index.emplace(m_Kinds[i].tag, i);
+        m_Index.emplace_back(m_Kinds[i].tag, i);
+    // Stable, so that of two kinds with one tag the first stays in front.
+    std::stable_sort(m_Index.begin(), m_Index.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 const CENFObjectFactory& CENFObjectFactory::GetDefault() {
@@ -153,8 +157,10 @@ const CENFObjectFactory& CENFObjectFactory::GetDefault() {
 }
 
 const ENFRecordKind* CENFObjectFactory::Find(unsigned tag) const {
-    const auto it = m_Index.find(tag);
-    return it == m_Index.end() ? nullptr : &m_Kinds[it->second];
+    const auto it =
+        std::lower_bound(m_Index.begin(), m_Index.end(), tag,
+                         [](const std::pair<unsigned, std::size_t>& entry, unsigned key) { return entry.first < key; });
+    return it == m_Index.end() || it->first != tag ? nullptr : &m_Kinds[it->second];
 }
 
 } // namespace nv

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -43,7 +43,9 @@ public:
 
 private:
     std::vector<ENFRecordKind> m_Kinds;
-    std::map<unsigned, std::size_t> m_Index;
+    // (tag, place in m_Kinds) sorted by tag: every record of a file looks its tag up, and a short sorted array is
+    // searched without chasing the nodes of a tree. Of two kinds with one tag the first is found.
+    std::vector<std::pair<unsigned, std::size_t>> m_Index;
 };
 
 } // namespace nv

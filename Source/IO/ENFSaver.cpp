@@ -80,11 +80,7 @@ void CENFSaver::PutBytes(const void* bytes, int count) {
 void CENFSaver::PutBigEndian(unsigned value, int n) {
     if (!Reserve(n))
         return;
-    char* out = m_pBuffer.get() + m_nLength;
-    for (int i = n - 1; i >= 0; --i) {
-        out[i] = static_cast<char>(value & 0xFF);
-        value >>= 8;
-    }
+    PutBigEndianAt(m_pBuffer.get() + m_nLength, value, n);
     m_nLength += n;
 }
 
@@ -121,7 +117,7 @@ void CENFSaver::FinishObject() {
     m_nRecordStart = -1;
 }
 
-void CENFSaver::AddNumber(const char* value, int n) {
+void CENFSaver::AddNumberChecked(const char* value, int n) {
     if (n < 1 || n > 4 || !value) {
         Fail("a number of 1 to 4 bytes was expected");
         return;

@@ -9,6 +9,7 @@
 #include "Source/IO/EncodingConversion.h"
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,27 @@ public:
     // Stores the open record's length (header included) and closes it.
     void FinishObject();
 
-    // The n (1 to 4) low-order bytes of the integer at value, most significant first.
-    void AddNumber(const char* value, int n);
+    // The n (1 to 4) low-order bytes of the integer at value, most significant first. Every field of every record
+    // goes through here, so the common case writes in place; a bad size or a full buffer takes the checked road.
+    void AddNumber(const char* value, int n) {
+        if (n >= 1 && n <= 4 && value && n < m_nCapacity - m_nLength) {
+            unsigned number = 0;
+            std::memcpy(&number, value, static_cast<size_t>(n));
+            PutBigEndianAt(m_pBuffer.get() + m_nLength, number, n);
+            m_nLength += n;
+            return;
+        }
+        AddNumberChecked(value, n);
+    }
+    // The same for an unsigned number, of which the n low-order bytes are written.
+    void AddUnsigned(unsigned value, int n) {
+        if (n >= 1 && n <= 4 && n < m_nCapacity - m_nLength) {
+            PutBigEndianAt(m_pBuffer.get() + m_nLength, value, n);
+            m_nLength += n;
+            return;
+        }
+        AddNumberChecked(reinterpret_cast<const char*>(&value), n);
+    }
     // The same bytes written over the stream at pos, which must lie inside what was written.
     void AddNumberAtPos(const char* value, int pos, int n);
     // Tag byte, 2-byte count and the bytes unchanged.
@@ -69,6 +89,14 @@ private:
     // False (and the error state) when the stream can't grow by n bytes; the caller then writes nothing.
     bool Reserve(int n) { return n >= 0 && n < m_nCapacity - m_nLength ? true : Grow(n); }
     bool Grow(int n);
+    void AddNumberChecked(const char* value, int n);
+    // The n (1 to 4) low-order bytes of value at out, most significant first.
+    static void PutBigEndianAt(char* out, unsigned value, int n) {
+        for (int i = n - 1; i >= 0; --i) {
+            out[i] = static_cast<char>(value & 0xFF);
+            value >>= 8;
+        }
+    }
     void PutBytes(const void* bytes, int count);
     void PutBigEndian(unsigned value, int n);
     void Fail(const char* why);

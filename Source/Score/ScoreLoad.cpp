@@ -32,7 +32,9 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
 namespace nv {
 
@@ -57,12 +59,25 @@ void ShowError(unsigned id, const CString& path) {
 // may go only when their own turn comes (a note that no stem took, a stem without an event): the spanning symbols
 // left are asked once more. Their removal takes nothing else with it, and nothing else depends on them staying,
 // so one more pass settles them all.
+//
+// Whether an object is a spanning symbol's data is known per class: a dynamic_cast that fails walks the object's
+// whole class chain, and a score holds a handful of classes in hundreds of thousands of objects.
 void RemoveInvalidLoadedObjects(std::vector<CScoreObject*>& list) {
     for (CScoreObject*& object : list)
         if (object->RemoveSelfIfInvalid(nullptr))
             object = nullptr;
+    std::vector<std::pair<const std::type_info*, bool>> spanning;
+    const auto isSpanning = [&spanning](CScoreObject* object) {
+        const std::type_info* type = &typeid(*object);
+        for (const auto& [known, answer] : spanning)
+            if (known == type)
+                return answer;
+        const bool answer = dynamic_cast<CLongChunkData*>(object) != nullptr;
+        spanning.emplace_back(type, answer);
+        return answer;
+    };
     for (CScoreObject*& object : list)
-        if (dynamic_cast<CLongChunkData*>(object) && object->RemoveSelfIfInvalid(nullptr))
+        if (object && isSpanning(object) && object->RemoveSelfIfInvalid(nullptr))
             object = nullptr;
 }
 

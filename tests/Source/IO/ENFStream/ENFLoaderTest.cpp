@@ -272,6 +272,39 @@ TEST(ENFLoaderTest, TruncatedStreamReadsZerosAndSetsTheError) {
     }
 }
 
+// Numbers that lie wholly inside the data are read in place, the rest through the checked road: both must give
+// the same answers, up to the last byte and past it.
+TEST(ENFLoaderTest, UnsignedReadsMatchNumberReadsUpToTheEndOfTheData) {
+    const Bytes data = {0x81, 0x82, 0x83, 0x84, 0x85};
+    for (int n : {1, 2, 3, 4}) {
+        for (size_t start = 0; start <= data.size(); ++start) {
+            SCOPED_TRACE(testing::Message() << n << " bytes at " << start);
+            Stream a(Bytes(data.begin() + static_cast<long>(start), data.end()), false);
+            Stream b(Bytes(data.begin() + static_cast<long>(start), data.end()), false);
+            unsigned expected = 0;
+            for (int i = 0; i < n; ++i)
+                expected = (expected << 8) | (start + i < data.size() ? data[start + i] : 0);
+            EXPECT_EQ(ReadNumber(*a.loader, n), expected);
+            EXPECT_EQ(b.loader->GetUnsigned(n), expected);
+            const bool whole = start + static_cast<size_t>(n) <= data.size();
+            EXPECT_EQ(a.loader->HasError(), !whole);
+            EXPECT_EQ(b.loader->HasError(), !whole);
+            EXPECT_EQ(a.loader->GetPosition(), b.loader->GetPosition());
+        }
+    }
+    for (int n : {0, 5, -1}) {
+        SCOPED_TRACE(testing::Message() << "size " << n);
+        Stream s(data, false);
+        EXPECT_EQ(s.loader->GetUnsigned(n), 0u);
+        EXPECT_TRUE(s.loader->HasError());
+        EXPECT_EQ(s.loader->GetPosition(), 0);
+    }
+    Stream t(data, false);
+    t.loader->GetNumber(nullptr, 2);
+    EXPECT_TRUE(t.loader->HasError());
+    EXPECT_EQ(t.loader->GetPosition(), 0);
+}
+
 TEST(ENFLoaderTest, IDListCountBeyondTheDataGivesEmptyListWithoutAllocating) {
     Stream s(Concat({kHeader586, {0xFF, 0xFF, 0, 0, 0, 1, 0, 0, 0, 2}}));
     std::vector<unsigned> ids;

@@ -44,6 +44,12 @@ TEST(ENFSaverTest, PrimitivesWriteTheirBigEndianEncodings) {
         {"258 in one byte", [](CENFSaver& s) { Add(s, 258, 1); }, {0x02}},
         {"-2 in two bytes", [](CENFSaver& s) { Add(s, -2, 2); }, {0xFF, 0xFE}},
         {"0x12345678 in three bytes", [](CENFSaver& s) { Add(s, 0x12345678, 3); }, {0x34, 0x56, 0x78}},
+        {"unsigned 0x12345678 in four bytes",
+         [](CENFSaver& s) { s.AddUnsigned(0x12345678, 4); },
+         {0x12, 0x34, 0x56, 0x78}},
+        {"unsigned 0x12345678 in three bytes", [](CENFSaver& s) { s.AddUnsigned(0x12345678, 3); }, {0x34, 0x56, 0x78}},
+        {"unsigned 258 in two bytes", [](CENFSaver& s) { s.AddUnsigned(258, 2); }, {0x01, 0x02}},
+        {"unsigned 258 in one byte", [](CENFSaver& s) { s.AddUnsigned(258, 1); }, {0x02}},
         {"empty CString", [](CENFSaver& s) { s.AddStringMFC(CString(""), kUtf8); }, {0x03, 0x00, 0x00}},
         {"empty std::string", [](CENFSaver& s) { s.AddString(std::string(), kUtf8); }, {0x03, 0x00, 0x00}},
         {"UTF-8 string unchanged",
@@ -209,6 +215,9 @@ TEST(ENFSaverTest, MisplacedFrameOrNumberSetsTheError) {
          }},
         {"number of 0 bytes", [](CENFSaver& s) { Add(s, 1, 0); }},
         {"number of 5 bytes", [](CENFSaver& s) { Add(s, 1, 5); }},
+        {"number without bytes", [](CENFSaver& s) { s.AddNumber(nullptr, 2); }},
+        {"unsigned of 0 bytes", [](CENFSaver& s) { s.AddUnsigned(1, 0); }},
+        {"unsigned of 5 bytes", [](CENFSaver& s) { s.AddUnsigned(1, 5); }},
         {"number placed past the end",
          [](CENFSaver& s) {
              Add(s, 1, 2);
