@@ -1,9 +1,9 @@
 // Opening a long score to its first painted page: the 1,000-bar x 8-row benchmark score opened through the
 // application's open road (reading, building the score, its frame and both panes, the layout) until the visible page
-// of the score pane has been painted, in this process; and the whole program started with the file on its command
-// line until it has opened it (it then remembers the file in its settings store), with the program's peak memory
-// while the score is open. The settings store and data folder are in a temporary folder,
-// the language chosen there, so that no start asks for it.
+// of the score pane has been painted, with the peak memory while the score is open. The settings store and data
+// folder are in a temporary folder, the language chosen there, so that no start asks for it.
+// The program started with the file on its command line is not timed: it opens the file only after the user has
+// closed the About box that greets every start, and nothing outside the process can close it.
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFSaver.h"
@@ -26,7 +26,6 @@
 
 #include <chrono>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -34,8 +33,6 @@ using nvbench::CBenchEnvironment;
 
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
-// Hidden setting 265, the last opened score file, as the store keys it.
-constexpr const char* kLastFileKey = "109";
 
 // The private folder of the store, the data folder and the score file.
 CBenchEnvironment& Environment() {
@@ -98,30 +95,6 @@ void BM_OpenToFirstPaintInProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenToFirstPaintInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-// The program remembers the file once the score is read and laid out, before its frame is shown: the frame and its
-// first paint follow in the same turn of the event loop and are not in this figure.
-void BM_OpenToFirstPaintProcess(benchmark::State& state) {
-    Environment();
-    const std::string program = nvbench::ProgramPath();
-    if (::access(program.c_str(), X_OK) != 0 || !WriteBenchmarkScore()) {
-        state.SkipWithError("the program is not built or the score can't be written");
-        return;
-    }
-    long peakKb = 0;
-    for (auto _ : state) {
-        CBenchEnvironment::Store().SetString("Settings", kLastFileKey, "");
-        const auto remembered = [] {
-            return std::string(CBenchEnvironment::Store().GetString("Settings", kLastFileKey, "")) == ScorePath();
-        };
-        const nvbench::CProgramStart start{
-            {ScorePath()}, remembered, "the program ended before it opened the score", 500000, false};
-        if (!nvbench::TimeProgramStart(state, program, start, peakKb))
-            return;
-    }
-    state.counters["peak_kB"] = static_cast<double>(peakKb);
-}
-BENCHMARK(BM_OpenToFirstPaintProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
 
