@@ -52,6 +52,14 @@ CSystem::~CSystem() {
     m_Measures.clear();
 }
 
+int CSystem::GetIndex() const {
+    // The index is the bar's place whenever the list holds the bar there; otherwise the bar moved since and the
+    // part renumbers the bars that may have moved, as far as this one.
+    if (m_pManager && !m_pManager->HoldsSystemAt(this, m_nIndex))
+        m_pManager->IndexSystemsUpTo(this);
+    return m_nIndex;
+}
+
 int CSystem::CreateSystem(CSystemManager* manager, std::vector<CStaff*>& staves, unsigned long position, int width) {
     m_pManager = manager;
     m_nFavouriteWidth = width;

@@ -168,7 +168,10 @@ public:
     IPropertiesOwner* GetDocProperties() const;
 
     // Position and numbering.
-    int GetIndex() const { return m_nIndex; }
+    // The bar's place in its part; a bar that left the part answers the place it had. Places are worked out
+    // when read after the list changed (see CSystemManager::IndexSystemsFrom), so reading one may renumber the
+    // bars before it: the model is used from one thread at a time.
+    int GetIndex() const;
     void SetIndex(int index) { m_nIndex = index; }
     // The position found in the manager's list (kNotFound of the manager when absent).
     int GetPosition() const;

@@ -55,6 +55,9 @@ CSystemManager::~CSystemManager() {
     for (CStaff* staff : m_Staffs)
         delete staff;
     m_Staffs.clear();
+    // A bar going reads its index (its time signature lets it go in bar order); numbered now, no bar reads the
+    // places of bars already deleted.
+    IndexSystemsUpTo(nullptr);
     for (CSystem* bar : m_Systems)
         delete bar;
     m_Systems.clear();
@@ -68,6 +71,7 @@ void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int b
     for (size_t i = staffs; i < m_Staffs.size(); ++i)
         delete m_Staffs[i];
     m_Staffs.resize(staffs, nullptr);
+    IndexSystemsUpTo(nullptr);
     for (size_t i = bars; i < m_Systems.size(); ++i)
         delete m_Systems[i];
     if (bars > m_Systems.size())
@@ -103,9 +107,7 @@ void CSystemManager::SetSystem(int index, CSystem* bar) {
     if (bar) {
         const unsigned partId = RecordPartID(bar, CSystem::llPart);
         // A placed bar carries its place as its index, which finds it again without a search of every bar.
-        const auto placed = static_cast<size_t>(bar->GetIndex());
-        if ((bar->GetIndex() >= 0 && placed < m_Systems.size() && m_Systems[placed] == bar) ||
-            (m_pPart && partId != 0 && partId != m_pPart->GetID()) ||
+        if (HoldsSystemAt(bar, bar->GetIndex()) || (m_pPart && partId != 0 && partId != m_pPart->GetID()) ||
             (slot < m_Systems.size() && m_Systems[slot] && m_Systems[slot] != bar)) {
             LOG(WARNING) << "bar " << bar->GetID() << " refused at bar " << index;
             return;
@@ -166,8 +168,7 @@ CSystem* CSystemManager::GetLastSystem() {
 
 int CSystemManager::FindSystemPosition(const CSystem* bar) const {
     // A bar's index is its place whenever the list changes; only a bar that is not where it says is searched.
-    if (bar && bar->GetIndex() >= 0 && static_cast<size_t>(bar->GetIndex()) < m_Systems.size() &&
-        m_Systems[static_cast<size_t>(bar->GetIndex())] == bar)
+    if (bar && HoldsSystemAt(bar, bar->GetIndex()))
         return bar->GetIndex();
     const auto it = std::find(m_Systems.begin(), m_Systems.end(), bar);
     return bar && it != m_Systems.end() ? static_cast<int>(it - m_Systems.begin()) : kNotFound;
@@ -293,10 +294,16 @@ bool CSystemManager::CheckStructure() const {
     return m_Systems.back()->GetEndBarline()->GetSystemAfter() == nullptr;
 }
 
-void CSystemManager::IndexSystemsFrom(size_t position) {
-    for (size_t i = position; i < m_Systems.size(); ++i)
-        if (m_Systems[i])
-            m_Systems[i]->SetIndex(static_cast<int>(i));
+void CSystemManager::IndexSystemsUpTo(const CSystem* bar) {
+    m_nIndexedBelow = std::min(m_nIndexedBelow, m_Systems.size());
+    while (m_nIndexedBelow < m_Systems.size()) {
+        CSystem* next = m_Systems[m_nIndexedBelow];
+        if (next)
+            next->SetIndex(static_cast<int>(m_nIndexedBelow));
+        ++m_nIndexedBelow;
+        if (bar && next == bar)
+            return;
+    }
 }
 
 void CSystemManager::IndexSystemID(CSystem* bar) {

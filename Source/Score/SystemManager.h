@@ -2,6 +2,7 @@
 // is the cell where a row and a bar meet; the bar owns it and the row points at it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -411,6 +412,14 @@ public:
     const std::vector<CSystem*>& GetSystems() const { return m_Systems; }
     const std::vector<CStaff*>& GetStaffs() const { return m_Staffs; }
 
+    // For CSystem::GetIndex: whether bar stands at index in the list, and the renumbering of the bars from the
+    // first one that may have moved up to bar (to the end for null or a bar the part does not hold).
+    bool HoldsSystemAt(const CSystem* bar, int index) const {
+        return index >= 0 && static_cast<size_t>(index) < m_Systems.size() &&
+               m_Systems[static_cast<size_t>(index)] == bar;
+    }
+    void IndexSystemsUpTo(const CSystem* bar);
+
 private:
     CPart* m_pPart = nullptr; // not owned
     std::vector<CSystem*> m_Systems;
@@ -418,8 +427,11 @@ private:
     // sets it to 0): a part without any removes a bar without reading the whole list.
     size_t m_nEmptySystems = 0;
     std::vector<CStaff*> m_Staffs;
-    // Gives the bars from position on their places as indexes.
-    void IndexSystemsFrom(size_t position);
+    // The bars from position on may have moved: their indexes are worked out again when they are read (a part
+    // that takes many bars in one place renumbers the bars after it once, not once per bar).
+    void IndexSystemsFrom(size_t position) { m_nIndexedBelow = std::min(m_nIndexedBelow, position); }
+    // Every bar below this place has its place as its index.
+    size_t m_nIndexedBelow = 0;
     // Whether this part is on the list of parts whose empty places CloseDeferredPlaces closes.
     bool m_bPlacesDeferred = false;
     // Places left empty by bars taken out while places are deferred, and the run of empty places kept open for

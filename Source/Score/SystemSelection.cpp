@@ -35,7 +35,7 @@ void CSystem::UnhighlightAll() {
     for (CMeasure* measure : m_Measures)
         if (measure)
             measure->UnhighlightAll();
-    if (m_nIndex == 0 && m_pBegBarline)
+    if (GetIndex() == 0 && m_pBegBarline)
         m_pBegBarline->UnhighlightAll();
     if (m_pEndBarline)
         m_pEndBarline->UnhighlightAll();

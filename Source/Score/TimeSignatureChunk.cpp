@@ -90,27 +90,28 @@ void CTimeSignatureChunk::AssociateToSystem(CSystem* bar, bool sort) {
         return;
     if (bar->GetTimeSignature() != this)
         bar->SetTimeSignatureDirect(this);
-    // In bars kept in order a bar past the last one is not listed yet: bars joining at the end, as they do while
-    // a score opens or grows, need no search.
-    const bool pastTheEnd = m_Systems.empty() || (m_bInOrder && bar->GetIndex() > m_Systems.back()->GetIndex());
-    const bool listed = !pastTheEnd && std::find(m_Systems.begin(), m_Systems.end(), bar) != m_Systems.end();
     if (!sort) {
-        if (!listed) {
-            if (!m_Systems.empty() && bar->GetIndex() < m_Systems.back()->GetIndex())
-                m_bInOrder = false;
-            m_Systems.push_back(bar);
-        }
+        // In bars kept in order a bar past the last one is not listed yet: bars joining at the end, as they do
+        // while a score opens or grows, need no search.
+        const bool pastTheEnd = m_Systems.empty() || (m_bInOrder && bar->GetIndex() > m_Systems.back()->GetIndex());
+        if (!pastTheEnd && std::find(m_Systems.begin(), m_Systems.end(), bar) != m_Systems.end())
+            return;
+        if (!m_Systems.empty() && bar->GetIndex() < m_Systems.back()->GetIndex())
+            m_bInOrder = false;
+        m_Systems.push_back(bar);
         return;
     }
     if (!m_bInOrder)
         SortSystems();
-    if (listed)
-        return;
-    // The bar goes where sorting would put it (after the bars of the same index), without the whole run being
-    // sorted again for each bar that joins.
-    const auto at = std::upper_bound(m_Systems.begin(), m_Systems.end(), bar->GetIndex(),
-                                     [](int index, const CSystem* other) { return index < other->GetIndex(); });
-    m_Systems.insert(at, bar);
+    // In bars kept in order a listed bar stands among those of its index, so a bar joining the middle of a long
+    // run reads only those; it goes where sorting would put it (after them), without the run being sorted again.
+    const int index = bar->GetIndex();
+    const auto first = std::lower_bound(m_Systems.begin(), m_Systems.end(), index,
+                                        [](const CSystem* other, int i) { return other->GetIndex() < i; });
+    const auto last = std::upper_bound(first, m_Systems.end(), index,
+                                       [](int i, const CSystem* other) { return i < other->GetIndex(); });
+    if (std::find(first, last, bar) == last)
+        m_Systems.insert(last, bar);
 }
 
 void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmpty) {
