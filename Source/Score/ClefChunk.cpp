@@ -190,8 +190,10 @@ void CClefChunk::AddReferencedMeasure(CMeasure* measure, bool ending) {
         run.Prepend(measure);
         return;
     }
-    // A clef governs one row: a second measure of a bar already listed last is not one of its measures.
-    if (index == BarIndex(run.back()))
+    // A clef governs one row: a second measure of a bar already listed last is not one of its measures. (The
+    // bars are compared, not their indexes: the last bar's index is not read, which after an insertion in the
+    // middle of a long row would renumber every bar after it.)
+    if (measure->GetSystem() == run.back()->GetSystem())
         return;
     run.InsertInOrderAfter(measure, measure->GetPrevMeasure(), BarIndex);
 }

@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/DrumSet.h"
 #include "Source/Score/DurString.h"
+#include "Source/Score/GapList.h"
 #include "Source/Score/ScoreObject.h"
 
 #include <algorithm>
@@ -46,27 +47,26 @@ class CSystemManager;
 // Moves the run of `count` empty entries at `at` so that it starts at `to`: only the entries between the two
 // places cross it, so the cost follows the distance and not the list's length. Each entry that moves is handed to
 // moved with its new index. The run and the place must lie inside the list.
-template <class T, class Moved>
-void MoveEmptyRun(std::vector<T*>& list, size_t at, size_t count, size_t to, Moved moved) {
+template <class List, class Moved> void MoveEmptyRun(List& list, size_t at, size_t count, size_t to, Moved moved) {
     if (count == 0)
         return;
     for (; to < at; --at) {
         // The entry before the run goes to the run's last place.
-        T*& entry = list[at - 1];
+        auto& entry = list[at - 1];
         list[at - 1 + count] = entry;
         entry = nullptr;
         moved(list[at - 1 + count], at - 1 + count);
     }
     for (; at < to; ++at) {
         // The entry after the run goes to the run's first place.
-        T*& entry = list[at + count];
+        auto& entry = list[at + count];
         list[at] = entry;
         entry = nullptr;
         moved(list[at], at);
     }
 }
-template <class T> void MoveEmptyRun(std::vector<T*>& list, size_t at, size_t count, size_t to) {
-    MoveEmptyRun(list, at, count, to, [](T*, size_t) {});
+template <class List> void MoveEmptyRun(List& list, size_t at, size_t count, size_t to) {
+    MoveEmptyRun(list, at, count, to, [](auto, size_t) {});
 }
 class CVoices;
 
@@ -529,7 +529,7 @@ private:
     bool m_bClefRecalculation = true;
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
-    std::vector<CMeasure*> m_Measures; // not owned: the bars own them
+    CGapList<CMeasure*> m_Measures; // not owned: the bars own them; slots go in and out where bars do
     // At least as many as m_Measures has empty slots: every write of an empty slot counts one, and only a
     // removal that sweeps them all sets it exactly. A row without empty slots then drops a slot without reading
     // every other one, so that removing a bar costs the same in a long part as in a short one.

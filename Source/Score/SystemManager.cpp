@@ -32,14 +32,14 @@ unsigned RecordPartID(const CScoreObject* object, size_t list) {
     return lists.size() > list && !lists[list].empty() ? lists[list][0] : 0;
 }
 
-template <class T> bool SaveIDs(CENFSaver& saver, const std::vector<T*>& objects, const char* what) {
+template <class List> bool SaveIDs(CENFSaver& saver, const List& objects, const char* what) {
     if (objects.size() > static_cast<size_t>(CSystemManager::kMaxSavedCount) ||
         std::find(objects.begin(), objects.end(), nullptr) != objects.end()) {
         saver.SetError(what);
         return false;
     }
     WriteNumber(saver, static_cast<unsigned>(objects.size()), 2);
-    for (const T* object : objects)
+    for (const auto* object : objects)
         WriteNumber(saver, object->GetID(), 4);
     return true;
 }

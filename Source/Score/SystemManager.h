@@ -2,6 +2,8 @@
 // is the cell where a row and a bar meet; the bar owns it and the row points at it.
 #pragma once
 
+#include "Source/Score/GapList.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -409,7 +411,7 @@ public:
     // the first bar's begin barline.
     virtual void AddToList(CScoreObjectList& list);
 
-    const std::vector<CSystem*>& GetSystems() const { return m_Systems; }
+    const CGapList<CSystem*>& GetSystems() const { return m_Systems; }
     const std::vector<CStaff*>& GetStaffs() const { return m_Staffs; }
 
     // For CSystem::GetIndex: whether bar stands at index in the list, and the renumbering of the bars from the
@@ -422,7 +424,8 @@ public:
 
 private:
     CPart* m_pPart = nullptr; // not owned
-    std::vector<CSystem*> m_Systems;
+    // Bars go in and out in one place again and again (see CGapList).
+    CGapList<CSystem*> m_Systems;
     // At least as many as m_Systems has empty places (each write of one counts; the removal that drops them all
     // sets it to 0): a part without any removes a bar without reading the whole list.
     size_t m_nEmptySystems = 0;

@@ -34,7 +34,7 @@ thread_local std::vector<CSystemManager*> g_PartsWithDeferredPlaces;
 constexpr size_t kMinOpenPlaces = 16;
 
 // Inserts before position, or appends when position is not below the size; answers where the object went.
-template <class T> size_t InsertAt(std::vector<T*>& list, T* object, size_t position) {
+template <class List, class T> size_t InsertAt(List& list, T* object, size_t position) {
     if (position >= list.size()) {
         list.push_back(object);
         return list.size() - 1;

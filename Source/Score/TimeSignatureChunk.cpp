@@ -101,17 +101,35 @@ void CTimeSignatureChunk::AssociateToSystem(CSystem* bar, bool sort) {
         m_Systems.push_back(bar);
         return;
     }
+    if (m_Systems.empty()) {
+        m_Systems.push_back(bar);
+        return;
+    }
     if (!m_bInOrder)
         SortSystems();
-    // In bars kept in order a listed bar stands among those of its index, so a bar joining the middle of a long
-    // run reads only those; it goes where sorting would put it (after them), without the run being sorted again.
     const int index = bar->GetIndex();
-    const auto first = std::lower_bound(m_Systems.begin(), m_Systems.end(), index,
-                                        [](const CSystem* other, int i) { return other->GetIndex() < i; });
-    const auto last = std::upper_bound(first, m_Systems.end(), index,
-                                       [](int i, const CSystem* other) { return i < other->GetIndex(); });
-    if (std::find(first, last, bar) == last)
-        m_Systems.insert(last, bar);
+    // A signature holds bars that follow one another, so a bar's place in the run is its distance from the first
+    // one: a bar joining the middle of a long run is placed after reading only its neighbours' indexes (reading
+    // those of bars further on would renumber them all after an insertion).
+    if (const long place = static_cast<long>(index) - m_Systems.front()->GetIndex();
+        place >= 0 && place <= static_cast<long>(m_Systems.size())) {
+        const auto at = m_Systems.begin() + place;
+        if (at != m_Systems.end() && *at == bar)
+            return;
+        if ((at == m_Systems.begin() || (*std::prev(at))->GetIndex() < index) &&
+            (at == m_Systems.end() || (*at)->GetIndex() > index)) {
+            m_Systems.insert(at, bar);
+            return;
+        }
+    }
+    // Otherwise the bar is looked for among those of its index and goes where sorting would put it (after them),
+    // without the run being sorted again.
+    auto at = std::lower_bound(m_Systems.begin(), m_Systems.end(), index,
+                               [](const CSystem* other, int i) { return other->GetIndex() < i; });
+    for (; at != m_Systems.end() && (*at)->GetIndex() == index; ++at)
+        if (*at == bar)
+            return;
+    m_Systems.insert(at, bar);
 }
 
 void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmpty) {

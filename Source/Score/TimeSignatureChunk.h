@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Source/Score/Chunk.h"
+#include "Source/Score/GapList.h"
 
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
     void DeassociateFromSystem(CSystem* bar, bool deleteWhenEmpty);
     bool IsFirst(const CSystem* bar) const;
     CSystem* GetFirstSystem() const;
-    const std::vector<CSystem*>& GetSystems() const { return m_Systems; }
+    const CGapList<CSystem*>& GetSystems() const { return m_Systems; }
     // Orders the bars by their index.
     void SortSystems();
     IPropertiesOwner* GetDocProperties() const;
@@ -84,8 +85,8 @@ public:
     int GetMainCommand(CStaffRect* rect) override;
 
 private:
-    std::vector<CSystem*> m_Systems; // not owned
-    bool m_bInOrder = true;          // false after an append out of bar order
+    CGapList<CSystem*> m_Systems; // not owned; bars join and leave the run where a part takes or loses them
+    bool m_bInOrder = true;       // false after an append out of bar order
     bool m_bShowChange = true;
     int m_nNumerator = 4;
     int m_nDenominator = 0;

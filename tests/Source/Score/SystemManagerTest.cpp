@@ -325,14 +325,21 @@ TEST(SystemManagerTest, InsertedAndRemovedBarsKeepIndexesNumbersAndIdLookupsExac
     std::vector<unsigned> gone;
     auto check = [&](const std::string& step) {
         SCOPED_TRACE(step);
+        // Indexes are read from the last bar back, so that the first one read lies past every place that moved.
+        for (int i = manager->GetNumOfSystems() - 1; i >= 0; --i)
+            EXPECT_EQ(fixture.Bar(i)->GetIndex(), i);
         ASSERT_TRUE(manager->CheckStructure());
         std::vector<int> expectedNumbers;
+        std::vector<CSystem*> underSignature;
         for (int i = 0; i < manager->GetNumOfSystems(); ++i) {
             CSystem* bar = fixture.Bar(i);
-            EXPECT_EQ(bar->GetIndex(), i);
             EXPECT_EQ(manager->FindSystemByID(bar->GetID()), bar);
             expectedNumbers.push_back(i);
+            if (bar->GetTimeSignature() == fixture.timeSignature)
+                underSignature.push_back(bar);
         }
+        // The bars that joined the signature's run in the middle stand in bar order.
+        EXPECT_EQ(fixture.timeSignature->GetSystems(), underSignature);
         expectedNumbers.push_back(manager->GetNumOfSystems());
         EXPECT_EQ(BarNumbers(manager), expectedNumbers);
         for (unsigned id : gone)
