@@ -27,11 +27,16 @@ if(NV_SANITIZE)
     target_link_options(nv_options INTERFACE ${_nv_san})
 endif()
 
-# nv_test_options: the test suites' own files are compiled without optimisation: they run once and mostly call into
-# the libraries, which keep their optimisation, and the sanitizers' checks stay in both.
+# nv_test_options: the code of the tests themselves (suites, their support libraries, benchmarks) is compiled without
+# optimisation: it runs once and mostly calls into the libraries, which keep their optimisation. The libraries keep
+# every check of both sanitizers; the test code keeps the address checks and the undefined-behaviour checks of its
+# arithmetic, but not the checks on every pointer use (a null or misaligned pointer, an object's dynamic type) and
+# scope ends, which cost half the compile time of a test file: a null pointer there still stops the test with the
+# address sanitizer's report, and the libraries it calls check their pointers themselves.
 add_library(nv_test_options INTERFACE)
 if(NV_SANITIZE)
-    target_compile_options(nv_test_options INTERFACE -O0)
+    target_compile_options(nv_test_options INTERFACE
+        -O0 -fno-sanitize=vptr,null,alignment -fno-sanitize-address-use-after-scope)
 endif()
 
 # nv_include_tree(target PATHS...) - what the target's sources and its users may include: the named folders and files

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+namespace nv {
+class CLongChunkData;
+}
+
 namespace nv::atompath {
 
 inline void CopyPath(const unsigned* from, unsigned* to) {
@@ -25,5 +29,11 @@ inline void SetEventPath(CScoreAtomOperation& atom, CVerticalEventChunk* event, 
     ids[CScoreAtomOperation::plChunk] = event ? event->GetID() : 0;
     pointers[CScoreAtomOperation::plChunk] = static_cast<CScoreObject*>(event);
 }
+
+// The path of a spanning symbol: its staff's part and staff, and its id at the chunk level (depth 0: the symbol is
+// found on the staff by id, not by the path).
+void SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers);
+// Resolves a symbol path and finds the symbol on the resolved staff; null when either fails.
+CLongChunkData* ResolveSymbol(CScoreAtomOperation& atom);
 
 } // namespace nv::atompath

@@ -31,6 +31,8 @@ namespace nv {
 namespace {
 
 using atompath::CopyPath;
+using atompath::ResolveSymbol;
+using atompath::SetSymbolPath;
 
 // Where the symbol stands in its staff's list; -1 without a staff.
 int ListPosition(const CLongChunkData* data) {
@@ -106,23 +108,20 @@ bool ResolveMember(CScoreAtomOperation& atom, unsigned dataId, CLongChunkData*& 
     return member != nullptr;
 }
 
-// The path of a symbol: its staff's part and staff, and its id at the chunk level (depth 0: the symbol is found
-// on the staff by id, not by the path).
-void SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers) {
+} // namespace
+
+void atompath::SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers) {
     atom.SetStaff(data->GetStaff(), ids, pointers);
     atom.SetID(CScoreAtomOperation::plChunk, data->GetID());
     atom.SetDepth(0);
 }
 
-// Resolves a symbol path and finds the symbol on the resolved staff; null when either fails.
-CLongChunkData* ResolveSymbol(CScoreAtomOperation& atom) {
+CLongChunkData* atompath::ResolveSymbol(CScoreAtomOperation& atom) {
     if (atom.GetID(CScoreAtomOperation::plPart) == 0 || atom.GetID(CScoreAtomOperation::plStaff) == 0 ||
         !atom.ResolvePath())
         return nullptr;
     return atom.GetStaff()->FindLongChunkByID(atom.GetID(CScoreAtomOperation::plChunk));
 }
-
-} // namespace
 
 // --- COpLongChunkCreate ---
 

@@ -10,19 +10,11 @@ namespace nv {
 namespace {
 
 using atompath::CopyPath;
-
-void SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers) {
-    atom.SetStaff(data->GetStaff(), ids, pointers);
-    atom.SetID(CScoreAtomOperation::plChunk, data->GetID());
-    atom.SetDepth(0);
-}
+using atompath::SetSymbolPath;
 
 // The symbol of that kind on the resolved staff; null when the path or the id finds nothing of the kind.
-template <class Kind> Kind* ResolveSymbol(CScoreAtomOperation& atom) {
-    if (atom.GetID(CScoreAtomOperation::plPart) == 0 || atom.GetID(CScoreAtomOperation::plStaff) == 0 ||
-        !atom.ResolvePath())
-        return nullptr;
-    return dynamic_cast<Kind*>(atom.GetStaff()->FindLongChunkByID(atom.GetID(CScoreAtomOperation::plChunk)));
+template <class Kind> Kind* ResolveSymbolOf(CScoreAtomOperation& atom) {
+    return dynamic_cast<Kind*>(atompath::ResolveSymbol(atom));
 }
 
 } // namespace
@@ -43,7 +35,7 @@ COpSlurExtendDurationValue::COpSlurExtendDurationValue(const unsigned* ids, int 
 }
 
 bool COpSlurExtendDurationValue::Execute() {
-    CSlurChunkData* slur = ResolveSymbol<CSlurChunkData>(*this);
+    CSlurChunkData* slur = ResolveSymbolOf<CSlurChunkData>(*this);
     if (!slur)
         return false;
     DoIt(slur, m_nNewValue, m_bNewOn);
@@ -73,7 +65,7 @@ COpTrillChangeValue::COpTrillChangeValue(const unsigned* ids, int oldValue, int 
 }
 
 bool COpTrillChangeValue::Execute() {
-    CTrillChunkData* trill = ResolveSymbol<CTrillChunkData>(*this);
+    CTrillChunkData* trill = ResolveSymbolOf<CTrillChunkData>(*this);
     if (!trill)
         return false;
     DoIt(trill, m_nNewValue);
@@ -103,7 +95,7 @@ COpTrillChangeAccdt::COpTrillChangeAccdt(const unsigned* ids, unsigned char oldA
 }
 
 bool COpTrillChangeAccdt::Execute() {
-    CTrillChunkData* trill = ResolveSymbol<CTrillChunkData>(*this);
+    CTrillChunkData* trill = ResolveSymbolOf<CTrillChunkData>(*this);
     if (!trill)
         return false;
     DoIt(trill, m_nNewAccidental);

@@ -44,7 +44,6 @@ constexpr unsigned char kKeyKindSharps = 128;
 // The drum template's instruction text stands left of the first measure's start, at this height.
 constexpr int kDrumTextGap = 4000;
 constexpr int kDrumTextPitchEx = 0x08803800;
-constexpr int kLogicalWidth = 32768;
 
 const char* const kDrumInstructions =
     "To create a new drum accompaniment style:\n1) Build your new rhythmic pattern here (Pay attention to the time "
@@ -80,7 +79,7 @@ void InsertDrumInstructions(CScore& score, IScoreDocument& doc) {
     const int inside = measure->GetCurrentInsideWidth();
     if (inside != 0) {
         const std::int64_t pos =
-            (static_cast<std::int64_t>(-measure->GetCurrentBeginZoneWidth()) - kDrumTextGap) * kLogicalWidth / inside;
+            (static_cast<std::int64_t>(-measure->GetCurrentBeginZoneWidth()) - kDrumTextGap) * kFullWidth / inside;
         text->SetLogicalPos(static_cast<int>(pos));
     }
     text->SetBasePitchExDirect(kDrumTextPitchEx);

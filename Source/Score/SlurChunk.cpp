@@ -47,10 +47,6 @@ int WithStaffRelation(int pitchEx) {
     return (pitchEx & pitchex::kRelationMask) == 0 ? pitchEx + pitchex::kThisStaff : pitchEx;
 }
 
-int ClampToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 // A stem's end on the own staff as a slur end height.
 int StemEnd(const CStemChunk* stem, bool below) {
     const int end = below ? stem->GetDownEnd(true) : stem->GetUpEnd(true);
@@ -231,7 +227,7 @@ int CSlurChunkData::GetNumVerticalEvents() const {
 void CSlurChunkData::SetDirection(CScoreOperator* op, bool up) {
     for (int index : {1, 2}) {
         CPoint control = GetPoint(index);
-        const int magnitude = ClampToInt(std::llabs(static_cast<long long>(control.y)));
+        const int magnitude = Saturate(std::llabs(static_cast<long long>(control.y)));
         control.y = up ? magnitude : -magnitude;
         ChangePoint(op, index, control);
     }
@@ -251,15 +247,15 @@ void CSlurChunkData::GetPositionFromStems(CScoreOperator* op, bool below) {
         return;
     SetDirection(op, !below);
     const int away = below ? -kLineDistance : kLineDistance;
-    SetYPosition(op, true, ClampToInt(static_cast<long long>(StemEnd(first, below)) + away));
-    SetYPosition(op, false, ClampToInt(static_cast<long long>(StemEnd(last, below)) + away));
+    SetYPosition(op, true, Saturate(static_cast<long long>(StemEnd(first, below)) + away));
+    SetYPosition(op, false, Saturate(static_cast<long long>(StemEnd(last, below)) + away));
     OptimizeShape(op);
 }
 
 void CSlurChunkData::OptimizeShape(CScoreOperator* op) {
     const long long y0 = GetPoint(0).y;
     const long long y3 = GetPoint(3).y;
-    auto setDy = [&](int index, long long dy) { ChangePoint(op, index, CPoint(GetPoint(index).x, ClampToInt(dy))); };
+    auto setDy = [&](int index, long long dy) { ChangePoint(op, index, CPoint(GetPoint(index).x, Saturate(dy))); };
     if (std::llabs(y0 - y3) > kLineDistance - 1) {
         const long long c = (y0 - y3) * 3 / 4;
         const long long d = (y3 - y0) * 3 / 4;
@@ -355,10 +351,10 @@ void CSlurChunk::CalculateControllPoints(CPoint out[4], const CStaffRect* rect, 
         x1 = std::min(x1, x3);
         x2 = std::min(x2, x3);
     }
-    out[0] = CPoint(ClampToInt(x0), p0.y);
-    out[1] = CPoint(ClampToInt(x1), ClampToInt(static_cast<long long>(p0.y) + p1.y));
-    out[2] = CPoint(ClampToInt(x2), ClampToInt(static_cast<long long>(p3.y) + p2.y));
-    out[3] = CPoint(ClampToInt(x3), p3.y);
+    out[0] = CPoint(Saturate(x0), p0.y);
+    out[1] = CPoint(Saturate(x1), Saturate(static_cast<long long>(p0.y) + p1.y));
+    out[2] = CPoint(Saturate(x2), Saturate(static_cast<long long>(p3.y) + p2.y));
+    out[3] = CPoint(Saturate(x3), p3.y);
 }
 
 void CSlurChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
@@ -391,7 +387,7 @@ void CSlurChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xO
         end = begin;
     const int index = pool->Take();
     if (CStaffRect* r = pool->GetAt(index)) {
-        r->Set(this, ClampToInt(begin), ClampToInt(*low), ClampToInt(end), ClampToInt(*high), ClampToInt(begin));
+        r->Set(this, Saturate(begin), Saturate(*low), Saturate(end), Saturate(*high), Saturate(begin));
         indexes.push_back(index);
     }
 }
@@ -404,7 +400,7 @@ void CSlurChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std:
     auto add = [&](long long x, long long y, int number, int offset) {
         const int index = pool->Take();
         CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(ClampToInt(x), ClampToInt(y), static_cast<ESMoveType>(kHandleMoveType), this, number);
+        handle->Set(Saturate(x), Saturate(y), static_cast<ESMoveType>(kHandleMoveType), this, number);
         handle->SetOffset(offset);
         handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
         indexes.push_back(index);
@@ -433,30 +429,30 @@ bool CSlurChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOper
     auto controlDy = [](long long dy) -> int {
         if (std::llabs(dy) < kMinControlDy)
             return dy > 0 ? kMinControlDy : -kMinControlDy;
-        return ClampToInt(dy);
+        return Saturate(dy);
     };
     const CPoint p0 = slur->GetPoint(0), p1 = slur->GetPoint(1), p2 = slur->GetPoint(2), p3 = slur->GetPoint(3);
     switch (handle->GetPointNumber()) {
     case 0:
         slur->ChangePoint(op, 0, CPoint(p0.x, y));
         if (CLongChunkEnd* left = slur->GetLeftEnd())
-            left->MoveToScreenPos(ClampToInt(static_cast<long long>(x) + handle->GetOffset()), handle->GetStaff(), op);
+            left->MoveToScreenPos(Saturate(static_cast<long long>(x) + handle->GetOffset()), handle->GetStaff(), op);
         return true;
     case 1: {
         const long long dx = std::max<long long>(0, static_cast<long long>(p1.x) + x - handle->GetX());
-        slur->ChangePoint(op, 1, CPoint(ClampToInt(dx), controlDy(static_cast<long long>(y) - p0.y)));
+        slur->ChangePoint(op, 1, CPoint(Saturate(dx), controlDy(static_cast<long long>(y) - p0.y)));
         return true;
     }
     case 2: {
         const long long dx = std::max<long long>(0, static_cast<long long>(p2.x) + handle->GetX() - x);
-        slur->ChangePoint(op, 2, CPoint(ClampToInt(dx), controlDy(static_cast<long long>(y) - p3.y)));
+        slur->ChangePoint(op, 2, CPoint(Saturate(dx), controlDy(static_cast<long long>(y) - p3.y)));
         return true;
     }
     case 3:
         // The x is replaced by the next RecalculateSelf.
         slur->ChangePoint(op, 3, CPoint(p0.x, y));
         if (CLongChunkEnd* right = slur->GetRightEnd())
-            right->MoveToScreenPos(ClampToInt(static_cast<long long>(x) - handle->GetOffset()), handle->GetStaff(), op);
+            right->MoveToScreenPos(Saturate(static_cast<long long>(x) - handle->GetOffset()), handle->GetStaff(), op);
         return true;
     default:
         return false;

@@ -14,8 +14,6 @@ namespace nv {
 
 namespace {
 
-constexpr int kLogicalWidth = 32768;
-
 // A tablature row is known by its tablature clef. Until measures can answer that, the model holds no clefs and
 // so no tablature rows; the measure's own answer is taken as soon as it gives one.
 template <typename Measure> bool IsTabulatureRow(Measure* measure) {
@@ -100,7 +98,7 @@ void CGuessTABDuration::GenerateMeasureStructure(CMeasure* measure) {
         return;
     // Positions count from the first event, stemmed or not, to the end of the measure.
     const int reference = events.front()->GetLogicalPos();
-    const double width = static_cast<double>(std::max(kLogicalWidth - reference, 1));
+    const double width = static_cast<double>(std::max(kFullWidth - reference, 1));
     const size_t firstNew = m_Structure.size();
     for (const CVerticalEventChunk* event : events)
         if (CDurationChunk* stem = event->GetStem(0))

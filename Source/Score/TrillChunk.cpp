@@ -41,10 +41,6 @@ bool IsTrillCommand(int command) {
     return std::find(std::begin(kTrillCommands), std::end(kTrillCommands), command) != std::end(kTrillCommands);
 }
 
-int ClampToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 } // namespace
 
 // --- CTrillChunkData ---
@@ -282,8 +278,8 @@ void CTrillChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool) {
     const CRect& r = rect->GetRect();
     const int lineDistance = rect->GetLineDistance();
     dc->SetDefaultColor(flags, GetVoice(), 0);
-    dc->DrawTrill(IsFirst(), ClampToInt(static_cast<long long>(r.left) - GetPrevLength()), r.left, r.right,
-                  ClampToInt(static_cast<long long>(r.right) + GetNextLengthWithOffset(lineDistance)),
+    dc->DrawTrill(IsFirst(), Saturate(static_cast<long long>(r.left) - GetPrevLength()), r.left, r.right,
+                  Saturate(static_cast<long long>(r.right) + GetNextLengthWithOffset(lineDistance)),
                   trill->GetBasePitchEx(), trill->GetAccidental());
     dc->RestoreColor(1);
 }
@@ -298,8 +294,7 @@ void CTrillChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x
     const long long base = trill->GetBasePitchEx();
     const int index = pool->Take();
     if (CStaffRect* r = pool->GetAt(index)) {
-        r->Set(this, ClampToInt(begin), ClampToInt(base - 256), ClampToInt(end), ClampToInt(base + 256),
-               ClampToInt(begin));
+        r->Set(this, Saturate(begin), Saturate(base - 256), Saturate(end), Saturate(base + 256), Saturate(begin));
         indexes.push_back(index);
     }
 }
