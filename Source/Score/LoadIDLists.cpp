@@ -34,14 +34,6 @@ CLoadIDList& CLoadIDList::operator=(const std::vector<unsigned>& ids) {
     return *this;
 }
 
-size_t CLoadIDList::size() const {
-    return m_rOwner.End(m_nList) - m_rOwner.Begin(m_nList);
-}
-
-unsigned* CLoadIDList::begin() const {
-    return m_rOwner.Ids() + m_rOwner.Begin(m_nList);
-}
-
 void CLoadIDList::resize(size_t count) const {
     m_rOwner.ResizeList(m_nList, count);
 }
@@ -200,8 +192,10 @@ void CLoadIDLists::ResizeList(size_t list, size_t count) {
     const size_t total = TotalIds();
     Reserve(m_nLists + total - size + count);
     unsigned* ids = Ids();
-    // The lists behind this one move to make room or to close the gap.
-    std::memmove(ids + begin + count, ids + end, (total - end) * sizeof(unsigned));
+    // The lists behind this one move to make room or to close the gap; a record class shapes its lists first to
+    // last, so while an object loads there are mostly none with ids.
+    if (end < total)
+        std::memmove(ids + begin + count, ids + end, (total - end) * sizeof(unsigned));
     if (count > size)
         std::fill(ids + end, ids + begin + count, 0u);
     for (size_t later = list; later < m_nLists; ++later)

@@ -53,6 +53,7 @@ public:
     CLoadIDList& operator=(std::initializer_list<unsigned> ids);
     CLoadIDList& operator=(const std::vector<unsigned>& ids);
 
+    // Inline below: every field of every record is read through them while a score opens.
     size_t size() const;
     bool empty() const { return size() == 0; }
     unsigned& operator[](size_t i) const { return begin()[i]; }
@@ -159,5 +160,13 @@ private:
     uint32_t m_nCapacity = kInlineWords;
     unsigned m_Inline[kInlineWords] = {};
 };
+
+inline size_t CLoadIDList::size() const {
+    return m_rOwner.End(m_nList) - m_rOwner.Begin(m_nList);
+}
+
+inline unsigned* CLoadIDList::begin() const {
+    return m_rOwner.Ids() + m_rOwner.Begin(m_nList);
+}
 
 } // namespace nv
