@@ -60,10 +60,11 @@ endfunction()
 
 # nv_add_library(name INCLUDES paths...) - a static library of the project with the common options; its sources are
 # listed by the CMakeLists.txt of the folders it is built from.
-# Sources are compiled in batches (unity builds): a batch parses the common headers once, which halves a cold build.
-# So two files of one target must not give a file-local name (a static function, a name in an unnamed namespace) the
-# same spelling. 0 puts each target into one unit, which shows every such pair at once.
-set(NV_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+# Sources are compiled in batches (unity builds): a batch parses the common headers once and instantiates the
+# templates they share once, which more than halves a cold build. So two files of one target must not give a
+# file-local name (a static function, a name in an unnamed namespace) the same spelling. 0 puts each target into one
+# unit, which shows every such pair at once.
+set(NV_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
 
 function(nv_add_library name)
     cmake_parse_arguments(L "" "" "INCLUDES" ${ARGN})
