@@ -1,6 +1,7 @@
 #include "Source/Operations/SystemAtoms.h"
 
 #include "Source/Operations/AtomPath.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
@@ -127,8 +128,9 @@ COpSwapMeasures::COpSwapMeasures(CStaff* a, CSystem* barA, CStaff* b, CSystem* b
     SetDepth(0);
 }
 
-COpSwapMeasures::COpSwapMeasures(const unsigned* ids, unsigned staffB, unsigned barB)
-    : m_nStaffB(staffB), m_nBarB(barB) {
+COpSwapMeasures::COpSwapMeasures(const unsigned* ids, unsigned staffB, unsigned barB,
+                                 std::vector<CSystemManager::CMovedSymbol> restore)
+    : m_nStaffB(staffB), m_nBarB(barB), m_Restore(std::move(restore)) {
     CopyPath(ids, m_IDs);
     SetDepth(0);
 }
@@ -140,15 +142,27 @@ bool COpSwapMeasures::Execute() {
     CSystem* barB = GetPart()->FindSystemByID(m_nBarB);
     if (!b || !barB)
         return false;
-    DoIt(GetStaff(), GetSystem(), b, barB);
+    m_Moved.clear();
+    DoIt(GetStaff(), GetSystem(), b, barB, &m_Moved);
+    // Undoing a swap: each name event is back in its measure, before the symbol that followed it there.
+    for (const CSystemManager::CMovedSymbol& place : m_Restore) {
+        for (CSystem* bar : {GetSystem(), barB}) {
+            for (int m = 0; m < bar->GetNumOfMeasures(); ++m) {
+                CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m));
+                if (CMeasureChunk* chunk = measure ? measure->FindChunkByID(place.id) : nullptr)
+                    measure->MoveChunkBefore(chunk, place.nextId);
+            }
+        }
+    }
     return true;
 }
 
 COperation* COpSwapMeasures::CreateInverted() {
-    return MakeInverse<COpSwapMeasures>(m_IDs, m_nStaffB, m_nBarB);
+    return MakeInverse<COpSwapMeasures>(m_IDs, m_nStaffB, m_nBarB, m_Moved);
 }
 
-void COpSwapMeasures::DoIt(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB) {
+void COpSwapMeasures::DoIt(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB,
+                           std::vector<CSystemManager::CMovedSymbol>* moved) {
     CSystemManager* manager = a && b && barA && barB ? a->GetSystemManager() : nullptr;
     if (!manager)
         return;
@@ -156,7 +170,7 @@ void COpSwapMeasures::DoIt(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB) {
     const int posB = manager->FindSystemPosition(barB);
     if (posA == CSystemManager::kNotFound || posB == CSystemManager::kNotFound)
         return;
-    manager->SwapMeasures(a, static_cast<size_t>(posA), b, static_cast<size_t>(posB));
+    manager->SwapMeasures(a, static_cast<size_t>(posA), b, static_cast<size_t>(posB), moved);
 }
 
 } // namespace nv

@@ -5,6 +5,9 @@
 
 #include "Source/Operations/Operation.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+
+#include <vector>
 
 namespace nv {
 
@@ -59,21 +62,28 @@ private:
     int m_nOldCount;
 };
 
-// The measure of row a in bar A and the measure of row b in bar B change places. Its own inverse.
+// The measure of row a in bar A and the measure of row b in bar B change places. Its own inverse, which also puts
+// the staff-name events that stayed in their cells back where they stood among their measures' symbols.
 class COpSwapMeasures : public CScoreAtomOperation {
 public:
     COpSwapMeasures(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB);
-    COpSwapMeasures(const unsigned* ids, unsigned staffB, unsigned barB);
+    COpSwapMeasures(const unsigned* ids, unsigned staffB, unsigned barB,
+                    std::vector<CSystemManager::CMovedSymbol> restore = {});
 
     // False when one of the four objects is gone.
     bool Execute() override;
     COperation* CreateInverted() override;
 
-    static void DoIt(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB);
+    // The raw swap; the name events that changed measures are added to moved (when given).
+    static void DoIt(CStaff* a, CSystem* barA, CStaff* b, CSystem* barB,
+                     std::vector<CSystemManager::CMovedSymbol>* moved = nullptr);
 
 private:
     unsigned m_nStaffB;
     unsigned m_nBarB;
+    // What the last execution moved, and (in an inverse) the places to give those symbols back.
+    std::vector<CSystemManager::CMovedSymbol> m_Moved;
+    std::vector<CSystemManager::CMovedSymbol> m_Restore;
 };
 
 } // namespace nv

@@ -8,6 +8,7 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/VerticalEvent.h"
@@ -245,6 +246,15 @@ CMeasureChunk* CMeasure::GetNextChunk(const CMeasureChunk* chunk, unsigned tag) 
     for (; it != m_Chunks.end(); ++it)
         if (HasTag(*it, tag))
             return *it;
+    return nullptr;
+}
+
+CMidiChunk* CMeasure::GetNextMidiChunk(const CMeasureChunk* chunk, unsigned tag, int value) const {
+    for (CMeasureChunk* next = GetNextChunk(chunk, tag); next; next = GetNextChunk(next, tag)) {
+        auto* midi = dynamic_cast<CMidiChunk*>(next);
+        if (midi && (value == -1 || midi->GetChunkSubType() == value))
+            return midi;
+    }
     return nullptr;
 }
 

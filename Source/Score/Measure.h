@@ -25,6 +25,7 @@ class CDynaSymbolChunk;
 class CKeySignatureChunk;
 class CLongChunkEnd;
 class CMeasureChunk;
+class CMidiChunk;
 class CNoteChunk;
 class CTabulatureNoteChunk;
 struct MidiPitchesList;
@@ -272,6 +273,10 @@ public:
     // chunk is not in the list or nothing follows.
     CMeasureChunk* GetNextChunk(const CMeasureChunk* chunk, unsigned tag = 0) const;
     CMeasureChunk* GetPrevChunk(const CMeasureChunk* chunk, unsigned tag = 0) const;
+    // The first MIDI event symbol after chunk (from the start for null; with the tag when not 0) whose event type
+    // is value (any for -1; for meta events the meta type); null when there is none.
+    CMidiChunk* GetNextMidiChunk(const CMeasureChunk* chunk, unsigned tag, int value) const;
+    CMidiChunk* GetFirstMidiChunk(unsigned tag, int value) const { return GetNextMidiChunk(nullptr, tag, value); }
     CMeasureChunk* GetFirstSelectedChunk(unsigned tag = 0) const;
     CMeasureChunk* GetLastSelectedChunk(unsigned tag = 0) const;
     // The first chunk (with the tag when not 0) that is not a clef.

@@ -147,8 +147,15 @@ public:
     void RemoveSystemAndMeasures(CSystem* bar, bool keepEndBarline, CScoreObjectList* removed);
     // Undoably reduces the part to one empty row and one empty bar.
     void RemoveAllButOne(CScoreOperator* op);
-    // The measures of two cells change places, rows and bars alike; the raw step of the swap atom.
-    void SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB);
+    // The measures of two cells change places, rows and bars alike (a staff-name meta event stays with its
+    // cell); the raw step of the swap atom. Each name event that changed measures is added to moved with the id
+    // of the symbol that followed it in the measure it left (0: none), which puts it back exactly.
+    struct CMovedSymbol {
+        unsigned id;
+        unsigned nextId;
+    };
+    void SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB,
+                      std::vector<CMovedSymbol>* moved = nullptr);
 
     CPart* GetPart() const { return m_pPart; }
     CScoreIdGenerator& GetIDGen() const { return m_IDGen; }
@@ -456,6 +463,8 @@ private:
     size_t InsertSystemNow(CSystem* bar, size_t position);
     // Takes a part that is going out of the list.
     void ForgetDeferredPlaces();
+    // After a swap of two measures: the first staff-name meta event of each goes into the other.
+    static void KeepStaffNameInCell(CMeasure* a, CMeasure* b, std::vector<CMovedSymbol>* moved);
     // Drops every empty place of the bar list and of each row (the bar list's first one tells where the bars'
     // indexes change) and renumbers the bars from there.
     void CloseEmptyPlaces();

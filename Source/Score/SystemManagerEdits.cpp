@@ -5,6 +5,7 @@
 #include "Source/Operations/StructureAtoms.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -81,7 +82,8 @@ void CSystemManager::RemoveAllButOne(CScoreOperator* op) {
                 m->UnselectMeasure();
 }
 
-void CSystemManager::SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB) {
+void CSystemManager::SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB,
+                                  std::vector<CMovedSymbol>* moved) {
     CSystem* first = GetSystemRef(barA);
     CSystem* second = GetSystemRef(barB);
     const int rowA = FindStaffPosition(staffA);
@@ -96,6 +98,8 @@ void CSystemManager::SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, s
     staffB->SetMeasure(barB, a);
     first->SetMeasure(static_cast<size_t>(rowA), b);
     second->SetMeasure(static_cast<size_t>(rowB), a);
+    // A row's name travels in a meta event of its first measure: it stays with the cell, not with the measure.
+    KeepStaffNameInCell(a, b, moved);
     // Both rows' clef chains changed. Both are cleared before either is chained again: a clef lists one measure
     // per bar, and a measure of the other row still naming it would keep the new one off its list.
     staffA->RemoveClefsInfo();
@@ -104,6 +108,25 @@ void CSystemManager::SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, s
     staffA->SetupClefsInfo();
     if (staffB != staffA)
         staffB->SetupClefsInfo();
+}
+
+void CSystemManager::KeepStaffNameInCell(CMeasure* a, CMeasure* b, std::vector<CMovedSymbol>* moved) {
+    if (!a || !b || a == b)
+        return;
+    CMidiChunk* fromA = a->GetFirstMidiChunk(CMetaEvChunk::kTag, CMetaEvChunk::kStaffNameType);
+    CMidiChunk* fromB = b->GetFirstMidiChunk(CMetaEvChunk::kTag, CMetaEvChunk::kStaffNameType);
+    const auto move = [moved](CMidiChunk* chunk, CMeasure* from, CMeasure* to) {
+        if (moved) {
+            const CMeasureChunk* next = from->GetNextChunk(chunk);
+            moved->push_back({chunk->GetID(), next ? next->GetID() : 0u});
+        }
+        from->RemoveChunk(chunk, false, nullptr);
+        to->InsertChunk(chunk);
+    };
+    if (fromA)
+        move(fromA, a, b);
+    if (fromB)
+        move(fromB, b, a);
 }
 
 bool CSystemManager::HasAnyPercussionStaff() const {

@@ -8,6 +8,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
@@ -453,6 +454,44 @@ TEST_F(BarStaffEditsTest, SwappingMeasuresExchangesTheCellsOfRowsAndBars) {
     }));
     EXPECT_EQ(Bar(0)->GetMeasureRef(1)->GetID(), second->GetID());
     EXPECT_EQ(Bar(1)->GetMeasureRef(1)->GetID(), first->GetID());
+    EXPECT_TRUE(Manager()->CheckStructure());
+}
+
+// A row's name is a meta event in its first measure: swapping that measure away leaves the name where it was, and
+// a measure coming in brings its own name event to the other cell; any other MIDI symbol goes with its measure.
+TEST_F(BarStaffEditsTest, SwappedMeasuresLeaveTheStaffNameEventsInTheirCells) {
+    Build(2, 2);
+    using nv::CMetaEvChunk;
+    nv::CMeasure* a = Bar(0)->GetMeasureRef(0);
+    nv::CMeasure* b = Bar(1)->GetMeasureRef(1);
+    CMetaEvChunk* nameA = CMetaEvChunk::CreateText(nullptr, a, doc->m_IDGen.GetNewID(), CMetaEvChunk::kStaffNameType, 0,
+                                                   nv::CString("Violin"));
+    CMetaEvChunk* lyricA = CMetaEvChunk::CreateText(nullptr, a, doc->m_IDGen.GetNewID(), 5, 0, nv::CString("la"));
+    CMetaEvChunk* nameB = CMetaEvChunk::CreateText(nullptr, b, doc->m_IDGen.GetNewID(), CMetaEvChunk::kStaffNameType, 0,
+                                                   nv::CString("Cello"));
+    ASSERT_NE(nameA, nullptr);
+    ASSERT_NE(lyricA, nullptr);
+    ASSERT_NE(nameB, nullptr);
+    EXPECT_EQ(a->GetFirstMidiChunk(CMetaEvChunk::kTag, CMetaEvChunk::kStaffNameType), nameA);
+    EXPECT_EQ(a->GetFirstMidiChunk(CMetaEvChunk::kTag, -1), a->GetNextMidiChunk(nullptr, 0, -1));
+
+    EXPECT_TRUE(CheckEditRoundTrip(*doc, [&](nv::CScoreOperator& op) {
+        CSystem::SwapMeasures(&op, Manager()->GetStaffRef(0), Bar(0), Manager()->GetStaffRef(1), Bar(1));
+    }));
+    EXPECT_EQ(Bar(0)->GetMeasureRef(0)->GetID(), b->GetID());
+    nv::CMeasure* atA = Bar(0)->GetMeasureRef(0);
+    nv::CMeasure* atB = Bar(1)->GetMeasureRef(1);
+    const auto nameIn = [](nv::CMeasure* m) {
+        auto* meta = static_cast<CMetaEvChunk*>(m->GetFirstMidiChunk(CMetaEvChunk::kTag, CMetaEvChunk::kStaffNameType));
+        return meta ? meta->GetTextData() : nv::CString();
+    };
+    EXPECT_EQ(nameIn(atA), nv::CString("Violin"));
+    EXPECT_EQ(nameIn(atB), nv::CString("Cello"));
+    // The other meta event went with measure a into b's cell.
+    auto* moved = static_cast<CMetaEvChunk*>(atB->GetFirstMidiChunk(CMetaEvChunk::kTag, 5));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetTextData(), nv::CString("la"));
+    EXPECT_EQ(atA->GetFirstMidiChunk(CMetaEvChunk::kTag, 5), nullptr);
     EXPECT_TRUE(Manager()->CheckStructure());
 }
 
