@@ -297,6 +297,28 @@ int InvertImg(IMGSTRUCT* img) {
 
 // ---- Cropping
 
+// Row bits [x, x + width) of from (a row of fromBytes) into the start of to (a row of toBytes), a byte at a time:
+// a page of tens of thousands of pixels a side is a copy, not a walk over every pixel. The bits after width stay
+// 0, as does the rest of the row.
+namespace {
+void CopyBits(unsigned char* to, size_t toBytes, const unsigned char* from, size_t fromBytes, int x, int width) {
+    std::memset(to, 0, toBytes);
+    const size_t first = static_cast<size_t>(x) >> 3;
+    const int shift = x & 7;
+    const size_t bytes = (static_cast<size_t>(width) + 7) / 8;
+    if (shift == 0)
+        std::memcpy(to, from + first, bytes);
+    for (size_t i = 0; shift != 0 && i < bytes; ++i) {
+        unsigned value = static_cast<unsigned>(from[first + i]) << shift;
+        if (first + i + 1 < fromBytes)
+            value |= static_cast<unsigned>(from[first + i + 1]) >> (8 - shift);
+        to[i] = static_cast<unsigned char>(value);
+    }
+    if (const int tail = width & 7)
+        to[bytes - 1] = static_cast<unsigned char>(to[bytes - 1] & (0xFF00 >> tail));
+}
+} // namespace
+
 int Crop(IMGSTRUCT* dest, const IMGSTRUCT* src, int x, int y, int width, int height) {
     const int type = GetType(src);
     if (!dest || type < 0 || type == INDEX8 || type == INDEX4)
@@ -313,10 +335,7 @@ int Crop(IMGSTRUCT* dest, const IMGSTRUCT* src, int x, int y, int width, int hei
         const unsigned char* from = GetImgLine(src, y + r);
         unsigned char* to = GetImgLine(dest, r);
         if (type == BINARY) {
-            std::memset(to, 0, static_cast<size_t>(dest->rowSize));
-            for (int c = 0; c < width; ++c)
-                if (from[(x + c) >> 3] & (0x80 >> ((x + c) & 7)))
-                    to[c >> 3] = static_cast<unsigned char>(to[c >> 3] | (0x80 >> (c & 7)));
+            CopyBits(to, static_cast<size_t>(dest->rowSize), from, static_cast<size_t>(src->rowSize), x, width);
         } else {
             const int pixelBytes = GetImgBitCount(src) / 8;
             std::memcpy(to, from + static_cast<int64_t>(x) * pixelBytes, static_cast<size_t>(width) * pixelBytes);

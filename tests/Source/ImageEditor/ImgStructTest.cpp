@@ -88,6 +88,28 @@ TEST(ImgStructTest, AnAreaKeepsItsPixelsAndIsCutAtTheEdges) {
     EXPECT_EQ(Crop(&exact, page.get(), 1, 0, 30, 20), -4);
 }
 
+// Black-and-white areas are copied a byte at a time: every offset into a byte and every length of the last byte
+// give the pixels a pixel-by-pixel copy gives, and nothing after the area's width.
+TEST(ImgStructTest, BlackAndWhiteAreasKeepEveryPixelAtEveryBitOffset) {
+    ImagePtr page = NewImage(3, 61, BINARY);
+    unsigned seed = 12345;
+    for (int i = 0; i < GetImgBitmapSize(page.get()); ++i)
+        GetImgBitmap(page.get())[i] = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (int x = 0; x < 16; ++x) {
+        for (int width = 1; x + width <= 61; width += 3) {
+            IMGSTRUCT area;
+            ASSERT_EQ(Crop(&area, page.get(), x, 1, width, 2), 0) << x << " " << width;
+            for (int y = 0; y < 2; ++y) {
+                for (int c = 0; c < GetRowSize(&area) * 8; ++c) {
+                    const bool expected = c < width && Black(page.get(), x + c, y + 1);
+                    ASSERT_EQ(Black(&area, c, y), expected) << "x " << x << " width " << width << " pixel " << c;
+                }
+            }
+            FreeImgstruct(&area);
+        }
+    }
+}
+
 TEST(ImgStructTest, GreyPagesBecomeBlackAndWhiteWithPaperAsTheMajority) {
     // Grey levels 127 and 128 on both sides of the threshold 128: 127 is ink.
     ImagePtr grey = NewImage(4, 16, GRAY);

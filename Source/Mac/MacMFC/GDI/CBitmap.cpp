@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -45,6 +46,30 @@ size_t GrayRowBytes(int nWidth) {
 
 bool BitSet(const unsigned char* pRow, int x) {
     return (pRow[x / 8] & (0x80u >> (x % 8))) != 0;
+}
+
+// The set bits of a one-bit row from column first to last (inclusive), counted a byte at a time: a page scaled down
+// to a thumbnail reads every bit of every row.
+long long SetBitsBetween(const unsigned char* pRow, int first, int last) {
+    if (first > last)
+        return 0;
+    const int firstByte = first / 8;
+    const int lastByte = last / 8;
+    const unsigned head = 0xFFu >> (first % 8);
+    const unsigned tail = (0xFF00u >> (last % 8 + 1)) & 0xFFu;
+    if (firstByte == lastByte)
+        return std::popcount(static_cast<unsigned>(pRow[firstByte]) & head & tail);
+    long long count = std::popcount(static_cast<unsigned>(pRow[firstByte]) & head) +
+                      std::popcount(static_cast<unsigned>(pRow[lastByte]) & tail);
+    int b = firstByte + 1;
+    for (; b + 8 <= lastByte; b += 8) {
+        uint64_t word;
+        std::memcpy(&word, pRow + b, sizeof word);
+        count += std::popcount(word);
+    }
+    for (; b < lastByte; ++b)
+        count += std::popcount(static_cast<unsigned>(pRow[b]));
+    return count;
 }
 
 // The source columns (or rows) that output index i of n averages over: first and last, inclusive. Empty when
@@ -184,10 +209,12 @@ bool CBitmap::Mac_CreateBWBitmap(int nDestWidth, int nDestHeight, int nSrcWidth,
             const auto [colFirst, colLast] = Box(x, nDestWidth, nSrcWidth, gx);
             long long z = 0;
             long long o = 0;
+            const long long columns = colLast >= colFirst ? colLast - colFirst + 1 : 0;
             for (int r = rowFirst; r <= rowLast; ++r) {
                 const unsigned char* pRow = pBits + static_cast<size_t>(nSrcHeight - 1 - r) * rowBytes;
-                for (int c = colFirst; c <= colLast; ++c)
-                    (BitSet(pRow, c) ? o : z) += 1;
+                const long long ink = SetBitsBetween(pRow, colFirst, colLast);
+                o += ink;
+                z += columns - ink;
             }
             const long long n = z + o;
             // An empty box reads as paper.

@@ -221,6 +221,47 @@ TEST(CBitmapTest, ScaledImagesAverageBoxesAndRefuseZeroSizes) {
     EXPECT_EQ(PixelAt(bitmap, 0, 0), qRgba(125, 125, 125, 255));
 }
 
+// A one-bit page scaled down counts the ink of each box a byte at a time: boxes that start and end anywhere in a
+// byte give the counts that reading every bit gives.
+TEST(CBitmapTest, ScaledOneBitImagesCountTheInkOfEveryBoxExactly) {
+    nvtest::EnsureApplication();
+    constexpr int kWidth = 203, kHeight = 9;
+    const size_t rowBytes = CBitmap::Mac_GetBitmap1RowSize(kWidth);
+    std::vector<unsigned char> rows(rowBytes * kHeight);
+    unsigned seed = 7;
+    for (unsigned char& byte : rows)
+        byte = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+    const auto ink = [&](int x, int y) {
+        return (rows[static_cast<size_t>(kHeight - 1 - y) * rowBytes + static_cast<size_t>(x / 8)] &
+                (0x80u >> (x % 8))) != 0;
+    };
+    // The box of output i of n over a source of m, grown to g (as the scaling takes it).
+    const auto box = [](int i, int n, int m, int g) {
+        const long long start = static_cast<long long>(i) * m / n - g / 2;
+        return std::pair<long long, long long>{std::max(0LL, start),
+                                               std::min(start + g, static_cast<long long>(m) - 1)};
+    };
+    for (const auto& [dw, dh] : {std::pair{13, 3}, std::pair{7, 2}, std::pair{60, 4}, std::pair{1, 1}}) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.Mac_CreateBWBitmap(dw, dh, kWidth, kHeight, rows.data(), true, false));
+        const int gx = static_cast<int>((kWidth + dw / 2) / dw);
+        const int gy = static_cast<int>((dh / 2 + kHeight) / dh);
+        for (int y = 0; y < dh; ++y) {
+            for (int x = 0; x < dw; ++x) {
+                const auto [r0, r1] = box(y, dh, kHeight, gy);
+                const auto [c0, c1] = box(x, dw, kWidth, gx);
+                long long on = 0, all = 0;
+                for (long long r = r0; r <= r1; ++r)
+                    for (long long c = c0; c <= c1; ++c, ++all)
+                        on += ink(static_cast<int>(c), static_cast<int>(r));
+                ASSERT_GT(all, 0);
+                EXPECT_EQ(qAlpha(PixelAt(bitmap, x, y)), static_cast<int>(on * 255 / all))
+                    << dw << "x" << dh << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(CBitmapTest, GreyLooksSwitchOnceEachWay) {
     nvtest::EnsureApplication();
     const unsigned char grey[] = {200};
