@@ -81,12 +81,8 @@ CMetaEvChunk* CStaff::GetNameChunk() const {
         const CMeasure* measure = GetMeasureRef(m);
         if (!measure)
             continue;
-        for (CMeasureChunk* chunk : measure->GetChunks())
-            if (chunk->GetTag() == CMetaEvChunk::kTag) {
-                auto* meta = static_cast<CMetaEvChunk*>(chunk);
-                if (meta->GetChunkSubType() == static_cast<int>(CMetaEvChunk::kStaffNameType))
-                    return meta;
-            }
+        if (CMidiChunk* name = measure->GetFirstMidiChunk(CMetaEvChunk::kTag, CMetaEvChunk::kStaffNameType))
+            return static_cast<CMetaEvChunk*>(name);
     }
     return nullptr;
 }
