@@ -28,25 +28,10 @@ uint64_t DrawMultiplier(uint64_t salt) {
     return x | 1;
 }
 
-} // namespace
-
-bool CScoreObjectList::Load(CENFLoader& loader) {
-    return Load(loader, CENFObjectFactory::GetDefault());
-}
-
-bool CScoreObjectList::Load(CENFLoader& loader, const CENFObjectFactory& factory) {
-    std::vector<CScoreObject*> objects;
-    const bool loaded = LoadObjects(loader, factory, objects);
-    insert(end(), objects.begin(), objects.end());
-    return loaded;
-}
-
-bool CScoreObjectList::LoadObjects(CENFLoader& loader, std::vector<CScoreObject*>& objects) {
-    return LoadObjects(loader, CENFObjectFactory::GetDefault(), objects);
-}
-
-bool CScoreObjectList::LoadObjects(CENFLoader& loader, const CENFObjectFactory& factory,
-                                   std::vector<CScoreObject*>& objects) {
+// Reads the records up to the end of the data as CScoreObjectList::Load describes, noting each object made in
+// entries when there are any.
+bool ReadRecords(CENFLoader& loader, const CENFObjectFactory& factory, std::vector<CScoreObject*>& objects,
+                 std::vector<CScoreObjectIndexEntry>* entries) {
     const int64_t end = loader.GetLength();
     if (loader.HasError())
         return false;
@@ -88,12 +73,32 @@ bool CScoreObjectList::LoadObjects(CENFLoader& loader, const CENFObjectFactory& 
             return false;
         }
         objects.push_back(object);
+        if (entries)
+            entries->push_back(CScoreObjectIndexEntry{object, object->GetID(), object->GetTag(), 0});
         // The record's length, not what the reader took, decides where the next record starts: older readers
         // read less, and newer data is passed over.
         if (loader.GetPosition() != recordEnd)
             loader.SetPosition(recordEnd);
     }
     return !loader.HasError();
+}
+
+} // namespace
+
+bool CScoreObjectList::Load(CENFLoader& loader) {
+    return Load(loader, CENFObjectFactory::GetDefault());
+}
+
+bool CScoreObjectList::Load(CENFLoader& loader, const CENFObjectFactory& factory) {
+    std::vector<CScoreObject*> objects;
+    const bool loaded = ReadRecords(loader, factory, objects, nullptr);
+    insert(end(), objects.begin(), objects.end());
+    return loaded;
+}
+
+bool CScoreObjectList::LoadObjects(CENFLoader& loader, std::vector<CScoreObject*>& objects,
+                                   std::vector<CScoreObjectIndexEntry>& entries) {
+    return ReadRecords(loader, CENFObjectFactory::GetDefault(), objects, &entries);
 }
 
 void CScoreObjectList::HierarchySort() {

@@ -15,6 +15,15 @@ class CENFLoader;
 class CENFObjectFactory;
 class CScoreObject;
 
+// What an index of loaded objects keeps of each: its tag as well, so that a walk over the index needn't visit the
+// objects.
+struct CScoreObjectIndexEntry {
+    CScoreObject* object = nullptr;
+    unsigned id = 0;
+    unsigned tag = 0;
+    int count = 0;
+};
+
 // A list of score objects. It does not own them: after a load they belong to the model they were connected
 // into, and the list is discarded.
 class CScoreObjectList : public std::list<CScoreObject*> {
@@ -43,9 +52,11 @@ public:
     bool Load(CENFLoader& loader);
     // The same with another tag table.
     bool Load(CENFLoader& loader, const CENFObjectFactory& factory);
-    // The same into a vector, for a whole file's objects that are only walked afterwards.
-    static bool LoadObjects(CENFLoader& loader, std::vector<CScoreObject*>& objects);
-    static bool LoadObjects(CENFLoader& loader, const CENFObjectFactory& factory, std::vector<CScoreObject*>& objects);
+    // The same into a vector, for a whole file's objects that are only walked afterwards, noting each object's id
+    // and tag as it is made in entries (in the same order, counts at 0): an index built from them needn't fetch
+    // every object of a large file from memory once more.
+    static bool LoadObjects(CENFLoader& loader, std::vector<CScoreObject*>& objects,
+                            std::vector<CScoreObjectIndexEntry>& entries);
 
     // Stable sort by nesting level, parents first.
     void HierarchySort();
@@ -72,6 +83,8 @@ public:
     // objects carry one id: the stream is damaged, as each record would be given what that id names.
     bool Build(const CScoreObjectList& list);
     bool Build(const std::vector<CScoreObject*>& objects);
+    // The same from the entries that LoadObjects noted.
+    bool Build(std::vector<CScoreObjectIndexEntry> entries) { return BuildFrom(std::move(entries)); }
 
     // The object under id; null when there is none.
     CScoreObject* Find(unsigned id) const;
@@ -88,14 +101,7 @@ public:
     int GetCount(unsigned id) const;
     // Every counter back to 0.
     void ResetCounts();
-    // What the index keeps of an object: its tag as well, so that a walk over the index needn't visit the
-    // objects.
-    struct Entry {
-        CScoreObject* object = nullptr;
-        unsigned id = 0;
-        unsigned tag = 0;
-        int count = 0;
-    };
+    using Entry = CScoreObjectIndexEntry;
     // Calls f(entry) for every object in the index, in no particular order.
     template <typename F> void ForEach(F&& f) const {
         for (const Entry& entry : m_Entries)

@@ -44,6 +44,7 @@ class CPageDrawContext;
 class CScoreDC;
 class CProgressInterface;
 class CScoreIdGenerator;
+struct CScoreObjectIndexEntry;
 class CScoreOperator;
 class IPropertiesOwner;
 class IScoreDocument;
@@ -327,7 +328,8 @@ private:
     bool PlaceLoadedParts(const std::vector<unsigned>& partIDs, CScoreObjectIndex& index);
     // The score record and the objects' records of a current file; the importer's objects of a file of the first
     // generation. False (nothing left in the list) for a damaged stream.
-    bool LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list);
+    bool LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list,
+                     std::vector<CScoreObjectIndexEntry>& entries);
     bool ImportFirstGeneration(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list);
     // After loading and renumbering, with loaded[i] carrying the id firstID + i (or null for an object that removed
     // itself): every loaded object is held by the parts, and the parts keep the rules of their structure.

@@ -58,27 +58,34 @@ void ShowError(unsigned id, const CString& path) {
 // the others stay at their ids' places). Spanning symbols are written before the notes and stems they join, which
 // may go only when their own turn comes (a note that no stem took, a stem without an event): the spanning symbols
 // left are asked once more. Their removal takes nothing else with it, and nothing else depends on them staying,
-// so one more pass settles them all.
+// so one more pass settles them all. The first pass notes them as it goes, while each object is at hand, so that
+// the second needn't fetch every object of the file from memory again to find them.
 //
 // Whether an object is a spanning symbol's data is known per class: a dynamic_cast that fails walks the object's
 // whole class chain, and a score holds a handful of classes in hundreds of thousands of objects.
 void RemoveInvalidLoadedObjects(std::vector<CScoreObject*>& list) {
-    for (CScoreObject*& object : list)
-        if (object->RemoveSelfIfInvalid(nullptr))
-            object = nullptr;
-    std::vector<std::pair<const std::type_info*, bool>> spanning;
-    const auto isSpanning = [&spanning](CScoreObject* object) {
+    std::vector<std::pair<const std::type_info*, bool>> kinds;
+    const auto isSpanning = [&kinds](CScoreObject* object) {
         const std::type_info* type = &typeid(*object);
-        for (const auto& [known, answer] : spanning)
+        for (const auto& [known, answer] : kinds)
             if (known == type)
                 return answer;
         const bool answer = dynamic_cast<CLongChunkData*>(object) != nullptr;
-        spanning.emplace_back(type, answer);
+        kinds.emplace_back(type, answer);
         return answer;
     };
-    for (CScoreObject*& object : list)
-        if (object && isSpanning(object) && object->RemoveSelfIfInvalid(nullptr))
-            object = nullptr;
+    std::vector<size_t> spanning;
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Asked before the object is: one that removes itself is gone afterwards.
+        const bool span = isSpanning(list[i]);
+        if (list[i]->RemoveSelfIfInvalid(nullptr))
+            list[i] = nullptr;
+        else if (span)
+            spanning.push_back(i);
+    }
+    for (size_t i : spanning)
+        if (list[i] && list[i]->RemoveSelfIfInvalid(nullptr))
+            list[i] = nullptr;
 }
 
 // Keeps the old drum set of the file at hand for the staff records while the file is read.
@@ -330,7 +337,8 @@ bool CScore::CreateScore(IScoreDocument* doc, CENFLoader& loader) {
     return true;
 }
 
-bool CScore::LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list) {
+bool CScore::LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std::vector<CScoreObject*>& list,
+                         std::vector<CScoreObjectIndexEntry>& entries) {
     // The score record: its frame, the part ids and its contents. The record's length decides where the
     // objects' records begin.
     const int64_t recordStart = loader.GetPosition();
@@ -351,7 +359,7 @@ bool CScore::LoadRecords(CENFLoader& loader, std::vector<unsigned>& partIDs, std
 
     // The objects in record order. One index of the stream's ids serves every step of the load. Two records with
     // one id would both be given what that id names.
-    if (!CScoreObjectList::LoadObjects(loader, list)) {
+    if (!CScoreObjectList::LoadObjects(loader, list, entries)) {
         DeleteObjects(list);
         return false;
     }
@@ -383,15 +391,16 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
 
     std::vector<unsigned> partIDs;
     std::vector<CScoreObject*> list;
+    std::vector<CScoreObjectIndexEntry> entries;
     const bool firstGeneration = loader->GetVersion() < kFirstVersion;
     if (firstGeneration) {
         if (!ImportFirstGeneration(*loader, partIDs, list))
             return false;
-    } else if (!LoadRecords(*loader, partIDs, list)) {
+    } else if (!LoadRecords(*loader, partIDs, list, entries)) {
         return false;
     }
     CScoreObjectIndex index;
-    if (!index.Build(list)) {
+    if (!(firstGeneration ? index.Build(list) : index.Build(std::move(entries)))) {
         DeleteObjects(list);
         return false;
     }
@@ -455,10 +464,11 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     if (firstGeneration)
         RemoveUselessClefs(nullptr, nullptr);
     progress->Step(2);
-    SetupClefsAndSignatures();
-    progress->Step(1);
-    SetupTimePositions();
-    progress->Step(1);
+    // The soundness check has just made sure that every bar holds each row's measure at the row's place.
+    for (CPart* part : m_Parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupLoadedRows();
+    progress->Step(2);
     progress->EndSubproces();
 
     RenumberParts();

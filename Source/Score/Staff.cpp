@@ -659,7 +659,7 @@ void CStaff::SetupClefsInfo() {
     }
 }
 
-void CStaff::CheckKeySignatures() {
+void CStaff::ChainKeySignatures() {
     CKeySignatureChunk* current = nullptr;
     for (CMeasure* measure : m_Measures) {
         if (!measure)
@@ -678,12 +678,37 @@ void CStaff::CheckKeySignatures() {
     }
     if (current)
         current->SetNextKeySignature(nullptr);
+}
+
+void CStaff::CheckKeySignatures() {
+    ChainKeySignatures();
     // The events take their clef and their key in one pass: with clef recalculation on, chaining the clefs again
     // sets the events up as well, and they are not walked twice.
     if (m_bClefRecalculation)
         RecalculateClefInfo();
     else
         SetupClefAndSignaturesInVEs();
+}
+
+void CStaff::SetupLoadedMeasures() {
+    ChainKeySignatures();
+    // Clefs, dynamics and time positions are set up from each measure's own symbols, so one walk does all three: a
+    // measure's symbols are read again while the clef step has just brought them in, not fetched from memory in
+    // further walks over a row too long to stay at hand. Each setter lets go of what the measure held before, so
+    // nothing needs clearing first. A bar's measures still take their time positions row after row, as the bar
+    // itself would order them: a measure looks at the rows above it in its bar, never at those below.
+    CClefChunk* clef = nullptr;
+    CDynaSymbolChunk* dyna = nullptr;
+    for (CMeasure* measure : m_Measures) {
+        if (!measure)
+            continue;
+        if (m_bClefRecalculation)
+            clef = measure->SetupClefs(clef);
+        else
+            measure->SetupClefAndSignaturesinVEs();
+        dyna = measure->SetupDyna(dyna);
+        measure->SetupTimePositions(false);
+    }
 }
 
 void CStaff::RemoveUselessClefs(CScoreOperator* op) {

@@ -476,6 +476,10 @@ public:
     // signature to the one in force, and refreshes the events' clefs and alterations.
     void CheckKeySignatures();
     void SetupClefAndSignaturesInVEs();
+    // After a load: the key signatures chained as CheckKeySignatures does, then the clefs (or, with clef
+    // recalculation off, the events' clefs and alterations), the dynamics and the time positions, in one walk over
+    // the measures.
+    void SetupLoadedMeasures();
     // Every measure drops the clefs at its start that repeat the clef in force; the chain is rebuilt once at the
     // end (while it runs, each measure hands the next its ending clef).
     void RemoveUselessClefs(CScoreOperator* op);
@@ -522,6 +526,9 @@ public:
                                           bool hidden);
 
 private:
+    // Links each key signature to the one before and after it along the row and hands every measure the key in
+    // force.
+    void ChainKeySignatures();
     // One measure of a pasted row into bar `index` of target (a bar made there when missing), with the bar's
     // time signature when it starts there, its distance and its end barline.
     static void PasteMeasureToStaff(CMeasure* source, CStaff* target, size_t index, CScoreOperator* op,

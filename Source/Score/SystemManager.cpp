@@ -413,6 +413,12 @@ void CSystemManager::SetupClefsAndSignatures() {
     }
 }
 
+void CSystemManager::SetupLoadedRows() {
+    for (CStaff* staff : m_Staffs)
+        if (staff)
+            staff->SetupLoadedMeasures();
+}
+
 void CSystemManager::RenumberBarlines() {
     m_bBarNumbersStale = false;
     if (m_Systems.empty())

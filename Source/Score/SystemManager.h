@@ -279,6 +279,9 @@ public:
     // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force;
     // then it chains its dynamic marks.
     void SetupClefsAndSignatures();
+    // After a load, on a part whose every bar holds the measure of each row at the row's place: the same as
+    // SetupClefsAndSignatures followed by SetupTimePositions, in one walk over each row's measures.
+    void SetupLoadedRows();
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // Every row's pedal marks check their copies on the grand staff.

@@ -5,7 +5,11 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/TieChunk.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
@@ -13,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace nv;
@@ -235,6 +241,71 @@ TEST_F(MusicScoreFileTest, ALayoutWithoutChangesBuildsThePlainScore) {
     BuildMusicScore(built.score, 2, 8);
     BuildMusicScore(other.Empty(), CMusicLayout{.rows = 2, .bars = 8});
     EXPECT_EQ(SaveToBytes(built.score), SaveToBytes(other.score));
+}
+
+// What the set-up steps derive from the measures' symbols, object by object: every bar's full time; every
+// measure's clefs, key and dynamics in force, its filled time and its error; every event's time, grace time, clef
+// and dynamic mark, and the pitch that clef, key and accidentals give each of its notes.
+std::vector<intptr_t> DerivedState(CSystemManager* manager) {
+    std::vector<intptr_t> state;
+    auto add = [&state](auto value) {
+        if constexpr (std::is_pointer_v<decltype(value)>)
+            state.push_back(reinterpret_cast<intptr_t>(value));
+        else
+            state.push_back(static_cast<intptr_t>(value));
+    };
+    for (CSystem* bar : manager->GetSystems()) {
+        add(bar->GetFullTime());
+        for (int r = 0; r < manager->GetNumOfStaffs(); ++r) {
+            const CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
+            add(measure->GetBeginingClef());
+            add(measure->GetEndingClef());
+            add(measure->GetKeySignature());
+            add(measure->GetBeginingDynamics());
+            add(measure->GetEndingDynamics());
+            add(measure->GetFilledTime());
+            add(measure->IsError());
+            for (const CMeasureChunk* chunk : measure->GetChunks()) {
+                if (chunk->GetTag() != CVerticalEventChunk::kTag)
+                    continue;
+                const auto* event = static_cast<const CVerticalEventChunk*>(chunk);
+                add(event->GetTimePos());
+                add(event->GetGraceTime());
+                add(event->GetClef());
+                add(event->GetDyna());
+                for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+                    if (const auto* stem = dynamic_cast<const CStemChunk*>(event->GetStem(slot)))
+                        for (const CNoteChunk* note : stem->GetNotes())
+                            add(note->GetMusicPitch());
+            }
+        }
+    }
+    return state;
+}
+
+// Opening a file sets up the clefs, keys, dynamics and time positions of every row in one walk over its measures;
+// what it gives is what the set-up steps give one after the other, bar by bar, on the opened score. The first run
+// of bars is under a metre too short for its music and one bar is not held to its metre, so that measures are
+// faulty, a fault spreads over its bar, and a bar's rows are judged against each other.
+TEST_F(MusicScoreFileTest, OpeningSetsUpWhatTheSetUpStepsGiveOneAfterAnother) {
+    const CMusicLayout layout{
+        .rows = 3, .bars = 30, .keyChangeEvery = 8, .meterChangeEvery = 12, .clefChangeEvery = 10};
+    CSystemManager* builtManager = BuildMusicScore(built.score, layout);
+    builtManager->GetSystemRef(0)->GetTimeSignature()->SetNumDenom(nullptr, 3, 4, true);
+    builtManager->GetSystemRef(3)->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 0);
+
+    CDocScore loaded;
+    ASSERT_TRUE(loaded.Load(FileOf(built.score)));
+    CSystemManager* manager = loaded.score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(manager->GetNumOfSystems(), 30u);
+    EXPECT_TRUE(manager->GetSystemRef(0)->GetMeasureRef(1)->IsError());
+    EXPECT_FALSE(manager->GetSystemRef(3)->GetMeasureRef(1)->IsError());
+    EXPECT_FALSE(manager->GetSystemRef(20)->GetMeasureRef(2)->IsError());
+    const std::vector<intptr_t> opened = DerivedState(manager);
+
+    loaded.score.SetupClefsAndSignatures();
+    loaded.score.SetupTimePositions();
+    EXPECT_EQ(DerivedState(manager), opened);
 }
 
 } // namespace
