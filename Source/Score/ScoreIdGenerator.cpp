@@ -11,8 +11,14 @@ void CIDRecalculator::operator()(CScoreObjectList& list) {
 }
 
 void CIDRecalculator::operator()(const std::vector<CScoreObject*>& objects) {
-    for (CScoreObject* object : objects)
-        object->SetID(m_pGenerator->GetNewID());
+    // A whole file's objects, all over memory: the one a few places ahead is fetched while this one takes its id.
+    constexpr size_t kAhead = 8;
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(objects[i + kAhead], 1);
+        objects[i]->SetID(m_pGenerator->GetNewID());
+    }
 }
 
 } // namespace nv

@@ -54,6 +54,20 @@ void ShowError(unsigned id, const CString& path) {
                 caption.IsEmpty() ? nullptr : caption.GetString(), MB_ICONSTOP);
 }
 
+// Calls f on every loaded object in list order, fetching the object a few places ahead while the current one is
+// handled: a large file's objects lie all over memory, and a walk over them would otherwise wait for each in turn.
+// Emptied places are passed over.
+template <typename F> void ForEachLoaded(std::vector<CScoreObject*>& list, F&& f) {
+    constexpr size_t kAhead = 8;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(list[i + kAhead]);
+        if (list[i])
+            f(list[i]);
+    }
+}
+
 // Asks every loaded object whether it is still whole, emptying the place of each one that removed itself (so that
 // the others stay at their ids' places). Spanning symbols are written before the notes and stems they join, which
 // may go only when their own turn comes (a note that no stem took, a stem without an event): the spanning symbols
@@ -74,18 +88,18 @@ void RemoveInvalidLoadedObjects(std::vector<CScoreObject*>& list) {
         kinds.emplace_back(type, answer);
         return answer;
     };
-    std::vector<size_t> spanning;
-    for (size_t i = 0; i < list.size(); ++i) {
+    std::vector<CScoreObject**> spanning;
+    ForEachLoaded(list, [&](CScoreObject*& object) {
         // Asked before the object is: one that removes itself is gone afterwards.
-        const bool span = isSpanning(list[i]);
-        if (list[i]->RemoveSelfIfInvalid(nullptr))
-            list[i] = nullptr;
+        const bool span = isSpanning(object);
+        if (object->RemoveSelfIfInvalid(nullptr))
+            object = nullptr;
         else if (span)
-            spanning.push_back(i);
-    }
-    for (size_t i : spanning)
-        if (list[i] && list[i]->RemoveSelfIfInvalid(nullptr))
-            list[i] = nullptr;
+            spanning.push_back(&object);
+    });
+    for (CScoreObject** object : spanning)
+        if (*object && (*object)->RemoveSelfIfInvalid(nullptr))
+            *object = nullptr;
 }
 
 // Keeps the old drum set of the file at hand for the staff records while the file is read.
@@ -436,8 +450,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
         part->AssignScoreCreateManager(this);
     progress->Step(1);
 
-    for (CScoreObject* object : list)
-        object->ConnectSelf(index);
+    ForEachLoaded(list, [&index](CScoreObject* object) { object->ConnectSelf(index); });
     index = CScoreObjectIndex();
     progress->Step(1);
     if (firstGeneration)
@@ -448,8 +461,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     CIDRecalculator recalculate(generator);
     recalculate(list);
 
-    for (CScoreObject* object : list)
-        object->OnFinishLoading();
+    ForEachLoaded(list, [](CScoreObject* object) { object->OnFinishLoading(); });
     RemoveInvalidLoadedObjects(list);
     progress->Step(1);
 
