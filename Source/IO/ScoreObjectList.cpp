@@ -193,15 +193,9 @@ size_t CScoreObjectIndex::SlotOf(unsigned id) const {
     return static_cast<size_t>((uint64_t(id) * m_nMultiplier) >> m_nShift);
 }
 
-const CScoreObjectIndex::Entry* CScoreObjectIndex::FindEntry(unsigned id) const {
+const CScoreObjectIndex::Entry* CScoreObjectIndex::FindHashed(unsigned id) const {
     if (m_Entries.empty())
         return nullptr;
-    if (m_bDense) {
-        if (id < m_nFirstID || id - m_nFirstID >= m_Entries.size())
-            return nullptr;
-        const Entry& entry = m_Entries[id - m_nFirstID];
-        return entry.object ? &entry : nullptr;
-    }
     for (size_t slot = SlotOf(id);; slot = (slot + 1) & (m_Entries.size() - 1)) {
         const Entry& entry = m_Entries[slot];
         if (entry.object && entry.id == id)
@@ -209,15 +203,6 @@ const CScoreObjectIndex::Entry* CScoreObjectIndex::FindEntry(unsigned id) const 
         if (!entry.object && entry.count != kRemoved)
             return nullptr;
     }
-}
-
-CScoreObjectIndex::Entry* CScoreObjectIndex::FindEntry(unsigned id) {
-    return const_cast<Entry*>(static_cast<const CScoreObjectIndex*>(this)->FindEntry(id));
-}
-
-CScoreObject* CScoreObjectIndex::Find(unsigned id) const {
-    const Entry* entry = FindEntry(id);
-    return entry ? entry->object : nullptr;
 }
 
 void CScoreObjectIndex::Remove(unsigned id) {
@@ -230,11 +215,6 @@ void CScoreObjectIndex::Remove(unsigned id) {
 int CScoreObjectIndex::Count(unsigned id) {
     Entry* entry = FindEntry(id);
     return entry ? ++entry->count : 0;
-}
-
-CScoreObject* CScoreObjectIndex::CountFirst(unsigned id) {
-    Entry* entry = FindEntry(id);
-    return entry && ++entry->count == 1 ? entry->object : nullptr;
 }
 
 int CScoreObjectIndex::GetCount(unsigned id) const {

@@ -121,8 +121,12 @@ private:
     bool BuildFrom(std::vector<Entry> objects);
     bool Insert(const Entry& entry);
     size_t SlotOf(unsigned id) const;
+    // Inline below: a load looks up every id of every record, nearly all of them in a dense index.
     const Entry* FindEntry(unsigned id) const;
-    Entry* FindEntry(unsigned id);
+    Entry* FindEntry(unsigned id) {
+        return const_cast<Entry*>(static_cast<const CScoreObjectIndex*>(this)->FindEntry(id));
+    }
+    const Entry* FindHashed(unsigned id) const;
 
     std::vector<Entry> m_Entries; // dense: one per id from m_nFirstID; hashed: a power of two, at most 3/4 full
     size_t m_nSize = 0;
@@ -133,6 +137,25 @@ private:
     uint64_t m_nMultiplier = 1;
     int m_nShift = 64;
 };
+
+inline const CScoreObjectIndex::Entry* CScoreObjectIndex::FindEntry(unsigned id) const {
+    if (!m_bDense)
+        return FindHashed(id);
+    if (id < m_nFirstID || id - m_nFirstID >= m_Entries.size())
+        return nullptr;
+    const Entry& entry = m_Entries[id - m_nFirstID];
+    return entry.object ? &entry : nullptr;
+}
+
+inline CScoreObject* CScoreObjectIndex::Find(unsigned id) const {
+    const Entry* entry = FindEntry(id);
+    return entry ? entry->object : nullptr;
+}
+
+inline CScoreObject* CScoreObjectIndex::CountFirst(unsigned id) {
+    Entry* entry = FindEntry(id);
+    return entry && ++entry->count == 1 ? entry->object : nullptr;
+}
 
 // The nesting level of every record tag, from the factory's table. One shared instance serves every sort.
 class CHierarchy {

@@ -34,10 +34,6 @@ CLoadIDList& CLoadIDList::operator=(const std::vector<unsigned>& ids) {
     return *this;
 }
 
-void CLoadIDList::resize(size_t count) const {
-    m_rOwner.ResizeList(m_nList, count);
-}
-
 void CLoadIDList::resize(size_t count, unsigned value) const {
     const size_t kept = size();
     m_rOwner.ResizeList(m_nList, count);

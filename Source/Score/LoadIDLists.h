@@ -60,7 +60,8 @@ public:
     unsigned* begin() const;
     unsigned* end() const { return begin() + size(); }
 
-    // New entries are 0, or value.
+    // New entries are 0, or value. Inline below for the common call that changes nothing: the record classes
+    // clear and shape lists that are already as asked.
     void resize(size_t count) const;
     void resize(size_t count, unsigned value) const;
     void clear() const { resize(0); }
@@ -167,6 +168,11 @@ inline size_t CLoadIDList::size() const {
 
 inline unsigned* CLoadIDList::begin() const {
     return m_rOwner.Ids() + m_rOwner.Begin(m_nList);
+}
+
+inline void CLoadIDList::resize(size_t count) const {
+    if (count != size())
+        m_rOwner.ResizeList(m_nList, count);
 }
 
 } // namespace nv
