@@ -95,9 +95,14 @@ void CENFSaver::StartObject(unsigned tag, unsigned id) {
     if (m_nRecordStart != -1)
         Fail("a record was opened before the previous one was finished");
     m_nRecordStart = m_nLength;
-    PutBigEndian(tag, 4);
-    PutBigEndian(0, 2);
-    PutBigEndian(id, 4);
+    // The header's fields are written in place: every record of a score opens here.
+    if (!Reserve(kHeaderBytes))
+        return;
+    char* out = m_pBuffer.get() + m_nLength;
+    PutBigEndianAt(out, tag, 4);
+    PutBigEndianAt(out + 4, 0, 2);
+    PutBigEndianAt(out + 6, id, 4);
+    m_nLength += kHeaderBytes;
 }
 
 void CENFSaver::FinishObject() {
@@ -111,8 +116,7 @@ void CENFSaver::FinishObject() {
         // The placeholder stays zero: a reader takes it as the end of a damaged stream, never as a wrong length.
         Fail("a record is longer than 65,535 bytes");
     } else {
-        const unsigned value = static_cast<unsigned>(length);
-        AddNumberAtPos(reinterpret_cast<const char*>(&value), m_nRecordStart + 4, 2);
+        PutBigEndianAt(m_pBuffer.get() + m_nRecordStart + 4, static_cast<unsigned>(length), 2);
     }
     m_nRecordStart = -1;
 }

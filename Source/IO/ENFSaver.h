@@ -86,6 +86,8 @@ public:
     void SetError(const char* why) { Fail(why); }
 
 private:
+    // A record header: tag, length placeholder, id.
+    static constexpr int kHeaderBytes = 4 + 2 + 4;
     // False (and the error state) when the stream can't grow by n bytes; the caller then writes nothing.
     bool Reserve(int n) { return n >= 0 && n < m_nCapacity - m_nLength ? true : Grow(n); }
     bool Grow(int n);
