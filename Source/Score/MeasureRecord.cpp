@@ -83,6 +83,7 @@ bool IsLeftOutOfMeasureRecord(const CMeasureChunk* chunk) {
 
 void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     std::vector<CMeasureChunk*> saved;
+    saved.reserve(m_Chunks.size() + 1);
     // A copy always carries the clef in force when it lies in this measure, first, whether or not it is marked.
     CMeasureChunk* ownBeginingClef =
         selectedOnly && m_pBeginingClef && m_pBeginingClef->GetParentMeasure() == this ? m_pBeginingClef : nullptr;

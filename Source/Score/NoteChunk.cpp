@@ -362,13 +362,12 @@ void CNoteChunk::SetParamDirect(COpNoteParam::ParamType param, int value) {
 }
 
 int CNoteChunk::GetMidiPitch(bool ignoreTie) const {
-    if (!ignoreTie) {
+    if (const CNoteBaseChunk* prev = ignoreTie ? nullptr : GetPrevTiedNote()) {
         // A tied note sounds the pitch of the note its tie chain starts from. The walk stops at a note met a
         // second time, so that ties that run in a circle can't hold it.
         std::set<const CNoteBaseChunk*> seen{this};
         const CNoteBaseChunk* first = this;
-        for (const CNoteBaseChunk* prev = GetPrevTiedNote(); prev && seen.insert(prev).second;
-             prev = prev->GetPrevTiedNote())
+        for (; prev && seen.insert(prev).second; prev = prev->GetPrevTiedNote())
             first = prev;
         if (first != this)
             return first->GetMidiPitch(true);
