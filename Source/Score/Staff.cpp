@@ -696,7 +696,8 @@ void CStaff::SetupLoadedMeasures() {
     // measure's symbols are read again while the clef step has just brought them in, not fetched from memory in
     // further walks over a row too long to stay at hand. Each setter lets go of what the measure held before, so
     // nothing needs clearing first. A bar's measures still take their time positions row after row, as the bar
-    // itself would order them: a measure looks at the rows above it in its bar, never at those below.
+    // itself would order them: a measure judges itself by the faults of the rows above it and by the bar's full
+    // time so far, and in either order those rows have had their turn and those below have not.
     CClefChunk* clef = nullptr;
     CDynaSymbolChunk* dyna = nullptr;
     for (CMeasure* measure : m_Measures) {
