@@ -87,7 +87,7 @@ void CBeamChunkData::ConnectSelfTo(CScoreObject* object) {
     if (IsStemTag(object->GetTag())) {
         if (!IsOnList(llMembers, object->GetID()))
             return;
-        auto* stem = dynamic_cast<CDurationChunk*>(object);
+        auto* stem = CastByClass<CDurationChunk>(object);
         // A stem belongs to one beam: one that another beam took already stays with it. Linked here without
         // rebuilding anything; the staff rebuilds the pieces when it finishes loading.
         if (stem && stem->CanHoldNotes() && (!stem->m_pBeam || stem->m_pBeam == this)) {

@@ -100,7 +100,7 @@ void CDurationChunk::ConnectSelfTo(CScoreObject* object) {
     // event it names holds stays detached, whatever the order in which the two are offered each other.
     if (object->GetTag() != CVerticalEventChunk::kTag || object->GetID() != GetVEID_Load())
         return;
-    if (auto* ve = dynamic_cast<CVerticalEventChunk*>(object); ve && ve->FindStem(this) >= 0)
+    if (auto* ve = CastByClass<CVerticalEventChunk>(object); ve && ve->FindStem(this) >= 0)
         m_pVerticalEvent = ve;
 }
 

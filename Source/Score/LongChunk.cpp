@@ -119,14 +119,14 @@ void CLongChunkData::ConnectSelfTo(CScoreObject* object) {
     const unsigned tag = object->GetTag();
     if (tag == CStaff::kTag) {
         // Taken only by the staff that also lists the symbol, so that the two links agree.
-        auto* staff = dynamic_cast<CStaff*>(object);
+        auto* staff = CastByClass<CStaff>(object);
         if (staff && object->GetID() == lists[llStaff][0] && staff->IsOnList(CStaff::llLongSymbols, GetID()))
             m_pStaff = staff;
         return;
     }
     if (longchunk::IsAnchorTag(tag) && longchunk::KindTag(tag, longchunk::kDataMark) == GetTag() &&
         IsOnList(llEnds, object->GetID())) {
-        if (auto* end = dynamic_cast<CLongChunkEnd*>(object))
+        if (auto* end = CastByClass<CLongChunkEnd>(object))
             SetEnd(end);
     }
 }
@@ -518,7 +518,7 @@ void CLongChunkEnd::ConnectSelfTo(CScoreObject* object) {
     const IDLists& lists = GetLoadIDLists();
     if (lists.size() > kDataList && !lists[kDataList].empty() && object->GetID() == lists[kDataList][0]) {
         // Attached only by a data that names this anchor as one of its ends: the data decides which end.
-        if (auto* data = dynamic_cast<CLongChunkData*>(object)) {
+        if (auto* data = CastByClass<CLongChunkData>(object)) {
             if (data->IsOnList(CLongChunkData::llEnds, GetID()))
                 data->SetEnd(this);
             return;

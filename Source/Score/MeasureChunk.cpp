@@ -43,7 +43,7 @@ void CMeasureChunk::ConnectSelfTo(CScoreObject* object) {
     CChunk::ConnectSelfTo(object);
     if (object->GetTag() != CMeasure::kTag || object->GetID() != GetParentID_Load())
         return;
-    if (CMeasure* measure = dynamic_cast<CMeasure*>(object))
+    if (CMeasure* measure = CastByClass<CMeasure>(object))
         m_pParentMeasure = measure;
 }
 

@@ -18,6 +18,7 @@
 #include "Source/Score/VisitingVe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -65,8 +66,15 @@ constexpr unsigned kChunkTags[] = {
     CVerticalEventChunk::kTag,
 };
 
+// Sorted, for a search in the connecting of every symbol a measure lists.
+constexpr auto kSortedChunkTags = [] {
+    auto tags = std::to_array(kChunkTags);
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}();
+
 bool IsMeasureChunkTag(unsigned tag) {
-    return std::find(std::begin(kChunkTags), std::end(kChunkTags), tag) != std::end(kChunkTags);
+    return std::binary_search(kSortedChunkTags.begin(), kSortedChunkTags.end(), tag);
 }
 
 // Visiting events and the visiting copies of pedal marks and steps are rebuilt from their hosts, never written;
@@ -89,6 +97,10 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
         selectedOnly && m_pBeginingClef && m_pBeginingClef->GetParentMeasure() == this ? m_pBeginingClef : nullptr;
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
+    // The symbols lie apart in memory: all of them are asked for before the first is looked at, so that they
+    // arrive together rather than one after another.
+    for (CMeasureChunk* chunk : m_Chunks)
+        __builtin_prefetch(chunk);
     for (CMeasureChunk* chunk : m_Chunks) {
         if (IsLeftOutOfMeasureRecord(chunk))
             continue;
@@ -187,20 +199,20 @@ void CMeasure::ConnectSelfTo(CScoreObject* object) {
     const unsigned id = object->GetID();
     if (tag == CSystem::kTag) {
         if (id == lists[llBar][0])
-            if (auto* bar = dynamic_cast<CSystem*>(object))
+            if (auto* bar = CastByClass<CSystem>(object))
                 m_pSystem = bar;
         return;
     }
     if (tag == CStaff::kTag) {
         if (id == lists[llStaff][0])
-            if (auto* staff = dynamic_cast<CStaff*>(object))
+            if (auto* staff = CastByClass<CStaff>(object))
                 m_pStaff = staff;
         return;
     }
     if (tag == CKeySignatureChunk::kTag) {
         // Only the measure where a key signature starts names it; the row attaches the others afterwards.
         if (id != 0 && id == lists[llKeySignature][0] && !m_pKeySignature)
-            if (auto* key = dynamic_cast<CKeySignatureChunk*>(object)) {
+            if (auto* key = CastByClass<CKeySignatureChunk>(object)) {
                 m_pKeySignature = key;
                 key->AddMeasure(this);
             }
@@ -208,7 +220,7 @@ void CMeasure::ConnectSelfTo(CScoreObject* object) {
     }
     if (!IsMeasureChunkTag(tag))
         return;
-    auto* chunk = dynamic_cast<CMeasureChunk*>(object);
+    auto* chunk = CastByClass<CMeasureChunk>(object);
     if (!chunk || (chunk->GetParentMeasure() != this && chunk->GetParentID_Load() != GetID()))
         return;
     // The list may name the chunk more than once; the chunk is taken once.

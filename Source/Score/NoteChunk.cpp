@@ -317,7 +317,7 @@ CDurationChunk* CNoteChunk::GetParent() const {
 
 void CNoteChunk::SetParent(CDurationChunk* stem) {
     // Only stems hold notes of this kind.
-    m_pStem = dynamic_cast<CStemChunk*>(stem);
+    m_pStem = CastByClass<CStemChunk>(stem);
 }
 
 int CNoteChunk::GetParam(COpNoteParam::ParamType param) const {

@@ -32,7 +32,6 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
-#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -74,20 +73,8 @@ template <typename F> void ForEachLoaded(std::vector<CScoreObject*>& list, F&& f
 // left are asked once more. Their removal takes nothing else with it, and nothing else depends on them staying,
 // so one more pass settles them all. The first pass notes them as it goes, while each object is at hand, so that
 // the second needn't fetch every object of the file from memory again to find them.
-//
-// Whether an object is a spanning symbol's data is known per class: a dynamic_cast that fails walks the object's
-// whole class chain, and a score holds a handful of classes in hundreds of thousands of objects.
 void RemoveInvalidLoadedObjects(std::vector<CScoreObject*>& list) {
-    std::vector<std::pair<const std::type_info*, bool>> kinds;
-    const auto isSpanning = [&kinds](CScoreObject* object) {
-        const std::type_info* type = &typeid(*object);
-        for (const auto& [known, answer] : kinds)
-            if (known == type)
-                return answer;
-        const bool answer = dynamic_cast<CLongChunkData*>(object) != nullptr;
-        kinds.emplace_back(type, answer);
-        return answer;
-    };
+    const auto isSpanning = [](CScoreObject* object) { return CastByClass<CLongChunkData>(object) != nullptr; };
     std::vector<CScoreObject**> spanning;
     ForEachLoaded(list, [&](CScoreObject*& object) {
         // Asked before the object is: one that removes itself is gone afterwards.

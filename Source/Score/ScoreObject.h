@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace nv {
@@ -21,6 +23,30 @@ class CScoreObjectList;
 
 // The four letters of a tag for messages; bytes that are not printable ASCII show as "\xNN".
 std::string TagText(unsigned tag);
+
+// dynamic_cast<T*>(object) for the walks of a load, which cast hundreds of thousands of objects of a handful of
+// classes: the answer for each class met is kept (per thread), since a cast that fails walks the object's whole
+// class chain, and one that succeeds still searches it. Only a cast down from From to T.
+template <class T, class From> T* CastByClass(From* object) {
+    static_assert(std::is_base_of_v<From, T>, "a cast down the hierarchy");
+    if (!object)
+        return nullptr;
+    struct Known {
+        const std::type_info* type;
+        bool is;
+    };
+    constexpr size_t kKept = 32;
+    thread_local Known known[kKept];
+    thread_local size_t count = 0;
+    const std::type_info* type = &typeid(*object);
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].type == type)
+            return known[i].is ? static_cast<T*>(object) : nullptr;
+    T* cast = dynamic_cast<T*>(object);
+    if (count < kKept)
+        known[count++] = {type, cast != nullptr};
+    return cast;
+}
 
 class CScoreObject : public CScoreSyncObject {
 public:

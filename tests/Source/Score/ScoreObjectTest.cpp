@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace nv {
 namespace {
@@ -26,6 +30,34 @@ public:
 };
 
 class CPlainMidiObject : public CMidiSyncObject {};
+
+// Classes of their own, more than a cast by class keeps answers for: the even ones are plain objects.
+template <int N> class CNumberedObject : public std::conditional_t<N % 2 == 0, CPlainObject, CScoreObject> {
+public:
+    CNumberedObject() : std::conditional_t<N % 2 == 0, CPlainObject, CScoreObject>(MakeTag("numb"), N) {}
+};
+
+template <int... N> std::vector<std::unique_ptr<CScoreObject>> NumberedObjects(std::integer_sequence<int, N...>) {
+    std::vector<std::unique_ptr<CScoreObject>> objects;
+    (objects.push_back(std::make_unique<CNumberedObject<N>>()), ...);
+    return objects;
+}
+
+TEST(ScoreObjectTest, CastByClassAnswersAsADynamicCastForEveryClassAndEveryTimeAsked) {
+    EXPECT_EQ(CastByClass<CPlainObject>(static_cast<CScoreObject*>(nullptr)), nullptr);
+    const auto objects = NumberedObjects(std::make_integer_sequence<int, 40>());
+    CPlainObject plain(MakeTag("plai"), 1);
+    // Asked three times over, so that answers kept from an earlier round are the ones given.
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& object : objects) {
+            SCOPED_TRACE(object->GetID());
+            EXPECT_EQ(CastByClass<CPlainObject>(object.get()), dynamic_cast<CPlainObject*>(object.get()));
+            EXPECT_EQ(CastByClass<CPlainObject>(object.get()) != nullptr, object->GetID() % 2 == 0);
+        }
+        CScoreObject* asBase = &plain;
+        EXPECT_EQ(CastByClass<CPlainObject>(asBase), &plain);
+    }
+}
 
 TEST(ScoreObjectTest, TagIsTheBigEndianReadingOfItsFourLetters) {
     EXPECT_EQ(MakeTag("abcd"), 0x61626364u);
