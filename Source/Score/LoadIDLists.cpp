@@ -134,9 +134,12 @@ void CLoadIDLists::resize(size_t count) {
     const size_t total = TotalIds();
     if (count > lists) {
         Reserve(count + total);
-        // The ids move up behind the new end offsets; the new lists end where the ids end.
-        std::memmove(m_pWords + count, m_pWords + lists, total * sizeof(unsigned));
-        std::fill(m_pWords + lists, m_pWords + count, static_cast<unsigned>(total));
+        // The ids move up behind the new end offsets; the new lists end where the ids end. Every record's object
+        // shapes its lists while it has none with ids yet: then nothing moves.
+        if (total > 0)
+            std::memmove(m_pWords + count, m_pWords + lists, total * sizeof(unsigned));
+        for (size_t list = lists; list < count; ++list)
+            m_pWords[list] = static_cast<unsigned>(total);
     } else {
         // The ids of the lists that stay move down over the end offsets of those that go.
         const size_t kept = count == 0 ? 0 : m_pWords[count - 1];
@@ -186,6 +189,16 @@ void CLoadIDLists::ResizeList(size_t list, size_t count) {
     if (count == size)
         return;
     const size_t total = TotalIds();
+    if (end == total && m_nLists + begin + count <= m_nCapacity) {
+        // No ids behind this list, as while a record class shapes its lists first to last: the lists behind are
+        // empty and all end where this one now ends, and nothing moves.
+        unsigned* ids = Ids();
+        for (size_t i = end; i < begin + count; ++i)
+            ids[i] = 0;
+        for (size_t later = list; later < m_nLists; ++later)
+            m_pWords[later] = static_cast<unsigned>(begin + count);
+        return;
+    }
     Reserve(m_nLists + total - size + count);
     unsigned* ids = Ids();
     // The lists behind this one move to make room or to close the gap; a record class shapes its lists first to

@@ -118,6 +118,22 @@ TEST(LoadIDListsTest, ListsChangeLikeAVectorOfVectorsWhateverTheirNeighboursHold
          [](Model& m) {
              m = {{1}, {4, 5}, {0, 0}, {6}};
          }},
+        {"shaped first to last as a record is read, with empty lists behind, within the object's room and past it",
+         [](CLoadIDLists& l) {
+             l.resize(3);
+             l[0].resize(2);
+             l[0][1] = 5;
+             l[1].resize(3, 7);
+             l[1].resize(1);
+             l[1].push_back(4);
+             l.resize(5);
+             l[3].resize(20);
+             l[3][19] = 6;
+             l[3].resize(2);
+         },
+         [](Model& m) {
+             m = {{0, 5}, {7, 4}, {}, {0, 0}, {}};
+         }},
         {"an entry set past the end lengthens its list with zeros, one inside it stays in place",
          [](CLoadIDLists& l) {
              l = {{}, {1, 2}};
