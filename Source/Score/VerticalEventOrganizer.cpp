@@ -170,12 +170,6 @@ bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
     return true;
 }
 
-CVerticalEventOrganizer::Cell* CVerticalEventOrganizer::Row(int pitch) {
-    if (pitch < m_nLower || pitch >= m_nUpper)
-        return nullptr;
-    return &m_pRows[pitch - m_nLower];
-}
-
 void CVerticalEventOrganizer::Fill(int from, int to, int rightEdge) {
     for (int i = std::max(from, m_nLower); i <= to && i < m_nUpper; ++i) {
         Cell* cell = Row(i);
