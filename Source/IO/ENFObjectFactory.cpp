@@ -149,6 +149,11 @@ CENFObjectFactory::CENFObjectFactory(std::vector<ENFRecordKind> kinds) : m_Kinds
         m_Index.emplace_back(m_Kinds[i].tag, i);
     // Stable, so that of two kinds with one tag the first stays in front.
     std::stable_sort(m_Index.begin(), m_Index.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In the index's order, so that a slot holds the first kind of a tag that has two.
+    m_Slots.fill(-1);
+    for (const auto& [tag, place] : m_Index)
+        if (int& slot = m_Slots[SlotOf(tag)]; slot == -1)
+            slot = static_cast<int>(place);
 }
 
 const CENFObjectFactory& CENFObjectFactory::GetDefault() {
@@ -157,6 +162,8 @@ const CENFObjectFactory& CENFObjectFactory::GetDefault() {
 }
 
 const ENFRecordKind* CENFObjectFactory::Find(unsigned tag) const {
+    if (const int slot = m_Slots[SlotOf(tag)]; slot != -1 && m_Kinds[static_cast<size_t>(slot)].tag == tag)
+        return &m_Kinds[static_cast<size_t>(slot)];
     const auto it =
         std::lower_bound(m_Index.begin(), m_Index.end(), tag,
                          [](const std::pair<unsigned, std::size_t>& entry, unsigned key) { return entry.first < key; });

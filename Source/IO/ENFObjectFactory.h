@@ -1,6 +1,7 @@
 // The table of ENF record tags: for each tag, its nesting level and how the record factory makes its object.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -46,6 +47,12 @@ private:
     // (tag, place in m_Kinds) sorted by tag: every record of a file looks its tag up, and a short sorted array is
     // searched without chasing the nodes of a tree. Of two kinds with one tag the first is found.
     std::vector<std::pair<unsigned, std::size_t>> m_Index;
+    // In front of the search, a table by a hash of the tag: the place in m_Kinds of the first kind whose tag
+    // lands in the slot (-1: none). The few tags that make up nearly every record of a file are found with one
+    // look; a tag that meets another's slot is searched for.
+    static constexpr std::size_t kSlotBits = 8;
+    static std::size_t SlotOf(unsigned tag) { return (tag * 0x9E3779B1u) >> (32 - kSlotBits); }
+    std::array<int, std::size_t{1} << kSlotBits> m_Slots{};
 };
 
 } // namespace nv

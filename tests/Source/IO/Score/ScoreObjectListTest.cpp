@@ -300,6 +300,23 @@ TEST(ENFObjectFactoryTest, TableNamesEveryTagOfTheFormatOnce) {
     EXPECT_EQ(CENFObjectFactory::GetDefault().Find(MakeTag("zzzz")), nullptr);
 }
 
+// More tags than the factory's table in front of its search has slots, so that many tags meet another's slot.
+TEST(ENFObjectFactoryTest, FindsTheFirstKindOfEveryTagAmongManyAndNoneForTagsItLacks) {
+    std::vector<ENFRecordKind> kinds;
+    for (unsigned i = 0; i < 600; ++i)
+        kinds.push_back({0x61610000u + i * 7, static_cast<int>(i), true, nullptr});
+    // A tag named twice, the second time by a later kind.
+    kinds.push_back({kinds[123].tag, 999, true, nullptr});
+    const CENFObjectFactory factory(kinds);
+    for (size_t i = 0; i < 600; ++i) {
+        const ENFRecordKind* found = factory.Find(kinds[i].tag);
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(found->level, static_cast<int>(i));
+        EXPECT_EQ(factory.Find(kinds[i].tag + 1), nullptr) << i;
+    }
+    EXPECT_EQ(factory.Find(0), nullptr);
+}
+
 TEST(ScoreObjectListTest, CreateMapKeepsTheLaterOfTwoObjectsWithOneId) {
     OwnedList list;
     list.push_back(new CRefObject(5, kTextTag));
