@@ -26,7 +26,8 @@ std::string TagText(unsigned tag);
 
 // dynamic_cast<T*>(object) for the walks of a load, which cast hundreds of thousands of objects of a handful of
 // classes: the answer for each class met is kept (per thread), since a cast that fails walks the object's whole
-// class chain, and one that succeeds still searches it. Only a cast down from From to T.
+// class chain, and one that succeeds still searches it. Only a cast down from From to T, for classes that hold From
+// once, as every class of the score model does.
 template <class T, class From> T* CastByClass(From* object) {
     static_assert(std::is_base_of_v<From, T>, "a cast down the hierarchy");
     if (!object)
