@@ -105,29 +105,50 @@ private:
 };
 
 // Counts, in the index, the objects that ids in the objects' load-time lists lead to, starting from the given
-// roots: each such object ends with a count above 0. Answers how many objects were reached.
-size_t MarkReferencedFrom(const std::vector<CPart*>& roots, CScoreObjectIndex& index) {
+// roots: each such object ends with a count above 0. Answers how many objects were reached. objects are the
+// index's objects, in the order of their records.
+size_t MarkReferencedFrom(const std::vector<CPart*>& roots, const std::vector<CScoreObject*>& objects,
+                          CScoreObjectIndex& index) {
     index.ResetCounts();
-    std::vector<const CScoreObject*> queue;
     for (const CPart* root : roots)
-        if (index.Count(root->GetID()) == 1)
-            queue.push_back(root);
-    // Breadth first, each object reached once: the queue is the list of reached objects, and which order they are
-    // counted in changes no count. The walk jumps through the file's objects; the lists of the object a few places
-    // ahead in the queue are fetched while this one is looked at, so that they have arrived when its turn comes.
+        index.Count(root->GetID());
+    // A file names nearly every object before the objects it refers to, so one pass in record order, counting what
+    // each object already reached refers to, reaches nearly everything, through memory in the order the objects
+    // were made in. An object that only a later one refers to is still at 0 when its turn comes, and waits.
+    size_t reached = 0;
+    std::unordered_set<const CScoreObject*> waiting;
     constexpr size_t kAhead = 8;
-    for (size_t next = 0; next < queue.size(); ++next) {
-        if (next + kAhead < queue.size()) {
-            const char* ahead = reinterpret_cast<const char*>(&queue[next + kAhead]->GetLoadIDLists());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (i + kAhead < objects.size())
+            __builtin_prefetch(&objects[i + kAhead]->GetLoadIDLists());
+        if (index.GetCount(objects[i]->GetID()) == 0) {
+            waiting.insert(objects[i]);
+            continue;
         }
-        for (const CConstLoadIDList ids : queue[next]->GetLoadIDLists())
+        ++reached;
+        for (const CConstLoadIDList ids : objects[i]->GetLoadIDLists())
             for (unsigned id : ids)
-                if (const CScoreObject* found = index.CountFirst(id))
-                    queue.push_back(found);
+                index.Count(id);
     }
-    return queue.size();
+    // The waiting ones that something reached refers to now are reached in turn, and so is each waiting one that
+    // they lead to; those left waiting belong to nothing the roots lead to.
+    std::vector<const CScoreObject*> queue;
+    for (const CScoreObject* object : waiting)
+        if (index.GetCount(object->GetID()) != 0)
+            queue.push_back(object);
+    for (const CScoreObject* object : queue)
+        waiting.erase(object);
+    for (size_t next = 0; next < queue.size(); ++next) {
+        ++reached;
+        for (const CConstLoadIDList ids : queue[next]->GetLoadIDLists())
+            for (unsigned id : ids) {
+                index.Count(id);
+                if (const CScoreObject* found = waiting.empty() ? nullptr : index.Find(id);
+                    found && waiting.erase(found) != 0)
+                    queue.push_back(found);
+            }
+    }
+    return reached;
 }
 
 // Deletes objects that the model does not own. Some of them may own others of them (a measure its symbols):
@@ -413,7 +434,7 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     for (unsigned id : partIDs)
         if (CScoreObject* object = index.Find(id); object && object->GetTag() == CPart::kTag)
             named.push_back(static_cast<CPart*>(object));
-    if (MarkReferencedFrom(named, index) != list.size()) {
+    if (MarkReferencedFrom(named, list, index) != list.size()) {
         size_t kept = 0;
         for (CScoreObject* object : list) {
             if (index.GetCount(object->GetID()) == 0) {

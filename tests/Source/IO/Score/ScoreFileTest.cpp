@@ -323,6 +323,31 @@ TEST_F(ScoreFileTest, RecordsThatNothingReferesToAreDropped) {
     EXPECT_EQ(SaveToBytes(extended.score), SaveToBytes(reference.score));
 }
 
+// Which records the parts lead to doesn't depend on their order: in reverse order every record comes before the
+// records that refer to it, and none is dropped. Records that nothing refers to put first are dropped as well.
+TEST_F(ScoreFileTest, RecordsInAnyOrderAreReachedFromTheParts) {
+    const Bytes good = SaveTestScore();
+    CDocScore reference;
+    ASSERT_TRUE(reference.Load(good));
+    const std::vector<CRecordAt> records = WalkAllRecords(good, kFileHeaderSize);
+    ASSERT_GT(records.size(), 2u);
+
+    const Bytes unreferenced =
+        Concat({Record(CMeasure::kTag, 0x9999, Bytes(40, 0)), Record(CVerticalEventChunk::kTag, 0x9998, Bytes(60, 0))});
+    for (const bool withUnreferenced : {false, true}) {
+        SCOPED_TRACE(withUnreferenced);
+        // The score record first, as the loader wants it; then its objects' records.
+        Bytes reordered(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(records.front().End()));
+        if (withUnreferenced)
+            reordered = Concat({reordered, unreferenced});
+        for (auto record = records.rbegin(); record + 1 != records.rend(); ++record)
+            reordered = Concat({reordered, RecordBytes(good, *record)});
+        CDocScore loaded;
+        ASSERT_TRUE(loaded.Load(reordered));
+        EXPECT_EQ(Describe(loaded.score, false), Describe(reference.score, false));
+    }
+}
+
 TEST_F(ScoreFileTest, ASavedDrumTrackPartIdFindsItsPartOrNone) {
     BuildTestScore(built.score);
     CDrumPatternList patterns;
