@@ -187,17 +187,17 @@ bool CBeamChunkData::Remove(CScoreOperator* op, CStaffRect*) {
 
 void CBeamChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
     CLongChunkData::SaveContents(saver, selectedOnly);
-    std::vector<unsigned> ids;
-    for (const CDurationChunk* stem : m_Stems)
-        if (!selectedOnly || stem->IsToCopy())
-            ids.push_back(stem->GetID());
-    if (ids.size() > 0xFFFF) {
+    // Counted first and written straight from the stems: a file holds a beam for every few notes.
+    const auto written = [selectedOnly](const CDurationChunk* stem) { return !selectedOnly || stem->IsToCopy(); };
+    const size_t count = static_cast<size_t>(std::count_if(m_Stems.begin(), m_Stems.end(), written));
+    if (count > 0xFFFF) {
         saver.SetError("a beam has more stems than its record can name");
         return;
     }
-    WriteNumber(saver, static_cast<uint32_t>(ids.size()), 2);
-    for (unsigned id : ids)
-        WriteNumber(saver, id, 4);
+    WriteNumber(saver, static_cast<uint32_t>(count), 2);
+    for (const CDurationChunk* stem : m_Stems)
+        if (written(stem))
+            WriteNumber(saver, stem->GetID(), 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nLeftPitchEx), 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nRightPitchEx), 4);
 }

@@ -98,9 +98,12 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
     // The symbols lie apart in memory: all of them are asked for before the first is looked at, so that they
-    // arrive together rather than one after another.
+    // arrive together rather than one after another. Each whole: an event or a stem spans some eight cache lines,
+    // and its record takes fields from most of them.
+    constexpr size_t kSymbolBytes = 512;
     for (CMeasureChunk* chunk : m_Chunks)
-        __builtin_prefetch(chunk);
+        for (size_t line = 0; line < kSymbolBytes; line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(chunk) + line);
     for (CMeasureChunk* chunk : m_Chunks) {
         if (IsLeftOutOfMeasureRecord(chunk))
             continue;
