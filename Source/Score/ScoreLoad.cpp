@@ -55,13 +55,16 @@ void ShowError(unsigned id, const CString& path) {
 
 // Calls f on every loaded object in list order, fetching the object a few places ahead while the current one is
 // handled: a large file's objects lie all over memory, and a walk over them would otherwise wait for each in turn.
-// Emptied places are passed over.
+// Each is fetched whole: an event or a stem spans some eight cache lines, and connecting or finishing it takes
+// fields from most of them. Emptied places are passed over.
 template <typename F> void ForEachLoaded(std::vector<CScoreObject*>& list, F&& f) {
     constexpr size_t kAhead = 8;
+    constexpr size_t kObjectBytes = 512;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-            __builtin_prefetch(list[i + kAhead]);
+        if (i + kAhead < count && list[i + kAhead])
+            for (size_t line = 0; line < kObjectBytes; line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + line);
         if (list[i])
             f(list[i]);
     }
@@ -117,10 +120,15 @@ size_t MarkReferencedFrom(const std::vector<CPart*>& roots, const std::vector<CS
     // were made in. An object that only a later one refers to is still at 0 when its turn comes, and waits.
     size_t reached = 0;
     std::unordered_set<const CScoreObject*> waiting;
-    constexpr size_t kAhead = 8;
+    // The pass does little with each object: it asks further ahead, for the two lines that hold the id and the
+    // lists.
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < objects.size(); ++i) {
-        if (i + kAhead < objects.size())
-            __builtin_prefetch(&objects[i + kAhead]->GetLoadIDLists());
+        if (i + kAhead < objects.size()) {
+            const char* ahead = reinterpret_cast<const char*>(objects[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         if (index.GetCount(objects[i]->GetID()) == 0) {
             waiting.insert(objects[i]);
             continue;
