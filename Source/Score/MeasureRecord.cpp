@@ -97,13 +97,10 @@ void CMeasure::Save(CENFSaver& saver, bool selectedOnly) {
         selectedOnly && m_pBeginingClef && m_pBeginingClef->GetParentMeasure() == this ? m_pBeginingClef : nullptr;
     if (ownBeginingClef)
         saved.push_back(ownBeginingClef);
-    // The symbols lie apart in memory: all of them are asked for before the first is looked at, so that they
-    // arrive together rather than one after another. Each whole: an event or a stem spans some eight cache lines,
-    // and its record takes fields from most of them.
-    constexpr size_t kSymbolBytes = 512;
-    for (CMeasureChunk* chunk : m_Chunks)
-        for (size_t line = 0; line < kSymbolBytes; line += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(chunk) + line);
+    // The symbols lie apart in memory: all of them are asked for, whole, before the first is looked at, so that
+    // they arrive together rather than one after another.
+    for (const CMeasureChunk* chunk : m_Chunks)
+        PrefetchWhole(chunk);
     for (CMeasureChunk* chunk : m_Chunks) {
         if (IsLeftOutOfMeasureRecord(chunk))
             continue;

@@ -53,18 +53,15 @@ void ShowError(unsigned id, const CString& path) {
                 caption.IsEmpty() ? nullptr : caption.GetString(), MB_ICONSTOP);
 }
 
-// Calls f on every loaded object in list order, fetching the object a few places ahead while the current one is
-// handled: a large file's objects lie all over memory, and a walk over them would otherwise wait for each in turn.
-// Each is fetched whole: an event or a stem spans some eight cache lines, and connecting or finishing it takes
-// fields from most of them. Emptied places are passed over.
+// Calls f on every loaded object in list order, fetching the object a few places ahead, whole, while the current
+// one is handled: a walk over a large file's objects would otherwise wait for each in turn. Emptied places are
+// passed over.
 template <typename F> void ForEachLoaded(std::vector<CScoreObject*>& list, F&& f) {
     constexpr size_t kAhead = 8;
-    constexpr size_t kObjectBytes = 512;
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count && list[i + kAhead])
-            for (size_t line = 0; line < kObjectBytes; line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(list[i + kAhead]) + line);
+            PrefetchWhole(list[i + kAhead]);
         if (list[i])
             f(list[i]);
     }

@@ -49,6 +49,16 @@ template <class T, class From> T* CastByClass(From* object) {
     return cast;
 }
 
+// Asks for the memory of a score object, whole, without waiting for it: the walks over a large score's objects,
+// which lie all over memory, ask for those coming up while they handle the one at hand. The largest of them (an
+// event, a stem) span some eight cache lines, and connecting, finishing or saving one takes fields from most of
+// them; of a smaller one the lines after it are asked for as well, at little cost.
+inline void PrefetchWhole(const void* object) {
+    constexpr size_t kObjectBytes = 512;
+    for (size_t line = 0; line < kObjectBytes; line += 64)
+        __builtin_prefetch(static_cast<const char*>(object) + line);
+}
+
 class CScoreObject : public CScoreSyncObject {
 public:
     // The ids that one record names, grouped into lists whose meaning each class fixes. IDList is a list on its
