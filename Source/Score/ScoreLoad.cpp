@@ -106,7 +106,7 @@ private:
 
 // Counts, in the index, the objects that ids in the objects' load-time lists lead to, starting from the given
 // roots: each such object ends with a count above 0. Answers how many objects were reached. objects are the
-// index's objects, in the order of their records.
+// index's objects; in the order of their records the walk is quickest, and any order gives the same counts.
 size_t MarkReferencedFrom(const std::vector<CPart*>& roots, const std::vector<CScoreObject*>& objects,
                           CScoreObjectIndex& index) {
     index.ResetCounts();
