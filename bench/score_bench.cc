@@ -9,6 +9,7 @@
 //                  it grows: a score of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must
 //                  open within 1.3 times its time; twice the bars must take within 2.3 times as long. Beyond either
 //                  bound the benchmark reports an error.
+// The process runs with the heap that scripts/run gives the application (StartAsLaunched).
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFLoader.h"
@@ -288,6 +289,31 @@ void BM_LoadGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The heap as scripts/run gives it to the application: glibc asks for transparent huge pages for it. The setting
+// is read as a process starts, so a run without it starts again with it (once: the setting is then there).
+void StartAsLaunched(char** argv) {
+    constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
+    const char* given = std::getenv("GLIBC_TUNABLES");
+    const std::string tunables = given ? given : "";
+    if ((":" + tunables).find(":glibc.malloc.hugetlb=") != std::string::npos)
+        return;
+    const std::string asked = tunables.empty() ? kHugePages : tunables + ":" + kHugePages;
+    setenv("GLIBC_TUNABLES", asked.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    // Where the program can't start again the run goes on as it started.
+    unsetenv("GLIBC_TUNABLES");
+    if (given)
+        setenv("GLIBC_TUNABLES", given, 1);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    StartAsLaunched(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
