@@ -94,13 +94,18 @@ bool CVerticalEventOrganizer::AccidentalSorter::operator()(const VEOAccidentalDa
 
 void CVerticalEventOrganizer::Organize() {
     PrepareChunkList();
-    if (m_nChunks == 0 || !CalculateMinMaxPitch())
+    if (m_nChunks == 0 || !CalculateBounds())
         return;
-    for (int i = 0; i < m_nChunks; ++i) {
-        if (m_Stems[i])
-            ManageStem(m_Stems[i]);
-        else
-            ManageRest(m_Chunks[i]);
+    // A chunk alone in its event keeps the shift of 0 that the list gave it: in an empty row table its heads, line
+    // and flag find nothing to clear. Only beside another chunk does the table move one aside.
+    if (m_nChunks > 1) {
+        PrepareRows();
+        for (int i = 0; i < m_nChunks; ++i) {
+            if (m_Stems[i])
+                ManageStem(m_Stems[i]);
+            else
+                ManageRest(m_Chunks[i]);
+        }
     }
     ManageAccidentals();
 }
@@ -142,6 +147,13 @@ void CVerticalEventOrganizer::PrepareChunkList() {
 }
 
 bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
+    if (!CalculateBounds())
+        return false;
+    PrepareRows();
+    return true;
+}
+
+bool CVerticalEventOrganizer::CalculateBounds() {
     int upper = 0;
     int lower = INT_MAX;
     for (int i = 0; i < m_nChunks; ++i) {
@@ -157,8 +169,10 @@ bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
     const long long hi = static_cast<long long>(upper) + kMargin;
     m_nUpper = static_cast<int>(std::clamp<long long>(hi, kOwnBottomLine - kRowReach, kOwnBottomLine + kRowReach));
     m_nLower = static_cast<int>(std::clamp<long long>(lo, kOwnBottomLine - kRowReach, kOwnBottomLine + kRowReach));
-    if (m_nUpper <= m_nLower)
-        return false;
+    return m_nUpper > m_nLower;
+}
+
+void CVerticalEventOrganizer::PrepareRows() {
     const int rows = m_nUpper - m_nLower;
     if (rows <= kInlineRows) {
         m_pRows = m_InlineRows;
@@ -167,7 +181,6 @@ bool CVerticalEventOrganizer::CalculateMinMaxPitch() {
         m_HeapRows.assign(static_cast<size_t>(rows), Cell());
         m_pRows = m_HeapRows.data();
     }
-    return true;
 }
 
 void CVerticalEventOrganizer::Fill(int from, int to, int rightEdge) {

@@ -95,6 +95,10 @@ private:
     std::span<CDurationChunk* const> Chunks() const { return {m_Chunks, static_cast<size_t>(m_nChunks)}; }
     // The cell of a staff pitch; null outside the rows. Inline: every head and stem end of an event asks for it.
     Cell* Row(int pitch) { return pitch < m_nLower || pitch >= m_nUpper ? nullptr : &m_pRows[pitch - m_nLower]; }
+    // CalculateMinMaxPitch in its two steps: the bounds and whether there is anything to arrange, then the rows
+    // between the bounds, empty.
+    bool CalculateBounds();
+    void PrepareRows();
     // Rows from..to (inclusive, those that exist) take the right edge and lose their note.
     void Fill(int from, int to, int rightEdge);
 

@@ -90,6 +90,17 @@ TEST(VerticalEventOrganizerTest, ShiftsOfVoicesSideBySide) {
     }
 }
 
+// A voice left alone when the other goes returns to its place.
+TEST(VerticalEventOrganizerTest, VoiceLeftAloneStandsAtZero) {
+    CChordFixture f;
+    std::vector<CDurationChunk*> chunks;
+    CVerticalEventChunk* ve = Chord(f, {{Q, {5}, true}, {Q, {4}, false}}, chunks);
+    ASSERT_EQ(chunks[1]->GetHorizontalShift(), 5);
+    ve->RemoveStem(chunks[0]);
+    EXPECT_EQ(chunks[1]->GetHorizontalShift(), 0);
+    delete chunks[0];
+}
+
 TEST(VerticalEventOrganizerTest, UpStemYieldsToADownStemItCanShareWith) {
     CChordFixture f;
     std::vector<CDurationChunk*> chunks;
