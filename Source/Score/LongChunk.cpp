@@ -380,14 +380,18 @@ int CLongChunkData::ReadVoice(CENFLoader& loader) {
 namespace {
 
 template <typename List> bool LoadCountedIDsInto(CENFLoader& loader, List& ids) {
-    ids.clear();
     const uint32_t count = ReadNumber(loader, 2);
-    if (loader.HasError())
-        return false;
-    if (static_cast<int64_t>(count) * 4 > loader.GetRecordRemaining()) {
-        loader.SetError();
+    if (loader.HasError()) {
+        ids.clear();
         return false;
     }
+    if (static_cast<int64_t>(count) * 4 > loader.GetRecordRemaining()) {
+        loader.SetError();
+        ids.clear();
+        return false;
+    }
+    // Every entry is read over, so a list that has its size already (a note's links, shaped before its record
+    // is read) is not emptied and grown again.
     ids.resize(count);
     for (uint32_t& id : ids)
         id = ReadNumber(loader, 4);
