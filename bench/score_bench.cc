@@ -290,7 +290,8 @@ void BM_LoadGrowth(benchmark::State& state) {
 BENCHMARK(BM_LoadGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The heap as scripts/run gives it to the application: glibc asks for transparent huge pages for it. The setting
-// is read as a process starts, so a run without it starts again with it (once: the setting is then there).
+// is read as a process starts, so a run without it starts again with it (once: the setting is then there). A run
+// given a setting of its own keeps it: GLIBC_TUNABLES=glibc.malloc.hugetlb=0 times the heap of small pages.
 void StartAsLaunched(char** argv) {
     constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
     const char* given = std::getenv("GLIBC_TUNABLES");
