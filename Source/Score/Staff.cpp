@@ -690,26 +690,20 @@ void CStaff::CheckKeySignatures() {
         SetupClefAndSignaturesInVEs();
 }
 
-void CStaff::SetupLoadedMeasures() {
+void CStaff::BeginLoadedSetup() {
     ChainKeySignatures();
-    // Clefs, dynamics and time positions are set up from each measure's own symbols, so one walk does all three: a
-    // measure's symbols are read again while the clef step has just brought them in, not fetched from memory in
-    // further walks over a row too long to stay at hand. Each setter lets go of what the measure held before, so
-    // nothing needs clearing first. A bar's measures still take their time positions row after row, as the bar
-    // itself would order them: a measure judges itself by the faults of the rows above it and by the bar's full
-    // time so far, and in either order those rows have had their turn and those below have not.
-    CClefChunk* clef = nullptr;
-    CDynaSymbolChunk* dyna = nullptr;
-    for (CMeasure* measure : m_Measures) {
-        if (!measure)
-            continue;
-        if (m_bClefRecalculation)
-            clef = measure->SetupClefs(clef);
-        else
-            measure->SetupClefAndSignaturesinVEs();
-        dyna = measure->SetupDyna(dyna);
-        measure->SetupTimePositions(false);
-    }
+}
+
+void CStaff::SetupLoadedMeasure(CMeasure* measure, CClefChunk*& clef, CDynaSymbolChunk*& dyna) {
+    // Clefs, dynamics and time positions are set up from the measure's own symbols, so one visit does all three:
+    // the symbols are read again while the clef step has just brought them in. Each setter lets go of what the
+    // measure held before, so nothing needs clearing first.
+    if (m_bClefRecalculation)
+        clef = measure->SetupClefs(clef);
+    else
+        measure->SetupClefAndSignaturesinVEs();
+    dyna = measure->SetupDyna(dyna);
+    measure->SetupTimePositions(false);
 }
 
 void CStaff::RemoveUselessClefs(CScoreOperator* op) {

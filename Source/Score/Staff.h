@@ -19,8 +19,10 @@
 namespace nv {
 
 class ClipboardData;
+class CClefChunk;
 class CDocument;
 class CDurationChunk;
+class CDynaSymbolChunk;
 class CLongChunkData;
 class CMeasure;
 class CMeasureChunk;
@@ -476,10 +478,12 @@ public:
     // signature to the one in force, and refreshes the events' clefs and alterations.
     void CheckKeySignatures();
     void SetupClefAndSignaturesInVEs();
-    // After a load: the key signatures chained as CheckKeySignatures does, then the clefs (or, with clef
-    // recalculation off, the events' clefs and alterations), the dynamics and the time positions, in one walk over
-    // the measures.
-    void SetupLoadedMeasures();
+    // After a load, a row's set-up in two steps. First its key signatures chained as CheckKeySignatures does;
+    // then, measure by measure in the row's order, the clefs (or, with clef recalculation off, the events' clefs
+    // and alterations), the dynamics and the time positions of the measure. clef and dyna carry the ending clef
+    // and dynamic mark of the row's measure before (null before the first) and are left at this one's.
+    void BeginLoadedSetup();
+    void SetupLoadedMeasure(CMeasure* measure, CClefChunk*& clef, CDynaSymbolChunk*& dyna);
     // Every measure drops the clefs at its start that repeat the clef in force; the chain is rebuilt once at the
     // end (while it runs, each measure hands the next its ending clef).
     void RemoveUselessClefs(CScoreOperator* op);

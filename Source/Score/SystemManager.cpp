@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <vector>
 
 namespace nv {
 
@@ -416,7 +417,27 @@ void CSystemManager::SetupClefsAndSignatures() {
 void CSystemManager::SetupLoadedRows() {
     for (CStaff* staff : m_Staffs)
         if (staff)
-            staff->SetupLoadedMeasures();
+            staff->BeginLoadedSetup();
+    // Bar by bar, each row's measure of the bar: the order in which a file lists the measures and their symbols,
+    // and so the order in which they lie in memory after a load. A row's clef and dynamic mark in force pass from
+    // its measure in one bar to its measure in the next. A bar's measures take their time positions row after
+    // row, as the bar itself orders them: a measure judges itself by the faults of the rows above it and by the
+    // bar's full time so far.
+    struct Carried {
+        CClefChunk* clef = nullptr;
+        CDynaSymbolChunk* dyna = nullptr;
+    };
+    std::vector<Carried> carried(m_Staffs.size());
+    for (CSystem* bar : m_Systems) {
+        if (!bar)
+            continue;
+        const size_t rows = std::min(m_Staffs.size(), static_cast<size_t>(bar->GetNumOfMeasures()));
+        for (size_t r = 0; r < rows; ++r) {
+            CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
+            if (m_Staffs[r] && measure)
+                m_Staffs[r]->SetupLoadedMeasure(measure, carried[r].clef, carried[r].dyna);
+        }
+    }
 }
 
 void CSystemManager::RenumberBarlines() {

@@ -280,7 +280,7 @@ public:
     // then it chains its dynamic marks.
     void SetupClefsAndSignatures();
     // After a load, on a part whose every bar holds the measure of each row at the row's place: the same as
-    // SetupClefsAndSignatures followed by SetupTimePositions, in one walk over each row's measures.
+    // SetupClefsAndSignatures followed by SetupTimePositions, in one walk over the bars' measures.
     void SetupLoadedRows();
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
