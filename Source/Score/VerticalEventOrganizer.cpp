@@ -94,12 +94,13 @@ bool CVerticalEventOrganizer::AccidentalSorter::operator()(const VEOAccidentalDa
 
 void CVerticalEventOrganizer::Organize() {
     PrepareChunkList();
-    if (m_nChunks == 0 || !CalculateBounds())
-        return;
     // A chunk alone in its event keeps the shift of 0 that the list gave it: in an empty row table its heads, line
-    // and flag find nothing to clear. Only beside another chunk does the table move one aside.
-    if (m_nChunks > 1) {
-        PrepareRows();
+    // and flag find nothing to clear. Only beside another chunk does the table move one aside, so a chunk alone
+    // needs the bounds (whether there is anything to arrange) and no rows.
+    const bool alone = m_nChunks == 1;
+    if (m_nChunks == 0 || !(alone ? CalculateBounds() : CalculateMinMaxPitch()))
+        return;
+    if (!alone) {
         for (int i = 0; i < m_nChunks; ++i) {
             if (m_Stems[i])
                 ManageStem(m_Stems[i]);
