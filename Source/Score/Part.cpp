@@ -194,6 +194,12 @@ void CPart::AddToList(CScoreObjectList& list) {
     list.push_back(this);
 }
 
+void CPart::AddBesideMeasuresToList(CScoreObjectList& list) {
+    if (m_pSystemManager)
+        m_pSystemManager->AddBesideMeasuresToList(list);
+    list.push_back(this);
+}
+
 namespace {
 
 // The id at entry n of load-time list k, 0 when there is none.

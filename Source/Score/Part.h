@@ -134,6 +134,8 @@ public:
                                                 CPasteAssociationsMap* map, ClipboardData* data);
     // The manager's objects, then the part itself.
     void AddToList(CScoreObjectList& list) override;
+    // The same without the bars' measures and their content (CSystemManager::AddBesideMeasuresToList).
+    void AddBesideMeasuresToList(CScoreObjectList& list);
 
     // Before references are resolved, by the ids the records name: no two records share an id; every part names
     // at least one row and one bar; each row and bar names its part; each bar names one measure per row, which

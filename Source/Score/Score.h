@@ -335,6 +335,14 @@ private:
     // itself): every loaded object is held by the parts, and the parts keep the rules of their structure.
     static bool IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
                              unsigned firstID);
+    // The parts keep the rules of their structure: at least one row and one bar, each bar holding the measure of
+    // every row at the row's place, neighbouring bars sharing their barline.
+    static bool ArePartsSound(const std::vector<CPart*>& parts);
+    // The same check as IsModelSound, which also sets up the rows of sound parts (CSystemManager::SetupLoadedRows)
+    // on the way. Parts that break their rules are left as they are; when an object belongs to nothing, the rows
+    // have been set up all the same.
+    static bool SetUpSoundModel(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
+                                unsigned firstID);
     // Deletes the parts and every loaded object they don't hold, leaving each object one owner first.
     void DiscardModel(const std::vector<CScoreObject*>& list);
 

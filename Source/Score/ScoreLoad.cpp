@@ -189,13 +189,18 @@ void DeleteOwnerless(const std::vector<CScoreObject*>& objects) {
 
 // Calls hold(object) for everything the parts hold: what they list, and the barlines and time signatures of their
 // bars, which bars share and the last bar to let go deletes. Some objects come more than once, and null for a bar
-// without a barline or time signature.
-template <typename Hold> void VisitHeldByParts(const std::vector<CPart*>& parts, Hold&& hold) {
+// without a barline or time signature. Without withMeasures, the bars' measures and what they hold are left out.
+template <typename Hold>
+void VisitHeldByParts(const std::vector<CPart*>& parts, Hold&& hold, bool withMeasures = true) {
     CScoreObjectList visiting(
         [](void* context, CScoreObject* object) { (*static_cast<std::remove_reference_t<Hold>*>(context))(object); },
         &hold);
-    for (CPart* part : parts)
-        part->AddToList(visiting);
+    for (CPart* part : parts) {
+        if (withMeasures)
+            part->AddToList(visiting);
+        else
+            part->AddBesideMeasuresToList(visiting);
+    }
     for (CPart* part : parts) {
         if (!part->GetSystemManager())
             continue;
@@ -208,6 +213,52 @@ template <typename Hold> void VisitHeldByParts(const std::vector<CPart*>& parts,
         }
     }
 }
+
+// The loaded objects that the parts hold. An object held is a loaded one when it stands at its id's place (loaded[i]
+// carries the id firstID + i); each is marked there once, and one left unmarked belongs to nothing. An object whose
+// id lies outside the loaded ones was made during the load.
+class CHeldMarks {
+public:
+    CHeldMarks(const std::vector<CScoreObject*>& loaded, unsigned firstID)
+        : m_rLoaded(loaded), m_nFirstID(firstID), m_Held(loaded.size(), false) {}
+
+    void Mark(const CScoreObject* object) {
+        if (!object)
+            return;
+        // Unsigned, so that ids which ran over the top of the counter keep their places.
+        const size_t place = static_cast<unsigned>(object->GetID() - m_nFirstID);
+        if (place < m_rLoaded.size() && m_rLoaded[place] == object && !m_Held[place]) {
+            m_Held[place] = true;
+            ++m_nHeld;
+        }
+    }
+    // A list that marks each object appended to it.
+    CScoreObjectList Marking() {
+        return CScoreObjectList(
+            [](void* marks, CScoreObject* object) { static_cast<CHeldMarks*>(marks)->Mark(object); }, this);
+    }
+    // Whether every loaded object is marked; warns of the first one that isn't.
+    bool AllHeld() const {
+        const size_t present =
+            m_rLoaded.size() - static_cast<size_t>(std::count(m_rLoaded.begin(), m_rLoaded.end(), nullptr));
+        if (m_nHeld == present)
+            return true;
+        for (size_t place = 0; place < m_rLoaded.size(); ++place) {
+            if (m_rLoaded[place] && !m_Held[place]) {
+                LOG(WARNING) << "score file with a record that belongs to nothing ('"
+                             << TagText(m_rLoaded[place]->GetTag()) << "', id " << m_rLoaded[place]->GetID() << ")";
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    const std::vector<CScoreObject*>& m_rLoaded;
+    const unsigned m_nFirstID;
+    std::vector<bool> m_Held;
+    size_t m_nHeld = 0;
+};
 
 // Everything the parts hold, sorted, for IsHeld.
 std::vector<const CScoreObject*> HeldByParts(const std::vector<CPart*>& parts) {
@@ -268,34 +319,7 @@ bool IsPartSound(const CPart* part) {
 
 } // namespace
 
-bool CScore::IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
-                          unsigned firstID) {
-    // An object held by the parts is a loaded one when it stands at its id's place; each loaded object is marked
-    // there once, and one left unmarked belongs to nothing. An object whose id lies outside the loaded ones was
-    // made during the load.
-    std::vector<bool> held(loaded.size(), false);
-    size_t heldLoaded = 0;
-    VisitHeldByParts(parts, [&](const CScoreObject* object) {
-        if (!object)
-            return;
-        // Unsigned, so that ids which ran over the top of the counter keep their places.
-        const size_t place = static_cast<unsigned>(object->GetID() - firstID);
-        if (place < loaded.size() && loaded[place] == object && !held[place]) {
-            held[place] = true;
-            ++heldLoaded;
-        }
-    });
-    const size_t present = loaded.size() - static_cast<size_t>(std::count(loaded.begin(), loaded.end(), nullptr));
-    if (heldLoaded != present) {
-        for (size_t place = 0; place < loaded.size(); ++place) {
-            if (loaded[place] && !held[place]) {
-                LOG(WARNING) << "score file with a record that belongs to nothing ('"
-                             << TagText(loaded[place]->GetTag()) << "', id " << loaded[place]->GetID() << ")";
-                break;
-            }
-        }
-        return false;
-    }
+bool CScore::ArePartsSound(const std::vector<CPart*>& parts) {
     for (const CPart* part : parts) {
         if (!IsPartSound(part)) {
             LOG(WARNING) << "score file with a part whose rows, bars and measures don't fit together";
@@ -303,6 +327,28 @@ bool CScore::IsModelSound(const std::vector<CPart*>& parts, const std::vector<CS
         }
     }
     return true;
+}
+
+bool CScore::IsModelSound(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
+                          unsigned firstID) {
+    CHeldMarks marks(loaded, firstID);
+    VisitHeldByParts(parts, [&marks](const CScoreObject* object) { marks.Mark(object); });
+    return marks.AllHeld() && ArePartsSound(parts);
+}
+
+bool CScore::SetUpSoundModel(const std::vector<CPart*>& parts, const std::vector<CScoreObject*>& loaded,
+                             unsigned firstID) {
+    if (!ArePartsSound(parts))
+        return false;
+    // The rows' set-up reads every measure's symbols: it marks what each measure holds as it goes, and only the
+    // rest of what the parts hold is walked for the check.
+    CHeldMarks marks(loaded, firstID);
+    CScoreObjectList marking = marks.Marking();
+    for (CPart* part : parts)
+        part->GetSystemManager()->SetupLoadedRows(&marking);
+    VisitHeldByParts(
+        parts, [&marks](const CScoreObject* object) { marks.Mark(object); }, false);
+    return marks.AllHeld();
 }
 
 void CScore::DiscardModel(const std::vector<CScoreObject*>& list) {
@@ -479,20 +525,21 @@ bool CScore::CreateScoreProc(CProgressInterface* progress) {
     progress->Step(1);
 
     // Whatever the model doesn't hold after finishing, or a model that breaks the rules the rest of the program
-    // relies on, came from a file whose references contradict each other.
-    if (!IsModelSound(m_Parts, list, firstID)) {
+    // relies on, came from a file whose references contradict each other. The first generation wrote every line's
+    // clef again, and those that repeat the clef in force go before the rows are set up: its model is checked
+    // first.
+    if (!(firstGeneration ? IsModelSound(m_Parts, list, firstID) : SetUpSoundModel(m_Parts, list, firstID))) {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         DiscardModel(list);
         return false;
     }
-    // The first generation wrote every line's clef again: those that repeat the clef in force go.
-    if (firstGeneration)
-        RemoveUselessClefs(nullptr, nullptr);
     progress->Step(2);
-    // The soundness check has just made sure that every bar holds each row's measure at the row's place.
-    for (CPart* part : m_Parts)
-        if (CSystemManager* manager = part->GetSystemManager())
-            manager->SetupLoadedRows();
+    if (firstGeneration) {
+        RemoveUselessClefs(nullptr, nullptr);
+        // The soundness check has just made sure that every bar holds each row's measure at the row's place.
+        for (CPart* part : m_Parts)
+            part->GetSystemManager()->SetupLoadedRows();
+    }
     progress->Step(2);
     progress->EndSubproces();
 

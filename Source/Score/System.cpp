@@ -272,12 +272,18 @@ bool CSystem::Save(CENFSaver& saver, bool onlyToCopy) {
 }
 
 void CSystem::AddToList(CScoreObjectList& list) {
-    for (CMeasure* m : m_Measures) {
-        if (!m)
-            continue;
-        m->AddToList(list); // the measure's content
-        list.push_back(m);
-    }
+    for (CMeasure* m : m_Measures)
+        if (m)
+            AddMeasureToList(m, list);
+    AddBesideMeasuresToList(list);
+}
+
+void CSystem::AddMeasureToList(CMeasure* measure, CScoreObjectList& list) {
+    measure->AddToList(list); // the measure's content
+    list.push_back(measure);
+}
+
+void CSystem::AddBesideMeasuresToList(CScoreObjectList& list) {
     if (StartsTimeSignature())
         m_pTimeSignature->AddToList(list);
     list.push_back(this);

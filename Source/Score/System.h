@@ -159,6 +159,10 @@ public:
     bool Save(CENFSaver& saver, bool onlyToCopy);
     // Each measure with its content, the time signature when it starts here, then the bar itself.
     void AddToList(CScoreObjectList& list) override;
+    // What AddToList gives of one of the bar's measures: its content, then the measure.
+    static void AddMeasureToList(CMeasure* measure, CScoreObjectList& list);
+    // What AddToList gives besides the measures: the time signature when it starts here, then the bar.
+    void AddBesideMeasuresToList(CScoreObjectList& list);
 
     // Links.
     CSystemManager* GetSystemManager() const { return m_pManager; }

@@ -414,7 +414,7 @@ void CSystemManager::SetupClefsAndSignatures() {
     }
 }
 
-void CSystemManager::SetupLoadedRows() {
+void CSystemManager::SetupLoadedRows(CScoreObjectList* held) {
     for (CStaff* staff : m_Staffs)
         if (staff)
             staff->BeginLoadedSetup();
@@ -431,11 +431,14 @@ void CSystemManager::SetupLoadedRows() {
     for (CSystem* bar : m_Systems) {
         if (!bar)
             continue;
-        const size_t rows = std::min(m_Staffs.size(), static_cast<size_t>(bar->GetNumOfMeasures()));
-        for (size_t r = 0; r < rows; ++r) {
+        for (size_t r = 0; r < static_cast<size_t>(bar->GetNumOfMeasures()); ++r) {
             CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(r));
-            if (m_Staffs[r] && measure)
+            if (!measure)
+                continue;
+            if (r < m_Staffs.size() && m_Staffs[r])
                 m_Staffs[r]->SetupLoadedMeasure(measure, carried[r].clef, carried[r].dyna);
+            if (held)
+                CSystem::AddMeasureToList(measure, *held);
         }
     }
 }
@@ -510,10 +513,21 @@ void CSystemManager::SaveSystemsAndMeasures(CENFSaver& saver, bool selectedOnly)
 }
 
 void CSystemManager::AddToList(CScoreObjectList& list) {
+    AddHeldToList(list, true);
+}
+
+void CSystemManager::AddBesideMeasuresToList(CScoreObjectList& list) {
+    AddHeldToList(list, false);
+}
+
+void CSystemManager::AddHeldToList(CScoreObjectList& list, bool withMeasures) {
     for (CSystem* bar : m_Systems) {
         if (!bar)
             continue;
-        bar->AddToList(list);
+        if (withMeasures)
+            bar->AddToList(list);
+        else
+            bar->AddBesideMeasuresToList(list);
         if (bar->GetEndBarline())
             bar->GetEndBarline()->AddToList(list);
     }

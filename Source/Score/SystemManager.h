@@ -280,8 +280,10 @@ public:
     // then it chains its dynamic marks.
     void SetupClefsAndSignatures();
     // After a load, on a part whose every bar holds the measure of each row at the row's place: the same as
-    // SetupClefsAndSignatures followed by SetupTimePositions, in one walk over the bars' measures.
-    void SetupLoadedRows();
+    // SetupClefsAndSignatures followed by SetupTimePositions, in one walk over the bars' measures. With held, the
+    // walk also gives each measure it has set up to held, as CSystem::AddMeasureToList does, while the measure's
+    // symbols are at hand: the load's check of what the part holds needn't read them all once more.
+    void SetupLoadedRows(CScoreObjectList* held = nullptr);
     // Every dynamic mark of the kind in the part gets the volume.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // Every row's pedal marks check their copies on the grand staff.
@@ -420,6 +422,8 @@ public:
     // Per bar the bar with its content and then its end barline; then each row with its spanning symbols; last
     // the first bar's begin barline.
     virtual void AddToList(CScoreObjectList& list);
+    // The same without the bars' measures and their content (CSystem::AddBesideMeasuresToList).
+    void AddBesideMeasuresToList(CScoreObjectList& list);
 
     const CGapList<CSystem*>& GetSystems() const { return m_Systems; }
     const std::vector<CStaff*>& GetStaffs() const { return m_Staffs; }
@@ -433,6 +437,9 @@ public:
     void IndexSystemsUpTo(const CSystem* bar);
 
 private:
+    // AddToList, with or without the bars' measures.
+    void AddHeldToList(CScoreObjectList& list, bool withMeasures);
+
     CPart* m_pPart = nullptr; // not owned
     // Bars go in and out in one place again and again (see CGapList).
     CGapList<CSystem*> m_Systems;
