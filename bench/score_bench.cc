@@ -5,10 +5,10 @@
 //                                run one size alone (--benchmark_filter) to read it for that size. The files are
 //                                built and written by a child process: the peak of a load run is that of opening
 //                                the file, not of building the score first. A save holds its built score.
-//   BM_LoadGrowth: the fastest open (in processor time) of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, and how
-//                  it grows: a score of one row of 1000 bars holds as many measures as 125 bars of 8 rows and must
-//                  open within 1.3 times its time; twice the bars must take within 2.3 times as long. Beyond either
-//                  bound the benchmark reports an error.
+//   BM_LoadGrowth: the fastest open (in processor time) of 125 x 8, 1000 x 1, 1000 x 8 and 2000 x 8, opened in
+//                  turn round after round, and how it grows: a score of one row of 1000 bars holds as many measures
+//                  as 125 bars of 8 rows and must open within 1.3 times its time; twice the bars must take within
+//                  2.3 times as long. Beyond either bound the benchmark reports an error.
 // The process runs with the heap that scripts/run gives the application (StartAsLaunched).
 #include <benchmark/benchmark.h>
 
@@ -240,21 +240,25 @@ double ProcessCpuMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The fastest of a few opens of the score, in milliseconds of processor time; negative when one failed. The
-// fastest, because a busy machine only ever makes an open slower.
-double FastestLoadMs(const ScoreFile& file) {
-    constexpr int kRuns = 7;
-    double fastest = -1;
-    for (int i = 0; i < kRuns; ++i) {
-        nvtest::CTestScoreDocument doc;
-        std::unique_ptr<CScore> score;
-        const double start = ProcessCpuMs();
-        const bool loaded = Load(file, score, doc);
-        const double took = ProcessCpuMs() - start;
-        if (!loaded)
-            return -1;
-        if (fastest < 0 || took < fastest)
-            fastest = took;
+// The fastest of a few opens of each score, in milliseconds of processor time; empty when one failed. The fastest,
+// because a busy machine only ever makes an open slower. The scores are opened in turn, round after round, so
+// that a busy spell of the machine slows every size alike and not only the one it happens to fall on: the sizes
+// are compared with each other.
+std::vector<double> FastestLoadsMs(const std::vector<const ScoreFile*>& files) {
+    constexpr int kRounds = 9;
+    std::vector<double> fastest(files.size(), -1);
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            nvtest::CTestScoreDocument doc;
+            std::unique_ptr<CScore> score;
+            const double start = ProcessCpuMs();
+            const bool loaded = Load(*files[i], score, doc);
+            const double took = ProcessCpuMs() - start;
+            if (!loaded)
+                return {};
+            if (fastest[i] < 0 || took < fastest[i])
+                fastest[i] = took;
+        }
     }
     return fastest;
 }
@@ -263,17 +267,16 @@ void BM_LoadGrowth(benchmark::State& state) {
     Quiet();
     constexpr double kRowBound = 1.3;
     constexpr double kLengthBound = 2.3;
-    double shortWide = 0, longNarrow = 0, base = 0, twice = 0;
-    for (auto _ : state) {
-        shortWide = FastestLoadMs(ScoreFile::Of(125, 8));
-        longNarrow = FastestLoadMs(ScoreFile::Of(1000, 1));
-        base = FastestLoadMs(ScoreFile::Of(1000, 8));
-        twice = FastestLoadMs(ScoreFile::Of(2000, 8));
-    }
-    if (shortWide <= 0 || longNarrow <= 0 || base <= 0 || twice <= 0) {
+    const std::vector<const ScoreFile*> files = {&ScoreFile::Of(125, 8), &ScoreFile::Of(1000, 1),
+                                                 &ScoreFile::Of(1000, 8), &ScoreFile::Of(2000, 8)};
+    std::vector<double> fastest;
+    for (auto _ : state)
+        fastest = FastestLoadsMs(files);
+    if (fastest.size() != files.size()) {
         state.SkipWithError("a score did not load");
         return;
     }
+    const double shortWide = fastest[0], longNarrow = fastest[1], base = fastest[2], twice = fastest[3];
     const double rowRatio = longNarrow / shortWide;
     const double lengthRatio = twice / base;
     state.counters["ms_125x8"] = shortWide;
