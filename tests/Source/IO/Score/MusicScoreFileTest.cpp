@@ -11,7 +11,9 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/RecordWalk.h"
 #include "tests/support/ScoreBuilder.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +308,33 @@ TEST_F(MusicScoreFileTest, OpeningSetsUpWhatTheSetUpStepsGiveOneAfterAnother) {
     loaded.score.SetupClefsAndSignatures();
     loaded.score.SetupTimePositions();
     EXPECT_EQ(DerivedState(manager), opened);
+}
+
+// A dynamic mark that names another measure than the one listing it is taken by neither, so the file contradicts
+// itself; that is found while the rows are set up, and the whole set-up model (clefs, keys, dynamics, beams and
+// ties in force on every row) goes without anything left behind.
+TEST_F(MusicScoreFileTest, AMarkThatNoMeasureTakesIsFoundAfterTheRowsAreSetUpAndLeavesNothingBehind) {
+    CSystemManager* builtManager = BuildMusicScore(built.score, 3, 24);
+    Bytes bytes = FileOf(built.score);
+    const size_t mark = FindRecord(bytes, "dyns");
+    ASSERT_NE(mark, std::string::npos);
+    // The measure a mark names is the first field of its record.
+    const size_t owner = mark + nvtest::kRecordHeaderSize;
+    unsigned named = 0;
+    for (size_t i = 0; i < 4; ++i)
+        named = (named << 8) | bytes[owner + i];
+    const unsigned other = builtManager->GetSystemRef(20)->GetMeasureRef(2)->GetID();
+    ASSERT_NE(named, other);
+    for (size_t i = 0; i < 4; ++i)
+        bytes[owner + i] = static_cast<uint8_t>(other >> (8 * (3 - i)));
+
+    ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    CDocScore damaged;
+    EXPECT_FALSE(damaged.Load(bytes));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
+    EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
 }
 
 } // namespace
