@@ -11,7 +11,6 @@
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
-#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordWalk.h"
 #include "tests/support/ScoreBuilder.h"
@@ -320,21 +319,10 @@ TEST_F(MusicScoreFileTest, AMarkThatNoMeasureTakesIsFoundAfterTheRowsAreSetUpAnd
     ASSERT_NE(mark, std::string::npos);
     // The measure a mark names is the first field of its record.
     const size_t owner = mark + nvtest::kRecordHeaderSize;
-    unsigned named = 0;
-    for (size_t i = 0; i < 4; ++i)
-        named = (named << 8) | bytes[owner + i];
     const unsigned other = builtManager->GetSystemRef(20)->GetMeasureRef(2)->GetID();
-    ASSERT_NE(named, other);
-    for (size_t i = 0; i < 4; ++i)
-        bytes[owner + i] = static_cast<uint8_t>(other >> (8 * (3 - i)));
-
-    ModalAnswerer answerer;
-    answerer.Answer(QMessageBox::Ok);
-    CDocScore damaged;
-    EXPECT_FALSE(damaged.Load(bytes));
-    ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
-    EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
+    ASSERT_NE(GetU32(bytes, owner), other);
+    PutU32(bytes, owner, other);
+    ExpectRefusedAsCorrupted(bytes);
 }
 
 } // namespace

@@ -33,23 +33,6 @@ size_t AfterPartIds(const Bytes& file) {
     return partIds + 2 + 4 * ((size_t(file[partIds]) << 8) | file[partIds + 1]);
 }
 
-void PutU16(Bytes& bytes, size_t at, unsigned value) {
-    bytes[at] = static_cast<uint8_t>(value >> 8);
-    bytes[at + 1] = static_cast<uint8_t>(value);
-}
-
-void PutU32(Bytes& bytes, size_t at, unsigned value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * (3 - i)));
-}
-
-unsigned GetU32(const Bytes& bytes, size_t at) {
-    unsigned value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
-    return value;
-}
-
 } // namespace
 
 TEST_F(ScoreFileTest, AScoreBuiltInCodeReadsBackWithItsStructureAndWritesTheSameBytes) {
@@ -247,14 +230,7 @@ TEST_F(ScoreFileTest, DamagedFilesAreReportedAndLeaveNothingBehind) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ModalAnswerer answerer;
-        answerer.Answer(QMessageBox::Ok);
-        CDocScore damaged;
-        EXPECT_FALSE(damaged.Load(c.bytes));
-        ASSERT_EQ(answerer.Seen().size(), 1u);
-        EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
-        EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
-        EXPECT_EQ(damaged.score.GetDrumTrackPart(), nullptr);
+        ExpectRefusedAsCorrupted(c.bytes);
     }
 }
 
@@ -272,14 +248,7 @@ TEST_F(ScoreFileTest, ASymbolThatNoMeasureTakesIsReportedAndLeavesNothingBehind)
     ASSERT_EQ(GetU32(bytes, owner), measure->GetID());
     const CMeasure* other = built.score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
     PutU32(bytes, owner, other->GetID());
-
-    ModalAnswerer answerer;
-    answerer.Answer(QMessageBox::Ok);
-    CDocScore damaged;
-    EXPECT_FALSE(damaged.Load(bytes));
-    ASSERT_EQ(answerer.Seen().size(), 1u);
-    EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
-    EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
+    ExpectRefusedAsCorrupted(bytes);
 }
 
 // An event that names another measure than the one listing it is taken by neither: it removes itself, with its

@@ -17,6 +17,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/Score/VerticalEvent.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -161,6 +162,36 @@ struct CDocScore {
     bool Load(const Bytes& bytes) { return LoadFromBytes(score, doc, bytes); }
     bool LoadFile(const nv::CString& path) { return LoadFromFile(score, doc, path); }
 };
+
+// The big-endian fields of a file, read and written in place.
+inline void PutU16(Bytes& bytes, size_t at, unsigned value) {
+    bytes[at] = static_cast<uint8_t>(value >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(value);
+}
+
+inline void PutU32(Bytes& bytes, size_t at, unsigned value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * (3 - i)));
+}
+
+inline unsigned GetU32(const Bytes& bytes, size_t at) {
+    unsigned value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+    return value;
+}
+
+// The bytes are refused as a damaged file: one box says "File corrupted", and the score is left without parts.
+inline void ExpectRefusedAsCorrupted(const Bytes& bytes) {
+    ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    CDocScore damaged;
+    EXPECT_FALSE(damaged.Load(bytes));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, "File corrupted");
+    EXPECT_EQ(damaged.score.GetNumOfParts(), 0);
+    EXPECT_EQ(damaged.score.GetDrumTrackPart(), nullptr);
+}
 
 // The fixture of the whole-file tests: the application exists, loads run on the calling thread, and `built` is an
 // empty score in a document of its own for the test to build.
