@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace nv {
 
@@ -27,15 +29,26 @@ public:
     // Every alteration 0.
     CAccidentalModifiers() { Clear(); }
 
-    void Clear() { std::fill(&m_Table[0][0], &m_Table[0][0] + kOctaves * kSteps, 0); }
+    void Clear() { std::fill(std::begin(m_Words), std::end(m_Words), 0); }
 
     // The entry of an octave (taken modulo 11, rounding towards minus infinity, so that octaves below 0 wrap
     // into the table) and a step 0..6; a step outside reads 0 and is ignored when written.
-    int Get(int octave, int step) const { return IsStep(step) ? m_Table[OctaveRow(octave)][step] : 0; }
+    int Get(int octave, int step) const {
+        if (!IsStep(step))
+            return 0;
+        const int row = OctaveRow(octave);
+        const int field = static_cast<int>((m_Words[row / kRowsPerWord] >> Shift(row, step)) & kFieldMask);
+        return field >= 4 ? field - 8 : field;
+    }
     // Alterations are held to -2..+2.
     void Set(int octave, int step, int alteration) {
-        if (IsStep(step))
-            m_Table[OctaveRow(octave)][step] = static_cast<signed char>(std::clamp(alteration, -2, 2));
+        if (!IsStep(step))
+            return;
+        const int row = OctaveRow(octave);
+        const int shift = Shift(row, step);
+        const uint64_t field = static_cast<uint64_t>(std::clamp(alteration, -2, 2)) & kFieldMask;
+        uint64_t& word = m_Words[row / kRowsPerWord];
+        word = (word & ~(kFieldMask << shift)) | (field << shift);
     }
 
     // The same by letter pitch (7 x octave + step; 35 is middle C). A letter below 0, which a note far below its
@@ -47,15 +60,23 @@ public:
     static int LetterStep(int letter) { return letter - kSteps * LetterOctave(letter); }
 
     bool operator==(const CAccidentalModifiers& other) const {
-        return std::equal(&m_Table[0][0], &m_Table[0][0] + kOctaves * kSteps, &other.m_Table[0][0]);
+        return std::equal(std::begin(m_Words), std::end(m_Words), std::begin(other.m_Words));
     }
 
 private:
     static bool IsStep(int step) { return step >= 0 && step < kSteps; }
     static int OctaveRow(int octave) { return ((octave % kOctaves) + kOctaves) % kOctaves; }
 
-    // Every event keeps two tables, so an entry takes one byte.
-    signed char m_Table[kOctaves][kSteps];
+    // Every event of a score keeps two tables, which its measure's walks copy from event to event: an entry takes
+    // three bits (the alteration in two's complement), an octave's seven entries 21, and a word holds three
+    // octaves, so that a table is four words.
+    static constexpr int kFieldBits = 3;
+    static constexpr uint64_t kFieldMask = (uint64_t{1} << kFieldBits) - 1;
+    static constexpr int kRowsPerWord = 64 / (kFieldBits * kSteps);
+    static constexpr int kWords = (kOctaves + kRowsPerWord - 1) / kRowsPerWord;
+    static int Shift(int row, int step) { return (row % kRowsPerWord * kSteps + step) * kFieldBits; }
+
+    uint64_t m_Words[kWords];
 };
 
 } // namespace nv
