@@ -10,10 +10,23 @@
 namespace nv {
 
 CChunk::~CChunk() {
-    while (!m_lstRects.empty())
-        RemoveRect(m_lstRects.front(), true);
-    while (!m_lstEditShapePoints.empty())
-        RemoveEditShapePoint(m_lstEditShapePoints.front(), true);
+    if (!m_pShapes)
+        return;
+    while (!m_pShapes->rects.empty())
+        RemoveRect(m_pShapes->rects.front(), true);
+    while (!m_pShapes->editShapePoints.empty())
+        RemoveEditShapePoint(m_pShapes->editShapePoints.front(), true);
+}
+
+const std::list<int>& CChunk::NoIndexes() {
+    static const std::list<int> none;
+    return none;
+}
+
+CChunk::Shapes& CChunk::TakeShapes() {
+    if (!m_pShapes)
+        m_pShapes = std::make_unique<Shapes>();
+    return *m_pShapes;
 }
 
 void CChunk::Load(CENFLoader&) {
@@ -21,20 +34,25 @@ void CChunk::Load(CENFLoader&) {
 }
 
 void CChunk::AddEditShapePoint(CRectManager<CEditShapePoint>* pool, int index) {
-    m_pEditShapePointPool = pool;
-    m_lstEditShapePoints.push_back(index);
+    Shapes& shapes = TakeShapes();
+    shapes.editShapePointPool = pool;
+    shapes.editShapePoints.push_back(index);
 }
 
 void CChunk::RemoveEditShapePoint(int index, bool free) {
-    if (std::find(m_lstEditShapePoints.begin(), m_lstEditShapePoints.end(), index) == m_lstEditShapePoints.end())
+    if (!m_pShapes)
         return;
-    m_lstEditShapePoints.remove(index);
-    if (!free || !m_pEditShapePointPool)
+    std::list<int>& indexes = m_pShapes->editShapePoints;
+    if (std::find(indexes.begin(), indexes.end(), index) == indexes.end())
+        return;
+    indexes.remove(index);
+    CRectManager<CEditShapePoint>* pool = m_pShapes->editShapePointPool;
+    if (!free || !pool)
         return;
     // A handle that another symbol has taken since is not this symbol's to free.
-    const CEditShapePoint* handle = m_pEditShapePointPool->GetAt(index);
+    const CEditShapePoint* handle = pool->GetAt(index);
     if (handle && (handle->GetSymbol() == this || handle->GetSymbol() == nullptr))
-        m_pEditShapePointPool->GiveBack(index);
+        pool->GiveBack(index);
 }
 
 bool CChunk::RealizeMoveTo(CEditShapePoint*, int, int, CScoreOperator*) {
@@ -48,27 +66,33 @@ bool CChunk::Remove(CScoreOperator*, CStaffRect*) {
 }
 
 void CChunk::RemoveRect(int index, bool free) {
-    if (std::find(m_lstRects.begin(), m_lstRects.end(), index) == m_lstRects.end())
+    if (!m_pShapes)
         return;
-    m_lstRects.remove(index);
-    if (!m_pRectPool)
+    std::list<int>& indexes = m_pShapes->rects;
+    if (std::find(indexes.begin(), indexes.end(), index) == indexes.end())
         return;
-    CStaffRect* rect = m_pRectPool->GetAt(index);
+    indexes.remove(index);
+    CRectManager<CStaffRect>* pool = m_pShapes->rectPool;
+    if (!pool)
+        return;
+    CStaffRect* rect = pool->GetAt(index);
     // A record that another symbol has taken since is not this symbol's to unlink or free.
     if (!rect || (rect->GetChunk() != this && rect->GetChunk() != nullptr))
         return;
     rect->SetChunk(nullptr);
     if (free)
-        m_pRectPool->GiveBack(index);
+        pool->GiveBack(index);
 }
 
 void CChunk::RemoveAllRects() {
-    m_lstRects.clear();
+    if (m_pShapes)
+        m_pShapes->rects.clear();
 }
 
 void CChunk::AddRect(CRectManager<CStaffRect>* pool, int index) {
-    m_pRectPool = pool;
-    m_lstRects.push_back(index);
+    Shapes& shapes = TakeShapes();
+    shapes.rectPool = pool;
+    shapes.rects.push_back(index);
 }
 
 void CChunk::ChangeVoice(CScoreOperator*, int) {}
@@ -110,19 +134,21 @@ void CChunk::PrepareLoadData() {
 void CChunk::SaveContents(CENFSaver&, bool) {}
 
 CStaffRect* CChunk::GetSingleStaffRect() const {
-    if (m_lstRects.empty() || !m_pRectPool)
+    CRectManager<CStaffRect>* pool = GetRectPool();
+    if (!pool || m_pShapes->rects.empty())
         return nullptr;
-    return m_pRectPool->GetAt(m_lstRects.front());
+    return pool->GetAt(m_pShapes->rects.front());
 }
 
 void CChunk::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print) {
-    if (!dc || !m_pRectPool)
+    CRectManager<CStaffRect>* pool = GetRectPool();
+    if (!dc || !pool)
         return;
     void* remembered = dc->GetCurrentStaff();
     // Copied: a symbol's drawing may not change its rectangles, but the list must outlive any that does.
-    const std::list<int> indexes = m_lstRects;
+    const std::list<int> indexes = m_pShapes->rects;
     for (int index : indexes) {
-        CStaffRect* rect = m_pRectPool->GetAt(index);
+        CStaffRect* rect = pool->GetAt(index);
         if (!rect)
             continue;
         dc->SetCurrentStaff(rect->GetStaff());
@@ -134,13 +160,14 @@ void CChunk::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print
 }
 
 void CChunk::DrawAllOnStaff(void* staff, CScoreDC* dc, void* current, unsigned flags, bool print) {
-    if (!dc || !m_pRectPool)
+    CRectManager<CStaffRect>* pool = GetRectPool();
+    if (!dc || !pool)
         return;
     void* remembered = dc->GetCurrentStaff();
     dc->SetCurrentStaff(current);
-    const std::list<int> indexes = m_lstRects;
+    const std::list<int> indexes = m_pShapes->rects;
     for (int index : indexes) {
-        CStaffRect* rect = m_pRectPool->GetAt(index);
+        CStaffRect* rect = pool->GetAt(index);
         if (!rect || rect->GetStaff() != staff)
             continue;
         Draw(dc, rect, staff == current ? flags | 8u : flags & ~8u, print);
@@ -151,10 +178,11 @@ void CChunk::DrawAllOnStaff(void* staff, CScoreDC* dc, void* current, unsigned f
 CStaffRect* CChunk::GetRectForStaff(CENFStaff* staff) const {
     if (!staff)
         return GetSingleStaffRect();
-    if (!m_pRectPool)
+    CRectManager<CStaffRect>* pool = GetRectPool();
+    if (!pool)
         return nullptr;
-    for (int index : m_lstRects) {
-        CStaffRect* rect = m_pRectPool->GetAt(index);
+    for (int index : m_pShapes->rects) {
+        CStaffRect* rect = pool->GetAt(index);
         if (rect && rect->GetStaff() == staff)
             return rect;
     }
