@@ -169,11 +169,12 @@ CLongChunk* CAll8ChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's ottava links ---
 
 void CStemChunk::AssociateAll8(CAll8ChunkData* line) {
-    spanwalk::AttachSymbol(m_All8s, line, this, &CAll8ChunkData::AssociateStem);
+    spanwalk::AttachSymbol(TakeSpans().all8s, line, this, &CAll8ChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateAll8(CAll8ChunkData* line) {
-    spanwalk::Detach(m_All8s, line, this, &CAll8ChunkData::DeassociateStem);
+    if (m_pSpans)
+        spanwalk::Detach(m_pSpans->all8s, line, this, &CAll8ChunkData::DeassociateStem);
 }
 
 // --- CAll8Chunk ---

@@ -421,11 +421,12 @@ CLongChunk* CAbsoluteDynamicChunkData::CreateChunkFromSelf(unsigned id) {
 // --- CStemChunk's dynamics links ---
 
 void CStemChunk::AssociateDynamics(CDynamicCommonChunkData* span) {
-    spanwalk::AttachSymbol(m_Dynamics, span, this, &CDynamicCommonChunkData::AssociateStem);
+    spanwalk::AttachSymbol(TakeSpans().dynamics, span, this, &CDynamicCommonChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateDynamics(CDynamicCommonChunkData* span) {
-    spanwalk::Detach(m_Dynamics, span, this, &CDynamicCommonChunkData::DeassociateStem);
+    if (m_pSpans)
+        spanwalk::Detach(m_pSpans->dynamics, span, this, &CDynamicCommonChunkData::DeassociateStem);
 }
 
 // --- CDynamicCommonChunk ---

@@ -292,19 +292,20 @@ CLongChunk* CSlurChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's slur links ---
 
 void CStemChunk::AssociateSlur(CSlurChunkData* slur) {
-    spanwalk::AttachSymbol(m_Slurs, slur, this, &CSlurChunkData::AssociateStem);
+    spanwalk::AttachSymbol(TakeSpans().slurs, slur, this, &CSlurChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateSlur(CSlurChunkData* slur) {
-    spanwalk::Detach(m_Slurs, slur, this, &CSlurChunkData::DeassociateStem);
+    if (m_pSpans)
+        spanwalk::Detach(m_pSpans->slurs, slur, this, &CSlurChunkData::DeassociateStem);
 }
 
 CSlurChunkData* CStemChunk::GetSlur(int n) const {
-    return n >= 0 && n < static_cast<int>(m_Slurs.size()) ? m_Slurs[static_cast<size_t>(n)] : nullptr;
+    return n >= 0 && n < static_cast<int>(GetSlurs().size()) ? GetSlurs()[static_cast<size_t>(n)] : nullptr;
 }
 
 void CStemChunk::UpdateSlursPosition(CScoreOperator* op) {
-    const std::vector<CSlurChunkData*> slurs = m_Slurs;
+    const std::vector<CSlurChunkData*> slurs = GetSlurs();
     for (CSlurChunkData* slur : slurs)
         slur->GetPositionFromStems(op, !IsStemDown());
 }

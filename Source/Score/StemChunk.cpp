@@ -116,26 +116,31 @@ CStemChunk::CStemChunk(unsigned id, ENF_DURATION duration, int dots)
 
 CStemChunk::~CStemChunk() {
     // No slur or trill keeps a pointer to a stem that goes.
-    std::vector<CSlurChunkData*> slurs;
-    slurs.swap(m_Slurs);
-    for (CSlurChunkData* slur : slurs)
-        slur->ForgetStem(this);
-    std::vector<CTrillChunkData*> trills;
-    trills.swap(m_Trills);
-    for (CTrillChunkData* trill : trills)
-        trill->ForgetStem(this);
-    std::vector<CDynamicCommonChunkData*> dynamics;
-    dynamics.swap(m_Dynamics);
-    for (CDynamicCommonChunkData* span : dynamics)
-        span->ForgetStem(this);
-    std::vector<CAll8ChunkData*> lines;
-    lines.swap(m_All8s);
-    for (CAll8ChunkData* line : lines)
-        line->ForgetStem(this);
+    if (const std::unique_ptr<Spans> spans = std::move(m_pSpans)) {
+        for (CSlurChunkData* slur : spans->slurs)
+            slur->ForgetStem(this);
+        for (CTrillChunkData* trill : spans->trills)
+            trill->ForgetStem(this);
+        for (CDynamicCommonChunkData* span : spans->dynamics)
+            span->ForgetStem(this);
+        for (CAll8ChunkData* line : spans->all8s)
+            line->ForgetStem(this);
+    }
     if (CLongTremoloChunkData* tremolo = m_pLongTremolo) {
         m_pLongTremolo = nullptr;
         tremolo->ForgetStem(this);
     }
+}
+
+CStemChunk::Spans& CStemChunk::TakeSpans() {
+    if (!m_pSpans)
+        m_pSpans = std::make_unique<Spans>();
+    return *m_pSpans;
+}
+
+const CStemChunk::Spans& CStemChunk::NoSpans() {
+    static const Spans none;
+    return none;
 }
 
 void CStemChunk::Select() {
@@ -558,7 +563,7 @@ void CStemChunk::CalculateMusicPitches(int relation) {
 int CStemChunk::GetOctavaModifier() const {
     // An ottava alto raises by one octave; every other line lowers by one.
     int octaves = 0;
-    for (const CAll8ChunkData* line : m_All8s)
+    for (const CAll8ChunkData* line : GetAll8s())
         octaves += line->GetLongChunkSubType() == lcsOttavaAlto ? 1 : -1;
     return octaves;
 }

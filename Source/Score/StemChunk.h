@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace nv {
@@ -354,7 +355,7 @@ public:
     // lets the slur take the stem, DeassociateSlur drops it on both sides; the same for trills.
     void AssociateSlur(CSlurChunkData* slur);
     void DeassociateSlur(CSlurChunkData* slur);
-    const std::vector<CSlurChunkData*>& GetSlurs() const { return m_Slurs; }
+    const std::vector<CSlurChunkData*>& GetSlurs() const { return GetSpans().slurs; }
     // Slur n (null outside the list).
     CSlurChunkData* GetSlur(int n = 0) const;
     // Every slur over the stem places itself at its stems again (GetPositionFromStems): below them when this stem
@@ -364,15 +365,15 @@ public:
     void DeassociateTrill(CTrillChunkData* trill);
     // Trill n (null outside the list).
     CTrillChunkData* GetTrill(int n = 0) const;
-    const std::vector<CTrillChunkData*>& GetTrills() const { return m_Trills; }
-    int GetNumTrills() const { return static_cast<int>(m_Trills.size()); }
+    const std::vector<CTrillChunkData*>& GetTrills() const { return GetSpans().trills; }
+    int GetNumTrills() const { return static_cast<int>(GetTrills().size()); }
     // Dynamics spans and ottava lines over the stem, linked both ways like the slurs.
     void AssociateDynamics(CDynamicCommonChunkData* span);
     void DeassociateDynamics(CDynamicCommonChunkData* span);
-    const std::vector<CDynamicCommonChunkData*>& GetDynamics() const { return m_Dynamics; }
+    const std::vector<CDynamicCommonChunkData*>& GetDynamics() const { return GetSpans().dynamics; }
     void AssociateAll8(CAll8ChunkData* line);
     void DeassociateAll8(CAll8ChunkData* line);
-    const std::vector<CAll8ChunkData*>& GetAll8s() const { return m_All8s; }
+    const std::vector<CAll8ChunkData*>& GetAll8s() const { return GetSpans().all8s; }
     // The stem's long tremolo, this side of the link only (the tremolo keeps the other).
     void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
     CLongTremoloChunkData* GetLongTremolo() const { return m_pLongTremolo; }
@@ -406,11 +407,20 @@ private:
     bool m_bDisplaced = false;
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
-    std::vector<CSlurChunkData*> m_Slurs;             // not owned
-    std::vector<CTrillChunkData*> m_Trills;           // not owned
-    std::vector<CDynamicCommonChunkData*> m_Dynamics; // not owned
-    std::vector<CAll8ChunkData*> m_All8s;             // not owned
-    CLongTremoloChunkData* m_pLongTremolo = nullptr;  // not owned
+    // The spanning symbols over the stem (not owned). Most stems have none: the lists are kept apart from the
+    // stem, made with the first symbol, so that the walks of an open over every stem of a large score have less
+    // memory to go through.
+    struct Spans {
+        std::vector<CSlurChunkData*> slurs;
+        std::vector<CTrillChunkData*> trills;
+        std::vector<CDynamicCommonChunkData*> dynamics;
+        std::vector<CAll8ChunkData*> all8s;
+    };
+    const Spans& GetSpans() const { return m_pSpans ? *m_pSpans : NoSpans(); }
+    Spans& TakeSpans();
+    static const Spans& NoSpans();
+    std::unique_ptr<Spans> m_pSpans;
+    CLongTremoloChunkData* m_pLongTremolo = nullptr; // not owned
 };
 
 // Whether the chunk is a stem (a rest or a tablature stem is not).

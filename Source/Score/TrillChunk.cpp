@@ -235,15 +235,16 @@ CLongChunk* CTrillChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's trill links ---
 
 void CStemChunk::AssociateTrill(CTrillChunkData* trill) {
-    spanwalk::AttachSymbol(m_Trills, trill, this, &CTrillChunkData::AssociateStem);
+    spanwalk::AttachSymbol(TakeSpans().trills, trill, this, &CTrillChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateTrill(CTrillChunkData* trill) {
-    spanwalk::Detach(m_Trills, trill, this, &CTrillChunkData::DeassociateStem);
+    if (m_pSpans)
+        spanwalk::Detach(m_pSpans->trills, trill, this, &CTrillChunkData::DeassociateStem);
 }
 
 CTrillChunkData* CStemChunk::GetTrill(int n) const {
-    return n >= 0 && n < static_cast<int>(m_Trills.size()) ? m_Trills[static_cast<size_t>(n)] : nullptr;
+    return n >= 0 && n < static_cast<int>(GetTrills().size()) ? GetTrills()[static_cast<size_t>(n)] : nullptr;
 }
 
 // --- CTrillChunk ---
