@@ -93,11 +93,12 @@ void CTempoChunkData::ReassociateVEs() {
 // --- CVerticalEventChunk's tempo links ---
 
 void CVerticalEventChunk::AssociateTempoSymbol(CTempoChunkData* span) {
-    spanwalk::AttachSymbol(m_TempoSymbols, span, this, &CTempoChunkData::AssociateVE);
+    spanwalk::AttachSymbol(TakeExtras().tempos, span, this, &CTempoChunkData::AssociateVE);
 }
 
 void CVerticalEventChunk::DeassociateTempoSymbol(CTempoChunkData* span) {
-    spanwalk::Detach(m_TempoSymbols, span, this, &CTempoChunkData::DeassociateVE);
+    if (m_pExtras)
+        spanwalk::Detach(m_pExtras->tempos, span, this, &CTempoChunkData::DeassociateVE);
 }
 
 // --- CAccelerandoChunkData ---

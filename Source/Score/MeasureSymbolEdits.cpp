@@ -111,14 +111,14 @@ void CMeasure::RecalculateTextsSizes(CDC* dc) {
 }
 
 int CVerticalEventChunk::GetLyricWidth(int line) const {
-    return line >= 0 && line < GetNumLyricLines() ? m_vecLyrics[static_cast<size_t>(line)].GetWidth() : 0;
+    return line >= 0 && line < GetNumLyricLines() ? Lyrics()[static_cast<size_t>(line)].GetWidth() : 0;
 }
 
 void CVerticalEventChunk::RecalculateLyricSize(CDC* dc) {
     CScore* score = GetParentMeasure() ? GetParentMeasure()->GetScore() : nullptr;
-    if (!score)
+    if (!score || !m_pExtras)
         return;
-    for (CLyricSyllabe& syllable : m_vecLyrics)
+    for (CLyricSyllabe& syllable : m_pExtras->lyrics)
         syllable.RecalculateSize(dc, &score->GetTextStyles());
 }
 

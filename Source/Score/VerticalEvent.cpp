@@ -92,7 +92,8 @@ CVerticalEventChunk::~CVerticalEventChunk() {
     SetDyna(nullptr);
     // No tempo span keeps a pointer to an event that goes.
     std::vector<CTempoChunkData*> tempos;
-    tempos.swap(m_TempoSymbols);
+    if (m_pExtras)
+        tempos.swap(m_pExtras->tempos);
     for (CTempoChunkData* span : tempos)
         span->ForgetVE(this);
     // The measures that hold the visiting events delete them; they only lose their host here.
@@ -122,8 +123,8 @@ void CVerticalEventChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
         WriteNumber(saver, chunk && (!selectedOnly || chunk->IsToCopy()) ? chunk->GetID() : 0, 4);
     WriteNumber(saver, m_pArpeggio ? m_pArpeggio->GetID() : 0, 4);
     // SetLyricLineDirect keeps the count within the byte.
-    WriteNumber(saver, static_cast<uint32_t>(m_vecLyrics.size()), 1);
-    for (const CLyricSyllabe& syllable : m_vecLyrics)
+    WriteNumber(saver, static_cast<uint32_t>(Lyrics().size()), 1);
+    for (const CLyricSyllabe& syllable : Lyrics())
         syllable.SaveSelf(saver);
 }
 
@@ -148,8 +149,11 @@ void CVerticalEventChunk::Load(CENFLoader& loader) {
     for (int entry = 0; entry <= kArpeggioIdEntry; ++entry)
         ids[static_cast<size_t>(entry)] = ReadNumber(loader, 4);
     const size_t lines = ReadNumber(loader, 1);
-    m_vecLyrics.assign(lines, CLyricSyllabe());
-    for (CLyricSyllabe& syllable : m_vecLyrics)
+    if (lines == 0 && !m_pExtras)
+        return;
+    std::vector<CLyricSyllabe>& lyrics = TakeExtras().lyrics;
+    lyrics.assign(lines, CLyricSyllabe());
+    for (CLyricSyllabe& syllable : lyrics)
         syllable.LoadSelf(loader);
 }
 
@@ -247,14 +251,14 @@ bool CVerticalEventChunk::InsertSelfToMeasure(CMeasure* measure) {
     if (!CVeBaseChunk::InsertSelfToMeasure(measure))
         return false;
     // The measure's lyric lines are as many as its event with the most lines has.
-    if (!m_vecLyrics.empty())
+    if (!Lyrics().empty())
         measure->TakeNumLyricLines(GetNumLyricLines());
     return true;
 }
 
 void CVerticalEventChunk::OnFinishLoading() {
     CVeBaseChunk::OnFinishLoading();
-    if (!m_vecLyrics.empty() && GetParentMeasure())
+    if (!Lyrics().empty() && GetParentMeasure())
         GetParentMeasure()->TakeNumLyricLines(GetNumLyricLines());
 }
 
@@ -271,7 +275,7 @@ bool CVerticalEventChunk::RemoveSelfFromMeasure(CMeasure* measure, bool destroy,
         }
     RemoveVisitingVEs();
     // Taking the event out may delete it: what the measure's lyric count needs is read first.
-    const bool hadLyrics = !m_vecLyrics.empty();
+    const bool hadLyrics = !Lyrics().empty();
     const bool left = CVeBaseChunk::RemoveSelfFromMeasure(measure, destroy, removed);
     if (left && hadLyrics)
         measure->RecalculateNumLyricLines();
@@ -478,15 +482,26 @@ void CVerticalEventChunk::ResetGraceDurationData() {
             chunk->SetGraceTimeCorrection(0);
 }
 
+CVerticalEventChunk::Extras& CVerticalEventChunk::TakeExtras() {
+    if (!m_pExtras)
+        m_pExtras = std::make_unique<Extras>();
+    return *m_pExtras;
+}
+
+const CVerticalEventChunk::Extras& CVerticalEventChunk::NoExtras() {
+    static const Extras none;
+    return none;
+}
+
 CLyricSyllabe CVerticalEventChunk::GetLyric(int line) const {
     if (line < 0 || line >= GetNumLyricLines())
         return CLyricSyllabe();
-    return m_vecLyrics[static_cast<size_t>(line)];
+    return Lyrics()[static_cast<size_t>(line)];
 }
 
 int CVerticalEventChunk::GetNumNonEmptyLyric() const {
     return static_cast<int>(
-        std::count_if(m_vecLyrics.begin(), m_vecLyrics.end(), [](const CLyricSyllabe& s) { return !s.IsEmpty(); }));
+        std::count_if(Lyrics().begin(), Lyrics().end(), [](const CLyricSyllabe& s) { return !s.IsEmpty(); }));
 }
 
 void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int line) {
@@ -497,10 +512,10 @@ void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int 
         // The record counts lines in one byte.
         if (syllable.IsEmpty() || line >= kMaxLyricLines)
             return;
-        m_vecLyrics.resize(static_cast<size_t>(line) + 1);
+        TakeExtras().lyrics.resize(static_cast<size_t>(line) + 1);
         grew = true;
     }
-    m_vecLyrics[static_cast<size_t>(line)] = syllable;
+    TakeExtras().lyrics[static_cast<size_t>(line)] = syllable;
     if (syllable.IsEmpty())
         OptimizeLyric();
     if ((syllable.IsEmpty() || grew) && GetParentMeasure())
@@ -508,8 +523,11 @@ void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int 
 }
 
 void CVerticalEventChunk::OptimizeLyric() {
-    while (!m_vecLyrics.empty() && m_vecLyrics.back().IsEmpty())
-        m_vecLyrics.pop_back();
+    if (!m_pExtras)
+        return;
+    std::vector<CLyricSyllabe>& lyrics = m_pExtras->lyrics;
+    while (!lyrics.empty() && lyrics.back().IsEmpty())
+        lyrics.pop_back();
 }
 
 // --- creation and velocities ---

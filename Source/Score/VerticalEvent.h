@@ -9,6 +9,7 @@
 #include "Source/Score/StemArticulation.h"
 
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace nv {
@@ -354,7 +355,7 @@ public:
 
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;
-    int GetNumLyricLines() const { return static_cast<int>(m_vecLyrics.size()); }
+    int GetNumLyricLines() const { return static_cast<int>(Lyrics().size()); }
     // The line's drawn width (0 beyond the last line), as the last RecalculateLyricSize measured it.
     int GetLyricWidth(int line) const;
     // Every line measures its width with dc in the score's text styles.
@@ -379,7 +380,7 @@ public:
     // it take the event, DeassociateTempoSymbol drops it on both sides.
     void AssociateTempoSymbol(CTempoChunkData* span);
     void DeassociateTempoSymbol(CTempoChunkData* span);
-    const std::vector<CTempoChunkData*>& GetTempoSymbols() const { return m_TempoSymbols; }
+    const std::vector<CTempoChunkData*>& GetTempoSymbols() const { return GetExtras().tempos; }
 
 private:
     CDurationChunk* m_apStems[kNumSlots] = {}; // owned
@@ -388,10 +389,20 @@ private:
     int m_nTimePos = 0;
     int m_nGraceTime = 0;
     GraceType m_eGraceType = GRACE_NONE;
-    std::vector<CLyricSyllabe> m_vecLyrics;
-    CVisitingVe* m_pVisitingUp = nullptr;         // not owned: the measure above holds it
-    CVisitingVe* m_pVisitingDown = nullptr;       // not owned: the measure below holds it
-    std::vector<CTempoChunkData*> m_TempoSymbols; // not owned
+    CVisitingVe* m_pVisitingUp = nullptr;   // not owned: the measure above holds it
+    CVisitingVe* m_pVisitingDown = nullptr; // not owned: the measure below holds it
+    // The lyric lines and the tempo spans over the event (not owned). Most events have neither: they are kept
+    // apart from the event, made with the first line or span, so that the walks of an open over every event of a
+    // large score have less memory to go through.
+    struct Extras {
+        std::vector<CLyricSyllabe> lyrics;
+        std::vector<CTempoChunkData*> tempos;
+    };
+    const Extras& GetExtras() const { return m_pExtras ? *m_pExtras : NoExtras(); }
+    Extras& TakeExtras();
+    static const Extras& NoExtras();
+    const std::vector<CLyricSyllabe>& Lyrics() const { return GetExtras().lyrics; }
+    std::unique_ptr<Extras> m_pExtras;
 
     void ConvertSlotsToTablature(CScoreOperator* op);
     // Both visiting events leave their measures and are deleted.
