@@ -141,10 +141,11 @@ private:
     static inline std::atomic<unsigned> s_nSelectionChanges{0};
     unsigned m_nTag;
     unsigned m_nID;
+    IDLists m_LoadIDs;
+    // Last: the flags of a symbol's class fill the bytes after them, in every one of a score's objects.
     bool m_bSelected = false;
     bool m_bHighlighted = false;
     bool m_bToCopy = false;
-    IDLists m_LoadIDs;
 };
 
 // The area of a scanned page from which a measure or symbol was recognised.
