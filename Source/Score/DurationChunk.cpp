@@ -51,12 +51,18 @@ CDurationChunk::~CDurationChunk() {
         m_pBeam->ForgetStem(this);
     // Nor does a tuplet.
     std::vector<CTupletChunkData*> tuplets;
-    tuplets.swap(m_Tuplets);
+    if (m_pTuplets)
+        tuplets.swap(*m_pTuplets);
     for (CTupletChunkData* tuplet : tuplets)
         tuplet->ForgetStem(this);
     // Whoever deletes an attached chunk directly leaves no dangling slot behind.
     if (m_pVerticalEvent)
         m_pVerticalEvent->RemoveStem(this);
+}
+
+const std::vector<CTupletChunkData*>& CDurationChunk::NoTuplets() {
+    static const std::vector<CTupletChunkData*> none;
+    return none;
 }
 
 void CDurationChunk::Load(CENFLoader& loader) {
@@ -297,7 +303,7 @@ int CDurationChunk::GetLogTimeDur(ENF_DURATION duration, int dots) {
 int CDurationChunk::GetLogTimeDur(bool full) const {
     int length = GetLogTimeDur(m_eDuration, m_nDots);
     // Widened and held to the int range: nested tuplets of large numbers could overflow the product.
-    for (const CTupletChunkData* tuplet : m_Tuplets)
+    for (const CTupletChunkData* tuplet : GetTuplets())
         if (tuplet->GetActual() > 0)
             length = static_cast<int>(std::min<long long>(
                 static_cast<long long>(length) * tuplet->GetNormal() / tuplet->GetActual(), INT_MAX));
@@ -322,7 +328,7 @@ int CDurationChunk::GetLogTimeDur(bool full) const {
 int CDurationChunk::CalculateOptimalDurationDivision() const {
     const int perQuarter = m_eDuration <= ENF_DURATION_QUARTER ? 1 : 1 << (m_eDuration - ENF_DURATION_QUARTER);
     long long division = static_cast<long long>(perQuarter) << m_nDots;
-    for (const CTupletChunkData* tuplet : m_Tuplets)
+    for (const CTupletChunkData* tuplet : GetTuplets())
         division = std::min<long long>(division * std::max(tuplet->GetActual(), 1), INT_MAX);
     return static_cast<int>(division);
 }

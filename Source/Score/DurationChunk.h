@@ -4,6 +4,7 @@
 
 #include "Source/Score/Chunk.h"
 
+#include <memory>
 #include <vector>
 
 namespace nv {
@@ -185,8 +186,8 @@ public:
     void DeassociateTuplet(CTupletChunkData* tuplet);
     // The n-th tuplet; null outside the list.
     CTupletChunkData* GetTuplet(int n) const;
-    const std::vector<CTupletChunkData*>& GetTuplets() const { return m_Tuplets; }
-    int GetNumTuplets() const { return static_cast<int>(m_Tuplets.size()); }
+    const std::vector<CTupletChunkData*>& GetTuplets() const { return m_pTuplets ? *m_pTuplets : NoTuplets(); }
+    int GetNumTuplets() const { return static_cast<int>(GetTuplets().size()); }
     // The product of the tuplet numbers (actual doubled in a long tremolo) and the type 2; false, touching
     // nothing, for a chunk in no tuplet and no long tremolo.
     bool GetTimeModification(int& actual, int& normal, ENF_DURATION& type) const;
@@ -258,9 +259,13 @@ private:
     CVerticalEventChunk* m_pVerticalEvent = nullptr; // not owned
     int m_nVoice = -1;
     ENF_DURATION m_eDuration;
-    CBeamChunkData* m_pBeam = nullptr;        // not owned
-    CBeamChunk* m_pBeamChunk = nullptr;       // not owned
-    std::vector<CTupletChunkData*> m_Tuplets; // not owned
+    CBeamChunkData* m_pBeam = nullptr;  // not owned
+    CBeamChunk* m_pBeamChunk = nullptr; // not owned
+    // The tuplets over the chunk (not owned). Most chunks are in none: the list is kept apart from the chunk,
+    // made with the first tuplet, so that the walks of an open over every chunk of a large score have less memory
+    // to go through.
+    std::unique_ptr<std::vector<CTupletChunkData*>> m_pTuplets;
+    static const std::vector<CTupletChunkData*>& NoTuplets();
     int m_nHalfBeamDirection = 1;
     int m_nPermanentVoice = -1;
     int m_nGraceTimeCorrection = 0;

@@ -379,21 +379,25 @@ CLongChunk* CTupletChunkData::CreatePiece(unsigned id) {
 // --- CDurationChunk's tuplet links ---
 
 void CDurationChunk::AssociateTuplet(CTupletChunkData* tuplet) {
-    spanwalk::AttachSymbol(m_Tuplets, tuplet, this, &CTupletChunkData::AssociateStem);
+    if (tuplet && !m_pTuplets)
+        m_pTuplets = std::make_unique<std::vector<CTupletChunkData*>>();
+    if (m_pTuplets)
+        spanwalk::AttachSymbol(*m_pTuplets, tuplet, this, &CTupletChunkData::AssociateStem);
 }
 
 void CDurationChunk::DeassociateTuplet(CTupletChunkData* tuplet) {
-    if (!tuplet)
+    if (!tuplet || !m_pTuplets)
         return;
-    const auto from = std::remove(m_Tuplets.begin(), m_Tuplets.end(), tuplet);
-    if (from == m_Tuplets.end())
+    std::vector<CTupletChunkData*>& tuplets = *m_pTuplets;
+    const auto from = std::remove(tuplets.begin(), tuplets.end(), tuplet);
+    if (from == tuplets.end())
         return;
-    m_Tuplets.erase(from, m_Tuplets.end());
+    tuplets.erase(from, tuplets.end());
     tuplet->DeassociateStem(this);
 }
 
 CTupletChunkData* CDurationChunk::GetTuplet(int n) const {
-    return n >= 0 && n < static_cast<int>(m_Tuplets.size()) ? m_Tuplets[static_cast<size_t>(n)] : nullptr;
+    return n >= 0 && n < GetNumTuplets() ? GetTuplets()[static_cast<size_t>(n)] : nullptr;
 }
 
 // --- CTupletChunk ---
@@ -578,11 +582,11 @@ bool CTupletChunkData::InferTupletType(int divisions, ENF_DURATION& normalType, 
 // --- CDurationChunk's time modification ---
 
 bool CDurationChunk::GetTimeModification(int& actual, int& normal, ENF_DURATION& type) const {
-    if (m_Tuplets.empty() && !IsInLongTremolo())
+    if (GetTuplets().empty() && !IsInLongTremolo())
         return false;
     long long a = 1;
     long long n = 1;
-    for (const CTupletChunkData* tuplet : m_Tuplets) {
+    for (const CTupletChunkData* tuplet : GetTuplets()) {
         a = std::min<long long>(a * tuplet->GetActual(), INT32_MAX);
         n = std::min<long long>(n * tuplet->GetNormal(), INT32_MAX);
     }
@@ -603,7 +607,7 @@ int CDurationChunk::CalculateMusicXMLDuration(int divisions) const {
         addition >>= 1;
         value += addition;
     }
-    for (const CTupletChunkData* tuplet : m_Tuplets)
+    for (const CTupletChunkData* tuplet : GetTuplets())
         if (tuplet->GetActual() != 0)
             value = value * tuplet->GetNormal() / tuplet->GetActual();
     if (IsInLongTremolo())
