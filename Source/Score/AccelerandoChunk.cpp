@@ -93,12 +93,12 @@ void CTempoChunkData::ReassociateVEs() {
 // --- CVerticalEventChunk's tempo links ---
 
 void CVerticalEventChunk::AssociateTempoSymbol(CTempoChunkData* span) {
-    spanwalk::AttachSymbol(TakeExtras().tempos, span, this, &CTempoChunkData::AssociateVE);
+    spanwalk::AttachSymbol(m_Extras.Take().tempos, span, this, &CTempoChunkData::AssociateVE);
 }
 
 void CVerticalEventChunk::DeassociateTempoSymbol(CTempoChunkData* span) {
-    if (m_pExtras)
-        spanwalk::Detach(m_pExtras->tempos, span, this, &CTempoChunkData::DeassociateVE);
+    if (Extras* extras = m_Extras.Find())
+        spanwalk::Detach(extras->tempos, span, this, &CTempoChunkData::DeassociateVE);
 }
 
 // --- CAccelerandoChunkData ---

@@ -169,12 +169,12 @@ CLongChunk* CAll8ChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's ottava links ---
 
 void CStemChunk::AssociateAll8(CAll8ChunkData* line) {
-    spanwalk::AttachSymbol(TakeSpans().all8s, line, this, &CAll8ChunkData::AssociateStem);
+    spanwalk::AttachSymbol(m_Spans.Take().all8s, line, this, &CAll8ChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateAll8(CAll8ChunkData* line) {
-    if (m_pSpans)
-        spanwalk::Detach(m_pSpans->all8s, line, this, &CAll8ChunkData::DeassociateStem);
+    if (Spans* spans = m_Spans.Find())
+        spanwalk::Detach(spans->all8s, line, this, &CAll8ChunkData::DeassociateStem);
 }
 
 // --- CAll8Chunk ---

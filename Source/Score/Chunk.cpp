@@ -10,23 +10,13 @@
 namespace nv {
 
 CChunk::~CChunk() {
-    if (!m_pShapes)
+    Shapes* shapes = m_Shapes.Find();
+    if (!shapes)
         return;
-    while (!m_pShapes->rects.empty())
-        RemoveRect(m_pShapes->rects.front(), true);
-    while (!m_pShapes->editShapePoints.empty())
-        RemoveEditShapePoint(m_pShapes->editShapePoints.front(), true);
-}
-
-const std::list<int>& CChunk::NoIndexes() {
-    static const std::list<int> none;
-    return none;
-}
-
-CChunk::Shapes& CChunk::TakeShapes() {
-    if (!m_pShapes)
-        m_pShapes = std::make_unique<Shapes>();
-    return *m_pShapes;
+    while (!shapes->rects.empty())
+        RemoveRect(shapes->rects.front(), true);
+    while (!shapes->editShapePoints.empty())
+        RemoveEditShapePoint(shapes->editShapePoints.front(), true);
 }
 
 void CChunk::Load(CENFLoader&) {
@@ -34,19 +24,20 @@ void CChunk::Load(CENFLoader&) {
 }
 
 void CChunk::AddEditShapePoint(CRectManager<CEditShapePoint>* pool, int index) {
-    Shapes& shapes = TakeShapes();
+    Shapes& shapes = m_Shapes.Take();
     shapes.editShapePointPool = pool;
     shapes.editShapePoints.push_back(index);
 }
 
 void CChunk::RemoveEditShapePoint(int index, bool free) {
-    if (!m_pShapes)
+    Shapes* shapes = m_Shapes.Find();
+    if (!shapes)
         return;
-    std::list<int>& indexes = m_pShapes->editShapePoints;
+    std::list<int>& indexes = shapes->editShapePoints;
     if (std::find(indexes.begin(), indexes.end(), index) == indexes.end())
         return;
     indexes.remove(index);
-    CRectManager<CEditShapePoint>* pool = m_pShapes->editShapePointPool;
+    CRectManager<CEditShapePoint>* pool = shapes->editShapePointPool;
     if (!free || !pool)
         return;
     // A handle that another symbol has taken since is not this symbol's to free.
@@ -66,13 +57,14 @@ bool CChunk::Remove(CScoreOperator*, CStaffRect*) {
 }
 
 void CChunk::RemoveRect(int index, bool free) {
-    if (!m_pShapes)
+    Shapes* shapes = m_Shapes.Find();
+    if (!shapes)
         return;
-    std::list<int>& indexes = m_pShapes->rects;
+    std::list<int>& indexes = shapes->rects;
     if (std::find(indexes.begin(), indexes.end(), index) == indexes.end())
         return;
     indexes.remove(index);
-    CRectManager<CStaffRect>* pool = m_pShapes->rectPool;
+    CRectManager<CStaffRect>* pool = shapes->rectPool;
     if (!pool)
         return;
     CStaffRect* rect = pool->GetAt(index);
@@ -85,12 +77,12 @@ void CChunk::RemoveRect(int index, bool free) {
 }
 
 void CChunk::RemoveAllRects() {
-    if (m_pShapes)
-        m_pShapes->rects.clear();
+    if (Shapes* shapes = m_Shapes.Find())
+        shapes->rects.clear();
 }
 
 void CChunk::AddRect(CRectManager<CStaffRect>* pool, int index) {
-    Shapes& shapes = TakeShapes();
+    Shapes& shapes = m_Shapes.Take();
     shapes.rectPool = pool;
     shapes.rects.push_back(index);
 }
@@ -134,10 +126,10 @@ void CChunk::PrepareLoadData() {
 void CChunk::SaveContents(CENFSaver&, bool) {}
 
 CStaffRect* CChunk::GetSingleStaffRect() const {
-    CRectManager<CStaffRect>* pool = GetRectPool();
-    if (!pool || m_pShapes->rects.empty())
+    const Shapes& shapes = m_Shapes.Get();
+    if (!shapes.rectPool || shapes.rects.empty())
         return nullptr;
-    return pool->GetAt(m_pShapes->rects.front());
+    return shapes.rectPool->GetAt(shapes.rects.front());
 }
 
 void CChunk::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print) {
@@ -146,7 +138,7 @@ void CChunk::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print
         return;
     void* remembered = dc->GetCurrentStaff();
     // Copied: a symbol's drawing may not change its rectangles, but the list must outlive any that does.
-    const std::list<int> indexes = m_pShapes->rects;
+    const std::list<int> indexes = m_Shapes.Get().rects;
     for (int index : indexes) {
         CStaffRect* rect = pool->GetAt(index);
         if (!rect)
@@ -165,7 +157,7 @@ void CChunk::DrawAllOnStaff(void* staff, CScoreDC* dc, void* current, unsigned f
         return;
     void* remembered = dc->GetCurrentStaff();
     dc->SetCurrentStaff(current);
-    const std::list<int> indexes = m_pShapes->rects;
+    const std::list<int> indexes = m_Shapes.Get().rects;
     for (int index : indexes) {
         CStaffRect* rect = pool->GetAt(index);
         if (!rect || rect->GetStaff() != staff)
@@ -181,7 +173,7 @@ CStaffRect* CChunk::GetRectForStaff(CENFStaff* staff) const {
     CRectManager<CStaffRect>* pool = GetRectPool();
     if (!pool)
         return nullptr;
-    for (int index : m_pShapes->rects) {
+    for (int index : m_Shapes.Get().rects) {
         CStaffRect* rect = pool->GetAt(index);
         if (rect && rect->GetStaff() == staff)
             return rect;

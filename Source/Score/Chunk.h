@@ -2,11 +2,11 @@
 // flag, and the record frame by which a symbol saves itself as one ENF record followed by its sub-symbols.
 #pragma once
 
+#include "Source/Score/KeptApart.h"
 #include "Source/Score/Pagging/RectManager.h"
 #include "Source/Score/ScoreObject.h"
 
 #include <list>
-#include <memory>
 
 namespace nv {
 
@@ -92,31 +92,25 @@ public:
     // The same for the rectangles on staff only, marked when staff is current.
     void DrawAllOnStaff(void* staff, CScoreDC* dc, void* current, unsigned flags, bool print);
 
-    const std::list<int>& GetRectIndexes() const { return m_pShapes ? m_pShapes->rects : NoIndexes(); }
-    const std::list<int>& GetEditShapePointIndexes() const {
-        return m_pShapes ? m_pShapes->editShapePoints : NoIndexes();
-    }
+    const std::list<int>& GetRectIndexes() const { return m_Shapes.Get().rects; }
+    const std::list<int>& GetEditShapePointIndexes() const { return m_Shapes.Get().editShapePoints; }
     // The pool the rectangle indexes refer to (null before the first rectangle).
-    CRectManager<CStaffRect>* GetRectPool() const { return m_pShapes ? m_pShapes->rectPool : nullptr; }
+    CRectManager<CStaffRect>* GetRectPool() const { return m_Shapes.Get().rectPool; }
 
 protected:
     // The flag as such, for record readers and writers (IsHidden may answer for a group).
     bool m_bHidden = false;
 
 private:
-    // A symbol has rectangles and handles once a layout has placed it, and the symbols of a score just opened, or
-    // not on screen, have none: they are kept apart from the symbol, made with its first rectangle or handle, so
-    // that the walks of an open over every symbol of a large score have less memory to go through.
+    // A symbol has rectangles and handles once a layout has placed it; the symbols of a score just opened, or not
+    // on screen, have none.
     struct Shapes {
         std::list<int> rects;           // indexes into the staff-rectangle pool
         std::list<int> editShapePoints; // indexes into the edit-handle pool
         CRectManager<CStaffRect>* rectPool = nullptr;
         CRectManager<CEditShapePoint>* editShapePointPool = nullptr;
     };
-    static const std::list<int>& NoIndexes();
-    Shapes& TakeShapes();
-
-    std::unique_ptr<Shapes> m_pShapes;
+    CKeptApart<Shapes> m_Shapes;
 };
 
 } // namespace nv

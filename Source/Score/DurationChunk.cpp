@@ -51,18 +51,13 @@ CDurationChunk::~CDurationChunk() {
         m_pBeam->ForgetStem(this);
     // Nor does a tuplet.
     std::vector<CTupletChunkData*> tuplets;
-    if (m_pTuplets)
-        tuplets.swap(*m_pTuplets);
+    if (std::vector<CTupletChunkData*>* own = m_Tuplets.Find())
+        tuplets.swap(*own);
     for (CTupletChunkData* tuplet : tuplets)
         tuplet->ForgetStem(this);
     // Whoever deletes an attached chunk directly leaves no dangling slot behind.
     if (m_pVerticalEvent)
         m_pVerticalEvent->RemoveStem(this);
-}
-
-const std::vector<CTupletChunkData*>& CDurationChunk::NoTuplets() {
-    static const std::vector<CTupletChunkData*> none;
-    return none;
 }
 
 void CDurationChunk::Load(CENFLoader& loader) {

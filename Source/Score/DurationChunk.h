@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Source/Score/Chunk.h"
+#include "Source/Score/KeptApart.h"
 
-#include <memory>
 #include <vector>
 
 namespace nv {
@@ -186,7 +186,7 @@ public:
     void DeassociateTuplet(CTupletChunkData* tuplet);
     // The n-th tuplet; null outside the list.
     CTupletChunkData* GetTuplet(int n) const;
-    const std::vector<CTupletChunkData*>& GetTuplets() const { return m_pTuplets ? *m_pTuplets : NoTuplets(); }
+    const std::vector<CTupletChunkData*>& GetTuplets() const { return m_Tuplets.Get(); }
     int GetNumTuplets() const { return static_cast<int>(GetTuplets().size()); }
     // The product of the tuplet numbers (actual doubled in a long tremolo) and the type 2; false, touching
     // nothing, for a chunk in no tuplet and no long tremolo.
@@ -259,13 +259,9 @@ private:
     CVerticalEventChunk* m_pVerticalEvent = nullptr; // not owned
     int m_nVoice = -1;
     ENF_DURATION m_eDuration;
-    CBeamChunkData* m_pBeam = nullptr;  // not owned
-    CBeamChunk* m_pBeamChunk = nullptr; // not owned
-    // The tuplets over the chunk (not owned). Most chunks are in none: the list is kept apart from the chunk,
-    // made with the first tuplet, so that the walks of an open over every chunk of a large score have less memory
-    // to go through.
-    std::unique_ptr<std::vector<CTupletChunkData*>> m_pTuplets;
-    static const std::vector<CTupletChunkData*>& NoTuplets();
+    CBeamChunkData* m_pBeam = nullptr;                    // not owned
+    CBeamChunk* m_pBeamChunk = nullptr;                   // not owned
+    CKeptApart<std::vector<CTupletChunkData*>> m_Tuplets; // not owned; most chunks are in no tuplet
     int m_nHalfBeamDirection = 1;
     int m_nPermanentVoice = -1;
     int m_nGraceTimeCorrection = 0;

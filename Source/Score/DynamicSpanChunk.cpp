@@ -421,12 +421,12 @@ CLongChunk* CAbsoluteDynamicChunkData::CreateChunkFromSelf(unsigned id) {
 // --- CStemChunk's dynamics links ---
 
 void CStemChunk::AssociateDynamics(CDynamicCommonChunkData* span) {
-    spanwalk::AttachSymbol(TakeSpans().dynamics, span, this, &CDynamicCommonChunkData::AssociateStem);
+    spanwalk::AttachSymbol(m_Spans.Take().dynamics, span, this, &CDynamicCommonChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateDynamics(CDynamicCommonChunkData* span) {
-    if (m_pSpans)
-        spanwalk::Detach(m_pSpans->dynamics, span, this, &CDynamicCommonChunkData::DeassociateStem);
+    if (Spans* spans = m_Spans.Find())
+        spanwalk::Detach(spans->dynamics, span, this, &CDynamicCommonChunkData::DeassociateStem);
 }
 
 // --- CDynamicCommonChunk ---

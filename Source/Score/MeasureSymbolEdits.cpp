@@ -116,9 +116,10 @@ int CVerticalEventChunk::GetLyricWidth(int line) const {
 
 void CVerticalEventChunk::RecalculateLyricSize(CDC* dc) {
     CScore* score = GetParentMeasure() ? GetParentMeasure()->GetScore() : nullptr;
-    if (!score || !m_pExtras)
+    Extras* extras = m_Extras.Find();
+    if (!score || !extras)
         return;
-    for (CLyricSyllabe& syllable : m_pExtras->lyrics)
+    for (CLyricSyllabe& syllable : extras->lyrics)
         syllable.RecalculateSize(dc, &score->GetTextStyles());
 }
 

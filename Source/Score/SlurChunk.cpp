@@ -292,12 +292,12 @@ CLongChunk* CSlurChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's slur links ---
 
 void CStemChunk::AssociateSlur(CSlurChunkData* slur) {
-    spanwalk::AttachSymbol(TakeSpans().slurs, slur, this, &CSlurChunkData::AssociateStem);
+    spanwalk::AttachSymbol(m_Spans.Take().slurs, slur, this, &CSlurChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateSlur(CSlurChunkData* slur) {
-    if (m_pSpans)
-        spanwalk::Detach(m_pSpans->slurs, slur, this, &CSlurChunkData::DeassociateStem);
+    if (Spans* spans = m_Spans.Find())
+        spanwalk::Detach(spans->slurs, slur, this, &CSlurChunkData::DeassociateStem);
 }
 
 CSlurChunkData* CStemChunk::GetSlur(int n) const {

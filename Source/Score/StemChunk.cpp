@@ -116,7 +116,7 @@ CStemChunk::CStemChunk(unsigned id, ENF_DURATION duration, int dots)
 
 CStemChunk::~CStemChunk() {
     // No slur or trill keeps a pointer to a stem that goes.
-    if (const std::unique_ptr<Spans> spans = std::move(m_pSpans)) {
+    if (const std::unique_ptr<Spans> spans = m_Spans.Release()) {
         for (CSlurChunkData* slur : spans->slurs)
             slur->ForgetStem(this);
         for (CTrillChunkData* trill : spans->trills)
@@ -130,17 +130,6 @@ CStemChunk::~CStemChunk() {
         m_pLongTremolo = nullptr;
         tremolo->ForgetStem(this);
     }
-}
-
-CStemChunk::Spans& CStemChunk::TakeSpans() {
-    if (!m_pSpans)
-        m_pSpans = std::make_unique<Spans>();
-    return *m_pSpans;
-}
-
-const CStemChunk::Spans& CStemChunk::NoSpans() {
-    static const Spans none;
-    return none;
 }
 
 void CStemChunk::Select() {

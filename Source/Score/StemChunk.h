@@ -3,12 +3,12 @@
 #pragma once
 
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/KeptApart.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemArticulation.h"
 
 #include <climits>
 #include <list>
-#include <memory>
 #include <vector>
 
 namespace nv {
@@ -407,19 +407,15 @@ private:
     bool m_bDisplaced = false;
     int m_nStemLength;
     int m_nBeamLength = kNoBeamLength;
-    // The spanning symbols over the stem (not owned). Most stems have none: the lists are kept apart from the
-    // stem, made with the first symbol, so that the walks of an open over every stem of a large score have less
-    // memory to go through.
+    // The spanning symbols over the stem (not owned); most stems have none.
     struct Spans {
         std::vector<CSlurChunkData*> slurs;
         std::vector<CTrillChunkData*> trills;
         std::vector<CDynamicCommonChunkData*> dynamics;
         std::vector<CAll8ChunkData*> all8s;
     };
-    const Spans& GetSpans() const { return m_pSpans ? *m_pSpans : NoSpans(); }
-    Spans& TakeSpans();
-    static const Spans& NoSpans();
-    std::unique_ptr<Spans> m_pSpans;
+    const Spans& GetSpans() const { return m_Spans.Get(); }
+    CKeptApart<Spans> m_Spans;
     CLongTremoloChunkData* m_pLongTremolo = nullptr; // not owned
 };
 

@@ -235,12 +235,12 @@ CLongChunk* CTrillChunkData::CreatePiece(unsigned id) {
 // --- CStemChunk's trill links ---
 
 void CStemChunk::AssociateTrill(CTrillChunkData* trill) {
-    spanwalk::AttachSymbol(TakeSpans().trills, trill, this, &CTrillChunkData::AssociateStem);
+    spanwalk::AttachSymbol(m_Spans.Take().trills, trill, this, &CTrillChunkData::AssociateStem);
 }
 
 void CStemChunk::DeassociateTrill(CTrillChunkData* trill) {
-    if (m_pSpans)
-        spanwalk::Detach(m_pSpans->trills, trill, this, &CTrillChunkData::DeassociateStem);
+    if (Spans* spans = m_Spans.Find())
+        spanwalk::Detach(spans->trills, trill, this, &CTrillChunkData::DeassociateStem);
 }
 
 CTrillChunkData* CStemChunk::GetTrill(int n) const {

@@ -379,16 +379,15 @@ CLongChunk* CTupletChunkData::CreatePiece(unsigned id) {
 // --- CDurationChunk's tuplet links ---
 
 void CDurationChunk::AssociateTuplet(CTupletChunkData* tuplet) {
-    if (tuplet && !m_pTuplets)
-        m_pTuplets = std::make_unique<std::vector<CTupletChunkData*>>();
-    if (m_pTuplets)
-        spanwalk::AttachSymbol(*m_pTuplets, tuplet, this, &CTupletChunkData::AssociateStem);
+    if (tuplet)
+        spanwalk::AttachSymbol(m_Tuplets.Take(), tuplet, this, &CTupletChunkData::AssociateStem);
 }
 
 void CDurationChunk::DeassociateTuplet(CTupletChunkData* tuplet) {
-    if (!tuplet || !m_pTuplets)
+    std::vector<CTupletChunkData*>* own = m_Tuplets.Find();
+    if (!tuplet || !own)
         return;
-    std::vector<CTupletChunkData*>& tuplets = *m_pTuplets;
+    std::vector<CTupletChunkData*>& tuplets = *own;
     const auto from = std::remove(tuplets.begin(), tuplets.end(), tuplet);
     if (from == tuplets.end())
         return;

@@ -92,8 +92,8 @@ CVerticalEventChunk::~CVerticalEventChunk() {
     SetDyna(nullptr);
     // No tempo span keeps a pointer to an event that goes.
     std::vector<CTempoChunkData*> tempos;
-    if (m_pExtras)
-        tempos.swap(m_pExtras->tempos);
+    if (Extras* extras = m_Extras.Find())
+        tempos.swap(extras->tempos);
     for (CTempoChunkData* span : tempos)
         span->ForgetVE(this);
     // The measures that hold the visiting events delete them; they only lose their host here.
@@ -149,9 +149,9 @@ void CVerticalEventChunk::Load(CENFLoader& loader) {
     for (int entry = 0; entry <= kArpeggioIdEntry; ++entry)
         ids[static_cast<size_t>(entry)] = ReadNumber(loader, 4);
     const size_t lines = ReadNumber(loader, 1);
-    if (lines == 0 && !m_pExtras)
+    if (lines == 0 && !m_Extras.Find())
         return;
-    std::vector<CLyricSyllabe>& lyrics = TakeExtras().lyrics;
+    std::vector<CLyricSyllabe>& lyrics = m_Extras.Take().lyrics;
     lyrics.assign(lines, CLyricSyllabe());
     for (CLyricSyllabe& syllable : lyrics)
         syllable.LoadSelf(loader);
@@ -482,17 +482,6 @@ void CVerticalEventChunk::ResetGraceDurationData() {
             chunk->SetGraceTimeCorrection(0);
 }
 
-CVerticalEventChunk::Extras& CVerticalEventChunk::TakeExtras() {
-    if (!m_pExtras)
-        m_pExtras = std::make_unique<Extras>();
-    return *m_pExtras;
-}
-
-const CVerticalEventChunk::Extras& CVerticalEventChunk::NoExtras() {
-    static const Extras none;
-    return none;
-}
-
 CLyricSyllabe CVerticalEventChunk::GetLyric(int line) const {
     if (line < 0 || line >= GetNumLyricLines())
         return CLyricSyllabe();
@@ -512,10 +501,10 @@ void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int 
         // The record counts lines in one byte.
         if (syllable.IsEmpty() || line >= kMaxLyricLines)
             return;
-        TakeExtras().lyrics.resize(static_cast<size_t>(line) + 1);
+        m_Extras.Take().lyrics.resize(static_cast<size_t>(line) + 1);
         grew = true;
     }
-    TakeExtras().lyrics[static_cast<size_t>(line)] = syllable;
+    m_Extras.Take().lyrics[static_cast<size_t>(line)] = syllable;
     if (syllable.IsEmpty())
         OptimizeLyric();
     if ((syllable.IsEmpty() || grew) && GetParentMeasure())
@@ -523,9 +512,10 @@ void CVerticalEventChunk::SetLyricLineDirect(const CLyricSyllabe& syllable, int 
 }
 
 void CVerticalEventChunk::OptimizeLyric() {
-    if (!m_pExtras)
+    Extras* extras = m_Extras.Find();
+    if (!extras)
         return;
-    std::vector<CLyricSyllabe>& lyrics = m_pExtras->lyrics;
+    std::vector<CLyricSyllabe>& lyrics = extras->lyrics;
     while (!lyrics.empty() && lyrics.back().IsEmpty())
         lyrics.pop_back();
 }

@@ -4,12 +4,12 @@
 
 #include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/KeptApart.h"
 #include "Source/Score/LyricSyllabe.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/StemArticulation.h"
 
 #include <list>
-#include <memory>
 #include <vector>
 
 namespace nv {
@@ -391,18 +391,14 @@ private:
     GraceType m_eGraceType = GRACE_NONE;
     CVisitingVe* m_pVisitingUp = nullptr;   // not owned: the measure above holds it
     CVisitingVe* m_pVisitingDown = nullptr; // not owned: the measure below holds it
-    // The lyric lines and the tempo spans over the event (not owned). Most events have neither: they are kept
-    // apart from the event, made with the first line or span, so that the walks of an open over every event of a
-    // large score have less memory to go through.
+    // The lyric lines and the tempo spans over the event (not owned); most events have neither.
     struct Extras {
         std::vector<CLyricSyllabe> lyrics;
         std::vector<CTempoChunkData*> tempos;
     };
-    const Extras& GetExtras() const { return m_pExtras ? *m_pExtras : NoExtras(); }
-    Extras& TakeExtras();
-    static const Extras& NoExtras();
+    const Extras& GetExtras() const { return m_Extras.Get(); }
     const std::vector<CLyricSyllabe>& Lyrics() const { return GetExtras().lyrics; }
-    std::unique_ptr<Extras> m_pExtras;
+    CKeptApart<Extras> m_Extras;
 
     void ConvertSlotsToTablature(CScoreOperator* op);
     // Both visiting events leave their measures and are deleted.
