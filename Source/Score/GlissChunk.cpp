@@ -175,19 +175,22 @@ void CGlissChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x
 // --- the note's glissandi ---
 
 CGlissChunkData* CNoteChunk::GetGlissando(bool incoming) const {
-    return incoming ? m_pGlissIn : m_pGlissOut;
+    return incoming ? GetLinks().glissIn : GetLinks().glissOut;
 }
 
 void CNoteChunk::SetGlissando(CGlissChunkData* gliss, bool incoming) {
-    (incoming ? m_pGlissIn : m_pGlissOut) = gliss;
+    if (!gliss && !m_Links.Find())
+        return;
+    Links& links = m_Links.Take();
+    (incoming ? links.glissIn : links.glissOut) = gliss;
 }
 
 CNoteChunk* CNoteChunk::GetPrevGlissandoNote() const {
-    return m_pGlissIn ? m_pGlissIn->GetStartNote() : nullptr;
+    return GetLinks().glissIn ? GetLinks().glissIn->GetStartNote() : nullptr;
 }
 
 CNoteChunk* CNoteChunk::GetNextGlissandoNote() const {
-    return m_pGlissOut ? m_pGlissOut->GetEndNote() : nullptr;
+    return GetLinks().glissOut ? GetLinks().glissOut->GetEndNote() : nullptr;
 }
 
 CNoteChunk* CNoteChunk::FindGlissandoPairCandidate() const {
@@ -203,7 +206,7 @@ CNoteChunk* CNoteChunk::FindGlissandoPairCandidate() const {
 }
 
 bool CNoteChunk::CanInsertGlissando() const {
-    return !m_pGlissOut && FindGlissandoPairCandidate();
+    return !GetLinks().glissOut && FindGlissandoPairCandidate();
 }
 
 CGlissChunkData* CNoteChunk::InsertGlissando(CScoreOperator* op) {
@@ -226,8 +229,8 @@ CGlissChunkData* CNoteChunk::InsertGlissando(CScoreOperator* op) {
 }
 
 void CNoteChunk::DeleteGlissando(CScoreOperator* op) {
-    if (m_pGlissOut)
-        m_pGlissOut->Remove(op, nullptr);
+    if (GetLinks().glissOut)
+        GetLinks().glissOut->Remove(op, nullptr);
 }
 
 } // namespace nv

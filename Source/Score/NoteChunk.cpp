@@ -186,14 +186,14 @@ CNoteChunk::CNoteChunk(unsigned id, int pitch, unsigned char accidental)
 CNoteChunk::~CNoteChunk() {
     // Ties and glissandi don't outlive a note's link to them: they let go of it (and stay, incomplete, for the row to
     // remove).
-    if (m_pTieIn)
-        m_pTieIn->DeassociateDirect(this);
-    if (m_pTieOut)
-        m_pTieOut->DeassociateDirect(this);
-    if (m_pGlissIn)
-        m_pGlissIn->DeassociateDirect(this);
-    if (m_pGlissOut)
-        m_pGlissOut->DeassociateDirect(this);
+    if (CTieChunkData* tie = GetLinks().tieIn)
+        tie->DeassociateDirect(this);
+    if (CTieChunkData* tie = GetLinks().tieOut)
+        tie->DeassociateDirect(this);
+    if (CGlissChunkData* gliss = GetLinks().glissIn)
+        gliss->DeassociateDirect(this);
+    if (CGlissChunkData* gliss = GetLinks().glissOut)
+        gliss->DeassociateDirect(this);
     // Whoever deletes a note directly leaves no dangling entry in its stem.
     if (m_pStem)
         m_pStem->RemoveNote(this);
@@ -237,8 +237,8 @@ void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nStoredMidiPitch), 1);
     // Incoming and outgoing tie, then incoming and outgoing glissando.
     WriteNumber(saver, leCount, 2);
-    for (const CScoreObject* link :
-         std::initializer_list<const CScoreObject*>{m_pTieIn, m_pTieOut, m_pGlissIn, m_pGlissOut})
+    for (const CScoreObject* link : std::initializer_list<const CScoreObject*>{GetLinks().tieIn, GetLinks().tieOut,
+                                                                               GetLinks().glissIn, GetLinks().glissOut})
         WriteNumber(saver, link ? link->GetID() : 0, 4);
     WriteNumber(saver, static_cast<uint32_t>(m_nBaseVelocity), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nNotehead), 1);
@@ -427,7 +427,7 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {
 
 void CNoteChunk::FollowTies() {
     // The ends of a tie sit at its notes' heights; undoing a pitch change puts them back with the pitch.
-    for (CTieChunkData* tie : {m_pTieIn, m_pTieOut})
+    for (CTieChunkData* tie : {GetLinks().tieIn, GetLinks().tieOut})
         if (tie)
             tie->RecalculateControllPoints();
 }

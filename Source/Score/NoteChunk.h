@@ -12,6 +12,7 @@
 #include "Source/Score/AccidentalModifiers.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/KeptApart.h"
 
 namespace nv {
 
@@ -340,10 +341,15 @@ private:
     int m_nMusicPitch = 0;
     int m_nMusicAccidental = 0;
     int m_nNotehead = nhNormal;
-    CTieChunkData* m_pTieIn = nullptr;      // not owned: the staff owns its ties
-    CTieChunkData* m_pTieOut = nullptr;     // not owned
-    CGlissChunkData* m_pGlissIn = nullptr;  // not owned: the staff owns its glissandi
-    CGlissChunkData* m_pGlissOut = nullptr; // not owned
+    // The ties and glissandi at the note (not owned: the staff owns them); most notes have none.
+    struct Links {
+        CTieChunkData* tieIn = nullptr;
+        CTieChunkData* tieOut = nullptr;
+        CGlissChunkData* glissIn = nullptr;
+        CGlissChunkData* glissOut = nullptr;
+    };
+    const Links& GetLinks() const { return m_Links.Get(); }
+    CKeptApart<Links> m_Links;
 };
 
 } // namespace nv

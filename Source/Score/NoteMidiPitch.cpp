@@ -55,10 +55,10 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
     // This note and the notes tied to it, before or after, sound the new pitch.
     for (NoteMidiPitch& entry : entries) {
         bool onChain = entry.note == this;
-        if (!onChain && m_pTieIn)
-            onChain = m_pTieIn->IsOnTie(entry.note, 0);
-        if (!onChain && m_pTieOut)
-            onChain = m_pTieOut->IsOnTie(entry.note, 0);
+        if (!onChain && GetLinks().tieIn)
+            onChain = GetLinks().tieIn->IsOnTie(entry.note, 0);
+        if (!onChain && GetLinks().tieOut)
+            onChain = GetLinks().tieOut->IsOnTie(entry.note, 0);
         if (onChain)
             entry.midiPitch = midiPitch;
     }

@@ -374,22 +374,25 @@ void CTieChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOf
 // --- the note's ties ---
 
 CNoteBaseChunk* CNoteChunk::GetPrevTiedNote() const {
-    return m_pTieIn ? m_pTieIn->GetStartNote() : nullptr;
+    return GetLinks().tieIn ? GetLinks().tieIn->GetStartNote() : nullptr;
 }
 
 CNoteBaseChunk* CNoteChunk::GetNextTiedNote() const {
-    return m_pTieOut ? m_pTieOut->GetEndNote() : nullptr;
+    return GetLinks().tieOut ? GetLinks().tieOut->GetEndNote() : nullptr;
 }
 
 CTieChunkData* CNoteChunk::GetTie(int which) const {
     if (which == 0)
-        return m_pTieIn;
-    return which == 1 ? m_pTieOut : nullptr;
+        return GetLinks().tieIn;
+    return which == 1 ? GetLinks().tieOut : nullptr;
 }
 
 void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming) {
     // The MIDI model learns of the tie once notes have MIDI counterparts; until then the link is all there is.
-    (incoming ? m_pTieIn : m_pTieOut) = tie;
+    if (!tie && !m_Links.Find())
+        return;
+    Links& links = m_Links.Take();
+    (incoming ? links.tieIn : links.tieOut) = tie;
 }
 
 CNoteChunk* CNoteChunk::FindTiePairCandidate() const {
@@ -418,7 +421,7 @@ CNoteChunk* CNoteChunk::FindTiePairCandidate() const {
             winnerPos = pos;
         }
     }
-    if (!winner || winner->m_pTieIn)
+    if (!winner || winner->GetLinks().tieIn)
         return nullptr;
     if (winnerPos - event->GetFullLogicalPos() > kMaxTieDistance)
         return nullptr;
@@ -445,13 +448,13 @@ CNoteChunk* CNoteChunk::FindTiePairCandidateBack() const {
         if (!chunk || chunk->GetTag() != CStemChunk::kTag || chunk->GetVerticalEvent() != prev)
             continue;
         if (CNoteChunk* note = static_cast<CStemChunk*>(chunk)->FindNote(m_nPitch))
-            return note->m_pTieOut ? nullptr : note;
+            return note->GetLinks().tieOut ? nullptr : note;
     }
     return nullptr;
 }
 
 bool CNoteChunk::CanInsertTie() const {
-    return !m_pTieOut && FindTiePairCandidate();
+    return !GetLinks().tieOut && FindTiePairCandidate();
 }
 
 CLongChunkData* CNoteChunk::InsertTie(CScoreOperator* op, bool hidden) {
@@ -473,7 +476,8 @@ CLongChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, b
     CStaff* staff = GetStaff();
     if (!op || !partner || partner == this || !staff)
         return nullptr;
-    if ((m_pTieOut && m_pTieOut->GetEndNote()) || (partner->m_pTieIn && partner->m_pTieIn->GetStartNote()))
+    if ((GetLinks().tieOut && GetLinks().tieOut->GetEndNote()) ||
+        (partner->GetLinks().tieIn && partner->GetLinks().tieIn->GetStartNote()))
         return nullptr;
     const bool recording = CScoreOperator::IsRecording(op);
     op->BeginOperation(IDS_INSERT_TIE);
@@ -502,8 +506,8 @@ CLongChunkData* CNoteChunk::TieWith(CScoreOperator* op, CNoteBaseChunk* other, b
 }
 
 void CNoteChunk::DeleteTie(CScoreOperator* op) {
-    if (m_pTieOut)
-        m_pTieOut->Remove(op, nullptr);
+    if (GetLinks().tieOut)
+        GetLinks().tieOut->Remove(op, nullptr);
 }
 
 } // namespace nv
