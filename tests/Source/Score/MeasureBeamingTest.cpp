@@ -43,6 +43,12 @@ std::vector<int> BeamSizes(const CMeasure* measure, int slot = 0) {
     return sizes;
 }
 
+// Whether a row holds a symbol of the id. A symbol that went is looked for by its id, not its address: a symbol
+// made after it may take over its memory.
+bool HoldsSymbol(const std::list<CLongChunkData*>& row, unsigned id) {
+    return std::any_of(row.begin(), row.end(), [id](const CLongChunkData* symbol) { return symbol->GetID() == id; });
+}
+
 // A score document (beams take their ids and pieces from the score) with one part of rows x bars under one time
 // signature; measures are filled with vertical events of real stems (each with one note) and rests.
 class CBeamFixture : public nvtest::CAtomTestDocument {
@@ -230,11 +236,12 @@ TEST(MeasureBeamingTest, RegeneratingKeepsBeamsIntoTheNextMeasureAndGraceBeams) 
     CBeamChunkData* old = CBeamChunkData::CreateBeam(nullptr, f.Row(0));
     for (int i = 2; i < 5; ++i)
         old->AssociateDirect(events[i]->GetStem(0));
+    const unsigned oldID = old->GetID();
     ASSERT_EQ(cross->GetPieces().size(), 2u);
 
     m->RegenerateAutoBeams(nullptr);
     const std::list<CLongChunkData*>& beams = f.Row(0)->GetLongChunks();
-    EXPECT_EQ(std::count(beams.begin(), beams.end(), old), 0);
+    EXPECT_FALSE(HoldsSymbol(beams, oldID));
     EXPECT_EQ(std::count(beams.begin(), beams.end(), cross), 1);
     EXPECT_EQ(std::count(beams.begin(), beams.end(), graceBeam), 1);
     EXPECT_EQ(cross->GetNumStems(), 2);
@@ -360,12 +367,13 @@ TEST(MeasureBeamingTest, RegeneratingKeepsTheBeamsItWouldMakeAgain) {
     for (int i = 4; i < 7; ++i)
         across->Associate(&doc.m_operator, events[i]->GetStem(0));
     doc.m_operator.FinishOperation();
+    const unsigned acrossID = across->GetID();
     ASSERT_EQ(BeamSizes(m), (std::vector<int>{2, 2, 3}));
     EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc, [&](CScoreOperator& op) { m->RegenerateAutoBeams(&op); }));
     EXPECT_EQ(BeamSizes(m), (std::vector<int>{2, 2, 2, 2}));
     EXPECT_EQ(std::count(row.begin(), row.end(), beams[0]), 1);
     EXPECT_EQ(std::count(row.begin(), row.end(), beams[1]), 1);
-    EXPECT_EQ(std::count(row.begin(), row.end(), across), 0);
+    EXPECT_FALSE(HoldsSymbol(row, acrossID));
 }
 
 TEST(MeasureBeamingTest, RemovingABeamAcrossTheBarlineUndoesByteForByte) {
