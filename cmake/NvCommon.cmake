@@ -18,9 +18,9 @@ endif()
 
 # The optimised build is optimised across the project's libraries as well. Opening or saving a score runs through
 # hundreds of small functions of the model, spread over the libraries' batches, and the compiler inlines one into
-# another only where it sees both: at link time it sees them all (an open takes some 8% less time). Compiling for
-# link-time optimisation leaves out the code generation, so a cold build takes no longer. Only Release: the
-# sanitizer build that the tests run stays as it is, and a setting given when configuring is kept.
+# another only where it sees both: at link time it sees them all (an open takes some 5 to 10% less time).
+# Compiling for link-time optimisation leaves out the code generation, so a cold build takes no longer. Only
+# Release: the sanitizer build that the tests run stays as it is, and a setting given when configuring is kept.
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION)
     include(CheckIPOSupported)
     check_ipo_supported(RESULT _nv_ipo LANGUAGES C CXX)
