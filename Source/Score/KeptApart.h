@@ -24,9 +24,10 @@ public:
     std::unique_ptr<T> Release() { return std::move(m_pPart); }
 
 private:
+    // Never destroyed: an object that goes while the program ends (a global symbol, say) may still read it.
     static const T& Empty() {
-        static const T empty;
-        return empty;
+        static const T* const empty = new T();
+        return *empty;
     }
 
     std::unique_ptr<T> m_pPart;
