@@ -286,6 +286,11 @@ bool CArpeggioChunk::IsSoundLink(const CArpeggioChunk* other, bool otherIsAbove)
 
 void CArpeggioChunk::OnFinishLoading() {
     CChunk::OnFinishLoading();
+    // A damaged file can name an event that never took this arpeggio (its record stands where one of the
+    // event's stems belongs). Only the event's own arpeggio may point at it: the event lets that one go before it
+    // is deleted, and any other pointer would outlive it.
+    if (m_pVerticalEvent && m_pVerticalEvent->GetArpeggio() != this)
+        m_pVerticalEvent = nullptr;
     // Both ends of a link run this: a link that one side drops, the other side drops as well, whichever comes
     // first, because the test asks for the partner's link back.
     if (m_pUpper && !IsSoundLink(m_pUpper, true)) {
@@ -302,16 +307,17 @@ void CArpeggioChunk::OnFinishLoading() {
 
 bool CArpeggioChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     CVerticalEventChunk* event = m_pVerticalEvent;
-    const CMeasure* measure = event ? event->GetParentMeasure() : nullptr;
+    const bool taken = event && event->GetArpeggio() == this;
+    const CMeasure* measure = taken ? event->GetParentMeasure() : nullptr;
     const bool eventStays = measure && event->HasStems() &&
                             std::find(measure->GetChunks().begin(), measure->GetChunks().end(),
                                       static_cast<const CMeasureChunk*>(event)) != measure->GetChunks().end();
-    if (event && event->GetArpeggio() == this && eventStays)
+    if (eventStays)
         return false;
     // The event goes (or never took the arpeggio): the arpeggio goes first, so that nothing deletes it twice.
     if (removed)
         removed->push_back(this);
-    RemoveSelf(removed == nullptr);
+    RemoveSelf(true);
     return true;
 }
 

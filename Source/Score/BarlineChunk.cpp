@@ -436,7 +436,7 @@ void CBarlineChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool wi
     if (CENFStaff* numbered = line->GetFirstNonOssiaStaff())
         dc->SetCurrentStaff(numbered);
     IPropertiesOwner* doc = m_pPart ? m_pPart->GetDocProperties() : nullptr;
-    const int numberFirst = doc ? doc->GetPropertyValue_int(kSettingNumberFirstMeasure) : 1;
+    const bool numberFirst = !doc || doc->GetPropertyValue_bool(kSettingNumberFirstMeasure);
     const int appearance = doc ? doc->GetPropertyValue_int(kSettingMeasureNumbers) : 2;
     int number = copy ? -1 : GetNumber();
     if (!m_pSystemBefore && !numberFirst)

@@ -518,7 +518,7 @@ void CBeamChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print
     int rise = data->GetRightPitchEx() - data->GetLeftPitchEx();
     if (tab) {
         IPropertiesOwner* app = CGProperties::getInstance();
-        const bool values = !app || app->GetPropertyValue_int(kSettingTabNoteValues) != 0;
+        const bool values = !app || app->GetPropertyValue_bool(kSettingTabNoteValues);
         if (!values && (print || !(flags & CScoreDC::kDrawActiveStaff)))
             return;
         if (!values)

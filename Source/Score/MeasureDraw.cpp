@@ -44,7 +44,7 @@ void CMeasure::Draw(CScoreDC* dc, unsigned flags, CENFStaff*, bool last) {
     if (!dc)
         return;
     IPropertiesOwner* doc = GetDocProperties();
-    const bool showErrors = !doc || doc->GetPropertyValue_int(kSettingShowErrors) != 0;
+    const bool showErrors = !doc || doc->GetPropertyValue_bool(kSettingShowErrors);
     bool highlighted = m_bSelected || IsMeasureHighlighted();
     bool error = m_bError && showErrors;
     if (flags & kDrawPlain)

@@ -69,7 +69,7 @@ void CRestChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print
     CENFStaff* row = rect->GetStaff();
     if (row && row->IsTabulature()) {
         IPropertiesOwner* app = CGProperties::getInstance();
-        const bool values = !app || app->GetPropertyValue_int(kSettingTabNoteValues) != 0;
+        const bool values = !app || app->GetPropertyValue_bool(kSettingTabNoteValues);
         // Without printed note values the rest shows only in the view, on the active staff, as hidden.
         if (!values && (print || !(flags & CScoreDC::kDrawActiveStaff)))
             return;

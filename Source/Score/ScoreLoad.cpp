@@ -67,26 +67,63 @@ template <typename F> void ForEachLoaded(std::vector<CScoreObject*>& list, F&& f
     }
 }
 
+// The places of the loaded objects that an object's removal deleted besides itself (the list removed names them)
+// are emptied, so that no later step asks a deleted object anything. The index of places is made the first time a
+// removal takes another object with it, which a sound file never does.
+class CRemovedPlaces {
+public:
+    explicit CRemovedPlaces(std::vector<CScoreObject*>& list) : m_rList(list) {}
+
+    void Empty(const CScoreObject* remover, CScoreObjectList& removed) {
+        for (CScoreObject* gone : removed) {
+            if (!gone || gone == remover)
+                continue;
+            if (m_Places.empty())
+                for (size_t i = 0; i < m_rList.size(); ++i)
+                    if (m_rList[i])
+                        m_Places.emplace(m_rList[i], i);
+            if (auto it = m_Places.find(gone); it != m_Places.end()) {
+                m_rList[it->second] = nullptr;
+                m_Places.erase(it);
+            }
+        }
+        removed.clear();
+    }
+
+private:
+    std::vector<CScoreObject*>& m_rList;
+    std::unordered_map<const CScoreObject*, size_t> m_Places;
+};
+
 // Asks every loaded object whether it is still whole, emptying the place of each one that removed itself (so that
-// the others stay at their ids' places). Spanning symbols are written before the notes and stems they join, which
-// may go only when their own turn comes (a note that no stem took, a stem without an event): the spanning symbols
-// left are asked once more. Their removal takes nothing else with it, and nothing else depends on them staying,
-// so one more pass settles them all. The first pass notes them as it goes, while each object is at hand, so that
-// the second needn't fetch every object of the file from memory again to find them.
+// the others stay at their ids' places), and of each one that a removal deleted with it. Spanning symbols are
+// written before the notes and stems they join, which may go only when their own turn comes (a note that no stem
+// took, a stem without an event): the spanning symbols left are asked once more. Their removal takes nothing else
+// of the load with it, and nothing else depends on them staying, so one more pass settles them all. The first pass
+// notes them as it goes, while each object is at hand, so that the second needn't fetch every object of the file
+// from memory again to find them.
 void RemoveInvalidLoadedObjects(std::vector<CScoreObject*>& list) {
     const auto isSpanning = [](CScoreObject* object) { return CastByClass<CLongChunkData>(object) != nullptr; };
     std::vector<CScoreObject**> spanning;
+    CScoreObjectList removed;
+    CRemovedPlaces places(list);
+    const auto removesItself = [&](CScoreObject*& object) {
+        CScoreObject* asked = object;
+        const bool gone = asked->RemoveSelfIfInvalid(&removed);
+        if (gone)
+            object = nullptr;
+        places.Empty(asked, removed);
+        return gone;
+    };
     ForEachLoaded(list, [&](CScoreObject*& object) {
         // Asked before the object is: one that removes itself is gone afterwards.
         const bool span = isSpanning(object);
-        if (object->RemoveSelfIfInvalid(nullptr))
-            object = nullptr;
-        else if (span)
+        if (!removesItself(object) && span)
             spanning.push_back(&object);
     });
     for (CScoreObject** object : spanning)
-        if (*object && (*object)->RemoveSelfIfInvalid(nullptr))
-            *object = nullptr;
+        if (*object)
+            removesItself(*object);
 }
 
 // Keeps the old drum set of the file at hand for the staff records while the file is read.

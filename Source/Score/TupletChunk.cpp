@@ -443,7 +443,7 @@ void CTupletChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool pri
     const bool tab = staff && staff->IsTabulature();
     if (tab) {
         IPropertiesOwner* app = CGProperties::getInstance();
-        if (app && app->GetPropertyValue_int(kSettingTabNoteValues) == 0) {
+        if (app && !app->GetPropertyValue_bool(kSettingTabNoteValues)) {
             if (print || !(flags & CScoreDC::kDrawActiveStaff))
                 return;
             flags |= CScoreDC::kDrawHidden;
@@ -453,7 +453,7 @@ void CTupletChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool pri
         flags |= CScoreDC::kDrawSelected;
     IPropertiesOwner* doc = measure ? measure->GetDocProperties() : nullptr;
     const int style = doc ? doc->GetPropertyValue_int(kSettingTupletStyle) : 0;
-    const bool inside = doc && doc->GetPropertyValue_int(kSettingTupletNumberInside) != 0;
+    const bool inside = doc && doc->GetPropertyValue_bool(kSettingTupletNumberInside);
     const CRect& r = rect->GetRect();
     const int d = rect->GetLineDistance();
     dc->SetDefaultColor(flags, GetVoice(), 0);

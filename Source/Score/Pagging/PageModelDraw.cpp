@@ -66,8 +66,10 @@ int IntSetting(IPropertiesOwner* owner, unsigned id, int fallback) {
     return owner ? owner->GetPropertyValue_int(id) : fallback;
 }
 
-int AppSetting(unsigned id, int fallback) {
-    return IntSetting(CGProperties::getInstance(), id, fallback);
+// An application switch; off while the program has no settings.
+bool AppSwitch(unsigned id) {
+    IPropertiesOwner* owner = CGProperties::getInstance();
+    return owner && owner->GetPropertyValue_bool(id);
 }
 
 // The alignment of the page number (-1 left, 0 centred, +1 right) for the setting and the page's side.
@@ -103,7 +105,7 @@ void CENFPage::Draw(CScoreDC* dc, CPageDrawContext* context, CRect* clip) {
         dc->PageRectangle(this, false);
         const bool fitToPaper = m_pPart && m_pPart->GetPageTemplates().GetLayoutType() == kLayoutFitToPaper;
         const bool margins = !context->IsRenderingToBitmap() &&
-                             (context->IsInPrintPreview() ? fitToPaper : AppSetting(kSettingShowMargins, 0) != 0);
+                             (context->IsInPrintPreview() ? fitToPaper : AppSwitch(kSettingShowMargins));
         if (margins)
             dc->DrawMargins(this, t.m_nTopMargin, t.m_nBottomMargin, t.m_nLeftMargin, t.m_nRightMargin);
     }
@@ -286,8 +288,7 @@ void CENFSystem::DrawStaffPropRects(CScoreDC* dc) {
 
 unsigned CENFStaff::DrawingFlags(const CPageDrawContext* context) const {
     if (IsPrintedOutput(context))
-        return AppSetting(kSettingPrintColors, 0) != 0 ? unsigned{CScoreDC::kDrawActiveStaff}
-                                                       : unsigned{CScoreDC::kDrawBlack};
+        return AppSwitch(kSettingPrintColors) ? unsigned{CScoreDC::kDrawActiveStaff} : unsigned{CScoreDC::kDrawBlack};
     unsigned flags = context->DrawStaffAsActive(this) ? unsigned{CScoreDC::kDrawActiveStaff} : 0u;
     if (context->IsNudgeMode())
         flags |= kDrawNudgeMode;

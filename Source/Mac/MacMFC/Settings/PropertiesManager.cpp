@@ -3,6 +3,8 @@
 
 #include "Source/Mac/MacMFC/CWnd.h"
 
+#include <atomic>
+
 namespace nv {
 
 // ---- CPropertiesGroup
@@ -65,10 +67,27 @@ CPropertyItem* CPropertiesManager::FindItem(unsigned id) const {
     return it == m_items.end() ? nullptr : it->second;
 }
 
+namespace {
+std::atomic<CPropertiesManager::TypeMismatchHandler> g_typeMismatchHandler{nullptr};
+} // namespace
+
+void CPropertiesManager::SetTypeMismatchHandler(TypeMismatchHandler handler) {
+    g_typeMismatchHandler.store(handler);
+}
+
+CPropertiesManager::TypeMismatchHandler CPropertiesManager::GetTypeMismatchHandler() {
+    return g_typeMismatchHandler.load();
+}
+
 template <typename Item> Item* CPropertiesManager::Find(unsigned id, int type) const {
     CPropertyItem* item = FindItem(id);
-    if (!item || item->GetType() != type)
+    if (!item)
         return nullptr;
+    if (item->GetType() != type) {
+        if (TypeMismatchHandler handler = g_typeMismatchHandler.load())
+            handler(id, item->GetType(), type);
+        return nullptr;
+    }
     return static_cast<Item*>(item);
 }
 

@@ -166,6 +166,14 @@ public:
     bool IsPersistent() const { return m_bPersistent; }
 
     CPropertyItem* FindItem(unsigned id) const;
+
+    // A typed read or write of an item of another type answers as a missing id does. In the program's own code
+    // that is always a slip that goes unnoticed (a bool read as an int answers -1, which counts as on), so each
+    // such access is reported here: the test suites install a handler that fails the running test. Without a
+    // handler nothing is said. The handler may be called from any thread.
+    using TypeMismatchHandler = void (*)(unsigned id, int itemType, int askedType);
+    static void SetTypeMismatchHandler(TypeMismatchHandler handler);
+    static TypeMismatchHandler GetTypeMismatchHandler();
     const std::map<unsigned, CPropertyItem*>& GetItems() const { return m_items; }
     const std::map<unsigned, CPropertiesPage*>& GetPages() const { return m_pages; }
 

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/Settings/PMGenerator.h"
 #include "tests/Source/Mac/MacMFC/Settings/SettingsTestSupport.h"
 
+#include "tests/support/SettingTypeCheck.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ TEST_F(ManagerOfEveryType, ReadsAnswerTheValueOnlyForTheirOwnType) {
     EXPECT_EQ(manager.GetPropertyValue_filepath(8), CString("/path"));
     EXPECT_EQ(manager.GetPropertyValue_dword(9), 0xFF0000u);
 
-    // Another type's id and a missing id give the fixed answers.
+    // Another type's id and a missing id give the fixed answers; only the other type's reads are reported.
+    nvtest::CSettingTypeMismatchAllowance allowance;
     EXPECT_FALSE(manager.GetPropertyValue_bool(2));
     EXPECT_FALSE(manager.GetPropertyValue_bool(99));
     for (unsigned id : {1u, 99u}) {
@@ -72,6 +74,7 @@ TEST_F(ManagerOfEveryType, ReadsAnswerTheValueOnlyForTheirOwnType) {
 }
 
 TEST_F(ManagerOfEveryType, WritesOfAnotherTypeDoNothing) {
+    nvtest::CSettingTypeMismatchAllowance allowance;
     manager.SetPropertyValue_int(1, 5);
     manager.SetPropertyValue_string(8, "x");
     manager.SetPropertyValue_bool(99, true);
@@ -85,6 +88,8 @@ TEST_F(ManagerOfEveryType, WritesOfAnotherTypeDoNothing) {
     EXPECT_FALSE(manager.GetPropertyValue_bool(1));
     manager.SwitchPropertyValue_bool(2);
     EXPECT_EQ(manager.GetPropertyValue_int(2), 42);
+    // The int write to the bool, the string write to the file path and the switch of the int were reported.
+    EXPECT_EQ(allowance.Count(), 3);
 }
 
 TEST(PropertiesManager, TheFirstDefinitionOfAnIdWins) {
@@ -93,6 +98,7 @@ TEST(PropertiesManager, TheFirstDefinitionOfAnIdWins) {
     gen.SetPM(&manager);
     gen.CreateItem_int(83, false, 1);
     gen.CreateItem_bool(83, false, true);
+    nvtest::CSettingTypeMismatchAllowance allowance;
     EXPECT_EQ(manager.GetPropertyValue_int(83), 1);
     EXPECT_FALSE(manager.GetPropertyValue_bool(83));
     EXPECT_EQ(manager.GetItems().size(), 1u);

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 #include "tests/Source/Mac/MacMFC/Settings/SettingsTestSupport.h"
 
+#include "tests/support/SettingTypeCheck.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ TEST(PropertiesOwner, TheApplicationAnswersEveryReadWithItsValueOrTheFixedFallba
     EXPECT_EQ(app.GetPropertyValue_dword(1445), 0x00FF00u);
     EXPECT_EQ(app.GetHiddenPropertyValue_binary(147), Bytes({1}));
 
+    nvtest::CSettingTypeMismatchAllowance allowance;
     for (unsigned id : {9999u, 89u}) { // missing, and a command item
         SCOPED_TRACE(id);
         EXPECT_FALSE(app.GetPropertyValue_bool(id));
