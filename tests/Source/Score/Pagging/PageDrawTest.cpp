@@ -39,21 +39,42 @@ namespace {
 // Zoom 4: a page of 77724 layout units is 3108 pixels wide, a line distance of a few hundred units some pixels.
 constexpr double kZoom = 4.0;
 
-// Black symbols on a white page; the other colours of the table distinct from both.
+// The colours of the screen as the program's defaults have them: voices and slurs in colours of their own.
+constexpr COLORREF kVoice1Red = 0x0000CC;
+constexpr COLORREF kSlurPurple = 0x8E00FF;
+constexpr COLORREF kErrorOrange = 0x0080FF;
+constexpr COLORREF kMarginGreen = 0x00CC00;
+
+// Black symbols on a white page; the other colours of the table distinct from both. With screen colours the
+// second voice, the slurs, the error marks and the margins have the colours above.
 class PageColours : public IPropertiesOwner {
 public:
     static constexpr unsigned kSettingViewMode = 8372;
+    static constexpr unsigned kSettingShowMargins = 66;
+    static constexpr unsigned kSettingPrintColours = 1539;
 
-    PageColours() : m_previous(CGProperties::getInstance()) {
+    explicit PageColours(bool screenColours = false) : m_previous(CGProperties::getInstance()) {
         InitializeProperties(false);
-        for (int i = 0; i < CScoreDC::kColorCount; ++i)
-            CreateItem_dword(CScoreDC::kColorSettings[i], false, 0x202020u * static_cast<unsigned>(i % 7 + 1));
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorDefault], false, 0);
+        auto colour = [&](int index, COLORREF value) {
+            CreateItem_dword(CScoreDC::kColorSettings[index], false, value);
+        };
+        if (screenColours) {
+            colour(CScoreDC::kColorVoice1, kVoice1Red);
+            colour(CScoreDC::kColorSlurs, kSlurPurple);
+            colour(CScoreDC::kColorError, kErrorOrange);
+            colour(CScoreDC::kColorMargins, kMarginGreen);
+        }
+        // The first definition of an id wins: the colours named go first, the rest of the table after them.
+        colour(CScoreDC::kColorDefault, 0);
         for (int voice = CScoreDC::kColorVoice0; voice <= CScoreDC::kColorVoice3; ++voice)
-            CreateItem_dword(CScoreDC::kColorSettings[voice], false, 0);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorPageBackground], false, 0xFFFFFF);
-        CreateItem_dword(CScoreDC::kColorSettings[CScoreDC::kColorImagePageBackground], false, 0xFFFFFF);
+            colour(voice, 0);
+        colour(CScoreDC::kColorPageBackground, 0xFFFFFF);
+        colour(CScoreDC::kColorImagePageBackground, 0xFFFFFF);
+        for (int i = 0; i < CScoreDC::kColorCount; ++i)
+            colour(i, 0x202020u * static_cast<unsigned>(i % 7 + 1));
         CreateItem_int(kSettingViewMode, false, 0); // a new score reads it
+        CreateItem_bool(kSettingShowMargins, false, false);
+        CreateItem_bool(kSettingPrintColours, false, false);
         CGProperties::getInstance() = this;
     }
     ~PageColours() override { CGProperties::getInstance() = m_previous; }
@@ -119,7 +140,7 @@ bool InkNear(const QImage& image, int x, int y, int r) {
 // large as that page, without a context (as printed) unless one is given.
 class PaintedScore {
 public:
-    PaintedScore() : m_dc(&m_score.GetTextStyles()) {
+    explicit PaintedScore(bool screenColours = false) : m_colours(screenColours), m_dc(&m_score.GetTextStyles()) {
         EnsureApplication();
         static const int font = QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
         (void)font;
@@ -127,6 +148,7 @@ public:
 
     CScore& Score() { return m_score; }
     CScoreDC& DC() { return m_dc; }
+    PageColours& Settings() { return m_colours; }
     CTestScoreDocument& Doc() { return m_doc; }
 
     void LayOut() {
@@ -337,6 +359,98 @@ TEST(PageDrawTest, TheActiveLineIsTintedAndAMeasureHighlightsItsSymbolsThroughTh
     ASSERT_EQ(static_cast<int>(context.hilights.size()), withRects);
     EXPECT_TRUE(context.hilights.front().second);
     measure->HighlightStaffRects(nullptr, true); // without a context nothing happens
+}
+
+namespace {
+
+// How many pixels of the image have the hue of the colour (a COLORREF, red in the low byte): each of its strong
+// channels well above each of its weak ones, so that the edges of smoothed lines and glyphs count too.
+int PixelsOf(const QImage& image, COLORREF colour) {
+    const int want[3] = {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (const QRgb *line = reinterpret_cast<const QRgb*>(image.constScanLine(y)), *end = line + image.width();
+             line != end; ++line) {
+            const QRgb p = *line;
+            const int got[3] = {qRed(p), qGreen(p), qBlue(p)};
+            bool match = true;
+            for (int strong = 0; strong < 3; ++strong)
+                for (int weak = 0; weak < 3; ++weak)
+                    if (want[strong] >= 0x80 && want[weak] < 0x80 && got[strong] < got[weak] + 40)
+                        match = false;
+            n += match && !IsWhite(p) ? 1 : 0;
+        }
+    return n;
+}
+
+// Pixels of any colour but grey (antialiased black on white is grey).
+int ColouredPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (const QRgb *line = reinterpret_cast<const QRgb*>(image.constScanLine(y)), *end = line + image.width();
+             line != end; ++line) {
+            const QRgb p = *line;
+            n += qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) ? 0 : 1;
+        }
+    return n;
+}
+
+// The spans seed (a slur over the first bar among its symbols) with the first bar's chords in the second voice.
+void LoadSlurredTwoVoiceScore(PaintedScore& painted) {
+    SyncLoads sync;
+    ASSERT_TRUE(LoadFromFile(painted.Score(), painted.Doc(), CString(FixturePath("enf/seed-spans.enf"))));
+    CMeasure* first = painted.Score().GetParts().front()->GetSystemManager()->GetStaffRef(0)->GetMeasureRef(0);
+    ASSERT_NE(first, nullptr);
+    for (CMeasureChunk* chunk : first->GetChunks())
+        if (chunk->GetTag() == CVerticalEventChunk::kTag)
+            if (CDurationChunk* stem = static_cast<CVerticalEventChunk*>(chunk)->GetStem(0))
+                stem->SetVoice(1);
+    painted.LayOut();
+}
+
+} // namespace
+
+TEST(PageDrawTest, PrintedPagesAreBlackUnlessPrintingInColoursIsOn) {
+    PaintedScore painted(true);
+    LoadSlurredTwoVoiceScore(painted);
+    if (HasFatalFailure())
+        return;
+    // Printed (no view's context): the second voice and the slur in black.
+    const QImage black = painted.Paint();
+    ASSERT_FALSE(Blank(black));
+    EXPECT_EQ(ColouredPixels(black), 0);
+
+    painted.Settings().SetPropertyValue_bool(PageColours::kSettingPrintColours, true);
+    const QImage coloured = painted.Paint();
+    EXPECT_GT(PixelsOf(coloured, kVoice1Red), 50);
+    EXPECT_GT(PixelsOf(coloured, kSlurPurple), 20);
+}
+
+TEST(PageDrawTest, TheMarginFrameFollowsTheShowMarginsSwitch) {
+    PaintedScore painted(true);
+    painted.Score().CreateScoreEmpty(&painted.Doc());
+    BuildMusicScore(painted.Score(), 1, 2);
+    painted.LayOut();
+    FakeContext context;
+    EXPECT_EQ(PixelsOf(painted.Paint(&context), kMarginGreen), 0);
+    painted.Settings().SetPropertyValue_bool(PageColours::kSettingShowMargins, true);
+    EXPECT_GT(PixelsOf(painted.Paint(&context), kMarginGreen), 1000);
+    painted.Settings().SetPropertyValue_bool(PageColours::kSettingShowMargins, false);
+    EXPECT_EQ(PixelsOf(painted.Paint(&context), kMarginGreen), 0);
+}
+
+TEST(PageDrawTest, ErrorMarksFollowTheDocumentsSwitch) {
+    PaintedScore painted(true);
+    painted.Score().CreateScoreEmpty(&painted.Doc());
+    BuildMusicScore(painted.Score(), 1, 2);
+    painted.LayOut();
+    CMeasure* first = painted.Score().GetParts().front()->GetSystemManager()->GetStaffRef(0)->GetMeasureRef(0);
+    ASSERT_NE(first, nullptr);
+    first->SetError(true);
+    FakeContext context;
+    EXPECT_GT(PixelsOf(painted.Paint(&context), kErrorOrange), 100);
+    painted.Doc().SetPropertyValue_bool(8252, false);
+    EXPECT_EQ(PixelsOf(painted.Paint(&context), kErrorOrange), 0);
 }
 
 } // namespace page_draw_test
