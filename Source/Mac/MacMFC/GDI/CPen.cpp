@@ -10,6 +10,39 @@ IMPLEMENT_DYNAMIC(CPen, CGdiObject)
 namespace {
 constexpr float kThinnestWidth = 0.9f;
 
+// The Qt pen of a GDI pen style. A pattern keeps the pixel lengths the style has on a one-pixel line (dashes of 18
+// and 9, dots of 3, gaps of 6 and 3) and grows with wider lines: Qt counts a pattern in line widths.
+QPen StyledQPen(int nPenStyle, float fWidth, COLORREF crColor) {
+    QPen pen(QBrush(ToQColor(crColor)), fWidth, Qt::SolidLine);
+    QList<qreal> pixels;
+    switch (nPenStyle) {
+    case PS_DASH:
+        pixels = {18, 6};
+        break;
+    case PS_DOT:
+        pixels = {3, 3};
+        break;
+    case PS_DASHDOT:
+        pixels = {9, 6, 3, 6};
+        break;
+    case PS_DASHDOTDOT:
+        pixels = {9, 3, 3, 3, 3, 3};
+        break;
+    case PS_NULL:
+        pen.setStyle(Qt::NoPen);
+        return pen;
+    default:
+        return pen;
+    }
+    const qreal unit = std::max<qreal>(fWidth, 1.0);
+    const qreal scale = unit > 3.0 ? 1.0 / 3.0 : 1.0 / unit;
+    for (qreal& length : pixels)
+        length *= scale;
+    pen.setDashPattern(pixels);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
 COLORREF Rebuild(float fRed, float fGreen, float fBlue) {
     const auto channel = [](float f) { return static_cast<COLORREF>(std::clamp(std::lround(f * 256.0f), 0L, 255L)); };
     return channel(fRed) | channel(fGreen) << 8 | channel(fBlue) << 16;
@@ -28,7 +61,7 @@ void CPen::Set(int nPenStyle, float fWidth, COLORREF crColor) {
     m_fBlue = static_cast<float>((crColor >> 16) & 0xFF) / 256.0f;
     m_fWidth = fWidth;
     m_nStyle = nPenStyle;
-    m_qPen = QPen(QBrush(ToQColor(crColor)), fWidth, Qt::SolidLine);
+    m_qPen = StyledQPen(nPenStyle, fWidth, crColor);
     Attach(this);
 }
 
@@ -62,6 +95,7 @@ bool CPen::CreateStockObject(int nIndex) {
     if (nIndex != NULL_PEN)
         return false;
     m_nStyle = PS_NULL;
+    m_qPen.setStyle(Qt::NoPen);
     Attach(this);
     return true;
 }

@@ -1,5 +1,5 @@
-// A pen: the colour, width and GDI style of the lines a device context strokes. Every pen strokes solid; the
-// style is kept for the callers that ask (a null pen suppresses rectangle outlines).
+// A pen: the colour, width and GDI style of the lines a device context strokes. Dashed, dotted and dash-dotted
+// pens stroke their pattern (ottava lines and extensions are drawn with them); a null pen strokes nothing.
 #pragma once
 
 #include "Source/Mac/MacMFC/GDI/CGdiObject.h"
@@ -18,7 +18,7 @@ public:
     // Extended pens are not made: a default pen without a handle.
     CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount, const unsigned* lpStyle);
 
-    // Colour, width (at least 0.9, the finest line Qt draws one pixel wide) and style; the Qt pen is solid.
+    // Colour, width (at least 0.9, the finest line Qt draws one pixel wide) and style, which the Qt pen follows.
     bool CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
     bool CreatePen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount, const unsigned* lpStyle);
     // From the record: its colour, its width x (0.9 when not positive) and style. False for null.

@@ -287,6 +287,36 @@ TEST_F(StaffCanvas, WordsWithExtensionsDrawTheWordOnlyWhereTheyBegin) {
     EXPECT_EQ(Texts().back().bytes, "8va");
 }
 
+TEST_F(StaffCanvas, AnOttavaLineIsDashedAndEndsInASolidHook) {
+    m_dc.DrawAll8(false, 10000, 10000, 60000, 60000, false, 0x8800000);
+    // Along the line's row, ink that breaks into several dashes; at its end the hook runs off the row.
+    int lineRow = -1, best = 0;
+    for (int y = 0; y < Image().height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < Image().width(); ++x)
+            ink += Image().pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        if (ink > best) {
+            best = ink;
+            lineRow = y;
+        }
+    }
+    ASSERT_GE(lineRow, 0);
+    int dashes = 0, last = -1;
+    for (int x = 0; x < Image().width(); ++x) {
+        const bool ink = Image().pixel(x, lineRow) != qRgb(255, 255, 255);
+        if (ink && (x == 0 || Image().pixel(x - 1, lineRow) == qRgb(255, 255, 255)))
+            ++dashes;
+        if (ink)
+            last = x;
+    }
+    EXPECT_GE(dashes, 4);
+    // The hook: a solid run of ink across several rows at the line's last inked column.
+    int hook = 0;
+    for (int y = 0; y < Image().height(); ++y)
+        hook += y != lineRow && Image().pixel(last, y) != qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GE(hook, 3);
+}
+
 TEST_F(StaffCanvas, ATupletOfAnUnknownStyleDrawsItsNumberButNoBracket) {
     m_dc.DrawTuplet(10000, 0x8801000, 0, 80000, 40000, 0x8801000, "3", 3, false, false);
     ASSERT_EQ(Texts().size(), 1u);

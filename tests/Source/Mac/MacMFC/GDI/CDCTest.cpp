@@ -86,6 +86,47 @@ TEST_F(CDCTest, NullPenSuppressesOnlyTheRectangleOutline) {
     EXPECT_EQ(At(9, 9), 0xFFFFFFu);
 }
 
+TEST_F(CDCTest, StyledPensStrokeTheirPatternAndANullPenNothing) {
+    // The runs of ink along a line 200 pixels long, as (length, gap) pairs from its start.
+    const auto runsOf = [&](int style, int y) {
+        CPen pen(style, 1, kBlue);
+        dc->SelectObject(&pen);
+        dc->MoveTo(0, y);
+        dc->LineTo(200, y);
+        dc->SelectObject(static_cast<CPen*>(nullptr));
+    };
+    runsOf(PS_SOLID, 10);
+    runsOf(PS_DASH, 20);
+    runsOf(PS_DOT, 30);
+    runsOf(PS_DASHDOT, 40);
+    runsOf(PS_NULL, 50);
+    Finish();
+    const auto inked = [&](int y) {
+        std::vector<int> runs;
+        bool in = false;
+        for (int x = 0; x < 200; ++x) {
+            const bool ink = At(x, y) != 0xFFFFFFu;
+            if (ink && !in)
+                runs.push_back(0);
+            if (ink)
+                ++runs.back();
+            in = ink;
+        }
+        return runs;
+    };
+    EXPECT_EQ(inked(10), std::vector<int>({200}));
+    const std::vector<int> dashes = inked(20);
+    ASSERT_GE(dashes.size(), 8u);
+    EXPECT_NEAR(dashes[0], 18, 1);
+    const std::vector<int> dots = inked(30);
+    ASSERT_GE(dots.size(), 30u);
+    EXPECT_NEAR(dots[0], 3, 1);
+    const std::vector<int> dashDots = inked(40);
+    ASSERT_GE(dashDots.size(), 2u);
+    EXPECT_GT(dashDots[0], dashDots[1]);
+    EXPECT_TRUE(inked(50).empty());
+}
+
 TEST_F(CDCTest, FreshContextFillsNothingWithoutABrush) {
     const CRect rect(0, 0, 10, 10);
     dc->FillRect(&rect, nullptr);

@@ -22,7 +22,7 @@
 namespace nv {
 namespace {
 
-TEST(CPenTest, WidthHasAFloorAndTheStyleIsOnlyRemembered) {
+TEST(CPenTest, WidthHasAFloorAndTheQtPenFollowsTheStyle) {
     CPen hairline(PS_SOLID, 0, 0x00336699);
     EXPECT_FLOAT_EQ(static_cast<float>(hairline.GetQPen().widthF()), 0.9f);
     LOGPEN record{};
@@ -31,11 +31,19 @@ TEST(CPenTest, WidthHasAFloorAndTheStyleIsOnlyRemembered) {
     EXPECT_EQ(record.lopnColor, 0x00336699u);
 
     CPen dotted(PS_DOT, 3, 0);
-    EXPECT_EQ(dotted.GetQPen().style(), Qt::SolidLine);
+    EXPECT_EQ(dotted.GetQPen().style(), Qt::CustomDashLine);
     EXPECT_DOUBLE_EQ(dotted.GetQPen().widthF(), 3.0);
     ASSERT_TRUE(dotted.GetLogPen(&record));
     EXPECT_EQ(record.lopnStyle, static_cast<unsigned>(PS_DOT));
     EXPECT_EQ(record.lopnWidth.x, 3);
+
+    for (int style : {PS_DASH, PS_DASHDOT, PS_DASHDOTDOT})
+        EXPECT_EQ(CPen(style, 1, 0).GetQPen().style(), Qt::CustomDashLine) << style;
+    EXPECT_EQ(CPen(PS_SOLID, 1, 0).GetQPen().style(), Qt::SolidLine);
+    EXPECT_EQ(CPen(PS_NULL, 1, 0).GetQPen().style(), Qt::NoPen);
+    CPen stock;
+    ASSERT_TRUE(stock.CreateStockObject(NULL_PEN));
+    EXPECT_EQ(stock.GetQPen().style(), Qt::NoPen);
 
     CPen extended(PS_SOLID, 2, static_cast<const LOGBRUSH*>(nullptr), 0, nullptr);
     EXPECT_EQ(extended.GetSafeHandle(), nullptr);
