@@ -167,16 +167,21 @@ def repeat_last_measure():
 
 
 def arpeggio_segment(src):
-    """Three periods of the arpeggio wave set upright, squeezed to 2.35 staff spaces."""
+    """Two periods of the arpeggio wave, upright as Emmentaler draws it, stretched to 2.35 staff spaces.
+
+    One period of the wave is a staff space; each piece's ink runs past its period at both ends, so the pieces
+    overlap where the wave passes from one to the next. The drawer stacks segments 2.35 line distances apart,
+    the ink standing on the baseline: the overlap below and above a segment then meets its neighbours' and the
+    wave runs on unbroken."""
 
     def draw():
         layer = fontforge.layer()
-        period = src["scripts.arpeggio"].width
-        for i in range(3):
+        period = SRC_SS
+        for i in range(2):
             piece = src["scripts.arpeggio"].foreground.dup()
-            piece.transform(psMat.compose(psMat.rotate(math.radians(90)), psMat.translate(0, i * period)))
+            piece.transform(psMat.translate(0, i * period))
             layer += piece
-        layer.transform(psMat.scale(1.0, 2.35 * SRC_SS / (3 * period)))
+        layer.transform(psMat.scale(1.0, 2.35 * SRC_SS / (2 * period)))
         return layer
 
     return draw

@@ -29,8 +29,9 @@ namespace {
 // Load-time list 2 holds the two link ids.
 constexpr size_t kUpperEntry = 0;
 constexpr size_t kLowerEntry = 1;
-// The largest staff pitch: the staff-above relation with the highest step.
-constexpr int kHighestStaffPitch = 0x2FFFFF;
+// The bottom and the top line of the own five-line staff.
+constexpr int kBottomLine = staffpitch::kThisStaff | 0x8000;
+constexpr int kTopLine = staffpitch::kThisStaff | 0x8008;
 
 unsigned char InitialDuration() {
     IPropertiesOwner* owner = CGProperties::getInstance();
@@ -321,18 +322,40 @@ bool CArpeggioChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     return true;
 }
 
+void CArpeggioChunk::GetDrawnPitches(int& top, int& bottom) const {
+    // The stored ends only limit which notes are covered: a new arpeggio keeps them unset (2147483647 and 0) and a
+    // loaded one may hold any number, so neither is ever taken as a place on the staff, where pitch x 256 would
+    // run into the bits that name another staff.
+    bool found = false;
+    for (int slot = 0; m_pVerticalEvent && slot < CVerticalEventChunk::kNumSlots; ++slot) {
+        const CDurationChunk* chunk = m_pVerticalEvent->GetStem(slot);
+        if (!chunk || chunk->GetTag() != CStemChunk::kTag)
+            continue;
+        const auto* stem = static_cast<const CStemChunk*>(chunk);
+        const CNoteChunk* high = stem->GetTopArpeggioNote();
+        const CNoteChunk* low = stem->GetBottomArpeggioNote();
+        if (!high || !low)
+            continue;
+        top = found ? std::max(top, high->GetPitch()) : high->GetPitch();
+        bottom = found ? std::min(bottom, low->GetPitch()) : low->GetPitch();
+        found = true;
+    }
+    if (!found) {
+        top = kTopLine;
+        bottom = kBottomLine;
+    }
+}
+
 void CArpeggioChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance,
                                               std::list<int>& indexes, int) {
     if (!pool)
         return;
     const int w = lineDistance * 9 / 8;
     const int offset = w * GetLeftOffsetFromVe(true, true) / 4;
-    // A new arpeggio covers every pitch (top the largest number): its rectangle is held to the pitches a staff
-    // can hold, so that its height stays a number the layout can subtract and multiply.
-    const int bottom = std::clamp(m_nBottomPitch, 0, kHighestStaffPitch) * 256 - 256;
-    const int top = std::clamp(m_nTopPitch, 0, kHighestStaffPitch) * 256 + 256;
+    int top = 0, bottom = 0;
+    GetDrawnPitches(top, bottom);
     const int index = pool->Take();
-    pool->GetAt(index)->Set(this, x - w - offset, bottom, x - offset, top, x - offset);
+    pool->GetAt(index)->Set(this, x - w - offset, bottom * 256 - 256, x - offset, top * 256 + 256, x - offset);
     indexes.push_back(index);
 }
 
@@ -366,12 +389,13 @@ void CArpeggioChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, 
         pool->GetAt(index)->Set(x, y, static_cast<ESMoveType>(move), this, move);
         indexes.push_back(index);
     };
+    // The handles sit at the ends of the sign as drawn.
+    int top = 0, bottom = 0;
+    GetDrawnPitches(top, bottom);
     if (!m_pUpper)
-        add(static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nTopPitch) * 256, INT32_MIN, INT32_MAX)),
-            kTopHandle);
+        add(top * 256, kTopHandle);
     if (!m_pLower)
-        add(static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nBottomPitch) * 256, INT32_MIN, INT32_MAX)),
-            kBottomHandle);
+        add(bottom * 256, kBottomHandle);
 }
 
 bool CArpeggioChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperator* op) {

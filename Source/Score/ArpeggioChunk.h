@@ -98,7 +98,7 @@ public:
     // An arpeggio no event took belongs to nothing.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
 
-    // One rectangle left of the event, from a step below the bottom pitch to a step above the top pitch.
+    // One rectangle left of the event, from a step below the lowest to a step above the highest note it covers.
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int x, int lineDistance, std::list<int>& indexes,
                                   int flags);
     // Only the bottom arpeggio of a chain draws: one sign from the top arpeggio's rectangle to its own.
@@ -115,6 +115,9 @@ public:
 private:
     // Drops a loaded link that the partner doesn't return or that doesn't join adjacent staves of one bar.
     bool IsSoundLink(const CArpeggioChunk* other, bool otherIsAbove) const;
+    // The staff pitches the sign spans on its own staff: from the lowest to the highest note of its event that it
+    // covers, or the staff's five lines when it covers none.
+    void GetDrawnPitches(int& top, int& bottom) const;
 
     CArpeggioChunk* m_pUpper = nullptr;              // not owned
     CArpeggioChunk* m_pLower = nullptr;              // not owned

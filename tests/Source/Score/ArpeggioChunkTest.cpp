@@ -172,4 +172,38 @@ TEST(ArpeggioChunkTest, RectangleStandsLeftOfTheEvent) {
     arpeggio->RemoveAllRects();
 }
 
+// The sign spans the notes it covers, whatever its stored ends hold: unset (a new arpeggio and many loaded ones),
+// beyond any staff, or negative. Only a stored end between the notes shortens it. Without notes it spans the
+// staff's lines.
+TEST(ArpeggioChunkTest, TheRectangleSpansTheCoveredNotesAndNeverLeavesTheStaffs) {
+    ChainDocument doc;
+    CArpeggioChunk* arpeggio = doc.arpeggios[0]; // its chord: 0x88000 and 0x88006
+    const struct {
+        int top, bottom;
+        int wantTop, wantBottom;
+    } cases[] = {
+        {CArpeggioChunk::kDefaultTopPitch, 0, 0x88006, 0x88000},
+        {0x7FFFFFFF, static_cast<int>(0x80000000), 0x88006, 0x88000},
+        {0x2FFFFF, 0x10000, 0x88006, 0x88000},
+        {0x88003, 0, 0x88000, 0x88000},
+        {CArpeggioChunk::kDefaultTopPitch, 0x88003, 0x88006, 0x88006},
+        {0x88003, 0x88003, 0x88008, 0x88000}, // between the notes: none covered
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.top << " " << c.bottom);
+        arpeggio->SetPitchesDirect(c.top, c.bottom);
+        CRectManager<CStaffRect> pool(4);
+        std::list<int> indexes;
+        arpeggio->CalculateChunkRectangles(&pool, 1000, 80, indexes, 0);
+        ASSERT_EQ(indexes.size(), 1u);
+        const CRect& r = pool.GetAt(indexes.front())->GetRect();
+        EXPECT_EQ(r.top, c.wantBottom * 256 - 256);
+        EXPECT_EQ(r.bottom, c.wantTop * 256 + 256);
+        // Both ends on the own staff: the bits that name another staff stay clear.
+        EXPECT_EQ(r.top & 0x30000000, 0);
+        EXPECT_EQ(r.bottom & 0x30000000, 0);
+        arpeggio->RemoveAllRects();
+    }
+}
+
 } // namespace arpeggio_chunk_test

@@ -235,4 +235,32 @@ TEST(MusicFontTest, ATimeSignatureFigureFillsHalfTheStaff) {
 
 } // namespace
 
+// The arpeggio segment (glyph 128 of the table) is a narrow wavy line standing on its baseline, about as tall as
+// the drawer's step of 2.35 line distances (a little more, where the wave runs on into the next segment); its ink
+// swings from side to side along its height.
+TEST(MusicFontTest, TheArpeggioSegmentIsANarrowUprightWave) {
+    ASSERT_TRUE(MusicFontRegistered());
+    const QImage image = DrawGlyph(CBrevinFont::aszBrevin[128], 100, 300);
+    const Ink ink = MeasureInk(image);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_LE(ink.right - ink.left + 1, kL);
+    EXPECT_GE(ink.Height(), kL * 2.35 - 2);
+    EXPECT_LE(ink.Height(), kL * 3.2);
+    EXPECT_NEAR(ink.bottom, 300, 2);
+    int leftmost = ink.right, rightmost = ink.left;
+    for (int y = ink.top; y <= ink.bottom; ++y) {
+        int sum = 0, n = 0;
+        for (int x = ink.left; x <= ink.right; ++x)
+            if (IsInk(image, x, y)) {
+                sum += x;
+                ++n;
+            }
+        if (n) {
+            leftmost = std::min(leftmost, sum / n);
+            rightmost = std::max(rightmost, sum / n);
+        }
+    }
+    EXPECT_GE(rightmost - leftmost, kL / 4) << "the ink's middle moves from side to side";
+}
+
 } // namespace music_font_test
