@@ -19,7 +19,8 @@ FakeMidiDeviceManager::~FakeMidiDeviceManager() {
 unsigned FakeMidiDeviceManager::Record(const char* op, const void* port, unsigned long long a, unsigned long long b,
                                        unsigned long long c, unsigned long long d) {
     calls.push_back(Call{op, port, a, b, c, d});
-    return result;
+    const auto it = results.find(op);
+    return it != results.end() ? it->second : result;
 }
 
 unsigned FakeMidiDeviceManager::OutGetNumDevs() {
@@ -41,8 +42,13 @@ unsigned FakeMidiDeviceManager::OutSetVolume(RtMidiOut* out, unsigned volume) {
 unsigned FakeMidiDeviceManager::OutOpen(RtMidiOut** out, unsigned port, unsigned long long callback,
                                         unsigned long long instance, unsigned flags) {
     if (out)
-        *out = outPort;
+        *out = outPort ? outPort : PortHandle(port);
     return Record("OutOpen", out, port, callback, instance, flags);
+}
+
+RtMidiOut* FakeMidiDeviceManager::PortHandle(unsigned port) {
+    // Never dereferenced: the handles are opaque to everyone but the manager that made them.
+    return reinterpret_cast<RtMidiOut*>(&m_portHandles[port % 32]);
 }
 
 unsigned FakeMidiDeviceManager::OutClose(RtMidiOut* out) {

@@ -4,6 +4,7 @@
 
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,23 @@ public:
 
     // Every call so far, oldest first.
     std::vector<Call> calls;
-    // What every operation answers (device counts included).
+    // What every operation answers (device counts included), unless results names the operation.
     unsigned result = 0;
-    // What the open operations store in the caller's handle.
+    std::map<std::string, unsigned> results;
+    // What the open operations store in the caller's handle. Without an outPort, OutOpen hands out a handle of
+    // the port's own (PortHandle).
     RtMidiOut* outPort = nullptr;
     RtMidiIn* inPort = nullptr;
+
+    // The handle OutOpen hands out for a port when outPort is not set: a distinct opaque value per port (below 32).
+    RtMidiOut* PortHandle(unsigned port);
 
 private:
     unsigned Record(const char* op, const void* port, unsigned long long a = 0, unsigned long long b = 0,
                     unsigned long long c = 0, unsigned long long d = 0);
 
     nv::IMidiDeviceManager* m_previous;
+    char m_portHandles[32] = {};
 };
 
 } // namespace nvtest

@@ -12,7 +12,19 @@ namespace nv {
 // Result codes of the MIDI functions.
 constexpr unsigned MMSYSERR_NOERROR = 0;
 constexpr unsigned MMSYSERR_ERROR = 1;
+constexpr unsigned MMSYSERR_BADDEVICEID = 2;
+constexpr unsigned MMSYSERR_INVALHANDLE = 5;
+constexpr unsigned MMSYSERR_NOMEM = 7;
+constexpr unsigned MMSYSERR_NOTSUPPORTED = 8;
 constexpr unsigned MMSYSERR_INVALPARAM = 11;
+// A message the port cannot carry (a running-status data byte, 0xF0, 0xF4, 0xF5).
+constexpr unsigned MIDIERR_INVALIDDATA = 70;
+
+// Flag of midiInOpen: the callback is a function.
+constexpr unsigned CALLBACK_FUNCTION = 0x30000;
+// Kinds of the calls an input procedure receives: the port opened, a message arrived.
+constexpr unsigned MIM_OPEN = 0x3C1;
+constexpr unsigned MIM_DATA = 0x3C3;
 
 struct tagMIDIOUTCAPSA {
     char szPname[32]; // port name, at most 31 characters and a zero
