@@ -295,8 +295,7 @@ unsigned StartTimer16(unsigned period, unsigned msPerStave, unsigned msPerBeat, 
 
     // The play time starts at the first event; with nothing buffered yet, at the start time.
     TIMEDEVENT first{};
-    const long long firstMs =
-        h && GetNextTime16(playBuffer, &first) != 0xFFFFFFFFu ? TicksToMs16(first.liTime) : TicksToMs16(startTime);
+    const long long firstMs = PeekNextEvent16(playBuffer, &first) ? TicksToMs16(first.liTime) : TicksToMs16(startTime);
     liTimePlayOffset = EngineNow16() - firstMs;
     liTimePrev = 0;
     if (bMetrLeadIn == 0) {
@@ -383,7 +382,7 @@ void TimerProc16(unsigned long timer, unsigned, unsigned time, unsigned, unsigne
             if (!h)
                 break;
             TIMEDEVENT next{};
-            if (GetNextTime16(hPlayBuffer, &next) == 0xFFFFFFFFu && IsBufEmpty16(hPlayBuffer)) {
+            if (!PeekNextEvent16(hPlayBuffer, &next)) {
                 if (!h->bPendBufferEmpty) {
                     h->bPendBufferEmpty = 1;
                     PostEngineNotice16(&IMidiEngineNotices::OnBufferEmpty, 0, 0);

@@ -278,6 +278,8 @@ void SendToDevice16(OUTDEVREC* device, unsigned message);
 // Posts a notice to the receiver on the user-interface thread.
 void PostEngineNotice16(long long (IMidiEngineNotices::*handler)(unsigned long long, long long), unsigned long long a,
                         long long b);
+// Copies out the event GetEvent16 would take next; false when there is none.
+bool PeekNextEvent16(unsigned long long buffer, TIMEDEVENT* event);
 // The header of a buffer handle.
 inline CIRCBUFHDR* BufferHeader16(unsigned long long buffer) {
     return reinterpret_cast<CIRCBUFHDR*>(buffer);

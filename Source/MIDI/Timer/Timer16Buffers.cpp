@@ -36,18 +36,22 @@ long long AheadCount(const CIRCBUFHDR* h) {
     return h->lDir > 0 ? h->dwAfter : h->dwBefore;
 }
 
-// The slot GetEvent16 would read next, or null when nothing waits in the buffer's direction.
+// The slot GetEvent16 would read next, or null when nothing waits in the buffer's direction. The first event of an
+// empty buffer counts in both directions, so once the read position has passed it the count claims one event more
+// than the buffer holds: the slot of the next put (head forward, tail backward) holds none and is never read.
 TIMEDEVENT* PeekSlot(const CIRCBUFHDR* h) {
     if (h->dwCount == 0)
         return nullptr;
     if (h->lDir > 0) {
         if (h->dwAfter == 0)
             return nullptr;
-        return NextSlot(h, h->lpCurrent ? h->lpCurrent : h->lpTail);
+        TIMEDEVENT* slot = NextSlot(h, h->lpCurrent ? h->lpCurrent : h->lpTail);
+        return slot == h->lpHead ? nullptr : slot;
     }
     if (h->dwBefore == 0)
         return nullptr;
-    return PrevSlot(h, h->lpCurrent ? h->lpCurrent : h->lpHead);
+    TIMEDEVENT* slot = PrevSlot(h, h->lpCurrent ? h->lpCurrent : h->lpHead);
+    return slot == h->lpTail ? nullptr : slot;
 }
 
 // Takes the next event in the buffer's direction; false when none waits.
@@ -190,6 +194,15 @@ void PutEvent16(unsigned long long buffer, const TIMEDEVENT* event) {
     h->lpTail = PrevSlot(h, h->lpTail);
     ++h->dwCount;
     ++h->dwBefore;
+}
+
+bool PeekNextEvent16(unsigned long long buffer, TIMEDEVENT* event) {
+    CEngineLock lock;
+    CIRCBUFHDR* h = BufferHeader16(buffer);
+    const TIMEDEVENT* slot = h ? PeekSlot(h) : nullptr;
+    if (slot && event)
+        *event = *slot;
+    return slot != nullptr;
 }
 
 int GetEvent16(unsigned long long buffer, TIMEDEVENT* event) {
