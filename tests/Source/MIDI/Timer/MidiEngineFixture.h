@@ -74,6 +74,11 @@ protected:
         const nv::TIMEDEVENT event = Event(time, forward, 0, data);
         nv::PutEvent16(buffer, &event);
     }
+    // Empties the log after the notices posted so far have run, so that none of them shows up later.
+    void ClearLog() {
+        RunPostedTasks();
+        log.Clear();
+    }
     // The log's lines after the posted notices have run.
     std::vector<std::string> Lines() {
         RunPostedTasks();

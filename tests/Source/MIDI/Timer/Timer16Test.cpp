@@ -25,7 +25,7 @@ protected:
     // A play buffer on engine devices 1 and 2 (the two recording devices) without starting the platform timer.
     void Play(unsigned long long buffer, unsigned short flags = 0, unsigned stave = 0, unsigned beat = 0) {
         SetTimerData16(1, stave, beat, 0, 0, nullptr, buffer, flags, 0b110);
-        log.Clear();
+        ClearLog();
     }
     // A note-on (or other short message) for an engine device.
     static unsigned Msg(unsigned device, unsigned status, unsigned d1, unsigned d2) {
@@ -56,7 +56,7 @@ TEST_F(Timer16Test, AnEmptyBufferPostsOneBufferEmptyNoticeUntilItsFlagIsCleared)
     EXPECT_EQ(IsPending_WM_BUFFEREMPTY16(buffer), 1);
     SetPending_WM_BUFFEREMPTY16(buffer, 0);
     SetPending_WM_PERIOD16(buffer, 0);
-    log.Clear();
+    ClearLog();
     TimerProc16(kTimer, 0, 300, 0, 0);
     EXPECT_EQ(Lines(), (Expect{"period 0 29", "empty 0 0"}));
 }
@@ -70,7 +70,7 @@ TEST_F(Timer16Test, TheStepPostsThePeriodFirstAndEachTakenNoticeBeforeItsSend) {
     Play(buffer);
     TimerProc16(kTimer, 0, 600, 0, 0);
     EXPECT_EQ(Lines(), (Expect{"period 0 58", "taken 0 11", "msg 0 1643C90", "taken 48 12", "msg 1 25A4090"}));
-    log.Clear();
+    ClearLog();
     // The period notice stays outstanding until its handler clears the flag; the last event is due now.
     TimerProc16(kTimer, 0, 1000, 0, 0);
     EXPECT_EQ(Lines(), (Expect{"taken 96 13", "msg 0 1003C80", "empty 0 0"}));
@@ -203,8 +203,7 @@ TEST_F(Timer16Test, ABufferRunningBackwardPlaysTheBackwardMessagesAndData) {
     }
     Play(buffer);
     GoToTime16(192, nullptr, buffer, 1);
-    RunPostedTasks();
-    log.Clear();
+    ClearLog();
     ChangeDir16(buffer); // the read position stands after the last event
     TimerProc16(0, 0, 2000, 0, 0);
     EXPECT_EQ(Messages(), (Expect{"msg 0 1003D80", "msg 0 1003C80"}));
