@@ -14,7 +14,7 @@ public:
     explicit CMidiDev(int id) : m_nID(id) {}
 
     static int GetInternalDeviceNumber(int id) { return id + 1; }
-    static unsigned GetInternalDeviceMask(int id) { return 1u << ((id + 1) % 32); }
+    static unsigned GetInternalDeviceMask(int id) { return 1u << (static_cast<unsigned>(id + 1) % 32); }
     static bool IsInInternalDeviceMask(int id, unsigned mask) { return (mask & GetInternalDeviceMask(id)) != 0; }
 
     int GetID() const { return m_nID; }
