@@ -62,6 +62,20 @@ TEST_F(Timer16CommandsTest, ATempoChangeMovesTheAnchorsSoThatEarlierTimesStay) {
     EXPECT_EQ(MsToTicks16(3000), 960);
 }
 
+TEST_F(Timer16CommandsTest, ATempoChangeStretchesTheClicksStillToComeAroundItsTime) {
+    TicksPerNote(480);
+    Tempo(500000, 0x80000000u);
+    TimeSignature(4, 2); // 2000 ms measures, 500 ms beats at this tempo
+    ASSERT_EQ(dwMsPerStave, 2000u);
+    liTimeOfNextStave = 3000;
+    liTimeOfNextBeat = 1500;
+    Tempo(1000000, 0x80000000u | 240); // half as fast from 1000 ms on
+    EXPECT_EQ(dwMsPerStave, 4000u);
+    EXPECT_EQ(dwMsPerBeat, 1000u);
+    EXPECT_EQ(liTimeOfNextStave, 1000 + 2000 * 2);
+    EXPECT_EQ(liTimeOfNextBeat, 1000 + 500 * 2);
+}
+
 TEST_F(Timer16CommandsTest, ATempoForNowMakesTheEngineSkipBufferedTemposUntil0x98) {
     TicksPerNote(480);
     Tempo(500000, kNow);

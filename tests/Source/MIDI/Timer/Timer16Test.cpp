@@ -47,6 +47,40 @@ TEST_F(Timer16Test, StartingWithPeriod0OnlyStopsAndPeriod1RunsAt10Milliseconds) 
     EXPECT_EQ(aDevices[1] != nullptr, true); // the start opened the mask's devices
 }
 
+TEST_F(Timer16Test, StartingPutsPlayTimeAtTheFirstEventAndAlignsTheClicksWithoutLeadIn) {
+    const unsigned long long buffer = NewBuffer();
+    Put(buffer, 960, Msg(1, 0x90, 60, 100)); // 10 s at 96 ticks per second
+    bMetrLeadIn = 0;
+    SetPending_WM_PERIOD16(buffer, 1);
+    CBufSetDir16(buffer, -1);
+    ASSERT_EQ(StartTimer16(1, 4000, 1000, 0, 96, nullptr, buffer, 0, 0b10), 1u);
+    long long playTime = 0;
+    {
+        CEngineLock lock;
+        playTime = EngineNow16() - liTimePlayOffset;
+        // The clicks were due at the start time (1 s): moved on by whole lengths to the first event.
+        EXPECT_EQ(liTimeOfNextStave, 13000);
+        EXPECT_EQ(liTimeOfNextBeat, 10000);
+        EXPECT_EQ(CBufGetDir16(buffer), 1);
+        EXPECT_EQ(IsPending_WM_PERIOD16(buffer), 0);
+        EXPECT_EQ(dwNumPeriods, 0u);
+    }
+    StopTimer16();
+    EXPECT_GE(playTime, 10000);
+    EXPECT_LT(playTime, 10500);
+
+    // With nothing buffered the play time starts at the start time.
+    const unsigned long long empty = NewBuffer();
+    ASSERT_EQ(StartTimer16(1, 4000, 1000, 0, 96, nullptr, empty, 0, 0b10), 1u);
+    {
+        CEngineLock lock;
+        playTime = EngineNow16() - liTimePlayOffset;
+    }
+    StopTimer16();
+    EXPECT_GE(playTime, 1000);
+    EXPECT_LT(playTime, 1500);
+}
+
 TEST_F(Timer16Test, AnEmptyBufferPostsOneBufferEmptyNoticeUntilItsFlagIsCleared) {
     const unsigned long long buffer = NewBuffer();
     Play(buffer);
