@@ -45,8 +45,9 @@ public:
 
     // Makes the port manager and loads the engine; false (the manager deleted again) when either fails.
     static bool LoadTimerLibrary(QWidget* notify);
-    // Makes the critical section (once), registers the built-in devices' procedures and initialises the engine.
+    // Makes the critical section (once) and initialises the engine's tables; true when that succeeded.
     static bool LoadDLL(void* ignored, QWidget* notify);
+    // Initialises the engine's tables and keeps the notify widget; 1.
     static int InitializeDll(QWidget* notify);
     // Deletes the critical section; answers whether the engine's own unloading succeeded, which it never does.
     static bool UnloadDLL(void* ignored);
