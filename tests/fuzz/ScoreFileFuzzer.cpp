@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> second = SaveScoreBytes(again);
     CTestScoreDocument doc3;
     CScore third;
-    if (second.size() != first.size() || !Load(third, doc3, second) || SaveScoreBytes(third) != second)
+    // The first load settled the model: the second save holds the first one's records, only numbered afresh.
+    if (RecordShapes(second) != RecordShapes(first) || !Load(third, doc3, second) || SaveScoreBytes(third) != second)
         std::abort();
     return 0;
 }

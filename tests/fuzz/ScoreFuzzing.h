@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nvtest {
@@ -57,6 +58,23 @@ inline std::vector<uint8_t> SaveScoreBytes(nv::CScore& score) {
     std::vector<uint8_t> bytes(raw, raw + length);
     delete[] raw;
     return bytes;
+}
+
+// The tag and length of every record of a saved file, in order. Two saves of one model hold the same records when
+// only their objects' ids differ.
+inline std::vector<std::pair<uint32_t, uint32_t>> RecordShapes(const std::vector<uint8_t>& file) {
+    constexpr size_t kFileHeader = 6, kRecordHeader = 10;
+    std::vector<std::pair<uint32_t, uint32_t>> shapes;
+    for (size_t at = kFileHeader; at + kRecordHeader <= file.size();) {
+        const uint32_t tag =
+            uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+        const uint32_t length = uint32_t(file[at + 4]) << 8 | file[at + 5];
+        if (length < kRecordHeader)
+            break;
+        shapes.emplace_back(tag, length);
+        at += length;
+    }
+    return shapes;
 }
 
 } // namespace nvtest

@@ -1,8 +1,10 @@
 // Score files found by the whole-file fuzzer to break the reader once. Each must load or fail cleanly; one that
 // loads must save, read back and save the same bytes again.
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/RecordWalk.h"
 #include "tests/support/TestResources.h"
 
 #include "Source/Score/NoteChunk.h"
@@ -14,6 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,25 @@ void ExpectTiesWhole(const CScore& score) {
     }
 }
 
+// The records of a saved file, tag and length, in order: two saves of one model hold the same records when only
+// the ids of their objects differ (a damaged file's first save keeps the ids it was read with, less the objects
+// it dropped; the next load numbers them afresh).
+std::vector<std::pair<std::string, size_t>> RecordShapes(const Bytes& file) {
+    std::vector<std::pair<std::string, size_t>> shapes;
+    for (const CRecordAt& record : WalkAllRecords(file, kFileHeaderSize))
+        shapes.emplace_back(record.tag, record.length);
+    return shapes;
+}
+
+// A file that loads reaches its lasting form on that load: saved, read back and saved again it holds the same
+// records, and from then on saving and reading change nothing.
+void ExpectSettledOnLoad(const Bytes& first) {
+    const Bytes second = ReadAndSave(first);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(RecordShapes(second), RecordShapes(first));
+    EXPECT_EQ(ReadAndSave(second), second);
+}
+
 } // namespace score_fuzz_regression_test
 
 using ScoreFuzzRegressionTest = ScoreFileFixture;
@@ -64,11 +90,35 @@ TEST_F(ScoreFuzzRegressionTest, FilesThatOnceBrokeTheReaderLoadOrFailCleanly) {
             continue;
         }
         score_fuzz_regression_test::ExpectTiesWhole(loaded.score);
-        const Bytes saved = SaveToBytes(loaded.score);
-        const Bytes second = ReadAndSave(saved);
-        ASSERT_FALSE(second.empty());
-        // Numbered afresh in the saver's order, the objects keep their count and their fields.
-        EXPECT_EQ(second.size(), saved.size());
-        EXPECT_EQ(ReadAndSave(second), second);
+        score_fuzz_regression_test::ExpectSettledOnLoad(SaveToBytes(loaded.score));
+    }
+}
+
+// The spans seed without its tuplet's first event (the event record after the tuplet's begin anchor, with its stem
+// and note, or the event record alone): the tuplet is left over the second eighth, and the file settles on its
+// first load.
+TEST_F(ScoreFuzzRegressionTest, ATupletWithoutItsFirstEventSettlesOnItsFirstLoad) {
+    const QByteArray read = ReadAll(QString::fromUtf8(FixturePath("enf/seed-spans.enf")));
+    const Bytes seed(read.begin(), read.end());
+    const std::vector<CRecordAt> records = WalkAllRecords(seed, kFileHeaderSize);
+    const auto anchor =
+        std::find_if(records.begin(), records.end(), [](const CRecordAt& r) { return r.tag == "tup["; });
+    ASSERT_NE(anchor, records.end());
+    const auto event = std::find_if(anchor, records.end(), [](const CRecordAt& r) { return r.tag == "vert"; });
+    ASSERT_NE(event, records.end());
+    auto after = event + 1;
+    while (after != records.end() && (after->tag == "stem" || after->tag == "note"))
+        ++after;
+    ASSERT_NE(after, records.end());
+    for (const size_t end : {event->End(), after->offset}) {
+        SCOPED_TRACE(end == event->End() ? "the event alone" : "the event with its stem and note");
+        Bytes damaged(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(event->offset));
+        damaged.insert(damaged.end(), seed.begin() + static_cast<std::ptrdiff_t>(end), seed.end());
+        ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        CDocScore loaded;
+        ASSERT_TRUE(loaded.Load(damaged));
+        EXPECT_TRUE(answerer.Seen().empty());
+        score_fuzz_regression_test::ExpectSettledOnLoad(SaveToBytes(loaded.score));
     }
 }
