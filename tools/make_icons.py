@@ -169,8 +169,8 @@ SCHEMES = {
         "_grey": colours("#b4b4b4", "#b4b4b4", "#f4f4f4"),
     },
     "statusdark": {
-        "_up_over": colours("#dddddd", "#dddddd"),
-        "_grey": colours("#777777", "#777777", opacity=0.5),
+        "_up_over": colours("#dddddd", "#dddddd", "#3a3a3a"),
+        "_grey": colours("#777777", "#777777", "#2b2b2b", opacity=0.5),
     },
     "knob": {
         "_up": colours("#5a5a5a", "#5a5a5a", "#f4f4f4"),
