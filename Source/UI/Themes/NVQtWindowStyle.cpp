@@ -62,7 +62,7 @@ bool IsTitleBarOption(const QStyleOption* option) {
     return option && option->version >= 1 && option->type == QStyleOption::SO_TitleBar;
 }
 
-bool IsEmpty(const QRect& rect) {
+bool IsEmptyTitleRect(const QRect& rect) {
     return rect.left() > rect.right() || rect.top() > rect.bottom();
 }
 
@@ -207,14 +207,14 @@ void NVQtWindowStyle::drawComplexControl(ComplexControl control, const QStyleOpt
 }
 
 void NVQtWindowStyle::DrawTitleBarBackground(const QStyleOptionTitleBar* option, QPainter* painter) const {
-    if (!IsEmpty(option->rect))
+    if (!IsEmptyTitleRect(option->rect))
         painter->fillRect(option->rect, QBrush(kWindowGrey));
 }
 
 void NVQtWindowStyle::DrawTitleBarSubControl(SubControl subControl, const QStyleOptionTitleBar* option,
                                              QPainter* painter, const QWidget* widget) const {
     const QRect rect = subControlRect(CC_TitleBar, option, subControl, widget);
-    if (IsEmpty(rect))
+    if (IsEmptyTitleRect(rect))
         return;
     switch (subControl) {
     case SC_TitleBarMinButton:
@@ -230,7 +230,7 @@ void NVQtWindowStyle::DrawTitleBarSubControl(SubControl subControl, const QStyle
         if (option->icon.isNull())
             break;
         QRect square = rect.adjusted(kIconInset, kIconInset, -kIconInset, -kIconInset);
-        if (IsEmpty(square))
+        if (IsEmptyTitleRect(square))
             square = rect;
         option->icon.paint(painter, square, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
         break;
@@ -254,7 +254,7 @@ void NVQtWindowStyle::DrawTitleBarButton(SubControl subControl, const QStyleOpti
     const bool hovered = active && (option->state & State_MouseOver) && !(option->state & State_Sunken);
     const bool pressed = active && (option->state & State_Sunken);
     const QRect rect = subControlRect(CC_TitleBar, option, subControl, widget);
-    if (IsEmpty(rect))
+    if (IsEmptyTitleRect(rect))
         return;
     const auto& images = GetButtonImages();
     const auto found = images.find(subControl);
@@ -277,7 +277,7 @@ void NVQtWindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
 }
 
 void NVQtWindowStyle::DrawFrameWindow(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
-    if (!option || IsEmpty(option->rect))
+    if (!option || IsEmptyTitleRect(option->rect))
         return;
     const QRect& r = option->rect;
     const int f = pixelMetric(PM_MdiSubWindowFrameWidth, nullptr, widget);

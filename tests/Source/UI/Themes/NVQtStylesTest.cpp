@@ -1,14 +1,21 @@
 // The proxy styles of the themed widgets, drawn offscreen at a pixel ratio of 1: tool buttons in their states,
 // the combo box's arrow and geometry, the sub-window title bar's layout; and the tool buttons that install them.
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
+#include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Themes/NVQtComboBoxStyle.h"
 #include "Source/UI/Themes/NVQtToolBtnStyle.h"
 #include "Source/UI/Themes/NVQtWindowStyle.h"
+#include "Source/UI/tools/BlueTabBar.h"
 #include "Source/UI/tools/NVToolBtn.h"
 #include "tests/support/AppEnvironment.h"
 #include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/StartedApp.h"
@@ -22,6 +29,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTitleBar>
 #include <QStyleOptionToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -247,6 +255,90 @@ TEST(NVQtStylesDeathTest, TheComboArrowIsCentredInItsAreaAndABoxWithoutArrowGive
         QPointer<QStyle> owned(box->GetOwnStyle());
         box.reset();
         EXPECT_TRUE(owned.isNull());
+    });
+}
+
+TEST(NVQtStylesDeathTest, TheComboArrowPictureFollowsTheBoxState) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CThemedApp themed("light");
+        CFixedArrowStyle style;
+        // The arrow's four pictures differ by colour: up, over, down, grey.
+        const struct {
+            QStyle::State state;
+            QRgb colour;
+        } cases[] = {
+            {QStyle::State_Enabled, 0xff5a5a5a},
+            {QStyle::State_Enabled | QStyle::State_MouseOver, 0xff0b74c3},
+            {QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken, 0xff074f86},
+            {QStyle::State_MouseOver, 0xffa6a6a6},
+            {QStyle::State_MouseOver | QStyle::State_Sunken, 0xffa6a6a6},
+        };
+        for (const auto& c : cases) {
+            QImage image(20, 10, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                QStyleOptionComboBox option;
+                option.rect = QRect(0, 0, 20, 10);
+                option.state = c.state;
+                option.subControls = QStyle::SC_ComboBoxArrow;
+                style.DrawArrow(&painter, &option, nullptr);
+            }
+            EXPECT_GT(CountNear(image, c.colour), 0) << static_cast<int>(c.state);
+        }
+    });
+}
+
+// The buttons of the main window whose pictures come from the command icon table: the tab pages' scroll arrows,
+// the status bar's page buttons, and the voice button in its coloured and its black look.
+TEST(NVQtStylesDeathTest, TheMainWindowsButtonsShowTheirCommandsIcons) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        CMainFrame* pMain = s.Main();
+        ASSERT_NE(pMain, nullptr);
+        CBlueTabBar* pBar = pMain->GetBlueTabBar();
+        auto* pPage = dynamic_cast<detail::NVQtBluePageWidget*>(pBar->GetTabWidget(CBlueTabBar::Playback));
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_EQ(pPage->GetLeftButton()->GetToolBtnStyle()->GetNormalIcon(), 64334);
+        EXPECT_EQ(pPage->GetRightButton()->GetToolBtnStyle()->GetNormalIcon(), 64338);
+
+        // No page holds a voice button; one added shows the look the voice colours ask for.
+        CNVToolBtn* pVoice = pBar->AddButton(CBlueTabBar::Playback, 33189, CNVToolBtn::kDefaultMediumSize);
+        pMain->SetVoiceMode(1, false);
+        EXPECT_EQ(pVoice->GetToolBtnStyle()->GetNormalIcon(), 649) << "all voices black";
+        pMain->SetVoiceMode(1, true);
+        EXPECT_EQ(pVoice->GetToolBtnStyle()->GetNormalIcon(), 645) << "coloured by voice";
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Sonata.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 2));
+        CNotavia4Doc* pDoc = s.Open(path);
+        ASSERT_NE(pDoc, nullptr);
+        CStatusBarMac* pStatus = pMain->GetShownStatusBar();
+        ASSERT_NE(pStatus, nullptr);
+        const int lightUp[5] = {40900, 40904, 40908, 40912, 40916}; // commands 906, 904, 905, 903, 902
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_NE(pStatus->GetPane(i), nullptr);
+            EXPECT_EQ(pStatus->GetPane(i)->GetToolBtnStyle()->GetNormalIcon(), lightUp[i]) << i;
+            EXPECT_EQ(pStatus->GetPane(i)->GetToolBtnStyle()->GetDisabledIcon(), lightUp[i] + 3) << i;
+        }
+
+        // The score view sets the voice button from hidden setting 160 (voice colours in its low two bits).
+        POSITION pos = pDoc->GetFirstViewPosition();
+        CNotavia4View* pView = nullptr;
+        while (pos && !pView) {
+            auto* pCandidate = dynamic_cast<CNotavia4View*>(pDoc->GetNextView(pos));
+            if (pCandidate && pCandidate->GetContext())
+                pView = pCandidate;
+        }
+        ASSERT_NE(pView, nullptr);
+        s.app.SetHiddenPropertyValue_dword(160, 0);
+        pView->SetVoiceButton();
+        EXPECT_EQ(pVoice->GetToolBtnStyle()->GetNormalIcon(), 649);
+        s.app.SetHiddenPropertyValue_dword(160, 2);
+        pView->SetVoiceButton();
+        EXPECT_EQ(pVoice->GetToolBtnStyle()->GetNormalIcon(), 645);
     });
 }
 
