@@ -1008,9 +1008,9 @@ def c_string(text):
 
 
 def write_if_changed(path, data):
-    mode = "rb"
+    """Writes a picture only when its bytes change, so that an unchanged picture keeps its time."""
     if os.path.exists(path):
-        with open(path, mode) as old:
+        with open(path, "rb") as old:
             if old.read() == data:
                 return
     with open(path, "wb") as new:
@@ -1064,7 +1064,9 @@ def main():
         lines.append(f'    <file alias="{escaped}">icons/{escaped}</file>')
     qrc_text = "\n".join(['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/icons">'] + lines
                          + ["</qresource>", "</RCC>", ""])
-    write_if_changed(os.path.join(args.out, "icons.qrc"), qrc_text.encode("utf-8"))
+    # The list and the table are always written: the build runs what depends on them after every run of this script.
+    with open(os.path.join(args.out, "icons.qrc"), "wb") as qrc_file:
+        qrc_file.write(qrc_text.encode("utf-8"))
 
     cpp = [
         "// Written by tools/make_icons.py from tools/icon_members.tsv; do not edit.",
@@ -1078,7 +1080,8 @@ def main():
         cpp.append(f"    {{{bitmap_id}, {c_string(entries[bitmap_id])}}},")
     cpp += ["};", "", "const std::size_t CBitmapList::kIconEntryCount = std::size(kIconEntries);", "",
             "} // namespace nv", ""]
-    write_if_changed(os.path.join(args.out, "BitmapListIcons.cpp"), "\n".join(cpp).encode("utf-8"))
+    with open(os.path.join(args.out, "BitmapListIcons.cpp"), "wb") as cpp_file:
+        cpp_file.write("\n".join(cpp).encode("utf-8"))
     print(f"make_icons: {len(entries)} icon entries, {len(files)} files", file=sys.stderr)
 
 

@@ -39,7 +39,7 @@ void NVQtComboBoxStyle::Install() {
 
 void NVQtComboBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                            const QWidget* widget) const {
-    if (control != CC_ComboBox) {
+    if (control != CC_ComboBox || !option) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
