@@ -1,6 +1,6 @@
 # The program's pictures (splash screens, About box banners, window icon and logo) are drawn at build time by our
-# own tools/make_images.cpp and embedded under ":/splash/" and ":/logo/". The small drop-down arrows of the status
-# bar's buttons are our own SVG files in resources/icons, embedded under ":/icons/".
+# own tools/make_images.cpp and embedded under ":/splash/" and ":/logo/"; the logo is embedded a second time as the
+# picture of document windows, ":/icons/sub_window/NV64_logo.tif".
 
 # nv_add_images(target) - generates the pictures and embeds them in the target's resources.
 function(nv_add_images target)
@@ -18,8 +18,10 @@ function(nv_add_images target)
         VERBATIM)
     qt_add_resources(${target} nv_splash_images PREFIX "/splash" BASE ${out}/splash FILES ${splashes})
     qt_add_resources(${target} nv_logo_images PREFIX "/logo" BASE ${out}/logo FILES ${logos})
-    set(icons ${PROJECT_SOURCE_DIR}/resources/icons)
-    qt_add_resources(${target} nv_menu_arrows PREFIX "/icons" BASE ${icons}
-        FILES ${icons}/midiconsole/arrow_up.svg ${icons}/midiconsole/arrow_over.svg
-              ${icons}/midiconsole/arrow_down.svg ${icons}/midiconsole/arrow_grey.svg)
+    add_custom_command(OUTPUT ${out}/sub_window/NV64_logo.tif
+        COMMAND ${CMAKE_COMMAND} -E copy ${out}/logo/NV64_Window_Logo.tif ${out}/sub_window/NV64_logo.tif
+        DEPENDS ${out}/logo/NV64_Window_Logo.tif
+        VERBATIM)
+    qt_add_resources(${target} nv_window_logo PREFIX "/icons/sub_window" BASE ${out}/sub_window
+        FILES ${out}/sub_window/NV64_logo.tif)
 endfunction()

@@ -289,6 +289,18 @@ void CMainFrame::ApplyIdleLayout() {
     m_nLayoutType = kLayoutIdle;
 }
 
+void CMainFrame::SetVoiceMode(int /*mode*/, bool on) {
+    // The voice command's two looks in the command icon table: coloured by voice, or all black.
+    constexpr int kVoiceCommand = 33189;
+    constexpr int kBlackVoicesIcons = 647958;
+    if (!m_pBlueTabBar)
+        return;
+    for (unsigned tab : {1u, 2u, 4u, 8u, 16u, 32u}) {
+        if (CNVToolBtn* pButton = m_pBlueTabBar->GetButton(tab, kVoiceCommand))
+            pButton->ChangeBitmaps(on ? kVoiceCommand : kBlackVoicesIcons, false);
+    }
+}
+
 void CMainFrame::MakeToolbarsLayout(int type, int force) {
     // Print preview stays until another kind of layout or a forced one replaces it.
     if (force == 0 && m_nLayoutType == kLayoutPrintPreview && (type == kLayoutScore || type == kLayoutScoreOverlay))

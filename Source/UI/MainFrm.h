@@ -75,6 +75,9 @@ public:
     void InitTabInputOutput();
     void InitTabPlayback();
     void InitTabPrintPreview();
+    // Shows the tab bar's voice buttons (command 33189) coloured or black; the voice itself does not change the
+    // look. (No page holds such a button now, so nothing changes.)
+    void SetVoiceMode(int mode, bool on);
     // Shows, enables and selects the tabs for the layout type. Without force the print-preview layout stays
     // when a score view asks for its own.
     void MakeToolbarsLayout(int type, int force);

@@ -29,6 +29,7 @@
 #include "Source/UI/Themes/DarkTheme.h"
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
+#include "Source/UI/Themes/NVQtComboBoxStyle.h"
 #include "base/command_line.h"
 #include "base/logging.h"
 
@@ -99,6 +100,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     m_pTheme->SetColors(palette);
     QApplication::setPalette(palette);
     InstallIconStyleSheets();
+    NVQtComboBoxStyle::Install();
 
     m_pGlobalEventFilter = new GlobalEventFilter();
     installEventFilter(m_pGlobalEventFilter);

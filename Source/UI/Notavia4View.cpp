@@ -23,6 +23,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/EMFFrame.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/ScoreViewDocument.h"
 #include "Source/UI/StatusBarMac.h"
@@ -176,6 +177,7 @@ void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* 
         const bool overlay = splitter && splitter->GetSplitMode() == CEMFSplitter::kSplitOverlay;
         if (app)
             app->ViewActivated(kScoreViewKind, overlay);
+        SetVoiceButton();
         UpdateAllViews();
     } else if (app) {
         app->ViewActivated(kNoViewKind, false);
@@ -184,6 +186,16 @@ void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* 
     if (CStatusBarMac* bar = GetStatusBar())
         bar->EnableItems(bActivate, bActivate, bActivate, bActivate, bActivate);
     CScrollZoomView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CNotavia4View::SetVoiceButton() {
+    constexpr unsigned kSettingVoiceColors = 160;
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!m_pContext || !app || !pMainFrame)
+        return;
+    const bool coloured = (app->GetHiddenPropertyValue_dword(kSettingVoiceColors) & 0x3) != 0;
+    pMainFrame->SetVoiceMode(m_pContext->GetCurrentVoice(), coloured);
 }
 
 void CNotavia4View::OnDestroy() {

@@ -66,6 +66,9 @@ public:
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
     void OnTimer(std::uintptr_t nIDEvent) override;
+    // Shows the context's current voice on the main window's voice button, coloured when the voice colours
+    // (hidden application setting 160, low two bits) are on.
+    void SetVoiceButton();
     // Activation tells the application a score view is (or no longer is) active and enables (disables) the
     // page-arrangement buttons of the frame's status bar.
     void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) override;

@@ -6,11 +6,17 @@ namespace nv {
 
 namespace {
 
-// The framework's lookup: the map's index operator, so an unknown id gains an entry with a null path.
+// The framework's lookup: the map's index operator, so an unknown id gains an entry with a null path. A bitmap id
+// is 32 bits wide; one of 2^31 or more becomes a negative key, which no entry has.
 const char* LookupInBitmapList(unsigned nID, CBitmap::Type type) {
-    if (type != CBitmap::TypeCursor)
-        return nullptr;
-    return g_BitmapList.m_mapCursors[static_cast<int>(nID)];
+    const int key = static_cast<int>(nID);
+    switch (type) {
+    case CBitmap::TypeBitmap:
+        return g_BitmapList.m_mapBitmaps[key];
+    case CBitmap::TypeCursor:
+        return g_BitmapList.m_mapCursors[key];
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -18,8 +24,10 @@ const char* LookupInBitmapList(unsigned nID, CBitmap::Type type) {
 CBitmapList g_BitmapList;
 
 CBitmapList::CBitmapList() {
-    // The cursor files and their entries come with the palette cursors; until then the map is empty and every
-    // application cursor reads as unknown.
+    for (std::size_t i = 0; i < kIconEntryCount; ++i)
+        m_mapBitmaps[kIconEntries[i].id] = kIconEntries[i].path;
+    // The cursor files and their entries come with the palette cursors; until then the cursor map is empty and
+    // every application cursor reads as unknown.
     SetBitmapPathLookup(&LookupInBitmapList);
 }
 

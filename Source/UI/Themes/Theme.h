@@ -75,6 +75,14 @@ public:
     // The visible application setting that keeps the colour of a karaoke role under this theme.
     virtual unsigned GetPropertyIdForKaraokeRole(const KaraokeViewRole& role) const = 0;
 
+    // The icon a command's button shows in a state: the theme's icon style for the state, then the style overload.
+    int GetButtonIconId(int commandId, const ButtonState& state, const ButtonType& type, bool bSmallSize) const;
+    // The icon of a command in an icon style, from the command icon table that every theme shares: with the small
+    // flag, the square variant when the command has one; the type picks among a command's entries (0 the tool
+    // bar's, greater ones the other). 0 for a command without an entry and for a style outside 0 to 7; a negative
+    // type counts as 0.
+    int GetButtonIconId(int commandId, const IconStyle& style, const ButtonType& type, bool bSmallSize) const;
+
     // The application's theme; null before the application object has made it.
     static CTheme* Get();
     // Colours of the current theme (Get() must not be null).

@@ -35,6 +35,9 @@ constexpr PageInfo kPages[] = {
 constexpr int kFixedHeightPages = 5;
 // The tab values the mask operations go through, in order.
 constexpr unsigned kMaskTabs[] = {1, 2, 4, 8, 16, 32};
+// The command icon table's keys of the pages' scroll arrows.
+constexpr int kScrollLeftIcons = 647965;
+constexpr int kScrollRightIcons = 647966;
 
 } // namespace
 
@@ -99,6 +102,8 @@ NVQtBluePageWidget::NVQtBluePageWidget(QWidget* parent) : QWidget(parent) {
         pButton->setFixedSize(15, 45);
         pButton->hide();
     }
+    m_pLeftButton->ChangeBitmaps(kScrollLeftIcons, false);
+    m_pRightButton->ChangeBitmaps(kScrollRightIcons, false);
     m_pScrollArea->horizontalScrollBar()->setValue(0);
     m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,7 @@
 #include "Source/UI/tools/NVToolBtn.h"
 
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/UI/Themes/NVQtToolBtnStyle.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,10 +22,12 @@ namespace {
 // The menu's layout margin: the menu opens this much higher so that its first button is level with the owner.
 constexpr int kMenuMargin = 3;
 
+// The expand arrow of a button with a menu: normal, disabled, pressed. The icon tree holds the arrow in the
+// command pictures' three states: the colour one on an idle button, the white one on a pressed (blue) one.
 const QPixmap& ExpandArrow(int which) {
-    static const QPixmap arrows[3] = {QPixmap(":/icons/palettes/expandArrow_up.svg"),
+    static const QPixmap arrows[3] = {QPixmap(":/icons/palettes/expandArrow_color.svg"),
                                       QPixmap(":/icons/palettes/expandArrow_grey.svg"),
-                                      QPixmap(":/icons/palettes/expandArrow_down.svg")};
+                                      QPixmap(":/icons/palettes/expandArrow_white.svg")};
     return arrows[which];
 }
 
@@ -72,6 +75,8 @@ CNVToolBtn::CNVToolBtn(const CSize& size, int id, QWidget* parent, CTheme::Butto
 
 CNVToolBtn::~CNVToolBtn() {
     DisconnectAction();
+    setStyle(nullptr);
+    m_pStyle.reset();
     m_pMenu.reset();
     // The widget is this object: the window part must not destroy it a second time.
     RemovePtrFromProperty();
@@ -113,6 +118,9 @@ void CNVToolBtn::SetID(int id) {
         setDefaultAction(nullptr);
     }
     m_nID = id;
+    const QSize current = size();
+    const bool small = current.width() == kDefaultSmallSize.cx && current.height() == kDefaultSmallSize.cy;
+    ChangeBitmaps(id, small);
     NVQtAction* pAction = id > 0 ? NVQtActionManager::Get()->GetAction(static_cast<unsigned>(id)) : nullptr;
     if (!pAction)
         return;
@@ -121,6 +129,27 @@ void CNVToolBtn::SetID(int id) {
     setText(QString());
     m_actionConnection = connect(
         pAction, &QAction::changed, pAction, [this] { setText(QString()); }, Qt::DirectConnection);
+}
+
+void CNVToolBtn::ChangeBitmaps(int id, bool small) {
+    int icons[4] = {0, 0, 0, 0};
+    if (const CTheme* pTheme = CTheme::Get()) {
+        const CTheme::ButtonState states[4] = {CTheme::Normal, CTheme::Hover, CTheme::Pressed, CTheme::Disabled};
+        for (int i = 0; i < 4; ++i)
+            icons[i] = pTheme->GetButtonIconId(id, states[i], m_type, small);
+    }
+    InstallStyle(std::make_unique<NVQtToolBtnStyle>(icons[0], icons[1], icons[2], icons[3]));
+}
+
+void CNVToolBtn::ChangeBitmaps(int normal, int hover, int disabled, int pressed) {
+    InstallStyle(std::make_unique<NVQtToolBtnStyle>(normal, hover, pressed, disabled));
+}
+
+void CNVToolBtn::InstallStyle(std::unique_ptr<NVQtToolBtnStyle> pStyle) {
+    // The widget lets go of the old style before it goes; Qt does not own either.
+    setStyle(nullptr);
+    m_pStyle = std::move(pStyle);
+    setStyle(m_pStyle.get());
 }
 
 void CNVToolBtn::SetFlat() {

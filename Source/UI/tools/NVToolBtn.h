@@ -22,6 +22,7 @@
 namespace nv {
 
 class CNVToolBtn;
+class NVQtToolBtnStyle;
 
 namespace detail {
 
@@ -65,12 +66,20 @@ public:
     bool Create(int id, const CSize& size, bool showTooltip);
     bool Create(QWidget* parent, int id, bool showTooltip);
 
-    // Re-binds the button to a command: the command's action becomes its default action (the button shows the
-    // action's icon and no text). An id without an action leaves the button without a default action.
+    // Re-binds the button to a command: the theme's icons of the command (square ones for a 30 x 30 button), and the
+    // command's action as its default action (the button shows no text). An id without an action leaves the
+    // button without a default action, showing the icons.
     void SetID(int id);
     int GetID() const { return m_nID; }
+    // Takes effect at the next SetID or ChangeBitmaps(int, bool).
     void SetType(CTheme::ButtonType type) { m_type = type; }
     CTheme::ButtonType GetType() const { return m_type; }
+    // The icons of a command in the button's four states, from the theme (small: the square 30 x 30 variants).
+    void ChangeBitmaps(int id, bool small);
+    // Four icon ids directly; note the order: the style gets normal, hover, pressed, disabled.
+    void ChangeBitmaps(int normal, int hover, int disabled, int pressed);
+    // The style the button draws with (it owns it); null before the first icons are set.
+    NVQtToolBtnStyle* GetToolBtnStyle() const { return m_pStyle.get(); }
     void SetFlat();
     // Takes the other button's type, command and checked state; size, menu and tool-tip flag stay.
     void CopyButtonProperties(CNVToolBtn* other);
@@ -92,10 +101,12 @@ protected:
 
 private:
     void DisconnectAction();
+    void InstallStyle(std::unique_ptr<NVQtToolBtnStyle> pStyle);
 
     int m_nID = 0;
     bool m_bShowTooltip = true;
     std::unique_ptr<detail::NVQtToolBtnMenu> m_pMenu;
+    std::unique_ptr<NVQtToolBtnStyle> m_pStyle;
     CTheme::ButtonType m_type = CTheme::ToolBar;
     QMetaObject::Connection m_actionConnection;
 };

@@ -1,6 +1,8 @@
 #include "Source/UI/tools/ToolSearch.h"
 
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/UI/Themes/Theme.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -235,6 +237,26 @@ struct CToolSearchWidgetForm {
 
 using CToolSearchWidgetUI = NVQtUIImpl<CToolSearchWidgetForm>;
 
+// The row's icon: the command's palette picture in its square form, for the normal and the disabled mode.
+QIcon MakeToolSearchIcon(int id) {
+    QIcon icon;
+    const CTheme* pTheme = CTheme::Get();
+    if (!pTheme)
+        return icon;
+    const struct {
+        CTheme::ButtonState state;
+        QIcon::Mode mode;
+    } looks[] = {{CTheme::Normal, QIcon::Normal}, {CTheme::Disabled, QIcon::Disabled}};
+    for (const auto& look : looks) {
+        const int iconId = pTheme->GetButtonIconId(id, look.state, CTheme::Palette, true);
+        CBitmap bitmap(static_cast<unsigned>(iconId), CBitmap::TypeBitmap);
+        const QPixmap pixmap = bitmap.GetPixmap() ? *bitmap.GetPixmap() : QPixmap();
+        icon.addPixmap(pixmap, look.mode, QIcon::On);
+        icon.addPixmap(pixmap, look.mode, QIcon::Off);
+    }
+    return icon;
+}
+
 } // namespace
 
 // ---- Model
@@ -254,7 +276,7 @@ CToolSearchModel::CToolSearchModel(QObject* parent) : QStandardItemModel(parent)
     NVQtActionManager* pManager = NVQtActionManager::Get();
     for (const ToolSearchEntry& entry : GetEntries()) {
         const auto [tip, prompt] = LoadToolTips(entry.nID);
-        auto* pItem = new CToolSearchItem(QString(prompt.GetString()));
+        auto* pItem = new CToolSearchItem(MakeToolSearchIcon(static_cast<int>(entry.nID)), QString(prompt.GetString()));
         pItem->setData(QString(tip.GetString()), Qt::ToolTipRole);
         pItem->setData(entry.phrase, kPhraseRole);
         pItem->setData(entry.nID, kCommandRole);

@@ -165,7 +165,7 @@ TEST(StatusBarMacTest, TheMenuArrowPicturesOfEveryButtonStateAreThere) {
     nvtest::EnsureApplication();
     for (const char* state : {"up", "over", "down", "grey"}) {
         const QImage arrow(QString(":/icons/midiconsole/arrow_%1.svg").arg(state));
-        EXPECT_EQ(arrow.size(), QSize(6, 5)) << state;
+        EXPECT_EQ(arrow.size(), QSize(8, 6)) << state;
     }
 }
 

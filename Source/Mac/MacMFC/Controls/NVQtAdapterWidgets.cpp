@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace nv {
 
@@ -98,6 +99,28 @@ QAbstractSpinBox::StepEnabled NVQtSpinBox::stepEnabled() const {
 }
 
 // ---- NVQtStyledComboBox
+
+namespace {
+NVQtStyledComboBox::StyleFactory g_comboBoxStyleFactory = nullptr;
+} // namespace
+
+NVQtStyledComboBox::NVQtStyledComboBox(QWidget* parent) : QComboBox(parent) {
+    if (g_comboBoxStyleFactory) {
+        m_pStyle.reset(g_comboBoxStyleFactory());
+        if (m_pStyle)
+            setStyle(m_pStyle.get());
+    }
+}
+
+NVQtStyledComboBox::~NVQtStyledComboBox() {
+    // Back to the application's style before our own goes, so that nothing of the box is left pointing at it.
+    if (m_pStyle)
+        setStyle(nullptr);
+}
+
+NVQtStyledComboBox::StyleFactory NVQtStyledComboBox::SetStyleFactory(StyleFactory factory) {
+    return std::exchange(g_comboBoxStyleFactory, factory);
+}
 
 void NVQtStyledComboBox::MakeLineEditTransparent() {
     if (isEditable() && lineEdit())

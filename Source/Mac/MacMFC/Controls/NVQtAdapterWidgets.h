@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
+#include <memory>
+
 class QLineEdit;
 
 namespace nv {
@@ -84,11 +86,18 @@ private:
     bool m_bReverse = false;
 };
 
-// A combo box that can hide its drop-down arrow.
+// A combo box that can hide its drop-down arrow. It draws with a style of its own, made for it by the factory the
+// theme layer installs at start-up (the box owns that style); without a factory it keeps the application's style.
 class NVQtStyledComboBox : public QComboBox {
     Q_OBJECT
 public:
-    explicit NVQtStyledComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+    using StyleFactory = QStyle* (*)();
+
+    explicit NVQtStyledComboBox(QWidget* parent = nullptr);
+    ~NVQtStyledComboBox() override;
+
+    // Installs the factory of the boxes' style and returns the one installed before.
+    static StyleFactory SetStyleFactory(StyleFactory factory);
 
     void SetArrow(bool bArrow) {
         m_bArrow = bArrow;
@@ -97,12 +106,15 @@ public:
     bool HasArrow() const { return m_bArrow; }
     // An editable box's text shows the box's own background.
     void MakeLineEditTransparent();
+    // The style the box made for itself; null when no factory was installed.
+    QStyle* GetOwnStyle() const { return m_pStyle.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_bArrow = true;
+    std::unique_ptr<QStyle> m_pStyle;
 };
 
 // Lets a CListBox draw its items itself (owner draw): each row becomes one DrawItem call.

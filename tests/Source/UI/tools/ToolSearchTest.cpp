@@ -1,8 +1,14 @@
 // The tool-search model's rows and the search box: which table rows a text offers, in which order, and what
 // choosing a row runs.
 #include "Source/UI/tools/ToolSearch.h"
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/UI/Notavia4App.h"
+#include "tests/support/AppEnvironment.h"
+#include "tests/support/ChildChecks.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/StartedApp.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -12,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace tool_search_test {
@@ -159,6 +166,35 @@ TEST(ToolSearchTest, ARowFollowsTheEnabledStateOfItsCommandFromItsFirstChange) {
     EXPECT_FALSE(pItem->isEnabled());
     pAction->setEnabled(true);
     EXPECT_TRUE(pItem->isEnabled());
+}
+
+// The ids the icon map is asked for while a model is made.
+BitmapPathLookup g_previousLookup = nullptr;
+std::set<unsigned>* g_pAsked = nullptr;
+const char* RecordingLookup(unsigned id, CBitmap::Type type) {
+    if (g_pAsked && type == CBitmap::TypeBitmap)
+        g_pAsked->insert(id);
+    return g_previousLookup(id, type);
+}
+
+// A row's icon is its palette command's square picture for the normal and the disabled mode (type 1, small).
+TEST(ToolSearchDeathTest, ARowsIconIsItsCommandsSquarePaletteIconInTheNormalAndTheDisabledLook) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CScopedEnv appearance("NV_APPEARANCE", "light");
+        nvtest::CAppEnvironment environment;
+        CNotavia4App app(nvtest::TestArgc(), nvtest::TestArgv());
+        std::set<unsigned> asked;
+        g_pAsked = &asked;
+        g_previousLookup = SetBitmapPathLookup(&RecordingLookup);
+        CToolSearchModel model(nullptr);
+        SetBitmapPathLookup(g_previousLookup);
+        g_pAsked = nullptr;
+        // Treble clef (16447): small-size pattern B from 64559; the tuplet 16498 has no square variant: 41161.
+        for (unsigned id : {64559u, 64561u, 41161u, 41163u})
+            EXPECT_EQ(asked.count(id), 1u) << id;
+        for (unsigned id : {64560u, 41229u, 41162u})
+            EXPECT_EQ(asked.count(id), 0u) << id;
+    });
 }
 
 } // namespace tool_search_test
