@@ -2,9 +2,11 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -205,6 +207,44 @@ bool CNotavia4Doc::AutoSaveAsMidi(const char*) {
 
 bool CNotavia4Doc::SaveAsMusicXML(const char*) {
     return false;
+}
+
+CString CNotavia4Doc::MusicXMLPartPath(const CString& path, int index) {
+    if (index <= 0)
+        return path;
+    const CString mark = CString("-") + CString(std::to_string(index + 1));
+    // Only a "." of the file name starts its extension.
+    const int dot = path.ReverseFind('.');
+    if (dot <= path.ReverseFind('/'))
+        return path + mark;
+    return path.Left(dot) + mark + path.Mid(dot);
+}
+
+bool CNotavia4Doc::SaveAsMusicXMLProc(const char* lpszPathName, CProgressInterface* progress) {
+    if (!HasScore() || !lpszPathName || !*lpszPathName)
+        return false;
+    const CString path(lpszPathName);
+    const int parts = m_pScore->GetNumOfParts();
+    if (progress)
+        progress->BeginSubproces(parts);
+    bool written = true;
+    for (int i = 0; i < parts; ++i) {
+        // Every part gets a file of its own: one path for all would leave only the last.
+        CENFtoMusicXML exporter(m_pScore.get(), MusicXMLPartPath(path, i));
+        written = exporter.Export(progress, i) && written;
+        if (progress)
+            progress->Step(1);
+    }
+    if (progress)
+        progress->EndSubproces();
+    return written;
+}
+
+bool CNotavia4Doc::__SaveAsMusicXML(CProgressInterface* progress, CNotavia4Doc* doc) {
+    const auto* path = progress ? static_cast<const CString*>(progress->m_pUserData) : nullptr;
+    if (!doc || !path)
+        return false;
+    return doc->SaveAsMusicXMLProc(*path, progress);
 }
 
 CString CNotavia4Doc::CreateSaveAsFilePath(const CString& name, const CString& extension) {

@@ -26,6 +26,7 @@
 namespace nv {
 
 class CPart;
+class CProgressInterface;
 class CScore;
 class CScoreOperator;
 
@@ -66,6 +67,16 @@ public:
     bool AutoSaveAsMidi(const char* lpszPathName);
     // MusicXML from the save road: not offered; false.
     bool SaveAsMusicXML(const char* lpszPathName);
+    // Writes every part of the score as a MusicXML file, one step of the progress interface (which may be null)
+    // per part: the first part to the path, each later part n (counted from 1) beside it, with "-n" added to the
+    // file name before its extension ("song.xml", "song-2.xml" ...). The answer is true only when every part was
+    // written; true for a score without parts, false for a document without a score.
+    bool SaveAsMusicXMLProc(const char* lpszPathName, CProgressInterface* progress);
+    // The work of a progress thread: SaveAsMusicXMLProc of the document, to the path (a CString) that the progress
+    // interface's user data points at. False without document or path.
+    static bool __SaveAsMusicXML(CProgressInterface* progress, CNotavia4Doc* doc);
+    // Where part `index` of an export to path goes.
+    static CString MusicXMLPartPath(const CString& path, int index);
 
     // The default path of an exported file: name, or for an empty name with a score the last score folder, the
     // score's title ("Unnamed.enf" without one) and "." + extension; the result is cut before the last "." of its
