@@ -29,6 +29,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +473,59 @@ TEST(Notavia4DocDeathTest, TheDefaultPathOfAnExportCutsOnlyTheFileNamesExtension
             doc->GetScore()->SetTitle(c.title);
             EXPECT_EQ(std::string(doc->CreateSaveAsFilePath(c.name, "pdf")), c.expected);
         }
+    });
+}
+
+// The MusicXML road: one file per part, the first at the path and each later one beside it, one progress step per
+// part, and the answer true only when every part was written.
+TEST(Notavia4DocDeathTest, TheMusicXMLExportWritesEveryPartToAFileOfItsOwn) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(1, 2);
+        CNotavia4Doc* doc = s.doc;
+        ASSERT_NE(doc, nullptr);
+        CScore* score = doc->GetScore();
+        nvtest::AddLaidOutPart(*score, {.rows = 2, .bars = 3});
+        nvtest::AddLaidOutPart(*score, {.rows = 1, .bars = 1});
+        ASSERT_EQ(score->GetNumOfParts(), 3);
+        struct Case {
+            const char* path;
+            int index;
+            const char* expected;
+        } cases[] = {
+            {"/a/Sonata.musicxml", 0, "/a/Sonata.musicxml"},
+            {"/a/Sonata.musicxml", 1, "/a/Sonata-2.musicxml"},
+            {"/a/Sonata.xml", 2, "/a/Sonata-3.xml"},
+            {"/a/my.dir/Sonata", 1, "/a/my.dir/Sonata-2"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(std::string(CNotavia4Doc::MusicXMLPartPath(c.path, c.index)), c.expected) << c.path;
+
+        const CString path(s.dir.filePath("Sonata.musicxml"));
+        CProgressInterface progress([](CProgressInterface*) { return true; }, false);
+        progress.m_pUserData = const_cast<CString*>(&path);
+        EXPECT_TRUE(CNotavia4Doc::__SaveAsMusicXML(&progress, doc));
+        // Rows x bars measures in each file.
+        const std::pair<const char*, int> files[] = {
+            {"Sonata.musicxml", 2}, {"Sonata-2.musicxml", 6}, {"Sonata-3.musicxml", 1}};
+        for (const auto& [name, measures] : files) {
+            const QByteArray xml = nvtest::ReadAll(s.dir.filePath(name));
+            EXPECT_TRUE(xml.contains("<score-partwise version=\"2.0\">")) << name;
+            EXPECT_EQ(xml.count("<measure "), measures) << name;
+        }
+        EXPECT_DOUBLE_EQ(progress.GetState().GetPos(), 1.0) << "three steps of one sub-process";
+        EXPECT_FALSE(CNotavia4Doc::__SaveAsMusicXML(&progress, nullptr));
+
+        // The second part's file can't be written: the others still are, and the answer says it failed.
+        ASSERT_TRUE(QDir(s.dir.path()).mkdir("Broken-2.musicxml"));
+        EXPECT_FALSE(doc->SaveAsMusicXMLProc(s.dir.filePath("Broken.musicxml").toUtf8().constData(), nullptr));
+        EXPECT_TRUE(QFile::exists(s.dir.filePath("Broken.musicxml")));
+        EXPECT_TRUE(QFile::exists(s.dir.filePath("Broken-3.musicxml")));
+
+        // A score without parts has nothing to write, and nothing failed.
+        while (score->GetNumOfParts() > 0)
+            score->DeletePart(0);
+        EXPECT_TRUE(doc->SaveAsMusicXMLProc(s.dir.filePath("Empty.musicxml").toUtf8().constData(), nullptr));
+        EXPECT_FALSE(QFile::exists(s.dir.filePath("Empty.musicxml")));
     });
 }
 
