@@ -323,12 +323,11 @@ TEST_F(ENFtoMusicXMLTest, TheFileHoldsOneScorePartPerRowAndTheGrandStaffAsOneWit
     EXPECT_EQ(violin->Text("staff-details/staff-size"), "100");
 }
 
-TEST_F(ENFtoMusicXMLTest, EveryVoiceOfAFullBarAddsUpToTheBarAndNoNoteLastsNothing) {
-    CViolinAndPiano f;
-    const std::unique_ptr<CNode> root = Parse(Export(f.score, 0));
-    ASSERT_TRUE(root);
-    const long long bar = 3LL * f.part->CalculateOptimalDurationDivision();
-    for (const CNode* part : root->All("part")) {
+// Walks every measure as a reader does: notes (but chord notes and grace notes) and forwards move on, backups go
+// back. Every voice must fill the bar, no note but a grace note may last nothing, and no backup may go further back
+// than the bar's start.
+void ExpectVoicesFillTheirBars(const CNode& root, long long bar) {
+    for (const CNode* part : root.All("part")) {
         for (const CNode* measure : part->All("measure")) {
             SCOPED_TRACE((part->Attr("id") + " bar " + measure->Attr("number")).toStdString());
             std::map<QString, long long> voices;
@@ -360,6 +359,13 @@ TEST_F(ENFtoMusicXMLTest, EveryVoiceOfAFullBarAddsUpToTheBarAndNoNoteLastsNothin
                 EXPECT_EQ(length, bar) << "voice " << voice.toStdString();
         }
     }
+}
+
+TEST_F(ENFtoMusicXMLTest, EveryVoiceOfAFullBarAddsUpToTheBarAndNoNoteLastsNothing) {
+    CViolinAndPiano f;
+    const std::unique_ptr<CNode> root = Parse(Export(f.score, 0));
+    ASSERT_TRUE(root);
+    ExpectVoicesFillTheirBars(*root, 3LL * f.part->CalculateOptimalDurationDivision());
     // The piano's first bar: voice 1 of two notes, a backup, voice 2 of three, another backup and the lower staff.
     const CNode* first = root->All("part")[1]->All("measure")[0];
     QStringList flow;
@@ -434,6 +440,51 @@ TEST_F(ENFtoMusicXMLTest, NotesCarryTheirPitchesChordsTupletsAndTies) {
     EXPECT_TRUE(whole->Has("rest"));
     EXPECT_EQ(whole->Text("type"), "whole");
     EXPECT_EQ(whole->Text("duration"), "18");
+}
+
+// The music the benchmarks use, with changes of key, metre and clef along the rows: each change is written where it
+// happens, and only there.
+TEST_F(ENFtoMusicXMLTest, ChangesOfKeyMetreAndClefStandWhereTheyHappen) {
+    nvtest::CTestScoreDocument doc;
+    CScore score;
+    score.CreateScoreEmpty(&doc);
+    nvtest::BuildMusicScore(score,
+                            {.rows = 2, .bars = 8, .keyChangeEvery = 4, .meterChangeEvery = 4, .clefChangeEvery = 4});
+    const std::unique_ptr<CNode> root = Parse(Export(score, 0));
+    ASSERT_TRUE(root);
+    ExpectVoicesFillTheirBars(*root, 4LL * score.GetPart(0)->CalculateOptimalDurationDivision());
+    const std::vector<const CNode*> parts = root->All("part");
+    ASSERT_EQ(parts.size(), 2u) << "two rows that form no grand staff";
+    const std::vector<const CNode*> bars = parts[0]->All("measure");
+    ASSERT_EQ(bars.size(), 8u);
+    // Bar 5: three flats and alla breve; bar 6 repeats neither.
+    const CNode* fifth = bars[4]->Child("attributes");
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->Text("key/fifths"), "-3");
+    EXPECT_EQ(fifth->Text("time/beats") + "/" + fifth->Text("time/beat-type"), "2/2");
+    EXPECT_FALSE(bars[5]->Has("attributes"));
+    // The clef changes in the middle of bar 3, after the notes before it and before those after it; bar 4 begins
+    // under it and writes no clef of its own.
+    const CNode* third = bars[2];
+    int notesBefore = 0;
+    const CNode* change = nullptr;
+    for (const auto& item : third->children) {
+        if (item->name == "attributes") {
+            change = item.get();
+            break;
+        }
+        notesBefore += item->name == "note" ? 1 : 0;
+    }
+    ASSERT_NE(change, nullptr);
+    EXPECT_GT(notesBefore, 0);
+    EXPECT_LT(notesBefore, static_cast<int>(Notes(third).size()));
+    EXPECT_EQ(change->Text("clef/sign") + change->Text("clef/line"), "F4");
+    EXPECT_FALSE(bars[3]->Has("attributes"));
+    // Back to the treble clef in the middle of bar 7.
+    bool back = false;
+    for (const auto& item : bars[6]->children)
+        back = back || (item->name == "attributes" && item->Text("clef/sign") == "G");
+    EXPECT_TRUE(back);
 }
 
 TEST_F(ENFtoMusicXMLTest, MarksDynamicsArpeggiosAndChordSymbols) {
@@ -547,11 +598,19 @@ QString RunTool(const QString& program, const QStringList& arguments, bool* ok) 
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-long long XPathCount(const QString& path, const QString& expression) {
+// The counts of the expressions, asked of xmllint in one run.
+std::vector<long long> XPathCounts(const QString& path, const QStringList& expressions) {
+    QStringList counts;
+    for (const QString& e : expressions)
+        counts << "count(" + e + ")";
     bool ok = false;
-    const QString out = RunTool("xmllint", {"--nonet", "--xpath", "count(" + expression + ")", path}, &ok);
-    EXPECT_TRUE(ok) << expression.toStdString();
-    return out.toLongLong();
+    const QString out =
+        RunTool("xmllint", {"--nonet", "--xpath", "concat(" + counts.join(", ' ', ") + ", '')", path}, &ok);
+    EXPECT_TRUE(ok) << expressions.join(' ').toStdString();
+    std::vector<long long> values;
+    for (const QString& v : out.split(' ', Qt::SkipEmptyParts))
+        values.push_back(v.toLongLong());
+    return values;
 }
 
 // The notes and rests of the rows that are exported (ossia rows are not).
@@ -589,12 +648,18 @@ void ExpectAnotherReaderAgrees(const QString& path, CPart& part) {
     bool ok = false;
     RunTool("xmllint", {"--noout", "--nonet", path}, &ok);
     EXPECT_TRUE(ok) << "xmllint refuses " << path.toStdString();
-    const int bars = part.GetSystemManager()->GetNumOfSystems();
-    const long long parts = XPathCount(path, "/score-partwise/part");
-    EXPECT_GE(parts, 1);
-    for (long long p = 1; p <= parts; ++p)
-        EXPECT_EQ(XPathCount(path, QString("/score-partwise/part[%1]/measure").arg(p)), bars);
-    EXPECT_EQ(XPathCount(path, "//note"), NotesAndRests(part));
+    const long long bars = part.GetSystemManager()->GetNumOfSystems();
+    const std::vector<long long> parts = XPathCounts(path, {"/score-partwise/part"});
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_GE(parts[0], 1);
+    QStringList expressions{"//note"};
+    for (long long p = 1; p <= parts[0]; ++p)
+        expressions << QString("/score-partwise/part[%1]/measure").arg(p);
+    const std::vector<long long> counts = XPathCounts(path, expressions);
+    ASSERT_EQ(counts.size(), static_cast<size_t>(expressions.size()));
+    EXPECT_EQ(counts[0], NotesAndRests(part));
+    for (size_t i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], bars) << expressions[static_cast<qsizetype>(i)].toStdString();
 }
 
 TEST_F(ENFtoMusicXMLTest, AnotherReaderAcceptsTheFilesAndReadsTheNamesUnchanged) {
@@ -632,6 +697,13 @@ TEST_F(ENFtoMusicXMLTest, AnotherReaderAcceptsTheFilesAndReadsTheNamesUnchanged)
         }
     }
     EXPECT_GE(exported, 5);
+
+    // The benchmark's score, whole.
+    nvtest::CTestScoreDocument doc;
+    CScore bench;
+    bench.CreateScoreEmpty(&doc);
+    nvtest::BuildMusicScore(bench, nvtest::BenchmarkMusic(8, 1000));
+    ExpectAnotherReaderAgrees(Export(bench, 0, "bench.musicxml"), *bench.GetPart(0));
 }
 
 } // namespace enf_to_musicxml_test
