@@ -487,6 +487,38 @@ TEST_F(ENFtoMusicXMLTest, ChangesOfKeyMetreAndClefStandWhereTheyHappen) {
     EXPECT_TRUE(back);
 }
 
+// A percussion row's notes name no pitch: they stand at their staff positions, read as under the treble clef.
+TEST_F(ENFtoMusicXMLTest, APercussionRowsNotesAreUnpitchedAtTheirStaffPositions) {
+    nvtest::CTestScoreDocument doc;
+    CScore score;
+    score.CreateScoreEmpty(&doc);
+    CPart* part = nvtest::AddLaidOutPart(score, {.rows = 1, .bars = 1});
+    CMeasure* m = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    if (CClefChunk* clef = COpClefIns::DoIt(m, 0, doc.m_IDGen.GetNewID()))
+        COpClefChg::DoIt(clef, ctPercussion);
+    ASSERT_TRUE(part->GetSystemManager()->GetStaffRef(0)->IsPercussionStaff());
+    for (int i = 0; i < 4; ++i) {
+        auto* ve = new CVerticalEventChunk(doc.m_IDGen.GetNewID());
+        ve->SetLogicalPos(1000 + 1000 * i);
+        m->InsertChunk(ve);
+        auto* stem = new CStemChunk(doc.m_IDGen.GetNewID(), ENF_DURATION_QUARTER, 0);
+        int slot = 0;
+        ve->InsertStem(stem, slot);
+        (new CNoteChunk(doc.m_IDGen.GetNewID(), Step(i == 0 ? 4 : 1), ACC_NONE))->InsertSelf(stem);
+    }
+    m->SetupTimePositions(false);
+    m->SetupClefAndSignaturesinVEs();
+    const std::unique_ptr<CNode> root = Parse(Export(score, 0));
+    ASSERT_TRUE(root);
+    const CNode* measure = root->Child("part")->Child("measure");
+    EXPECT_EQ(measure->Text("attributes/clef/sign"), "percussion");
+    const std::vector<const CNode*> notes = Notes(measure);
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_FALSE(notes[0]->Has("pitch"));
+    EXPECT_EQ(notes[0]->Text("unpitched/display-step") + notes[0]->Text("unpitched/display-octave"), "B4");
+    EXPECT_EQ(notes[1]->Text("unpitched/display-step") + notes[1]->Text("unpitched/display-octave"), "F4");
+}
+
 TEST_F(ENFtoMusicXMLTest, MarksDynamicsArpeggiosAndChordSymbols) {
     CViolinAndPiano f;
     const std::unique_ptr<CNode> root = Parse(Export(f.score, 0));
