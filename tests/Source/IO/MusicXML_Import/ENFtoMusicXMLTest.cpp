@@ -4,6 +4,7 @@
 // another reader (xmllint, python3's XML parser), and failed writes.
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
 
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/ArpeggioChunk.h"
@@ -609,6 +610,10 @@ TEST_F(ENFtoMusicXMLTest, AFailedWriteLeavesNoFileOrTheEarlierOneAndAnswersFalse
         CENFtoMusicXML exporter(&f.score, CString(path));
         EXPECT_FALSE(exporter.Export(nullptr, 1)) << "a part the score doesn't have";
         EXPECT_FALSE(CENFtoMusicXML(nullptr, CString(path)).Export(nullptr, 0));
+        // The user cancelled the export.
+        CProgressInterface progress([](CProgressInterface*) { return true; }, false);
+        progress.Cancel();
+        EXPECT_FALSE(exporter.Export(&progress, 0));
     }
     {
         // The disk fills up while the file is written.
