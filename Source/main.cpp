@@ -1,5 +1,6 @@
 // Process entry: prepares what the Qt application and the framework need, turns on logging from the command line,
 // records the main thread, then makes the one application object and runs it until its main window closes.
+#include "Source/ImageEditor/ImgStruct.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/CWnd.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     nv::InitLogging(argc, argv);
     nv::InitThreading();
     VLOG(1) << "Notavia Reader started";
+    // The page-image library's first error handler ends the process when an image set runs out of memory, which
+    // would lose every open score: its failures are logged and answered instead.
+    nv::SetErrorHandler(nv::LoggingErrorHandler);
 
     nv::CNotavia4App app(argc, argv);
     InstallQuitRequestHandler(&app);

@@ -1,5 +1,6 @@
 #include "Source/ImageEditor/Gear.h"
 
+#include "Source/ImageEditor/BitmapShift.h"
 #include "Source/ImageEditor/ImgConvert.h"
 
 #include <cstring>
@@ -47,6 +48,10 @@ int CGear::ReduceToBitonal(IMGSTRUCT* image, unsigned threshold) {
 
 int CGear::ReduceToBitonal(IMGSTRUCT** handle, unsigned threshold) {
     return handle ? ReduceToBitonal(*handle, threshold) : -1;
+}
+
+int CGear::RotateAngle(tagBITMAPINFO** dib, double degrees, int enable, unsigned char* bits) {
+    return RotateByAngle(dib, degrees, enable, bits);
 }
 
 } // namespace nv

@@ -20,6 +20,8 @@ public:
     // correction; a one-bit image is left unchanged. -1 for a null handle or image or a failed reduction.
     static int ReduceToBitonal(IMGSTRUCT* image, unsigned threshold);
     static int ReduceToBitonal(IMGSTRUCT** handle, unsigned threshold);
+    // The three-shear rotation of a bitmap in place, as RotateByAngle.
+    static int RotateAngle(tagBITMAPINFO** dib, double degrees, int enable, unsigned char* bits);
 };
 
 } // namespace nv
