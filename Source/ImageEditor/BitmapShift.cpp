@@ -199,8 +199,7 @@ int RotateByAngle(tagBITMAPINFO** dib, double degrees, int enable, unsigned char
     const double s = std::sin(theta);
     auto shearRows = [&] {
         for (long i = 0; i < height; ++i)
-            CopyBitsHorizontal(bits + i * rowBytes, ShiftOf(0.5 - (height / 2 - i) * t), bpp, rowBytes,
-                               mask);
+            CopyBitsHorizontal(bits + i * rowBytes, ShiftOf(0.5 - (height / 2 - i) * t), bpp, rowBytes, mask);
     };
     shearRows();
     for (long j = 0; j < width; ++j)

@@ -315,7 +315,8 @@ int ShrinkBWToGrayscale(IMGSTRUCT* dest, const IMGSTRUCT* src, int width, int he
     int rowStart = 0;
     for (int j = 0; j < height; ++j) {
         const int first = std::min(rowStart, srcHeight - 1);
-        const int end = std::min(srcHeight, std::max(static_cast<int>(int64_t{srcHeight} * (j + 1) / height), first + 1));
+        const int end =
+            std::min(srcHeight, std::max(static_cast<int>(int64_t{srcHeight} * (j + 1) / height), first + 1));
         rowStart = end;
         std::fill(black.begin(), black.end(), 0);
         for (int r = first; r < end; ++r) {
@@ -342,8 +343,7 @@ int ShrinkBWToGrayscale(IMGSTRUCT* dest, const IMGSTRUCT* src, int width, int he
 
 namespace {
 // A new heap record filled by the step, or null.
-template <typename Step>
-IMGSTRUCT* NewImgBy(Step step) {
+template <typename Step> IMGSTRUCT* NewImgBy(Step step) {
     IMGSTRUCT* img = CreateImg();
     if (img && step(img) != 0) {
         FreeImg(img);
@@ -465,15 +465,13 @@ int32_t* HorzHisto(const IMGSTRUCT* img) {
     }
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = GetImgLine(img, y);
-        {
-            for (int i = 0; i < (width + 7) / 8; ++i)
-                for (unsigned byte = row[i]; byte;) {
-                    const int bit = std::countl_zero(static_cast<uint8_t>(byte));
-                    byte &= ~(0x80u >> bit);
-                    if (8 * i + bit < width)
-                        ++histo[8 * i + bit];
-                }
-        }
+        for (int i = 0; i < (width + 7) / 8; ++i)
+            for (unsigned byte = row[i]; byte;) {
+                const int bit = std::countl_zero(static_cast<uint8_t>(byte));
+                byte &= ~(0x80u >> bit);
+                if (8 * i + bit < width)
+                    ++histo[8 * i + bit];
+            }
     }
     return histo;
 }

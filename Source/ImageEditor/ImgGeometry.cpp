@@ -27,8 +27,7 @@ int AllocTurned(IMGSTRUCT* dest, const IMGSTRUCT* src, int width, int height, in
 }
 
 // A quarter or half turn, every pixel moved exactly: (x, y) of the source lands at to(x, y).
-template <typename Target>
-void MovePixels(IMGSTRUCT* dest, const IMGSTRUCT* src, bool binary, Target to) {
+template <typename Target> void MovePixels(IMGSTRUCT* dest, const IMGSTRUCT* src, bool binary, Target to) {
     const int width = GetWidth(src), height = GetHeight(src);
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = GetImgLine(src, y);

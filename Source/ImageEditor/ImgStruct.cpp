@@ -198,7 +198,10 @@ int CopyImgstruct(IMGSTRUCT* dest, const IMGSTRUCT* src) {
     if (result != 0)
         return result;
     std::memcpy(dest->bits, src->bits, static_cast<size_t>(GetImgBitmapSize(src)));
-    const int entries = static_cast<int>(std::min(GetImgBitmapInfo(src)->biClrUsed, GetImgBitmapInfo(dest)->biClrUsed));
+    // A source whose header leaves the count at 0 (a bitmap wrapped in place) has the full palette of its depth.
+    const uint32_t srcUsed = GetImgBitmapInfo(src)->biClrUsed;
+    const uint32_t srcEntries = srcUsed != 0 || GetImgBitCount(src) > 8 ? srcUsed : 1u << GetImgBitCount(src);
+    const int entries = static_cast<int>(std::min(srcEntries, GetImgBitmapInfo(dest)->biClrUsed));
     std::memcpy(GetImgPalette(dest), GetImgPalette(src), 4 * static_cast<size_t>(entries));
     SetXres(dest, GetXres(src));
     SetYres(dest, GetYres(src));

@@ -31,9 +31,7 @@ public:
     unsigned char* bits() { return m_pixels.data(); }
     const unsigned char* bits() const { return m_pixels.data(); }
     unsigned char* scanLine(int row) { return m_pixels.data() + static_cast<size_t>(row) * bytesPerLine(); }
-    const unsigned char* scanLine(int row) const {
-        return m_pixels.data() + static_cast<size_t>(row) * bytesPerLine();
-    }
+    const unsigned char* scanLine(int row) const { return m_pixels.data() + static_cast<size_t>(row) * bytesPerLine(); }
 
     // A new copy in the grey or RGB format, owned by the caller; null for any other format. Grey to RGB repeats
     // the level in the three samples; RGB to grey takes their mean, cut to a whole number.

@@ -171,13 +171,13 @@ TEST(ImgGeometryTest, CroppingToTheInkFindsItsBoundingBox) {
 
 TEST(ImgGeometryTest, DespeckleRemovesSpecksAndKeepsShapes) {
     ImagePtr page = NewImage(30, 40, BINARY);
-    SetBlack(page.get(), 5, 5);               // a lone pixel
-    FillBlack(page.get(), 12, 5, 2, 2);       // a 2 x 2 block: each pixel has 3 black neighbours
-    FillBlack(page.get(), 20, 5, 2, 3);       // a 2 x 3 block: each has 5
-    FillBlack(page.get(), 5, 15, 20, 3);      // a bar
-    SetBlack(page.get(), 0, 0);               // a corner of the frame
-    SetBlack(page.get(), 0, 12);              // the frame outside the corners is not cleaned
-    SetBlack(page.get(), 39, 29);             // the opposite corner
+    SetBlack(page.get(), 5, 5);          // a lone pixel
+    FillBlack(page.get(), 12, 5, 2, 2);  // a 2 x 2 block: each pixel has 3 black neighbours
+    FillBlack(page.get(), 20, 5, 2, 3);  // a 2 x 3 block: each has 5
+    FillBlack(page.get(), 5, 15, 20, 3); // a bar
+    SetBlack(page.get(), 0, 0);          // a corner of the frame
+    SetBlack(page.get(), 0, 12);         // the frame outside the corners is not cleaned
+    SetBlack(page.get(), 39, 29);        // the opposite corner
     IMGSTRUCT clean;
     ASSERT_EQ(Despeckle(&clean, page.get()), 0);
     EXPECT_FALSE(Black(&clean, 5, 5));

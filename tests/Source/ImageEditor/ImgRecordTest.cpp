@@ -69,6 +69,16 @@ TEST(ImgRecordTest, ARecordOverAPackedBitmapPointsIntoItWithoutOwningIt) {
     EXPECT_EQ(GetImgBitmap(view), GetImgBitmap(page.get()));
     EXPECT_EQ(GetImgLine(view, 0), GetImgLine(page.get(), 0));
     EXPECT_EQ(GetRowSize(view), 4);
+    // A header that leaves the colour count at 0 has the full palette of its depth, and a copy keeps it.
+    GetImgBitmapInfo(view)->biClrUsed = 0;
+    SetImgColor(GetImgPalette(view), 1, 10, 20, 30);
+    IMGSTRUCT copy;
+    ASSERT_EQ(CopyImgstruct(&copy, view), 0);
+    int red = 0, green = 0, blue = 0;
+    GetImgColor(GetImgPalette(&copy), 1, &red, &green, &blue);
+    EXPECT_EQ(red + green + blue, 60);
+    EXPECT_EQ(GetBlue(GetImgPalette(&copy), 1), 30);
+    FreeImgstruct(&copy);
     FreeImg_NoOwner(view);
     EXPECT_EQ(DIBToIMG_NoOwner(reinterpret_cast<BITMAPINFO*>(NewImage(1, 1, COLOR24)->dib)), nullptr);
 }

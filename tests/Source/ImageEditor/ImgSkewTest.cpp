@@ -1,9 +1,9 @@
 // Skew measured from the projection of a page's black pixels, and pages turned straight: the score of a
 // projection, pages with and without ink at full and at half size, turns past a quarter, pages too wide for the
 // point image, and lines that run level after deskewing.
+#include "Source/ImageEditor/ImgSkew.h"
 #include "Source/ImageEditor/ImgConvert.h"
 #include "Source/ImageEditor/ImgGeometry.h"
-#include "Source/ImageEditor/ImgSkew.h"
 #include "tests/Source/ImageEditor/ImgTestUtil.h"
 
 #include <gtest/gtest.h>
