@@ -61,12 +61,24 @@ int OptimalThreshold(const IMGSTRUCT* img) {
     const int width = GetWidth(img);
     const int height = GetHeight(img);
     const double pixels = static_cast<double>(width) * height;
-    double p[256] = {};
+    // Whole counts in four tables: a page is mostly one level, and adding into one bin after another waits on the
+    // previous addition.
+    std::vector<uint64_t> counts(4 * 256, 0);
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = GetImgLine(img, y);
-        for (int x = 0; x < width; ++x)
-            p[row[x]] += 1;
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            ++counts[row[x]];
+            ++counts[256 + row[x + 1]];
+            ++counts[512 + row[x + 2]];
+            ++counts[768 + row[x + 3]];
+        }
+        for (; x < width; ++x)
+            ++counts[row[x]];
     }
+    double p[256];
+    for (int k = 0; k < 256; ++k)
+        p[k] = static_cast<double>(counts[k] + counts[256 + k] + counts[512 + k] + counts[768 + k]);
     double mean = 0, squares = 0;
     for (int k = 0; k < 256; ++k) {
         p[k] /= pixels;

@@ -76,6 +76,9 @@ void FreePtimg(ptimg* points) {
 }
 
 double VertHistoAngle(const ptimg* points, double angle) {
+    // No angle scores worse than one that is no number.
+    if (!points || !std::isfinite(angle))
+        return 0;
     const int width = points->width, height = points->height;
     std::vector<int32_t> bins;
     if (angle == 0) {
@@ -105,7 +108,7 @@ double VertHistoAngle(const ptimg* points, double angle) {
             for (int i = 0; i < row.count; ++i) {
                 const double at = base - (row.xs[i] - width / 2) * s;
                 // Turned past a quarter, a corner pixel lands one past the last bin: it stays inside.
-                const int64_t bin = at <= 0 ? 0 : std::min(static_cast<int64_t>(at), last);
+                const int64_t bin = at > 0 ? static_cast<int64_t>(std::min(at, static_cast<double>(last))) : 0;
                 ++bins[static_cast<size_t>(bin)];
             }
         }

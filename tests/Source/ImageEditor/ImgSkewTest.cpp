@@ -56,6 +56,7 @@ TEST(ImgSkewTest, TheScoreRewardsFewFullBins) {
     points = Points(corners.get());
     for (double angle : {89.9, 90.0, 90.1, 135.0, 180.0, -90.0, -91.0, 270.0, 1000.0})
         EXPECT_LT(VertHistoAngle(&points, angle), 0) << angle;
+    EXPECT_EQ(VertHistoAngle(&points, std::nan("")), 0);
     FreePtimg(&points);
     EXPECT_EQ(FMAX(1, 2), 2);
 }
