@@ -138,6 +138,7 @@ TEST(ImgSkewTest, ADescendingPageComesOutLevelAndALevelOneUnchanged) {
         }
 
     ImagePtr level = StaffPage(700, 1400, 0);
+    EXPECT_LT(std::abs(FindSkewing(level.get())), 0.01);
     IMGSTRUCT copy;
     ASSERT_EQ(Deskew(&copy, level.get()), 0);
     EXPECT_TRUE(SamePixels(&copy, level.get()));

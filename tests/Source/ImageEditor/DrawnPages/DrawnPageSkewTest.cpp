@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -96,7 +98,7 @@ TEST(DrawnPageSkewTest, ATurnedPageOfMusicIsMeasuredAndComesOutLevel) {
     int thickest = 0;
     for (const auto& line : level)
         thickest = std::max(thickest, line.second);
-    EXPECT_EQ(std::abs(FindSkewing(&page.record)) < 0.01, true);
+    EXPECT_LT(std::abs(FindSkewing(&page.record)), 0.01);
 
     for (double angle : {-0.5, 1.5}) {
         SCOPED_TRACE(angle);
@@ -113,11 +115,11 @@ TEST(DrawnPageSkewTest, ATurnedPageOfMusicIsMeasuredAndComesOutLevel) {
         Image straight;
         ASSERT_EQ(GRAYToBINARY(&straight.record, &turned.record, OptimalThreshold(&turned.record)), 0);
         WritePicture(&straight.record, angle < 0 ? "straight-minus-0.5.png" : "straight-1.5.png");
-        // Every staff line is found again, each one's ink within two rows more than it had when drawn.
+        // Every staff line is found again, each one's ink within two rows (as thick as it was drawn).
         const std::vector<std::pair<int, int>> lines = StaffLines(&straight.record);
         EXPECT_EQ(lines.size(), level.size());
         for (const auto& line : lines)
-            EXPECT_LE(line.second, thickest + 2) << "line at row " << line.first;
+            EXPECT_LE(line.second, std::max(2, thickest)) << "line at row " << line.first;
     }
 }
 
