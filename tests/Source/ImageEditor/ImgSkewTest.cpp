@@ -79,6 +79,17 @@ TEST(ImgSkewTest, PagesAreMeasuredAtFullOrAtHalfSize) {
         ImagePtr page = StaffPage(c.height, c.width, c.angle);
         EXPECT_NEAR(FindSkewing(page.get()), c.angle, 0.05);
     }
+    // Halving drops a last odd row: a level line in the last row of a short tilted one decides the measure at
+    // full size and is gone at half size.
+    for (auto [width, angle] : {std::pair{1000, 0.0}, std::pair{1001, 1.0}}) {
+        SCOPED_TRACE(width);
+        ImagePtr page = NewImage(101, width, BINARY);
+        FillBlack(page.get(), 0, 100, width, 1);
+        const double slope = std::tan(std::numbers::pi / 180);
+        for (int x = 350; x < 650; ++x)
+            FillBlack(page.get(), x, 30 + static_cast<int>(std::lround((x - 500) * slope)), 1, 2);
+        EXPECT_NEAR(FindSkewing(page.get()), angle, 0.05);
+    }
     // A grey page is made black and white at 127 first.
     ImagePtr bw = StaffPage(300, 800, 0.7);
     IMGSTRUCT* grey = bw.get();
