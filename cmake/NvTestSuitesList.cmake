@@ -14,10 +14,15 @@ else()
         if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
             set(suite "${CMAKE_MATCH_1}")
             set(name "${NV_PREFIX}${suite}")
+            # A suite that measures real time (named ...RealTimeTest) runs while no other test does.
+            set(serial "")
+            if(suite MATCHES "RealTimeTest$")
+                set(serial " RUN_SERIAL TRUE")
+            endif()
             string(APPEND script
                 "add_test([==[${name}]==] [==[${NV_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
                 "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${NV_WORKDIR}]==]"
-                " TIMEOUT ${NV_TIMEOUT})\n")
+                " TIMEOUT ${NV_TIMEOUT}${serial})\n")
         endif()
     endforeach()
 endif()
