@@ -22,8 +22,8 @@
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
-#include "Source/UI/EMFFrame.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/ScoreViewDocument.h"
@@ -644,7 +644,8 @@ bool CNotavia4View::OnSetCursor(CWnd*, unsigned, unsigned) {
     // Over the ruler bands the arrow; over the page the palette's tool cursor.
     CCursor* cursor = nullptr;
     if (m_ptLastMouse.x < m_nLeftMargin || m_ptLastMouse.y < m_nTopMargin)
-        cursor = static_cast<CCursor*>(LoadCursorA(nullptr, reinterpret_cast<const char*>(std::uintptr_t{kArrowCursor})));
+        cursor =
+            static_cast<CCursor*>(LoadCursorA(nullptr, reinterpret_cast<const char*>(std::uintptr_t{kArrowCursor})));
     else
         cursor = CEMFPalettes::GetInstance()->GetCurrentCursor();
     if (cursor)

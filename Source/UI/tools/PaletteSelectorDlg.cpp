@@ -60,8 +60,8 @@ QGridLayout* NVQtPageWidget::GetButtonGrid() const {
 
 void NVQtPageWidget::AddButton(int id, CSize size) {
     QGridLayout* grid = m_pForm->gridLayout;
-    const int across = static_cast<int>(
-        std::ceil(static_cast<double>(size.cx) / (m_nCellWidth + grid->horizontalSpacing())));
+    const int across =
+        static_cast<int>(std::ceil(static_cast<double>(size.cx) / (m_nCellWidth + grid->horizontalSpacing())));
     const int down =
         static_cast<int>(std::ceil(static_cast<double>(size.cy) / (m_nCellHeight + grid->verticalSpacing())));
     if (id != -1) {
@@ -146,8 +146,10 @@ const std::vector<CPaletteSelectorRun>& PageRuns() {
     static const std::vector<CPaletteSelectorRun> runs = {
         {0, kSquare, IdRange(16416, 16421)},
         {1, kSquare,
-         Join({{16436, 16548, 16439, 16434, 16435, 16437, 16438, 16440, 16441}, IdRange(16442, 16446),
-               IdRange(16564, 16567), {16556, 16557}})},
+         Join({{16436, 16548, 16439, 16434, 16435, 16437, 16438, 16440, 16441},
+               IdRange(16442, 16446),
+               IdRange(16564, 16567),
+               {16556, 16557}})},
         {2, kTall, {16456, 16457, 16459, 16460, 16461, 16458, 16468, 16469}},
         {2, kWide, {16473, 16465, 16463, 16470, 16462, 16464, 16559, 16560, 16467, 16466, 16471, 16472}},
         {3, kTall, {16447, 16452, 16453, 16448, 16454, 16455, 16578, 16449, 16450, 16451}},
@@ -157,7 +159,9 @@ const std::vector<CPaletteSelectorRun>& PageRuns() {
         {5, kSquare, {16563, 16534, 16535, 16532, 16533, 16549, 16550}},
         {6, kTall, Join({IdRange(16482, 16489), {-1}, IdRange(16490, 16496)})},
         {7, kSquare,
-         Join({IdRange(16400, 16409), {16414, 16415, 16432, 16433, 16575, 16574}, IdRange(16416, 16420),
+         Join({IdRange(16400, 16409),
+               {16414, 16415, 16432, 16433, 16575, 16574},
+               IdRange(16416, 16420),
                {16410, 16412, 16411, 16421}})},
         {8, kTall, {16546, 16547}},
         {9, kSquare, IdRange(16422, 16431)},
@@ -201,8 +205,7 @@ struct CPaletteSelectorForm {
         buttonBox = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
         buttonBox->setObjectName("buttonBox");
         gridLayout->addWidget(buttonBox, 1, 1);
-        QObject::connect(listWidget, &QListWidget::currentRowChanged, stackedWidget,
-                         &QStackedWidget::setCurrentIndex);
+        QObject::connect(listWidget, &QListWidget::currentRowChanged, stackedWidget, &QStackedWidget::setCurrentIndex);
         dialog->setWindowTitle(QCoreApplication::translate("CPaletteSelectorDlg", "Symbol Selection"));
     }
 };
@@ -226,8 +229,6 @@ bool CPaletteSelectorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (NVQtDialog* qt = GetQtDialog())
         qt->setWindowFlag(Qt::Tool, true);
-    SetSizeConstraint(SizeConstraintFixed, SizeConstraintFixed);
-    AdjustSize();
     RegisterForQtEvents({QEvent::Show, QEvent::Hide});
     if (CPaletteSelectorForm* form = SelectorForm(*this)) {
         for (const CPaletteSelectorRun& run : PageRuns()) {
@@ -235,6 +236,9 @@ bool CPaletteSelectorDlg::OnInitDialog() {
                 form->pages[static_cast<std::size_t>(run.page)]->AddButton(id, run.size);
         }
     }
+    // Fixed to the size that the filled pages and the whole list need.
+    SetSizeConstraint(SizeConstraintFixed, SizeConstraintFixed);
+    AdjustSize();
     return true;
 }
 

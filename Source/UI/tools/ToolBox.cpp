@@ -345,8 +345,7 @@ CNVToolBoxBtn* CNVToolBox::AddButton(int id, int bitmap1, int bitmap2, int bitma
     return AddButton(id, bitmap1, bitmap2, bitmap3, bitmap4, m_buttonSize);
 }
 
-CNVToolBoxBtn* CNVToolBox::AddButton(int id, int bitmap1, int bitmap2, int bitmap3, int bitmap4,
-                                     const CSize& size) {
+CNVToolBoxBtn* CNVToolBox::AddButton(int id, int bitmap1, int bitmap2, int bitmap3, int bitmap4, const CSize& size) {
     auto button = std::make_unique<CNVToolBoxBtn>(size, bitmap1, bitmap2, bitmap3, bitmap4);
     CNVToolBoxBtn* raw = button.get();
     raw->Create(this, id);

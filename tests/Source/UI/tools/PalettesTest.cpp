@@ -62,18 +62,30 @@ TEST(PaletteCursorsTest, TheMapNamesEveryToolModeAndVariantCursor) {
         int id;
         const char* path; // null: no entry
     } cases[] = {
-        {16403, ":/cursors/palettes/1NN004_ins.cur"},     {16915, ":/cursors/palettes/1NN004_del.cur"},
-        {18451, ":/cursors/palettes/5NN004_ins.cur"},     {19348, ":/cursors/palettes/8NN008_ins.cur"},
-        {19284, ":/cursors/palettes/7NN008_ins.cur"},     {17684, ":/cursors/palettes/2NN008_del.cur"},
-        {20011, ":/cursors/palettes/1ecirc_a_ins.cur"},   {16949, ":/cursors/palettes/1AAccent_del.cur"},
-        {17078, ":/cursors/palettes/1AaTrem3_del.cur"},   {17074, ":/cursors/palettes/1TATempo_del.cur"},
-        {16529, ":/cursors/palettes/1EText_ins.cur"},     {16577, ":/cursors/palettes/1EText_ins.cur"},
-        {16833, ":/cursors/palettes/1EText_ins.cur"},     {16558, ":/cursors/palettes/id_ins1__ins.cur"},
-        {17070, ":/cursors/palettes/1Dfp_del.cur"},       {16576, ":/cursors/palettes/ProgramChange_insUP.cur"},
-        {17088, ":/cursors/palettes/ProgramChange_delUP.cur"}, {1024, ":/cursors/palettes/BUT_D.cur"},
-        {20603, ":/cursors/palettes/Zoom.cur"},           {219, ":/cursors/palettes/PBSelect.cur"},
-        {18449, nullptr},                                 {16403 + 768, nullptr},
-        {16403 + 832, nullptr},                           {16403 + 896, nullptr},
+        {16403, ":/cursors/palettes/1NN004_ins.cur"},
+        {16915, ":/cursors/palettes/1NN004_del.cur"},
+        {18451, ":/cursors/palettes/5NN004_ins.cur"},
+        {19348, ":/cursors/palettes/8NN008_ins.cur"},
+        {19284, ":/cursors/palettes/7NN008_ins.cur"},
+        {17684, ":/cursors/palettes/2NN008_del.cur"},
+        {20011, ":/cursors/palettes/1ecirc_a_ins.cur"},
+        {16949, ":/cursors/palettes/1AAccent_del.cur"},
+        {17078, ":/cursors/palettes/1AaTrem3_del.cur"},
+        {17074, ":/cursors/palettes/1TATempo_del.cur"},
+        {16529, ":/cursors/palettes/1EText_ins.cur"},
+        {16577, ":/cursors/palettes/1EText_ins.cur"},
+        {16833, ":/cursors/palettes/1EText_ins.cur"},
+        {16558, ":/cursors/palettes/id_ins1__ins.cur"},
+        {17070, ":/cursors/palettes/1Dfp_del.cur"},
+        {16576, ":/cursors/palettes/ProgramChange_insUP.cur"},
+        {17088, ":/cursors/palettes/ProgramChange_delUP.cur"},
+        {1024, ":/cursors/palettes/BUT_D.cur"},
+        {20603, ":/cursors/palettes/Zoom.cur"},
+        {219, ":/cursors/palettes/PBSelect.cur"},
+        {18449, nullptr},
+        {16403 + 768, nullptr},
+        {16403 + 832, nullptr},
+        {16403 + 896, nullptr},
     };
     for (const auto& c : cases) {
         if (c.path)
@@ -149,11 +161,16 @@ TEST_F(ToolCursorTest, ModesAndControllersHaveCursorsOfTheirOwn) {
         bool grabbing;
         int cursor; // 32512: the arrow
     } cases[] = {
-        {CEMFPalettes::kDelete, 0, false, 20602},        {CEMFPalettes::kZoom, 16403, false, 20603},
-        {CEMFPalettes::kSelect, 16403, false, 19353},    {CEMFPalettes::kArrow, 16403, false, 32512},
-        {CEMFPalettes::kHand, 0, false, 342},            {CEMFPalettes::kHand, 0, true, 343},
-        {CEMFPalettes::kEditShape, 0, false, 212},       {CEMFPalettes::kInsert | CEMFPalettes::kHiddenSymbols, 0, false, 20607},
-        {CEMFPalettes::kInsert, 16576, false, 16576},    {CEMFPalettes::kDelete, 16576, false, 17088},
+        {CEMFPalettes::kDelete, 0, false, 20602},
+        {CEMFPalettes::kZoom, 16403, false, 20603},
+        {CEMFPalettes::kSelect, 16403, false, 19353},
+        {CEMFPalettes::kArrow, 16403, false, 32512},
+        {CEMFPalettes::kHand, 0, false, 342},
+        {CEMFPalettes::kHand, 0, true, 343},
+        {CEMFPalettes::kEditShape, 0, false, 212},
+        {CEMFPalettes::kInsert | CEMFPalettes::kHiddenSymbols, 0, false, 20607},
+        {CEMFPalettes::kInsert, 16576, false, 16576},
+        {CEMFPalettes::kDelete, 16576, false, 17088},
     };
     for (const auto& c : cases) {
         palettes->Flags(CEMFPalettes::kToolMask | CEMFPalettes::kHiddenSymbols, c.mode);
@@ -250,9 +267,8 @@ TEST(PaletteSelectorTest, ACommandSelectsTheFirstPageThatHoldsIt) {
     // 168 cells in all, one of them empty.
     int buttons = 0;
     for (int page = 0; page < CPaletteSelectorDlg::None; ++page)
-        buttons += dialog.GetPageWidget(static_cast<CPaletteSelectorDlg::Page>(page))
-                       ->findChildren<CNVToolBtn*>()
-                       .size();
+        buttons +=
+            dialog.GetPageWidget(static_cast<CPaletteSelectorDlg::Page>(page))->findChildren<CNVToolBtn*>().size();
     EXPECT_EQ(buttons, 167);
 }
 
@@ -291,7 +307,8 @@ TEST(PaletteSelectorTest, TheWindowKeepsItsGeometryInTheSettings) {
     holder = &owner;
     w.dialog.GetQtDialog()->setGeometry(100, 120, 300, 200);
     w.dialog.OnShowWindow(false, 0);
-    const std::vector<unsigned char> stored = owner.GetHiddenPropertyValue_binary(CPaletteSelectorDlg::kGeometrySetting);
+    const std::vector<unsigned char> stored =
+        owner.GetHiddenPropertyValue_binary(CPaletteSelectorDlg::kGeometrySetting);
     ASSERT_EQ(stored.size(), 16u);
     EXPECT_EQ(stored[0], 100);
     EXPECT_EQ(stored[4], 120);
