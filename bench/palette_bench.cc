@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPixmapCache>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,24 @@ void BM_RedrawCursorWarm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedrawCursorWarm)->Unit(benchmark::kMicrosecond);
+
+// The same, with the cursor given to a widget as the view gives it to its page area.
+void BM_RedrawCursorAndShowWarm(benchmark::State& state) {
+    App();
+    nv::CEMFPalettes* palettes = nv::CEMFPalettes::GetInstance();
+    palettes->ResetToInitialState();
+    palettes->UpdateCommandsState(16404);
+    palettes->UpdateCommandsState(16412);
+    QWidget area;
+    area.resize(200, 200);
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        palettes->Flags(nv::CEMFPalettes::kCursorFlip, down ? nv::CEMFPalettes::kCursorFlip : 0ULL);
+        palettes->RedrawCursor(false, false, false)->SetCursor(&area);
+    }
+}
+BENCHMARK(BM_RedrawCursorAndShowWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowSymbolSelectionFirst(benchmark::State& state) {
     App();

@@ -247,15 +247,11 @@ void CNVToolBoxBtn::ShowSubToolbox() {
 }
 
 void CNVToolBoxBtn::OnTimer(std::uintptr_t nIDEvent) {
-    // Both timers are one-shot, and only a button with a sub tool box acts on them: the long press releases the
-    // button and opens the box, resting the pointer opens the box without posting the command.
+    // Both timers are one-shot. The long press of a button with a sub tool box releases the button and opens the
+    // box; the pointer resting on a button (timer 11) is no choice and neither posts nor opens anything.
     KillTimer(nIDEvent);
-    if (m_pSubToolBox) {
-        if (nIDEvent == kLongPressTimer)
-            ShowSubToolbox();
-        else if (nIDEvent == kHoverTimer && m_bPressed)
-            OpenSubToolBox();
-    }
+    if (m_pSubToolBox && nIDEvent == kLongPressTimer)
+        ShowSubToolbox();
     CWnd::OnTimer(nIDEvent);
 }
 
