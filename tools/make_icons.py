@@ -252,8 +252,9 @@ class GlyphOutlines:
         self.cache[char] = (contours, glyph.width)
         return self.cache[char]
 
-    def text_path(self, text, cx, cy, height):
-        """Path data of the text centred on (cx, cy), its ink scaled so that capitals are `height` high."""
+    def text_path(self, text, cx, cy, height, max_width=None):
+        """Path data of the text centred on (cx, cy), its ink scaled so that capitals are `height` high (and, with
+        max_width, narrowed to that width)."""
         if not self.font:
             return None
         scale = height / (0.73 * self.em)
@@ -272,6 +273,8 @@ class GlyphOutlines:
             return None
         mid_x = (min(xs) + max(xs)) / 2
         mid_y = (min(ys) + max(ys)) / 2
+        if max_width and (max(xs) - min(xs)) * scale > max_width:
+            scale = max_width / (max(xs) - min(xs))
 
         def point(p):
             return f"{cx + (p[0] - mid_x) * scale:.2f} {cy - (p[1] - mid_y) * scale:.2f}"
@@ -354,8 +357,8 @@ class Canvas:
     def rect(self, x, y, w, h, role="ink"):
         self.items.append((role, "rect", (x, y, w, h)))
 
-    def text(self, text, cx, cy, height, role="ink"):
-        d = self.glyphs.text_path(text, cx, cy, height)
+    def text(self, text, cx, cy, height, role="ink", max_width=None):
+        d = self.glyphs.text_path(text, cx, cy, height, max_width)
         if d:
             self.fill(d, role)
 
@@ -1061,7 +1064,7 @@ def rest_value(c, value):
 def words(text, height=None):
     def draw(c):
         h = height or min(c.height * 0.45, c.width * 0.9 / max(1, 0.62 * len(text)))
-        c.text(text, c.width / 2, c.height / 2, h)
+        c.text(text, c.width / 2, c.height / 2, h, max_width=c.width - 4)
     return draw
 
 

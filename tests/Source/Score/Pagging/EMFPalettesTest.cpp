@@ -296,6 +296,27 @@ TEST_F(EMFPalettesChoosingTest, CustomWindowsShowWithTheirCommandAndHandTheirVal
     CEMFPalettes::m_aCustoms = customs;
 }
 
+// The tool chosen last comes back at the next start: the main frame writes the history when it closes and reads
+// it when it is made, and a restore chooses the front's tool again.
+TEST_F(EMFPalettesChoosingTest, TheToolChosenLastReturnsAfterTheHistoryWentThroughTheSettings) {
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    CEMFPalettes::InitializeHiddenProperties(&owner);
+    CGProperties& holder = CGProperties::getInstance();
+    IPropertiesOwner* const previous = holder;
+    holder = &owner;
+    palettes->UpdateCommandsState(16424); // Rest 1/2
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    palettes->StoreState();
+    palettes->Profile(true);
+    palettes->ResetToInitialState();
+    palettes->Profile(false);
+    EXPECT_EQ(palettes->GetLastState().active, 16424u);
+    palettes->RestoreState();
+    EXPECT_EQ(palettes->GetActiveCommand(), 16424u);
+    holder = previous;
+}
+
 TEST(EMFPalettesTest, CustomValuesStartAtTwoFourFourThreeOne) {
     EXPECT_EQ(CEMFPalettes::m_aCustoms, (std::array<std::uint16_t, 5>{2, 4, 4, 3, 1}));
 }

@@ -402,10 +402,12 @@ TEST(ToolBoxTest, TimersActOnlyOnAButtonWithASubBoxAndAButtonWithoutCommandIgnor
     EXPECT_FALSE(none->IsPressed());
     EXPECT_EQ(none->GetMouseState(), 0);
 
-    // The long press of a button with a sub box releases it.
+    // The long press of a button with a sub box releases it; the resting pointer's timer does not.
     CNVToolBoxBtn* owner = box.AddButton(16404, 0, 0, 0, 0);
     owner->AddToolBox(nullptr, 101)->AddButton(16405, 0, 0, 0, 0);
     owner->OnLButtonDown(0, CPoint(1, 1));
+    owner->OnTimer(CNVToolBoxBtn::kHoverTimer);
+    EXPECT_TRUE(owner->IsPressed());
     owner->OnTimer(CNVToolBoxBtn::kLongPressTimer);
     EXPECT_FALSE(owner->IsPressed());
 }
