@@ -13,7 +13,8 @@ through FontForge's Python module, which belongs to Debian's /usr/bin/python3; w
 carry words are drawn without them.
 
 A new family is a new row (and, for a new kind of picture, a new drawing in DRAWINGS and, when its colours are new,
-a scheme in SCHEMES); a new map (the cursor map) is a new value of the first column with a writer of its own.
+a scheme in SCHEMES); the cursor map's rows ("cursor" in the first column) become 32 x 32 cursor files in
+<folder>/cursors/palettes, their resource list <folder>/palette.qrc and the second table of the same C++ file.
 """
 
 import argparse
@@ -251,8 +252,9 @@ class GlyphOutlines:
         self.cache[char] = (contours, glyph.width)
         return self.cache[char]
 
-    def text_path(self, text, cx, cy, height):
-        """Path data of the text centred on (cx, cy), its ink scaled so that capitals are `height` high."""
+    def text_path(self, text, cx, cy, height, max_width=None):
+        """Path data of the text centred on (cx, cy), its ink scaled so that capitals are `height` high (and, with
+        max_width, narrowed to that width)."""
         if not self.font:
             return None
         scale = height / (0.73 * self.em)
@@ -271,6 +273,8 @@ class GlyphOutlines:
             return None
         mid_x = (min(xs) + max(xs)) / 2
         mid_y = (min(ys) + max(ys)) / 2
+        if max_width and (max(xs) - min(xs)) * scale > max_width:
+            scale = max_width / (max(xs) - min(xs))
 
         def point(p):
             return f"{cx + (p[0] - mid_x) * scale:.2f} {cy - (p[1] - mid_y) * scale:.2f}"
@@ -353,8 +357,8 @@ class Canvas:
     def rect(self, x, y, w, h, role="ink"):
         self.items.append((role, "rect", (x, y, w, h)))
 
-    def text(self, text, cx, cy, height, role="ink"):
-        d = self.glyphs.text_path(text, cx, cy, height)
+    def text(self, text, cx, cy, height, role="ink", max_width=None):
+        d = self.glyphs.text_path(text, cx, cy, height, max_width)
         if d:
             self.fill(d, role)
 
@@ -1001,6 +1005,418 @@ DRAWINGS = {
 
 
 # ---------------------------------------------------------------------------------------------------------------
+# Palette icons: the sign of each palette command, black on nothing, in a picture of the row's size. Note values
+# and rests are drawn from shapes; the other signs are glyph outlines (DejaVu has the accidentals and the beamed
+# notes) or short words, as the palettes name them.
+
+def note_value(c, hollow=False, stem=True, flags=0, bars=False):
+    cx, cy = c.width / 2 - 2, c.height * 0.68
+    r = min(c.width, c.height) * 0.13
+    head = (f"M{cx - r:.2f} {cy:.2f}A{r:.2f} {r * 0.72:.2f} -20 1 0 {cx + r:.2f} {cy:.2f}"
+            f"A{r:.2f} {r * 0.72:.2f} -20 1 0 {cx - r:.2f} {cy:.2f}Z")
+    if hollow:
+        c.stroke(head, "ink", 1.6)
+    else:
+        c.fill(head)
+    top = c.height * 0.14
+    if stem:
+        c.rect(round(cx + r - 1.2, 2), round(top, 2), 1.3, round(cy - top, 2))
+        for i in range(flags):
+            y = top + i * 3.2
+            c.stroke(f"M{cx + r - 0.6:.2f} {y:.2f}c2 1.5 5 2.5 4.5 6", "ink", 1.5)
+    if bars:
+        c.rect(round(cx - r - 3, 2), round(cy - r, 2), 1.2, round(2 * r, 2))
+        c.rect(round(cx + r + 1.8, 2), round(cy - r, 2), 1.2, round(2 * r, 2))
+
+
+def beamed(c, left_stub, right_stub):
+    y0, y1 = c.height * 0.22, c.height * 0.72
+    xs = [c.width * 0.36, c.width * 0.64]
+    for x in xs:
+        c.fill(f"M{x - 3.2:.2f} {y1:.2f}a3.2 2.3 -20 1 0 6.4 0a3.2 2.3 -20 1 0 -6.4 0Z")
+        c.rect(round(x + 2.4, 2), round(y0, 2), 1.2, round(y1 - y0, 2))
+    left = xs[0] + 2.4 - (5 if left_stub else 0)
+    right = xs[1] + 3.6 + (5 if right_stub else 0)
+    c.rect(round(left, 2), round(y0, 2), round(right - left, 2), 2.4)
+
+
+def rest_value(c, value):
+    cx, cy = c.width / 2, c.height / 2
+    if value <= 2:  # double whole, whole, half: blocks on a line
+        c.rect(cx - 6, cy, 12, 0.8)
+        if value == 0:
+            c.rect(cx - 1.5, cy - 5, 3, 5)
+        else:
+            c.rect(cx - 4, cy if value == 1 else cy - 3, 8, 3)
+        return
+    if value == 4:
+        c.stroke(f"M{cx - 2} {cy - 9}l4 5l-4 4l4 4c-4 -2 -6 1 -2 5", "ink", 2)
+        return
+    hooks = {8: 1, 16: 2, 32: 3, 64: 4, 128: 5}[value]
+    c.stroke(f"M{cx + 4} {cy - 8}L{cx - 1} {cy + 10}", "ink", 1.5)
+    for i in range(hooks):
+        y = cy - 8 + i * 3.4
+        x = cx + 4 - i * 0.95
+        c.fill(f"M{x - 5.5:.2f} {y + 1:.2f}a1.8 1.8 0 1 0 0.1 0Z")
+        c.stroke(f"M{x - 5.5:.2f} {y + 2.5:.2f}q3 0.6 {5.5:.2f} -1.5", "ink", 1.2)
+
+
+def words(text, height=None):
+    def draw(c):
+        h = height or min(c.height * 0.45, c.width * 0.9 / max(1, 0.62 * len(text)))
+        c.text(text, c.width / 2, c.height / 2, h, max_width=c.width - 4)
+    return draw
+
+
+def stacked(top, bottom):
+    def draw(c):
+        h = min(c.height * 0.3, c.width * 0.55)
+        c.text(top, c.width / 2, c.height / 2 - h * 0.62, h)
+        c.text(bottom, c.width / 2, c.height / 2 + h * 0.62, h)
+    return draw
+
+
+def key_signature(sharps, count):
+    def draw(c):
+        if count == 0:
+            c.text("C", c.width / 2, c.height / 2, c.height * 0.3)
+            return
+        sign = "\u266f" if sharps else "\u266d"
+        h = c.height * (0.22 if count > 3 else 0.3)
+        per_row = 4 if count > 3 else count
+        rows = (count + per_row - 1) // per_row
+        for i in range(count):
+            row, col = divmod(i, per_row)
+            x = c.width * (col + 1) / (per_row + 1)
+            y = c.height / 2 + (row - (rows - 1) / 2) * h * 1.25
+            c.text(sign, x, y, h)
+    return draw
+
+
+def barline(kind):
+    def draw(c):
+        x, top, h = c.width / 2, c.height * 0.15, c.height * 0.7
+        if kind == "single":
+            c.rect(x - 0.7, top, 1.4, h)
+        elif kind == "double":
+            c.rect(x - 2.5, top, 1.4, h)
+            c.rect(x + 1.1, top, 1.4, h)
+        elif kind == "end":
+            c.rect(x - 3.5, top, 1.4, h)
+            c.rect(x, top, 3.5, h)
+        else:
+            dots_left = kind in ("right", "both")
+            dots_right = kind in ("left", "both")
+            c.rect(x - 2.5, top, 3, h)
+            c.rect(x + 1.5, top, 1.2, h)
+            for dx, on in ((-6, dots_left), (5.5, dots_right)):
+                if on:
+                    for dy in (-3, 3):
+                        c.fill(circle(x + dx, c.height / 2 + dy, 1.3))
+    return draw
+
+
+def volta(start):
+    def draw(c):
+        x0, x1, y = (c.width * 0.25, c.width * 0.85, c.height * 0.3) if start else (c.width * 0.15, c.width * 0.75,
+                                                                                     c.height * 0.3)
+        c.stroke(f"M{x0} {c.height * 0.8}V{y}H{x1}" if start else f"M{x0} {y}H{x1}V{c.height * 0.8}", "ink", 1.4)
+        c.text("1." if start else "2.", (x0 + x1) / 2, y + c.height * 0.18, c.height * 0.18)
+    return draw
+
+
+def hairpin(opening):
+    def draw(c):
+        x0, x1, y, s = c.width * 0.18, c.width * 0.82, c.height / 2, c.height * 0.22
+        if opening:
+            c.stroke(f"M{x1} {y - s}L{x0} {y}L{x1} {y + s}", "ink", 1.6)
+        else:
+            c.stroke(f"M{x0} {y - s}L{x1} {y}L{x0} {y + s}", "ink", 1.6)
+    return draw
+
+
+def nudge(c):
+    c.text("\u266a", c.width * 0.42, c.height * 0.5, c.height * 0.5)
+    c.stroke(f"M{c.width * 0.62} {c.height * 0.55}h8M{c.width * 0.62 + 5} {c.height * 0.55 - 3}l3 3l-3 3",
+             "accent", 1.6)
+
+
+PALETTE_SIGNS = {
+    # Notes and the note tools
+    "nuta01": lambda c: note_value(c, hollow=True, stem=False, bars=True),
+    "nuta02": lambda c: note_value(c, hollow=True, stem=False),
+    "nuta03": lambda c: note_value(c, hollow=True),
+    "nuta04": lambda c: note_value(c),
+    "nuta05": lambda c: note_value(c, flags=1),
+    "nuta06": lambda c: note_value(c, flags=2),
+    "nuta07": lambda c: note_value(c, flags=3),
+    "nuta09": lambda c: note_value(c, flags=4),
+    "nuta10": lambda c: note_value(c, flags=5),
+    "nuta11": words("\u266b\u266b"),
+    "nuta12": lambda c: beamed(c, False, True),
+    "nuta13": lambda c: beamed(c, True, False),
+    "nuta14": lambda c: beamed(c, True, True),
+    "nuta15": words("\u266a"),
+    "nuta16": lambda c: c.fill(circle(c.width / 2, c.height / 2, 2.6)),
+    "nuta17": lambda c: (c.fill(circle(c.width / 2 - 4, c.height / 2, 2.6)),
+                         c.fill(circle(c.width / 2 + 4, c.height / 2, 2.6))),
+    "nuta18": lambda c: c.stroke(f"M5 {c.height * 0.45}Q15 {c.height * 0.75} 25 {c.height * 0.45}", "ink", 2.2),
+    "nuta19": lambda c: (c.stroke(f"M5 {c.height * 0.35}Q15 {c.height * 0.6} 25 {c.height * 0.35}", "ink", 2),
+                         c.stroke(f"M5 {c.height * 0.6}Q15 {c.height * 0.85} 25 {c.height * 0.6}", "ink", 2)),
+    "nuta20": words("\u266f"), "nuta21": words("x"), "nuta22": words("\u266d"), "nuta23": words("\u266d\u266d"),
+    "nuta24": words("\u266e"), "nuta25": words("( )"),
+    "acciaccatura": words("\u266a/"), "appoggiatura": words("\u266a"),
+    # Articulations, ornaments and tremolos
+    "n01": lambda c: c.rect(7, c.height / 2 - 1, 16, 2), "n02": words("~"),
+    "n03": lambda c: (c.stroke(f"M6 {c.height * 0.62}A9 9 0 0 1 24 {c.height * 0.62}", "ink", 2),
+                      c.fill(circle(15, c.height * 0.55, 1.8))),
+    "n04": lambda c: c.fill(circle(15, 15, 2.6)), "n05": lambda c: c.rect(7, 14, 16, 2.4),
+    "n06": lambda c: c.stroke("M7 9L23 15L7 21", "ink", 2), "n07": lambda c: c.stroke("M8 20L15 9L22 20", "ink", 2),
+    "n08": words("tr"), "n12": words("\u223c|"), "n13": words("\u223c"),
+    "n14": words("/"), "n16": words("//"), "n17": words("///"), "n18": words("////"),
+    "n19": lambda c: c.stroke("M15 4q4 2.75 0 5.5q-4 2.75 0 5.5q4 2.75 0 5.5q-4 2.75 0 5.5", "ink", 1.8),
+    "n20": lambda c: c.stroke("M5 24L25 6", "ink", 1.6),
+    "n22": words("\u2215"), "n23": words("\u2215\u2215"), "n24": words("\u2215\u2215\u2215"), "n25": words("z"),
+    # Tuplets
+    "rytm01": words("2"), "rytm02": words("3"), "rytm03": words("4"), "rytm04": words("5"), "rytm05": words("6"),
+    "rytm07": words("7"), "rytm08": words("n:m"),
+    # Rests
+    "r01": lambda c: (c.rect(6, 13, 18, 4), c.rect(6, 10, 1.2, 10), c.rect(22.8, 10, 1.2, 10)),
+    "r02": lambda c: rest_value(c, 0), "r03": lambda c: rest_value(c, 1), "r04": lambda c: rest_value(c, 2),
+    "r05": lambda c: rest_value(c, 4), "r06": lambda c: rest_value(c, 8), "r07": lambda c: rest_value(c, 16),
+    "r08": lambda c: rest_value(c, 32), "r09": lambda c: rest_value(c, 64), "r10": lambda c: rest_value(c, 128),
+    # The palette folder's own buttons
+    "openSelector": lambda c: (c.rect(5, 5, 9, 9), c.rect(16, 5, 9, 9), c.rect(5, 16, 9, 9), c.rect(16, 16, 9, 9)),
+    "LastSelected": words("\u21ba"),
+    # Clefs and ottavas
+    "c01": words("G"), "c02": words("F"), "c03": words("C"), "c04": words("C"), "c05": stacked("8", "G"),
+    "c06": stacked("G", "8"), "c07": stacked("8", "F"), "c08": stacked("F", "8"), "c09": words("8va"),
+    "c10": words("8vb"), "c11": words("C"), "c12": words("C"), "c13": words("C"),
+    # Time signatures
+    "s01": words("C"), "s02": words("\u00a2"), "s03": stacked("2", "2"), "s04": stacked("2", "4"),
+    "s05": stacked("3", "4"), "s06": stacked("4", "4"), "s07": stacked("3", "8"), "s08": stacked("6", "8"),
+    "s09": stacked("n", "m"),
+    # Text tools and expressions
+    "tt01": words("T"), "tt02": words("la"), "Rehearsal_Mark": words("[A]"), "tt31": words("C7"), "tt32": nudge,
+    "tt34": words(","), "n21": words("espr."), "tt28": words("Ped."), "tt29": words("\u2293"),
+    "tt30": words("V"), "tt33": words("*"), "tt35": words("Ped"), "tt37": words("^"),
+    # Barlines, repeats and jumps
+    "b01": barline("double"), "b02": barline("left"), "b03": barline("right"), "b04": barline("both"),
+    "b05": barline("end"), "b06": volta(True), "b07": volta(False), "b08": words("%"), "b09": words("D.C. al S"),
+    "b10": words("D.C. al Fine"), "b11": words("D.S. al Fine"), "b12": words("D.C. al Coda"),
+    "b13": words("D.S. al Coda"), "b14": words("D.C."), "b15": words("D.S."), "b16": words("S"),
+    "b17": words("Fine"), "b18": words("\u2295"), "b19": words("To \u2295"), "b20": barline("single"),
+    # Tempo
+    "t01": words("Lento"), "t02": words("Largo"), "t03": words("Adagio"), "t04": words("Andante"),
+    "t05": words("Allegro"), "t06": words("Allegretto"), "t07": words("Presto"), "t08": words("Prestissimo"),
+    "t09": words("rit."), "t10": words("accel."), "t11": words("decel."), "t12": words("\u2669=120"),
+    "t13": words("a tempo"),
+    # Dynamics
+    "d01": words("cresc."), "d02": words("decresc."), "d03": words("pppp"), "d04": words("ppp"), "d05": words("pp"),
+    "d06": words("p"), "d07": words("mp"), "d08": words("fp"), "d09": words("mf"), "d10": words("f"),
+    "d11": words("ff"), "d12": words("fff"), "d13": words("ffff"), "d14": words("sfp"), "d15": words("sfz"),
+    "d16": hairpin(True), "d17": hairpin(False),
+}
+for _count in range(8):
+    PALETTE_SIGNS[f"s{10 + 2 * _count:02d}"] = key_signature(True, _count)
+for _count in range(1, 8):
+    PALETTE_SIGNS[f"s{9 + 2 * _count:02d}"] = key_signature(False, _count)
+for _number in range(4, 28):
+    PALETTE_SIGNS.setdefault(f"tt{_number:02d}", words(chr(ord("A") + (_number - 4) // 2)))
+
+SCHEMES["palette"] = {
+    "_color": colours("#000000", BLUE),
+    "_white": colours("#dddddd", "#dddddd"),
+    "_grey": colours("#777777", "#777777", opacity=0.5),
+}
+
+
+def palette_drawing(member):
+    return PALETTE_SIGNS.get(member[:-3] if member.endswith("_ls") else member)
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Cursors: Windows cursor files of one 32 x 32 image, drawn here on a pixel grid. Ink is black with a white rim so
+# that a cursor shows on any background; the hot spot is where the tool acts (the note head's centre, the tip of
+# a pointer). A deletion cursor is its insertion picture with a cross at the top right.
+
+PIXEL_FONT = {  # 3 x 5 pixel glyphs, rows top to bottom, bit 2 the left column
+    "A": "25775", "B": "65656", "C": "34443", "D": "65556", "E": "74647", "F": "74644", "G": "34553", "H": "55755",
+    "I": "72227", "J": "11153", "K": "55655", "L": "44447", "M": "57755", "N": "65555", "O": "25552", "P": "65644",
+    "Q": "25573", "R": "65655", "S": "34216", "T": "72222", "U": "55557", "V": "55552", "W": "55775", "X": "55255",
+    "Y": "55222", "Z": "71247", "0": "75557", "1": "26227", "2": "61247", "3": "61216", "4": "55711", "5": "74616",
+    "6": "34757", "7": "71122", "8": "75757", "9": "75711", "_": "00007", ".": "00002",
+}
+
+
+class PixelCanvas:
+    def __init__(self):
+        self.ink = [[False] * 32 for _ in range(32)]
+
+    def set(self, x, y):
+        if 0 <= x < 32 and 0 <= y < 32:
+            self.ink[y][x] = True
+
+    def rect(self, x, y, w, h):
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                self.set(xx, yy)
+
+    def line(self, x0, y0, x1, y1):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            self.set(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps))
+
+    def ellipse(self, cx, cy, rx, ry, filled=True):
+        for y in range(32):
+            for x in range(32):
+                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+                if d <= 1.0 and (filled or d >= 0.45):
+                    self.set(x, y)
+
+    def text(self, text, x, y):
+        for char in text.upper():
+            glyph = PIXEL_FONT.get(char)
+            if glyph:
+                for row, bits in enumerate(glyph):
+                    for col in range(3):
+                        if int(bits) & (4 >> col):
+                            self.set(x + col, y + row)
+            x += 4
+
+    def rimmed(self):
+        """0 transparent, 1 black ink, 2 white rim."""
+        out = [[0] * 32 for _ in range(32)]
+        for y in range(32):
+            for x in range(32):
+                if self.ink[y][x]:
+                    out[y][x] = 1
+                    continue
+                for dy in (-1, 0, 1):
+                    for dx in (-1, 0, 1):
+                        if 0 <= y + dy < 32 and 0 <= x + dx < 32 and self.ink[y + dy][x + dx]:
+                            out[y][x] = 2
+        return out
+
+
+NOTE_FLAGS = {"000": -2, "001": -1, "002": 0, "004": 0, "008": 1, "016": 2, "032": 3, "064": 4, "128": 5}
+
+
+def draw_note_cursor(p, digit, value):
+    """A note head with its hot spot at the centre; digits 5 to 8 point the stem down; 2-4 and 6-8 carry beams."""
+    flags = NOTE_FLAGS[value]
+    down = digit >= 5
+    beam = (digit - 1) % 4  # 0 none, 1 to the right, 2 both sides, 3 to the left
+    hx, hy = (12, 20) if not down else (12, 10)
+    p.ellipse(hx, hy, 3.6, 2.6, filled=flags > 0 or value == "004")
+    if flags == -2:
+        p.rect(hx - 6, hy - 3, 1, 7)
+        p.rect(hx + 6, hy - 3, 1, 7)
+    if flags >= 0:
+        sx = hx + 3 if not down else hx - 4
+        y0, y1 = (hy - 14, hy) if not down else (hy, hy + 14)
+        p.rect(sx, y0, 1, y1 - y0)
+        end = y0 if not down else y1 - 1
+        step = 2 if not down else -2
+        for i in range(max(flags, 0)):
+            y = end + i * step
+            if beam:
+                left = sx - (4 if beam in (2, 3) else 0)
+                right = sx + (4 if beam in (1, 2) else 0)
+                p.rect(left, y, right - left + 1, 1)
+            else:
+                p.line(sx, y, sx + 4, y + (3 if not down else -3))
+    return hx, hy
+
+
+def draw_cursor(member, state):
+    """The picture and hot spot of one cursor file."""
+    p = PixelCanvas()
+    hot = (1, 1)
+    if member[:1].isdigit() and member[1:3] == "NN":
+        hot = draw_note_cursor(p, int(member[0]), member[3:6])
+    elif member == "Zoom" or member.startswith("Zoom"):
+        p.ellipse(10, 10, 7, 7, filled=False)
+        p.line(15, 15, 22, 22)
+        p.line(16, 15, 23, 22)
+        if member == "ZoomVert":
+            p.line(10, 6, 10, 14)
+        elif member == "ZoomHorz":
+            p.line(6, 10, 14, 10)
+        hot = (10, 10)
+    elif member in ("hand1", "hand2"):
+        for i in range(4):
+            p.rect(8 + 3 * i, 6 if member == "hand1" else 11, 2, 9 if member == "hand1" else 4)
+        p.rect(7, 14, 13, 8)
+        p.line(7, 16, 4, 12)
+        hot = (13, 14)
+    else:
+        # A pointer with its tip at the hot spot and the tool's short name beside it.
+        for i in range(10):
+            p.rect(1, 1 + i, i // 2 + 1, 1)
+        p.line(1, 1, 1, 12)
+        p.line(1, 1, 8, 8)
+        name = member.lstrip("0123456789")
+        for prefix in ("NACC", "RR", "BR", "BA", "ER", "ET", "ED", "EPED", "E"):
+            if name.startswith(prefix) and len(name) > len(prefix):
+                name = name[len(prefix):]
+                break
+        name = name.replace("_", "")
+        if len(name) > 7:
+            p.text(name[:7], 3, 14)
+            p.text(name[7:14], 3, 20)
+        else:
+            p.text(name, 3, 16)
+    if state.startswith("_del"):
+        p.line(25, 1, 30, 6)
+        p.line(30, 1, 25, 6)
+        p.line(26, 1, 31, 6)
+        p.line(31, 1, 26, 6)
+    if state.endswith("DOWN"):
+        p.line(28, 9, 28, 15)
+        p.line(26, 13, 28, 15)
+        p.line(30, 13, 28, 15)
+    elif state.endswith("UP"):
+        p.line(28, 9, 28, 15)
+        p.line(26, 11, 28, 9)
+        p.line(30, 11, 28, 9)
+    return p.rimmed(), hot
+
+
+def cursor_file(pixels, hot, colour=False):
+    """A Windows cursor file: 326 bytes for a 1-bit image, 4,286 for a 32-bit one."""
+    and_mask = bytearray()
+    for y in reversed(range(32)):
+        bits = 0
+        for x in range(32):
+            if pixels[y][x] == 0:
+                bits |= 1 << (31 - x)
+        and_mask += bits.to_bytes(4, "big")
+    if colour:
+        colours_ = {0: (0, 0, 0, 0), 1: (0xc3, 0x74, 0x0b, 255), 2: (255, 255, 255, 255)}  # BGRA
+        xor = bytearray()
+        for y in reversed(range(32)):
+            for x in range(32):
+                xor += bytes(colours_[pixels[y][x]])
+        info = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 32, 0, len(xor) + len(and_mask), 0, 0, 0, 0)
+        image = info + bytes(xor) + bytes(and_mask)
+    else:
+        xor = bytearray()
+        for y in reversed(range(32)):
+            bits = 0
+            for x in range(32):
+                if pixels[y][x] == 2:
+                    bits |= 1 << (31 - x)
+            xor += bits.to_bytes(4, "big")
+        palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+        info = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 1, 0, len(xor) + len(and_mask), 0, 0, 2, 0)
+        image = info + palette + bytes(xor) + bytes(and_mask)
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, hot[0], hot[1], len(image), 22)
+    return header + entry + image
+
+
+# ---------------------------------------------------------------------------------------------------------------
 # Output
 
 def c_string(text):
@@ -1028,11 +1444,21 @@ def main():
     glyphs = GlyphOutlines(args.font)
     entries = {}
     files = {}
+    cursor_entries = {}
+    cursor_files = {}
     for row in rows:
-        if row.map != "icon":
+        if row.map not in ("icon", "cursor"):
             raise SystemExit(f"icon table line {row.line_no}: unknown map {row.map!r}")
         for state, bitmap_id in zip(row.states, row.ids):
             if state == "-":
+                continue
+            if row.map == "cursor":
+                name = f"{row.member}{state}.{row.ext}"
+                if bitmap_id in cursor_entries:
+                    raise SystemExit(f"icon table line {row.line_no}: cursor id {bitmap_id} given twice")
+                cursor_entries[bitmap_id] = ":/cursors/palettes/" + name
+                if row.has_file(state):
+                    cursor_files[name] = (row, state)
                 continue
             if bitmap_id is not None:
                 if bitmap_id in entries:
@@ -1042,7 +1468,7 @@ def main():
                 files[row.relative_path(state)] = (row, state)
 
     for relative, (row, state) in sorted(files.items()):
-        drawing = DRAWINGS.get(row.drawing)
+        drawing = palette_drawing(row.member) if row.scheme == "palette" else DRAWINGS.get(row.drawing)
         if drawing is None:
             raise SystemExit(f"icon table line {row.line_no}: no drawing {row.drawing!r}")
         scheme = SCHEMES[row.scheme]
@@ -1056,6 +1482,16 @@ def main():
             write_if_changed(path, canvas.png(scheme[state]))
         else:
             write_if_changed(path, canvas.svg(scheme[state]).encode("utf-8"))
+
+    cursor_folder = os.path.join(args.out, "cursors", "palettes")
+    os.makedirs(cursor_folder, exist_ok=True)
+    for name, (row, state) in sorted(cursor_files.items()):
+        pixels, hot = draw_cursor(row.member, state)
+        write_if_changed(os.path.join(cursor_folder, name), cursor_file(pixels, hot, "colour" in row.flags))
+    cursor_lines = [f'    <file alias="{name}">cursors/palettes/{name}</file>' for name in sorted(cursor_files)]
+    with open(os.path.join(args.out, "palette.qrc"), "wb") as qrc_file:
+        qrc_file.write("\n".join(['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/cursors/palettes">']
+                                 + cursor_lines + ["</qresource>", "</RCC>", ""]).encode("utf-8"))
 
     # Each file keeps its path below the prefix as its alias.
     lines = []
@@ -1079,10 +1515,15 @@ def main():
     for bitmap_id in sorted(entries):
         cpp.append(f"    {{{bitmap_id}, {c_string(entries[bitmap_id])}}},")
     cpp += ["};", "", "const std::size_t CBitmapList::kIconEntryCount = std::size(kIconEntries);", "",
+            "const CBitmapList::Entry CBitmapList::kCursorEntries[] = {"]
+    for cursor_id in sorted(cursor_entries):
+        cpp.append(f"    {{{cursor_id}, {c_string(cursor_entries[cursor_id])}}},")
+    cpp += ["};", "", "const std::size_t CBitmapList::kCursorEntryCount = std::size(kCursorEntries);", "",
             "} // namespace nv", ""]
     with open(os.path.join(args.out, "BitmapListIcons.cpp"), "wb") as cpp_file:
         cpp_file.write("\n".join(cpp).encode("utf-8"))
-    print(f"make_icons: {len(entries)} icon entries, {len(files)} files", file=sys.stderr)
+    print(f"make_icons: {len(entries)} icon entries, {len(files)} files; {len(cursor_entries)} cursor entries, "
+          f"{len(cursor_files)} cursor files", file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,9 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacOthers/System/MacPreferences.h"
+#include "Source/Score/HiddenSymbolsMode.h"
 #include "Source/Score/Pagging/BrevinFont.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
@@ -111,6 +113,9 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
+    // The page layout gives hidden symbols hit rectangles while the palette's hidden-symbols mode is on.
+    SetHiddenSymbolsModeQuery(
+        [] { return (CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kHiddenSymbols) != 0; });
 }
 
 CNotavia4App::~CNotavia4App() {

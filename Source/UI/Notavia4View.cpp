@@ -22,6 +22,7 @@
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace nv {
@@ -65,6 +67,18 @@ constexpr int kKeyControl = 17;
 constexpr int kKeyCapsLock = 20;
 constexpr int kKeyEscape = 27;
 constexpr int kArrowCursor = 32512;
+// Palette commands the view's own commands stand for.
+constexpr unsigned kLyricCommand = 16530;
+constexpr unsigned kProgramChangePaletteCommand = 16576;
+constexpr unsigned kDotPaletteCommand = 16432;
+constexpr unsigned kTiePaletteCommand = 16415;
+// Document setting: lyrics are not shown or printed (1).
+constexpr unsigned kHideLyricsSetting = 8247;
+// The hint on entering the hidden-symbols mode: its setting and texts.
+constexpr unsigned kHiddenSymbolsHintSetting = 1061;
+constexpr unsigned kAppTitleText = 0xE000;
+constexpr unsigned kHiddenSymbolsHintText = 132;
+constexpr unsigned kDoNotShowAgainText = 30;
 // The score's pop-up menu and its title.
 constexpr unsigned kScoreMenu = 22502;
 constexpr unsigned kScoreMenuTitle = 24764;
@@ -105,6 +119,41 @@ void CNotavia4View::RegisterActions() {
         nullptr);
     pManager->RegisterAction<CNotavia4View>(
         kCancelCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnCancel(); }, nullptr);
+
+    using V = CNotavia4View;
+    for (unsigned id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id) {
+        pManager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnRangeEMFPaletteCommands),
+                                    &V::OnUpdateRangeEMFPaletteCommands);
+    }
+    const struct {
+        unsigned id;
+        void (V::*command)();
+        void (V::*update)(CCmdUI*);
+    } modes[] = {
+        {kInsertModeCommand, &V::OnEmfModeInsert, &V::OnUpdateEmfModeInsert},
+        {kInsertModeCommand2, &V::OnEmfModeInsert, nullptr},
+        {kDeleteModeCommand, &V::OnEmfModeDelete, &V::OnUpdateEmfModeDelete},
+        {kSelectModeCommand, &V::OnEmfSelect, &V::OnUpdateEmfSelect},
+        {kZoomModeCommand, &V::OnImgzoom, &V::OnUpdateImgzoom},
+        {kNudgeModeCommand, &V::OnEmfEditShape, &V::OnUpdateEmfEditShape},
+        {kArrowModeCommand, &V::OnEmfArrow, &V::OnUpdateEmfArrow},
+        {kHandToolCommand, &V::OnEmfHand, &V::OnUpdateEmfHand},
+        {kHiddenSymbolsCommand, &V::OnEmfModeHidden, &V::OnUpdateEmfModeHidden},
+        {kAutoBeamsCommand, &V::OnEmfModeAutoBeams, &V::OnUpdateEmfModeAutoBeams},
+        {kAutoSpacingCommand, &V::OnEmfModeAutoPunctuation, &V::OnUpdateEmfModeAutoPunctuation},
+        {kProgramChangeCommand, &V::OnProgramChange, &V::OnUpdateProgramChange},
+        {kQuickDotCommand, &V::OnQkDot, nullptr},
+        {kQuickTieCommand, &V::OnQkTie, nullptr},
+        {kQuickBeamCommand, &V::OnQkBeam, nullptr},
+        {kQuickClusterCommand, &V::OnQkSingleCluster, nullptr},
+        {kQuickDeleteCommand, &V::OnQkDelete, nullptr},
+    };
+    for (const auto& mode : modes) {
+        if (mode.update)
+            pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), mode.update);
+        else
+            pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), nullptr);
+    }
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {
@@ -355,8 +404,14 @@ void CNotavia4View::UpdateAllViews() {
         doc->UpdateAllViews(nullptr, kHintFull, nullptr);
 }
 
-void CNotavia4View::RedrawCursor(bool) {
+void CNotavia4View::RedrawCursor(bool flag) {
+    const bool controllers = m_pContext && m_pContext->IsGrCtVisible();
+    CEMFPalettes::GetInstance()->RedrawCursor(controllers, controllers && m_pContext->ShouldShowGrCtCursor(), flag);
     OnSetCursor(this, 1, 0);
+}
+
+void CNotavia4View::CursorRefresh() {
+    RedrawCursor(false);
 }
 
 void CNotavia4View::InvalidateView() {
@@ -586,8 +641,15 @@ void CNotavia4View::OnMouseLeave() {
 }
 
 bool CNotavia4View::OnSetCursor(CWnd*, unsigned, unsigned) {
+    // Over the ruler bands the arrow; over the page the palette's tool cursor.
+    CCursor* cursor = nullptr;
     if (m_ptLastMouse.x < m_nLeftMargin || m_ptLastMouse.y < m_nTopMargin)
-        CScrView::SetCursor(CCursor::LoadCursorA(kArrowCursor));
+        cursor =
+            static_cast<CCursor*>(LoadCursorA(nullptr, reinterpret_cast<const char*>(std::uintptr_t{kArrowCursor})));
+    else
+        cursor = CEMFPalettes::GetInstance()->GetCurrentCursor();
+    if (cursor)
+        CScrView::SetCursor(cursor);
     return true;
 }
 
@@ -743,6 +805,234 @@ void CNotavia4View::OnCancel() {
     palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kArrow);
     palettes->UncheckAll(1);
     RedrawCursor(false);
+}
+
+// ---- Palette tools and click modes
+
+void CNotavia4View::OnRangeEMFPaletteCommands(unsigned id) {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->UpdateCommandsState(id);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    palettes->StoreState();
+    CursorRefresh();
+}
+
+void CNotavia4View::OnUpdateRangeEMFPaletteCommands(CCmdUI* pCmdUI) {
+    const unsigned char state = CEMFPalettes::GetInstance()->GetCmdState(pCmdUI->m_nID);
+    pCmdUI->SetCheck((state & 0x60) == 0x60 ? 1 : 0);
+    bool enable = (state & 0x40) != 0;
+    // No lyrics while the document hides them.
+    if (pCmdUI->m_nID == kLyricCommand) {
+        CScore* score = GetScore();
+        IPropertiesOwner* settings = score ? score->GetDocProperties() : nullptr;
+        if (settings && settings->GetPropertyValue_int(kHideLyricsSetting) == 1)
+            enable = false;
+    }
+    pCmdUI->Enable(enable);
+}
+
+void CNotavia4View::ToggleMode(unsigned long long bit) {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (palettes->GetMode() & bit) {
+        palettes->RestoreMode();
+        if (palettes->GetMode() & bit)
+            palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    } else {
+        palettes->StoreMode();
+        palettes->Flags(CEMFPalettes::kToolMask, bit);
+    }
+}
+
+namespace {
+bool ModeHas(unsigned long long bit) {
+    return (CEMFPalettes::GetInstance()->GetMode() & bit) != 0;
+}
+} // namespace
+
+void CNotavia4View::OnEmfModeInsert() {
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfModeInsert(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kInsert));
+}
+
+void CNotavia4View::OnEmfModeDelete() {
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kDelete);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfModeDelete(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kDelete));
+}
+
+void CNotavia4View::OnEmfSelect() {
+    ToggleMode(CEMFPalettes::kSelect);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfSelect(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kSelect));
+}
+
+void CNotavia4View::OnImgzoom() {
+    ToggleMode(CEMFPalettes::kZoom);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateImgzoom(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kZoom));
+}
+
+void CNotavia4View::OnEmfEditShape() {
+    ToggleMode(CEMFPalettes::kEditShape);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfEditShape(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kEditShape));
+}
+
+void CNotavia4View::OnEmfArrow() {
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kArrow);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfArrow(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kArrow));
+}
+
+void CNotavia4View::OnEmfHand() {
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kHand);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfHand(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kHand));
+}
+
+void CNotavia4View::OnEmfModeHidden() {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const bool on = !ModeHas(CEMFPalettes::kHiddenSymbols);
+    const unsigned long long hidden = CEMFPalettes::kHiddenSymbols;
+    palettes->Flags(hidden, on ? hidden : 0);
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    if (on && settings && settings->GetPropertyValue_bool(kHiddenSymbolsHintSetting)) {
+        int check = 0;
+        ChxMessageBox(kAppTitleText, kHiddenSymbolsHintText, kDoNotShowAgainText, 0x40, &check, this);
+        settings->SetPropertyValue_bool(kHiddenSymbolsHintSetting, check == 0);
+    }
+    CursorRefresh();
+    if (CScore* score = GetScore())
+        score->RearrangePages(nullptr);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateEmfModeHidden(CCmdUI* pCmdUI) {
+    pCmdUI->SetRadio(ModeHas(CEMFPalettes::kHiddenSymbols));
+}
+
+void CNotavia4View::OnEmfModeAutoBeams() {
+    const unsigned long long beams = CEMFPalettes::kAutoBeams;
+    CEMFPalettes::GetInstance()->Flags(beams, ModeHas(beams) ? 0 : beams);
+}
+
+void CNotavia4View::OnUpdateEmfModeAutoBeams(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(ModeHas(CEMFPalettes::kAutoBeams) ? 1 : 0);
+}
+
+void CNotavia4View::OnEmfModeAutoPunctuation() {
+    const unsigned long long spacing = CEMFPalettes::kAutoSpacing;
+    CEMFPalettes::GetInstance()->Flags(spacing, ModeHas(spacing) ? 0 : spacing);
+}
+
+void CNotavia4View::OnUpdateEmfModeAutoPunctuation(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(ModeHas(CEMFPalettes::kAutoSpacing) ? 1 : 0);
+}
+
+void CNotavia4View::OnProgramChange() {
+    OnRangeEMFPaletteCommands(kProgramChangePaletteCommand);
+}
+
+void CNotavia4View::OnUpdateProgramChange(CCmdUI* pCmdUI) {
+    // The command mirrors the palette's program-change tool.
+    pCmdUI->Enable((CEMFPalettes::GetInstance()->GetCmdState(kProgramChangePaletteCommand) & 0x40) != 0);
+    pCmdUI->SetCheck((CEMFPalettes::GetInstance()->GetCmdState(kProgramChangePaletteCommand) & 0x60) == 0x60 ? 1 : 0);
+}
+
+void CNotavia4View::QuickTool(unsigned id) {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (palettes->GetActiveCommand() != id) {
+        palettes->UncheckAll(1);
+        palettes->UpdateCommandsState(id);
+        OnEmfModeInsert();
+    } else if (palettes->GetMode() & (CEMFPalettes::kInsert | CEMFPalettes::kDelete)) {
+        const unsigned long long both = CEMFPalettes::kInsert | CEMFPalettes::kDelete;
+        palettes->Flags(both, (palettes->GetMode() & both) ^ both);
+    } else {
+        OnEmfModeInsert();
+    }
+    CursorRefresh();
+}
+
+void CNotavia4View::OnQkDot() {
+    QuickTool(kDotPaletteCommand);
+}
+
+void CNotavia4View::OnQkTie() {
+    QuickTool(kTiePaletteCommand);
+}
+
+void CNotavia4View::OnQkBeam() {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (!palettes->IsCommandActive(16404, 16408))
+        return;
+    auto activeAndEnabled = [palettes](unsigned id) { return (palettes->GetCmdState(id) & 0x60) == 0x60; };
+    unsigned next = 16410;
+    if (activeAndEnabled(16410))
+        next = 16411;
+    else if (activeAndEnabled(16411))
+        next = 16412;
+    palettes->UpdateCommandsState(next);
+    CursorRefresh();
+}
+
+void CNotavia4View::OnQkSingleCluster() {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    const bool clusterOn = (palettes->GetCmdState(CEMFPalettes::kClusterCommand) & 0x60) == 0x60;
+    if (palettes->IsCommandActive(16400, 16409) && clusterOn)
+        palettes->UpdateNoteRestCommandState();
+    else
+        palettes->UpdateCommandsState(CEMFPalettes::kClusterCommand);
+    CursorRefresh();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnQkDelete() {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (palettes->GetMode() & CEMFPalettes::kDelete) {
+        if (palettes->GetActiveCommand()) {
+            palettes->StoreState();
+            palettes->UncheckAll(1);
+        } else {
+            palettes->RestoreState();
+        }
+    } else {
+        OnEmfModeDelete();
+    }
+    CursorRefresh();
+    UpdateAllViews();
 }
 
 void CNotavia4View::OnNextPage() {

@@ -116,6 +116,56 @@ public:
     void OnPrevPage();
     // Escape and the cancel command: the properties arrow becomes the tool and no palette command stays checked.
     void OnCancel();
+
+    // ---- Palette tools and click modes
+
+    static constexpr unsigned kInsertModeCommand = 32834;
+    static constexpr unsigned kInsertModeCommand2 = 32845;
+    static constexpr unsigned kDeleteModeCommand = 32836;
+    static constexpr unsigned kSelectModeCommand = 32855;
+    static constexpr unsigned kZoomModeCommand = 375;
+    static constexpr unsigned kNudgeModeCommand = 32957;
+    static constexpr unsigned kArrowModeCommand = 33186;
+    static constexpr unsigned kHiddenSymbolsCommand = 33159;
+    static constexpr unsigned kAutoBeamsCommand = 63506;
+    static constexpr unsigned kAutoSpacingCommand = 63505;
+    static constexpr unsigned kProgramChangeCommand = 22464;
+    static constexpr unsigned kQuickDotCommand = 32848;
+    static constexpr unsigned kQuickTieCommand = 32849;
+    static constexpr unsigned kQuickBeamCommand = 32850;
+    static constexpr unsigned kQuickClusterCommand = 32879;
+    static constexpr unsigned kQuickDeleteCommand = 32878;
+
+    // A palette command: it becomes the tool (or leaves), insert mode, the tool state is recorded.
+    void OnRangeEMFPaletteCommands(unsigned id);
+    void OnUpdateRangeEMFPaletteCommands(CCmdUI* pCmdUI);
+    void OnEmfModeHidden();
+    void OnUpdateEmfModeHidden(CCmdUI* pCmdUI);
+    void OnEmfModeInsert();
+    void OnUpdateEmfModeInsert(CCmdUI* pCmdUI);
+    void OnEmfModeDelete();
+    void OnUpdateEmfModeDelete(CCmdUI* pCmdUI);
+    void OnEmfEditShape();
+    void OnUpdateEmfEditShape(CCmdUI* pCmdUI);
+    void OnEmfSelect();
+    void OnUpdateEmfSelect(CCmdUI* pCmdUI);
+    void OnEmfArrow();
+    void OnUpdateEmfArrow(CCmdUI* pCmdUI);
+    void OnEmfHand();
+    void OnUpdateEmfHand(CCmdUI* pCmdUI);
+    void OnEmfModeAutoBeams();
+    void OnUpdateEmfModeAutoBeams(CCmdUI* pCmdUI);
+    void OnEmfModeAutoPunctuation();
+    void OnUpdateEmfModeAutoPunctuation(CCmdUI* pCmdUI);
+    void OnImgzoom();
+    void OnUpdateImgzoom(CCmdUI* pCmdUI);
+    void OnProgramChange();
+    void OnUpdateProgramChange(CCmdUI* pCmdUI);
+    void OnQkDot();
+    void OnQkTie();
+    void OnQkBeam();
+    void OnQkSingleCluster();
+    void OnQkDelete();
     // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
     void ShowScoreProperties(const CPoint& point);
     void OnScoreProperties();
@@ -134,6 +184,7 @@ public:
     void ZoomToRect(CSelectionRect* selection, int mode) override { CScrollZoomView::ZoomToRect(selection, mode); }
     void ZoomToPoint(CPoint point, double factor) override { CScrollZoomView::ZoomToPoint(point, factor); }
     void SetSkipNextOverlay() override { m_bSkipNextOverlay = true; }
+    // The palette chooses the tool cursor again, and the view shows it.
     void RedrawCursor(bool flag) override;
     void InvalidateView() override;
 
@@ -159,6 +210,13 @@ public:
 
 private:
     IScoreViewDocument* ScoreDocument() const;
+    // The palette's tool cursor for the current mode, shown at once.
+    void CursorRefresh();
+    // Select, zoom and nudge toggle: on, the mode of before is kept; off, it comes back (insert when the bit
+    // stays).
+    void ToggleMode(unsigned long long bit);
+    // The dot and tie quick keys: the tool, or insert and delete exchanged when it is the tool already.
+    void QuickTool(unsigned id);
     // The editing point of a client point: plus the scroll position, less the ruler bands.
     CPoint EditingPoint(CPoint client) const;
     // Mouse and keyboard editing goes to the context in the score pane, and in the image pane while the hand or

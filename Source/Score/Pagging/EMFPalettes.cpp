@@ -3,8 +3,10 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Mac/MacOthers/System/MacCursor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace nv {
 
@@ -30,7 +32,31 @@ constexpr unsigned kBeams[] = {16410, 16411, 16412};
 constexpr unsigned kDots[] = {16432, 16433};
 constexpr unsigned kGraceKinds[] = {16574, 16575};
 
+// Cursor ids of the modes and the standard arrow.
+constexpr unsigned kControllerCursor = 221;
+constexpr unsigned kArrowCursor = 32512;
+constexpr unsigned kHiddenSymbolsCursor = 20607;
+constexpr unsigned kDeleteAnyCursor = 20602;
+constexpr unsigned kZoomCursor = 20603;
+constexpr unsigned kPasteCursor = 165;
+constexpr unsigned kSelectCursor = 19353;
+constexpr unsigned kHandCursor = 342;
+constexpr unsigned kGrabbingHandCursor = 343;
+constexpr unsigned kShapeCursor = 212;
+// What a tool's cursor id adds for deletion, a stem pointing down, the beams and the rehearsal letters.
+constexpr unsigned kDeleteOffset = 512;
+constexpr unsigned kStemDownOffset = 2048;
+constexpr unsigned kBeamOffsets[] = {768, 832, 896};
+constexpr unsigned kLetterMarkOffset = 3475;
+constexpr unsigned kLetterMarkDeleteOffset = 2953;
+
+CCursor* LoadPaletteCursor(unsigned id) {
+    return static_cast<CCursor*>(LoadCursorA(nullptr, reinterpret_cast<const char*>(std::uintptr_t{id})));
+}
+
 } // namespace
+
+std::array<std::uint16_t, 5> CEMFPalettes::m_aCustoms = {2, 4, 4, 3, 1};
 
 CEMFPalettes* CEMFPalettes::GetInstance() {
     static CEMFPalettes instance;
@@ -39,6 +65,7 @@ CEMFPalettes* CEMFPalettes::GetInstance() {
 
 CEMFPalettes::CEMFPalettes() {
     ResetToInitialState();
+    StoreState();
 }
 
 void CEMFPalettes::ResetToInitialState() {
@@ -227,12 +254,7 @@ void CEMFPalettes::VerifyEnableState(unsigned first, unsigned last, unsigned fir
     }
 }
 
-int CEMFPalettes::UpdateCommandsState(unsigned id) {
-    if (id < kFirstCommand || id > kLastCommand)
-        return 0;
-    const bool sharpFlatOrNatural = id == 16416 || id == 16418 || id == 16420;
-    if (sharpFlatOrNatural && id == GetActiveCommand())
-        return 0;
+void CEMFPalettes::ApplyStandardState(unsigned id, int on) {
     const unsigned char state = GetCmdState(id);
     const bool wasChecked = (state & 0x20) != 0;
     if (state & 0x80) {
@@ -249,8 +271,30 @@ int CEMFPalettes::UpdateCommandsState(unsigned id) {
             SetCmdState(other, static_cast<unsigned char>(otherState & ~0x20));
         }
     }
+    const bool check = on < 0 ? !wasChecked : on > 0;
     const unsigned char now = GetCmdState(id);
-    SetCmdState(id, static_cast<unsigned char>(wasChecked ? now & ~0x20 : now | 0x20));
+    SetCmdState(id, static_cast<unsigned char>(check ? now | 0x20 : now & ~0x20));
+}
+
+void CEMFPalettes::VerifyStandardState(unsigned id) {
+    if (IsIn(id, kFirstCommand, kLastCommand))
+        ApplyStandardState(id, -1);
+}
+
+void CEMFPalettes::VerifyStandardState(unsigned id, bool on) {
+    if (IsIn(id, kFirstCommand, kLastCommand))
+        ApplyStandardState(id, on ? 1 : 0);
+}
+
+int CEMFPalettes::UpdateCommandsState(unsigned id) {
+    if (id < kFirstCommand || id > kLastCommand) {
+        LoadEMFCursor(GetActiveCommand(), false, false, false);
+        return 0;
+    }
+    const bool sharpFlatOrNatural = id == 16416 || id == 16418 || id == 16420;
+    if (sharpFlatOrNatural && id == GetActiveCommand())
+        return 0;
+    ApplyStandardState(id, -1);
     VerifyCheckState(16410, 16412, id);
     VerifyCheckState(16574, 16575, id);
     VerifyEnableState(16404, 16408, 16410, 16412);
@@ -263,6 +307,8 @@ int CEMFPalettes::UpdateCommandsState(unsigned id) {
     }
     // Buttons and menu entries of the palette show the new checks at once.
     NVQtActionManager::Get()->UpdateCommandUI();
+    DialogCommands(id);
+    LoadEMFCursor(GetActiveCommand(), false, false, false);
     if (IsIn(id, 16400, 16408) || IsIn(id, 16422, 16430))
         m_nLastNoteRest = id;
     return 1;
@@ -272,34 +318,175 @@ bool CEMFPalettes::IsClusterToolOn() const {
     return (GetCmdState(kClusterCommand) & 0x60) == 0x60;
 }
 
-bool CEMFPalettes::IsActiveStaffLocked() const {
-    if ((m_nMode & kStaffLock) && GetKeyState(VK_SHIFT) < 0)
+bool CEMFPalettes::IsActiveStaffLocked() {
+    // The lock lasts while Shift is held; released, the tool of before comes back.
+    if ((m_nMode & kStaffLock) && GetKeyState(VK_SHIFT) >= 0) {
+        RestoreState();
+        m_nMode &= ~static_cast<unsigned long long>(kStaffLock);
+    }
+    if (m_nMode & kStaffLock)
         return true;
     return (GetKeyState(VK_CAPITAL) & 1) != 0;
 }
 
 void CEMFPalettes::StoreState() {
-    SavedState state;
-    state.mode = m_nMode & kToolMask;
-    for (unsigned i = 0; i < m_aCmdState.size(); ++i) {
-        if (m_aCmdState[i] & 0x20)
-            state.checked.push_back(kFirstCommand + i);
-    }
-    if (!state.checked.empty())
-        m_saved.push_back(std::move(state));
     const EMF_LAST_STATE current = GetCurrentState();
     if (current.active != 0)
         m_states.AddState(current);
 }
 
-void CEMFPalettes::RestoreState() {
-    if (m_saved.empty())
-        return;
-    const SavedState state = std::move(m_saved.back());
-    m_saved.pop_back();
+void CEMFPalettes::RestoreState(const EMF_LAST_STATE& state) {
+    UpdateCommandsState(state.active);
+    if (state.beam)
+        UpdateCommandsState(state.beam);
+    if (state.dot && IsCommandActive(16432, 16433) == 0)
+        UpdateCommandsState(state.dot);
     Flags(kToolMask, state.mode);
-    for (unsigned id : state.checked)
-        SetCmdState(id, static_cast<unsigned char>(GetCmdState(id) | 0x20));
+}
+
+void CEMFPalettes::RestoreState() {
+    m_nMode |= kRestoring;
+    if (!m_states.IsEmpty())
+        Flags(kToolMask, m_states.Front().mode);
+    for (unsigned i = 0; i + 1 < m_aCmdState.size(); ++i)
+        m_aCmdState[i] = static_cast<unsigned char>(m_aCmdState[i] & ~0x20);
+    if (!m_states.IsEmpty()) {
+        // A copy: choosing the commands again must not read a front that changes under it.
+        const EMF_LAST_STATE front = m_states.Front();
+        RestoreState(front);
+    }
+    m_nMode &= ~static_cast<unsigned long long>(kRestoring);
+}
+
+void CEMFPalettes::StoreMode() {
+    if (!m_states.IsEmpty())
+        m_states.Front().mode = static_cast<std::uint32_t>(m_nMode & kToolMask);
+}
+
+void CEMFPalettes::RestoreMode() {
+    if (!m_states.IsEmpty())
+        Flags(kToolMask, m_states.Front().mode);
+}
+
+CCursor* CEMFPalettes::LoadEMFCursor(unsigned id, bool controllerVisible, bool controllerCursor, bool grabbing) {
+    m_nCursorId = id;
+    m_nMode &= ~static_cast<unsigned long long>(kArrowFallback);
+    CCursor* cursor = nullptr;
+    if (controllerVisible) {
+        // Over the controller layers the palette's tools do not act.
+        m_pCursor = LoadPaletteCursor(controllerCursor ? kControllerCursor : kArrowCursor);
+        if (!m_pCursor)
+            m_pCursor = LoadPaletteCursor(kArrowCursor);
+        return m_pCursor;
+    }
+    bool modeCursor = true;
+    if ((m_nMode & kHiddenSymbols) && id == 0)
+        cursor = LoadPaletteCursor(kHiddenSymbolsCursor);
+    if ((m_nMode & kDelete) && id == 0) {
+        cursor = LoadPaletteCursor(kDeleteAnyCursor);
+    } else if (m_nMode & kZoom) {
+        cursor = LoadPaletteCursor(kZoomCursor);
+        m_nMode |= kArrowFallback;
+    } else if (m_nMode & (kPasteA | kPasteB)) {
+        cursor = LoadPaletteCursor(kPasteCursor);
+    } else if (m_nMode & (kSelect | kSelectB)) {
+        cursor = LoadPaletteCursor(kSelectCursor);
+    } else if (m_nMode & (kChangeVoice | kArrow)) {
+        cursor = LoadPaletteCursor(kArrowCursor);
+    } else if (m_nMode & kHand) {
+        cursor = LoadPaletteCursor(grabbing ? kGrabbingHandCursor : kHandCursor);
+    } else if (m_nMode & kEditShape) {
+        cursor = LoadPaletteCursor(kShapeCursor);
+    } else {
+        modeCursor = false;
+    }
+    if (!modeCursor && id != 0) {
+        unsigned resource = id;
+        if (m_nMode & kDelete)
+            resource += kDeleteOffset;
+        if (IsIn(id, 16402, 16408) && (m_nMode & (kInsert | kCursorFlip)) == (kInsert | kCursorFlip))
+            resource += kStemDownOffset;
+        if (IsIn(id, 16404, 16408)) {
+            for (unsigned beam = 0; beam < 3; ++beam) {
+                if ((GetCmdState(kBeams[beam]) & 0x60) == 0x60) {
+                    resource += kBeamOffsets[beam];
+                    break;
+                }
+            }
+        }
+        if (m_bLetterMarks && IsIn(id, 16536, 16545))
+            resource += kLetterMarkOffset;
+        else if (m_bLetterMarks && IsIn(id, 17048, 17057))
+            resource += kLetterMarkDeleteOffset;
+        m_nCursorId = resource;
+        cursor = LoadPaletteCursor(resource);
+    }
+    if (!cursor) {
+        cursor = LoadPaletteCursor(kArrowCursor);
+        m_nMode |= kArrowFallback;
+    }
+    m_pCursor = cursor;
+    return m_pCursor;
+}
+
+CCursor* CEMFPalettes::GetCurrentCursor() {
+    // The arrow until a tool's cursor is loaded; made on first use, as cursors need the running application.
+    if (!m_pCursor)
+        m_pCursor = LoadPaletteCursor(kArrowCursor);
+    return m_pCursor;
+}
+
+CCursor* CEMFPalettes::RedrawCursor(bool controllerVisible, bool controllerCursor, bool grabbing) {
+    return LoadEMFCursor(GetActiveCommand(), controllerVisible, controllerCursor, grabbing);
+}
+
+int CEMFPalettes::CustomWindowIndex(unsigned id) const {
+    switch (id) {
+    case kCustomRestCommand:
+        return 0;
+    case kCustomTimeCommand:
+        return 1;
+    case kCustomGroupCommand:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+void CEMFPalettes::SetCustomValuesWindow(unsigned id, ICustomValuesWindow* pWindow) {
+    if (const int index = CustomWindowIndex(id); index >= 0)
+        m_apCustomWindows[static_cast<std::size_t>(index)] = pWindow;
+}
+
+void CEMFPalettes::UpdateCustomCommandsSettings(bool toCustoms, unsigned id) {
+    if ((m_nMode & kRestoring) || !(GetCmdState(id) & 0x80))
+        return;
+    const int index = CustomWindowIndex(id);
+    if (index < 0 || !m_apCustomWindows[static_cast<std::size_t>(index)])
+        return;
+    ICustomValuesWindow* window = m_apCustomWindows[static_cast<std::size_t>(index)];
+    // The rest keeps one value in [0]; the two pairs sit at [1], [2] and [3], [4].
+    const std::size_t first = index == 0 ? 0 : static_cast<std::size_t>(2 * index - 1);
+    if (toCustoms) {
+        std::uint16_t a = 0;
+        std::uint16_t b = 0;
+        window->GetValues(a, b);
+        m_aCustoms[first] = a;
+        if (index != 0)
+            m_aCustoms[first + 1] = b;
+    } else {
+        window->SetValues(m_aCustoms[first], index == 0 ? 0 : m_aCustoms[first + 1]);
+    }
+}
+
+void CEMFPalettes::DialogCommands(unsigned id) {
+    if (m_nMode & kRestoring)
+        return;
+    UpdateCustomCommandsSettings(true, id);
+    for (unsigned command : {kCustomRestCommand, kCustomTimeCommand, kCustomGroupCommand}) {
+        if (ICustomValuesWindow* window = m_apCustomWindows[static_cast<std::size_t>(CustomWindowIndex(command))])
+            window->ShowWindow((GetCmdState(command) & 0x20) != 0);
+    }
 }
 
 void CEMFPalettes::StoreCurrentState() {
@@ -324,7 +511,6 @@ void CEMFPalettes::UncheckAll(int all) {
 void CEMFPalettes::Reset() {
     m_nMode = 0;
     m_aCmdState.fill(0);
-    m_saved.clear();
     m_current.clear();
     m_states.Clear();
 }

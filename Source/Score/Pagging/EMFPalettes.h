@@ -7,8 +7,9 @@
 // Besides, a history of the last six tool states (one per active command, the most recent first) lives between
 // runs in hidden setting 8349: the main window reads it when it is made and writes it back when it closes.
 //
-// This holds only the state that the editing context reads and changes; the palette windows and their cursors
-// belong to the user interface.
+// Besides, the mouse cursor of the active tool in the current mode (loaded by cursor id from the embedded palette
+// cursors), and the custom values of the multiple-measure rest, the custom time signature and the custom rhythmic
+// group. The palette windows themselves belong to the user interface.
 #pragma once
 
 #include <array>
@@ -18,8 +19,19 @@
 
 namespace nv {
 
+class CCursor;
 class CWnd;
 class IPropertiesOwner;
+
+// A window that edits the custom values of one palette command (the multiple-measure rest: one value; the custom
+// time signature and rhythmic group: two). The palette state shows it while its command is checked.
+class ICustomValuesWindow {
+public:
+    virtual ~ICustomValuesWindow() = default;
+    virtual void GetValues(std::uint16_t& first, std::uint16_t& second) const = 0;
+    virtual void SetValues(std::uint16_t first, std::uint16_t second) = 0;
+    virtual void ShowWindow(bool show) = 0;
+};
 
 // One tool state: the mode bits a state keeps, the active command (0 none), and the checked beam, dot and grace
 // kind (0 none).
@@ -46,6 +58,7 @@ public:
         std::uint64_t GetCapacity() const { return m_nCapacity; }
         // The most recent state; the history must not be empty.
         const EMF_LAST_STATE& Front() const { return m_list.front(); }
+        EMF_LAST_STATE& Front() { return m_list.front(); }
         bool IsEmpty() const { return m_list.empty(); }
         std::size_t GetSize() const { return m_list.size(); }
         List::const_iterator begin() const { return m_list.begin(); }
@@ -72,12 +85,17 @@ public:
     enum : unsigned long long {
         kCursorUp = 0x1,
         kCursorFlip = 0x2,
+        kArrowFallback = 0x4,
         kStaffLock = 0x8,
         kInsert = 0x10,
         kDelete = 0x40,
         kSelect = 0x100,
+        kSelectB = 0x200,
         kChangeVoice = 0x400,
         kZoom = 0x800,
+        kPasteA = 0x1000,
+        kPasteB = 0x2000,
+        kRestoring = 0x4000,
         kEditShape = 0x8000,
         kHiddenSymbols = 0x10000,
         kArrow = 0x100000,
@@ -106,8 +124,8 @@ public:
     const States& GetStates() const { return m_states; }
     // The tool state now; not recorded.
     EMF_LAST_STATE GetCurrentState() const;
-    // The most recent recorded state; the history must not be empty.
-    const EMF_LAST_STATE& GetLastState() const { return m_states.Front(); }
+    // The most recent recorded state; a zero state when the history is empty (a damaged setting 8349).
+    EMF_LAST_STATE GetLastState() const { return m_states.IsEmpty() ? EMF_LAST_STATE{} : m_states.Front(); }
     // Whether the user may change the command's value (false for ties, the multiple rest and the dots).
     static bool IsChangeable(unsigned id);
 
@@ -130,6 +148,10 @@ public:
     // UpdateCommandsState of the note or rest chosen last (the quarter note at start).
     int UpdateNoteRestCommandState() { return UpdateCommandsState(m_nLastNoteRest); }
     unsigned GetLastNoteRestCommand() const { return m_nLastNoteRest; }
+    // The core of choosing: a tool releases the other active tools (with the dot exceptions) and the command's
+    // check turns over; the second form sets it to on instead. No groups, enabling, refreshing or cursor.
+    void VerifyStandardState(unsigned id);
+    void VerifyStandardState(unsigned id, bool on);
     // A radio group of non-tools: when id is checked, not a tool and within first..last, the others lose their
     // check.
     void VerifyCheckState(unsigned first, unsigned last, unsigned id);
@@ -139,13 +161,45 @@ public:
     unsigned IsCommandActive(unsigned first, unsigned last) const;
     // Whether the cluster tool is checked and enabled (state bits 0x20 and 0x40).
     bool IsClusterToolOn() const;
-    // Bit 0x8 while Shift is held, or Caps Lock on: the active staff does not follow the pointer.
-    bool IsActiveStaffLocked() const;
+    // Bit 0x8 while Shift is held (released, the tool state of before comes back and the bit goes), or Caps Lock
+    // on: the active staff does not follow the pointer.
+    bool IsActiveStaffLocked();
 
-    // Pushes the checked commands and the tool bits as a saved state (nothing when no command is checked), and
-    // records the tool state in the history when a command is active; RestoreState brings back the latest one.
+    // Records the tool state in the history when a command is active.
     void StoreState();
+    // Back to the most recent recorded state: its mode, its tool, beam and dot (the grace kind stays as it is).
     void RestoreState();
+    // Re-applies a given state's tool, beam and dot and then its mode.
+    void RestoreState(const EMF_LAST_STATE& state);
+    // The mode bits of the most recent recorded state: set from the mode now / put back into the mode.
+    void StoreMode();
+    void RestoreMode();
+
+    // The cursor of a palette command (0 for none) in the current mode: the graphical controllers' cursor or the
+    // arrow while a controller layer is shown, the mode's cursor, else the tool's own (deletion, stem-down and
+    // beamed variants by id); the arrow, with mode bit 0x04, when none loads.
+    CCursor* LoadEMFCursor(unsigned id, bool controllerVisible, bool controllerCursor, bool grabbing);
+    // LoadEMFCursor of the active command.
+    CCursor* RedrawCursor(bool controllerVisible, bool controllerCursor, bool grabbing);
+    // The cursor loaded last; the arrow before any.
+    CCursor* GetCurrentCursor();
+    // The id last given to LoadEMFCursor, or the resource id it adjusted it to.
+    unsigned GetCursorId() const { return m_nCursorId; }
+    bool GetLetterMarks() const { return m_bLetterMarks; }
+
+    // The custom values: [0] the multiple-measure rest's count, [1] and [2] the custom time signature, [3] and
+    // [4] the custom rhythmic group.
+    static std::array<std::uint16_t, 5> m_aCustoms;
+    static constexpr unsigned kCustomRestCommand = 16431;
+    static constexpr unsigned kCustomTimeCommand = 16497;
+    static constexpr unsigned kCustomGroupCommand = 16503;
+    // The custom-value window of 16431, 16497 or 16503 (null removes it); the palette does not own it.
+    void SetCustomValuesWindow(unsigned id, ICustomValuesWindow* pWindow);
+    // Copies a chosen custom tool's window values into the custom values, then shows each window while its
+    // command is checked (nothing while a restore runs).
+    void DialogCommands(unsigned id);
+    // For a custom tool, copies its values from its window to the custom values (toCustoms) or back.
+    void UpdateCustomCommandsSettings(bool toCustoms, unsigned id);
     // Keeps and restores the whole state around a temporary change.
     void StoreCurrentState();
     void RestoreCurrentState();
@@ -159,14 +213,17 @@ public:
 
 private:
     CEMFPalettes();
+    // Steps 3 and 4 of choosing; on < 0 toggles.
+    void ApplyStandardState(unsigned id, int on);
+    // The window of a custom tool and the custom values it edits; -1 for other ids.
+    int CustomWindowIndex(unsigned id) const;
 
-    struct SavedState {
-        unsigned long long mode = 0;
-        std::vector<unsigned> checked;
-    };
     unsigned long long m_nMode = 0;
+    CCursor* m_pCursor = nullptr;
+    unsigned m_nCursorId = 0;
+    bool m_bLetterMarks = false;
+    std::array<ICustomValuesWindow*, 3> m_apCustomWindows{};
     std::array<unsigned char, kLastCommand - kFirstCommand + 1> m_aCmdState{};
-    std::vector<SavedState> m_saved;
     std::vector<std::pair<unsigned long long, decltype(m_aCmdState)>> m_current;
     States m_states;
     unsigned m_nLastNoteRest = 16403;

@@ -160,6 +160,9 @@ public:
     // The note preview of the note-entry tools follows the pointer (an editing point; a negative coordinate
     // hides it). Also run by the view after each paint and wheel scroll.
     void EraseAndDrawShadowNote(CPoint point);
+    // The tool cursor's stem points down below the middle line of the current staff (mode bit 0x2 from the
+    // pointer and the flip bit 0x1); the view redraws its cursor when that changes. Not with the hand or zoom.
+    void CheckUpDownCursor(CPointEx point);
     CShadowNote& GetShadowNote() { return m_ShadowNote; }
     // Closes every undo step still open, so that a gesture and the dialogs it opened form one step.
     void FinishAllOperations();
@@ -246,6 +249,7 @@ public:
     bool m_bVelocityLaneVisible = false;
     bool m_bTempoLaneVisible = false;
     bool IsGrCtVisible() const { return m_bVelocityLaneVisible || m_bTempoLaneVisible; }
+    bool ShouldShowGrCtCursor() const { return IsGrCtVisible(); }
 
 private:
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the

@@ -7,6 +7,7 @@
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
@@ -110,6 +111,24 @@ void CScoreContext::ChangeVoiceButtonClick(CPointEx&) {
     CheckLayout();
 }
 
+void CScoreContext::CheckUpDownCursor(CPointEx point) {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (palettes->GetMode() & (CEMFPalettes::kHand | CEMFPalettes::kZoom))
+        return;
+    CheckLayout();
+    if (!m_pCurrentStaff)
+        return;
+    m_DC.SetCurrentStaff(m_pCurrentStaff);
+    const int pitch = m_DC.GetStaffPitchNumber(point.m_pt.y, false, staffpitch::kThisStaff);
+    const unsigned long long before = palettes->GetMode();
+    const bool high = pitch >= staffpitch::kMiddleLine;
+    const bool down = ((before & CEMFPalettes::kCursorUp) != 0) != high;
+    const unsigned long long flip = CEMFPalettes::kCursorFlip;
+    palettes->Flags(flip, down ? flip : 0);
+    if (palettes->GetMode() != before && m_pView)
+        m_pView->RedrawCursor(false);
+}
+
 bool CScoreContext::MouseMove(CPoint point, unsigned keys) {
     const unsigned modifier = (keys & kCommandOrControl) && !IsInPrintPreview() ? 1 : 0;
     CheckLayout();
@@ -123,6 +142,7 @@ bool CScoreContext::MouseMove(CPoint point, unsigned keys) {
         m_LastMouse = pt;
         const bool pageChanged = point.x >= 0 && point.y >= 0 && FindActivePage(pt);
         const bool staffChanged = point.x >= 0 && point.y >= 0 && FindActiveOnPage(pt, false, modifier);
+        CheckUpDownCursor(pt);
         return pageChanged || staffChanged;
     }
     case kSelectSymbols:

@@ -26,8 +26,8 @@ CBitmapList g_BitmapList;
 CBitmapList::CBitmapList() {
     for (std::size_t i = 0; i < kIconEntryCount; ++i)
         m_mapBitmaps[kIconEntries[i].id] = kIconEntries[i].path;
-    // The cursor files and their entries come with the palette cursors; until then the cursor map is empty and
-    // every application cursor reads as unknown.
+    for (std::size_t i = 0; i < kCursorEntryCount; ++i)
+        m_mapCursors[kCursorEntries[i].id] = kCursorEntries[i].path;
     SetBitmapPathLookup(&LookupInBitmapList);
 }
 

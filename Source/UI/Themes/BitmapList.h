@@ -31,6 +31,9 @@ public:
     // The icon map's entries, written at build time from the table of icon members (tools/icon_members.tsv).
     static const Entry kIconEntries[];
     static const std::size_t kIconEntryCount;
+    // The cursor map's entries, from the same table's cursor rows.
+    static const Entry kCursorEntries[];
+    static const std::size_t kCursorEntryCount;
 };
 
 extern CBitmapList g_BitmapList;

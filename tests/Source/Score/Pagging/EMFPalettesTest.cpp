@@ -4,6 +4,7 @@
 
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/RecordingCustomValuesWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,120 @@ TEST_F(EMFPalettesChoosingTest, TheActiveSharpChosenAgainAndIdsOutsideThePalette
     palettes->UncheckAll(1);
     palettes->SetCmdState(16579, 0xA0);
     EXPECT_EQ(palettes->GetActiveCommand(), 0u);
+}
+
+// A damaged setting 8349 leaves the history empty: the last state is then a zero state, never the front of an
+// empty list.
+TEST_F(EMFPalettesChoosingTest, AnEmptyHistoryGivesAZeroLastStateAndRestoringOnlyUnchecks) {
+    palettes->GetStates().Deserialize(std::vector<unsigned char>(7, 0x41));
+    ASSERT_TRUE(palettes->GetStates().IsEmpty());
+    EXPECT_EQ(palettes->GetLastState(), EMF_LAST_STATE{});
+    palettes->UpdateCommandsState(16403);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kDelete);
+    palettes->GetStates().Clear();
+    palettes->StoreMode();
+    palettes->RestoreMode();
+    EXPECT_EQ(palettes->GetMode() & CEMFPalettes::kToolMask, CEMFPalettes::kDelete);
+    palettes->RestoreState();
+    EXPECT_EQ(palettes->GetActiveCommand(), 0u);
+    EXPECT_EQ(palettes->GetMode() & CEMFPalettes::kRestoring, 0u);
+}
+
+// The view's palette handler: choose, insert mode, record. Select toggles back to the stored mode.
+TEST_F(EMFPalettesChoosingTest, RestoringReturnsToTheRecordedToolBeamAndDotAndTheModeComesBack) {
+    palettes->UpdateCommandsState(16405); // Note 1/16
+    palettes->UpdateCommandsState(16411); // Middle Beam
+    palettes->UpdateCommandsState(16432); // Dot
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    palettes->StoreState();
+    const EMF_LAST_STATE recorded = palettes->GetLastState();
+    EXPECT_EQ(recorded, (EMF_LAST_STATE{CEMFPalettes::kInsert, 16405, 16411, 16432, 0}));
+
+    palettes->UncheckAll(1);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kHand);
+    palettes->RestoreState();
+    EXPECT_EQ(palettes->GetActiveCommand(), 16405u);
+    EXPECT_TRUE(Checked(16411));
+    EXPECT_TRUE(Checked(16432));
+    EXPECT_EQ(palettes->GetMode() & CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+
+    // StoreMode keeps the mode in the front state, RestoreMode brings it back.
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kDelete);
+    palettes->StoreMode();
+    EXPECT_EQ(palettes->GetLastState().mode, CEMFPalettes::kDelete);
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kSelect);
+    palettes->RestoreMode();
+    EXPECT_EQ(palettes->GetMode() & CEMFPalettes::kToolMask, CEMFPalettes::kDelete);
+}
+
+TEST_F(EMFPalettesChoosingTest, TheStandardStateTogglesOrSetsWithoutGroupsOrEnabling) {
+    palettes->VerifyStandardState(16404);
+    EXPECT_TRUE(Checked(16404));
+    EXPECT_FALSE(Enabled(16410)) << "no enabling";
+    palettes->VerifyStandardState(16404, true);
+    EXPECT_TRUE(Checked(16404));
+    palettes->VerifyStandardState(16403, true); // another tool releases the eighth
+    EXPECT_FALSE(Checked(16404));
+    EXPECT_TRUE(Checked(16403));
+    palettes->VerifyStandardState(16403);
+    EXPECT_FALSE(Checked(16403));
+}
+
+TEST_F(EMFPalettesChoosingTest, CustomWindowsShowWithTheirCommandAndHandTheirValuesOver) {
+    nvtest::CRecordingCustomValuesWindow rest;
+    nvtest::CRecordingCustomValuesWindow time;
+    palettes->SetCustomValuesWindow(16431, &rest);
+    palettes->SetCustomValuesWindow(16497, &time);
+    const auto customs = CEMFPalettes::m_aCustoms;
+    rest.SetValues(5, 0);
+    time.SetValues(6, 8);
+    palettes->UpdateCommandsState(16497); // the custom time signature
+    EXPECT_TRUE(time.m_bShown);
+    EXPECT_FALSE(rest.m_bShown);
+    EXPECT_EQ(CEMFPalettes::m_aCustoms[1], 6);
+    EXPECT_EQ(CEMFPalettes::m_aCustoms[2], 8);
+    EXPECT_EQ(CEMFPalettes::m_aCustoms[0], customs[0]) << "the rest's window was not chosen";
+    palettes->UpdateCommandsState(16431);
+    EXPECT_TRUE(rest.m_bShown);
+    EXPECT_FALSE(time.m_bShown);
+    EXPECT_EQ(CEMFPalettes::m_aCustoms[0], 5);
+    // Back from the values to a window, and nothing while a restore runs.
+    CEMFPalettes::m_aCustoms[1] = 3;
+    palettes->UpdateCustomCommandsSettings(false, 16497);
+    EXPECT_EQ(time.m_nFirst, 3);
+    palettes->Flags(0, CEMFPalettes::kRestoring);
+    const int calls = rest.m_nShowCalls;
+    palettes->DialogCommands(16431);
+    EXPECT_EQ(rest.m_nShowCalls, calls);
+    palettes->Flags(CEMFPalettes::kRestoring, 0);
+    palettes->SetCustomValuesWindow(16431, nullptr);
+    palettes->SetCustomValuesWindow(16497, nullptr);
+    CEMFPalettes::m_aCustoms = customs;
+}
+
+// The tool chosen last comes back at the next start: the main frame writes the history when it closes and reads
+// it when it is made, and a restore chooses the front's tool again.
+TEST_F(EMFPalettesChoosingTest, TheToolChosenLastReturnsAfterTheHistoryWentThroughTheSettings) {
+    IPropertiesOwner owner;
+    owner.InitializeHiddenProperties(false);
+    CEMFPalettes::InitializeHiddenProperties(&owner);
+    CGProperties& holder = CGProperties::getInstance();
+    IPropertiesOwner* const previous = holder;
+    holder = &owner;
+    palettes->UpdateCommandsState(16424); // Rest 1/2
+    palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kInsert);
+    palettes->StoreState();
+    palettes->Profile(true);
+    palettes->ResetToInitialState();
+    palettes->Profile(false);
+    EXPECT_EQ(palettes->GetLastState().active, 16424u);
+    palettes->RestoreState();
+    EXPECT_EQ(palettes->GetActiveCommand(), 16424u);
+    holder = previous;
+}
+
+TEST(EMFPalettesTest, CustomValuesStartAtTwoFourFourThreeOne) {
+    EXPECT_EQ(CEMFPalettes::m_aCustoms, (std::array<std::uint16_t, 5>{2, 4, 4, 3, 1}));
 }
 
 TEST(EMFPalettesTest, TiesTheMultipleRestAndTheDotsCannotBeChanged) {

@@ -269,13 +269,16 @@ TEST(ScoreContextTest, TheActiveStaffLocksWithShiftAndTheLockBitOrCapsLock) {
 }
 
 TEST(ScoreContextTest, PaletteCommandsAndSavedStates) {
+    // Restoring chooses the commands again, which refreshes the application's command states.
+    EnsureApplication();
     CEMFPalettes* palettes = CEMFPalettes::GetInstance();
     palettes->Reset();
     EXPECT_EQ(palettes->GetActiveCommand(), 0u);
-    palettes->SetCmdState(16405, 0x20);
-    palettes->SetCmdState(16410, 0xA0);
-    EXPECT_EQ(palettes->GetActiveCommand(), 16410u);
+    palettes->SetCmdState(16405, 0xE0);
+    palettes->SetCmdState(16410, 0x60);
+    EXPECT_EQ(palettes->GetActiveCommand(), 16405u);
     EXPECT_EQ(palettes->IsCommandActive(16400, 16408), 16405u);
+    EXPECT_EQ(palettes->IsCommandActive(16410, 16412), 16410u);
     EXPECT_EQ(palettes->GetCmdState(15000), 0);
 
     palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kSelect | CEMFPalettes::kHiddenSymbols);
@@ -284,8 +287,11 @@ TEST(ScoreContextTest, PaletteCommandsAndSavedStates) {
     palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kZoom);
     EXPECT_EQ(palettes->GetActiveCommand(), 0u);
     palettes->RestoreState();
-    EXPECT_EQ(palettes->GetActiveCommand(), 16410u);
-    EXPECT_EQ(palettes->GetMode(), CEMFPalettes::kSelect | CEMFPalettes::kHiddenSymbols);
+    EXPECT_EQ(palettes->GetActiveCommand(), 16405u);
+    EXPECT_EQ(palettes->IsCommandActive(16410, 16412), 16410u);
+    // The hidden-symbols option is no tool: it stays as it is.
+    EXPECT_EQ(palettes->GetMode() & (CEMFPalettes::kToolMask | CEMFPalettes::kHiddenSymbols),
+              CEMFPalettes::kSelect | CEMFPalettes::kHiddenSymbols);
     palettes->Reset();
 }
 

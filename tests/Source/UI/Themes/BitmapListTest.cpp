@@ -25,7 +25,8 @@ namespace bitmap_list_test {
 
 using namespace nv;
 
-constexpr int kTestCursorId = 20602;
+// An id of neither map.
+constexpr int kTestCursorId = 20599;
 
 // The map installs the framework's lookup when the program starts: the framework's cursor loader reads the
 // cursor files through it.
@@ -175,6 +176,21 @@ TEST(BitmapList, EveryFolderHoldsItsFamiliesEntries) {
         {"toolbars/tools", 81},
         {"midiconsole", 58},
         {"miniconsole", 51},
+        {"palettes", 8},
+        {"palettes/Accidentals", 15},
+        {"palettes/Articulations", 60},
+        {"palettes/Notes", 63},
+        {"palettes/Rests", 30},
+        {"palettes/Tuplets", 21},
+        {"palettes/Clefs", 66},
+        {"palettes/Expressions", 21},
+        {"palettes/KeySignatures", 90},
+        {"palettes/Ottavas", 12},
+        {"palettes/TextTools", 78},
+        {"palettes/TimeSignatures", 54},
+        {"palettes/BarlinesRepeats", 120},
+        {"palettes/Dynamics", 102},
+        {"palettes/Tempo", 78},
     };
     EXPECT_EQ(EntriesPerFolder(), expected);
     // Every id once: the table and the map agree.
@@ -186,10 +202,14 @@ TEST(BitmapList, EveryFolderHoldsItsFamiliesEntries) {
 }
 
 // The entries that name no embedded file: the grey sub-window buttons, every member kept directly in "toolbars",
-// a few retired commands, and the single pictures but the karaoke ball.
+// a few retired commands, the single pictures but the karaoke ball, and of the palettes the grace note, the two
+// placeholders and the rehearsal-mark letters.
 bool NamesNoFile(int id, const std::string& path) {
-    static const std::set<int> singles = {132, 148,   149,   150,   175,   259,   334,   366,   860,   861,   862,
-                                          863, 20754, 20817, 20819, 41706, 41707, 64243, 64735, 64739, 64743, 64747};
+    static const std::set<int> singles = {132,   148,   149,   150,   175,   259,   334,   366,   860,
+                                          861,   862,   863,   20754, 20817, 20819, 41706, 41707, 64243,
+                                          64735, 64739, 64743, 64747, 41052, 41053, 41054, 41096, 41744};
+    if (id >= 41577 && id <= 41655)
+        return true;
     static const int retiredBases[] = {717, 856, 64725, 681, 544, 556, 64250, 64254};
     if (singles.count(id))
         return true;
@@ -205,6 +225,19 @@ bool NamesNoFile(int id, const std::string& path) {
 // The size its family's pictures have.
 QSize FamilySize(const std::string& path) {
     auto has = [&](const char* text) { return path.find(text) != std::string::npos; };
+    if (has("/palettes/")) {
+        if (has("_ls_") || has("/TextTools/") || has("/Expressions/") || has("/Notes/") || has("/Accidentals/") ||
+            has("/Articulations/") || has("/Tuplets/") || has("/Rests/") || path.rfind('/') == 16)
+            return QSize(30, 30);
+        if (has("/Clefs/") || has("/Ottavas/") || has("/TimeSignatures/") || has("/KeySignatures/"))
+            return QSize(30, 45);
+        static const char* upright[] = {"/b01_", "/b02_", "/b03_", "/b04_", "/b05_", "/b06_", "/b07_", "/b20_"};
+        for (const char* member : upright) {
+            if (has(member))
+                return QSize(30, 45);
+        }
+        return QSize(68, 30);
+    }
     if (has("/sub_window/"))
         return QSize(30, 28);
     if (has("/task_window/"))
@@ -255,7 +288,7 @@ TEST(BitmapList, EachEntryNamesAPictureOfItsFamilysSizeWhereOneIsMeant) {
         const QImage image(QString::fromStdString(path));
         EXPECT_EQ(image.size(), FamilySize(path)) << id << " " << path;
     }
-    EXPECT_EQ(withFile, 510 - 117);
+    EXPECT_EQ(withFile, 1328 - 182);
     // Pictures that code names by path rather than by id.
     for (const char* path :
          {":/icons/palettes/expandArrow_grey.svg", ":/icons/palettes/expandArrow_white.svg",
