@@ -15,7 +15,7 @@ std::string getInstempDat();
 
 } // namespace Resources
 
-// The tables themselves (without a terminating zero), one source file per language.
+// The tables themselves (without a terminating zero): one table of values, named in each language.
 std::string_view GetEnglishInstrumentTemplates();
 std::string_view GetGermanInstrumentTemplates();
 
