@@ -181,10 +181,6 @@ bool CAccelerandoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
-int CAccelerandoChunkData::GetEndOffset(int lineDistance) const {
-    return lineDistance * 9 / 8;
-}
-
 void CAccelerandoChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
     auto* source = dynamic_cast<CAccelerandoChunkData*>(other);
     if (!source || source == this)

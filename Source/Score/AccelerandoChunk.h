@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/StemSpanData.h"
 
 #include <vector>
 
@@ -15,20 +16,17 @@ namespace nv {
 
 class CVerticalEventChunk;
 
-class CTempoChunkData : public CLongChunkData {
+class CTempoChunkData : public CLineSpanData<> {
 public:
     static constexpr int kDefaultBasePosition = 0x08801000;
 
-    CTempoChunkData(unsigned id, unsigned tag) : CLongChunkData(id, tag) {}
+    CTempoChunkData(unsigned id, unsigned tag) : CLineSpanData(kDefaultBasePosition, id, tag) {}
     // Every event lets go of the span.
     ~CTempoChunkData() override;
 
     // The common part, then the base height; the kind reads the rest.
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    bool HasBasePitchEx() const override { return true; }
-    int GetBasePitchEx() const override { return m_nBasePosition; }
-    void SetBasePitchExDirect(int pitchEx) override { m_nBasePosition = pitchEx; }
     void HighlightAssociated(bool on) override;
 
     virtual int GetBeginValue() const { return m_nBeginValue; }
@@ -58,7 +56,6 @@ protected:
 
 private:
     std::vector<CVerticalEventChunk*> m_Events; // not owned, in the order they were linked
-    int m_nBasePosition = kDefaultBasePosition;
     int m_nBeginValue = 100;
     int m_nEndValue = 150;
 };
@@ -97,8 +94,6 @@ public:
     // both anchors, then the span.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     using CLongChunkData::Remove;
-    // lineDistance x 9 / 8.
-    int GetEndOffset(int lineDistance) const override;
     // Height, values and text of the other span, through undo atoms.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
     // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.

@@ -37,7 +37,7 @@ int All8Position(LongChunkSubType subType) {
 // --- CAll8ChunkData ---
 
 CAll8ChunkData::CAll8ChunkData(unsigned id, LongChunkSubType subType)
-    : CLongChunkData(id, kTag), m_nBasePosition(All8Position(subType)), m_eSubType(subType) {}
+    : CStemSpanData(-1, All8Position(subType), id, kTag), m_eSubType(subType) {}
 
 CAll8ChunkData::~CAll8ChunkData() {
     DeassociateAllStems();
@@ -101,65 +101,15 @@ bool CAll8ChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
-void CAll8ChunkData::SetVoiceDirect(int voice) {
-    m_nVoice = VoiceFromRecord(voice);
-}
-
-int CAll8ChunkData::GetEndOffset(int lineDistance) const {
-    return lineDistance * 9 / 8;
-}
-
 void CAll8ChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
     if (other && other != this)
         ChangeVoice(op, other->GetVoice());
 }
 
-void CAll8ChunkData::HighlightAssociated(bool on) {
-    spanwalk::HighlightAll(m_Stems, on);
-}
-
-void CAll8ChunkData::AssociateStem(CStemChunk* stem) {
-    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetAll8s, &CStemChunk::AssociateAll8);
-}
-
-void CAll8ChunkData::DeassociateStem(CStemChunk* stem) {
-    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateAll8);
-}
-
-void CAll8ChunkData::DeassociateAllStems() {
-    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateAll8);
-}
-
-void CAll8ChunkData::ForgetStem(CStemChunk* stem) {
-    spanwalk::Forget(m_Stems, stem);
-}
-
 void CAll8ChunkData::ReassociateStems() {
     DeassociateAllStems();
-    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
-        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
-            // Plain stems only: rests sound nothing and tablature stems take their pitch from the fret.
-            auto* stem = dynamic_cast<CStemChunk*>(ve->GetStem(slot));
-            if (stem && stem->GetTag() == CStemChunk::kTag)
-                stem->AssociateAll8(this);
-        });
-    });
-}
-
-bool CAll8ChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool CAll8ChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
-}
-
-bool CAll8ChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return spanwalk::StartsAt(m_Stems, ve);
-}
-
-bool CAll8ChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return spanwalk::EndsAt(m_Stems, ve);
+    // Plain stems only: rests sound nothing and tablature stems take their pitch from the fret.
+    AssociateStemsBetweenAnchors(true);
 }
 
 CLongChunk* CAll8ChunkData::CreatePiece(unsigned id) {

@@ -8,6 +8,7 @@
 
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/SpanPiece.h"
+#include "Source/Score/StemSpanData.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace nv {
 class CStemChunk;
 class CVerticalEventChunk;
 
-class CAll8ChunkData : public CLongChunkData {
+class CAll8ChunkData : public CStemSpanData<CAll8ChunkData, CStemChunk, CLineSpanData<>> {
 public:
     static constexpr unsigned kTag = MakeTag("al8-");
     static constexpr unsigned kLeftTag = MakeTag("al8[");
@@ -41,7 +42,6 @@ public:
     void Load(CENFLoader& loader) override;
     void CheckMeasures() override;
     void RecalculateSelf() override;
-    bool IsUsefull() override { return true; }
     void SetEnd(CLongChunkEnd* end) override;
     LongChunkSubType GetLongChunkSubType() const override { return m_eSubType; }
     // One undo step "Delete ottava alto" / "Delete ottava baso": voice, visibility and height back to a new
@@ -49,45 +49,24 @@ public:
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     using CLongChunkData::Remove;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    bool HasBasePitchEx() const override { return true; }
-    int GetBasePitchEx() const override { return m_nBasePosition; }
-    void SetBasePitchExDirect(int pitchEx) override { m_nBasePosition = pitchEx; }
-    int GetVoice() const override { return m_nVoice; }
-    // -1 or a slot 0..3; anything else is taken as -1.
-    void SetVoiceDirect(int voice) override;
-    // lineDistance x 9 / 8.
-    int GetEndOffset(int lineDistance) const override;
     // Only the voice: the copy keeps the height of its subtype.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
     // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
-    void ReassociateMembers() override { ReassociateStems(); }
-    void HighlightAssociated(bool on) override;
+    void HighlightAssociated(bool on) override { HighlightStems(on); }
 
     bool IsAlto() const { return m_eSubType == lcsOttavaAlto; }
 
     // --- stems ---
     const std::vector<CStemChunk*>& GetStems() const { return m_Stems; }
-    void AssociateStem(CStemChunk* stem);
-    void DeassociateStem(CStemChunk* stem);
-    void DeassociateAllStems();
-    // For a stem being destroyed: it leaves the list, nothing else changes.
-    void ForgetStem(CStemChunk* stem);
     // The plain stems of the vertical events between the anchors, in the line's voice. Nothing without both
     // anchors: a line that lost its right end must not shift the rest of the row.
     void ReassociateStems();
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
-    bool IsFirst(const CVerticalEventChunk* ve) const;
-    bool IsLast(const CVerticalEventChunk* ve) const;
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    std::vector<CStemChunk*> m_Stems; // not owned, in the order they were linked
-    int m_nVoice = -1;
-    int m_nBasePosition;
     LongChunkSubType m_eSubType;
 };
 

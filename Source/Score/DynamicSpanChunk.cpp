@@ -87,7 +87,7 @@ unsigned DynSpanDeleteString(LongChunkSubType subType) {
 // --- CDynamicCommonChunkData ---
 
 CDynamicCommonChunkData::CDynamicCommonChunkData(unsigned id, const ChunkTypes& types, LongChunkSubType subType)
-    : CLongChunkData(id, types.GetDataType()), m_Types(types), m_eSubType(subType) {}
+    : CStemSpanData(-1, kDefaultBasePosition, id, types.GetDataType()), m_Types(types), m_eSubType(subType) {}
 
 CDynamicCommonChunkData::~CDynamicCommonChunkData() {
     DeassociateAllStems();
@@ -142,18 +142,6 @@ void CDynamicCommonChunkData::SetEnd(CLongChunkEnd* end) {
         AttachEnd(end);
 }
 
-void CDynamicCommonChunkData::SetVoiceDirect(int voice) {
-    m_nVoice = VoiceFromRecord(voice);
-}
-
-int CDynamicCommonChunkData::GetEndOffset(int lineDistance) const {
-    return lineDistance * 9 / 8;
-}
-
-void CDynamicCommonChunkData::HighlightAssociated(bool on) {
-    spanwalk::HighlightAll(m_Stems, on);
-}
-
 int CDynamicCommonChunkData::GetBaseVelocity() const {
     for (const CStemChunk* stem : m_Stems)
         if (const auto* note = dynamic_cast<const CNoteChunk*>(stem->GetFirstNote()))
@@ -161,50 +149,12 @@ int CDynamicCommonChunkData::GetBaseVelocity() const {
     return kDynSpanNeutralVelocity;
 }
 
-void CDynamicCommonChunkData::AssociateStem(CStemChunk* stem) {
-    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetDynamics, &CStemChunk::AssociateDynamics);
-}
-
-void CDynamicCommonChunkData::DeassociateStem(CStemChunk* stem) {
-    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateDynamics);
-}
-
-void CDynamicCommonChunkData::DeassociateAllStems() {
-    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateDynamics);
-}
-
-void CDynamicCommonChunkData::ForgetStem(CStemChunk* stem) {
-    spanwalk::Forget(m_Stems, stem);
-}
-
 void CDynamicCommonChunkData::ReassociateStems() {
     DeassociateAllStems();
     if (GetLeftEnd() == GetRightEnd())
         return;
-    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
-        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
-            // Plain stems only: rests and tablature stems have no loudness of their own to change.
-            auto* stem = dynamic_cast<CStemChunk*>(ve->GetStem(slot));
-            if (stem && stem->GetTag() == CStemChunk::kTag)
-                stem->AssociateDynamics(this);
-        });
-    });
-}
-
-bool CDynamicCommonChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool CDynamicCommonChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
-}
-
-bool CDynamicCommonChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return spanwalk::StartsAt(m_Stems, ve);
-}
-
-bool CDynamicCommonChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return spanwalk::EndsAt(m_Stems, ve);
+    // Plain stems only: rests and tablature stems have no loudness of their own to change.
+    AssociateStemsBetweenAnchors(true);
 }
 
 // --- CRelativeDynamicChunkData ---

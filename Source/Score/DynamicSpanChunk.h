@@ -12,6 +12,7 @@
 
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/SpanPiece.h"
+#include "Source/Score/StemSpanData.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace nv {
 class CStemChunk;
 class CVerticalEventChunk;
 
-class CDynamicCommonChunkData : public CLongChunkData {
+class CDynamicCommonChunkData : public CStemSpanData<CDynamicCommonChunkData, CStemChunk, CLineSpanData<>> {
 public:
     // The four tags of a kind.
     class ChunkTypes {
@@ -54,22 +55,12 @@ public:
     // --- CLongChunkData ---
     void CheckMeasures() override;
     void RecalculateSelf() override;
-    bool IsUsefull() override { return true; }
     bool IsComplete() const override { return true; }
     // Only the kind's own anchor tags are taken.
     void SetEnd(CLongChunkEnd* end) override;
     LongChunkSubType GetLongChunkSubType() const override { return m_eSubType; }
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    bool HasBasePitchEx() const override { return true; }
-    int GetBasePitchEx() const override { return m_nBasePosition; }
-    void SetBasePitchExDirect(int pitchEx) override { m_nBasePosition = pitchEx; }
-    int GetVoice() const override { return m_nVoice; }
-    // -1 or a slot 0..3; anything else is taken as -1.
-    void SetVoiceDirect(int voice) override;
-    // lineDistance x 9 / 8.
-    int GetEndOffset(int lineDistance) const override;
-    void ReassociateMembers() override { ReassociateStems(); }
-    void HighlightAssociated(bool on) override;
+    void HighlightAssociated(bool on) override { HighlightStems(on); }
 
     const ChunkTypes& GetTypes() const { return m_Types; }
     void SetSubTypeDirect(LongChunkSubType subType) { m_eSubType = subType; }
@@ -83,17 +74,8 @@ public:
     // --- stems ---
     // A copy of the stem list.
     std::vector<CStemChunk*> GetStems() const { return m_Stems; }
-    void AssociateStem(CStemChunk* stem);
-    void DeassociateStem(CStemChunk* stem);
-    void DeassociateAllStems();
-    // For a stem being destroyed: it leaves the list, nothing else changes.
-    void ForgetStem(CStemChunk* stem);
     // The plain stems of the vertical events between the anchors, in the span's voice.
     void ReassociateStems();
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
-    bool IsFirst(const CVerticalEventChunk* ve) const;
-    bool IsLast(const CVerticalEventChunk* ve) const;
 
 protected:
     // A new piece of the kind with that id.
@@ -103,9 +85,6 @@ protected:
 private:
     const ChunkTypes& m_Types;
     LongChunkSubType m_eSubType;
-    std::vector<CStemChunk*> m_Stems; // not owned, in the order they were linked
-    int m_nVoice = -1;
-    int m_nBasePosition = kDefaultBasePosition;
 };
 
 // Levels in per mille of the base velocity (1000: unchanged).

@@ -57,7 +57,7 @@ int StemEnd(const CStemChunk* stem, bool below) {
 
 // --- CSlurChunkData ---
 
-CSlurChunkData::CSlurChunkData(unsigned id) : CArcChunkData(id, kTag), m_nExtend(InitialExtendByte()) {
+CSlurChunkData::CSlurChunkData(unsigned id) : CStemSpanData(-1, id, kTag), m_nExtend(InitialExtendByte()) {
     SetPointDirect(0, CPoint(0, kNewEndHeight));
     SetPointDirect(1, CPoint(kNewControlDx, kNewControlDy));
     SetPointDirect(2, CPoint(kNewControlDx, kNewControlDy));
@@ -138,10 +138,6 @@ bool CSlurChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
-void CSlurChunkData::SetVoiceDirect(int voice) {
-    m_nVoice = VoiceFromRecord(voice);
-}
-
 int CSlurChunkData::GetBegOffset(int lineDistance) const {
     return -(9 * lineDistance / 16);
 }
@@ -160,36 +156,10 @@ void CSlurChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* othe
                                               !source->IsExtendDurationOff());
 }
 
-void CSlurChunkData::HighlightAssociated(bool on) {
-    spanwalk::HighlightAll(m_Stems, on);
-}
-
-void CSlurChunkData::AssociateStem(CStemChunk* stem) {
-    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetSlurs, &CStemChunk::AssociateSlur);
-}
-
-void CSlurChunkData::DeassociateStem(CStemChunk* stem) {
-    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateSlur);
-}
-
-void CSlurChunkData::DeassociateAllStems() {
-    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateSlur);
-}
-
-void CSlurChunkData::ForgetStem(CStemChunk* stem) {
-    spanwalk::Forget(m_Stems, stem);
-}
-
 void CSlurChunkData::ReassociateStems() {
     DeassociateAllStems();
-    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
-        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
-            // Plain stems only: rests and tablature stems never belong to it.
-            auto* stem = dynamic_cast<CStemChunk*>(ve->GetStem(slot));
-            if (stem && stem->GetTag() == CStemChunk::kTag)
-                stem->AssociateSlur(this);
-        });
-    });
+    // Plain stems only: rests and tablature stems never belong to it.
+    AssociateStemsBetweenAnchors(true);
     CLongChunkEnd* right = GetRightEnd();
     const CStemChunk* last = GetLastStem();
     const CVerticalEventChunk* lastEvent = last ? last->GetVerticalEvent() : nullptr;
@@ -202,14 +172,6 @@ void CSlurChunkData::ReassociateStems() {
     right->SetLogicalPos(position);
     // The measure keeps its symbols in the order of their positions, as a file read back has them.
     measure->SortChunks();
-}
-
-bool CSlurChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return spanwalk::StartsAt(m_Stems, ve);
-}
-
-bool CSlurChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return spanwalk::EndsAt(m_Stems, ve);
 }
 
 int CSlurChunkData::GetNumVerticalEvents() const {

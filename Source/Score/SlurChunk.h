@@ -9,6 +9,7 @@
 
 #include "Source/Score/ArcChunk.h"
 #include "Source/Score/SpanPiece.h"
+#include "Source/Score/StemSpanData.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace nv {
 class CStemChunk;
 class CVerticalEventChunk;
 
-class CSlurChunkData : public CArcChunkData {
+class CSlurChunkData : public CStemSpanData<CSlurChunkData, CStemChunk, CArcChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("slu-");
     static constexpr unsigned kLeftTag = MakeTag("slu[");
@@ -63,9 +64,6 @@ public:
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     using CLongChunkData::Remove;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    int GetVoice() const override { return m_nVoice; }
-    // -1 or a slot 0..3; anything else is taken as -1.
-    void SetVoiceDirect(int voice) override;
     // -(9 x L / 16) and 3 x (9 x L / 8) / 4.
     int GetBegOffset(int lineDistance) const override;
     int GetEndOffset(int lineDistance) const override;
@@ -73,24 +71,15 @@ public:
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
     // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
-    void ReassociateMembers() override { ReassociateStems(); }
-    void HighlightAssociated(bool on) override;
+    void HighlightAssociated(bool on) override { HighlightStems(on); }
 
     // --- stems ---
     const std::vector<CStemChunk*>& GetStems() const { return m_Stems; }
-    // Appends the stem once / removes it; the stem's own list follows.
-    void AssociateStem(CStemChunk* stem);
-    void DeassociateStem(CStemChunk* stem);
-    void DeassociateAllStems();
-    // For a stem being destroyed: it leaves the list, nothing else changes.
-    void ForgetStem(CStemChunk* stem);
     // The stems anew from the vertical events between the anchors; then, with stems, the right anchor moves to
     // one logical unit after the last stem.
     void ReassociateStems();
     CStemChunk* GetFirstStem() const { return m_Stems.empty() ? nullptr : m_Stems.front(); }
     CStemChunk* GetLastStem() const { return m_Stems.empty() ? nullptr : m_Stems.back(); }
-    bool IsFirst(const CVerticalEventChunk* ve) const;
-    bool IsLast(const CVerticalEventChunk* ve) const;
     // The number of runs of consecutive stems in different vertical events.
     int GetNumVerticalEvents() const;
 
@@ -124,8 +113,6 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    std::vector<CStemChunk*> m_Stems; // not owned, in staff order
-    int m_nVoice = -1;
     int m_nExtend = kDefaultExtend;
     int m_nFlag = 0;
 };

@@ -95,8 +95,8 @@ void AttachMember(std::vector<Member*>& list, Member* member, Self* self,
 }
 
 // The member's side: lists the symbol once and lets it take the member.
-template <class Self, class Symbol>
-void AttachSymbol(std::vector<Symbol*>& list, Symbol* symbol, Self* self, void (Symbol::*take)(Self*)) {
+template <class Self, class Symbol, class Take>
+void AttachSymbol(std::vector<Symbol*>& list, Symbol* symbol, Self* self, Take take) {
     if (!symbol)
         return;
     if (!Holds(list, symbol))
@@ -105,8 +105,8 @@ void AttachSymbol(std::vector<Symbol*>& list, Symbol* symbol, Self* self, void (
 }
 
 // Either side: drops other from the list, then lets it drop self; nothing when other is not listed.
-template <class Self, class Other>
-void Detach(std::vector<Other*>& list, Other* other, Self* self, void (Other::*drop)(Self*)) {
+template <class Self, class Other, class Drop>
+void Detach(std::vector<Other*>& list, Other* other, Self* self, Drop drop) {
     const auto it = std::find(list.begin(), list.end(), other);
     if (it == list.end())
         return;

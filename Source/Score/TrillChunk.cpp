@@ -45,7 +45,8 @@ bool IsTrillCommand(int command) {
 
 // --- CTrillChunkData ---
 
-CTrillChunkData::CTrillChunkData(unsigned id) : CLongChunkData(id, kTag), m_nValue(InitialValue()) {}
+CTrillChunkData::CTrillChunkData(unsigned id)
+    : CStemSpanData(0, kDefaultBasePosition, id, kTag), m_nValue(InitialValue()) {}
 
 CTrillChunkData::~CTrillChunkData() {
     DeassociateAllStems();
@@ -122,24 +123,12 @@ bool CTrillChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
-void CTrillChunkData::SetVoiceDirect(int voice) {
-    m_nVoice = VoiceFromRecord(voice);
-}
-
-int CTrillChunkData::GetEndOffset(int lineDistance) const {
-    return lineDistance * 9 / 8;
-}
-
 void CTrillChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
     const auto* source = dynamic_cast<const CTrillChunkData*>(other);
     if (!source)
         return;
     ChangeVoice(op, source->GetVoice());
     RecordOrApply<COpTrillChangeValue>(op, this, source->GetValue());
-}
-
-void CTrillChunkData::HighlightAssociated(bool on) {
-    spanwalk::HighlightAll(m_Stems, on);
 }
 
 void CTrillChunkData::ChangeValue(CScoreOperator* op, int value) {
@@ -158,32 +147,10 @@ void CTrillChunkData::ChangeAccidental(CScoreOperator* op, unsigned char acciden
         op->FinishOperation();
 }
 
-void CTrillChunkData::AssociateStem(CStemChunk* stem) {
-    spanwalk::AttachMember(m_Stems, stem, this, &CStemChunk::GetTrills, &CStemChunk::AssociateTrill);
-}
-
-void CTrillChunkData::DeassociateStem(CStemChunk* stem) {
-    spanwalk::Detach(m_Stems, stem, this, &CStemChunk::DeassociateTrill);
-}
-
-void CTrillChunkData::DeassociateAllStems() {
-    spanwalk::DetachAll(m_Stems, this, &CStemChunk::DeassociateTrill);
-}
-
-void CTrillChunkData::ForgetStem(CStemChunk* stem) {
-    spanwalk::Forget(m_Stems, stem);
-}
-
 void CTrillChunkData::ReassociateStems() {
     DeassociateAllStems();
-    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
-        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
-            // Plain stems only: rests and tablature stems never belong to it.
-            auto* stem = dynamic_cast<CStemChunk*>(ve->GetStem(slot));
-            if (stem && stem->GetTag() == CStemChunk::kTag)
-                stem->AssociateTrill(this);
-        });
-    });
+    // Plain stems only: rests and tablature stems never belong to it.
+    AssociateStemsBetweenAnchors(true);
 }
 
 bool CTrillChunkData::IsFirst(const CStemChunk* stem) const {
@@ -192,22 +159,6 @@ bool CTrillChunkData::IsFirst(const CStemChunk* stem) const {
 
 bool CTrillChunkData::IsLast(const CStemChunk* stem) const {
     return stem && !m_Stems.empty() && m_Stems.back() == stem;
-}
-
-bool CTrillChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return spanwalk::StartsAt(m_Stems, ve);
-}
-
-bool CTrillChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return spanwalk::EndsAt(m_Stems, ve);
-}
-
-bool CTrillChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool CTrillChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
 }
 
 void CTrillChunkData::PostRecog_SetupPosition() {

@@ -9,6 +9,7 @@
 
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/SpanPiece.h"
+#include "Source/Score/StemSpanData.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace nv {
 class CStemChunk;
 class CVerticalEventChunk;
 
-class CTrillChunkData : public CLongChunkData {
+class CTrillChunkData : public CStemSpanData<CTrillChunkData, CStemChunk, CLineSpanData<>> {
 public:
     static constexpr unsigned kTag = MakeTag("tri-");
     static constexpr unsigned kLeftTag = MakeTag("tri[");
@@ -54,7 +55,6 @@ public:
     // --- CLongChunkData ---
     void CheckMeasures() override;
     void RecalculateSelf() override;
-    bool IsUsefull() override { return true; }
     void SetEnd(CLongChunkEnd* end) override;
     bool GetKindFlag() const override { return m_nAccidental != 0; }
     // One undo step "Delete trill": accidental, voice, visibility and position back to a new trill's, both
@@ -63,21 +63,12 @@ public:
     using CLongChunkData::Remove;
     // Every field, whatever the file version.
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    bool HasBasePitchEx() const override { return true; }
-    int GetBasePitchEx() const override { return m_nBasePosition; }
-    void SetBasePitchExDirect(int pitchEx) override { m_nBasePosition = pitchEx; }
-    int GetVoice() const override { return m_nVoice; }
-    // -1 or a slot 0..3; anything else is taken as -1.
-    void SetVoiceDirect(int voice) override;
-    // lineDistance x 9 / 8.
-    int GetEndOffset(int lineDistance) const override;
     // The voice and the value of the other trill, through undo atoms.
     void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) override;
     // A new trill on staff with its anchors where the map put the measures of this one's, shifted by shift,
     // and this one's voice, value, accidental and height. Nothing when an anchor's measure was not pasted.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
-    void ReassociateMembers() override { ReassociateStems(); }
-    void HighlightAssociated(bool on) override;
+    void HighlightAssociated(bool on) override { HighlightStems(on); }
 
     // --- value and accidental ---
     // The low six bits of the stored value.
@@ -94,19 +85,12 @@ public:
 
     // --- members ---
     const std::vector<CStemChunk*>& GetStems() const { return m_Stems; }
-    void AssociateStem(CStemChunk* stem);
-    void DeassociateStem(CStemChunk* stem);
-    void DeassociateAllStems();
-    // For a stem being destroyed: it leaves the list, nothing else changes.
-    void ForgetStem(CStemChunk* stem);
     // The plain stems of the vertical events between the anchors, in the trill's voice.
     void ReassociateStems();
+    using CStemSpanData::IsFirst;
+    using CStemSpanData::IsLast;
     bool IsFirst(const CStemChunk* stem) const;
     bool IsLast(const CStemChunk* stem) const;
-    bool IsFirst(const CVerticalEventChunk* ve) const;
-    bool IsLast(const CVerticalEventChunk* ve) const;
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
 
     // For a trill found by recognition: both anchors snap around the vertical event closest to the left one,
     // when one lies within a notehead's width.
@@ -116,9 +100,6 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    std::vector<CStemChunk*> m_Stems; // not owned, in staff order
-    int m_nBasePosition = kDefaultBasePosition;
-    int m_nVoice = 0;
     int m_nValue = kDefaultValue;
     unsigned char m_nAccidental = 0;
 };

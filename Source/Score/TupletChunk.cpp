@@ -84,7 +84,7 @@ std::string CTupletChunkData::GetStringFor(int normal, int actual) {
 
 // --- CTupletChunkData ---
 
-CTupletChunkData::CTupletChunkData(unsigned id) : CLongChunkData(id, kTag) {}
+CTupletChunkData::CTupletChunkData(unsigned id) : CStemSpanData(-1, id, kTag) {}
 
 CTupletChunkData::~CTupletChunkData() {
     DeassociateAllStems();
@@ -207,10 +207,6 @@ bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
-void CTupletChunkData::SetVoiceDirect(int voice) {
-    m_nVoice = VoiceFromRecord(voice);
-}
-
 int CTupletChunkData::GetEndOffset(int lineDistance) const {
     const CMeasure* measure = GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr;
     const CClefChunk* clef = measure ? measure->GetBeginingClef() : nullptr;
@@ -280,32 +276,10 @@ void CTupletChunkData::SetParam(CScoreOperator* op, int param, int value) {
     RecordOrApply<COpTupletParam>(op, this, param, value);
 }
 
-void CTupletChunkData::AssociateStem(CDurationChunk* member) {
-    // Both sides hold the link, whichever side began it.
-    spanwalk::AttachMember(m_Stems, member, this, &CDurationChunk::GetTuplets, &CDurationChunk::AssociateTuplet);
-}
-
-void CTupletChunkData::DeassociateStem(CDurationChunk* member) {
-    spanwalk::Detach(m_Stems, member, this, &CDurationChunk::DeassociateTuplet);
-}
-
-void CTupletChunkData::DeassociateAllStems() {
-    spanwalk::DetachAll(m_Stems, this, &CDurationChunk::DeassociateTuplet);
-}
-
-void CTupletChunkData::ForgetStem(CDurationChunk* member) {
-    spanwalk::Forget(m_Stems, member);
-}
-
 void CTupletChunkData::ReassociateStems() {
     DeassociateAllStems();
-    spanwalk::ForEachVerticalEvent(GetLeftEnd(), GetRightEnd(), [this](CVerticalEventChunk* ve) {
-        // Every duration of the voice belongs to it, rests too.
-        spanwalk::ForEachSlot(m_nVoice, [&](int slot) {
-            if (CDurationChunk* member = ve->GetStem(slot))
-                member->AssociateTuplet(this);
-        });
-    });
+    // Every duration of the voice belongs to it, rests too.
+    AssociateStemsBetweenAnchors(false);
 }
 
 bool CTupletChunkData::IsFirst(const CDurationChunk* member) const {
@@ -314,22 +288,6 @@ bool CTupletChunkData::IsFirst(const CDurationChunk* member) const {
 
 bool CTupletChunkData::IsLast(const CDurationChunk* member) const {
     return member && !m_Stems.empty() && m_Stems.back() == member;
-}
-
-bool CTupletChunkData::IsFirst(const CVerticalEventChunk* ve) const {
-    return spanwalk::StartsAt(m_Stems, ve);
-}
-
-bool CTupletChunkData::IsLast(const CVerticalEventChunk* ve) const {
-    return spanwalk::EndsAt(m_Stems, ve);
-}
-
-bool CTupletChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool CTupletChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
 }
 
 CDurationChunk* CTupletChunkData::GetNextStem(const CDurationChunk* member) const {

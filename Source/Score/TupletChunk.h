@@ -10,6 +10,7 @@
 
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/SpanPiece.h"
+#include "Source/Score/StemSpanData.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ class CStaff;
 class CVerticalEventChunk;
 enum ENF_DURATION : int;
 
-class CTupletChunkData : public CLongChunkData {
+class CTupletChunkData : public CStemSpanData<CTupletChunkData, CDurationChunk> {
 public:
     static constexpr unsigned kTag = MakeTag("tup-");
     static constexpr unsigned kLeftTag = MakeTag("tup[");
@@ -88,7 +89,6 @@ public:
     void CheckMeasures() override;
     // Piece geometry between the anchors' current x.
     void RecalculateSelf() override;
-    bool IsUsefull() override { return true; }
     // Takes "tup[" as left end and "tup]" as right end.
     void SetEnd(CLongChunkEnd* end) override;
     // One undo step "Delete tuplet": records the settings a new tuplet does not have, deletes both anchors and
@@ -97,9 +97,6 @@ public:
     using CLongChunkData::Remove;
     // The common part, then every field of the record.
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    int GetVoice() const override { return m_nVoice; }
-    // -1 or a slot 0..3; anything else is taken as -1.
-    void SetVoiceDirect(int voice) override;
     // c + c / 2 with c = lineDistance x 9 / 8 (x 9 / 16 on a tablature staff).
     int GetEndOffset(int lineDistance) const override;
     // Numbers and text, then the voice, of the other tuplet, through undo atoms.
@@ -107,7 +104,6 @@ public:
     // A new tuplet on staff with its anchors where the map put the measures of this one's, shifted by shift,
     // and this one's ratio, text, voice and bracket. Nothing when an anchor's measure was not pasted.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
-    void ReassociateMembers() override { ReassociateStems(); }
 
     // --- ratio and text ---
     int GetActual() const { return m_nActual; }
@@ -135,24 +131,13 @@ public:
     // --- members ---
     const std::vector<CDurationChunk*>& GetStems() const { return m_Stems; }
     int GetNumStems() const { return static_cast<int>(m_Stems.size()); }
-    // Appends the member once; the member lists the tuplet as well.
-    void AssociateStem(CDurationChunk* member);
-    // Removes the member; the member drops the tuplet as well.
-    void DeassociateStem(CDurationChunk* member);
-    // Every member lets go of the tuplet.
-    void DeassociateAllStems();
     // The members anew: every stem slot of the tuplet's voice (all four for -1) of the vertical events from the
     // left anchor up to the right anchor along the row.
     void ReassociateStems();
-    // For a member being destroyed: it leaves the list, nothing else changes.
-    void ForgetStem(CDurationChunk* member);
+    using CStemSpanData::IsFirst;
+    using CStemSpanData::IsLast;
     bool IsFirst(const CDurationChunk* member) const;
     bool IsLast(const CDurationChunk* member) const;
-    // The event holds the first / last member.
-    bool IsFirst(const CVerticalEventChunk* ve) const;
-    bool IsLast(const CVerticalEventChunk* ve) const;
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
     // The member after / before member; null at the ends and for a chunk that is no member.
     CDurationChunk* GetNextStem(const CDurationChunk* member) const;
     CDurationChunk* GetPrevStem(const CDurationChunk* member) const;
@@ -176,11 +161,9 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
-    std::vector<CDurationChunk*> m_Stems; // not owned, in the order of association
     int m_nActual = 3;
     int m_nNormal = 2;
     std::string m_strText = "3";
-    int m_nVoice = -1;
     int m_nLeftPosition = kDefaultBracket;
     int m_nRightPosition = kDefaultBracket;
 };
