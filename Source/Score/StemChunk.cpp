@@ -112,7 +112,7 @@ CNoteChunk* CNoteChunksStorageType::GetNoteOnPos(int index) const {
 // --- CStemChunk ---
 
 CStemChunk::CStemChunk(unsigned id, ENF_DURATION duration, int dots)
-    : CDurationChunk(kTag, id, duration, dots), m_nStemLength(IsWholeOrLonger(GetDuration()) ? 0 : kDefaultLength) {}
+    : TStemNotes(kTag, id, duration, dots), m_nStemLength(IsWholeOrLonger(GetDuration()) ? 0 : kDefaultLength) {}
 
 CStemChunk::~CStemChunk() {
     // No slur or trill keeps a pointer to a stem that goes.
@@ -130,24 +130,6 @@ CStemChunk::~CStemChunk() {
         m_pLongTremolo = nullptr;
         tremolo->ForgetStem(this);
     }
-}
-
-void CStemChunk::Select() {
-    CDurationChunk::Select();
-    for (CNoteChunk* note : m_Notes)
-        note->Select();
-}
-
-void CStemChunk::Unselect() {
-    CDurationChunk::Unselect();
-    for (CNoteChunk* note : m_Notes)
-        note->Unselect();
-}
-
-void CStemChunk::ToCopy(bool on) {
-    CDurationChunk::ToCopy(on);
-    for (CNoteChunk* note : m_Notes)
-        note->ToCopy(on);
 }
 
 void CStemChunk::Load(CENFLoader& loader) {
@@ -188,24 +170,14 @@ void CStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     stemrecord::SaveMembers(saver, m_Notes, GetBeam(), "a stem with more notes than its record can name");
 }
 
-void CStemChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
-    CDurationChunk::SaveSubChunks(saver, selectedOnly);
-    for (CNoteChunk* note : m_Notes)
-        note->Save(saver, selectedOnly);
-}
-
 void CStemChunk::ConnectSelfTo(CScoreObject* object) {
     if (object->GetTag() != CNoteChunk::kTag) {
         CDurationChunk::ConnectSelfTo(object);
         return;
     }
     // Only notes carry the tag.
-    auto* note = static_cast<CNoteChunk*>(object);
-    if (!stemrecord::TakesNote(*this, note, [this](CNoteChunk* held) { return m_Notes.GetPosNum(held) >= 0; }))
-        return;
-    m_Notes.push_back(note);
-    note->SetParent(this);
-    m_Notes.SortChunks();
+    if (JoinLoadedNote(*this, static_cast<CNoteChunk*>(object)))
+        m_Notes.SortChunks();
 }
 
 void CStemChunk::OnFinishLoading() {
@@ -215,19 +187,6 @@ void CStemChunk::OnFinishLoading() {
 
 bool CStemChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     return stemrecord::RemoveIfUntaken(*this, m_Notes, removed);
-}
-
-void CStemChunk::AddToList(CScoreObjectList& list) {
-    for (CNoteChunk* note : m_Notes)
-        note->AddToList(list);
-    CDurationChunk::AddToList(list);
-}
-
-CChunk* CStemChunk::FindSubChunkByID(unsigned id) {
-    for (CNoteChunk* note : m_Notes)
-        if (note->GetID() == id)
-            return note;
-    return nullptr;
 }
 
 int CStemChunk::GetMainCommand(CStaffRect* rect) {
@@ -301,19 +260,11 @@ int CStemChunk::GetSubCommand4(CStaffRect* rect) {
 }
 
 bool CStemChunk::InsertNote(CNoteBaseChunk* base) {
-    if (!base || base->GetTag() != CNoteChunk::kTag)
-        return false;
-    auto* note = dynamic_cast<CNoteChunk*>(base);
-    if (!note)
-        return false;
-    // The note makes this stem its parent first, which calls back here.
-    if (note->GetParent() != this)
-        return note->InsertSelf(this);
-    if (m_Notes.GetPosNum(note) >= 0)
-        return true;
-    m_Notes.push_back(note);
-    ResortNotes();
-    return true;
+    bool appended = false;
+    const bool holds = AppendNote(base, &appended);
+    if (appended)
+        ResortNotes();
+    return holds;
 }
 
 void CStemChunk::RemoveNote(CNoteBaseChunk* base) {
@@ -326,17 +277,8 @@ void CStemChunk::RemoveNote(CNoteBaseChunk* base) {
 }
 
 void CStemChunk::PlaceNoteBefore(CNoteBaseChunk* base, unsigned nextId) {
-    const auto from = std::find(m_Notes.begin(), m_Notes.end(), base);
-    if (from == m_Notes.end())
+    if (!MoveNoteBefore(base, nextId))
         return;
-    auto to = m_Notes.end();
-    if (nextId != 0) {
-        to = std::find_if(m_Notes.begin(), m_Notes.end(),
-                          [&](const CNoteChunk* note) { return note->GetID() == nextId && note != base; });
-        if (to == m_Notes.end())
-            return;
-    }
-    m_Notes.splice(to, m_Notes, from);
     const auto lower = [](const CNoteChunk* a, const CNoteChunk* b) { return a->GetPitch() < b->GetPitch(); };
     if (std::is_sorted(m_Notes.begin(), m_Notes.end(), lower))
         ResortNotes();
@@ -373,23 +315,6 @@ int CStemChunk::CalculateRightSize() const {
     if (HasNotesOnSide(false) || flag)
         size += 4;
     return size;
-}
-
-CNoteBaseChunk* CStemChunk::GetFirstNote() const {
-    return m_Notes.empty() ? nullptr : m_Notes.front();
-}
-
-CNoteBaseChunk* CStemChunk::GetLastNote() const {
-    return m_Notes.empty() ? nullptr : m_Notes.back();
-}
-
-CNoteBaseChunk* CStemChunk::GetNextNote(CNoteBaseChunk* note) const {
-    if (!note)
-        return GetFirstNote();
-    auto it = std::find(m_Notes.begin(), m_Notes.end(), note);
-    if (it == m_Notes.end() || ++it == m_Notes.end())
-        return nullptr;
-    return *it;
 }
 
 int CStemChunk::GetParam(StemParamType param) const {
@@ -442,19 +367,9 @@ CRecogRect CStemChunk::GetRecogRectUnion() const {
 CDurationChunk* CStemChunk::Create(CScoreOperator* op, CVerticalEventChunk* event, int slot, ENF_DURATION duration) {
     if (!op || !event)
         return nullptr;
-    if (CDurationChunk* present = event->GetStem(slot)) {
-        if (present->GetTag() != CRestChunk::kTag)
-            return present;
-        present->Remove(op, nullptr);
-    }
-    const unsigned id = op->GetNewID();
-    if (CScoreOperator::IsRecording(op)) {
-        op->ExecuteAtom(new COpStemIns(event, slot, kTag, duration, id));
-    } else {
-        int voice = slot;
-        COpStemIns::DoIt(event, voice, kTag, duration, id);
-    }
-    return dynamic_cast<CStemChunk*>(event->FindSubChunkByID(id));
+    if (CDurationChunk* present = StemInSlot(op, event, slot))
+        return present;
+    return dynamic_cast<CStemChunk*>(InsertNewStem(op, event, slot, kTag, duration, op->GetNewID()));
 }
 
 void CStemChunk::CloneNotesFrom(CScoreOperator* op, CStemChunk* other) {
@@ -471,17 +386,11 @@ void CStemChunk::CloneNotesFrom(CScoreOperator* op, CStemChunk* other) {
 }
 
 CNoteChunk* CStemChunk::FindNote(int pitch) const {
-    for (CNoteChunk* note : m_Notes)
-        if (note->GetPitch() == pitch)
-            return note;
-    return nullptr;
+    return FindNoteWhere([pitch](const CNoteChunk* note) { return note->GetPitch() == pitch; });
 }
 
 CNoteChunk* CStemChunk::FindNoteWithMusicPitch(int musicPitch) const {
-    for (CNoteChunk* note : m_Notes)
-        if (note->GetMusicPitch() == musicPitch)
-            return note;
-    return nullptr;
+    return FindNoteWhere([musicPitch](const CNoteChunk* note) { return note->GetMusicPitch() == musicPitch; });
 }
 
 CNoteChunk* CStemChunk::FindNoteWithMidiPitch(int midiPitch) const {

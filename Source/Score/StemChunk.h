@@ -6,6 +6,7 @@
 #include "Source/Score/KeptApart.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemArticulation.h"
+#include "Source/Score/StemNotes.h"
 
 #include <climits>
 #include <list>
@@ -67,7 +68,7 @@ private:
     int m_nLowestPitch = 0;
 };
 
-class CStemChunk : public CDurationChunk {
+class CStemChunk : public TStemNotes<CNoteChunk, CNoteChunksStorageType> {
 public:
     static constexpr unsigned kTag = MakeTag("stem");
     // Record fields by version: the sforzando mark from 513, the ornament accidentals from 517, the half-beam
@@ -94,17 +95,11 @@ public:
     ~CStemChunk() override;
 
     // --- CScoreObject / CChunk ---
-    // Each also applies to every note.
-    void Select() override;
-    void Unselect() override;
-    void ToCopy(bool on) override;
     // Record: the duration part, the articulation bytes (0-8, 9 from 513, then 12, 10, 11, then 13 and 14 from
     // 517), the length, the half-beam direction (from 519), the note ids and the beam and tremolo ids. A list
     // count beyond what the record holds marks the reader damaged.
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    // The notes' records, in list order.
-    void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
     // A note whose id was parked joins the notes when its own record names this stem and no other stem took it;
     // anything else goes to the duration part.
     void ConnectSelfTo(CScoreObject* object) override;
@@ -113,12 +108,6 @@ public:
     // A stem that no vertical event took lets its notes go (each then clears itself up as a note without a
     // stem) and destroys itself; true.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
-    // Every note first, then the stem.
-    void AddToList(CScoreObjectList& list) override;
-    // At least one note.
-    bool IsComplete() const override { return !m_Notes.empty(); }
-    // The note with that id; null when none.
-    CChunk* FindSubChunkByID(unsigned id) override;
     // Stems are drawn by the score drawing context, which page layout brings.
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     // In the area above or below, the first mark present on that side; otherwise the note command of the value.
@@ -160,14 +149,10 @@ public:
     // The notes are sorted again (and their sides arranged) only when the list stays in pitch order: a note just
     // re-created still has its default pitch, and the change of pitch that follows sorts the list.
     void PlaceNoteBefore(CNoteBaseChunk* note, unsigned nextId) override;
-    CNoteBaseChunk* GetFirstNote() const override;
-    CNoteBaseChunk* GetLastNote() const override;
     // The widest accidental beyond its column, at least 0.
     int CalculateLeftSize() const override;
     // The shift, plus a head width for heads left of the stem and one for heads right of it or a flag.
     int CalculateRightSize() const override;
-    // The next higher note (the lowest for null); null after the highest or for a note not in the list.
-    CNoteBaseChunk* GetNextNote(CNoteBaseChunk* note) const override;
     // Also the half-beam direction (5) and the percentages (6-8: articulation bytes 10, 11, 12).
     int GetParam(StemParamType param) const override;
     void SetParamDirect(StemParamType param, int value) override;
@@ -401,7 +386,6 @@ private:
     // after it on the own staff.
     void DrawCrossStaffVoicingLines(CScoreDC* dc, unsigned flags);
 
-    CNoteChunksStorageType m_Notes;
     SideRange m_Sides[ssCount][2]; // [staff][0 left, 1 right]
     CStemArticulation m_Articulation;
     bool m_bDisplaced = false;

@@ -55,7 +55,7 @@ bool PrintsNoteValues() {
 } // namespace
 
 CTabulatureStemChunk::CTabulatureStemChunk(unsigned id, ENF_DURATION duration, int voice)
-    : CDurationChunk(kTag, id, duration, 0) {
+    : TStemNotes(kTag, id, duration, 0) {
     if (voice >= 0)
         SetVoice(voice);
 }
@@ -81,54 +81,17 @@ void CTabulatureStemChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     stemrecord::SaveMembers(saver, m_Notes, GetBeam(), "a tablature chord with more notes than its record can name");
 }
 
-void CTabulatureStemChunk::SaveSubChunks(CENFSaver& saver, bool selectedOnly) {
-    CDurationChunk::SaveSubChunks(saver, selectedOnly);
-    for (CTabulatureNoteChunk* note : m_Notes)
-        note->Save(saver, selectedOnly);
-}
-
 void CTabulatureStemChunk::ConnectSelfTo(CScoreObject* object) {
     if (object->GetTag() != CTabulatureNoteChunk::kTag) {
         // The beam links its stems from its own side.
         CDurationChunk::ConnectSelfTo(object);
         return;
     }
-    auto* note = dynamic_cast<CTabulatureNoteChunk*>(object);
-    const auto holds = [this](CTabulatureNoteChunk* held) {
-        return std::find(m_Notes.begin(), m_Notes.end(), held) != m_Notes.end();
-    };
-    if (!stemrecord::TakesNote(*this, note, holds))
-        return;
-    m_Notes.push_back(note);
-    note->SetParent(this);
+    JoinLoadedNote(*this, dynamic_cast<CTabulatureNoteChunk*>(object));
 }
 
 bool CTabulatureStemChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     return stemrecord::RemoveIfUntaken(*this, m_Notes, removed);
-}
-
-void CTabulatureStemChunk::AddToList(CScoreObjectList& list) {
-    for (CTabulatureNoteChunk* note : m_Notes)
-        note->AddToList(list);
-    CDurationChunk::AddToList(list);
-}
-
-void CTabulatureStemChunk::Select() {
-    CDurationChunk::Select();
-    for (CTabulatureNoteChunk* note : m_Notes)
-        note->Select();
-}
-
-void CTabulatureStemChunk::Unselect() {
-    CDurationChunk::Unselect();
-    for (CTabulatureNoteChunk* note : m_Notes)
-        note->Unselect();
-}
-
-void CTabulatureStemChunk::ToCopy(bool on) {
-    CDurationChunk::ToCopy(on);
-    for (CTabulatureNoteChunk* note : m_Notes)
-        note->ToCopy(on);
 }
 
 void CTabulatureStemChunk::Unhighlight() {
@@ -137,26 +100,11 @@ void CTabulatureStemChunk::Unhighlight() {
         note->Unhighlight();
 }
 
-CChunk* CTabulatureStemChunk::FindSubChunkByID(unsigned id) {
-    for (CTabulatureNoteChunk* note : m_Notes)
-        if (note->GetID() == id)
-            return note;
-    return nullptr;
-}
-
 // --- notes ---
 
 bool CTabulatureStemChunk::InsertNote(CNoteBaseChunk* base) {
-    if (!base || base->GetTag() != CTabulatureNoteChunk::kTag)
-        return false;
-    auto* note = dynamic_cast<CTabulatureNoteChunk*>(base);
-    if (!note)
-        return false;
-    if (note->GetParent() != this)
-        return note->InsertSelf(this);
-    if (std::find(m_Notes.begin(), m_Notes.end(), note) == m_Notes.end())
-        m_Notes.push_back(note);
-    return true;
+    bool appended = false;
+    return AppendNote(base, &appended);
 }
 
 void CTabulatureStemChunk::RemoveNote(CNoteBaseChunk* base) {
@@ -173,49 +121,16 @@ CNoteBaseChunk* CTabulatureStemChunk::CreateNote(unsigned id) {
     return note;
 }
 
-CNoteBaseChunk* CTabulatureStemChunk::GetFirstNote() const {
-    return m_Notes.empty() ? nullptr : m_Notes.front();
-}
-
-CNoteBaseChunk* CTabulatureStemChunk::GetLastNote() const {
-    return m_Notes.empty() ? nullptr : m_Notes.back();
-}
-
 void CTabulatureStemChunk::PlaceNoteBefore(CNoteBaseChunk* base, unsigned nextId) {
-    const auto from = std::find(m_Notes.begin(), m_Notes.end(), base);
-    if (from == m_Notes.end())
-        return;
-    auto to = m_Notes.end();
-    if (nextId != 0) {
-        to = std::find_if(m_Notes.begin(), m_Notes.end(),
-                          [&](const CTabulatureNoteChunk* note) { return note->GetID() == nextId && note != base; });
-        if (to == m_Notes.end())
-            return;
-    }
-    m_Notes.splice(to, m_Notes, from);
-}
-
-CNoteBaseChunk* CTabulatureStemChunk::GetNextNote(CNoteBaseChunk* note) const {
-    if (!note)
-        return GetFirstNote();
-    auto it = std::find(m_Notes.begin(), m_Notes.end(), note);
-    if (it == m_Notes.end() || ++it == m_Notes.end())
-        return nullptr;
-    return *it;
+    MoveNoteBefore(base, nextId);
 }
 
 CTabulatureNoteChunk* CTabulatureStemChunk::GetNoteOnLine(int line) const {
-    for (CTabulatureNoteChunk* note : m_Notes)
-        if (note->GetLine() == line)
-            return note;
-    return nullptr;
+    return FindNoteWhere([line](const CTabulatureNoteChunk* note) { return note->GetLine() == line; });
 }
 
 CTabulatureNoteChunk* CTabulatureStemChunk::GetNoteOnPitch(int staffPitch) const {
-    for (CTabulatureNoteChunk* note : m_Notes)
-        if (note->GetPitch() == staffPitch)
-            return note;
-    return nullptr;
+    return FindNoteWhere([staffPitch](const CTabulatureNoteChunk* note) { return note->GetPitch() == staffPitch; });
 }
 
 void CTabulatureStemChunk::AddNoteID(unsigned id) {
@@ -459,11 +374,8 @@ CDurationChunk* CTabulatureStemChunk::Create(CScoreOperator* op, CVerticalEventC
                                              ENF_DURATION duration) {
     if (!event)
         return nullptr;
-    if (CDurationChunk* present = event->GetStem(slot)) {
-        if (present->GetTag() != CRestChunk::kTag)
-            return present;
-        present->Remove(op, nullptr);
-    }
+    if (CDurationChunk* present = StemInSlot(op, event, slot))
+        return present;
     unsigned id = 0;
     if (op) {
         id = op->GetNewID();
@@ -475,13 +387,7 @@ CDurationChunk* CTabulatureStemChunk::Create(CScoreOperator* op, CVerticalEventC
             return nullptr;
         id = generator->GetNewID();
     }
-    if (CScoreOperator::IsRecording(op)) {
-        op->ExecuteAtom(new COpStemIns(event, slot, kTag, duration, id));
-    } else {
-        int voice = slot;
-        COpStemIns::DoIt(event, voice, kTag, duration, id);
-    }
-    return dynamic_cast<CTabulatureStemChunk*>(event->FindSubChunkByID(id));
+    return dynamic_cast<CTabulatureStemChunk*>(InsertNewStem(op, event, slot, kTag, duration, id));
 }
 
 } // namespace nv

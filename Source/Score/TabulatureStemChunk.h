@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/StemNotes.h"
 #include "Source/Score/TabulatureNoteChunk.h"
 
 #include <climits>
@@ -16,7 +17,7 @@ class CPasteAssociationsMap;
 class CVerticalEventChunk;
 struct MidiPitchesList;
 
-class CTabulatureStemChunk : public CDurationChunk {
+class CTabulatureStemChunk : public TStemNotes<CTabulatureNoteChunk> {
 public:
     static constexpr unsigned kTag = MakeTag("tstm");
     // The record carries the beam from this version on.
@@ -37,21 +38,12 @@ public:
     // Record: the duration part, the note ids (2-byte count), and from 579 the beam (2-byte count 0 or 1, id).
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    // The notes' records after the stem's.
-    void SaveSubChunks(CENFSaver& saver, bool selectedOnly) override;
     // A 'tnot' listed here whose own record names this stem joins the notes (in the order offered); the beam
     // and everything else go to the duration part.
     void ConnectSelfTo(CScoreObject* object) override;
     // A stem that no vertical event took lets its notes go and destroys itself; true.
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
-    // Every note first, then the stem.
-    void AddToList(CScoreObjectList& list) override;
-    void Select() override;
-    void Unselect() override;
-    void ToCopy(bool on) override;
     void Unhighlight() override;
-    bool IsComplete() const override { return !m_Notes.empty(); }
-    CChunk* FindSubChunkByID(unsigned id) override;
     // Its notes (with drawNotes) and its rhythm sign; a beamed stem draws a quarter, the beam showing the rest.
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool drawNotes) override;
     // 16399 + note value (16403 for a value outside 1..9).
@@ -74,10 +66,6 @@ public:
     bool InsertNote(CNoteBaseChunk* note) override;
     void RemoveNote(CNoteBaseChunk* note) override;
     CNoteBaseChunk* CreateNote(unsigned id) override;
-    CNoteBaseChunk* GetFirstNote() const override;
-    CNoteBaseChunk* GetLastNote() const override;
-    // The note after note in list order (the first for null); null at the end.
-    CNoteBaseChunk* GetNextNote(CNoteBaseChunk* note) const override;
     void PlaceNoteBefore(CNoteBaseChunk* note, unsigned nextId) override;
     bool IsStemDown() const override { return GetVoice() == 1; }
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int parentIndex, int lineDistance, int xOffset,
@@ -124,8 +112,6 @@ public:
 private:
     int LineCount() const;
     int BottomStep() const;
-
-    std::list<CTabulatureNoteChunk*> m_Notes; // owned, in insertion order
 };
 
 } // namespace nv
