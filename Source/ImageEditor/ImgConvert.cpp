@@ -24,12 +24,17 @@ int AllocLike(IMGSTRUCT* dest, const IMGSTRUCT* src, int type) {
     return result;
 }
 
-// Grey from the first `samples` bytes of pixels `stride` bytes apart: their sum over `samples`.
-int PixelsToGray(IMGSTRUCT* dest, const IMGSTRUCT* src, int expectedType, int stride, int samples) {
+// What every conversion starts with: -4 without a destination or for a source of another type, else the new
+// image of the type (AllocLike's answer).
+int StartConversion(IMGSTRUCT* dest, const IMGSTRUCT* src, int expectedType, int type) {
     if (!dest || GetType(src) != expectedType)
         return -4;
-    const int result = AllocLike(dest, src, GRAY);
-    if (result != 0)
+    return AllocLike(dest, src, type);
+}
+
+// Grey from the first `samples` bytes of pixels `stride` bytes apart: their sum over `samples`.
+int PixelsToGray(IMGSTRUCT* dest, const IMGSTRUCT* src, int expectedType, int stride, int samples) {
+    if (const int result = StartConversion(dest, src, expectedType, GRAY); result != 0)
         return result;
     const int width = GetWidth(src);
     for (int y = 0; y < GetHeight(src); ++y) {
@@ -112,10 +117,7 @@ int OptimalThreshold(const IMGSTRUCT* img) {
 }
 
 int GRAYToBINARY(IMGSTRUCT* dest, const IMGSTRUCT* src, int threshold) {
-    if (!dest || GetType(src) != GRAY)
-        return -4;
-    const int result = AllocLike(dest, src, BINARY);
-    if (result != 0)
+    if (const int result = StartConversion(dest, src, GRAY, BINARY); result != 0)
         return result;
     const int width = GetWidth(src);
     for (int y = 0; y < GetHeight(src); ++y) {

@@ -47,36 +47,37 @@ void CheckRemoveArguments(int nIndex, int nCount, int nSize) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
-// CPtrArray
+// TArrayStore
 
-IMPLEMENT_DYNAMIC(CPtrArray, CObject)
-
-CPtrArray::~CPtrArray() {
+template <class TYPE, class TSlots> TArrayStore<TYPE, TSlots>::~TArrayStore() {
+    TSlots::Destruct(m_pData, m_nSize);
     FreeElements(m_pData);
 }
 
-void CPtrArray::SetSize(int nNewSize, int nGrowBy) {
+template <class TYPE, class TSlots> void TArrayStore<TYPE, TSlots>::SetSize(int nNewSize, int nGrowBy) {
     CHECK_GE(nNewSize, 0);
     if (nGrowBy >= 0)
         m_nGrowBy = nGrowBy;
-
     if (nNewSize == 0) {
+        TSlots::Destruct(m_pData, m_nSize);
         FreeElements(m_pData);
         m_pData = nullptr;
         m_nSize = m_nMaxSize = 0;
     } else if (!m_pData) {
-        m_pData = AllocElements<void*>(nNewSize);
-        std::fill_n(m_pData, nNewSize, nullptr);
+        m_pData = AllocElements<TYPE>(nNewSize);
+        TSlots::Construct(m_pData, nNewSize);
         m_nSize = m_nMaxSize = nNewSize;
     } else if (nNewSize <= m_nMaxSize) {
         if (nNewSize > m_nSize)
-            std::fill(m_pData + m_nSize, m_pData + nNewSize, nullptr);
+            TSlots::Construct(m_pData + m_nSize, nNewSize - m_nSize);
+        else if (m_nSize > nNewSize)
+            TSlots::Destruct(m_pData + nNewSize, m_nSize - nNewSize);
         m_nSize = nNewSize;
     } else {
         const int nNewMax = GrownCapacity(m_nSize, m_nMaxSize, m_nGrowBy, nNewSize);
-        void** pNewData = AllocElements<void*>(nNewMax);
-        std::copy_n(m_pData, m_nSize, pNewData);
-        std::fill(pNewData + m_nSize, pNewData + nNewSize, nullptr);
+        TYPE* pNewData = AllocElements<TYPE>(nNewMax);
+        TSlots::Relocate(pNewData, m_pData, m_nSize);
+        TSlots::Construct(pNewData + m_nSize, nNewSize - m_nSize);
         FreeElements(m_pData);
         m_pData = pNewData;
         m_nSize = nNewSize;
@@ -84,18 +85,76 @@ void CPtrArray::SetSize(int nNewSize, int nGrowBy) {
     }
 }
 
-void CPtrArray::FreeExtra() {
+template <class TYPE, class TSlots> void TArrayStore<TYPE, TSlots>::FreeExtra() {
     if (m_nSize == m_nMaxSize)
         return;
-    void** pNewData = nullptr;
+    TYPE* pNewData = nullptr;
     if (m_nSize != 0) {
-        pNewData = AllocElements<void*>(m_nSize);
-        std::copy_n(m_pData, m_nSize, pNewData);
+        pNewData = AllocElements<TYPE>(m_nSize);
+        TSlots::Relocate(pNewData, m_pData, m_nSize);
     }
     FreeElements(m_pData);
     m_pData = pNewData;
     m_nMaxSize = m_nSize;
 }
+
+template <class TYPE, class TSlots> int TArrayStore<TYPE, TSlots>::AppendFrom(const TArrayStore& src) {
+    const int nOldSize = m_nSize;
+    const int nSrcSize = src.m_nSize;
+    SetSize(nOldSize + nSrcSize);
+    TSlots::Copy(m_pData + nOldSize, src.m_pData, nSrcSize);
+    return nOldSize;
+}
+
+template <class TYPE, class TSlots> void TArrayStore<TYPE, TSlots>::CopyFrom(const TArrayStore& src) {
+    if (this == &src)
+        return;
+    SetSize(src.m_nSize);
+    TSlots::Copy(m_pData, src.m_pData, src.m_nSize);
+}
+
+// Inserts all elements of the other array at nStartIndex, in order; an array inserted into itself inserts what
+// it held before the insertion.
+template <class TArray> void InsertArrayAt(TArray& array, int nStartIndex, TArray* pNewArray) {
+    DCHECK(pNewArray);
+    if (pNewArray == &array) {
+        TArray snapshot;
+        snapshot.Copy(array);
+        InsertArrayAt(array, nStartIndex, &snapshot);
+        return;
+    }
+    if (pNewArray->GetSize() > 0) {
+        array.InsertAt(nStartIndex, pNewArray->GetAt(0), pNewArray->GetSize());
+        for (int i = 0; i < pNewArray->GetSize(); ++i)
+            array.SetAt(nStartIndex + i, pNewArray->GetAt(i));
+    }
+}
+
+void CPtrSlots::Construct(void** pElements, int nCount) {
+    std::fill_n(pElements, nCount, nullptr);
+}
+
+void CPtrSlots::Relocate(void** pDest, void* const* pSrc, int nCount) {
+    std::copy_n(pSrc, nCount, pDest);
+}
+
+void CPtrSlots::Copy(void** pDest, void* const* pSrc, int nCount) {
+    std::copy_n(pSrc, nCount, pDest);
+}
+
+void CStringSlots::Relocate(CString* pDest, const CString* pSrc, int nCount) {
+    RelocateStrings(pDest, pSrc, nCount);
+}
+
+template class TArrayStore<void*, CPtrSlots>;
+template class TArrayStore<CString, CStringSlots>;
+
+// ---------------------------------------------------------------------------------------------------------------
+// CPtrArray
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)
+
+CPtrArray::~CPtrArray() = default;
 
 void CPtrArray::SetAtGrow(int nIndex, void* newElement) {
     CHECK_GE(nIndex, 0);
@@ -105,19 +164,11 @@ void CPtrArray::SetAtGrow(int nIndex, void* newElement) {
 }
 
 int CPtrArray::Append(const CPtrArray& src) {
-    // Taken before growing, so that appending an array to itself copies its original elements.
-    const int nOldSize = m_nSize;
-    const int nSrcSize = src.m_nSize;
-    SetSize(nOldSize + nSrcSize);
-    std::copy_n(src.m_pData, nSrcSize, m_pData + nOldSize);
-    return nOldSize;
+    return AppendFrom(src);
 }
 
 void CPtrArray::Copy(const CPtrArray& src) {
-    if (this == &src)
-        return;
-    SetSize(src.m_nSize);
-    std::copy_n(src.m_pData, src.m_nSize, m_pData);
+    CopyFrom(src);
 }
 
 void CPtrArray::InsertAt(int nIndex, void* newElement, int nCount) {
@@ -134,19 +185,7 @@ void CPtrArray::InsertAt(int nIndex, void* newElement, int nCount) {
 }
 
 void CPtrArray::InsertAt(int nStartIndex, CPtrArray* pNewArray) {
-    DCHECK(pNewArray);
-    if (pNewArray == this) {
-        // Inserting an array into itself inserts what it held before the insertion.
-        CPtrArray snapshot;
-        snapshot.Copy(*this);
-        InsertAt(nStartIndex, &snapshot);
-        return;
-    }
-    if (pNewArray->GetSize() > 0) {
-        InsertAt(nStartIndex, pNewArray->GetAt(0), pNewArray->GetSize());
-        for (int i = 0; i < pNewArray->GetSize(); ++i)
-            SetAt(nStartIndex + i, pNewArray->GetAt(i));
-    }
+    InsertArrayAt(*this, nStartIndex, pNewArray);
 }
 
 void CPtrArray::RemoveAt(int nIndex, int nCount) {
@@ -182,55 +221,7 @@ void CopyElements(CString* pDest, const CString* pSrc, int nCount) {
 
 IMPLEMENT_SERIAL(CStringArray, CObject, 0)
 
-CStringArray::~CStringArray() {
-    DestructElements(m_pData, m_nSize);
-    FreeElements(m_pData);
-}
-
-void CStringArray::SetSize(int nNewSize, int nGrowBy) {
-    CHECK_GE(nNewSize, 0);
-    if (nGrowBy >= 0)
-        m_nGrowBy = nGrowBy;
-
-    if (nNewSize == 0) {
-        DestructElements(m_pData, m_nSize);
-        FreeElements(m_pData);
-        m_pData = nullptr;
-        m_nSize = m_nMaxSize = 0;
-    } else if (!m_pData) {
-        m_pData = AllocElements<CString>(nNewSize);
-        ConstructElements(m_pData, nNewSize);
-        m_nSize = m_nMaxSize = nNewSize;
-    } else if (nNewSize <= m_nMaxSize) {
-        if (nNewSize > m_nSize)
-            ConstructElements(m_pData + m_nSize, nNewSize - m_nSize);
-        else if (m_nSize > nNewSize)
-            DestructElements(m_pData + nNewSize, m_nSize - nNewSize);
-        m_nSize = nNewSize;
-    } else {
-        const int nNewMax = GrownCapacity(m_nSize, m_nMaxSize, m_nGrowBy, nNewSize);
-        CString* pNewData = AllocElements<CString>(nNewMax);
-        RelocateStrings(pNewData, m_pData, m_nSize);
-        ConstructElements(pNewData + m_nSize, nNewSize - m_nSize);
-        FreeElements(m_pData);
-        m_pData = pNewData;
-        m_nSize = nNewSize;
-        m_nMaxSize = nNewMax;
-    }
-}
-
-void CStringArray::FreeExtra() {
-    if (m_nSize == m_nMaxSize)
-        return;
-    CString* pNewData = nullptr;
-    if (m_nSize != 0) {
-        pNewData = AllocElements<CString>(m_nSize);
-        RelocateStrings(pNewData, m_pData, m_nSize);
-    }
-    FreeElements(m_pData);
-    m_pData = pNewData;
-    m_nMaxSize = m_nSize;
-}
+CStringArray::~CStringArray() = default;
 
 void CStringArray::SetAtGrow(int nIndex, const char* newElement) {
     CHECK_GE(nIndex, 0);
@@ -249,19 +240,11 @@ void CStringArray::SetAtGrow(int nIndex, const CString& newElement) {
 }
 
 int CStringArray::Append(const CStringArray& src) {
-    // Taken before growing, so that appending an array to itself copies its original strings.
-    const int nOldSize = m_nSize;
-    const int nSrcSize = src.m_nSize;
-    SetSize(nOldSize + nSrcSize);
-    CopyElements(m_pData + nOldSize, src.m_pData, nSrcSize);
-    return nOldSize;
+    return AppendFrom(src);
 }
 
 void CStringArray::Copy(const CStringArray& src) {
-    if (this == &src)
-        return;
-    SetSize(src.m_nSize);
-    CopyElements(m_pData, src.m_pData, src.m_nSize);
+    CopyFrom(src);
 }
 
 void CStringArray::InsertEmpty(int nIndex, int nCount) {
@@ -294,19 +277,7 @@ void CStringArray::InsertAt(int nIndex, const CString& newElement, int nCount) {
 }
 
 void CStringArray::InsertAt(int nStartIndex, CStringArray* pNewArray) {
-    DCHECK(pNewArray);
-    if (pNewArray == this) {
-        // Inserting an array into itself inserts what it held before the insertion.
-        CStringArray snapshot;
-        snapshot.Copy(*this);
-        InsertAt(nStartIndex, &snapshot);
-        return;
-    }
-    if (pNewArray->GetSize() > 0) {
-        InsertAt(nStartIndex, pNewArray->GetAt(0), pNewArray->GetSize());
-        for (int i = 0; i < pNewArray->GetSize(); ++i)
-            SetAt(nStartIndex + i, pNewArray->GetAt(i));
-    }
+    InsertArrayAt(*this, nStartIndex, pNewArray);
 }
 
 void CStringArray::RemoveAt(int nIndex, int nCount) {

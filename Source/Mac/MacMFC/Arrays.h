@@ -15,24 +15,57 @@
 
 namespace nv {
 
-class CPtrArray : public CObject {
-    DECLARE_DYNAMIC(CPtrArray)
+// The storage both arrays share: the block of slots, its size and capacity, the grow-by and the growth rule.
+// TYPE is the element type; TSlots says how slots of it come into use (Construct), leave it (Destruct), move to
+// new storage (Relocate) and take copies (Copy), each over a run of slots.
+//
+// A new array of this shape gives the rules of its slots, derives from TArrayStore<TheType, TheSlots>, adds an
+// explicit instantiation at the end of Arrays.cpp and writes only its accessors and insertions.
+template <class TYPE, class TSlots> class TArrayStore : public CObject {
 public:
-    CPtrArray() = default;
-    ~CPtrArray() override;
-    CPtrArray(const CPtrArray&) = delete;
-    CPtrArray& operator=(const CPtrArray&) = delete;
+    TArrayStore(const TArrayStore&) = delete;
+    TArrayStore& operator=(const TArrayStore&) = delete;
 
     int GetSize() const { return m_nSize; }
     int GetCount() const { return m_nSize; }
     bool IsEmpty() const { return m_nSize == 0; }
     int GetUpperBound() const { return m_nSize - 1; }
 
-    // Sets the number of elements (new ones are null); nGrowBy 0 or more also becomes the grow-by.
+    // Sets the number of elements: new slots come into use, dropped ones are released. nGrowBy 0 or more also
+    // becomes the grow-by.
     void SetSize(int nNewSize, int nGrowBy = -1);
     // Moves the elements into storage of exactly their number; frees it all when there are none.
     void FreeExtra();
     void RemoveAll() { SetSize(0); }
+
+protected:
+    TArrayStore() = default;
+    ~TArrayStore() override;
+
+    // Append's and Copy's part. The source is read after growing, so that an array added to itself gives its
+    // original elements.
+    int AppendFrom(const TArrayStore& src);
+    void CopyFrom(const TArrayStore& src);
+
+    TYPE* m_pData = nullptr;
+    int m_nSize = 0;
+    int m_nMaxSize = 0;
+    int m_nGrowBy = 0;
+};
+
+// Pointer slots are plain values, null when they come into use.
+struct CPtrSlots {
+    static void Construct(void** pElements, int nCount);
+    static void Destruct(void**, int) {}
+    static void Relocate(void** pDest, void* const* pSrc, int nCount);
+    static void Copy(void** pDest, void* const* pSrc, int nCount);
+};
+
+class CPtrArray : public TArrayStore<void*, CPtrSlots> {
+    DECLARE_DYNAMIC(CPtrArray)
+public:
+    CPtrArray() = default;
+    ~CPtrArray() override;
 
     void* GetAt(int nIndex) const {
         DCHECK(nIndex >= 0 && nIndex < m_nSize);
@@ -71,12 +104,6 @@ public:
     void InsertAt(int nStartIndex, CPtrArray* pNewArray);
     // Removes nCount elements at nIndex, moving the tail down.
     void RemoveAt(int nIndex, int nCount = 1);
-
-protected:
-    void** m_pData = nullptr;
-    int m_nSize = 0;
-    int m_nMaxSize = 0;
-    int m_nGrowBy = 0;
 };
 
 // Sets nCount strings to the shared empty string, over whatever the slots held.
@@ -86,24 +113,21 @@ void DestructElements(CString* pElements, int nCount);
 // Assigns pSrc[k] to pDest[k] for each k below nCount.
 void CopyElements(CString* pDest, const CString* pSrc, int nCount);
 
-class CStringArray : public CObject {
+// String slots are constructed empty when they come into use, released when they leave it, and moved between
+// storage blocks by their bytes.
+struct CStringSlots {
+    static void Construct(CString* pElements, int nCount) { ConstructElements(pElements, nCount); }
+    static void Destruct(CString* pElements, int nCount) { DestructElements(pElements, nCount); }
+    static void Relocate(CString* pDest, const CString* pSrc, int nCount);
+    static void Copy(CString* pDest, const CString* pSrc, int nCount) { CopyElements(pDest, pSrc, nCount); }
+};
+
+// New strings are empty.
+class CStringArray : public TArrayStore<CString, CStringSlots> {
     DECLARE_SERIAL(CStringArray)
 public:
     CStringArray() = default;
     ~CStringArray() override;
-    CStringArray(const CStringArray&) = delete;
-    CStringArray& operator=(const CStringArray&) = delete;
-
-    int GetSize() const { return m_nSize; }
-    int GetCount() const { return m_nSize; }
-    bool IsEmpty() const { return m_nSize == 0; }
-    int GetUpperBound() const { return m_nSize - 1; }
-
-    // Sets the number of elements: new ones are empty strings, dropped ones are released. nGrowBy 0 or more
-    // also becomes the grow-by.
-    void SetSize(int nNewSize, int nGrowBy = -1);
-    void FreeExtra();
-    void RemoveAll() { SetSize(0); }
 
     const CString& GetAt(int nIndex) const {
         DCHECK(nIndex >= 0 && nIndex < m_nSize);
@@ -142,12 +166,6 @@ public:
     void RemoveAt(int nIndex, int nCount = 1);
     // Opens nCount empty slots at nIndex; an index at or past the end grows the array to nIndex + nCount.
     void InsertEmpty(int nIndex, int nCount);
-
-protected:
-    CString* m_pData = nullptr;
-    int m_nSize = 0;
-    int m_nMaxSize = 0;
-    int m_nGrowBy = 0;
 };
 
 } // namespace nv

@@ -58,51 +58,15 @@ public:
     }
 
     // Removes the first or last node and returns its element; the list must not be empty.
-    TYPE RemoveHead() {
-        DCHECK(m_pNodeHead);
-        CNode* pOldNode = m_pNodeHead;
-        TYPE returnValue = pOldNode->data;
-        m_pNodeHead = pOldNode->pNext;
-        if (m_pNodeHead)
-            m_pNodeHead->pPrev = nullptr;
-        else
-            m_pNodeTail = nullptr;
-        FreeNode(pOldNode);
-        return returnValue;
-    }
-    TYPE RemoveTail() {
-        DCHECK(m_pNodeTail);
-        CNode* pOldNode = m_pNodeTail;
-        TYPE returnValue = pOldNode->data;
-        m_pNodeTail = pOldNode->pPrev;
-        if (m_pNodeTail)
-            m_pNodeTail->pNext = nullptr;
-        else
-            m_pNodeHead = nullptr;
-        FreeNode(pOldNode);
-        return returnValue;
-    }
+    TYPE RemoveHead() { return RemoveEnd(m_pNodeHead, m_pNodeTail, &CNode::pNext, &CNode::pPrev); }
+    TYPE RemoveTail() { return RemoveEnd(m_pNodeTail, m_pNodeHead, &CNode::pPrev, &CNode::pNext); }
 
     // New node at the front or the end; returns its position.
     POSITION AddHead(TYPE newElement) {
-        CNode* pNewNode = NewNode(nullptr, m_pNodeHead);
-        pNewNode->data = newElement;
-        if (m_pNodeHead)
-            m_pNodeHead->pPrev = pNewNode;
-        else
-            m_pNodeTail = pNewNode;
-        m_pNodeHead = pNewNode;
-        return ToPosition(pNewNode);
+        return AddAtEnd(newElement, m_pNodeHead, m_pNodeTail, &CNode::pNext, &CNode::pPrev);
     }
     POSITION AddTail(TYPE newElement) {
-        CNode* pNewNode = NewNode(m_pNodeTail, nullptr);
-        pNewNode->data = newElement;
-        if (m_pNodeTail)
-            m_pNodeTail->pNext = pNewNode;
-        else
-            m_pNodeHead = pNewNode;
-        m_pNodeTail = pNewNode;
-        return ToPosition(pNewNode);
+        return AddAtEnd(newElement, m_pNodeTail, m_pNodeHead, &CNode::pPrev, &CNode::pNext);
     }
 
     // Adds every element of the other list in front, keeping their order, or at the end. The number of elements
@@ -133,26 +97,10 @@ public:
     POSITION GetHeadPosition() const { return ToPosition(m_pNodeHead); }
     POSITION GetTailPosition() const { return ToPosition(m_pNodeTail); }
     // The element at rPosition; rPosition moves to the next (or previous) node, null past the end.
-    TYPE& GetNext(POSITION& rPosition) {
-        CNode* pNode = ToNode(rPosition);
-        rPosition = ToPosition(pNode->pNext);
-        return pNode->data;
-    }
-    TYPE GetNext(POSITION& rPosition) const {
-        CNode* pNode = ToNode(rPosition);
-        rPosition = ToPosition(pNode->pNext);
-        return pNode->data;
-    }
-    TYPE& GetPrev(POSITION& rPosition) {
-        CNode* pNode = ToNode(rPosition);
-        rPosition = ToPosition(pNode->pPrev);
-        return pNode->data;
-    }
-    TYPE GetPrev(POSITION& rPosition) const {
-        CNode* pNode = ToNode(rPosition);
-        rPosition = ToPosition(pNode->pPrev);
-        return pNode->data;
-    }
+    TYPE& GetNext(POSITION& rPosition) { return Step(rPosition, &CNode::pNext)->data; }
+    TYPE GetNext(POSITION& rPosition) const { return Step(rPosition, &CNode::pNext)->data; }
+    TYPE& GetPrev(POSITION& rPosition) { return Step(rPosition, &CNode::pPrev)->data; }
+    TYPE GetPrev(POSITION& rPosition) const { return Step(rPosition, &CNode::pPrev)->data; }
 
     // Elements by position
     TYPE& GetAt(POSITION position) { return ToNode(position)->data; }
@@ -178,28 +126,12 @@ public:
     POSITION InsertBefore(POSITION position, TYPE newElement) {
         if (!position)
             return AddHead(newElement);
-        CNode* pOldNode = ToNode(position);
-        CNode* pNewNode = NewNode(pOldNode->pPrev, pOldNode);
-        pNewNode->data = newElement;
-        if (pOldNode->pPrev)
-            pOldNode->pPrev->pNext = pNewNode;
-        else
-            m_pNodeHead = pNewNode;
-        pOldNode->pPrev = pNewNode;
-        return ToPosition(pNewNode);
+        return InsertBeside(ToNode(position), newElement, m_pNodeHead, &CNode::pPrev, &CNode::pNext);
     }
     POSITION InsertAfter(POSITION position, TYPE newElement) {
         if (!position)
             return AddTail(newElement);
-        CNode* pOldNode = ToNode(position);
-        CNode* pNewNode = NewNode(pOldNode, pOldNode->pNext);
-        pNewNode->data = newElement;
-        if (pOldNode->pNext)
-            pOldNode->pNext->pPrev = pNewNode;
-        else
-            m_pNodeTail = pNewNode;
-        pOldNode->pNext = pNewNode;
-        return ToPosition(pNewNode);
+        return InsertBeside(ToNode(position), newElement, m_pNodeTail, &CNode::pNext, &CNode::pPrev);
     }
 
     // Position of the n-th node from the head (0-based); null when nIndex is negative or not below the count.
@@ -250,6 +182,56 @@ protected:
         m_pNodeFree = pNode;
         if (--m_nCount == 0)
             RemoveAll();
+    }
+
+    // Head and tail are mirror images: each helper takes one end (end, the other end other) and the links that
+    // point away from it into the list (inward: pNext from the head) or out of it (outward: pPrev from the head).
+    using CLink = CNode* CNode::*;
+
+    // Unlinks and frees the node at the end; answers its element. The list must not be empty.
+    TYPE RemoveEnd(CNode*& end, CNode*& other, CLink inward, CLink outward) {
+        DCHECK(end);
+        CNode* pOldNode = end;
+        TYPE returnValue = pOldNode->data;
+        end = pOldNode->*inward;
+        if (end)
+            end->*outward = nullptr;
+        else
+            other = nullptr;
+        FreeNode(pOldNode);
+        return returnValue;
+    }
+    // A new node beyond the end, which it becomes.
+    POSITION AddAtEnd(TYPE newElement, CNode*& end, CNode*& other, CLink inward, CLink outward) {
+        CNode* pNewNode = NewNode(nullptr, nullptr);
+        pNewNode->*inward = end;
+        pNewNode->data = newElement;
+        if (end)
+            end->*outward = pNewNode;
+        else
+            other = pNewNode;
+        end = pNewNode;
+        return ToPosition(pNewNode);
+    }
+    // A new node next to pOldNode on the side its link toward points to (pPrev: before it); end is the end on
+    // that side, which the new node becomes when pOldNode was it.
+    POSITION InsertBeside(CNode* pOldNode, TYPE newElement, CNode*& end, CLink toward, CLink back) {
+        CNode* pNewNode = NewNode(nullptr, nullptr);
+        pNewNode->*toward = pOldNode->*toward;
+        pNewNode->*back = pOldNode;
+        pNewNode->data = newElement;
+        if (pOldNode->*toward)
+            (pOldNode->*toward)->*back = pNewNode;
+        else
+            end = pNewNode;
+        pOldNode->*toward = pNewNode;
+        return ToPosition(pNewNode);
+    }
+    // The node at rPosition; rPosition moves along the link.
+    static CNode* Step(POSITION& rPosition, CLink link) {
+        CNode* pNode = ToNode(rPosition);
+        rPosition = ToPosition(pNode->*link);
+        return pNode;
     }
 
     static POSITION ToPosition(CNode* pNode) { return reinterpret_cast<POSITION>(pNode); }

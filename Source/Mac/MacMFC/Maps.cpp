@@ -23,10 +23,6 @@ template <class CAssoc> void RefillFreeList(CPlex*& pBlocks, CAssoc*& pFreeList,
     }
 }
 
-template <class CAssoc> CAssoc** NewHashTable(unsigned nSize) {
-    return new CAssoc* [nSize] {};
-}
-
 } // namespace
 
 unsigned HashKey(const char* key) {
@@ -39,28 +35,39 @@ unsigned HashKey(const char* key) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// CMapPtrToPtr
+// TMapTable
 
-IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
+template <class TMap, class TAssoc>
+TMapTable<TMap, TAssoc>::TMapTable(int nBlockSize) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize) {}
 
-CMapPtrToPtr::CMapPtrToPtr(int nBlockSize) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize) {}
-
-CMapPtrToPtr::~CMapPtrToPtr() {
-    RemoveAll();
-}
-
-void CMapPtrToPtr::InitHashTable(unsigned hashSize, int bAllocNow) {
+template <class TMap, class TAssoc> void TMapTable<TMap, TAssoc>::InitHashTable(unsigned hashSize, int bAllocNow) {
     DCHECK_EQ(m_nCount, 0);
     delete[] m_pHashTable;
     m_pHashTable = nullptr;
     if (hashSize == 0)
         hashSize = kDefaultHashTableSize;
     if (bAllocNow)
-        m_pHashTable = NewHashTable<CAssoc>(hashSize);
+        m_pHashTable = new TAssoc* [hashSize] {};
     m_nHashTableSize = hashSize;
 }
 
-void CMapPtrToPtr::RemoveAll() {
+template <class TMap, class TAssoc> TAssoc* TMapTable<TMap, TAssoc>::TakeAssoc() {
+    if (!m_pFreeList)
+        RefillFreeList(m_pBlocks, m_pFreeList, m_nBlockSize);
+    TAssoc* pAssoc = m_pFreeList;
+    m_pFreeList = m_pFreeList->pNext;
+    ++m_nCount;
+    return pAssoc;
+}
+
+template <class TMap, class TAssoc> void TMapTable<TMap, TAssoc>::GiveBackAssoc(TAssoc* pAssoc) {
+    pAssoc->pNext = m_pFreeList;
+    m_pFreeList = pAssoc;
+    if (--m_nCount == 0)
+        static_cast<TMap*>(this)->RemoveAll();
+}
+
+template <class TMap, class TAssoc> void TMapTable<TMap, TAssoc>::FreeTable() {
     delete[] m_pHashTable;
     m_pHashTable = nullptr;
     m_nCount = 0;
@@ -70,22 +77,71 @@ void CMapPtrToPtr::RemoveAll() {
     m_pBlocks = nullptr;
 }
 
+template <class TMap, class TAssoc> TAssoc* TMapTable<TMap, TAssoc>::StepAssoc(POSITION& rNextPosition) const {
+    auto* pAssocRet = reinterpret_cast<TAssoc*>(rNextPosition);
+    if (!pAssocRet)
+        return nullptr;
+    if (rNextPosition == BEFORE_START_POSITION) {
+        pAssocRet = nullptr;
+        for (unsigned nBucket = 0; m_pHashTable && nBucket < m_nHashTableSize && !pAssocRet; ++nBucket)
+            pAssocRet = m_pHashTable[nBucket];
+        if (!pAssocRet) {
+            rNextPosition = nullptr;
+            return nullptr;
+        }
+    }
+    TAssoc* pAssocNext = pAssocRet->pNext;
+    if (!pAssocNext) {
+        for (unsigned nBucket = TMap::BucketHashOf(pAssocRet) % m_nHashTableSize + 1;
+             nBucket < m_nHashTableSize && !pAssocNext; ++nBucket)
+            pAssocNext = m_pHashTable[nBucket];
+    }
+    rNextPosition = reinterpret_cast<POSITION>(pAssocNext);
+    return pAssocRet;
+}
+
+template <class TMap, class TAssoc>
+template <class TMatch>
+int TMapTable<TMap, TAssoc>::RemoveFirstIn(unsigned nBucket, TMatch matches) {
+    TAssoc** ppAssocPrev = &m_pHashTable[nBucket];
+    for (TAssoc* pAssoc = *ppAssocPrev; pAssoc; pAssoc = pAssoc->pNext) {
+        if (matches(pAssoc)) {
+            *ppAssocPrev = pAssoc->pNext;
+            static_cast<TMap*>(this)->FreeAssoc(pAssoc);
+            return 1;
+        }
+        ppAssocPrev = &pAssoc->pNext;
+    }
+    return 0;
+}
+
+template class TMapTable<CMapPtrToPtr, CPtrToPtrAssoc>;
+template class TMapTable<CMapStringToPtr, CStringToPtrAssoc>;
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMapPtrToPtr
+
+IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)
+
+CMapPtrToPtr::CMapPtrToPtr(int nBlockSize) : TMapTable(nBlockSize) {}
+
+CMapPtrToPtr::~CMapPtrToPtr() {
+    RemoveAll();
+}
+
+void CMapPtrToPtr::RemoveAll() {
+    FreeTable();
+}
+
 CMapPtrToPtr::CAssoc* CMapPtrToPtr::NewAssoc() {
-    if (!m_pFreeList)
-        RefillFreeList(m_pBlocks, m_pFreeList, m_nBlockSize);
-    CAssoc* pAssoc = m_pFreeList;
-    m_pFreeList = m_pFreeList->pNext;
-    ++m_nCount;
+    CAssoc* pAssoc = TakeAssoc();
     pAssoc->key = nullptr;
     pAssoc->value = nullptr;
     return pAssoc;
 }
 
 void CMapPtrToPtr::FreeAssoc(CAssoc* pAssoc) {
-    pAssoc->pNext = m_pFreeList;
-    m_pFreeList = pAssoc;
-    if (--m_nCount == 0)
-        RemoveAll();
+    GiveBackAssoc(pAssoc);
 }
 
 void*& CMapPtrToPtr::operator[](void* key) {
@@ -105,40 +161,14 @@ void*& CMapPtrToPtr::operator[](void* key) {
 int CMapPtrToPtr::RemoveKey(void* key) {
     if (!m_pHashTable)
         return 0;
-    CAssoc** ppAssocPrev = &m_pHashTable[HashKey(key) % m_nHashTableSize];
-    for (CAssoc* pAssoc = *ppAssocPrev; pAssoc; pAssoc = pAssoc->pNext) {
-        if (pAssoc->key == key) {
-            *ppAssocPrev = pAssoc->pNext;
-            FreeAssoc(pAssoc);
-            return 1;
-        }
-        ppAssocPrev = &pAssoc->pNext;
-    }
-    return 0;
+    return RemoveFirstIn(HashKey(key) % m_nHashTableSize, [key](const CAssoc* pAssoc) { return pAssoc->key == key; });
 }
 
 void CMapPtrToPtr::GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rValue) const {
-    auto* pAssocRet = reinterpret_cast<CAssoc*>(rNextPosition);
-    if (!pAssocRet)
-        return;
-    if (rNextPosition == BEFORE_START_POSITION) {
-        pAssocRet = nullptr;
-        for (unsigned nBucket = 0; m_pHashTable && nBucket < m_nHashTableSize && !pAssocRet; ++nBucket)
-            pAssocRet = m_pHashTable[nBucket];
-        if (!pAssocRet) {
-            rNextPosition = nullptr;
-            return;
-        }
+    if (const CAssoc* pAssoc = StepAssoc(rNextPosition)) {
+        rKey = pAssoc->key;
+        rValue = pAssoc->value;
     }
-    CAssoc* pAssocNext = pAssocRet->pNext;
-    if (!pAssocNext) {
-        for (unsigned nBucket = HashKey(pAssocRet->key) % m_nHashTableSize + 1;
-             nBucket < m_nHashTableSize && !pAssocNext; ++nBucket)
-            pAssocNext = m_pHashTable[nBucket];
-    }
-    rNextPosition = reinterpret_cast<POSITION>(pAssocNext);
-    rKey = pAssocRet->key;
-    rValue = pAssocRet->value;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -146,21 +176,10 @@ void CMapPtrToPtr::GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rVa
 
 IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)
 
-CMapStringToPtr::CMapStringToPtr(int nBlockSize) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : kDefaultBlockSize) {}
+CMapStringToPtr::CMapStringToPtr(int nBlockSize) : TMapTable(nBlockSize) {}
 
 CMapStringToPtr::~CMapStringToPtr() {
     RemoveAll();
-}
-
-void CMapStringToPtr::InitHashTable(unsigned hashSize, int bAllocNow) {
-    DCHECK_EQ(m_nCount, 0);
-    delete[] m_pHashTable;
-    m_pHashTable = nullptr;
-    if (hashSize == 0)
-        hashSize = kDefaultHashTableSize;
-    if (bAllocNow)
-        m_pHashTable = NewHashTable<CAssoc>(hashSize);
-    m_nHashTableSize = hashSize;
 }
 
 void CMapStringToPtr::RemoveAll() {
@@ -170,21 +189,11 @@ void CMapStringToPtr::RemoveAll() {
                 pAssoc->key.~CString();
         }
     }
-    delete[] m_pHashTable;
-    m_pHashTable = nullptr;
-    m_nCount = 0;
-    m_pFreeList = nullptr;
-    if (m_pBlocks)
-        m_pBlocks->FreeDataChain();
-    m_pBlocks = nullptr;
+    FreeTable();
 }
 
 CMapStringToPtr::CAssoc* CMapStringToPtr::NewAssoc() {
-    if (!m_pFreeList)
-        RefillFreeList(m_pBlocks, m_pFreeList, m_nBlockSize);
-    CAssoc* pAssoc = m_pFreeList;
-    m_pFreeList = m_pFreeList->pNext;
-    ++m_nCount;
+    CAssoc* pAssoc = TakeAssoc();
     pAssoc->nHashValue = 0;
     new (&pAssoc->key) CString;
     pAssoc->value = nullptr;
@@ -193,10 +202,7 @@ CMapStringToPtr::CAssoc* CMapStringToPtr::NewAssoc() {
 
 void CMapStringToPtr::FreeAssoc(CAssoc* pAssoc) {
     pAssoc->key.~CString();
-    pAssoc->pNext = m_pFreeList;
-    m_pFreeList = pAssoc;
-    if (--m_nCount == 0)
-        RemoveAll();
+    GiveBackAssoc(pAssoc);
 }
 
 CMapStringToPtr::CAssoc* CMapStringToPtr::GetAssocAt(const char* key, unsigned& nHashBucket,
@@ -253,40 +259,16 @@ int CMapStringToPtr::RemoveKey(const char* key) {
         return 0;
     const unsigned nHashValue = HashKey(key);
     const char* text = key ? key : "";
-    CAssoc** ppAssocPrev = &m_pHashTable[nHashValue % m_nHashTableSize];
-    for (CAssoc* pAssoc = *ppAssocPrev; pAssoc; pAssoc = pAssoc->pNext) {
-        if (pAssoc->nHashValue == nHashValue && std::strcmp(pAssoc->key, text) == 0) {
-            *ppAssocPrev = pAssoc->pNext;
-            FreeAssoc(pAssoc);
-            return 1;
-        }
-        ppAssocPrev = &pAssoc->pNext;
-    }
-    return 0;
+    return RemoveFirstIn(nHashValue % m_nHashTableSize, [nHashValue, text](const CAssoc* pAssoc) {
+        return pAssoc->nHashValue == nHashValue && std::strcmp(pAssoc->key, text) == 0;
+    });
 }
 
 void CMapStringToPtr::GetNextAssoc(POSITION& rNextPosition, CString& rKey, void*& rValue) const {
-    auto* pAssocRet = reinterpret_cast<CAssoc*>(rNextPosition);
-    if (!pAssocRet)
-        return;
-    if (rNextPosition == BEFORE_START_POSITION) {
-        pAssocRet = nullptr;
-        for (unsigned nBucket = 0; m_pHashTable && nBucket < m_nHashTableSize && !pAssocRet; ++nBucket)
-            pAssocRet = m_pHashTable[nBucket];
-        if (!pAssocRet) {
-            rNextPosition = nullptr;
-            return;
-        }
+    if (const CAssoc* pAssoc = StepAssoc(rNextPosition)) {
+        rKey = pAssoc->key;
+        rValue = pAssoc->value;
     }
-    CAssoc* pAssocNext = pAssocRet->pNext;
-    if (!pAssocNext) {
-        for (unsigned nBucket = pAssocRet->nHashValue % m_nHashTableSize + 1; nBucket < m_nHashTableSize && !pAssocNext;
-             ++nBucket)
-            pAssocNext = m_pHashTable[nBucket];
-    }
-    rNextPosition = reinterpret_cast<POSITION>(pAssocNext);
-    rKey = pAssocRet->key;
-    rValue = pAssocRet->value;
 }
 
 } // namespace nv

@@ -87,6 +87,24 @@ void CProgressState::RestartClock() {
     m_dwStartTick.store(GetTickCount());
 }
 
+namespace {
+
+// The body of both progress threads: the owner's work (none is an error that CallWork reports), its answer kept in
+// result and the owner's state marked done.
+template <class TWork, class TCall>
+void RunProgressWork(const TWork& work, TCall call, std::atomic<int>& result, CProgressState& state, const char* what) {
+    result.store(CallWork(
+        [&]() -> int {
+            if (!work)
+                throw std::bad_function_call();
+            return call();
+        },
+        what));
+    state.SetDone(true);
+}
+
+} // namespace
+
 // CMacProgressThread
 
 CMacProgressThread::~CMacProgressThread() {
@@ -94,18 +112,10 @@ CMacProgressThread::~CMacProgressThread() {
 }
 
 void CMacProgressThread::ThreadProc() {
-    CProgressInterface* owner = m_pOwner;
-    if (!owner)
-        return;
-    const int result = CallWork(
-        [owner]() -> int {
-            if (!owner->m_work)
-                throw std::bad_function_call();
-            return owner->m_work(owner) ? 1 : 0;
-        },
-        "Progress work");
-    owner->m_nResult.store(result);
-    owner->m_state.SetDone(true);
+    if (CProgressInterface* owner = m_pOwner)
+        RunProgressWork(
+            owner->m_work, [owner] { return owner->m_work(owner) ? 1 : 0; }, owner->m_nResult, owner->m_state,
+            "Progress work");
 }
 
 // CMProgressThread
@@ -115,18 +125,10 @@ CMProgressThread::~CMProgressThread() {
 }
 
 void CMProgressThread::ThreadProc() {
-    CMultithreadProgressInterface* owner = m_pOwner;
-    if (!owner)
-        return;
-    const int result = CallWork(
-        [owner]() -> int {
-            if (!owner->m_work)
-                throw std::bad_function_call();
-            return owner->m_work(owner, owner->m_pData);
-        },
-        "Multithreaded progress work");
-    owner->m_nResult.store(result);
-    owner->m_state.SetDone(true);
+    if (CMultithreadProgressInterface* owner = m_pOwner)
+        RunProgressWork(
+            owner->m_work, [owner] { return owner->m_work(owner, owner->m_pData); }, owner->m_nResult, owner->m_state,
+            "Multithreaded progress work");
 }
 
 // CProgressInterface
