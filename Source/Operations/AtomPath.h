@@ -1,15 +1,24 @@
-// Small helpers shared by the atom classes for their id paths.
+// What the atom classes share: small helpers for their id paths, the shapes of those paths, and the class template
+// of the atoms that set one value (TSetAtom).
 #pragma once
 
 #include "Source/Operations/Operation.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <type_traits>
+#include <utility>
 
 namespace nv {
+class CBarlineChunk;
+class CJumpChunk;
+class CKeySignatureChunk;
 class CLongChunkData;
-}
+class CMeasure;
+class CTimeSignatureChunk;
+} // namespace nv
 
 namespace nv::atompath {
 
@@ -36,4 +45,166 @@ void SetSymbolPath(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* id
 // Resolves a symbol path and finds the symbol on the resolved staff; null when either fails.
 CLongChunkData* ResolveSymbol(CScoreAtomOperation& atom);
 
+// --- path shapes ---
+// Where an atom's target sits: Fill puts the live target's path into ids and pointers (and sets the depth); Find
+// resolves the atom's own path and answers the target as T, null when a level it names or the target is gone.
+// kDepth is the depth of a path copied from ids.
+
+// A spanning symbol, found on its staff by id.
+template <class T> struct CSymbolOnStaff {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CLongChunkData* data, unsigned* ids, void** pointers) {
+        SetSymbolPath(atom, data, ids, pointers);
+    }
+    static T* Find(CScoreAtomOperation& atom) { return dynamic_cast<T*>(ResolveSymbol(atom)); }
+};
+
+// A symbol of a measure's list, at the chunk level.
+template <class T> struct CSymbolInMeasure {
+    static constexpr int kDepth = 1;
+    template <class TChunk> static void Fill(CScoreAtomOperation& atom, TChunk* chunk, unsigned* ids, void** pointers) {
+        atom.SetMeasure(chunk->GetParentMeasure(), ids, pointers);
+        atom.SetChunk(CScoreAtomOperation::plChunk, chunk);
+        atom.SetDepth(kDepth);
+    }
+    static T* Find(CScoreAtomOperation& atom) {
+        using Atom = CScoreAtomOperation;
+        if (!Names(atom, {Atom::plPart, Atom::plMeasure, Atom::plChunk}) || !atom.ResolvePath())
+            return nullptr;
+        return atom.GetChunkAs<T>(Atom::plChunk);
+    }
+};
+
+// A stem or rest of a vertical event, at the sub-chunk level.
+template <class T> struct CDurationInEvent {
+    static constexpr int kDepth = 2;
+    template <class TChunk> static void Fill(CScoreAtomOperation& atom, TChunk* chunk, unsigned* ids, void** pointers) {
+        CVerticalEventChunk* event = chunk->GetVerticalEvent();
+        atom.SetMeasure(event ? event->GetParentMeasure() : nullptr, ids, pointers);
+        atom.SetChunk(CScoreAtomOperation::plChunk, event);
+        atom.SetChunk(CScoreAtomOperation::plSubChunk, chunk);
+        atom.SetDepth(kDepth);
+    }
+    static T* Find(CScoreAtomOperation& atom) {
+        using Atom = CScoreAtomOperation;
+        if (!Names(atom, {Atom::plPart, Atom::plMeasure, Atom::plChunk, Atom::plSubChunk}) || !atom.ResolvePath())
+            return nullptr;
+        return atom.GetChunkAs<T>(Atom::plSubChunk);
+    }
+};
+
+// A measure itself.
+struct CMeasureItself {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CMeasure* measure, unsigned* ids, void** pointers) {
+        atom.SetMeasure(measure, ids, pointers);
+        atom.SetDepth(kDepth);
+    }
+    static CMeasure* Find(CScoreAtomOperation& atom) {
+        using Atom = CScoreAtomOperation;
+        return Names(atom, {Atom::plPart, Atom::plMeasure}) && atom.ResolvePath() ? atom.GetMeasure() : nullptr;
+    }
+};
+
+// A barline, found through its part by id (the part level and its id at the chunk level).
+struct CBarlineOfPart {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CBarlineChunk* barline, unsigned* ids, void** pointers);
+    static CBarlineChunk* Find(CScoreAtomOperation& atom);
+    // The raw path: the part's and the barline's id (and a jump sign's at the sub-chunk level).
+    static std::array<unsigned, CScoreAtomOperation::kLevels> Ids(unsigned partId, unsigned barlineId,
+                                                                  unsigned jumpId = 0);
+};
+
+// A jump sign of a barline: the barline's path and the sign's id at the sub-chunk level.
+struct CJumpOfBarline {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CJumpChunk* jump, unsigned* ids, void** pointers);
+    static CJumpChunk* Find(CScoreAtomOperation& atom);
+};
+
+// A key signature, named by its first measure (to which the path resolves) and its id at the chunk level: a
+// measure names its key signature rather than holding it in its list.
+struct CKeySignatureOfMeasure {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CKeySignatureChunk* key, unsigned* ids, void** pointers);
+    static CKeySignatureChunk* Find(CScoreAtomOperation& atom);
+};
+
+// The time signature of a bar (part and bar levels).
+struct CTimeSignatureOfBar {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CTimeSignatureChunk* signature, unsigned* ids, void** pointers);
+    static CTimeSignatureChunk* Find(CScoreAtomOperation& atom);
+    static std::array<unsigned, CScoreAtomOperation::kLevels> Ids(unsigned partId, unsigned barId);
+};
+
 } // namespace nv::atompath
+
+namespace nv {
+
+// An atom that sets one value of one target, the shape of most atoms: the constructor from the model reads the old
+// value and fills the path from the live target (TPath, one of the path shapes above); the constructor from raw
+// values copies the path. Execute finds the target again and applies the new value through the atom's DoIt; the
+// inverse is the same atom with the values exchanged; an atom with a join kind takes a later change of the same
+// target into itself.
+//
+// A new atom of this shape derives from TSetAtom<CItsAtom, ItsPath, ItsValue>, gives its two constructors (the
+// model one passes the old and the new value, the raw one (ids, old, new) the path and both values) and its
+// static DoIt(target, value). Only an atom whose raw constructor takes other arguments writes InvertedAtom (the
+// inverse that CreateInverted answers); one that applies more than the value writes Apply; one that joins only
+// some later changes writes JoinsWith.
+template <class TAtom, class TPath, class TValue> class TSetAtom : public CScoreAtomOperation {
+public:
+    // False, changing nothing, when the target is gone or (for a DoIt that answers) the value is refused.
+    bool Execute() override {
+        auto* target = TPath::Find(*this);
+        if (!target)
+            return false;
+        auto* self = static_cast<TAtom*>(this);
+        if constexpr (std::is_same_v<decltype(self->Apply(target)), bool>) {
+            return self->Apply(target);
+        } else {
+            self->Apply(target);
+            return true;
+        }
+    }
+    COperation* CreateInverted() override { return static_cast<TAtom*>(this)->InvertedAtom(); }
+    // A later change of the same target (and, for an atom without a join kind, never).
+    bool IsJoinableWith(COperation* other) override {
+        auto* later = dynamic_cast<TAtom*>(other);
+        return later && IsTheSameKind(later) && static_cast<const TAtom*>(this)->JoinsWith(*later);
+    }
+    bool JoinWith(COperation* other) override {
+        if (!IsJoinableWith(other))
+            return false;
+        m_NewValue = static_cast<TAtom*>(other)->m_NewValue;
+        delete other;
+        return true;
+    }
+
+protected:
+    template <class TTarget>
+    requires(!std::is_same_v<std::remove_cv_t<TTarget>, unsigned>)
+        TSetAtom(TTarget* target, TValue oldValue, TValue newValue, unsigned kind = okNone)
+        : m_OldValue(std::move(oldValue)), m_NewValue(std::move(newValue)) {
+        TPath::Fill(*this, target, m_IDs, m_Pointers);
+        SetKind(kind);
+    }
+    TSetAtom(const unsigned* ids, TValue oldValue, TValue newValue, unsigned kind = okNone)
+        : m_OldValue(std::move(oldValue)), m_NewValue(std::move(newValue)) {
+        atompath::CopyPath(ids, m_IDs);
+        SetDepth(TPath::kDepth);
+        SetKind(kind);
+    }
+
+    // The hooks an atom may give in its own class (public there), found before these.
+    template <class TTarget> auto Apply(TTarget* target) { return TAtom::DoIt(target, m_NewValue); }
+    COperation* InvertedAtom() const { return MakeInverse<TAtom>(m_IDs, m_NewValue, m_OldValue); }
+    bool JoinsWith(const TAtom&) const { return true; }
+
+    TValue m_OldValue;
+    TValue m_NewValue;
+};
+
+} // namespace nv

@@ -378,45 +378,13 @@ bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
 // --- COpBeamPitchEx ---
 
 COpBeamPitchEx::COpBeamPitchEx(CBeamChunkData* beam, bool left, int pitchEx)
-    : m_bLeft(left), m_nOldPitchEx(left ? beam->GetLeftPitchEx() : beam->GetRightPitchEx()), m_nNewPitchEx(pitchEx) {
-    SetStaff(beam->GetStaff(), m_IDs, m_Pointers);
-    SetID(plChunk, beam->GetID());
-    SetDepth(0);
-    SetKind(okDragPoint);
-}
+    : TSetAtom(beam, left ? beam->GetLeftPitchEx() : beam->GetRightPitchEx(), pitchEx, okDragPoint), m_bLeft(left) {}
 
 COpBeamPitchEx::COpBeamPitchEx(const unsigned* ids, bool left, int oldPitchEx, int newPitchEx)
-    : m_bLeft(left), m_nOldPitchEx(oldPitchEx), m_nNewPitchEx(newPitchEx) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-    SetKind(okDragPoint);
-}
+    : TSetAtom(ids, oldPitchEx, newPitchEx, okDragPoint), m_bLeft(left) {}
 
-bool COpBeamPitchEx::Execute() {
-    if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath())
-        return false;
-    auto* beam = dynamic_cast<CBeamChunkData*>(GetStaff()->FindLongChunkByID(GetID(plChunk)));
-    if (!beam)
-        return false;
-    DoIt(beam, m_bLeft, m_nNewPitchEx);
-    return true;
-}
-
-COperation* COpBeamPitchEx::CreateInverted() {
-    return MakeInverse<COpBeamPitchEx>(m_IDs, m_bLeft, m_nNewPitchEx, m_nOldPitchEx);
-}
-
-bool COpBeamPitchEx::IsJoinableWith(COperation* other) {
-    auto* pitch = dynamic_cast<COpBeamPitchEx*>(other);
-    return pitch && IsTheSameKind(pitch) && pitch->m_bLeft == m_bLeft;
-}
-
-bool COpBeamPitchEx::JoinWith(COperation* other) {
-    if (!IsJoinableWith(other))
-        return false;
-    m_nNewPitchEx = static_cast<COpBeamPitchEx*>(other)->m_nNewPitchEx;
-    delete other;
-    return true;
+COperation* COpBeamPitchEx::InvertedAtom() const {
+    return MakeInverse<COpBeamPitchEx>(m_IDs, m_bLeft, m_NewValue, m_OldValue);
 }
 
 void COpBeamPitchEx::DoIt(CBeamChunkData* beam, bool left, int pitchEx) {
@@ -428,134 +396,37 @@ void COpBeamPitchEx::DoIt(CBeamChunkData* beam, bool left, int pitchEx) {
         beam->SetRightPitchExDirect(pitchEx);
 }
 
-// --- COpHideLongChunk ---
+// --- the settings every spanning symbol has ---
 
-COpHideLongChunk::COpHideLongChunk(CLongChunkData* data, bool hidden)
-    : m_bOldHidden(data->IsHidden()), m_bNewHidden(hidden) {
-    SetSymbolPath(*this, data, m_IDs, m_Pointers);
+COpHideLongChunk::COpHideLongChunk(CLongChunkData* data, bool hidden) : TSetAtom(data, data->IsHidden(), hidden) {}
+
+void COpHideLongChunk::DoIt(CLongChunkData* data, bool hidden) {
+    data->SetHiddenDirect(hidden);
 }
-
-COpHideLongChunk::COpHideLongChunk(const unsigned* ids, bool oldHidden, bool newHidden)
-    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpHideLongChunk::Execute() {
-    CLongChunkData* data = ResolveSymbol(*this);
-    if (!data)
-        return false;
-    data->SetHiddenDirect(m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideLongChunk::CreateInverted() {
-    return MakeInverse<COpHideLongChunk>(m_IDs, m_bNewHidden, m_bOldHidden);
-}
-
-// --- COpLongChunkBasePitchEx ---
 
 COpLongChunkBasePitchEx::COpLongChunkBasePitchEx(CLongChunkData* data, int pitchEx)
-    : m_nOldPitchEx(data->GetBasePitchEx()), m_nNewPitchEx(pitchEx) {
-    SetSymbolPath(*this, data, m_IDs, m_Pointers);
-    SetKind(okPitch);
-}
+    : TSetAtom(data, data->GetBasePitchEx(), pitchEx, okPitch) {}
 
-COpLongChunkBasePitchEx::COpLongChunkBasePitchEx(const unsigned* ids, int oldPitchEx, int newPitchEx)
-    : m_nOldPitchEx(oldPitchEx), m_nNewPitchEx(newPitchEx) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-    SetKind(okPitch);
+void COpLongChunkBasePitchEx::DoIt(CLongChunkData* data, int pitchEx) {
+    data->SetBasePitchExDirect(pitchEx);
 }
-
-bool COpLongChunkBasePitchEx::Execute() {
-    CLongChunkData* data = ResolveSymbol(*this);
-    if (!data)
-        return false;
-    data->SetBasePitchExDirect(m_nNewPitchEx);
-    return true;
-}
-
-COperation* COpLongChunkBasePitchEx::CreateInverted() {
-    return MakeInverse<COpLongChunkBasePitchEx>(m_IDs, m_nNewPitchEx, m_nOldPitchEx);
-}
-
-bool COpLongChunkBasePitchEx::IsJoinableWith(COperation* other) {
-    auto* pitch = dynamic_cast<COpLongChunkBasePitchEx*>(other);
-    return pitch && IsTheSameKind(pitch);
-}
-
-bool COpLongChunkBasePitchEx::JoinWith(COperation* other) {
-    if (!IsJoinableWith(other))
-        return false;
-    m_nNewPitchEx = static_cast<COpLongChunkBasePitchEx*>(other)->m_nNewPitchEx;
-    delete other;
-    return true;
-}
-
-// --- COpLongChunkProperty ---
 
 COpLongChunkProperty::COpLongChunkProperty(CLongChunkData* data, LongChunkProperty property, int value)
-    : m_eProperty(property), m_nOldValue(data->GetProperty(property)), m_nNewValue(value) {
-    SetSymbolPath(*this, data, m_IDs, m_Pointers);
-    SetKind(okLongChunkProperty);
+    : TSetAtom(data, data->GetProperty(property), value, okLongChunkProperty), m_eProperty(property) {}
+
+COperation* COpLongChunkProperty::InvertedAtom() const {
+    return MakeInverse<COpLongChunkProperty>(m_IDs, m_eProperty, m_NewValue, m_OldValue);
 }
 
-COpLongChunkProperty::COpLongChunkProperty(const unsigned* ids, LongChunkProperty property, int oldValue, int newValue)
-    : m_eProperty(property), m_nOldValue(oldValue), m_nNewValue(newValue) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-    SetKind(okLongChunkProperty);
+void COpLongChunkProperty::DoIt(CLongChunkData* data, LongChunkProperty property, int value) {
+    data->SetPropertyDirect(property, value);
 }
-
-bool COpLongChunkProperty::Execute() {
-    CLongChunkData* data = ResolveSymbol(*this);
-    if (!data)
-        return false;
-    data->SetPropertyDirect(m_eProperty, m_nNewValue);
-    return true;
-}
-
-COperation* COpLongChunkProperty::CreateInverted() {
-    return MakeInverse<COpLongChunkProperty>(m_IDs, m_eProperty, m_nNewValue, m_nOldValue);
-}
-
-bool COpLongChunkProperty::IsJoinableWith(COperation* other) {
-    auto* change = dynamic_cast<COpLongChunkProperty*>(other);
-    return change && IsTheSameKind(change) && change->m_eProperty == m_eProperty;
-}
-
-bool COpLongChunkProperty::JoinWith(COperation* other) {
-    if (!IsJoinableWith(other))
-        return false;
-    m_nNewValue = static_cast<COpLongChunkProperty*>(other)->m_nNewValue;
-    delete other;
-    return true;
-}
-
-// --- COpLongChunkUncommonName ---
 
 COpLongChunkUncommonName::COpLongChunkUncommonName(CLongChunkData* data, const CString& name)
-    : m_strOldName(data->GetUncommonName()), m_strNewName(name) {
-    SetSymbolPath(*this, data, m_IDs, m_Pointers);
-}
+    : TSetAtom(data, data->GetUncommonName(), name) {}
 
-COpLongChunkUncommonName::COpLongChunkUncommonName(const unsigned* ids, const CString& oldName, const CString& newName)
-    : m_strOldName(oldName), m_strNewName(newName) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpLongChunkUncommonName::Execute() {
-    CLongChunkData* data = ResolveSymbol(*this);
-    if (!data)
-        return false;
-    data->SetUncommonNameDirect(m_strNewName);
-    return true;
-}
-
-COperation* COpLongChunkUncommonName::CreateInverted() {
-    return MakeInverse<COpLongChunkUncommonName>(m_IDs, m_strNewName, m_strOldName);
+void COpLongChunkUncommonName::DoIt(CLongChunkData* data, const CString& name) {
+    data->SetUncommonNameDirect(name);
 }
 
 // --- COpLongChunkVoice ---

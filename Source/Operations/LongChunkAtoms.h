@@ -9,6 +9,7 @@
 // measure (part, bar, staff and measure), its own id at the chunk level and its symbol's id at the sub-chunk level.
 #pragma once
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/LongChunk.h"
 
@@ -99,93 +100,76 @@ private:
 };
 
 // The height of a beam's left (left = true) or right end. Successive changes of one end join.
-class COpBeamPitchEx : public CScoreAtomOperation {
+class COpBeamPitchEx : public TSetAtom<COpBeamPitchEx, atompath::CSymbolOnStaff<CBeamChunkData>, int> {
 public:
     COpBeamPitchEx(CBeamChunkData* beam, bool left, int pitchEx);
     COpBeamPitchEx(const unsigned* ids, bool left, int oldPitchEx, int newPitchEx);
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation* other) override;
-    bool JoinWith(COperation* other) override;
+    COperation* InvertedAtom() const;
 
     static void DoIt(CBeamChunkData* beam, bool left, int pitchEx);
+    void Apply(CBeamChunkData* beam) { DoIt(beam, m_bLeft, m_NewValue); }
+    bool JoinsWith(const COpBeamPitchEx& later) const { return later.m_bLeft == m_bLeft; }
 
 private:
     bool m_bLeft;
-    int m_nOldPitchEx;
-    int m_nNewPitchEx;
 };
 
 // Shows or hides a spanning symbol.
-class COpHideLongChunk : public CScoreAtomOperation {
+class COpHideLongChunk : public TSetAtom<COpHideLongChunk, atompath::CSymbolOnStaff<CLongChunkData>, bool> {
 public:
     COpHideLongChunk(CLongChunkData* data, bool hidden);
-    COpHideLongChunk(const unsigned* ids, bool oldHidden, bool newHidden);
+    COpHideLongChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bOldHidden;
-    bool m_bNewHidden;
+    static void DoIt(CLongChunkData* data, bool hidden);
 };
 
 // The height at which a spanning symbol is drawn (kinds without a height of their own ignore it). Successive
 // changes of one symbol join.
-class COpLongChunkBasePitchEx : public CScoreAtomOperation {
+class COpLongChunkBasePitchEx
+    : public TSetAtom<COpLongChunkBasePitchEx, atompath::CSymbolOnStaff<CLongChunkData>, int> {
 public:
     COpLongChunkBasePitchEx(CLongChunkData* data, int pitchEx);
-    COpLongChunkBasePitchEx(const unsigned* ids, int oldPitchEx, int newPitchEx);
+    COpLongChunkBasePitchEx(const unsigned* ids, int oldPitchEx, int newPitchEx)
+        : TSetAtom(ids, oldPitchEx, newPitchEx, okPitch) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-    // A change of the same symbol.
-    bool IsJoinableWith(COperation* other) override;
-    bool JoinWith(COperation* other) override;
+    static void DoIt(CLongChunkData* data, int pitchEx);
 
-    int GetOldPitchEx() const { return m_nOldPitchEx; }
-    int GetNewPitchEx() const { return m_nNewPitchEx; }
-
-private:
-    int m_nOldPitchEx;
-    int m_nNewPitchEx;
+    int GetOldPitchEx() const { return m_OldValue; }
+    int GetNewPitchEx() const { return m_NewValue; }
 };
 
 // One numbered property of a spanning symbol (GetProperty / SetPropertyDirect). Successive changes of one
 // property of one symbol join.
-class COpLongChunkProperty : public CScoreAtomOperation {
+class COpLongChunkProperty : public TSetAtom<COpLongChunkProperty, atompath::CSymbolOnStaff<CLongChunkData>, int> {
 public:
     COpLongChunkProperty(CLongChunkData* data, LongChunkProperty property, int value);
-    COpLongChunkProperty(const unsigned* ids, LongChunkProperty property, int oldValue, int newValue);
+    COpLongChunkProperty(const unsigned* ids, LongChunkProperty property, int oldValue, int newValue)
+        : TSetAtom(ids, oldValue, newValue, okLongChunkProperty), m_eProperty(property) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation* other) override;
-    bool JoinWith(COperation* other) override;
+    COperation* InvertedAtom() const;
+
+    static void DoIt(CLongChunkData* data, LongChunkProperty property, int value);
+    void Apply(CLongChunkData* data) { DoIt(data, m_eProperty, m_NewValue); }
+    bool JoinsWith(const COpLongChunkProperty& later) const { return later.m_eProperty == m_eProperty; }
 
     LongChunkProperty GetProperty() const { return m_eProperty; }
-    int GetOldValue() const { return m_nOldValue; }
-    int GetNewValue() const { return m_nNewValue; }
+    int GetOldValue() const { return m_OldValue; }
+    int GetNewValue() const { return m_NewValue; }
 
 private:
     LongChunkProperty m_eProperty;
-    int m_nOldValue;
-    int m_nNewValue;
 };
 
 // The free text that some kinds show in place of their standard text.
-class COpLongChunkUncommonName : public CScoreAtomOperation {
+class COpLongChunkUncommonName
+    : public TSetAtom<COpLongChunkUncommonName, atompath::CSymbolOnStaff<CLongChunkData>, CString> {
 public:
     COpLongChunkUncommonName(CLongChunkData* data, const CString& name);
-    COpLongChunkUncommonName(const unsigned* ids, const CString& oldName, const CString& newName);
+    COpLongChunkUncommonName(const unsigned* ids, const CString& oldName, const CString& newName)
+        : TSetAtom(ids, oldName, newName) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    CString m_strOldName;
-    CString m_strNewName;
+    static void DoIt(CLongChunkData* data, const CString& name);
 };
 
 // The voice a spanning symbol belongs to (-1 all voices); the symbol then re-links its members. Re-linking may move

@@ -310,75 +310,19 @@ COperation* COpMeasureChunkChangeMeasure::CreateInverted() {
 // --- COpMeasureChunkSimplePosPitch ---
 
 COpMeasureChunkSimplePosPitch::COpMeasureChunkSimplePosPitch(CMeasureSimplePosChunk* chunk, int basePitch)
-    : m_nNewPitch(basePitch), m_nOldPitch(chunk->GetBasePitchEx()) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
-    SetKind(okPitch);
-}
+    : TSetAtom(chunk, chunk->GetBasePitchEx(), basePitch, okPitch) {}
 
-COpMeasureChunkSimplePosPitch::COpMeasureChunkSimplePosPitch(const unsigned* ids, int newPitch, int oldPitch)
-    : m_nNewPitch(newPitch), m_nOldPitch(oldPitch) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-    SetKind(okPitch);
-}
-
-bool COpMeasureChunkSimplePosPitch::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureSimplePosChunk>(plChunk);
-    if (!chunk)
-        return false;
-    chunk->SetBasePitchExDirect(m_nNewPitch);
-    return true;
-}
-
-COperation* COpMeasureChunkSimplePosPitch::CreateInverted() {
-    return MakeInverse<COpMeasureChunkSimplePosPitch>(m_IDs, m_nOldPitch, m_nNewPitch);
-}
-
-bool COpMeasureChunkSimplePosPitch::IsJoinableWith(COperation* other) {
-    auto* pitch = dynamic_cast<COpMeasureChunkSimplePosPitch*>(other);
-    return pitch && pitch->GetKind() == GetKind() && IsTheSameKind(pitch) && pitch->m_nOldPitch == m_nNewPitch;
-}
-
-bool COpMeasureChunkSimplePosPitch::JoinWith(COperation* other) {
-    if (!IsJoinableWith(other))
-        return false;
-    m_nNewPitch = static_cast<COpMeasureChunkSimplePosPitch*>(other)->m_nNewPitch;
-    delete other;
-    return true;
+void COpMeasureChunkSimplePosPitch::DoIt(CMeasureSimplePosChunk* chunk, int basePitch) {
+    chunk->SetBasePitchExDirect(basePitch);
 }
 
 // --- COpMeasureChunkSetUncommonName ---
 
 COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(CMeasureChunk* chunk, CString const& name)
-    : m_strNewName(name), m_strOldName(chunk->GetUncommonName()) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
-}
+    : TSetAtom(chunk, chunk->GetUncommonName(), name) {}
 
-COpMeasureChunkSetUncommonName::COpMeasureChunkSetUncommonName(const unsigned* ids, CString const& newName,
-                                                               CString const& oldName)
-    : m_strNewName(newName), m_strOldName(oldName) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
-
-bool COpMeasureChunkSetUncommonName::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
-    if (!chunk)
-        return false;
-    chunk->SetUncommonNameDirect(m_strNewName);
-    return true;
-}
-
-COperation* COpMeasureChunkSetUncommonName::CreateInverted() {
-    return MakeInverse<COpMeasureChunkSetUncommonName>(m_IDs, m_strOldName, m_strNewName);
+void COpMeasureChunkSetUncommonName::DoIt(CMeasureChunk* chunk, CString const& name) {
+    chunk->SetUncommonNameDirect(name);
 }
 
 // --- COpSimpleMeasureChunkIns ---
@@ -458,185 +402,46 @@ COperation* COpSimpleMeasureChunkDel::CreateInverted() {
     return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSymbolType, m_nPosition, m_nNextId);
 }
 
-// --- COpHideChunk ---
+// --- COpHideChunk, COpHideDurationChunk ---
 
-COpHideChunk::COpHideChunk(CMeasureChunk* chunk, bool hidden) : m_bOldHidden(chunk->IsHidden()), m_bNewHidden(hidden) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+COpHideChunk::COpHideChunk(CMeasureChunk* chunk, bool hidden) : TSetAtom(chunk, chunk->IsHidden(), hidden) {}
+
+void COpHideChunk::DoIt(CChunk* chunk, bool hidden) {
+    chunk->SetHiddenDirect(hidden);
 }
-
-COpHideChunk::COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden)
-    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
-
-bool COpHideChunk::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CChunk>(plChunk);
-    if (!chunk)
-        return false;
-    chunk->SetHiddenDirect(m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideChunk::CreateInverted() {
-    return MakeInverse<COpHideChunk>(m_IDs, m_bNewHidden, m_bOldHidden);
-}
-
-// --- COpHideDurationChunk ---
 
 COpHideDurationChunk::COpHideDurationChunk(CDurationChunk* chunk, bool hidden)
-    : m_bOldHidden(chunk->IsHidden()), m_bNewHidden(hidden) {
-    CVerticalEventChunk* event = chunk->GetVerticalEvent();
-    SetMeasure(event ? event->GetParentMeasure() : nullptr, m_IDs, m_Pointers);
-    SetChunk(plChunk, event);
-    SetChunk(plSubChunk, chunk);
-    SetDepth(2);
+    : TSetAtom(chunk, chunk->IsHidden(), hidden) {}
+
+void COpHideDurationChunk::DoIt(CDurationChunk* chunk, bool hidden) {
+    chunk->SetHiddenDirect(hidden);
 }
 
-COpHideDurationChunk::COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden)
-    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
-}
+// --- COpHideKeySignature, COpHideTimeSignature, COpHideJumpSymbol ---
 
-bool COpHideDurationChunk::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
-    if (!chunk)
-        return false;
-    chunk->SetHiddenDirect(m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideDurationChunk::CreateInverted() {
-    return MakeInverse<COpHideDurationChunk>(m_IDs, m_bNewHidden, m_bOldHidden);
-}
-
-// --- COpHideKeySignature ---
-
-// The key signature is not in its measure's symbol list: the path resolves down to the measure, and the atom
-// takes the measure's key signature when it carries the id.
 COpHideKeySignature::COpHideKeySignature(CKeySignatureChunk* key, bool hidden)
-    : m_bNewHidden(hidden), m_bOldHidden(key->IsHidden()) {
-    const std::list<CMeasure*>& measures = key->GetMeasures();
-    SetMeasure(measures.empty() ? nullptr : measures.front(), m_IDs, m_Pointers);
-    SetID(plChunk, key->GetID());
-    SetDepth(0);
-}
+    : TSetAtom(key, key->IsHidden(), hidden) {}
 
-COpHideKeySignature::COpHideKeySignature(const unsigned* ids, bool newHidden, bool oldHidden)
-    : m_bNewHidden(newHidden), m_bOldHidden(oldHidden) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
+void COpHideKeySignature::DoIt(CKeySignatureChunk* key, bool hidden) {
+    key->SetHiddenDirect(hidden);
 }
-
-bool COpHideKeySignature::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    CKeySignatureChunk* key = GetMeasure()->GetKeySignature();
-    if (!key || key->GetID() != GetID(plChunk))
-        return false;
-    key->SetHiddenDirect(m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideKeySignature::CreateInverted() {
-    return MakeInverse<COpHideKeySignature>(m_IDs, m_bOldHidden, m_bNewHidden);
-}
-
-// --- COpHideTimeSignature ---
 
 COpHideTimeSignature::COpHideTimeSignature(CTimeSignatureChunk* signature, bool hidden)
-    : m_bOldHidden(signature->IsHidden()), m_bNewHidden(hidden) {
-    SetSystem(signature->GetFirstSystem(), m_IDs, m_Pointers, true);
-    SetDepth(0);
+    : TSetAtom(signature, signature->IsHidden(), hidden) {}
+
+void COpHideTimeSignature::DoIt(CTimeSignatureChunk* signature, bool hidden) {
+    signature->SetHiddenDirect(hidden);
 }
 
-COpHideTimeSignature::COpHideTimeSignature(unsigned partId, unsigned barId, bool oldHidden, bool newHidden)
-    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
-    SetID(plPart, partId);
-    SetID(plSystem, barId);
-    SetDepth(0);
-}
+COpHideJumpSymbol::COpHideJumpSymbol(CJumpChunk* jump, bool hidden) : TSetAtom(jump, jump->IsHidden(), hidden) {}
 
-bool COpHideTimeSignature::Execute() {
-    if (!Names(*this, {plPart, plSystem}) || !ResolvePath())
-        return false;
-    CTimeSignatureChunk* signature = GetSystem()->GetTimeSignature();
-    if (!signature)
-        return false;
-    signature->SetHiddenDirect(m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideTimeSignature::CreateInverted() {
-    return MakeInverse<COpHideTimeSignature>(GetID(plPart), GetID(plSystem), m_bNewHidden, m_bOldHidden);
-}
-
-// --- COpHideJumpSymbol ---
-
-COpHideJumpSymbol::COpHideJumpSymbol(CJumpChunk* jump, bool hidden)
-    : m_bOldHidden(jump->IsHidden()), m_bNewHidden(hidden) {
-    CBarlineChunk* barline = jump->GetBarline();
-    SetPart(barline ? barline->GetPart() : nullptr, m_IDs, m_Pointers);
-    SetID(plChunk, barline ? barline->GetID() : 0);
-    SetID(plSubChunk, jump->GetID());
-    SetDepth(0);
-}
-
-COpHideJumpSymbol::COpHideJumpSymbol(unsigned partId, unsigned barlineId, unsigned jumpId, bool oldHidden,
-                                     bool newHidden)
-    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
-    SetID(plPart, partId);
-    SetID(plChunk, barlineId);
-    SetID(plSubChunk, jumpId);
-    SetDepth(0);
-}
-
-bool COpHideJumpSymbol::Execute() {
-    if (!Names(*this, {plPart}) || !ResolvePath())
-        return false;
-    CBarlineChunk* barline = GetPart()->FindBarlineByID(GetID(plChunk));
-    CJumpChunk* jump = barline ? barline->GetJumpById(GetID(plSubChunk)) : nullptr;
-    if (!jump)
-        return false;
-    jump->SetHiddenDirect(m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideJumpSymbol::CreateInverted() {
-    return MakeInverse<COpHideJumpSymbol>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_bNewHidden, m_bOldHidden);
+void COpHideJumpSymbol::DoIt(CJumpChunk* jump, bool hidden) {
+    jump->SetHiddenDirect(hidden);
 }
 
 // --- COpHideMeasure ---
 
-COpHideMeasure::COpHideMeasure(CMeasure* measure, bool hidden)
-    : m_bOldHidden(!measure->IsVisible()), m_bNewHidden(hidden) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetDepth(0);
-}
-
-COpHideMeasure::COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden)
-    : m_bOldHidden(oldHidden), m_bNewHidden(newHidden) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpHideMeasure::Execute() {
-    if (!Names(*this, {plPart, plMeasure}) || !ResolvePath())
-        return false;
-    DoIt(GetMeasure(), m_bNewHidden);
-    return true;
-}
-
-COperation* COpHideMeasure::CreateInverted() {
-    return MakeInverse<COpHideMeasure>(m_IDs, m_bNewHidden, m_bOldHidden);
-}
+COpHideMeasure::COpHideMeasure(CMeasure* measure, bool hidden) : TSetAtom(measure, !measure->IsVisible(), hidden) {}
 
 void COpHideMeasure::DoIt(CMeasure* measure, bool hidden) {
     if (measure)

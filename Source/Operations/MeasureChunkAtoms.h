@@ -17,6 +17,7 @@
 #pragma once
 
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/Operations/AtomPath.h"
 #include "Source/Operations/Operation.h"
 
 namespace nv {
@@ -141,37 +142,37 @@ private:
     unsigned m_nOldNextId = 0;
 };
 
-// The base vertical position of a symbol with one stored position. Successive changes of one symbol join.
-class COpMeasureChunkSimplePosPitch : public CScoreAtomOperation {
+// The base vertical position of a symbol with one stored position. Successive moves of one symbol join.
+class COpMeasureChunkSimplePosPitch
+    : public TSetAtom<COpMeasureChunkSimplePosPitch, atompath::CSymbolInMeasure<CMeasureSimplePosChunk>, int> {
 public:
     COpMeasureChunkSimplePosPitch(CMeasureSimplePosChunk* chunk, int basePitch);
-    COpMeasureChunkSimplePosPitch(const unsigned* ids, int newPitch, int oldPitch);
+    COpMeasureChunkSimplePosPitch(const unsigned* ids, int newPitch, int oldPitch)
+        : TSetAtom(ids, oldPitch, newPitch, okPitch) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation* other) override;
-    bool JoinWith(COperation* other) override;
+    static void DoIt(CMeasureSimplePosChunk* chunk, int basePitch);
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpMeasureChunkSimplePosPitch>(m_IDs, m_OldValue, m_NewValue);
+    }
+    // A move that starts where this one ends.
+    bool JoinsWith(const COpMeasureChunkSimplePosPitch& later) const { return later.m_OldValue == m_NewValue; }
 
-    int GetNewPitch() const { return m_nNewPitch; }
-    int GetOldPitch() const { return m_nOldPitch; }
-
-private:
-    int m_nNewPitch;
-    int m_nOldPitch;
+    int GetNewPitch() const { return m_NewValue; }
+    int GetOldPitch() const { return m_OldValue; }
 };
 
 // The free-text name of a symbol (dynamics and expressions keep it; other symbols ignore it).
-class COpMeasureChunkSetUncommonName : public CScoreAtomOperation {
+class COpMeasureChunkSetUncommonName
+    : public TSetAtom<COpMeasureChunkSetUncommonName, atompath::CSymbolInMeasure<CMeasureChunk>, CString> {
 public:
     COpMeasureChunkSetUncommonName(CMeasureChunk* chunk, CString const& name);
-    COpMeasureChunkSetUncommonName(const unsigned* ids, CString const& newName, CString const& oldName);
+    COpMeasureChunkSetUncommonName(const unsigned* ids, CString const& newName, CString const& oldName)
+        : TSetAtom(ids, oldName, newName) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    CString m_strNewName;
-    CString m_strOldName;
+    static void DoIt(CMeasureChunk* chunk, CString const& name);
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpMeasureChunkSetUncommonName>(m_IDs, m_OldValue, m_NewValue);
+    }
 };
 
 // Creates a small symbol of the simple family (breath, dynamic, expression, pedal mark, tempo word) by tag.
@@ -214,93 +215,70 @@ private:
 };
 
 // Shows or hides a measure symbol.
-class COpHideChunk : public CScoreAtomOperation {
+class COpHideChunk : public TSetAtom<COpHideChunk, atompath::CSymbolInMeasure<CChunk>, bool> {
 public:
     COpHideChunk(CMeasureChunk* chunk, bool hidden);
-    COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden);
+    COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bOldHidden;
-    bool m_bNewHidden;
+    static void DoIt(CChunk* chunk, bool hidden);
 };
 
 // Shows or hides a stem or rest of a vertical event.
-class COpHideDurationChunk : public CScoreAtomOperation {
+class COpHideDurationChunk : public TSetAtom<COpHideDurationChunk, atompath::CDurationInEvent<CDurationChunk>, bool> {
 public:
     COpHideDurationChunk(CDurationChunk* chunk, bool hidden);
-    COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden);
+    COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bOldHidden;
-    bool m_bNewHidden;
+    static void DoIt(CDurationChunk* chunk, bool hidden);
 };
 
 // Shows or hides a key signature, addressed through the first measure it governs (its id at the chunk level).
-class COpHideKeySignature : public CScoreAtomOperation {
+class COpHideKeySignature : public TSetAtom<COpHideKeySignature, atompath::CKeySignatureOfMeasure, bool> {
 public:
     COpHideKeySignature(CKeySignatureChunk* key, bool hidden);
-    COpHideKeySignature(const unsigned* ids, bool newHidden, bool oldHidden);
+    COpHideKeySignature(const unsigned* ids, bool newHidden, bool oldHidden) : TSetAtom(ids, oldHidden, newHidden) {}
 
-    // False when the measure is no longer under that key signature.
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bNewHidden;
-    bool m_bOldHidden;
+    // Execute is false when the measure is no longer under that key signature.
+    static void DoIt(CKeySignatureChunk* key, bool hidden);
+    COperation* InvertedAtom() const { return MakeInverse<COpHideKeySignature>(m_IDs, m_OldValue, m_NewValue); }
 };
 
 // Shows or hides a time signature, addressed through the first bar it governs.
-class COpHideTimeSignature : public CScoreAtomOperation {
+class COpHideTimeSignature : public TSetAtom<COpHideTimeSignature, atompath::CTimeSignatureOfBar, bool> {
 public:
     COpHideTimeSignature(CTimeSignatureChunk* signature, bool hidden);
-    COpHideTimeSignature(unsigned partId, unsigned barId, bool oldHidden, bool newHidden);
+    COpHideTimeSignature(unsigned partId, unsigned barId, bool oldHidden, bool newHidden)
+        : TSetAtom(atompath::CTimeSignatureOfBar::Ids(partId, barId).data(), oldHidden, newHidden) {}
 
-    // False when the bar has no time signature.
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bOldHidden;
-    bool m_bNewHidden;
+    // Execute is false when the bar has no time signature.
+    static void DoIt(CTimeSignatureChunk* signature, bool hidden);
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpHideTimeSignature>(GetID(plPart), GetID(plSystem), m_NewValue, m_OldValue);
+    }
 };
 
 // Shows or hides a jump sign. The path names the part; the barline's id (chunk level) and the sign's id
 // (sub-chunk level) are looked up by the atom through the part.
-class COpHideJumpSymbol : public CScoreAtomOperation {
+class COpHideJumpSymbol : public TSetAtom<COpHideJumpSymbol, atompath::CJumpOfBarline, bool> {
 public:
     COpHideJumpSymbol(CJumpChunk* jump, bool hidden);
-    COpHideJumpSymbol(unsigned partId, unsigned barlineId, unsigned jumpId, bool oldHidden, bool newHidden);
+    COpHideJumpSymbol(unsigned partId, unsigned barlineId, unsigned jumpId, bool oldHidden, bool newHidden)
+        : TSetAtom(atompath::CBarlineOfPart::Ids(partId, barlineId, jumpId).data(), oldHidden, newHidden) {}
 
-    // False when the barline or the sign is not found.
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bOldHidden;
-    bool m_bNewHidden;
+    // Execute is false when the barline or the sign is not found.
+    static void DoIt(CJumpChunk* jump, bool hidden);
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpHideJumpSymbol>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_NewValue, m_OldValue);
+    }
 };
 
 // Shows or hides a measure (its shown flag).
-class COpHideMeasure : public CScoreAtomOperation {
+class COpHideMeasure : public TSetAtom<COpHideMeasure, atompath::CMeasureItself, bool> {
 public:
     COpHideMeasure(CMeasure* measure, bool hidden);
-    COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden);
-
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
 
     static void DoIt(CMeasure* measure, bool hidden);
-
-private:
-    bool m_bOldHidden;
-    bool m_bNewHidden;
 };
 
 } // namespace nv

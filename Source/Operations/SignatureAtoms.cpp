@@ -60,30 +60,7 @@ bool IsJumpKind(unsigned kind) {
 // --- COpClefChg ---
 
 COpClefChg::COpClefChg(CClefChunk* clef, ClefType type)
-    : m_nOldType(static_cast<int>(clef->GetClefType())), m_nNewType(static_cast<int>(type)) {
-    SetMeasure(clef->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, clef);
-    SetDepth(1);
-}
-
-COpClefChg::COpClefChg(const unsigned* ids, int oldType, int newType) : m_nOldType(oldType), m_nNewType(newType) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
-
-bool COpClefChg::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* clef = GetChunkAs<CClefChunk>(plChunk);
-    if (!clef)
-        return false;
-    DoIt(clef, static_cast<ClefType>(m_nNewType));
-    return true;
-}
-
-COperation* COpClefChg::CreateInverted() {
-    return MakeInverse<COpClefChg>(m_IDs, m_nNewType, m_nOldType);
-}
+    : TSetAtom(clef, static_cast<int>(clef->GetClefType()), static_cast<int>(type)) {}
 
 void COpClefChg::DoIt(CClefChunk* clef, ClefType type) {
     if (!clef)
@@ -448,99 +425,29 @@ void COpTimeSignatureDel::DoIt(CTimeSignatureChunk* signature) {
 // --- COpBarlineParam ---
 
 COpBarlineParam::COpBarlineParam(CBarlineChunk* barline, BarlineParamType param, int value)
-    : m_nOldValue(barline->GetProperty(param)), m_nNewValue(value), m_eParam(param) {
-    SetPart(barline->GetPart(), m_IDs, m_Pointers);
-    SetChunk(plChunk, barline);
-    SetDepth(0);
-}
-
-COpBarlineParam::COpBarlineParam(unsigned partId, unsigned barlineId, int oldValue, int newValue,
-                                 BarlineParamType param)
-    : m_nOldValue(oldValue), m_nNewValue(newValue), m_eParam(param) {
-    SetID(plPart, partId);
-    SetID(plChunk, barlineId);
-    SetDepth(0);
-}
-
-bool COpBarlineParam::Execute() {
-    if (!Names(*this, {plPart, plChunk}) || !ResolvePath())
-        return false;
-    CBarlineChunk* barline = NamedBarline(*this);
-    if (!barline)
-        return false;
-    DoIt(barline, m_eParam, m_nNewValue);
-    return true;
-}
-
-COperation* COpBarlineParam::CreateInverted() {
-    return MakeInverse<COpBarlineParam>(GetID(plPart), GetID(plChunk), m_nNewValue, m_nOldValue, m_eParam);
-}
+    : TSetAtom(barline, barline->GetProperty(param), value), m_eParam(param) {}
 
 void COpBarlineParam::DoIt(CBarlineChunk* barline, BarlineParamType param, int value) {
     if (barline)
         barline->SetPropertyDirect(param, value);
 }
 
-// --- COpBarlineAltRepeatNum ---
+// --- COpBarlineAltRepeatNum, COpBarlineAltRepeatEnd ---
 
 COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(CBarlineChunk* barline, unsigned mask)
-    : m_nNewMask(mask), m_nOldMask(barline->GetAltRepeatMask()) {
-    SetPart(barline->GetPart(), m_IDs, m_Pointers);
-    SetChunk(plChunk, barline);
-    SetDepth(0);
-}
+    : TSetAtom(barline, barline->GetAltRepeatMask(), mask) {}
 
-COpBarlineAltRepeatNum::COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask, unsigned oldMask)
-    : m_nNewMask(newMask), m_nOldMask(oldMask) {
-    SetID(plPart, partId);
-    SetID(plChunk, barlineId);
-    SetDepth(0);
-}
-
-bool COpBarlineAltRepeatNum::Execute() {
-    if (!Names(*this, {plPart, plChunk}) || !ResolvePath())
-        return false;
-    CBarlineChunk* barline = NamedBarline(*this);
-    if (!barline)
-        return false;
-    barline->SetAltRepeatNumDirect(m_nNewMask);
+void COpBarlineAltRepeatNum::DoIt(CBarlineChunk* barline, unsigned mask) {
+    barline->SetAltRepeatNumDirect(mask);
     RenumberBarlines(barline);
-    return true;
 }
-
-COperation* COpBarlineAltRepeatNum::CreateInverted() {
-    return MakeInverse<COpBarlineAltRepeatNum>(GetID(plPart), GetID(plChunk), m_nOldMask, m_nNewMask);
-}
-
-// --- COpBarlineAltRepeatEnd ---
 
 COpBarlineAltRepeatEnd::COpBarlineAltRepeatEnd(CBarlineChunk* barline, bool end)
-    : m_bNewEnd(end), m_bOldEnd(barline->IsAltRepeatEnd()) {
-    SetPart(barline->GetPart(), m_IDs, m_Pointers);
-    SetChunk(plChunk, barline);
-    SetDepth(0);
-}
+    : TSetAtom(barline, barline->IsAltRepeatEnd(), end) {}
 
-COpBarlineAltRepeatEnd::COpBarlineAltRepeatEnd(unsigned partId, unsigned barlineId, bool newEnd, bool oldEnd)
-    : m_bNewEnd(newEnd), m_bOldEnd(oldEnd) {
-    SetID(plPart, partId);
-    SetID(plChunk, barlineId);
-    SetDepth(0);
-}
-
-bool COpBarlineAltRepeatEnd::Execute() {
-    if (!Names(*this, {plPart, plChunk}) || !ResolvePath())
-        return false;
-    CBarlineChunk* barline = NamedBarline(*this);
-    if (!barline)
-        return false;
-    barline->SetAltRepeatEndDirect(m_bNewEnd);
+void COpBarlineAltRepeatEnd::DoIt(CBarlineChunk* barline, bool end) {
+    barline->SetAltRepeatEndDirect(end);
     RenumberBarlines(barline);
-    return true;
-}
-
-COperation* COpBarlineAltRepeatEnd::CreateInverted() {
-    return MakeInverse<COpBarlineAltRepeatEnd>(GetID(plPart), GetID(plChunk), m_bOldEnd, m_bNewEnd);
 }
 
 // --- COpJumpSymbolIns ---
@@ -611,55 +518,15 @@ COperation* COpJumpSymbolDel::CreateInverted() {
 // --- COpJumpSymbolPos ---
 
 COpJumpSymbolPos::COpJumpSymbolPos(CJumpChunk* jump, int x, int y)
-    : m_nOldX(jump->GetOffset()), m_nNewX(x), m_nOldY(jump->GetVerticalPos()), m_nNewY(y) {
-    CBarlineChunk* barline = jump->GetBarline();
-    SetPart(barline ? barline->GetPart() : nullptr, m_IDs, m_Pointers);
-    SetChunk(plChunk, barline);
-    SetID(plSubChunk, jump->GetID());
-    SetDepth(0);
-    SetKind(okDragPoint);
+    : TSetAtom(jump, {jump->GetOffset(), jump->GetVerticalPos()}, {x, y}, okDragPoint) {}
+
+void COpJumpSymbolPos::DoIt(CJumpChunk* jump, const std::pair<int, int>& position) {
+    jump->SetPosDirect(position.first, position.second);
 }
 
-COpJumpSymbolPos::COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX, int oldY,
-                                   int newY)
-    : m_nOldX(oldX), m_nNewX(newX), m_nOldY(oldY), m_nNewY(newY) {
-    SetID(plPart, partId);
-    SetID(plChunk, barlineId);
-    SetID(plSubChunk, jumpId);
-    SetDepth(0);
-    SetKind(okDragPoint);
-}
-
-bool COpJumpSymbolPos::Execute() {
-    if (!Names(*this, {plPart, plChunk, plSubChunk}) || !ResolvePath())
-        return false;
-    CBarlineChunk* barline = NamedBarline(*this);
-    CJumpChunk* jump = barline ? barline->GetJumpById(GetID(plSubChunk)) : nullptr;
-    if (!jump)
-        return false;
-    jump->SetPosDirect(m_nNewX, m_nNewY);
-    return true;
-}
-
-COperation* COpJumpSymbolPos::CreateInverted() {
-    return MakeInverse<COpJumpSymbolPos>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_nNewX, m_nOldX, m_nNewY,
-                                         m_nOldY);
-}
-
-bool COpJumpSymbolPos::IsJoinableWith(COperation* other) {
-    auto* move = dynamic_cast<COpJumpSymbolPos*>(other);
-    return move && move->GetKind() == GetKind() && IsTheSameKind(move) && move->m_nOldX == m_nNewX &&
-           move->m_nOldY == m_nNewY;
-}
-
-bool COpJumpSymbolPos::JoinWith(COperation* other) {
-    if (!IsJoinableWith(other))
-        return false;
-    auto* move = static_cast<COpJumpSymbolPos*>(other);
-    m_nNewX = move->m_nNewX;
-    m_nNewY = move->m_nNewY;
-    delete other;
-    return true;
+COperation* COpJumpSymbolPos::InvertedAtom() const {
+    return MakeInverse<COpJumpSymbolPos>(GetID(plPart), GetID(plChunk), GetID(plSubChunk), m_NewValue.first,
+                                         m_OldValue.first, m_NewValue.second, m_OldValue.second);
 }
 
 } // namespace nv

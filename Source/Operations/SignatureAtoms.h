@@ -19,10 +19,13 @@
 // run after it restore the rest.
 #pragma once
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/JumpChunk.h"
+
+#include <utility>
 
 namespace nv {
 
@@ -30,22 +33,16 @@ class CKeySignatureChunk;
 class CTimeSignatureChunk;
 
 // The type of a clef; the row's clef information is rebuilt.
-class COpClefChg : public CScoreAtomOperation {
+class COpClefChg : public TSetAtom<COpClefChg, atompath::CSymbolInMeasure<CClefChunk>, int> {
 public:
     COpClefChg(CClefChunk* clef, ClefType type);
-    COpClefChg(const unsigned* ids, int oldType, int newType);
-
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    COpClefChg(const unsigned* ids, int oldType, int newType) : TSetAtom(ids, oldType, newType) {}
 
     static void DoIt(CClefChunk* clef, ClefType type);
+    void Apply(CClefChunk* clef) { DoIt(clef, static_cast<ClefType>(m_NewValue)); }
 
-    int GetOldType() const { return m_nOldType; }
-    int GetNewType() const { return m_nNewType; }
-
-private:
-    int m_nOldType;
-    int m_nNewType;
+    int GetOldType() const { return m_OldValue; }
+    int GetNewType() const { return m_NewValue; }
 };
 
 // Creates a treble clef with the carried id at a logical position of the measure.
@@ -211,49 +208,47 @@ public:
 };
 
 // One parameter of a barline (type, hidden flag, break request, repeat count).
-class COpBarlineParam : public CScoreAtomOperation {
+class COpBarlineParam : public TSetAtom<COpBarlineParam, atompath::CBarlineOfPart, int> {
 public:
     COpBarlineParam(CBarlineChunk* barline, BarlineParamType param, int value);
-    COpBarlineParam(unsigned partId, unsigned barlineId, int oldValue, int newValue, BarlineParamType param);
+    COpBarlineParam(unsigned partId, unsigned barlineId, int oldValue, int newValue, BarlineParamType param)
+        : TSetAtom(atompath::CBarlineOfPart::Ids(partId, barlineId).data(), oldValue, newValue), m_eParam(param) {}
 
-    // False when the part or the barline is not found.
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
+    // Execute is false when the part or the barline is not found.
     static void DoIt(CBarlineChunk* barline, BarlineParamType param, int value);
+    void Apply(CBarlineChunk* barline) { DoIt(barline, m_eParam, m_NewValue); }
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpBarlineParam>(GetID(plPart), GetID(plChunk), m_NewValue, m_OldValue, m_eParam);
+    }
 
 private:
-    int m_nOldValue;
-    int m_nNewValue;
     BarlineParamType m_eParam;
 };
 
 // The alternate-ending numbers that start at a barline; the part's barlines are renumbered.
-class COpBarlineAltRepeatNum : public CScoreAtomOperation {
+class COpBarlineAltRepeatNum : public TSetAtom<COpBarlineAltRepeatNum, atompath::CBarlineOfPart, unsigned> {
 public:
     COpBarlineAltRepeatNum(CBarlineChunk* barline, unsigned mask);
-    COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask, unsigned oldMask);
+    COpBarlineAltRepeatNum(unsigned partId, unsigned barlineId, unsigned newMask, unsigned oldMask)
+        : TSetAtom(atompath::CBarlineOfPart::Ids(partId, barlineId).data(), oldMask, newMask) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    unsigned m_nNewMask;
-    unsigned m_nOldMask;
+    static void DoIt(CBarlineChunk* barline, unsigned mask);
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpBarlineAltRepeatNum>(GetID(plPart), GetID(plChunk), m_OldValue, m_NewValue);
+    }
 };
 
 // Whether an alternate ending closes at a barline; the part's barlines are renumbered.
-class COpBarlineAltRepeatEnd : public CScoreAtomOperation {
+class COpBarlineAltRepeatEnd : public TSetAtom<COpBarlineAltRepeatEnd, atompath::CBarlineOfPart, bool> {
 public:
     COpBarlineAltRepeatEnd(CBarlineChunk* barline, bool end);
-    COpBarlineAltRepeatEnd(unsigned partId, unsigned barlineId, bool newEnd, bool oldEnd);
+    COpBarlineAltRepeatEnd(unsigned partId, unsigned barlineId, bool newEnd, bool oldEnd)
+        : TSetAtom(atompath::CBarlineOfPart::Ids(partId, barlineId).data(), oldEnd, newEnd) {}
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-private:
-    bool m_bNewEnd;
-    bool m_bOldEnd;
+    static void DoIt(CBarlineChunk* barline, bool end);
+    COperation* InvertedAtom() const {
+        return MakeInverse<COpBarlineAltRepeatEnd>(GetID(plPart), GetID(plChunk), m_OldValue, m_NewValue);
+    }
 };
 
 // Creates a jump sign of a kind with the carried id and attaches it to the barline.
@@ -284,26 +279,21 @@ private:
 };
 
 // The horizontal offset and the height of a jump sign. Successive drags of one sign join into one atom.
-class COpJumpSymbolPos : public CScoreAtomOperation {
+class COpJumpSymbolPos : public TSetAtom<COpJumpSymbolPos, atompath::CJumpOfBarline, std::pair<int, int>> {
 public:
     COpJumpSymbolPos(CJumpChunk* jump, int x, int y);
-    COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX, int oldY, int newY);
+    COpJumpSymbolPos(unsigned partId, unsigned barlineId, unsigned jumpId, int oldX, int newX, int oldY, int newY)
+        : TSetAtom(atompath::CBarlineOfPart::Ids(partId, barlineId, jumpId).data(), {oldX, oldY}, {newX, newY},
+                   okDragPoint) {}
 
-    // False when the barline or the sign is not found.
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    // Execute is false when the barline or the sign is not found.
+    static void DoIt(CJumpChunk* jump, const std::pair<int, int>& position);
+    COperation* InvertedAtom() const;
     // A move of the same sign that starts where this one ends.
-    bool IsJoinableWith(COperation* other) override;
-    bool JoinWith(COperation* other) override;
+    bool JoinsWith(const COpJumpSymbolPos& later) const { return later.m_OldValue == m_NewValue; }
 
-    int GetNewX() const { return m_nNewX; }
-    int GetNewY() const { return m_nNewY; }
-
-private:
-    int m_nOldX;
-    int m_nNewX;
-    int m_nOldY;
-    int m_nNewY;
+    int GetNewX() const { return m_NewValue.first; }
+    int GetNewY() const { return m_NewValue.second; }
 };
 
 } // namespace nv

@@ -21,28 +21,7 @@ using atompath::SetEventPath;
 // --- COpDurationChunkVoice ---
 
 COpDurationChunkVoice::COpDurationChunkVoice(CDurationChunk* chunk, int voice)
-    : m_nOldVoice(chunk->GetVoice()), m_nNewVoice(voice) {
-    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
-    SetChunk(plSubChunk, chunk);
-    SetDepth(2);
-}
-
-COpDurationChunkVoice::COpDurationChunkVoice(const unsigned* ids, int oldVoice, int newVoice)
-    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
-}
-
-bool COpDurationChunkVoice::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
-    return chunk && DoIt(chunk, m_nNewVoice);
-}
-
-COperation* COpDurationChunkVoice::CreateInverted() {
-    return MakeInverse<COpDurationChunkVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
-}
+    : TSetAtom(chunk, chunk->GetVoice(), voice) {}
 
 bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice) {
     CVerticalEventChunk* event = chunk ? chunk->GetVerticalEvent() : nullptr;
@@ -57,28 +36,7 @@ bool COpDurationChunkVoice::DoIt(CDurationChunk* chunk, int voice) {
 // --- COpDurationChunkPermanentVoice ---
 
 COpDurationChunkPermanentVoice::COpDurationChunkPermanentVoice(CDurationChunk* chunk, int voice)
-    : m_nOldVoice(chunk->GetPermanentVoice()), m_nNewVoice(voice) {
-    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
-    SetChunk(plSubChunk, chunk);
-    SetDepth(2);
-}
-
-COpDurationChunkPermanentVoice::COpDurationChunkPermanentVoice(const unsigned* ids, int oldVoice, int newVoice)
-    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
-}
-
-bool COpDurationChunkPermanentVoice::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CDurationChunk>(plSubChunk);
-    return chunk && DoIt(chunk, m_nNewVoice);
-}
-
-COperation* COpDurationChunkPermanentVoice::CreateInverted() {
-    return MakeInverse<COpDurationChunkPermanentVoice>(m_IDs, m_nNewVoice, m_nOldVoice);
-}
+    : TSetAtom(chunk, chunk->GetPermanentVoice(), voice) {}
 
 bool COpDurationChunkPermanentVoice::DoIt(CDurationChunk* chunk, int voice) {
     if (!chunk || (voice != -1 && !IsSlot(voice)))

@@ -5,6 +5,7 @@
 // "stem" adds the stem or rest at the sub-chunk level with depth 2.
 #pragma once
 
+#include "Source/Operations/AtomPath.h"
 #include "Source/Operations/Operation.h"
 
 namespace nv {
@@ -13,42 +14,28 @@ class CDurationChunk;
 class CVerticalEventChunk;
 
 // Moves a stem or rest to another slot of its vertical event; the occupant of that slot takes the old one.
-class COpDurationChunkVoice : public CScoreAtomOperation {
+class COpDurationChunkVoice : public TSetAtom<COpDurationChunkVoice, atompath::CDurationInEvent<CDurationChunk>, int> {
 public:
     // The old voice is the chunk's present one.
     COpDurationChunkVoice(CDurationChunk* chunk, int voice);
-    COpDurationChunkVoice(const unsigned* ids, int oldVoice, int newVoice);
+    COpDurationChunkVoice(const unsigned* ids, int oldVoice, int newVoice) : TSetAtom(ids, oldVoice, newVoice) {}
 
-    // False, changing nothing, when the path fails, the chunk is in no event or a voice lies outside 0..3.
-    bool Execute() override;
-    COperation* CreateInverted() override;
-
-    // The event's ChangeStemVoice from the slot that holds the chunk; false (nothing changed) for a voice
-    // outside 0..3 or a chunk that no slot holds.
+    // The event's ChangeStemVoice from the slot that holds the chunk; false (nothing changed, and Execute false)
+    // for a voice outside 0..3 or a chunk that no slot holds.
     static bool DoIt(CDurationChunk* chunk, int voice);
-
-private:
-    int m_nOldVoice;
-    int m_nNewVoice;
 };
 
 // Fixes a stem or rest to a voice (the voice tracer keeps it there), or frees it again with -1.
-class COpDurationChunkPermanentVoice : public CScoreAtomOperation {
+class COpDurationChunkPermanentVoice
+    : public TSetAtom<COpDurationChunkPermanentVoice, atompath::CDurationInEvent<CDurationChunk>, int> {
 public:
     // The old permanent voice is the chunk's present one.
     COpDurationChunkPermanentVoice(CDurationChunk* chunk, int voice);
-    COpDurationChunkPermanentVoice(const unsigned* ids, int oldVoice, int newVoice);
-
-    // False, changing nothing, when the path fails.
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    COpDurationChunkPermanentVoice(const unsigned* ids, int oldVoice, int newVoice)
+        : TSetAtom(ids, oldVoice, newVoice) {}
 
     // The chunk's bare SetPermanentVoice; false for a voice outside -1..3, which a record could not hold.
     static bool DoIt(CDurationChunk* chunk, int voice);
-
-private:
-    int m_nOldVoice;
-    int m_nNewVoice;
 };
 
 // Rearranges the four slots of a vertical event: new slot k receives the chunk of old slot permutation[k].
