@@ -237,142 +237,95 @@ void COpLongChunkDel::DoIt(CLongChunkData* data) {
         data->Remove(static_cast<CScoreObjectList*>(nullptr));
 }
 
-// --- COpLongChunkAssociate ---
+// --- COpLongChunkAssociate, COpLongChunkDeassociate ---
 
-COpLongChunkAssociate::COpLongChunkAssociate(CLongChunkData* data, CScoreObject* member) : m_nDataID(data->GetID()) {
-    SetDepth(SetMemberPath(*this, member, m_IDs, m_Pointers));
+namespace {
+
+// The symbol, of class TSymbol, joins the member (join) or lets it go, when the member is a TMember; then, with
+// followPieces, its pieces follow the members. A join answers whether held(symbol, member) says it took.
+template <class TSymbol, class TMember, class THeld>
+bool LinkAs(CLongChunkData* data, CScoreObject* member, bool join, bool followPieces, THeld held) {
+    auto* taken = dynamic_cast<TMember*>(member);
+    if (!taken)
+        return false;
+    auto* symbol = static_cast<TSymbol*>(data);
+    if (join)
+        symbol->AssociateDirect(taken);
+    else
+        symbol->DeassociateDirect(taken);
+    if (followPieces)
+        symbol->CheckMeasures();
+    return !join || held(symbol, taken);
 }
 
-COpLongChunkAssociate::COpLongChunkAssociate(const unsigned* ids, int depth, unsigned dataId) : m_nDataID(dataId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(depth);
-}
-
-bool COpLongChunkAssociate::Execute() {
-    CLongChunkData* data = nullptr;
-    CScoreObject* member = nullptr;
-    return ResolveMember(*this, m_nDataID, data, member) && DoIt(data, member);
-}
-
-COperation* COpLongChunkAssociate::CreateInverted() {
-    return MakeInverse<COpLongChunkDeassociate>(m_IDs, GetDepth(), m_nDataID);
-}
-
-bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
+// Joins the member to the symbol (join) or lets it go, as the symbol's kind takes members; false for a kind or a
+// member the kind does not take, and for a join that did not hold.
+bool LinkMember(CLongChunkData* data, CScoreObject* member, bool join) {
     if (!data || !member)
         return false;
-    if (data->GetTag() == CLongPedalChunkData::kTag) {
-        auto* step = dynamic_cast<CLongPedalStepChunk*>(member);
-        if (!step)
+    switch (data->GetTag()) {
+    case CLongPedalChunkData::kTag:
+        return LinkAs<CLongPedalChunkData, CLongPedalStepChunk>(
+            data, member, join, true, [](auto* line, auto* step) { return step->GetPedal() == line; });
+    case CBeamChunkData::kTag: {
+        // Only a chord's stem goes under a beam.
+        const auto* stem = dynamic_cast<const CDurationChunk*>(member);
+        if (join && stem && !stem->CanHoldNotes())
             return false;
-        auto* line = static_cast<CLongPedalChunkData*>(data);
-        line->AssociateDirect(step);
-        line->CheckMeasures();
-        return step->GetPedal() == line;
+        return LinkAs<CBeamChunkData, CDurationChunk>(data, member, join, false,
+                                                      [](auto* beam, auto* held) { return held->GetBeam() == beam; });
     }
-    if (data->GetTag() == CBeamChunkData::kTag) {
-        auto* stem = dynamic_cast<CDurationChunk*>(member);
-        if (!stem || !stem->CanHoldNotes())
-            return false;
-        static_cast<CBeamChunkData*>(data)->AssociateDirect(stem);
-        return stem->GetBeam() == data;
-    }
-    if (data->GetTag() == CLongTremoloChunkData::kTag) {
-        auto* stem = dynamic_cast<CStemChunk*>(member);
-        if (!stem)
-            return false;
-        static_cast<CLongTremoloChunkData*>(data)->AssociateDirect(stem);
-        return stem->GetLongTremolo() == data;
-    }
-    if (data->GetTag() == CTieChunkData::kTag) {
-        auto* note = dynamic_cast<CNoteChunk*>(member);
-        if (!note)
-            return false;
-        auto* tie = static_cast<CTieChunkData*>(data);
-        tie->AssociateDirect(note);
+    case CLongTremoloChunkData::kTag:
+        return LinkAs<CLongTremoloChunkData, CStemChunk>(
+            data, member, join, false, [](auto* tremolo, auto* stem) { return stem->GetLongTremolo() == tremolo; });
+    case CTieChunkData::kTag:
         // The pieces follow the notes, as the beam's follow its stems.
-        tie->CheckMeasures();
-        return note->GetTie(0) == data || note->GetTie(1) == data;
+        return LinkAs<CTieChunkData, CNoteChunk>(data, member, join, true, [](auto* tie, auto* note) {
+            return note->GetTie(0) == tie || note->GetTie(1) == tie;
+        });
+    case CGlissChunkData::kTag:
+        return LinkAs<CGlissChunkData, CNoteChunk>(data, member, join, true, [](auto* gliss, auto* note) {
+            return note->GetGlissando(true) == gliss || note->GetGlissando(false) == gliss;
+        });
+    default:
+        return false;
     }
-    if (data->GetTag() == CGlissChunkData::kTag) {
-        auto* note = dynamic_cast<CNoteChunk*>(member);
-        if (!note)
-            return false;
-        auto* gliss = static_cast<CGlissChunkData*>(data);
-        gliss->AssociateDirect(note);
-        gliss->CheckMeasures();
-        return note->GetGlissando(true) == data || note->GetGlissando(false) == data;
-    }
-    return false;
 }
 
-// --- COpLongChunkDeassociate ---
+} // namespace
 
-COpLongChunkDeassociate::COpLongChunkDeassociate(CLongChunkData* data, CScoreObject* member)
+template <class TAtom, class TPartner>
+TLongChunkMemberAtom<TAtom, TPartner>::TLongChunkMemberAtom(CLongChunkData* data, CScoreObject* member)
     : m_nDataID(data->GetID()) {
     SetDepth(SetMemberPath(*this, member, m_IDs, m_Pointers));
 }
 
-COpLongChunkDeassociate::COpLongChunkDeassociate(const unsigned* ids, int depth, unsigned dataId) : m_nDataID(dataId) {
+template <class TAtom, class TPartner>
+TLongChunkMemberAtom<TAtom, TPartner>::TLongChunkMemberAtom(const unsigned* ids, int depth, unsigned dataId)
+    : m_nDataID(dataId) {
     CopyPath(ids, m_IDs);
     SetDepth(depth);
 }
 
-bool COpLongChunkDeassociate::Execute() {
+template <class TAtom, class TPartner> bool TLongChunkMemberAtom<TAtom, TPartner>::Execute() {
     CLongChunkData* data = nullptr;
     CScoreObject* member = nullptr;
-    return ResolveMember(*this, m_nDataID, data, member) && DoIt(data, member);
+    return ResolveMember(*this, m_nDataID, data, member) && TAtom::DoIt(data, member);
 }
 
-COperation* COpLongChunkDeassociate::CreateInverted() {
-    return MakeInverse<COpLongChunkAssociate>(m_IDs, GetDepth(), m_nDataID);
+template <class TAtom, class TPartner> COperation* TLongChunkMemberAtom<TAtom, TPartner>::CreateInverted() {
+    return MakeInverse<TPartner>(m_IDs, GetDepth(), m_nDataID);
+}
+
+template class TLongChunkMemberAtom<COpLongChunkAssociate, COpLongChunkDeassociate>;
+template class TLongChunkMemberAtom<COpLongChunkDeassociate, COpLongChunkAssociate>;
+
+bool COpLongChunkAssociate::DoIt(CLongChunkData* data, CScoreObject* member) {
+    return LinkMember(data, member, true);
 }
 
 bool COpLongChunkDeassociate::DoIt(CLongChunkData* data, CScoreObject* member) {
-    if (!data || !member)
-        return false;
-    if (data->GetTag() == CLongPedalChunkData::kTag) {
-        auto* step = dynamic_cast<CLongPedalStepChunk*>(member);
-        if (!step)
-            return false;
-        auto* line = static_cast<CLongPedalChunkData*>(data);
-        line->DeassociateDirect(step);
-        line->CheckMeasures();
-        return true;
-    }
-    if (data->GetTag() == CBeamChunkData::kTag) {
-        auto* stem = dynamic_cast<CDurationChunk*>(member);
-        if (!stem)
-            return false;
-        static_cast<CBeamChunkData*>(data)->DeassociateDirect(stem);
-        return true;
-    }
-    if (data->GetTag() == CLongTremoloChunkData::kTag) {
-        auto* stem = dynamic_cast<CStemChunk*>(member);
-        if (!stem)
-            return false;
-        static_cast<CLongTremoloChunkData*>(data)->DeassociateDirect(stem);
-        return true;
-    }
-    if (data->GetTag() == CTieChunkData::kTag) {
-        auto* note = dynamic_cast<CNoteChunk*>(member);
-        if (!note)
-            return false;
-        auto* tie = static_cast<CTieChunkData*>(data);
-        tie->DeassociateDirect(note);
-        tie->CheckMeasures();
-        return true;
-    }
-    if (data->GetTag() == CGlissChunkData::kTag) {
-        auto* note = dynamic_cast<CNoteChunk*>(member);
-        if (!note)
-            return false;
-        auto* gliss = static_cast<CGlissChunkData*>(data);
-        gliss->DeassociateDirect(note);
-        gliss->CheckMeasures();
-        return true;
-    }
-    return false;
+    return LinkMember(data, member, false);
 }
 
 // --- COpBeamPitchEx ---

@@ -68,35 +68,41 @@ private:
     std::shared_ptr<CLongChunkPieceTraces> m_pTraces; // the symbol's pieces, taken as it goes
 };
 
-// Adds a member to a spanning symbol (a stem to a beam).
-class COpLongChunkAssociate : public CScoreAtomOperation {
+// An atom on one member of a spanning symbol (TAtom, whose DoIt joins or parts them) and its partner, the atom
+// that undoes it. The member is named by its own path, the symbol by its id, looked up on the member's staff.
+template <class TAtom, class TPartner> class TLongChunkMemberAtom : public CScoreAtomOperation {
 public:
-    COpLongChunkAssociate(CLongChunkData* data, CScoreObject* member);
-    COpLongChunkAssociate(const unsigned* ids, int depth, unsigned dataId);
-
     bool Execute() override;
+    // The partner on the same path and symbol.
     COperation* CreateInverted() override;
 
-    // Dispatches on the symbol's kind; false for a kind or member this program does not join.
-    static bool DoIt(CLongChunkData* data, CScoreObject* member);
+protected:
+    TLongChunkMemberAtom(CLongChunkData* data, CScoreObject* member);
+    TLongChunkMemberAtom(const unsigned* ids, int depth, unsigned dataId);
 
-private:
     unsigned m_nDataID;
 };
 
-// Takes a member away from a spanning symbol.
-class COpLongChunkDeassociate : public CScoreAtomOperation {
-public:
-    COpLongChunkDeassociate(CLongChunkData* data, CScoreObject* member);
-    COpLongChunkDeassociate(const unsigned* ids, int depth, unsigned dataId);
+class COpLongChunkDeassociate;
 
-    bool Execute() override;
-    COperation* CreateInverted() override;
+// Adds a member to a spanning symbol (a stem to a beam).
+class COpLongChunkAssociate : public TLongChunkMemberAtom<COpLongChunkAssociate, COpLongChunkDeassociate> {
+public:
+    COpLongChunkAssociate(CLongChunkData* data, CScoreObject* member) : TLongChunkMemberAtom(data, member) {}
+    COpLongChunkAssociate(const unsigned* ids, int depth, unsigned dataId) : TLongChunkMemberAtom(ids, depth, dataId) {}
+
+    // Dispatches on the symbol's kind; false for a kind or member this program does not join.
+    static bool DoIt(CLongChunkData* data, CScoreObject* member);
+};
+
+// Takes a member away from a spanning symbol.
+class COpLongChunkDeassociate : public TLongChunkMemberAtom<COpLongChunkDeassociate, COpLongChunkAssociate> {
+public:
+    COpLongChunkDeassociate(CLongChunkData* data, CScoreObject* member) : TLongChunkMemberAtom(data, member) {}
+    COpLongChunkDeassociate(const unsigned* ids, int depth, unsigned dataId)
+        : TLongChunkMemberAtom(ids, depth, dataId) {}
 
     static bool DoIt(CLongChunkData* data, CScoreObject* member);
-
-private:
-    unsigned m_nDataID;
 };
 
 // The height of a beam's left (left = true) or right end. Successive changes of one end join.

@@ -10,14 +10,6 @@
 
 namespace nv {
 
-namespace {
-
-using atompath::CopyPath;
-using atompath::Names;
-using atompath::SetEventPath;
-
-} // namespace
-
 // --- COpDurationChunkVoice ---
 
 COpDurationChunkVoice::COpDurationChunkVoice(CDurationChunk* chunk, int voice)
@@ -49,18 +41,18 @@ bool COpDurationChunkPermanentVoice::DoIt(CDurationChunk* chunk, int voice) {
 
 COpVeReorderVoices::COpVeReorderVoices(CVerticalEventChunk* event, const int* permutation) {
     std::copy(permutation, permutation + 4, m_Permutation);
-    SetEventPath(*this, event, m_IDs, m_Pointers);
+    atompath::SetEventPath(*this, event, m_IDs, m_Pointers);
     SetDepth(1);
 }
 
 COpVeReorderVoices::COpVeReorderVoices(const unsigned* ids, const int* permutation) {
     std::copy(permutation, permutation + 4, m_Permutation);
-    CopyPath(ids, m_IDs);
+    atompath::CopyPath(ids, m_IDs);
     SetDepth(1);
 }
 
 bool COpVeReorderVoices::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
+    if (!atompath::Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
         return false;
     auto* event = GetChunkAs<CVerticalEventChunk>(plChunk);
     return event && DoIt(event, m_Permutation);
@@ -96,17 +88,17 @@ bool COpVeReorderVoices::DoIt(CVerticalEventChunk* event, const int* permutation
 
 COpDurationChunkChangeVe::COpDurationChunkChangeVe(CDurationChunk* chunk, CVerticalEventChunk* destination, int voice)
     : m_nNewVoice(voice), m_nOldVoice(chunk->GetVoice()) {
-    SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
+    atompath::SetEventPath(*this, chunk->GetVerticalEvent(), m_IDs, m_Pointers);
     SetChunk(plSubChunk, chunk);
     SetDepth(2);
-    SetEventPath(*this, destination, m_DestinationIDs, m_DestinationPointers);
+    atompath::SetEventPath(*this, destination, m_DestinationIDs, m_DestinationPointers);
 }
 
 COpDurationChunkChangeVe::COpDurationChunkChangeVe(const unsigned* ids, const unsigned* destinationIds, int newVoice,
                                                    int oldVoice)
     : m_nNewVoice(newVoice), m_nOldVoice(oldVoice) {
-    CopyPath(ids, m_IDs);
-    CopyPath(destinationIds, m_DestinationIDs);
+    atompath::CopyPath(ids, m_IDs);
+    atompath::CopyPath(destinationIds, m_DestinationIDs);
     // The destination names an event only.
     m_DestinationIDs[plSubChunk] = 0;
     m_DestinationIDs[plSubSubChunk] = 0;
@@ -114,7 +106,7 @@ COpDurationChunkChangeVe::COpDurationChunkChangeVe(const unsigned* ids, const un
 }
 
 bool COpDurationChunkChangeVe::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
+    if (!atompath::Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
         return false;
     // The destination is found anew every time: its pointers are never kept from one execution to the next.
     if (m_DestinationIDs[plPart] == 0 || m_DestinationIDs[plMeasure] == 0 || m_DestinationIDs[plChunk] == 0 ||
@@ -138,7 +130,7 @@ bool COpDurationChunkChangeVe::Execute() {
 
 COperation* COpDurationChunkChangeVe::CreateInverted() {
     unsigned ids[kLevels];
-    CopyPath(m_DestinationIDs, ids);
+    atompath::CopyPath(m_DestinationIDs, ids);
     ids[plSubChunk] = m_IDs[plSubChunk];
     return MakeInverse<COpDurationChunkChangeVe>(ids, m_IDs, m_nOldVoice, m_nNewVoice);
 }
