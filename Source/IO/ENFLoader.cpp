@@ -133,11 +133,7 @@ void CENFLoader::LoadHeader() {
 }
 
 void CENFLoader::GetNumberChecked(char* out, int n) {
-    if (n < 1 || n > 4 || !out) {
-        m_bError = true;
-        return;
-    }
-    ReadBytes(out, n, true);
+    ReadCheckedNumber(out, n, true);
 }
 
 void CENFLoader::GetNumberFromPos(char* out, int pos, int n) {
@@ -145,11 +141,15 @@ void CENFLoader::GetNumberFromPos(char* out, int pos, int n) {
 }
 
 void CENFLoader::GetInvNumber(char* out, int n) {
+    ReadCheckedNumber(out, n, false);
+}
+
+void CENFLoader::ReadCheckedNumber(char* out, int n, bool reversed) {
     if (n < 1 || n > 4 || !out) {
         m_bError = true;
         return;
     }
-    ReadBytes(out, n, false);
+    ReadBytes(out, n, reversed);
 }
 
 void CENFLoader::GetInvNumberFromPos(char* out, int pos, int n) {

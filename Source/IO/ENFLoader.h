@@ -136,6 +136,8 @@ private:
     // n (1 to 4) bytes at pos, read as ReadBytes does, without moving the read position; a bad size or a position
     // outside the data sets the error flag (out is zeroed for a bad position).
     void ReadFromPos(char* out, int pos, int n, bool reversed);
+    // n (1 to 4) bytes as ReadBytes reads them; a bad size or a null out sets the error flag and reads nothing.
+    void ReadCheckedNumber(char* out, int n, bool reversed);
     // Reads the tag and the count of a string; false when its bytes are not all there (the string is then
     // consumed to the end of the data).
     bool ReadStringHeader(CEncodingConversion::Encoding& tag, int& count);

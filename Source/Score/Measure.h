@@ -226,6 +226,10 @@ public:
     // neighbouring measure when the other end lies elsewhere; a symbol left with nothing to span is deleted
     // (with its pieces, data and ends listed in released first, when given).
     void TrimLongChunkEnd(CScoreOperator* op, CLongChunkEnd* end, CScoreObjectList* released);
+    // The trims of both sides: the anchors among chunks (the measure's symbols from one end) before the first
+    // vertical event, each still in the measure and not yet released.
+    void TrimLongSymbolsUpToEvent(CScoreOperator* op, CScoreObjectList* released,
+                                  const std::vector<CMeasureChunk*>& chunks);
     // Removes the symbols with the tag (any with 0) from `from` to `to` inclusive (at position 0 only when
     // atZeroOnly); unless all, spanning-symbol ends and the rebuilt pieces of spanning symbols stay.
     void RemoveAllFromRange(CScoreOperator* op, unsigned tag, int from, int to, bool all, bool atZeroOnly);

@@ -233,18 +233,15 @@ void CMeasure::CopyPropertiesTo(CMeasure* target, CScoreOperator* op, bool withS
 }
 
 void CMeasure::LeftTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released) {
-    const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
-    for (CMeasureChunk* chunk : chunks) {
-        if (chunk->GetTag() == CVerticalEventChunk::kTag)
-            break;
-        auto* end = dynamic_cast<CLongChunkEnd*>(chunk);
-        if (end && IsInList(m_Chunks, end) && !IsReleased(released, end))
-            TrimLongChunkEnd(op, end, released);
-    }
+    TrimLongSymbolsUpToEvent(op, released, std::vector<CMeasureChunk*>(m_Chunks.begin(), m_Chunks.end()));
 }
 
 void CMeasure::RightTrimLongSymbols(CScoreOperator* op, CScoreObjectList* released) {
-    const std::vector<CMeasureChunk*> chunks(m_Chunks.rbegin(), m_Chunks.rend());
+    TrimLongSymbolsUpToEvent(op, released, std::vector<CMeasureChunk*>(m_Chunks.rbegin(), m_Chunks.rend()));
+}
+
+void CMeasure::TrimLongSymbolsUpToEvent(CScoreOperator* op, CScoreObjectList* released,
+                                        const std::vector<CMeasureChunk*>& chunks) {
     for (CMeasureChunk* chunk : chunks) {
         if (chunk->GetTag() == CVerticalEventChunk::kTag)
             break;

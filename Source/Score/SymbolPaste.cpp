@@ -25,19 +25,29 @@ template <class T> T* InsertSimpleCopy(CMeasure* target, CScoreOperator* op, uns
     return created && created->GetTag() == tag ? static_cast<T*>(created) : nullptr;
 }
 
+// The pasted copy of a simple symbol with a text: inserted at the source's position shifted by posOffset, mapped
+// from the source, at the source's height and with the text; null when the target refuses it.
+template <class T>
+T* PasteCopyWithText(const T& source, CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, int subType,
+                     int posOffset, const CString& text) {
+    auto* copy = InsertSimpleCopy<T>(target, op, T::kTag, subType, source.GetLogicalPos() + posOffset);
+    if (!copy)
+        return nullptr;
+    if (map)
+        map->insert(source.GetID(), copy);
+    copy->SetBasePitchEx(op, source.GetPitchEx());
+    copy->SetUncommonName(op, text);
+    return copy;
+}
+
 } // namespace
 
 void CDynaSymbolChunk::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData*,
                                        int posOffset) {
-    if (!target || !op)
-        return;
-    auto* copy = InsertSimpleCopy<CDynaSymbolChunk>(target, op, kTag, m_nSubType, GetLogicalPos() + posOffset);
+    CDynaSymbolChunk* copy =
+        target && op ? PasteCopyWithText(*this, target, op, map, m_nSubType, posOffset, m_strText) : nullptr;
     if (!copy)
         return;
-    if (map)
-        map->insert(GetID(), copy);
-    copy->SetBasePitchEx(op, GetPitchEx());
-    copy->SetUncommonName(op, m_strText);
     op->BeginOperation(IDS_DYNAMIC_SYMBOL_PROPERTIES);
     op->ExecuteAtom(new COpDynamicsSymbolVolume(copy, GetVolume()));
     op->FinishOperation();
@@ -45,30 +55,17 @@ void CDynaSymbolChunk::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPa
 
 void CExpressionChunk::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData*,
                                        int posOffset) {
-    if (!target || !op)
-        return;
-    auto* copy = InsertSimpleCopy<CExpressionChunk>(target, op, kTag, 0, GetLogicalPos() + posOffset);
-    if (!copy)
-        return;
-    if (map)
-        map->insert(GetID(), copy);
-    copy->SetBasePitchEx(op, GetPitchEx());
-    copy->SetUncommonName(op, m_strText);
-    copy->CheckLen();
+    if (CExpressionChunk* copy =
+            target && op ? PasteCopyWithText(*this, target, op, map, 0, posOffset, m_strText) : nullptr)
+        copy->CheckLen();
 }
 
 void CTempoSymbolChunk::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map,
                                         ClipboardData*, int posOffset) {
-    if (!target || !op)
-        return;
-    auto* copy = InsertSimpleCopy<CTempoSymbolChunk>(target, op, kTag, m_nSubType, GetLogicalPos() + posOffset);
-    if (!copy)
-        return;
-    if (map)
-        map->insert(GetID(), copy);
-    copy->SetBasePitchEx(op, GetPitchEx());
-    copy->SetUncommonName(op, m_strText);
-    op->ExecuteAtom(new COpChangeTempo(copy, GetValue()));
+    CTempoSymbolChunk* copy =
+        target && op ? PasteCopyWithText(*this, target, op, map, m_nSubType, posOffset, m_strText) : nullptr;
+    if (copy)
+        op->ExecuteAtom(new COpChangeTempo(copy, GetValue()));
 }
 
 void CTextChunk::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,

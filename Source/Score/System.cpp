@@ -371,28 +371,23 @@ CMeasure* CSystem::FindMeasureByID(unsigned id) const {
 }
 
 CMeasure* CSystem::GetUpMeasure(CMeasure* m, bool skipRowsNotInLine) const {
-    const unsigned index = FindMeasure(m);
-    if (index == unsigned(-1))
-        return nullptr;
-    for (unsigned i = index; i-- > 0;) {
-        CMeasure* candidate = m_Measures[i];
-        if (!skipRowsNotInLine)
-            return candidate;
-        // The layout marks the measures whose row it shows in the line (the staff-details flag).
-        if (candidate && candidate->AreStaffDetailsShown())
-            return candidate;
-    }
-    return nullptr;
+    return GetNeighbourMeasure(m, skipRowsNotInLine, -1);
 }
 
 CMeasure* CSystem::GetDownMeasure(CMeasure* m, bool skipRowsNotInLine) const {
+    return GetNeighbourMeasure(m, skipRowsNotInLine, 1);
+}
+
+CMeasure* CSystem::GetNeighbourMeasure(CMeasure* m, bool skipRowsNotInLine, int step) const {
     const unsigned index = FindMeasure(m);
     if (index == unsigned(-1))
         return nullptr;
-    for (size_t i = index + 1; i < m_Measures.size(); ++i) {
-        CMeasure* candidate = m_Measures[i];
+    const auto count = static_cast<std::ptrdiff_t>(m_Measures.size());
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(index) + step; i >= 0 && i < count; i += step) {
+        CMeasure* candidate = m_Measures[static_cast<size_t>(i)];
         if (!skipRowsNotInLine)
             return candidate;
+        // The layout marks the measures whose row it shows in the line (the staff-details flag).
         if (candidate && candidate->AreStaffDetailsShown())
             return candidate;
     }

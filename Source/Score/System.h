@@ -342,6 +342,9 @@ public:
     bool HasRepeatLastMeasure() const;
 
 private:
+    // The measure step rows above (-1) or below (1) m in the bar, or, with skipRowsNotInLine, the nearest one that
+    // way whose row the line shows; null at the end or for a measure not in the bar.
+    CMeasure* GetNeighbourMeasure(CMeasure* m, bool skipRowsNotInLine, int step) const;
     int m_nMultiRest = 0;
     int m_nIndex;
     unsigned m_nBeginningTempo = kDefaultTempo;

@@ -308,8 +308,7 @@ const NVQtMdiArea* CFrameWnd::GetMDIArea() const {
     return nullptr;
 }
 
-bool CFrameWnd::DestroyWindow() {
-    // The views go first: each leaves its document as it goes, which may close the document.
+std::vector<CWnd*> CFrameWnd::TakeViews() {
     std::vector<CWnd*> views;
     for (const auto& entry : m_childMap) {
         if (entry.second && entry.second->IsView())
@@ -317,7 +316,11 @@ bool CFrameWnd::DestroyWindow() {
     }
     m_pViewActive = nullptr;
     m_pFirstView = nullptr;
-    for (CWnd* pView : views)
+    return views;
+}
+
+bool CFrameWnd::DestroyWindow() {
+    for (CWnd* pView : TakeViews())
         delete pView;
 
     if (QWidget* pWidget = GetSafeHwnd()) {

@@ -252,6 +252,10 @@ public:
     static const CRect rectDefault;
 
 protected:
+    // The frame's views, which the frame then no longer names as active or first: a frame that goes lets each of
+    // them go first (each leaves its document as it goes, which may close the document).
+    std::vector<CWnd*> TakeViews();
+
     // Makes the view named by the context; false when that fails.
     virtual bool OnCreateClient(CCreateContext* pContext);
     // Deletes the frame object once its window is gone.

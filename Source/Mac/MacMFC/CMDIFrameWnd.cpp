@@ -397,15 +397,7 @@ bool CMDIChildWnd::DestroyWindow() {
 }
 
 void CMDIChildWnd::MDIDestroy() {
-    // The views go first: each leaves its document as it goes.
-    std::vector<CWnd*> views;
-    for (const auto& entry : m_childMap) {
-        if (entry.second && entry.second->IsView())
-            views.push_back(entry.second);
-    }
-    m_pViewActive = nullptr;
-    m_pFirstView = nullptr;
-    for (CWnd* pView : views) {
+    for (CWnd* pView : TakeViews()) {
         pView->OnDestroy();
         delete pView;
     }
