@@ -14,6 +14,19 @@ namespace {
 using Atom = CScoreAtomOperation;
 } // namespace
 
+void CNewSymbolInMeasure::Fill(Atom& atom, CMeasure* measure, unsigned id, unsigned* ids, void** pointers) {
+    atom.SetMeasure(measure, ids, pointers);
+    ids[Atom::plChunk] = id;
+    atom.SetDepth(kDepth);
+}
+
+CMeasure* CNewSymbolInMeasure::Find(Atom& atom) {
+    if (!Names(atom, {Atom::plPart, Atom::plMeasure, Atom::plChunk}) || !atom.ResolvePath())
+        return nullptr;
+    CMeasure* measure = atom.GetMeasure();
+    return measure->FindChunkByID(atom.GetID(Atom::plChunk)) ? nullptr : measure;
+}
+
 void CBarlineOfPart::Fill(Atom& atom, CBarlineChunk* barline, unsigned* ids, void** pointers) {
     atom.SetPart(barline ? barline->GetPart() : nullptr, ids, pointers);
     atom.SetChunk(Atom::plChunk, barline);

@@ -75,6 +75,15 @@ template <class T> struct CSymbolInMeasure {
     }
 };
 
+// A measure that is to take a new symbol, whose id the path carries at the chunk level (depth 0: not looked up).
+// Find answers the measure only while it holds no symbol with that id: a second symbol under one id would make
+// every later lookup by that id ambiguous.
+struct CNewSymbolInMeasure {
+    static constexpr int kDepth = 0;
+    static void Fill(CScoreAtomOperation& atom, CMeasure* measure, unsigned id, unsigned* ids, void** pointers);
+    static CMeasure* Find(CScoreAtomOperation& atom);
+};
+
 // A stem or rest of a vertical event, at the sub-chunk level.
 template <class T> struct CDurationInEvent {
     static constexpr int kDepth = 2;

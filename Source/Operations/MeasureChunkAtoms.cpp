@@ -101,9 +101,7 @@ void RecalculateDynamicsAfter(unsigned tag, CStaff* staff) {
 
 COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType)
     : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(0) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetID(plChunk, id);
-    SetDepth(0);
+    atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId)
@@ -113,15 +111,11 @@ COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsign
 }
 
 bool COpMeasureChunkIns::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    // A second symbol under one id would make every later lookup by that id ambiguous.
-    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
-        return false;
-    CMeasureChunk* chunk = DoIt(m_nTag, GetID(plChunk), GetMeasure(), m_nPosition, m_nSubType);
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
+    CMeasureChunk* chunk = measure ? DoIt(m_nTag, GetID(plChunk), measure, m_nPosition, m_nSubType) : nullptr;
     if (!chunk)
         return false;
-    GetMeasure()->MoveChunkBefore(chunk, m_nNextId);
+    measure->MoveChunkBefore(chunk, m_nNextId);
     return true;
 }
 
@@ -155,9 +149,7 @@ CMeasureChunk* COpMeasureChunkIns::DoIt(unsigned tag, unsigned id, CMeasure* mea
 
 COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
     : m_nPosition(chunk->GetLogicalPos()), m_nTag(chunk->GetTag()), m_nSubType(chunk->GetChunkSubType()) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
 }
 
 COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType)
@@ -167,9 +159,7 @@ COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsign
 }
 
 bool COpMeasureChunkDel::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
     if (!chunk)
         return false;
     if (const CMeasure* measure = chunk->GetParentMeasure())
@@ -330,9 +320,7 @@ void COpMeasureChunkSetUncommonName::DoIt(CMeasureChunk* chunk, CString const& n
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
                                                    int position)
     : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(0) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetID(plChunk, id);
-    SetDepth(0);
+    atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position,
@@ -343,14 +331,11 @@ COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned
 }
 
 bool COpSimpleMeasureChunkIns::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    if (GetMeasure()->FindChunkByID(GetID(plChunk)))
-        return false;
-    CSimpleMeasureChunk* chunk = DoIt(GetMeasure(), m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition);
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
+    CSimpleMeasureChunk* chunk = measure ? DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition) : nullptr;
     if (!chunk)
         return false;
-    GetMeasure()->MoveChunkBefore(chunk, m_nNextId);
+    measure->MoveChunkBefore(chunk, m_nNextId);
     return true;
 }
 
@@ -375,9 +360,7 @@ CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned 
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
     : m_nTag(chunk->GetTag()), m_nSymbolType(chunk->GetSubType()), m_nPosition(chunk->GetLogicalPos()) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
 }
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position)
@@ -387,9 +370,7 @@ COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned
 }
 
 bool COpSimpleMeasureChunkDel::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CSimpleMeasureChunk>(plChunk);
+    auto* chunk = atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Find(*this);
     if (!chunk)
         return false;
     m_nNextId = GetMeasure()->GetFollowerID(chunk);
