@@ -50,6 +50,7 @@ const std::map<std::string, Saved>& Expected() {
         {"enf/records-zero-length.enf", {0, ""}},
         {"enf/score-fuzz-1.enf", {0, ""}},
         {"enf/score-fuzz-10.enf", {7541, "bedd0b0abdc6d65634c637d83502202c4a9fcdc9bf99daa526f685aaeb51b1f7"}},
+        {"enf/score-fuzz-11.enf", {6261, "76af3161af3a4a3cb8137b8a0c4f3891793f47e0ca09e849d5f0ed56b88e7845"}},
         {"enf/score-fuzz-2.enf", {0, ""}},
         {"enf/score-fuzz-3.enf", {0, ""}},
         {"enf/score-fuzz-4.enf", {0, ""}},
