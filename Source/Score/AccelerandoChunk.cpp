@@ -198,14 +198,6 @@ void CAccelerandoChunkData::ChangeBeginEndValues(CScoreOperator* op, int begin, 
         op->FinishOperation();
 }
 
-bool CAccelerandoChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool CAccelerandoChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
-}
-
 CLongChunk* CAccelerandoChunkData::CreatePiece(unsigned id) {
     return new CAccelerandoChunk(id, this);
 }
@@ -234,16 +226,6 @@ void CAccelerandoChunk::Unselect() {
 bool CAccelerandoChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     CAccelerandoChunkData* span = GetAccelerandoData();
     return span ? span->Remove(op, rect) : false;
-}
-
-bool CAccelerandoChunk::IsFirst() const {
-    const CAccelerandoChunkData* span = GetAccelerandoData();
-    return span && span->IsFirst(this);
-}
-
-bool CAccelerandoChunk::IsLast() const {
-    const CAccelerandoChunkData* span = GetAccelerandoData();
-    return span && span->IsLast(this);
 }
 
 int CAccelerandoChunk::GetMainCommand(CStaffRect*) {

@@ -104,8 +104,6 @@ public:
 
     // One undo step "Accelerando/descelerando properties".
     void ChangeBeginEndValues(CScoreOperator* op, int begin, int end);
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;
@@ -128,8 +126,6 @@ public:
     void Select() override;
     void Unselect() override;
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
-    bool IsFirst() const override;
-    bool IsLast() const override;
     int GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;
     // The text of the user's or the subtype's, then the dashes.

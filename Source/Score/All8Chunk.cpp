@@ -133,16 +133,6 @@ CAll8ChunkData* CAll8Chunk::GetAll8Data() const {
     return static_cast<CAll8ChunkData*>(GetLongChunkData());
 }
 
-bool CAll8Chunk::IsFirst() const {
-    const CAll8ChunkData* line = GetAll8Data();
-    return line && line->IsFirst(this);
-}
-
-bool CAll8Chunk::IsLast() const {
-    const CAll8ChunkData* line = GetAll8Data();
-    return line && line->IsLast(this);
-}
-
 int CAll8Chunk::GetMainCommand(CStaffRect*) {
     const CAll8ChunkData* line = GetAll8Data();
     return line && line->IsAlto() ? CAll8ChunkData::kAltoCommand : CAll8ChunkData::kBassoCommand;

@@ -77,8 +77,6 @@ public:
     CAll8Chunk(unsigned id, CAll8ChunkData* data) : TSpanPiece<CAll8ChunkData>(id, kTag, data) {}
 
     CAll8ChunkData* GetAll8Data() const;
-    bool IsFirst() const override;
-    bool IsLast() const override;
     int GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;
     // The sign on the first piece, the dashes on every piece.

@@ -490,16 +490,6 @@ unsigned CBeamChunk::GetImportantID() const {
     return GetLongChunkData() ? GetLongChunkData()->GetID() : GetID();
 }
 
-bool CBeamChunk::IsFirst() const {
-    const CBeamChunkData* data = GetBeamData();
-    return data && data->IsFirst(this);
-}
-
-bool CBeamChunk::IsLast() const {
-    const CBeamChunkData* data = GetBeamData();
-    return data && data->IsLast(this);
-}
-
 bool CBeamChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     CBeamChunkData* data = GetBeamData();
     return data ? data->Remove(op, rect) : false;

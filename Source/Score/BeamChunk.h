@@ -196,8 +196,6 @@ public:
     ~CBeamChunk() override;
 
     unsigned GetImportantID() const override;
-    bool IsFirst() const override;
-    bool IsLast() const override;
     int GetBasePitchEx() const override { return 0; }
     // The data's undoable removal.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;

@@ -385,16 +385,6 @@ CDynamicCommonChunkData* CDynamicCommonChunk::GetDynamicData() const {
     return static_cast<CDynamicCommonChunkData*>(GetLongChunkData());
 }
 
-bool CDynamicCommonChunk::IsFirst() const {
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    return data && data->IsFirst(this);
-}
-
-bool CDynamicCommonChunk::IsLast() const {
-    const CDynamicCommonChunkData* data = GetDynamicData();
-    return data && data->IsLast(this);
-}
-
 int CDynamicCommonChunk::GetMainCommand(CStaffRect*) {
     const CDynamicCommonChunkData* data = GetDynamicData();
     return data && data->GetLongChunkSubType() == lcsCrescendo ? kDynSpanCrescendoText : kDynSpanDecrescendoText;

@@ -217,8 +217,6 @@ public:
         : TSpanPiece<CDynamicCommonChunkData>(id, tag, data) {}
 
     CDynamicCommonChunkData* GetDynamicData() const;
-    bool IsFirst() const override;
-    bool IsLast() const override;
     // 16506 for a crescendo, else 16507.
     int GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;

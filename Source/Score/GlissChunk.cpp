@@ -112,14 +112,6 @@ void CGlissChunkData::AssociateDirect(CNoteChunk* note) {
     AssociateAt(m_pStartNote ? neEnd : neStart, note);
 }
 
-bool CGlissChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool CGlissChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
-}
-
 CLongChunk* CGlissChunkData::CreatePiece(unsigned id) {
     return new CGlissChunk(id, this);
 }
@@ -128,16 +120,6 @@ CLongChunk* CGlissChunkData::CreatePiece(unsigned id) {
 
 CGlissChunkData* CGlissChunk::GetGlissData() const {
     return static_cast<CGlissChunkData*>(GetLongChunkData());
-}
-
-bool CGlissChunk::IsFirst() const {
-    const CGlissChunkData* gliss = GetGlissData();
-    return gliss && gliss->IsFirst(this);
-}
-
-bool CGlissChunk::IsLast() const {
-    const CGlissChunkData* gliss = GetGlissData();
-    return gliss && gliss->IsLast(this);
 }
 
 bool CGlissChunk::Remove(CScoreOperator* op, CStaffRect* rect) {

@@ -57,8 +57,6 @@ public:
     void AssociateDirect(CNoteChunk* note);
 
     // --- pieces and geometry ---
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
     // The distances kept from the stems: near when the start note's head lies left of its stem (far otherwise),
     // far when the end note's head lies left of its stem (near otherwise).
     void RecalculateDistances();
@@ -82,8 +80,6 @@ public:
 
     CGlissChunkData* GetGlissData() const;
     int GetBasePitchEx() const override { return 0; }
-    bool IsFirst() const override;
-    bool IsLast() const override;
     // The whole glissando goes.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // No palette command stands for a glissando piece, no handle moves it, and no tool acts on it.

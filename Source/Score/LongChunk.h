@@ -130,6 +130,9 @@ public:
     // The first / last piece; null when there is none.
     virtual CLongChunk* GetFirstMeasureAssociation() const;
     virtual CLongChunk* GetLastMeasureAssociation() const;
+    // The piece is the symbol's first / last measure association.
+    bool IsFirst(const CLongChunk* piece) const { return piece && GetFirstMeasureAssociation() == piece; }
+    bool IsLast(const CLongChunk* piece) const { return piece && GetLastMeasureAssociation() == piece; }
     // Exactly three id lists: list 0 one entry (staff id), list 1 two entries (left and right anchor ids), list 2
     // the members' ids as they are.
     virtual void PrepareLoadData();

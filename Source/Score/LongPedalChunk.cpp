@@ -277,16 +277,6 @@ void CLongPedalChunk::Unselect() {
         line->Unselect();
 }
 
-bool CLongPedalChunk::IsFirst() const {
-    const CLongPedalChunkData* line = GetPedalData();
-    return line && line->GetFirstMeasureAssociation() == this;
-}
-
-bool CLongPedalChunk::IsLast() const {
-    const CLongPedalChunkData* line = GetPedalData();
-    return line && line->GetLastMeasureAssociation() == this;
-}
-
 bool CLongPedalChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (CLongPedalChunkData* line = GetPedalData())
         line->Remove(op, rect);

@@ -123,8 +123,6 @@ public:
     bool IsSelected() const override;
     void Select() override;
     void Unselect() override;
-    bool IsFirst() const override;
-    bool IsLast() const override;
     // The whole line goes; reports success whatever that answers.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // 16535 for the plain bracket, 16534 for the notched one.

@@ -219,16 +219,6 @@ int CLongTremoloChunk::GetVoice() const {
     return tremolo ? tremolo->GetVoice() : -1;
 }
 
-bool CLongTremoloChunk::IsFirst() const {
-    const CLongTremoloChunkData* tremolo = GetTremoloData();
-    return tremolo && tremolo->GetFirstMeasureAssociation() == this;
-}
-
-bool CLongTremoloChunk::IsLast() const {
-    const CLongTremoloChunkData* tremolo = GetTremoloData();
-    return tremolo && tremolo->GetLastMeasureAssociation() == this;
-}
-
 bool CLongTremoloChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (CLongTremoloChunkData* tremolo = GetTremoloData())
         tremolo->Remove(op, rect);

@@ -94,8 +94,6 @@ public:
     CLongTremoloChunkData* GetTremoloData() const;
     int GetVoice() const override;
     int GetBasePitchEx() const override { return 0; }
-    bool IsFirst() const override;
-    bool IsLast() const override;
     // The whole symbol goes; reports success whatever that answers.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // No palette command stands for a long tremolo piece.

@@ -78,14 +78,6 @@ void COssiaChunkData::ValidateEnsPositions(CScoreOperator* op) {
     right->MoveTo(op, leftPos + 1);
 }
 
-bool COssiaChunkData::IsFirst(const CLongChunk* piece) const {
-    return piece && GetFirstMeasureAssociation() == piece;
-}
-
-bool COssiaChunkData::IsLast(const CLongChunk* piece) const {
-    return piece && GetLastMeasureAssociation() == piece;
-}
-
 CLongChunk* COssiaChunkData::CreatePiece(unsigned id) {
     return new COssiaChunk(id, this);
 }
@@ -94,16 +86,6 @@ CLongChunk* COssiaChunkData::CreatePiece(unsigned id) {
 
 COssiaChunkData* COssiaChunk::GetOssiaData() const {
     return SpanData();
-}
-
-bool COssiaChunk::IsFirst() const {
-    const COssiaChunkData* span = GetOssiaData();
-    return span && span->IsFirst(this);
-}
-
-bool COssiaChunk::IsLast() const {
-    const COssiaChunkData* span = GetOssiaData();
-    return span && span->IsLast(this);
 }
 
 bool COssiaChunk::IsOperationRealizable(CStaffRect*, unsigned flags, int, int extra) {

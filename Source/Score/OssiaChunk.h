@@ -55,9 +55,6 @@ public:
     // Nothing when an anchor's measure was not pasted.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
 
-    bool IsFirst(const CLongChunk* piece) const;
-    bool IsLast(const CLongChunk* piece) const;
-
 protected:
     CLongChunk* CreatePiece(unsigned id) override;
 };
@@ -70,8 +67,6 @@ public:
 
     COssiaChunkData* GetOssiaData() const;
     int GetBasePitchEx() const override { return COssiaChunkData::kBasePitchEx; }
-    bool IsFirst() const override;
-    bool IsLast() const override;
     // No palette command stands for an ossia piece.
     int GetMainCommand(CStaffRect*) override { return 0; }
     // Picked only by the selection tool, and not in the hidden-symbols pass.

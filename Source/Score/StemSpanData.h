@@ -63,9 +63,9 @@ public:
     // The event holds the first / last member.
     bool IsFirst(const CVerticalEventChunk* ve) const;
     bool IsLast(const CVerticalEventChunk* ve) const;
-    // The piece is the symbol's first / last measure association.
-    bool IsFirst(const CLongChunk* piece) const { return piece && this->GetFirstMeasureAssociation() == piece; }
-    bool IsLast(const CLongChunk* piece) const { return piece && this->GetLastMeasureAssociation() == piece; }
+    // And whether a piece is the first / last measure association.
+    using CLongChunkData::IsFirst;
+    using CLongChunkData::IsLast;
 
 protected:
     // The voice, then what the base class takes.
