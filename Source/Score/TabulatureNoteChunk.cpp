@@ -24,8 +24,6 @@ constexpr int kTabMaxSetFret = 24;
 // Palette note values and the plain pointer.
 constexpr int kTabCommandFirstValue = 16400;
 constexpr int kTabCommandCluster = 16409;
-// Layout's relation bit of a pitchEx inside the own staff.
-constexpr int kTabLayoutRelation = 0x08000000;
 // Undo step of a voice change.
 constexpr unsigned kTabChangeVoiceStep = 44095;
 
@@ -346,7 +344,7 @@ void CTabulatureNoteChunk::CalculateRect(CRectManager<CStaffRect>* pool, int d, 
     if (!rect)
         return;
     const int a = ((d * 9 / 8) * 3) / 4;
-    const int pitchEx = (GetPitch() << 8) | kTabLayoutRelation;
+    const int pitchEx = (GetPitch() << 8) | pitchex::kThisStaff;
     rect->Set(this, x - a, pitchEx - 256, x + a, pitchEx + 256, x);
     indexes.push_back(index);
 }

@@ -17,6 +17,7 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/StemRecord.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -34,11 +35,9 @@ constexpr int kTabStemRightBeam = 16410;
 constexpr int kTabStemMiddleBeam = 16411;
 constexpr int kTabStemLeftBeam = 16412;
 constexpr int kTabStemCluster = 16409;
-constexpr int kTabStemLegato = 16436;
 constexpr int kTabStemFirstTuplet = 16498;
 constexpr int kTabStemLastGroupCommand = 16507;
 constexpr int kTabStemSeptuplet = 16561;
-constexpr int kTabStemLayoutRelation = 0x08000000;
 // Application setting: rhythm signs of tablature are printed.
 constexpr unsigned kPrintNoteValuesSetting = 72;
 
@@ -207,11 +206,11 @@ int CTabulatureStemChunk::BottomStep() const {
 }
 
 int CTabulatureStemChunk::GetUpEnd(bool) const {
-    return ((LineCount() * 2 + BottomStep()) * 256 - 512) | kTabStemLayoutRelation;
+    return ((LineCount() * 2 + BottomStep()) * 256 - 512) | pitchex::kThisStaff;
 }
 
 int CTabulatureStemChunk::GetDownEnd(bool) const {
-    return (BottomStep() << 8) | kTabStemLayoutRelation;
+    return (BottomStep() << 8) | pitchex::kThisStaff;
 }
 
 int CTabulatureStemChunk::GetHiPitch() const {
@@ -323,7 +322,7 @@ bool CTabulatureStemChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits,
         if (IsTabStemValueCommand(command))
             return true;
         const bool grows = command == kTabStemCluster || command == kCommandDot || command == kCommandDoubleDot ||
-                           command == kTabStemLegato ||
+                           command == CSlurChunkData::kCommand ||
                            (command >= kTabStemFirstTuplet && command <= kTabStemLastGroupCommand) ||
                            command == kTabStemSeptuplet;
         if (grows)
