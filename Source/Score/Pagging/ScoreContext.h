@@ -264,6 +264,9 @@ private:
     void SwapInPending();
     void ClearPartSelection();
     void UnhighlightPart();
+    // The end of a drag of a rectangle: the selection (when there is one) is made and lets the rectangle go, the
+    // layout is checked, the rectangle is deleted and the drag ends.
+    void FinishRectDrag();
     void AutoScroll();
     bool CurrentPageHasLines() const;
     void EnsurePageRectangles();

@@ -220,21 +220,26 @@ void CScoreContext::AutoScroll() {
     DrawSelectionRectangle(CPoint(pt.m_pt.x - after.x, pt.m_pt.y - after.y), pt, client);
 }
 
+void CScoreContext::FinishRectDrag() {
+    if (m_pSelection) {
+        m_pSelection->Select();
+        m_pSelection->SetSelectionRect(nullptr);
+    }
+    CheckLayout();
+    delete m_pSelectionRect;
+    m_pSelectionRect = nullptr;
+    m_nDragState = kIdle;
+    m_ShadowNote.SetEraseSkip(1);
+    UnhighlightPart();
+}
+
 void CScoreContext::LButtonUp(const CPoint&) {
     CheckLayout();
     if (m_nDragState == kSelectSymbols) {
         UpdateSelectionFromRect(true, false);
-        if (m_pSelection) {
+        if (m_pSelection)
             m_pSelection->SetOrigin(CSelection::soLeftDrag);
-            m_pSelection->Select();
-            m_pSelection->SetSelectionRect(nullptr);
-        }
-        CheckLayout();
-        delete m_pSelectionRect;
-        m_pSelectionRect = nullptr;
-        m_nDragState = kIdle;
-        m_ShadowNote.SetEraseSkip(1);
-        UnhighlightPart();
+        FinishRectDrag();
     } else if (m_nDragState == kZoomRect) {
         if (m_pView && m_pSelectionRect)
             m_pView->ZoomToRect(m_pSelectionRect, 0);
@@ -298,16 +303,7 @@ void CScoreContext::RButtonUp(CPoint point) {
         m_pSelection->Clear();
         m_pSelection->SetSelectionRect(m_pSelectionRect);
         UpdateSelectionFromRect(false, true);
-        if (m_pSelection) {
-            m_pSelection->Select();
-            m_pSelection->SetSelectionRect(nullptr);
-        }
-        CheckLayout();
-        delete m_pSelectionRect;
-        m_pSelectionRect = nullptr;
-        m_nDragState = kIdle;
-        m_ShadowNote.SetEraseSkip(1);
-        UnhighlightPart();
+        FinishRectDrag();
     }
     if (m_pView && m_pView->GetScrollWnd()) {
         m_pView->GetScrollWnd()->KillTimer(kAutoScrollTimer);
