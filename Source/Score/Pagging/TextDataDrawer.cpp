@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace nv {
@@ -23,20 +24,11 @@ CTextDataDrawer::CTextDataDrawer(CDC* dc, CTextData* text, CETextStyleMgr* style
     std::memset(&m_Font, 0, sizeof(m_Font));
     if (m_pStyles && m_pStyles->GetSize() > 0) {
         const tagETextStyle& style = m_pStyles->GetAt(StyleIndex());
-        m_Font.lfHeight = style.lfHeight;
-        m_Font.lfWidth = style.lfWidth;
-        m_Font.lfEscapement = style.lfEscapement;
-        m_Font.lfOrientation = style.lfOrientation;
-        m_Font.lfWeight = style.lfWeight;
-        m_Font.lfItalic = style.lfItalic;
-        m_Font.lfUnderline = style.lfUnderline;
-        m_Font.lfStrikeOut = style.lfStrikeOut;
-        m_Font.lfCharSet = style.lfCharSet;
-        m_Font.lfOutPrecision = style.lfOutPrecision;
-        m_Font.lfClipPrecision = style.lfClipPrecision;
-        m_Font.lfQuality = style.lfQuality;
-        m_Font.lfPitchAndFamily = style.lfPitchAndFamily;
-        std::memcpy(m_Font.lfFaceName, style.lfFaceName, sizeof(m_Font.lfFaceName));
+        // A style's font fields, from the height to the face name, are a font record's in the same order.
+        static_assert(offsetof(tagETextStyle, lfFaceName) - offsetof(tagETextStyle, lfHeight) ==
+                          offsetof(tagLOGFONTA, lfFaceName) &&
+                      sizeof style.lfFaceName == sizeof m_Font.lfFaceName);
+        std::memcpy(&m_Font, &style.lfHeight, sizeof m_Font);
         m_Font.lfFaceName[sizeof(m_Font.lfFaceName) - 1] = 0;
     }
     m_Font.lfHeight = static_cast<int>(m_Font.lfHeight * 127 * m_dZoom * 0.75 / 100);
