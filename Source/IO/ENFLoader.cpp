@@ -262,15 +262,22 @@ void CENFLoader::GetString(char* buffer, int size, CEncodingConversion::Encoding
     }
 }
 
-int CENFLoader::GetBuffer(void* out, int size) {
+int CENFLoader::ReadBufferCount() {
     unsigned short stored = 0;
     GetNumber(reinterpret_cast<char*>(&stored), 2);
     const int count = stored;
     if (count > Remaining()) {
         m_bError = true;
         m_nPosition = m_nLength;
-        return 0;
+        return -1;
     }
+    return count;
+}
+
+int CENFLoader::GetBuffer(void* out, int size) {
+    const int count = ReadBufferCount();
+    if (count < 0)
+        return 0;
     const int kept = out ? std::clamp(size, 0, count) : 0;
     if (kept > 0)
         std::memcpy(out, m_pData.get() + m_nPosition, static_cast<size_t>(kept));
@@ -279,14 +286,9 @@ int CENFLoader::GetBuffer(void* out, int size) {
 }
 
 std::vector<unsigned char> CENFLoader::GetBuffer() {
-    unsigned short stored = 0;
-    GetNumber(reinterpret_cast<char*>(&stored), 2);
-    const int count = stored;
-    if (count > Remaining()) {
-        m_bError = true;
-        m_nPosition = m_nLength;
+    const int count = ReadBufferCount();
+    if (count < 0)
         return {};
-    }
     const unsigned char* in = reinterpret_cast<const unsigned char*>(m_pData.get() + m_nPosition);
     m_nPosition += count;
     return std::vector<unsigned char>(in, in + count);

@@ -138,6 +138,8 @@ private:
     void ReadFromPos(char* out, int pos, int n, bool reversed);
     // n (1 to 4) bytes as ReadBytes reads them; a bad size or a null out sets the error flag and reads nothing.
     void ReadCheckedNumber(char* out, int n, bool reversed);
+    // A buffer's 16-bit byte count; -1, with the error flag set and the data used up, for a count beyond the data.
+    int ReadBufferCount();
     // Reads the tag and the count of a string; false when its bytes are not all there (the string is then
     // consumed to the end of the data).
     bool ReadStringHeader(CEncodingConversion::Encoding& tag, int& count);

@@ -267,6 +267,9 @@ private:
     // The end of a drag of a rectangle: the selection (when there is one) is made and lets the rectangle go, the
     // layout is checked, the rectangle is deleted and the drag ends.
     void FinishRectDrag();
+    // The start of a drag that selects: the selection goes unless Ctrl (keys) adds to it, the layout is checked and
+    // the part's selection cleared.
+    void StartSelectionDrag(unsigned keys);
     void AutoScroll();
     bool CurrentPageHasLines() const;
     void EnsurePageRectangles();

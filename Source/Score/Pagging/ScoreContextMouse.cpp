@@ -61,13 +61,7 @@ bool CScoreContext::LButtonClick(CPoint point, unsigned keys) {
         ChangeVoiceButtonClick(pt);
     if ((mode & CEMFPalettes::kSelect) && !preview) {
         m_nDragState = kSelectSymbols;
-        if (m_pSelection && !(keys & MK_CONTROL)) {
-            ClearPartSelection();
-            delete m_pSelection;
-            m_pSelection = nullptr;
-        }
-        CheckLayout();
-        ClearPartSelection();
+        StartSelectionDrag(keys);
         delete m_pPending;
         m_pPending = nullptr;
         UpdateSelectionFromRect(true, false);
@@ -220,6 +214,16 @@ void CScoreContext::AutoScroll() {
     DrawSelectionRectangle(CPoint(pt.m_pt.x - after.x, pt.m_pt.y - after.y), pt, client);
 }
 
+void CScoreContext::StartSelectionDrag(unsigned keys) {
+    if (m_pSelection && !(keys & MK_CONTROL)) {
+        ClearPartSelection();
+        delete m_pSelection;
+        m_pSelection = nullptr;
+    }
+    CheckLayout();
+    ClearPartSelection();
+}
+
 void CScoreContext::FinishRectDrag() {
     if (m_pSelection) {
         m_pSelection->Select();
@@ -271,13 +275,7 @@ void CScoreContext::RButtonClick(CPoint point, unsigned keys) {
         m_nDragState = kZoomOut;
     if ((mode & CEMFPalettes::kSelect) && !IsInPrintPreview()) {
         m_nDragState = kSelectMeasures;
-        if (m_pSelection && !(keys & MK_CONTROL)) {
-            ClearPartSelection();
-            delete m_pSelection;
-            m_pSelection = nullptr;
-        }
-        CheckLayout();
-        ClearPartSelection();
+        StartSelectionDrag(keys);
         if (!m_pSelectionRect)
             m_pSelectionRect = new CSelectionRect;
         m_pSelectionRect->SetSelBegin(pt);
