@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
+#include "Source/MIDI/Midi.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
@@ -66,7 +67,9 @@ CNotavia4Doc::CNotavia4Doc() {
 }
 
 CNotavia4Doc::~CNotavia4Doc() {
-    // The score's objects may still reach the operator while they go; the operator goes after them.
+    // The MIDI model goes first: it unlinks itself from the score. The score's objects may still reach the
+    // operator while they go; the operator goes after them.
+    m_pMidi.reset();
     m_pScore.reset();
     m_pOperator.reset();
 }
@@ -131,6 +134,7 @@ bool CNotavia4Doc::OnNewDocument() {
     RestoreDefaultProperties();
     RestoreRegistryProperties();
     m_pScore->GetTextStyles().SetupDefaults();
+    CreateMidiForScore();
     return true;
 }
 
@@ -146,6 +150,7 @@ void CNotavia4Doc::CreateScoreAndOperator() {
 }
 
 void CNotavia4Doc::DiscardScore() {
+    m_pMidi.reset();
     m_pScore.reset();
     m_pOperator.reset();
 }
@@ -171,6 +176,7 @@ bool CNotavia4Doc::OpenEnf(const CString& path) {
     }
     m_pScore->SetupTimePositions();
     m_pScore->RearrangePages(nullptr);
+    CreateMidiForScore();
     SetModifiedFlag(false);
 
     if (CNotavia4App* app = CNotavia4App::GetInstance()) {
@@ -316,7 +322,20 @@ bool CNotavia4Doc::Clone(CNotavia4Doc* source, CPart* part) {
     LoadProperties(loader);
 
     m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
-    return CDocument::OnNewDocument();
+    if (!CDocument::OnNewDocument())
+        return false;
+    CreateMidiForScore();
+    return true;
 }
+
+void CNotavia4Doc::CreateMidiForScore() {
+    m_pMidi.reset();
+    if (!m_pScore)
+        return;
+    m_pMidi = std::make_unique<CMidi>();
+    m_pMidi->SetNewCorrespondingScore(m_pScore.get());
+}
+
+void CNotavia4Doc::UpdateMidiViews(CView*, long long, CObject*) {}
 
 } // namespace nv

@@ -9,6 +9,7 @@
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/MidiDocument.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -25,6 +26,7 @@
 
 namespace nv {
 
+class CMidi;
 class CPart;
 class CProgressInterface;
 class CScore;
@@ -34,7 +36,8 @@ class CNotavia4Doc : public CDocument,
                      public IPropertiesOwner,
                      public IScoreDocument,
                      public IOperationDocument,
-                     public IScoreViewDocument {
+                     public IScoreViewDocument,
+                     public IMidiDocument {
     DECLARE_DYNCREATE(CNotavia4Doc)
 public:
     // Integer hidden document setting made at construction (the saved measure-number appearance).
@@ -92,9 +95,10 @@ public:
     // path. False, leaving this document without score, when the source has no score or the part can't be copied.
     bool Clone(CNotavia4Doc* source, CPart* part);
 
-    // The document's score is its own (its owner is this document); a document never has a MIDI model yet.
+    // The document's score is its own (its owner is this document).
     bool HasScore() const;
-    bool HasMidi() const { return false; }
+    // The document holds a MIDI model: every score document has one, bound to its score.
+    bool HasMidi() const { return m_pMidi != nullptr; }
     int GetViewCount() const;
     bool IsReady() const { return m_bReady; }
     void SetDuringOperation(bool on) { m_bDuringOperation = on; }
@@ -109,10 +113,14 @@ public:
     IPropertiesOwner* GetDocProperties() override { return this; }
     CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
     CScore* GetScore() override { return m_pScore.get(); }
-    CMidi* GetMidi() override { return nullptr; }
+    CMidi* GetMidi() override { return m_pMidi.get(); }
     void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
     CScoreOperator* GetScoreOperator() override { return m_pOperator.get(); }
     bool IsDuringOperation() const override { return m_bDuringOperation; }
+    bool IsRecordChecked() const override { return m_bRecordChecked; }
+    void SetRecordChecked(bool on) { m_bRecordChecked = on; }
+    // The document has no MIDI views and no console to tell yet: they come with the MIDI editor views.
+    void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) override;
 
     // The lower-cased extension of the path's file name (the text after its last "."), empty without one.
     static CString FileExtension(const CString& path);
@@ -135,12 +143,15 @@ private:
     // A new empty score and a recording operator over this document.
     void CreateScoreAndOperator();
     void DiscardScore();
+    // A new MIDI model bound to the document's score.
+    void CreateMidiForScore();
     // Tells the user that the file at path can't be opened and why.
     static void ReportOpenFailure(const CString& path, const CString& why);
 
     bool m_bDuringOperation = false;
     bool m_bRetrievedSave = false;
     bool m_bReady = true;
+    bool m_bRecordChecked = false;
     CDrumData m_DrumData;
     std::unique_ptr<CScore> m_pScore;
     CUndoManager m_UndoManager;
@@ -148,6 +159,8 @@ private:
     // The score's rows play on these; numbered from m_IDGen, so it comes after it.
     CInstrumentList m_Instruments{this};
     std::unique_ptr<CScoreOperator> m_pOperator;
+    // The score's MIDI rendering; it goes before the score it is linked to.
+    std::unique_ptr<CMidi> m_pMidi;
     // Last, so that posted work finds the document gone before anything of it is destroyed.
     WeakPtrFactory<CNotavia4Doc> m_weakFactory{this};
 };

@@ -191,6 +191,12 @@ constexpr CStringTableEntry kEnglish[] = {
     {24604, "OK"},
     {24613, "Untitled"},
     {24737, "Piano"},
+    {24756, "Part %2u, Track %2u"},
+    {24757, "Part %2u, Track %2u: %s"},
+    {24758, "%u"},
+    {24759, "%u: %s"},
+    {24760, "Score Part %2u"},
+    {24761, "Score Part %2u: %s"},
     {25100, "It appears you are adding %s to groups of %i symbols containing %s.\n\nDo you want to apply this tuplet "
             "to similar beamed groupings?"},
     {25101, "double"},

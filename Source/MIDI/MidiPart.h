@@ -1,0 +1,132 @@
+// The MIDI counterpart of one score part, or one independent block of a MIDI file: its tracks (slot 0 the tempo
+// track) and the list of its systems, one per bar with one measure slot per track. The part keeps the slots of
+// every system in step with its tracks, the system positions and start times current, and answers queries by
+// time, id and position.
+#pragma once
+
+#include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <memory>
+#include <vector>
+
+namespace nv {
+
+class CMidi;
+class CMidiSystem;
+class CMidiTrack;
+class CPart;
+class CPlaybackOrder;
+class ILinkedItem;
+
+class CMidiPart : public CMidiRangeSelectionObject {
+public:
+    static constexpr unsigned kTextNumber = 24758;         // "%u"
+    static constexpr unsigned kTextNumberName = 24759;     // "%u: %s"
+    static constexpr unsigned kTextScorePart = 24760;      // "Score Part %2u"
+    static constexpr unsigned kTextScorePartName = 24761;  // "Score Part %2u: %s"
+
+    CMidiPart(unsigned id, CMidi* midi);
+    // Deletes every track and system.
+    ~CMidiPart() override;
+
+    CMidi* GetMidi() const { return m_pMidi; }
+    int GetIndex() const { return m_nIndex; }
+    void SetIndex(int index) { m_nIndex = index; }
+    int GetFirstTrackNumber() const { return m_nFirstTrackNumber; }
+    void SetFirstTrackNumber(int n) { m_nFirstTrackNumber = n; }
+
+    // ---- tracks
+    // Deletes every track and system, then makes and inserts the tempo track. Sends no hints.
+    void ClearPart();
+    int GetNumTracks(bool withoutTempo) const;
+    CMidiTrack* GetTrack(unsigned index) const { return m_Tracks[index]; }
+    CMidiTrack* GetTempoTrack() const { return m_Tracks.empty() ? nullptr : m_Tracks[0]; }
+    int FindTrack(const CMidiTrack* track) const;
+    CMidiTrack* GetTrackByID(unsigned id) const;
+    int FindTrackByID(unsigned id) const;
+    void InsertTrack(int index, CMidiTrack* track);
+    void AppendTrack(CMidiTrack* track) { InsertTrack(GetNumTracks(false), track); }
+    void RemoveTrack(CMidiTrack* track, bool deleteTrack);
+    bool CanDeleteTrack(const CMidiTrack* track) const;
+    CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+    bool HasSelected() const;
+
+    // ---- systems
+    int GetNumSystems() const { return m_nNumSystems; }
+    CMidiSystem* GetFirstSystem() const;
+    CMidiSystem* GetLastSystem() const;
+    // The n-th system from 0; null past the end.
+    CMidiSystem* GetSystem(unsigned n) const;
+    CMidiSystem* GetPrevSystem(const CMidiSystem* system) const;
+    CMidiSystem* GetNextystem(const CMidiSystem* system) const;
+    int FindSystem(const CMidiSystem* system) const;
+    CMidiSystem* GetSystemByID(unsigned id) const;
+    int FindSystemByID(unsigned id) const;
+    CMidiSystem* AppendNewSystem(bool allTracks);
+    CMidiSystem* InsertNewSystem(int index, bool allTracks);
+    CMidiSystem* InsertNewSystem(unsigned id, int index, bool allTracks);
+    // Unlinks the system (the caller deletes it).
+    void RemoveSystem(CMidiSystem* system, bool allTracks);
+    void UpdateSystemStartTimes();
+
+    // The last system whose start (+ 1 when end-inclusive) is at or before t; the first when none; null without
+    // systems.
+    CMidiSystem* GetSystemForTime(long t, bool endInclusive) const;
+    CMidiSystem* GetSystemForTimeProgressive(CMidiSystem* hint, long t, bool endInclusive) const;
+    // As GetSystemForTime, appending systems with measures for every track until one holds t.
+    CMidiSystem* GetOrCreateSystemForTime(long t, bool endInclusive);
+
+    int GetNumSystemsWithRests() const;
+    int GetSystemNumberWithRests(const CMidiSystem* system) const;
+    CMidiSystem* GetSystemWithRests(unsigned n) const;
+    long GetTotalTicks() const;
+
+    // ---- time (measure and beat from 0 inside the model)
+    void GetMeasureBeatForTime(long t, int& measure, int& beat, int* tick) const;
+    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+    CString GetStringForTime(long t) const;
+    CString GetStringForTime(int measure, int beat, int tick) const;
+    long GetTimeForString(CString text) const;
+    void GetTimeForString(CString text, int& measure, int& beat, int* tick) const;
+
+    // ---- score link and names
+    CPart* GetCorrespondingPart() const;
+    void SetCorrespondingPart(CPart* part);
+    CString GetName() const;
+    void SetName(CString name);
+    CString GetDisplayName(bool shortForm) const;
+    void RearrangeScorePages();
+    // A new order owned by the caller, or null without score part.
+    CPlaybackOrder* GetPlaybackOrder();
+    void StopPlaybackOnMidiChange();
+    void ChangeDivision(long oldDivision, long newDivision);
+
+    // ---- selection
+    void HighlightAll(bool self) override;
+    void UnhighlightAll(bool self) override;
+    void SelectRange(long start, long end, unsigned mask) override;
+    void SelectAll(bool self) override;
+    void UnselectAll(bool self) override;
+    void ToCopyAll(bool value, bool self) override;
+    void SelectedToCopyAll(bool self) override;
+
+private:
+    friend class CMidiSystem;
+    void RenumberSystems(int from);
+    void RefreshFirstTrackNumbers();
+
+    CMidi* m_pMidi; // not owned
+    CString m_strName;
+    ILinkedItem* m_pFirstSystem = nullptr;
+    ILinkedItem* m_pLastSystem = nullptr;
+    int m_nNumSystems = 0;
+    // The systems in list order: positions index it, and GetSystemForTime searches its start times.
+    std::vector<CMidiSystem*> m_Systems;
+    std::vector<CMidiTrack*> m_Tracks; // owned
+    CMidiTrack* m_pAutoDrumTrack = nullptr;
+    int m_nIndex = 0;
+    int m_nFirstTrackNumber = 0;
+};
+
+} // namespace nv

@@ -1,0 +1,281 @@
+#include "Source/MIDI/MidiSystem.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/System.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+constexpr long kScoreUnitsPerQuarter = 43008;
+} // namespace
+
+CMidiSystem::CMidiSystem(unsigned id, CMidiPart* part) : CMidiObject(id), m_pPart(part) {
+    m_Measures.assign(part ? static_cast<size_t>(part->GetNumTracks(false)) : 0, nullptr);
+    SetSignature(4, 4, 120, 8);
+}
+
+CMidiSystem::~CMidiSystem() = default;
+
+CMidi* CMidiSystem::GetMidi() const { return m_pPart ? m_pPart->GetMidi() : nullptr; }
+
+CSystem* CMidiSystem::GetCorrespondingScoreSystem() const {
+    return dynamic_cast<CSystem*>(GetCorrespondingScoreObject());
+}
+
+void CMidiSystem::SetCorrespondingScoreSystem(CSystem* system) { SetCorrespondingScoreObject(system); }
+
+int CMidiSystem::FindMeasure(const CMidiMeasure* measure) const {
+    for (size_t i = 0; i < m_Measures.size(); ++i)
+        if (measure && m_Measures[i] == measure)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByTrack(const CMidiTrack* track) const {
+    const int slot = m_pPart ? m_pPart->FindTrack(track) : -1;
+    return slot >= 0 && slot < GetNumMeasures() ? m_Measures[static_cast<size_t>(slot)] : nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByID(unsigned id) const {
+    for (CMidiMeasure* measure : m_Measures)
+        if (measure && measure->GetID() == id)
+            return measure;
+    return nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetMeasureByTrackID(unsigned id) const {
+    const int slot = m_pPart ? m_pPart->FindTrackByID(id) : -1;
+    return slot >= 0 && slot < GetNumMeasures() ? m_Measures[static_cast<size_t>(slot)] : nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetUpMeasure(const CMidiMeasure* measure) const {
+    const int slot = FindMeasure(measure);
+    return slot > 0 ? m_Measures[static_cast<size_t>(slot - 1)] : nullptr;
+}
+
+CMidiMeasure* CMidiSystem::GetDownMeasure(const CMidiMeasure* measure) const {
+    const int slot = FindMeasure(measure);
+    return slot >= 0 && slot + 1 < GetNumMeasures() ? m_Measures[static_cast<size_t>(slot + 1)] : nullptr;
+}
+
+void CMidiSystem::InsertTrack(int index) {
+    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_Measures.size());
+    m_Measures.insert(m_Measures.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
+}
+
+void CMidiSystem::RemoveTrack(int index) {
+    if (index >= 0 && index < GetNumMeasures())
+        m_Measures.erase(m_Measures.begin() + index);
+}
+
+// ---- durations
+
+long CMidiSystem::BaseDuration(long division) const {
+    const CSystem* bar = GetCorrespondingScoreSystem();
+    if (m_bLock || !bar)
+        return m_nNumerator * division * 4 / m_nDenominator;
+    return static_cast<long>(bar->GetFullTime()) * division / kScoreUnitsPerQuarter;
+}
+
+long CMidiSystem::GetMeasureBaseDuration() const {
+    const CMidi* midi = GetMidi();
+    return BaseDuration(midi ? midi->GetDivision() : CMidi::kDefaultDivision);
+}
+
+long CMidiSystem::GetMeasureDuration() const { return GetMeasureBaseDuration() * m_nMultiRest; }
+
+long CMidiSystem::GetMeasureBaseDurationFixed() const {
+    const CMidi* midi = GetMidi();
+    const long d = midi ? midi->GetDivision() : CMidi::kDefaultDivision;
+    return m_nNumerator * d * 4 / m_nDenominator;
+}
+
+long CMidiSystem::GetMeasureDuration(long division) const {
+    return division * m_nNumerator * 4 / m_nDenominator * m_nMultiRest;
+}
+
+long CMidiSystem::GetBeatDuration() const {
+    const CMidi* midi = GetMidi();
+    if (!midi || m_nDenominator == 0)
+        return 0;
+    return 4 * midi->GetDivision() / m_nDenominator;
+}
+
+long CMidiSystem::GetEndTime() const {
+    const CMidiSystem* next = GetNextSystem();
+    return next ? next->GetStartTime() : m_nStartTime + GetMeasureDuration();
+}
+
+long CMidiSystem::GetMidiDuration(unsigned units) const {
+    const CMidi* midi = GetMidi();
+    const long d = midi ? midi->GetDivision() : CMidi::kDefaultDivision;
+    return static_cast<long>(units) * d / kScoreUnitsPerQuarter;
+}
+
+long CMidiSystem::GetScoreTimePos(long ticks) const {
+    const CMidi* midi = GetMidi();
+    const long d = midi ? midi->GetDivision() : CMidi::kDefaultDivision;
+    return d > 0 ? ticks * 8 * kScoreUnitsPerQuarter / (8 * d) : 0;
+}
+
+// ---- measure, beat and tick
+
+int CMidiSystem::GetBeatForTime(long t, int* tick) const {
+    const long beat = GetBeatDuration();
+    if (beat > 0) {
+        if (tick)
+            *tick = static_cast<int>(t % beat);
+        return static_cast<int>(t / beat);
+    }
+    if (tick)
+        *tick = static_cast<int>(t);
+    return 0;
+}
+
+void CMidiSystem::GetMeasureBeatDuration(long, long duration, int& measures, int& beats, int* ticks) const {
+    const long beat = GetBeatDuration();
+    const long length = GetMeasureDuration();
+    measures = 0;
+    beats = 0;
+    if (ticks)
+        *ticks = 0;
+    long counted = duration;
+    if (length > 0) {
+        const CMidiSystem* other = this;
+        for (long k = 1; duration > k * length; ++k) {
+            other = other->GetNextSystem();
+            if (!other)
+                break;
+            if (other->GetSignature() != GetSignature()) {
+                int m = 0;
+                int b = 0;
+                int k2 = 0;
+                other->GetMeasureBeatDuration(0, duration - k * length, m, b, &k2);
+                measures += m;
+                beats += b;
+                if (ticks)
+                    *ticks += k2;
+                counted = k * length;
+                break;
+            }
+            if (duration <= (k + 1) * length)
+                break;
+        }
+        measures += static_cast<int>(counted / length);
+        counted %= length;
+    }
+    if (beat > 0) {
+        beats += static_cast<int>(counted / beat);
+        counted %= beat;
+    }
+    if (ticks)
+        *ticks += static_cast<int>(counted);
+}
+
+long CMidiSystem::GetTimeForMeasureBeatDuration(long, int measures, int beats, int ticks) const {
+    long total = 0;
+    const CMidiSystem* s = this;
+    int m = measures;
+    for (;;) {
+        const long beat = s->GetBeatDuration();
+        const long length = s->GetMeasureBaseDuration() * s->m_nMultiRest;
+        if (m <= 0)
+            return total + ticks + beat * beats;
+        const CMidiTimeSignatureData signature = s->GetSignature();
+        const CMidiSystem* walk = s;
+        const CMidiSystem* restart = nullptr;
+        while (walk && m > 0) {
+            if (walk->GetSignature() != signature) {
+                restart = walk;
+                break;
+            }
+            total += length;
+            --m;
+            walk = walk->GetNextSystem();
+        }
+        if (!restart || m <= 0)
+            return total + ticks + beat * beats;
+        s = restart;
+    }
+}
+
+// ---- signature and rests
+
+int CMidiSystem::ValidDenominator(int den) {
+    // A power of two within 1..64: the bytes of a file carry the power, and a denominator of 0 has no bar.
+    if (den <= 1)
+        return 1;
+    int d = 1;
+    while (d * 2 <= den && d < kMaxDenominator)
+        d *= 2;
+    return d;
+}
+
+void CMidiSystem::SetSignature(int num, int den, int clocks, int thirtySeconds) {
+    const int numerator = std::max(num, 1);
+    const int denominator = ValidDenominator(den);
+    for (CMidiSystem* s = this; s; s = s->GetNextSystem()) {
+        if (s != this && s->GetSignatureEvent())
+            break;
+        s->m_nNumerator = numerator;
+        s->m_nDenominator = denominator;
+        s->m_nClocks = clocks;
+        s->m_nThirtySeconds = thirtySeconds;
+    }
+    UpdateStartTime();
+    CMidiMeasure* tempo = GetTempoMeasure();
+    if (!tempo)
+        return;
+    const CMidiSystem* prev = GetPrevSystem();
+    if (prev && prev->GetSignature() == GetSignature())
+        return;
+    if (!GetSignatureEvent()) {
+        CMidi* midi = GetMidi();
+        auto* event = new CMidiTimeSignature(midi ? midi->GenID() : 0);
+        tempo->InsertEvent(event);
+    }
+}
+
+CMidiTimeSignature* CMidiSystem::GetSignatureEvent() const {
+    const CMidiMeasure* tempo = GetTempoMeasure();
+    if (!tempo)
+        return nullptr;
+    return dynamic_cast<CMidiTimeSignature*>(
+        tempo->GetNextEventForTime(0, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTimeSignature));
+}
+
+void CMidiSystem::SetMultiRest(int count) {
+    m_nMultiRest = std::max(count, 1);
+    UpdateStartTime();
+}
+
+bool CMidiSystem::HasScoreMultiRest() const {
+    const CSystem* bar = GetCorrespondingScoreSystem();
+    return bar && bar->GetMultiRest() > 0;
+}
+
+void CMidiSystem::SetLockToTimeSignature(bool lock) {
+    if (m_bLock == lock)
+        return;
+    m_bLock = lock;
+    if (CSystem* bar = GetCorrespondingScoreSystem())
+        bar->SetupTimePositions();
+    UpdateStartTime();
+}
+
+void CMidiSystem::UpdateStartTime() {
+    if (m_pPart)
+        m_pPart->StopPlaybackOnMidiChange();
+    for (CMidiSystem* s = this; s; s = s->GetNextSystem()) {
+        const CMidiSystem* prev = s->GetPrevSystem();
+        s->m_nStartTime = prev ? prev->m_nStartTime + prev->GetMeasureBaseDuration() * prev->m_nMultiRest : 0;
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,56 @@
+// The two meta events that shape time. A tempo event owns its tempo (microseconds per quarter note); a
+// time-signature event stands at the start of its system for the signature that the system keeps.
+#pragma once
+
+#include "Source/MIDI/MidiMetaEvent.h"
+
+namespace nv {
+
+struct CMidiTimeSignatureData;
+
+class CMidiTempo : public CMidiMetaEvent {
+public:
+    static constexpr long kDefaultTempo = 500000;
+    // The largest tempo the three bytes of a file and the engine's message can carry.
+    static constexpr long kMaxTempo = 0xFFFFFF;
+
+    explicit CMidiTempo(unsigned id) : CMidiMetaEvent(id, MetaTempo) {}
+
+    long GetTempo() const { return m_nTempo; }
+    void SetTempo(long tempo) { m_nTempo = tempo; }
+    long GetBPM() const { return MidiTempoToBPM(m_nTempo); }
+    void SetBPM(long bpm) { m_nTempo = BPMToMidiTempo(bpm); }
+    // 60000000 / value for 0 < value <= 60000000, else 0: the same formula both ways.
+    static long MidiTempoToBPM(long tempo);
+    static long BPMToMidiTempo(long bpm);
+
+    // The engine's tempo message (0x89 and the tempo's low 24 bits).
+    unsigned GetShortMessage(int i) const override;
+    // FF 51 03 and the tempo in three bytes, most significant first; a tempo beyond three bytes is written as the
+    // largest one, never as a different, faster tempo.
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+
+private:
+    long m_nTempo = kDefaultTempo;
+};
+
+class CMidiTimeSignature : public CMidiMetaEvent {
+public:
+    explicit CMidiTimeSignature(unsigned id) : CMidiMetaEvent(id, MetaTimeSignature) {}
+
+    // Always at the start of its system.
+    bool SetTime(long) override { return CMidiMetaEvent::SetTime(0); }
+    bool SetDisplayTime(long) override { return CMidiMetaEvent::SetDisplayTime(0); }
+
+    // The signature of the event's system, or 4, 4, 120, 8 outside one.
+    CMidiTimeSignatureData GetSignature() const;
+    // How often the denominator halves while above 1 (2 for 4, 3 for 8, 1 for 3, 0 below 2).
+    static int DenominatorPower(int denominator);
+
+    // The engine's time-signature message: 0x93, the numerator and the denominator's power.
+    unsigned GetShortMessage(int i) const override;
+    // FF 58 04, the numerator, the power, the clocks per click and the 32nds per quarter.
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+};
+
+} // namespace nv

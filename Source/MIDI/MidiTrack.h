@@ -1,0 +1,113 @@
+// One track of a MIDI part: the chain of its measures, one per system of the part, its name, its place in the
+// part, and the counts of the instruments its events use. A track mirrors a score staff, a track chunk of a MIDI
+// file, the tempo track (slot 0 of a part) or the automatic drum track.
+#pragma once
+
+#include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <map>
+
+namespace nv {
+
+class CMidiInstrument;
+class CMidiMeasure;
+class CMidiPart;
+class CMidiSystem;
+class CStaff;
+
+class CMidiTrack : public CMidiRangeSelectionObject {
+public:
+    // Display texts.
+    static constexpr unsigned kTextPartTrack = 24756;     // "Part %2u, Track %2u"
+    static constexpr unsigned kTextPartTrackName = 24757; // "Part %2u, Track %2u: %s"
+    static constexpr unsigned kTextNumber = 24758;        // "%u"
+    static constexpr unsigned kTextNumberName = 24759;    // "%u: %s"
+
+    CMidiTrack(unsigned id, CMidiPart* part, bool tempoTrack);
+    // Deletes its measures, first to last.
+    ~CMidiTrack() override;
+
+    CMidiPart* GetPart() const { return m_pPart; }
+    bool IsTempoTrack() const { return m_bTempoTrack; }
+    bool GetSecondFlag() const { return m_bSecondFlag; }
+    void SetSecondFlag(bool on) { m_bSecondFlag = on; }
+    // Position in the part's track vector; -1 outside a part. Written by the part.
+    int GetIndex() const { return m_nIndex; }
+    void SetIndex(int index) { m_nIndex = index; }
+    // The index plus the part's first-track number: orders tracks across parts.
+    int GetAbsTrackNo() const;
+    bool IsAutoDrums() const;
+
+    // ---- measures
+    CMidiMeasure* GetFirstMeasure() const;
+    CMidiMeasure* GetLastMeasure() const;
+    int GetNumMeasures() const { return m_nNumMeasures; }
+    CMidiMeasure* GetPrevMeasure(const CMidiMeasure* measure) const;
+    CMidiMeasure* GetNextMeasure(const CMidiMeasure* measure) const;
+    int FindMeasure(const CMidiMeasure* measure) const;
+    // n <= 0 gives the first; null past the end.
+    CMidiMeasure* GetMeasureAtPos(int n) const;
+    CMidiMeasure* GetMeasureByID(unsigned id) const;
+    int FindMeasureByID(unsigned id) const;
+    CMidiMeasure* GetMeasureForTime(long t, bool endInclusive) const;
+    CMidiMeasure* GetOrCreateMeasureForTime(long t, bool endInclusive);
+    // Appends the measure into the given system, or the part's next system without a measure of this track (a new
+    // one when there is none).
+    bool AppendMeasure(CMidiMeasure* measure, CMidiSystem* system);
+    // False, nothing changed, for an index outside 0 .. measure count.
+    bool InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* system);
+    // Takes the measure of this track out of its chain and its system's slot; with bDelete its events and the
+    // measure are deleted. False for a measure of another track.
+    bool RemoveMeasure(CMidiMeasure* measure, bool shiftFollowing, bool deleteMeasure);
+
+    // ---- names and links
+    CString GetName() const;
+    const CString& GetOrgName() const { return m_strName; }
+    void SetName(CString name);
+    CString GetDisplayName(bool withoutPart) const;
+    CStaff* GetCorrespondingStaff() const;
+    void SetCorrespondingStaff(CStaff* staff);
+
+    // ---- instruments
+    const std::map<CMidiInstrument*, int>& GetInstrumentUsage() const { return m_InstrumentUsage; }
+    const std::map<CMidiInstrument*, int>& GetInstrumentNoteUsage() const { return m_InstrumentNoteUsage; }
+    int GetLowestPitch() const { return m_nLowestPitch; }
+    int GetHighestPitch() const { return m_nHighestPitch; }
+
+    // ---- selection
+    void HighlightAll(bool self) override;
+    void UnhighlightAll(bool self) override;
+    void SelectRange(long start, long end, unsigned mask) override;
+    void SelectAll(bool self) override;
+    void UnselectAll(bool self) override;
+    void ToCopyAll(bool value, bool self) override;
+    void SelectedToCopyAll(bool self) override;
+    bool HasSelected() const;
+
+    // ---- forwarders
+    void StopPlaybackOnMidiChange();
+    void GetMeasureBeatForTime(long t, int& measure, int& beat, int* tick) const;
+    long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
+    void SortByTime(int type);
+
+private:
+    friend class CMidiPart;
+    // Links the measure before next (at the end for null) and into its system's slot.
+    void LinkMeasure(CMidiMeasure* measure, CMidiMeasure* next, CMidiSystem* system);
+
+    ILinkedItem* m_pFirstMeasure = nullptr;
+    ILinkedItem* m_pLastMeasure = nullptr;
+    int m_nNumMeasures = 0;
+    CMidiPart* m_pPart;                   // not owned
+    std::map<CMidiInstrument*, int> m_InstrumentUsage;
+    std::map<CMidiInstrument*, int> m_InstrumentNoteUsage;
+    CString m_strName;
+    int m_nLowestPitch = -1;
+    int m_nHighestPitch = -1;
+    bool m_bTempoTrack;
+    bool m_bSecondFlag = true;
+    int m_nIndex = -1;
+};
+
+} // namespace nv

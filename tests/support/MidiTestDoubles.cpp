@@ -1,0 +1,83 @@
+#include "tests/support/MidiTestDoubles.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiHints.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
+
+namespace nvtest {
+
+using namespace nv;
+
+void CFakeMidiDocument::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
+    unsigned id = 0;
+    if (auto* part = dynamic_cast<CMidiPartRemoveHint*>(hintObject))
+        id = part->m_nID;
+    else if (auto* inserted = dynamic_cast<CMidiPartInsertHint*>(hintObject))
+        id = inserted->m_pPart ? inserted->m_pPart->GetID() : 0;
+    else if (auto* track = dynamic_cast<CMidiTrackRemoveHint*>(hintObject))
+        id = track->m_nID;
+    else if (auto* added = dynamic_cast<CMidiTrackInsertHint*>(hintObject))
+        id = added->m_pTrack ? added->m_pTrack->GetID() : 0;
+    m_Hints.push_back({hint, hintObject, id});
+}
+
+CRecordingMidiPlayback::CRecordingMidiPlayback() : m_pOld(GetMidiPlaybackHook()) {
+    SetMidiPlaybackHook(this);
+}
+
+CRecordingMidiPlayback::~CRecordingMidiPlayback() { SetMidiPlaybackHook(m_pOld); }
+
+CMidiState* CRecordingMidiPlayback::CreateState(CMidi*) {
+    m_Log.push_back("create state");
+    m_States.push_back(0);
+    return reinterpret_cast<CMidiState*>(&m_States.back());
+}
+
+void CRecordingMidiPlayback::CreatePlayState(CMidiState*) { m_Log.push_back("play state"); }
+
+void CRecordingMidiPlayback::CreateRecState(CMidiState*) { m_Log.push_back("record state"); }
+
+void CRecordingMidiPlayback::SetShuttle(CMidiState*, bool shuttle) {
+    m_bShuttle = shuttle;
+    m_Log.push_back(shuttle ? "shuttle on" : "shuttle off");
+}
+
+void CRecordingMidiPlayback::Reset(CMidiState*) {
+    m_bReset = true;
+    m_Log.push_back("reset");
+}
+
+void CRecordingMidiPlayback::Detach(CMidiState* state, CMidi* midi) {
+    m_Log.push_back("detach");
+    if (m_pPlaying == state) {
+        m_pPlaying = nullptr;
+        m_bRunning = false;
+    }
+    if (midi)
+        midi->RemoveState();
+}
+
+void CRecordingMidiPlayback::TrackInserted(CMidiState*, CMidiTrack*) { m_Log.push_back("track inserted"); }
+
+void CRecordingMidiPlayback::TrackRemoved(CMidiState*, CMidiTrack*) { m_Log.push_back("track removed"); }
+
+void CRecordingMidiPlayback::SetPlaybackState(CMidiState* state) {
+    m_pPlaying = state;
+    m_Log.push_back("set state");
+}
+
+void CRecordingMidiPlayback::StartPlayback() {
+    m_bRunning = m_pPlaying != nullptr;
+    m_bReset = false;
+    m_Log.push_back("start");
+}
+
+void CRecordingMidiPlayback::StopPlayback() {
+    m_bRunning = false;
+    m_Log.push_back("stop");
+}
+
+void CRecordingMidiPlayback::OnCloseMidi(CMidi*) { m_Log.push_back("close midi"); }
+
+} // namespace nvtest

@@ -1,0 +1,99 @@
+// Doubles for the tests of the MIDI model: a document that numbers objects and records the view hints it is sent,
+// a playback hook that records what the model asks of playback (installed for its lifetime), and a plain event
+// whose kind, sub-type and data the test chooses.
+#pragma once
+
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Score/ScoreIdGenerator.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace nvtest {
+
+class CFakeMidiDocument : public nv::IMidiDocument {
+public:
+    struct Hint {
+        long long kind;
+        nv::CObject* object;
+        unsigned id; // the part's or track's id the hint names, 0 without one
+    };
+
+    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
+    nv::CScoreOperator* GetScoreOperator() override { return nullptr; }
+    bool IsRecordChecked() const override { return m_bRecordChecked; }
+    void UpdateMidiViews(nv::CView* sender, long long hint, nv::CObject* hintObject) override;
+
+    std::vector<Hint> m_Hints;
+    bool m_bRecordChecked = false;
+
+private:
+    nv::CScoreIdGenerator m_IDGen;
+    nv::CInstrumentList m_Instruments{nullptr};
+};
+
+// What a model asks of playback, as lines of text ("create state", "stop", "reset" ...). The states it makes are
+// plain tokens; a test moves them into playing or recording through the fields.
+class CRecordingMidiPlayback : public nv::IMidiPlaybackHook {
+public:
+    CRecordingMidiPlayback();
+    ~CRecordingMidiPlayback() override;
+
+    nv::CMidiState* CreateState(nv::CMidi* midi) override;
+    void CreatePlayState(nv::CMidiState* state) override;
+    void CreateRecState(nv::CMidiState* state) override;
+    bool IsStarted(nv::CMidiState* state) override { return state && state == m_pPlaying && m_bRunning; }
+    bool IsRecording(nv::CMidiState* state) override { return state && m_bRecording; }
+    bool IsResetFlag(nv::CMidiState*) override { return m_bReset; }
+    bool IsShuttle(nv::CMidiState*) override { return m_bShuttle; }
+    void SetShuttle(nv::CMidiState* state, bool shuttle) override;
+    void Reset(nv::CMidiState* state) override;
+    void Detach(nv::CMidiState* state, nv::CMidi* midi) override;
+    void TrackInserted(nv::CMidiState* state, nv::CMidiTrack* track) override;
+    void TrackRemoved(nv::CMidiState* state, nv::CMidiTrack* track) override;
+    nv::CMidiState* GetPlaybackState() override { return m_pPlaying; }
+    void SetPlaybackState(nv::CMidiState* state) override;
+    void StartPlayback() override;
+    void StopPlayback() override;
+    void OnCloseMidi(nv::CMidi* midi) override;
+    bool HasAudioUnitDevice() override { return m_bAudioUnit; }
+
+    std::vector<std::string> m_Log;
+    bool m_bRecording = false;
+    bool m_bAudioUnit = false;
+
+private:
+    std::deque<char> m_States; // a token per state made: its address is the state
+    nv::CMidiState* m_pPlaying = nullptr;
+    bool m_bRunning = false;
+    bool m_bReset = false;
+    bool m_bShuttle = false;
+    nv::IMidiPlaybackHook* m_pOld;
+};
+
+// An event of a chosen kind: sub-type and the two data bytes of its message.
+class CTestMidiEvent : public nv::CMidiTrackEvent {
+public:
+    CTestMidiEvent(unsigned id, unsigned kind, int subType, int data1, int data2, long time)
+        : CMidiTrackEvent(id), m_nSubType(subType), m_nData1(data1), m_nData2(data2) {
+        SetStatus(kind);
+        SetTimes(time, time);
+    }
+    int GetEventSubType() const override { return m_nSubType; }
+    unsigned GetShortMessage(int) const override {
+        return GetStatus(1) | static_cast<unsigned>(m_nData1 & 0x7F) << 8 | static_cast<unsigned>(m_nData2 & 0x7F) << 16;
+    }
+    bool Write(nv::CMidiFileHelper*, nv::MidiTimeType) override { return true; }
+
+private:
+    int m_nSubType;
+    int m_nData1;
+    int m_nData2;
+};
+
+} // namespace nvtest
