@@ -126,8 +126,9 @@ CMidiTrack* CMidi::GetPrevTrack(const CMidiTrack* track) const {
     CMidiPart* part = track ? track->GetPart() : nullptr;
     if (!part) {
         CMidiPart* last = GetPrevPart(nullptr);
-        return last && last->GetNumTracks(false) > 0 ? last->GetTrack(static_cast<unsigned>(last->GetNumTracks(false) - 1))
-                                                     : nullptr;
+        return last && last->GetNumTracks(false) > 0
+                   ? last->GetTrack(static_cast<unsigned>(last->GetNumTracks(false) - 1))
+                   : nullptr;
     }
     const int index = part->FindTrack(track);
     if (index < 0)
@@ -154,7 +155,9 @@ CMidiTrack* CMidi::GetNextTrack(const CMidiTrack* track) const {
     return next && next->GetNumTracks(false) > 0 ? next->GetTrack(0) : nullptr;
 }
 
-CMidiTrack* CMidi::GetTempoTrack() const { return m_Parts.empty() ? nullptr : m_Parts.front()->GetTempoTrack(); }
+CMidiTrack* CMidi::GetTempoTrack() const {
+    return m_Parts.empty() ? nullptr : m_Parts.front()->GetTempoTrack();
+}
 
 // ---- document, score and ids
 
@@ -171,7 +174,9 @@ void CMidi::ClearMidi() {
     UpdateDefaultTempoEvent();
 }
 
-CScore* CMidi::GetCorrespondingScore() const { return dynamic_cast<CScore*>(GetCorrespondingScoreObject()); }
+CScore* CMidi::GetCorrespondingScore() const {
+    return dynamic_cast<CScore*>(GetCorrespondingScoreObject());
+}
 
 void CMidi::SetNewCorrespondingScore(CScore* score) {
     StopPlaybackOnMidiChange();
@@ -195,11 +200,17 @@ void CMidi::SetNewCorrespondingScore(CScore* score) {
     SetGlobalLock(hook && hook->HasAudioUnitDevice());
 }
 
-CScoreOperator* CMidi::GetOperator() const { return m_pDocument ? m_pDocument->GetScoreOperator() : nullptr; }
+CScoreOperator* CMidi::GetOperator() const {
+    return m_pDocument ? m_pDocument->GetScoreOperator() : nullptr;
+}
 
-CScoreIdGenerator* CMidi::GetIDGen() const { return m_pDocument ? &m_pDocument->GetIDGenerator() : nullptr; }
+CScoreIdGenerator* CMidi::GetIDGen() const {
+    return m_pDocument ? &m_pDocument->GetIDGenerator() : nullptr;
+}
 
-unsigned CMidi::GenID() { return m_pDocument ? m_pDocument->GetIDGenerator().GetNewID() : 0; }
+unsigned CMidi::GenID() {
+    return m_pDocument ? m_pDocument->GetIDGenerator().GetNewID() : 0;
+}
 
 // ---- tempo and division
 
@@ -285,7 +296,9 @@ bool CMidi::IsRecording() const {
     return m_pState && hook && hook->IsRecording(m_pState);
 }
 
-bool CMidi::IsRecordChecked() const { return m_pDocument && m_pDocument->IsRecordChecked(); }
+bool CMidi::IsRecordChecked() const {
+    return m_pDocument && m_pDocument->IsRecordChecked();
+}
 
 bool CMidi::IsPaused() const {
     IMidiPlaybackHook* hook = GetMidiPlaybackHook();
@@ -312,9 +325,13 @@ void StartMidiPlayback(CMidi& midi, bool shuttle) {
 }
 } // namespace
 
-void CMidi::StartPlayback() { StartMidiPlayback(*this, false); }
+void CMidi::StartPlayback() {
+    StartMidiPlayback(*this, false);
+}
 
-void CMidi::StartShuttlePlayback() { StartMidiPlayback(*this, true); }
+void CMidi::StartShuttlePlayback() {
+    StartMidiPlayback(*this, true);
+}
 
 void CMidi::PausePlayback() {
     IMidiPlaybackHook* hook = GetMidiPlaybackHook();
@@ -329,6 +346,15 @@ void CMidi::StopPlayback() {
     if (hook->IsStarted(m_pState) && hook->GetPlaybackState() == m_pState)
         hook->StopPlayback();
     hook->Reset(m_pState);
+}
+
+void CMidi::StartRecording(int) {
+    IMidiPlaybackHook* hook = GetMidiPlaybackHook();
+    CMidiState* state = CreateState(true);
+    if (hook && state && hook->GetPlaybackState() != state) {
+        hook->StopPlayback();
+        hook->SetPlaybackState(state);
+    }
 }
 
 void CMidi::StopPlaybackOnMidiChange() {
@@ -529,11 +555,17 @@ long CMidi::GetMidiTime(long division, ENF_DURATION value) {
     return division * 4 / (1L << (v - 2));
 }
 
-long CMidi::DefaultTempo() const { return m_pDefaultTempo ? m_pDefaultTempo->GetTempo() : 0; }
+long CMidi::DefaultTempo() const {
+    return m_pDefaultTempo ? m_pDefaultTempo->GetTempo() : 0;
+}
 
-unsigned CMidi::GetMSTime(ENF_DURATION value) const { return GetMSTime(m_nDivision, GetMidiTime(value), DefaultTempo()); }
+unsigned CMidi::GetMSTime(ENF_DURATION value) const {
+    return GetMSTime(m_nDivision, GetMidiTime(value), DefaultTempo());
+}
 
-unsigned CMidi::GetMSTime(long ticks) const { return GetMSTime(m_nDivision, ticks, DefaultTempo()); }
+unsigned CMidi::GetMSTime(long ticks) const {
+    return GetMSTime(m_nDivision, ticks, DefaultTempo());
+}
 
 unsigned CMidi::GetMSTime(long division, long ticks, long microsecondsPerQuarter) {
     if (division == 0)

@@ -98,6 +98,8 @@ public:
     void StartShuttlePlayback();
     void PausePlayback();
     void StopPlayback();
+    // Makes the play and record states and hands them to the singleton; the caller starts the recording.
+    void StartRecording(int kind = 0);
     void StopPlaybackOnMidiChange();
 
     // ---- editor settings

@@ -24,7 +24,9 @@ CMidiFileHelper::CMidiFileHelper(CString path) : m_strPath(path) {}
 
 CMidiFileHelper::~CMidiFileHelper() = default;
 
-void CMidiFileHelper::SetError(unsigned id) { m_strError = CString::LoadString_(id); }
+void CMidiFileHelper::SetError(unsigned id) {
+    m_strError = CString::LoadString_(id);
+}
 
 bool CMidiFileHelper::Realloc(int n) {
     if (n < 1) {
@@ -74,7 +76,9 @@ bool CMidiFileHelper::SaveFile(bool overwrite) {
     return ok;
 }
 
-void CMidiFileHelper::SetPosition(int offset) { m_nPosition = std::clamp(offset, 0, std::max(m_nLength, 0)); }
+void CMidiFileHelper::SetPosition(int offset) {
+    m_nPosition = std::clamp(offset, 0, std::max(m_nLength, 0));
+}
 
 bool CMidiFileHelper::SpaceAfterPointer(int n) {
     if (Remaining() < n)
@@ -209,16 +213,26 @@ bool IsSustainPedal(const CMidiTrackEvent* e) {
 }
 
 // A controller's value is the second data byte of its message.
-int ControllerValue(const CMidiTrackEvent* e) { return static_cast<int>(e->GetShortMessage(1) >> 16 & 0x7F); }
+int ControllerValue(const CMidiTrackEvent* e) {
+    return static_cast<int>(e->GetShortMessage(1) >> 16 & 0x7F);
+}
+
+// Where a sustain pedal stands among the other events of its rank: a release (below 64) before them, lower values
+// first, a press (64 and above) after them. So two pedals go by value, and every pair of events is ordered the
+// same way whichever third event is compared, as sorting needs.
+int PedalKey(const CMidiTrackEvent* e) {
+    if (!IsSustainPedal(e))
+        return 0;
+    const int value = ControllerValue(e);
+    return value < 64 ? value - 64 : value - 63;
+}
 
 bool SameTimeBefore(const CMidiTrackEvent* a, const CMidiTrackEvent* b, bool pedalStep) {
     const int ra = SameTimeRank(a);
     const int rb = SameTimeRank(b);
     if (ra != rb)
         return ra < rb;
-    if (pedalStep && IsSustainPedal(a) && IsSustainPedal(b))
-        return ControllerValue(a) < ControllerValue(b);
-    return false;
+    return pedalStep && PedalKey(a) < PedalKey(b);
 }
 
 int SystemPosition(const CMidiTrackEvent* e) {
@@ -228,8 +242,7 @@ int SystemPosition(const CMidiTrackEvent* e) {
 }
 
 // Null sorts last: a null first argument is never before anything, anything is before a null second argument.
-template <typename T>
-bool NullLast(const T* a, const T* b, bool& answer) {
+template <typename T> bool NullLast(const T* a, const T* b, bool& answer) {
     if (!a) {
         answer = false;
         return true;

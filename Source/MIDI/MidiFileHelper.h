@@ -84,8 +84,9 @@ private:
 // ---- ordering predicates: true when the first argument sorts before the second.
 //
 // At equal times events are ordered by rank: a program change first, then note ends, then every other event, and
-// an end of track last; within the middle rank two sustain-pedal controllers go by value, lower first. Events of
-// equal rank are equivalent, and the sorts that use these predicates are stable.
+// an end of track last. Where the pedal step applies, the sustain pedal's releases come first in the middle rank
+// and its presses last, so two pedals go by value, lower first. Other events of one rank are equivalent, and the
+// sorts that use these predicates are stable.
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 // Nulls sort last in these two.

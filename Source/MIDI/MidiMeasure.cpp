@@ -11,7 +11,9 @@
 
 namespace nv {
 
-CMidiMeasure::~CMidiMeasure() { RemoveAllEvents(true); }
+CMidiMeasure::~CMidiMeasure() {
+    RemoveAllEvents(true);
+}
 
 CMeasure* CMidiMeasure::GetCorrespondingScoreMeasure() const {
     return dynamic_cast<CMeasure*>(GetCorrespondingScoreObject());

@@ -163,11 +163,17 @@ bool CMidiPart::HasSelected() const {
 
 // ---- systems
 
-CMidiSystem* CMidiPart::GetFirstSystem() const { return m_Systems.empty() ? nullptr : m_Systems.front(); }
+CMidiSystem* CMidiPart::GetFirstSystem() const {
+    return m_Systems.empty() ? nullptr : m_Systems.front();
+}
 
-CMidiSystem* CMidiPart::GetLastSystem() const { return m_Systems.empty() ? nullptr : m_Systems.back(); }
+CMidiSystem* CMidiPart::GetLastSystem() const {
+    return m_Systems.empty() ? nullptr : m_Systems.back();
+}
 
-CMidiSystem* CMidiPart::GetSystem(unsigned n) const { return n < m_Systems.size() ? m_Systems[n] : nullptr; }
+CMidiSystem* CMidiPart::GetSystem(unsigned n) const {
+    return n < m_Systems.size() ? m_Systems[n] : nullptr;
+}
 
 CMidiSystem* CMidiPart::GetPrevSystem(const CMidiSystem* system) const {
     return system ? system->GetPrevSystem() : nullptr;
@@ -182,7 +188,7 @@ int CMidiPart::FindSystem(const CMidiSystem* system) const {
         return -1;
     const int position = system->GetPosition();
     return position >= 0 && position < m_nNumSystems && m_Systems[static_cast<size_t>(position)] == system ? position
-                                                                                                            : -1;
+                                                                                                           : -1;
 }
 
 CMidiSystem* CMidiPart::GetSystemByID(unsigned id) const {
@@ -484,9 +490,13 @@ long CMidiPart::GetTimeForString(CString text) const {
 
 // ---- score link and names
 
-CPart* CMidiPart::GetCorrespondingPart() const { return dynamic_cast<CPart*>(GetCorrespondingScoreObject()); }
+CPart* CMidiPart::GetCorrespondingPart() const {
+    return dynamic_cast<CPart*>(GetCorrespondingScoreObject());
+}
 
-void CMidiPart::SetCorrespondingPart(CPart* part) { SetCorrespondingScoreObject(part); }
+void CMidiPart::SetCorrespondingPart(CPart* part) {
+    SetCorrespondingScoreObject(part);
+}
 
 CString CMidiPart::GetName() const {
     if (const CPart* part = GetCorrespondingPart())
@@ -504,7 +514,8 @@ CString CMidiPart::GetDisplayName(bool shortForm) const {
     const unsigned number = static_cast<unsigned>(m_nIndex + 1);
     const CString name = GetName();
     const bool named = name.GetLength() > 0;
-    const unsigned id = shortForm ? (named ? kTextNumberName : kTextNumber) : (named ? kTextScorePartName : kTextScorePart);
+    const unsigned id =
+        shortForm ? (named ? kTextNumberName : kTextNumber) : (named ? kTextScorePartName : kTextScorePart);
     CString text;
     if (named)
         text.Format(CString::LoadString_(id).GetString(), number, name.GetString());
@@ -546,7 +557,9 @@ void CMidiPart::StopPlaybackOnMidiChange() {
         m_pMidi->StopPlaybackOnMidiChange();
 }
 
-void CMidiPart::ChangeDivision(long, long) { UpdateSystemStartTimes(); }
+void CMidiPart::ChangeDivision(long, long) {
+    UpdateSystemStartTimes();
+}
 
 // ---- selection
 

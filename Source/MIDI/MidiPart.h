@@ -21,10 +21,10 @@ class ILinkedItem;
 
 class CMidiPart : public CMidiRangeSelectionObject {
 public:
-    static constexpr unsigned kTextNumber = 24758;         // "%u"
-    static constexpr unsigned kTextNumberName = 24759;     // "%u: %s"
-    static constexpr unsigned kTextScorePart = 24760;      // "Score Part %2u"
-    static constexpr unsigned kTextScorePartName = 24761;  // "Score Part %2u: %s"
+    static constexpr unsigned kTextNumber = 24758;        // "%u"
+    static constexpr unsigned kTextNumberName = 24759;    // "%u: %s"
+    static constexpr unsigned kTextScorePart = 24760;     // "Score Part %2u"
+    static constexpr unsigned kTextScorePartName = 24761; // "Score Part %2u: %s"
 
     CMidiPart(unsigned id, CMidi* midi);
     // Deletes every track and system.

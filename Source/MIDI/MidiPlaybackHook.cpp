@@ -6,8 +6,12 @@ namespace {
 IMidiPlaybackHook* g_pMidiPlaybackHook = nullptr;
 } // namespace
 
-IMidiPlaybackHook* GetMidiPlaybackHook() { return g_pMidiPlaybackHook; }
+IMidiPlaybackHook* GetMidiPlaybackHook() {
+    return g_pMidiPlaybackHook;
+}
 
-void SetMidiPlaybackHook(IMidiPlaybackHook* hook) { g_pMidiPlaybackHook = hook; }
+void SetMidiPlaybackHook(IMidiPlaybackHook* hook) {
+    g_pMidiPlaybackHook = hook;
+}
 
 } // namespace nv

@@ -22,13 +22,17 @@ CMidiSystem::CMidiSystem(unsigned id, CMidiPart* part) : CMidiObject(id), m_pPar
 
 CMidiSystem::~CMidiSystem() = default;
 
-CMidi* CMidiSystem::GetMidi() const { return m_pPart ? m_pPart->GetMidi() : nullptr; }
+CMidi* CMidiSystem::GetMidi() const {
+    return m_pPart ? m_pPart->GetMidi() : nullptr;
+}
 
 CSystem* CMidiSystem::GetCorrespondingScoreSystem() const {
     return dynamic_cast<CSystem*>(GetCorrespondingScoreObject());
 }
 
-void CMidiSystem::SetCorrespondingScoreSystem(CSystem* system) { SetCorrespondingScoreObject(system); }
+void CMidiSystem::SetCorrespondingScoreSystem(CSystem* system) {
+    SetCorrespondingScoreObject(system);
+}
 
 int CMidiSystem::FindMeasure(const CMidiMeasure* measure) const {
     for (size_t i = 0; i < m_Measures.size(); ++i)
@@ -88,7 +92,9 @@ long CMidiSystem::GetMeasureBaseDuration() const {
     return BaseDuration(midi ? midi->GetDivision() : CMidi::kDefaultDivision);
 }
 
-long CMidiSystem::GetMeasureDuration() const { return GetMeasureBaseDuration() * m_nMultiRest; }
+long CMidiSystem::GetMeasureDuration() const {
+    return GetMeasureBaseDuration() * m_nMultiRest;
+}
 
 long CMidiSystem::GetMeasureBaseDurationFixed() const {
     const CMidi* midi = GetMidi();
@@ -208,13 +214,8 @@ long CMidiSystem::GetTimeForMeasureBeatDuration(long, int measures, int beats, i
 // ---- signature and rests
 
 int CMidiSystem::ValidDenominator(int den) {
-    // A power of two within 1..64: the bytes of a file carry the power, and a denominator of 0 has no bar.
-    if (den <= 1)
-        return 1;
-    int d = 1;
-    while (d * 2 <= den && d < kMaxDenominator)
-        d *= 2;
-    return d;
+    // A file carries the denominator as a power of two of at most 6; 0 or less would give bars of no length.
+    return std::clamp(den, 1, kMaxDenominator);
 }
 
 void CMidiSystem::SetSignature(int num, int den, int clocks, int thirtySeconds) {

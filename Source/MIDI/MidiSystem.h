@@ -77,14 +77,12 @@ public:
     long GetTimeForMeasureBeatDuration(long, int measures, int beats, int ticks) const;
 
     // ---- signature and rests
-    CMidiTimeSignatureData GetSignature() const {
-        return {m_nNumerator, m_nDenominator, m_nClocks, m_nThirtySeconds};
-    }
+    CMidiTimeSignatureData GetSignature() const { return {m_nNumerator, m_nDenominator, m_nClocks, m_nThirtySeconds}; }
     int GetNumerator() const { return m_nNumerator; }
     int GetDenominator() const { return m_nDenominator; }
     // Writes the values here and into the following systems up to one with a signature event of its own, moves
     // the start times, and gives the bar a signature event unless the previous bar has the same values. A
-    // numerator below 1 is stored as 1 and a denominator outside 1..64 as the nearest power of two in range.
+    // numerator below 1 is stored as 1 and a denominator outside 1..64 as the nearest end of that range.
     void SetSignature(int num, int den, int clocks, int thirtySeconds);
     void SetSignature(CMidiTimeSignatureData data) {
         SetSignature(data.m_nNumerator, data.m_nDenominator, data.m_nClocks, data.m_nThirtySeconds);

@@ -22,7 +22,9 @@ long CMidiTempo::MidiTempoToBPM(long tempo) {
     return tempo > 0 && tempo <= kMicrosPerMinute ? kMicrosPerMinute / tempo : 0;
 }
 
-long CMidiTempo::BPMToMidiTempo(long bpm) { return bpm > 0 && bpm <= kMicrosPerMinute ? kMicrosPerMinute / bpm : 0; }
+long CMidiTempo::BPMToMidiTempo(long bpm) {
+    return bpm > 0 && bpm <= kMicrosPerMinute ? kMicrosPerMinute / bpm : 0;
+}
 
 unsigned CMidiTempo::GetShortMessage(int) const {
     return EngineGeneralMessage(kEngineTempo, std::clamp(m_nTempo, 0L, kMaxTempo));
@@ -54,7 +56,8 @@ int CMidiTimeSignature::DenominatorPower(int denominator) {
 
 unsigned CMidiTimeSignature::GetShortMessage(int) const {
     const CMidiTimeSignatureData data = GetSignature();
-    return EngineGeneralMessage(kEngineTimeSignature, (data.m_nNumerator << 16) + (DenominatorPower(data.m_nDenominator) << 8));
+    return EngineGeneralMessage(kEngineTimeSignature,
+                                (data.m_nNumerator << 16) + (DenominatorPower(data.m_nDenominator) << 8));
 }
 
 bool CMidiTimeSignature::Write(CMidiFileHelper* file, MidiTimeType) {

@@ -21,15 +21,23 @@ CMidiTrack::~CMidiTrack() {
     m_nNumMeasures = 0;
 }
 
-int CMidiTrack::GetAbsTrackNo() const { return m_nIndex + (m_pPart ? m_pPart->GetFirstTrackNumber() : 0); }
+int CMidiTrack::GetAbsTrackNo() const {
+    return m_nIndex + (m_pPart ? m_pPart->GetFirstTrackNumber() : 0);
+}
 
-bool CMidiTrack::IsAutoDrums() const { return m_pPart && m_pPart->GetAutoDrumTrack() == this; }
+bool CMidiTrack::IsAutoDrums() const {
+    return m_pPart && m_pPart->GetAutoDrumTrack() == this;
+}
 
 // ---- measures
 
-CMidiMeasure* CMidiTrack::GetFirstMeasure() const { return static_cast<CMidiMeasure*>(m_pFirstMeasure); }
+CMidiMeasure* CMidiTrack::GetFirstMeasure() const {
+    return static_cast<CMidiMeasure*>(m_pFirstMeasure);
+}
 
-CMidiMeasure* CMidiTrack::GetLastMeasure() const { return static_cast<CMidiMeasure*>(m_pLastMeasure); }
+CMidiMeasure* CMidiTrack::GetLastMeasure() const {
+    return static_cast<CMidiMeasure*>(m_pLastMeasure);
+}
 
 CMidiMeasure* CMidiTrack::GetPrevMeasure(const CMidiMeasure* measure) const {
     return measure ? measure->GetPrevMeasure() : nullptr;
@@ -94,7 +102,7 @@ bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system) {
     StopPlaybackOnMidiChange();
     if (!system && m_pPart) {
         system = m_nNumMeasures < m_pPart->GetNumSystems() ? m_pPart->GetSystem(static_cast<unsigned>(m_nNumMeasures))
-                                                            : m_pPart->AppendNewSystem(false);
+                                                           : m_pPart->AppendNewSystem(false);
     }
     LinkMeasure(measure, nullptr, system);
     return true;
@@ -121,7 +129,8 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure) 
     measure->SetTrack(nullptr);
     CMidiSystem* system = measure->GetSystem();
     const int slot = m_pPart ? m_pPart->FindTrack(this) : -1;
-    if (system && slot >= 0 && slot < system->GetNumMeasures() && system->GetMeasure(static_cast<unsigned>(slot)) == measure)
+    if (system && slot >= 0 && slot < system->GetNumMeasures() &&
+        system->GetMeasure(static_cast<unsigned>(slot)) == measure)
         system->SetMeasure(static_cast<unsigned>(slot), nullptr);
     if (deleteMeasure)
         delete measure;
@@ -165,9 +174,13 @@ CString CMidiTrack::GetDisplayName(bool withoutPart) const {
     return text;
 }
 
-CStaff* CMidiTrack::GetCorrespondingStaff() const { return dynamic_cast<CStaff*>(GetCorrespondingScoreObject()); }
+CStaff* CMidiTrack::GetCorrespondingStaff() const {
+    return dynamic_cast<CStaff*>(GetCorrespondingScoreObject());
+}
 
-void CMidiTrack::SetCorrespondingStaff(CStaff* staff) { SetCorrespondingScoreObject(staff); }
+void CMidiTrack::SetCorrespondingStaff(CStaff* staff) {
+    SetCorrespondingScoreObject(staff);
+}
 
 // ---- selection
 

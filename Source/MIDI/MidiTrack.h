@@ -99,7 +99,7 @@ private:
     ILinkedItem* m_pFirstMeasure = nullptr;
     ILinkedItem* m_pLastMeasure = nullptr;
     int m_nNumMeasures = 0;
-    CMidiPart* m_pPart;                   // not owned
+    CMidiPart* m_pPart; // not owned
     std::map<CMidiInstrument*, int> m_InstrumentUsage;
     std::map<CMidiInstrument*, int> m_InstrumentNoteUsage;
     CString m_strName;

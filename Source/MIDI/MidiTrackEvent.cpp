@@ -7,7 +7,9 @@
 
 namespace nv {
 
-CMidiTrack* CMidiTrackEvent::GetTrack() const { return m_pMeasure ? m_pMeasure->GetTrack() : nullptr; }
+CMidiTrack* CMidiTrackEvent::GetTrack() const {
+    return m_pMeasure ? m_pMeasure->GetTrack() : nullptr;
+}
 
 CMidi* CMidiTrackEvent::GetMidi() const {
     CMidiTrack* track = GetTrack();

@@ -11,22 +11,30 @@ using namespace nv;
 
 void CFakeMidiDocument::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
     unsigned id = 0;
-    if (auto* part = dynamic_cast<CMidiPartRemoveHint*>(hintObject))
+    const void* target = nullptr;
+    if (auto* part = dynamic_cast<CMidiPartRemoveHint*>(hintObject)) {
         id = part->m_nID;
-    else if (auto* inserted = dynamic_cast<CMidiPartInsertHint*>(hintObject))
+        target = part->m_pPart;
+    } else if (auto* inserted = dynamic_cast<CMidiPartInsertHint*>(hintObject)) {
         id = inserted->m_pPart ? inserted->m_pPart->GetID() : 0;
-    else if (auto* track = dynamic_cast<CMidiTrackRemoveHint*>(hintObject))
+        target = inserted->m_pPart;
+    } else if (auto* track = dynamic_cast<CMidiTrackRemoveHint*>(hintObject)) {
         id = track->m_nID;
-    else if (auto* added = dynamic_cast<CMidiTrackInsertHint*>(hintObject))
+        target = track->m_pTrack;
+    } else if (auto* added = dynamic_cast<CMidiTrackInsertHint*>(hintObject)) {
         id = added->m_pTrack ? added->m_pTrack->GetID() : 0;
-    m_Hints.push_back({hint, hintObject, id});
+        target = added->m_pTrack;
+    }
+    m_Hints.push_back({hint, target, id});
 }
 
 CRecordingMidiPlayback::CRecordingMidiPlayback() : m_pOld(GetMidiPlaybackHook()) {
     SetMidiPlaybackHook(this);
 }
 
-CRecordingMidiPlayback::~CRecordingMidiPlayback() { SetMidiPlaybackHook(m_pOld); }
+CRecordingMidiPlayback::~CRecordingMidiPlayback() {
+    SetMidiPlaybackHook(m_pOld);
+}
 
 CMidiState* CRecordingMidiPlayback::CreateState(CMidi*) {
     m_Log.push_back("create state");
@@ -34,9 +42,13 @@ CMidiState* CRecordingMidiPlayback::CreateState(CMidi*) {
     return reinterpret_cast<CMidiState*>(&m_States.back());
 }
 
-void CRecordingMidiPlayback::CreatePlayState(CMidiState*) { m_Log.push_back("play state"); }
+void CRecordingMidiPlayback::CreatePlayState(CMidiState*) {
+    m_Log.push_back("play state");
+}
 
-void CRecordingMidiPlayback::CreateRecState(CMidiState*) { m_Log.push_back("record state"); }
+void CRecordingMidiPlayback::CreateRecState(CMidiState*) {
+    m_Log.push_back("record state");
+}
 
 void CRecordingMidiPlayback::SetShuttle(CMidiState*, bool shuttle) {
     m_bShuttle = shuttle;
@@ -58,9 +70,13 @@ void CRecordingMidiPlayback::Detach(CMidiState* state, CMidi* midi) {
         midi->RemoveState();
 }
 
-void CRecordingMidiPlayback::TrackInserted(CMidiState*, CMidiTrack*) { m_Log.push_back("track inserted"); }
+void CRecordingMidiPlayback::TrackInserted(CMidiState*, CMidiTrack*) {
+    m_Log.push_back("track inserted");
+}
 
-void CRecordingMidiPlayback::TrackRemoved(CMidiState*, CMidiTrack*) { m_Log.push_back("track removed"); }
+void CRecordingMidiPlayback::TrackRemoved(CMidiState*, CMidiTrack*) {
+    m_Log.push_back("track removed");
+}
 
 void CRecordingMidiPlayback::SetPlaybackState(CMidiState* state) {
     m_pPlaying = state;
@@ -78,6 +94,8 @@ void CRecordingMidiPlayback::StopPlayback() {
     m_Log.push_back("stop");
 }
 
-void CRecordingMidiPlayback::OnCloseMidi(CMidi*) { m_Log.push_back("close midi"); }
+void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
+    m_Log.push_back("close midi");
+}
 
 } // namespace nvtest

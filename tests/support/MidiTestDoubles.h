@@ -19,8 +19,8 @@ class CFakeMidiDocument : public nv::IMidiDocument {
 public:
     struct Hint {
         long long kind;
-        nv::CObject* object;
-        unsigned id; // the part's or track's id the hint names, 0 without one
+        const void* target; // the part or track the hint names (the hint object lives only during the call)
+        unsigned id;        // its id, 0 without one
     };
 
     nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
@@ -86,7 +86,8 @@ public:
     }
     int GetEventSubType() const override { return m_nSubType; }
     unsigned GetShortMessage(int) const override {
-        return GetStatus(1) | static_cast<unsigned>(m_nData1 & 0x7F) << 8 | static_cast<unsigned>(m_nData2 & 0x7F) << 16;
+        return GetStatus(1) | static_cast<unsigned>(m_nData1 & 0x7F) << 8 |
+               static_cast<unsigned>(m_nData2 & 0x7F) << 16;
     }
     bool Write(nv::CMidiFileHelper*, nv::MidiTimeType) override { return true; }
 
