@@ -370,59 +370,30 @@ void CMidiPart::GetMeasureBeatForTime(long t, int& measure, int& beat, int* tick
 long CMidiPart::GetTimeForMeasureBeat(int m, int b, int k) const {
     if (m < 0 || b < 0 || k < 0 || m_Systems.empty())
         return 0;
+    // Walks measure by measure (a multi-measure rest holds several) to measure m; past the last system its length
+    // repeats. Beats at or beyond the numerator of the measure reached carry into the following measures, each
+    // counted with its own bar's numerator, so a bar that follows one of another metre reads its beats right.
     long total = 0;
     const CMidiSystem* s = GetFirstSystem();
     int rest = s->GetMultiRest();
-    long length = s->GetMeasureBaseDuration();
-    int numerator = s->GetNumerator();
-    // Moves to the next system; false at the last one.
-    auto advance = [&]() {
-        const CMidiSystem* next = s->GetNextSystem();
-        if (!next)
-            return false;
-        s = next;
-        rest = s->GetMultiRest();
-        length = s->GetMeasureBaseDuration();
-        numerator = s->GetNumerator();
-        return true;
-    };
-    bool past = false;
-    while (m > 0) {
-        while (m > 0 && rest > 0) {
-            total += length;
-            --m;
-            --rest;
-        }
-        if (m > 0) {
-            if (!advance()) {
-                past = true;
-                break;
-            }
-        } else if (b >= numerator) {
-            // The beat overflows the bar into the following measures.
-            b -= numerator;
-            m = 1;
-            if (rest <= 0 && !advance()) {
-                past = true;
-                break;
-            }
+    auto nextMeasure = [&]() {
+        total += s->GetMeasureBaseDuration();
+        if (--rest > 0)
+            return;
+        if (const CMidiSystem* next = s->GetNextSystem()) {
+            s = next;
+            rest = s->GetMultiRest();
         } else {
-            advance();
+            rest = 1; // the last system's length again
         }
+    };
+    for (; m > 0; --m)
+        nextMeasure();
+    for (int n = s->GetNumerator(); n > 0 && b >= n; n = s->GetNumerator()) {
+        b -= n;
+        nextMeasure();
     }
-    if (past) {
-        // Measures past the last system repeat its length, and beats carry over its numerator.
-        for (;;) {
-            total += m * length;
-            if (b < numerator || numerator <= 0)
-                break;
-            m = b / numerator;
-            b %= numerator;
-        }
-    }
-    if (b > 0)
-        total += b * s->GetBeatDuration();
-    return total + k;
+    return total + b * s->GetBeatDuration() + k;
 }
 
 CString CMidiPart::GetStringForTime(long t) const {

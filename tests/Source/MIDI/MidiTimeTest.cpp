@@ -152,6 +152,20 @@ TEST_F(MidiTimeTest, TimesBecomeMeasureBeatTickTexts) {
         EXPECT_EQ(midi.GetTimeForString(midi.GetStringForTime(t)), t) << t;
 }
 
+TEST_F(MidiTimeTest, BeatsOfABarAfterOneOfAnotherMetreReadBackAsTheirTimes) {
+    CMidiPart* part = Part(4);
+    part->GetSystem(1)->SetSignature(3, 4, 24, 8);
+    part->GetSystem(2)->SetSignature(6, 8, 24, 8);
+    // Bar 3 (6/8) starts at 480 + 360 and has six beats of 60 ticks.
+    EXPECT_EQ(Text(840 + 4 * 60), "3:5:0000");
+    EXPECT_EQ(midi.GetTimeForString("3:5:0"), 840 + 4 * 60);
+    EXPECT_EQ(midi.GetTimeForString("2:4:0"), 840); // beat 4 of a 3/4 bar is the next bar's first
+    EXPECT_EQ(midi.GetTimeForString("3:7:0"), 840 + 360);
+    for (CMidiSystem* s = part->GetFirstSystem(); s; s = s->GetNextSystem())
+        for (long t = s->GetStartTime(); t < s->GetEndTime(); t += 7)
+            EXPECT_EQ(midi.GetTimeForString(midi.GetStringForTime(t)), t) << t;
+}
+
 TEST_F(MidiTimeTest, AMultiRestCountsAsItsMeasures) {
     CMidiPart* part = Part(2);
     part->GetSystem(0)->SetMultiRest(3);

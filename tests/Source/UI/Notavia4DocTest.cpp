@@ -4,6 +4,7 @@
 // own (a death-test child expected to exit with 0) that prints any failed check.
 #include "Source/UI/Notavia4Doc.h"
 
+#include "Source/MIDI/Midi.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/MacMain.h"
@@ -105,7 +106,7 @@ TEST(Notavia4DocDeathTest, AnEditedScoreSavedAndReopenedIsTheSameAndSavesToTheSa
         CNotavia4Doc* doc = s.doc;
         ASSERT_NE(doc, nullptr);
         EXPECT_TRUE(doc->HasScore());
-        EXPECT_FALSE(doc->HasMidi());
+        EXPECT_TRUE(doc->HasMidi());
         EXPECT_EQ(std::string(doc->GetPathName()), path.toStdString());
         EXPECT_FALSE(doc->IsModified());
         EXPECT_TRUE(doc->IsReady());
@@ -559,6 +560,9 @@ TEST(Notavia4DocDeathTest, FileNewOpensAnUntitledScoreFromTheFirstTemplate) {
         EXPECT_EQ(bars->GetNumOfStaffs(), 1);
         EXPECT_EQ(bars->GetNumOfSystems(), 32);
         EXPECT_NE(nvtest::ScoreFrameOf(doc), nullptr);
+        // A new score has its MIDI model, bound to it.
+        ASSERT_TRUE(doc->HasMidi());
+        EXPECT_EQ(doc->GetMidi()->GetCorrespondingScore(), doc->GetScore());
     });
 }
 
@@ -583,6 +587,9 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         EXPECT_EQ(copy->GetScore()->GetNumOfParts(), 1);
         EXPECT_EQ(copy->GetPropertyValue_int(8242), 17);
         EXPECT_NE(nvtest::ScoreFrameOf(copy), nullptr);
+        ASSERT_TRUE(copy->HasMidi());
+        EXPECT_EQ(copy->GetMidi()->GetCorrespondingScore(), copy->GetScore());
+        EXPECT_NE(copy->GetMidi(), doc->GetMidi());
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
 
         // A copy that can't be made leaves nothing behind and is told.
@@ -592,6 +599,29 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         EXPECT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
         EXPECT_EQ(score->GetUntitledCount(), untitled + 1);
+    });
+}
+
+TEST(Notavia4DocDeathTest, AnOpenedScoreHoldsAMidiModelOfItsOwnThatGoesWithIt) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(2, 4);
+        CNotavia4Doc* doc = s.doc;
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->HasMidi());
+        CMidi* midi = doc->GetMidi();
+        EXPECT_EQ(midi->GetCorrespondingScore(), doc->GetScore());
+        EXPECT_EQ(doc->GetScore()->GetCorrespondingMidiObject(), midi);
+        EXPECT_EQ(midi->GetDocument(), static_cast<IMidiDocument*>(doc));
+        EXPECT_EQ(midi->GetDivision(), 120);
+        ASSERT_NE(midi->GetDefaultTempoEvent(), nullptr);
+        // Its ids come from the document's counter.
+        const unsigned next = doc->GetIDGenerator().GetCounter() + 1;
+        EXPECT_EQ(midi->GenID(), next);
+        EXPECT_FALSE(midi->IsPlaying());
+        EXPECT_FALSE(midi->IsRecording());
+        // Closing the document takes the model with it (the sanitizer sees any pointer left to it).
+        doc->OnCloseDocument();
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
     });
 }
 
