@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -218,8 +219,13 @@ void CMidi::UpdateDefaultTempoEvent() {
     CScore* score = GetCorrespondingScore();
     if (!m_pDefaultTempo) {
         m_pDefaultTempo = std::make_unique<CMidiTempo>(GenID());
-        // A quarter at 100 beats per minute until the score gives its own.
-        m_pDefaultTempo->SetBPM(100);
+        // A quarter at 100 beats per minute unless the score has its own.
+        ENF_DURATION noteValue = ENF_DURATION_QUARTER;
+        int dots = 0;
+        int bpm = 100;
+        if (score)
+            score->GetDefaultTempo(noteValue, dots, bpm);
+        m_pDefaultTempo->SetBPM(CScore2Midi::GetBPMFromScoreTempo(noteValue, dots, bpm));
     }
     if (!score)
         return;
@@ -240,6 +246,11 @@ void CMidi::UpdateDefaultTempoEvent() {
 void CMidi::OnDefaultTempoDeleted() {
     // The measure that held it deletes it.
     (void)m_pDefaultTempo.release();
+}
+
+void CMidi::SortByTime(MidiTimeType type) {
+    for (CMidiPart* part : m_Parts)
+        part->SortByTime(type);
 }
 
 void CMidi::ChangeDivision(long division) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/DurationChunk.h"
 
@@ -76,6 +77,8 @@ public:
     long GetDivision() const { return m_nDivision; }
     void SetDivision(long division) { m_nDivision = division; }
     void ChangeDivision(long division);
+    // Every measure's events in the order of the time of the kind.
+    void SortByTime(MidiTimeType type);
 
     // ---- instruments
     CInstrumentList* GetInstrumentList() const;

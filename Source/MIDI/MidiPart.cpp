@@ -532,6 +532,12 @@ void CMidiPart::ChangeDivision(long, long) {
     UpdateSystemStartTimes();
 }
 
+void CMidiPart::SortByTime(int type) {
+    for (CMidiTrack* track : m_Tracks)
+        if (track)
+            track->SortByTime(type);
+}
+
 // ---- selection
 
 void CMidiPart::HighlightAll(bool self) {

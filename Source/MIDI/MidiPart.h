@@ -101,6 +101,7 @@ public:
     CPlaybackOrder* GetPlaybackOrder();
     void StopPlaybackOnMidiChange();
     void ChangeDivision(long oldDivision, long newDivision);
+    void SortByTime(int type);
 
     // ---- selection
     void HighlightAll(bool self) override;

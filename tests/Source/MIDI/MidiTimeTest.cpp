@@ -4,6 +4,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
@@ -212,6 +213,18 @@ TEST_F(MidiTimeTest, NoteValuesMillisecondsAndTheNumberOfMeasures) {
     part->AppendNewSystem(true)->SetSignature(1, 4, 24, 8);
     part->GetLastSystem()->SetSignature(1, 64, 24, 8); // 7 ticks: the part is 1927 ticks
     EXPECT_EQ(midi.GetMaxNumSystems(), 5);
+}
+
+TEST_F(MidiTimeTest, ATempoMarkCountsQuartersAMinute) {
+    EXPECT_EQ(CScore2Midi::GetBPMFromScoreTempo(ENF_DURATION_QUARTER, 1, 60), 90);
+    EXPECT_EQ(CScore2Midi::GetBPMFromScoreTempo(ENF_DURATION_HALF, 0, 60), 120);
+    EXPECT_EQ(CScore2Midi::GetScoreTempoFromBPM(90, ENF_DURATION_QUARTER, 1), 60);
+    EXPECT_EQ(CMidiTempo::BPMToMidiTempo(120), 500000);
+    EXPECT_EQ(CMidiTempo::MidiTempoToBPM(500001), 119);
+    EXPECT_EQ(CMidiTempo::BPMToMidiTempo(0), 0);
+    // A model without score starts at a quarter of 100.
+    Part(1);
+    EXPECT_EQ(midi.GetDefaultTempoEvent()->GetTempo(), 600000);
 }
 
 TEST_F(MidiTimeTest, ThePlayRangeGoesFromTheFirstMeasureToTheStartOfTheOneAfterTheLast) {

@@ -5,6 +5,8 @@
 #include "Source/UI/Notavia4Doc.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/MacMain.h"
@@ -614,6 +616,13 @@ TEST(Notavia4DocDeathTest, AnOpenedScoreHoldsAMidiModelOfItsOwnThatGoesWithIt) {
         EXPECT_EQ(midi->GetDocument(), static_cast<IMidiDocument*>(doc));
         EXPECT_EQ(midi->GetDivision(), 120);
         ASSERT_NE(midi->GetDefaultTempoEvent(), nullptr);
+        // The default tempo is the score's, in quarters a minute.
+        ENF_DURATION noteValue = ENF_DURATION_WHOLE;
+        int dots = -1;
+        int bpm = -1;
+        doc->GetScore()->GetDefaultTempo(noteValue, dots, bpm);
+        EXPECT_EQ(midi->GetDefaultTempoEvent()->GetTempo(),
+                  CMidiTempo::BPMToMidiTempo(CScore2Midi::GetBPMFromScoreTempo(noteValue, dots, bpm)));
         // Its ids come from the document's counter.
         const unsigned next = doc->GetIDGenerator().GetCounter() + 1;
         EXPECT_EQ(midi->GenID(), next);
