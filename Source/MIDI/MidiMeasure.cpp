@@ -3,6 +3,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Score/Measure.h"
@@ -87,12 +88,22 @@ void CMidiMeasure::UnhighlightAll(bool self) {
 }
 
 void CMidiMeasure::SelectRange(long start, long end, unsigned) {
-    SetRange(start, end);
+    const long length = m_pSystem ? m_pSystem->GetMeasureDuration() : 0;
+    if (start < length)
+        SetRange(start, end);
+    else
+        SetRange(-1, -1);
     Select();
+    const long from = GetRangeStart();
+    const long to = GetRangeEnd();
+    // Channel events go by the mask of their channels; the events this model holds so far have no channel.
     for (CMidiTrackEvent* event : m_Events) {
         const long t = event->GetTime();
-        if ((start < 0 || t >= start) && (end < 0 || t < end))
-            event->Select();
+        if (from >= 0 && t < from)
+            continue;
+        if (to >= 0 && t > to)
+            break;
+        event->Select();
     }
 }
 
@@ -124,6 +135,10 @@ void CMidiMeasure::SelectedToCopyAll(bool self) {
         event->SelectedToCopy();
     if (self)
         SelectedToCopy();
+}
+
+bool CMidiMeasure::HasToCopy() const {
+    return std::any_of(m_Events.begin(), m_Events.end(), [](const CMidiTrackEvent* e) { return e->IsToCopy(); });
 }
 
 bool CMidiMeasure::HasSelected() const {

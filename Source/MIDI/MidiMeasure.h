@@ -49,13 +49,16 @@ public:
     // The recursive flag operations over the events.
     void HighlightAll(bool self) override;
     void UnhighlightAll(bool self) override;
-    // Events whose time lies in [start, end) are selected; -1 leaves that side open.
+    // The range is kept when it starts inside the measure, else cleared; events from its start up to and including
+    // its end are selected (-1 leaves a side open).
     void SelectRange(long start, long end, unsigned mask) override;
     void SelectAll(bool self) override;
     void UnselectAll(bool self) override;
     void ToCopyAll(bool value, bool self) override;
     void SelectedToCopyAll(bool self) override;
     bool HasSelected() const;
+    // Some event has the to-copy flag.
+    bool HasToCopy() const;
 
 private:
     friend class CMidiTrack;

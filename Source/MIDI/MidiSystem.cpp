@@ -68,6 +68,27 @@ CMidiMeasure* CMidiSystem::GetDownMeasure(const CMidiMeasure* measure) const {
     return slot >= 0 && slot + 1 < GetNumMeasures() ? m_Measures[static_cast<size_t>(slot + 1)] : nullptr;
 }
 
+bool CMidiSystem::HasToCopy(int* first, int* last) const {
+    const bool both = first && last;
+    if (both)
+        *first = *last = 0;
+    bool any = false;
+    for (int i = 0; i < GetNumMeasures(); ++i) {
+        const CMidiMeasure* measure = m_Measures[static_cast<size_t>(i)];
+        if (!measure || !measure->HasToCopy())
+            continue;
+        any = true;
+        if (!both)
+            return true;
+        if (i >= 1) {
+            if (*first == 0)
+                *first = i;
+            *last = i;
+        }
+    }
+    return any;
+}
+
 void CMidiSystem::InsertTrack(int index) {
     const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_Measures.size());
     m_Measures.insert(m_Measures.begin() + static_cast<std::ptrdiff_t>(at), nullptr);

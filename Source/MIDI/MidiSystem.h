@@ -53,6 +53,9 @@ public:
     CMidiMeasure* GetMeasureByTrackID(unsigned id) const;
     CMidiMeasure* GetUpMeasure(const CMidiMeasure* measure) const;
     CMidiMeasure* GetDownMeasure(const CMidiMeasure* measure) const;
+    // Whether a measure has to-copy events. With both pointers, the lowest and highest slot from 1 on that has
+    // them (0 and 0 when only the tempo measure has); without, the answer comes at the first hit.
+    bool HasToCopy(int* first, int* last) const;
     // Called by the part only.
     void InsertTrack(int index);
     void RemoveTrack(int index);

@@ -256,6 +256,9 @@ TEST_F(MidiModelTest, SelectingBeyondTheEndSelectsEveryNodeAndEvent) {
     midi.SelectRange(400, 600, 0xFFFF);
     EXPECT_TRUE(event->IsSelected()); // at 490 absolute
     midi.UnselectAll(true);
+    midi.SelectRange(400, 490, 0xFFFF);
+    EXPECT_TRUE(event->IsSelected()); // an event at the range's end is taken
+    midi.UnselectAll(true);
     midi.SelectRange(0, 480, 0xFFFF);
     EXPECT_FALSE(event->IsSelected());
     midi.SelectAll(false);
@@ -265,6 +268,32 @@ TEST_F(MidiModelTest, SelectingBeyondTheEndSelectsEveryNodeAndEvent) {
     EXPECT_TRUE(event->IsHighlighted());
     midi.UnhighlightAll(true);
     EXPECT_FALSE(event->IsHighlighted());
+}
+
+TEST_F(MidiModelTest, ASystemTellsWhichOfItsMeasuresHoldEventsToCopy) {
+    CMidiPart* part = Part(0);
+    for (unsigned id : {70u, 71u, 72u})
+        part->AppendTrack(new CMidiTrack(id, part, false));
+    CMidiSystem* s = part->AppendNewSystem(true);
+    int first = -1;
+    int last = -1;
+    EXPECT_FALSE(s->HasToCopy(&first, &last));
+    EXPECT_EQ(first, 0);
+    auto* tempo = new nvtest::CTestMidiEvent(600, CMidiTrackEvent::MidiMeta, 0x51, 0, 0, 0);
+    s->GetMeasure(0)->InsertEvent(tempo);
+    tempo->SetToCopy(true);
+    EXPECT_TRUE(s->HasToCopy(&first, &last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+    for (unsigned slot : {1u, 3u}) {
+        auto* e = new nvtest::CTestMidiEvent(601 + slot, CMidiTrackEvent::MidiNote, 0, 60, 100, 0);
+        s->GetMeasure(slot)->InsertEvent(e);
+        e->SetToCopy(true);
+    }
+    EXPECT_TRUE(s->HasToCopy(&first, &last));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 3);
+    EXPECT_TRUE(s->HasToCopy(nullptr, nullptr));
 }
 
 TEST_F(MidiModelTest, WithoutAPlaybackHookNothingPlays) {
