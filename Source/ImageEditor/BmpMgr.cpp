@@ -1,11 +1,15 @@
 #include "Source/ImageEditor/BmpMgr.h"
 
 #include "Source/ImageEditor/ImgConvert.h"
+#include "Source/ImageEditor/TiffFile.h"
+#include "Source/Mac/MacMFC/WinApi/LocalMemory.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <cstring>
+#include <utility>
 
 namespace nv {
 
@@ -46,14 +50,14 @@ int Brightness(const unsigned char* entry) {
 
 // A new record from a device-independent bitmap: the header, the palette (null when there is none) and at least
 // rowSize x height bytes of pixels. Inverted when palette entry 0 is darker than entry 1.
-IMGSTRUCT* DibToImgC(const BITMAPINFOHEADER& header, const unsigned char* palette, const unsigned char* pixels,
-                     uint32_t pixelBytes) {
+IMGSTRUCT* CheckedDibToImg(const BITMAPINFOHEADER& header, const unsigned char* palette, const unsigned char* pixels,
+                           uint64_t pixelBytes) {
     const int type = TypeOfBitCount(header.biBitCount);
     if (type < 0)
         return nullptr;
     IMGSTRUCT* img = CreateImg();
     if (!img || AllocImgstruct(img, header.biHeight, header.biWidth, type) != 0 ||
-        static_cast<uint32_t>(GetImgBitmapSize(img)) > pixelBytes) {
+        static_cast<uint64_t>(GetImgBitmapSize(img)) > pixelBytes) {
         FreeImg(img);
         return nullptr;
     }
@@ -63,6 +67,11 @@ IMGSTRUCT* DibToImgC(const BITMAPINFOHEADER& header, const unsigned char* palett
     if (palette && Brightness(palette) < Brightness(palette + 4))
         Invert(img);
     return img;
+}
+
+void AppendLittleEndian(std::vector<unsigned char>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 } // namespace
@@ -127,7 +136,7 @@ IMGSTRUCT* CBmpMgr::ConvertToImgStruct() const {
     if (!m_bChecked)
         return nullptr;
     const unsigned char* palette = m_nPaletteSize >= 8 ? m_Data.data() + m_nPaletteOffset : nullptr;
-    IMGSTRUCT* img = DibToImgC(m_InfoHeader, palette, m_Data.data() + m_nBitsOffset, m_nBitsSize);
+    IMGSTRUCT* img = CheckedDibToImg(m_InfoHeader, palette, m_Data.data() + m_nBitsOffset, m_nBitsSize);
     if (img && m_InfoHeader.biBitCount > 1)
         Invert(img);
     return img;
@@ -176,6 +185,312 @@ tagSETOFIMGSTRUCT* CBmpMgr::LoadSetOfImgStruct(const char* path, unsigned short*
 tagSETOFIMGSTRUCT* LoadBmpImage(const char* path, unsigned short* status) {
     CBmpMgr manager;
     return manager.LoadSetOfImgStruct(path, status, false);
+}
+
+int CBmpMgr::LoadBitmapFromResource(const char*, const char*) {
+    return 0;
+}
+
+unsigned char* CBmpMgr::CreateBitmapInfo() const {
+    if (!m_bChecked)
+        return nullptr;
+    auto* info = new unsigned char[sizeof(BITMAPINFOHEADER) + m_nPaletteSize];
+    std::memcpy(info, &m_InfoHeader, sizeof(BITMAPINFOHEADER));
+    reinterpret_cast<BITMAPINFOHEADER*>(info)->biSize = sizeof(BITMAPINFOHEADER);
+    std::memcpy(info + sizeof(BITMAPINFOHEADER), m_Data.data() + m_nPaletteOffset, m_nPaletteSize);
+    return info;
+}
+
+int CBmpMgr::CreateSaveData(const IMGSTRUCT* img) {
+    m_SaveData.clear();
+    if (!img || !img->dib || !img->bits)
+        return 0;
+    const BITMAPINFOHEADER* header = GetImgBitmapInfo(img);
+    const int bitCount = header->biBitCount;
+    const uint32_t paletteBytes = bitCount >= 1 && bitCount <= 8 ? 4u << bitCount : 0u;
+    const uint64_t pixelBytes =
+        (uint64_t(bitCount) * uint64_t(header->biWidth) + 31) / 32 * uint64_t(header->biHeight) * 4;
+    if (pixelBytes > uint64_t(GetImgBitmapSize(img)) || 54 + paletteBytes + pixelBytes > 0xFFFFFFFFu)
+        return 0;
+    m_SaveData.reserve(static_cast<size_t>(54 + paletteBytes + pixelBytes));
+    AppendLittleEndian(m_SaveData, kBmpMagic, 2);
+    AppendLittleEndian(m_SaveData, static_cast<uint32_t>(54 + paletteBytes + pixelBytes), 4);
+    AppendLittleEndian(m_SaveData, 0, 2);
+    AppendLittleEndian(m_SaveData, 0, 2);
+    AppendLittleEndian(m_SaveData, 54 + paletteBytes, 4);
+    AppendLittleEndian(m_SaveData, header->biSize, 4);
+    AppendLittleEndian(m_SaveData, static_cast<uint32_t>(header->biWidth), 4);
+    AppendLittleEndian(m_SaveData, static_cast<uint32_t>(header->biHeight), 4);
+    AppendLittleEndian(m_SaveData, header->biPlanes, 2);
+    AppendLittleEndian(m_SaveData, header->biBitCount, 2);
+    AppendLittleEndian(m_SaveData, header->biCompression, 4);
+    AppendLittleEndian(m_SaveData, header->biSizeImage, 4);
+    AppendLittleEndian(m_SaveData, static_cast<uint32_t>(header->biXPelsPerMeter), 4);
+    AppendLittleEndian(m_SaveData, static_cast<uint32_t>(header->biYPelsPerMeter), 4);
+    AppendLittleEndian(m_SaveData, header->biClrUsed, 4);
+    AppendLittleEndian(m_SaveData, header->biClrImportant, 4);
+    // The palette as the image holds it; an image whose header lists fewer entries is written with black ones.
+    const auto* palette = reinterpret_cast<const unsigned char*>(GetImgPalette(img));
+    const uint32_t held =
+        std::min<uint32_t>(paletteBytes, 4u * (header->biClrUsed ? header->biClrUsed : paletteBytes / 4));
+    m_SaveData.insert(m_SaveData.end(), palette, palette + held);
+    m_SaveData.resize(m_SaveData.size() + (paletteBytes - held), 0);
+    m_SaveData.insert(m_SaveData.end(), img->bits, img->bits + pixelBytes);
+    return 1;
+}
+
+int CBmpMgr::SaveSetOfImgStruct(const char* path, const tagSETOFIMGSTRUCT* set) {
+    if (!path || !set || GetNbImages(set) < 1 || !CreateSaveData(GetImage(set, 0)))
+        return 0;
+    // Written beside the target and renamed over it: a short write leaves the old file as it was.
+    QSaveFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    const auto bytes = static_cast<qint64>(m_SaveData.size());
+    if (file.write(reinterpret_cast<const char*>(m_SaveData.data()), bytes) != bytes)
+        return 0;
+    return file.commit() ? 1 : 0;
+}
+
+tagSETOFIMGSTRUCT* LoadBmpImageBW(const char* path, unsigned short* status) {
+    CBmpMgr manager;
+    return manager.LoadSetOfImgStruct(path, status, true);
+}
+
+IMGSTRUCT* LoadBmpSingleImage(const char* path, unsigned short* status) {
+    CBmpMgr manager;
+    return manager.LoadImgStruct(path, status, false);
+}
+
+int SaveBmpImage(const char* path, const tagSETOFIMGSTRUCT* set) {
+    CBmpMgr manager;
+    return manager.SaveSetOfImgStruct(path, set) ? 0 : -2;
+}
+
+int SaveSetofimgstructBMPUNCOMPRESSED(const char* path, const tagSETOFIMGSTRUCT* set) {
+    return SaveBmpImage(path, set);
+}
+
+IMGSTRUCT* DibToImgC(const BITMAPINFOHEADER* header, const RGBQUAD* palette, const unsigned char* pixels) {
+    if (!header || !pixels)
+        return nullptr;
+    return CheckedDibToImg(*header, reinterpret_cast<const unsigned char*>(palette), pixels, UINT64_MAX);
+}
+
+IMGSTRUCT* DibToImg(const BITMAPINFOHEADER* header, const RGBQUAD* palette, const unsigned char* pixels) {
+    return DibToImgC(header, palette, pixels);
+}
+
+int DIBToIMGSTRUCT(void* handle, IMGSTRUCT* img) {
+    if (!handle || !img)
+        return -1;
+    const auto* block = static_cast<const unsigned char*>(NV_LocalLock(handle));
+    const unsigned long long size = NV_LocalSize(handle);
+    if (!block || size < sizeof(BITMAPINFOHEADER)) {
+        NV_LocalUnlock(handle);
+        return -1;
+    }
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, block, sizeof header);
+    int type = -1;
+    switch (header.biBitCount) {
+    case 1:
+        type = BINARY;
+        break;
+    case 4:
+        type = INDEX4;
+        break;
+    case 8:
+        type = INDEX8;
+        break;
+    case 24:
+        type = COLOR24;
+        break;
+    case 32:
+        // Kept as it stands: four bytes a pixel.
+        type = COLOR32;
+        break;
+    default:
+        break;
+    }
+    const uint64_t entries = header.biBitCount > 8 ? 0
+                             : header.biClrUsed    ? header.biClrUsed
+                                                   : (1u << header.biBitCount);
+    const uint64_t pixelsAt = sizeof(BITMAPINFOHEADER) + 4 * entries;
+    if (type < 0 || pixelsAt > size || AllocImgstruct(img, header.biHeight, header.biWidth, type) != 0) {
+        NV_LocalUnlock(handle);
+        return -1;
+    }
+    if (pixelsAt + static_cast<uint64_t>(GetImgBitmapSize(img)) > size) {
+        FreeImgstruct(img);
+        NV_LocalUnlock(handle);
+        return -1;
+    }
+    SetXres(img, static_cast<int>(header.biXPelsPerMeter / 39.37007874015748 + 0.5));
+    SetYres(img, static_cast<int>(header.biYPelsPerMeter / 39.37007874015748 + 0.5));
+    std::memcpy(GetImgBitmap(img), block + pixelsAt, static_cast<size_t>(GetImgBitmapSize(img)));
+    const bool darkFirst =
+        header.biBitCount != 8 && size >= sizeof(BITMAPINFOHEADER) + 8 &&
+        Brightness(block + sizeof(BITMAPINFOHEADER)) < Brightness(block + sizeof(BITMAPINFOHEADER) + 4);
+    NV_LocalUnlock(handle);
+    if (darkFirst)
+        Invert(img);
+    return 0;
+}
+
+IMGSTRUCT* DIBToIMG(void* handle) {
+    IMGSTRUCT* img = CreateImg();
+    if (img && DIBToIMGSTRUCT(handle, img) != 0) {
+        FreeImg(img);
+        return nullptr;
+    }
+    return img;
+}
+
+int AddDIB(tagSETOFIMGSTRUCT* set, void* handle) {
+    IMGSTRUCT img;
+    if (DIBToIMGSTRUCT(handle, &img) != 0)
+        return -1;
+    const int result = AddImage(set, &img);
+    if (result != 0)
+        FreeImgstruct(&img);
+    return result;
+}
+
+// ---- CImage
+
+CImage& CImage::operator=(CImage&& other) noexcept {
+    if (this != &other)
+        Reset(other.Release());
+    return *this;
+}
+
+CImage::CImage(tagBITMAPINFO* info) {
+    if (info)
+        m_pImg =
+            DibToImgC(&info->bmiHeader, nullptr,
+                      reinterpret_cast<const unsigned char*>(info) + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD));
+}
+
+CImage::CImage(int width, int height) : m_pImg(NewImgBW(height, width)) {}
+
+CImage::~CImage() {
+    FreeImg(m_pImg);
+}
+
+IMGSTRUCT* CImage::Release() {
+    return std::exchange(m_pImg, nullptr);
+}
+
+void CImage::Reset(IMGSTRUCT* img) {
+    if (img != m_pImg)
+        FreeImg(std::exchange(m_pImg, img));
+}
+
+void CImage::Swap(CImage& other) noexcept {
+    std::swap(m_pImg, other.m_pImg);
+}
+
+unsigned char* CImage::GetBits() const {
+    return m_pImg ? m_pImg->bits : nullptr;
+}
+
+int CImage::GetWidth() const {
+    return m_pImg && m_pImg->dib ? nv::GetWidth(m_pImg) : 0;
+}
+
+int CImage::GetHeight() const {
+    return m_pImg && m_pImg->dib ? nv::GetHeight(m_pImg) : 0;
+}
+
+int CImage::BitsPerPixel() const {
+    return ImgBitCount(m_pImg);
+}
+
+int CImage::BytesPerLine() const {
+    return m_pImg ? m_pImg->rowSize : 0;
+}
+
+void CImage::Erase(int colour) {
+    if (m_pImg && m_pImg->dib)
+        EraseRectWith(m_pImg, 0, 0, GetWidth(), GetHeight(), colour);
+}
+
+int CImage::GetAtXY(int x, int y) const {
+    if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+        return 0;
+    return ImgRowBit(GetImgLine(m_pImg, y), x);
+}
+
+void CImage::SetAtXY(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+        return;
+    if (colour)
+        SetImgRowBit(GetImgLine(m_pImg, y), x);
+    else
+        ClearImgRowBit(GetImgLine(m_pImg, y), x);
+}
+
+int64_t CImage::CountBlackPixels() const {
+    int64_t count = 0;
+    for (int y = 0; y < GetHeight(); ++y) {
+        const unsigned char* row = GetImgLine(m_pImg, y);
+        for (int x = 0; x < GetWidth(); ++x)
+            count += ImgRowBit(row, x);
+    }
+    return count;
+}
+
+void CImage::Blit(int x, int y, const CImage& source) {
+    if (x < 0 || y < 0 || !m_pImg || !source.m_pImg)
+        return;
+    const int width = std::min(source.GetWidth(), GetWidth() - x);
+    const int height = std::min(source.GetHeight(), GetHeight() - y);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            SetAtXY(x + c, y + r, source.GetAtXY(c, r));
+}
+
+unsigned char* CImage::GetRow(int y) const {
+    return m_pImg ? GetImgLine(m_pImg, y) : nullptr;
+}
+
+int CImage::GetRowOffset() const {
+    return m_pImg ? -m_pImg->rowSize : 0;
+}
+
+CImage CImage::Copy(const CRect& rect) const {
+    if (!m_pImg || !m_pImg->dib)
+        return CImage();
+    if (rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0)
+        return CImage(ExtractImgArea(m_pImg, 0, 0, GetWidth(), GetHeight()));
+    return CImage(ExtractImgArea(m_pImg, rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void CImage::Load(const char* path) {
+    Reset(LoadImg(path));
+}
+
+void CImage::Load(const char* path, int index) {
+    Reset();
+    tagSETOFIMGSTRUCT* set = LoadSetofimgstruct(path);
+    if (set && index >= 0 && index < GetNbImages(set)) {
+        const IMGSTRUCT* page = GetImage(set, index);
+        Reset(ExtractImgArea(page, 0, 0, nv::GetWidth(page), nv::GetHeight(page)));
+    }
+    FreeMultipleImg(set);
+}
+
+int CImage::Save(const char* path) const {
+    return SaveImg(path, m_pImg, 262184);
+}
+
+bool CImage::SaveArea(const char* path, const CRect& rect) const {
+    const CImage area = Copy(rect);
+    if (!area.m_pImg)
+        return false;
+    area.Save(path);
+    return true;
 }
 
 } // namespace nv

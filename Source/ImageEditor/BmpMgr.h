@@ -6,8 +6,10 @@
 #pragma once
 
 #include "Source/ImageEditor/ImgStruct.h"
+#include "Source/Mac/MacMFC/Geometry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace nv {
@@ -38,6 +40,20 @@ public:
     IMGSTRUCT* LoadImgStruct(const char* path, unsigned short* status, bool toBlackAndWhite);
     // A new set holding the file's one image; null on failure.
     tagSETOFIMGSTRUCT* LoadSetOfImgStruct(const char* path, unsigned short* status, bool toBlackAndWhite);
+    // Embedded bitmaps are not read: 0.
+    int LoadBitmapFromResource(const char* name, const char* type);
+    // A new array with a copy of the info header (40 bytes) and the palette of the data read; null without data.
+    // The caller frees it with delete[].
+    unsigned char* CreateBitmapInfo() const;
+
+    // Prepares writing the record: the file header, the header, palette and pixel sizes. 0 when the record has no
+    // header or no pixels, else 1.
+    int CreateSaveData(const IMGSTRUCT* img);
+    // Writes the prepared file (its bytes); the bytes are empty before CreateSaveData.
+    const std::vector<unsigned char>& SaveBmpFileData() const { return m_SaveData; }
+    // The set's first image as an uncompressed BMP file, written beside the target and renamed over it. 1, or 0
+    // when the set has no first image or the file cannot be written.
+    int SaveSetOfImgStruct(const char* path, const tagSETOFIMGSTRUCT* set);
 
     unsigned short GetStatus() const { return m_nStatus; }
 
@@ -50,10 +66,77 @@ private:
     uint32_t m_nBitsSize = 0;
     bool m_bChecked = false;
     bool m_bFileRead = false; // the file could be opened
+    std::vector<unsigned char> m_SaveData;
     unsigned short m_nStatus = kStatusBmp;
 };
 
 // A new set with the file's image in its own type; null on failure.
 tagSETOFIMGSTRUCT* LoadBmpImage(const char* path, unsigned short* status);
+// The same with the image made BINARY (a GRAY one at its optimal threshold).
+tagSETOFIMGSTRUCT* LoadBmpImageBW(const char* path, unsigned short* status);
+// The image record alone.
+IMGSTRUCT* LoadBmpSingleImage(const char* path, unsigned short* status);
+// The set's first image as an uncompressed BMP file: 0, or -2 when it cannot be written.
+int SaveBmpImage(const char* path, const tagSETOFIMGSTRUCT* set);
+int SaveSetofimgstructBMPUNCOMPRESSED(const char* path, const tagSETOFIMGSTRUCT* set);
+
+// A new record from a device-independent bitmap in memory: its header, its palette (null for none; when given and
+// entry 0 is darker than entry 1 the image is inverted) and at least rowSize x height bytes of pixels. Null for an
+// unsupported bit count, a top-down bitmap or when memory fails.
+IMGSTRUCT* DibToImgC(const BITMAPINFOHEADER* header, const RGBQUAD* palette, const unsigned char* pixels);
+IMGSTRUCT* DibToImg(const BITMAPINFOHEADER* header, const RGBQUAD* palette, const unsigned char* pixels);
+// Fills the record from the packed bitmap of a local-memory handle (header, palette, rows); 0, or -1 for an
+// unsupported bit count, a block shorter than its header declares, or when memory fails.
+int DIBToIMGSTRUCT(void* handle, IMGSTRUCT* img);
+IMGSTRUCT* DIBToIMG(void* handle);
+int AddDIB(tagSETOFIMGSTRUCT* set, void* handle);
+
+// An owning value over one BINARY image record (ink as a set bit), moved, never copied. Pixel (x, y) counts y from
+// the top.
+class CImage {
+public:
+    CImage() = default;
+    CImage(CImage&& other) noexcept : m_pImg(other.Release()) {}
+    CImage& operator=(CImage&& other) noexcept;
+    // A one-bit bitmap with its two palette entries followed by its rows, taken without the palette test.
+    explicit CImage(tagBITMAPINFO* info);
+    explicit CImage(IMGSTRUCT* img) : m_pImg(img) {}
+    // A new BINARY image of that size, its pixels not cleared.
+    CImage(int width, int height);
+    virtual ~CImage();
+    CImage(const CImage&) = delete;
+    CImage& operator=(const CImage&) = delete;
+
+    IMGSTRUCT* Get() const { return m_pImg; }
+    IMGSTRUCT* Release();
+    void Reset(IMGSTRUCT* img = nullptr);
+    void Swap(CImage& other) noexcept;
+    unsigned char* GetBits() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    int BitsPerPixel() const;
+    int BytesPerLine() const;
+    void Erase(int colour);
+    int GetAtXY(int x, int y) const;
+    void SetAtXY(int x, int y, int colour);
+    int64_t CountBlackPixels() const;
+    // The source's pixels with its top-left at (x, y), clipped at this image's right and bottom edges; nothing for
+    // a negative x or y.
+    void Blit(int x, int y, const CImage& source);
+    unsigned char* GetRow(int y) const;
+    int GetRowOffset() const;
+    // The rectangle (left, top, width, height) as a new image; a rectangle of all zeros copies the whole image.
+    CImage Copy(const CRect& rect) const;
+    // The file's first page in black and white, or nothing.
+    void Load(const char* path);
+    // A copy of page index (from 0) of the file, or nothing.
+    void Load(const char* path, int index);
+    int Save(const char* path) const;
+    int Save(const std::string& path) const { return Save(path.c_str()); }
+    bool SaveArea(const char* path, const CRect& rect) const;
+
+private:
+    IMGSTRUCT* m_pImg = nullptr;
+};
 
 } // namespace nv
