@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -333,8 +334,11 @@ int CGear::FitImageMethod(QWidget* window, tagAT_RECT* outRect, unsigned* outZoo
     if (!HasPixels(m_pImage))
         return -1;
     CRect client;
+    // A widget without a framework window still has its client area: the widget's own rectangle.
     if (CWnd* wnd = window ? CWnd::FromHandle(window) : nullptr)
         wnd->GetClientRect(&client);
+    else if (window)
+        client = CRect(0, 0, window->width(), window->height());
     const int cw = client.Width();
     const int ch = client.Height();
     const int w = nv::GetWidth(m_pImage);

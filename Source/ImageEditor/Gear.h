@@ -215,8 +215,8 @@ public:
     uint32_t m_crPatternFore = 0;
     uint32_t m_crPatternBack = 0;
     int m_nPattern = 0;
-    CRect m_rcDevice;
-    CRect m_rcImage;
+    CRect m_rcDevice{0, 0, 0, 0};
+    CRect m_rcImage{0, 0, 0, 0};
     int m_bCentered = 0;
     uint32_t m_dwRop = 0xCC0020;
 

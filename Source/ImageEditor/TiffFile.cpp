@@ -50,10 +50,11 @@ TiffHandle OpenForReading(const char* path) {
 
 tmsize_t MemRead(thandle_t handle, void* data, tmsize_t n) {
     auto* buffer = static_cast<tagMEMORYBUFFER*>(handle);
-    if (std::strcmp(buffer->mode, "w") == 0)
-        return -6;
+    // libtiff reads the directory it wrote last to link the next page to it: while writing, what has been written
+    // is readable.
+    const int64_t end = std::strcmp(buffer->mode, "w") == 0 ? buffer->extent : buffer->size;
     // A seek may have put the position past the end: nothing is left there.
-    const int64_t left = std::max<int64_t>(0, buffer->size - (buffer->current - buffer->start));
+    const int64_t left = std::max<int64_t>(0, end - (buffer->current - buffer->start));
     const int64_t count = std::max<int64_t>(0, std::min<int64_t>(n, left));
     if (count > 0)
         std::memcpy(data, buffer->current, static_cast<size_t>(count));
@@ -367,11 +368,6 @@ int SendPage(tagTIFFHANDLER* handle, const IMGSTRUCT* img, uint16_t compression)
     const int result = CompressTIFF(handle->tif, img, compression);
     if (result == 0 && !TIFFWriteDirectory(handle->tif))
         return -1;
-    // A page refused before its rows leaves tags behind: they must not become part of the next page.
-    if (result != 0) {
-        TIFFFreeDirectory(handle->tif);
-        TIFFCreateDirectory(handle->tif);
-    }
     return result;
 }
 
@@ -527,15 +523,16 @@ int CompressTIFF(TIFF* tif, const IMGSTRUCT* img, uint16_t compression) {
     const int width = GetWidth(img);
     const int height = GetHeight(img);
     const int type = GetType(img);
+    // Refused before any tag is set: tags of a page never written would stay with the handle's next page.
+    if (type != BINARY && type != GRAY) {
+        Warning("CompressTIFF", 1, "Ne gere pas ce type d'image");
+        return -4;
+    }
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
     TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t{1});
-    if (type != BINARY && type != GRAY) {
-        Warning("CompressTIFF", 1, "Ne gere pas ce type d'image");
-        return -4;
-    }
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(type == BINARY ? 1 : 8));
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, type == BINARY ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(height));
