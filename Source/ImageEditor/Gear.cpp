@@ -425,12 +425,19 @@ void CGear::RefreshImage(const tagRECT*) {
         return;
     FreeDisplay();
     // A display rectangle of no size (zoom 0) has no copy.
-    m_pDisplay = ResizeImgWithThreshold(m_pImage, m_rcDevice.Width(), m_rcDevice.Height(), 20);
+    const int width = m_rcDevice.Width();
+    const int height = m_rcDevice.Height();
+    // At full size every block is one pixel, of level 0 or 255, so thresholding it gives the pixel back: a copy
+    // is the same picture without a pass through grey.
+    if (width == nv::GetWidth(m_pImage) && height == nv::GetHeight(m_pImage) && ImgBitCount(m_pImage) == 1)
+        m_pDisplay = ExtractImgArea(m_pImage, 0, 0, width, height);
+    else
+        m_pDisplay = ResizeImgWithThreshold(m_pImage, width, height, 20);
     if (!m_pDisplay)
         return;
-    const int height = nv::GetHeight(m_pDisplay);
-    for (int r = 0; r < (height + 1) / 2; ++r)
-        SwapAndInvertRows(m_pDisplay, r, height - 1 - r);
+    const int rows = nv::GetHeight(m_pDisplay);
+    for (int r = 0; r < (rows + 1) / 2; ++r)
+        SwapAndInvertRows(m_pDisplay, r, rows - 1 - r);
 }
 
 // ---- Queries

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QPdfDocument>
 #include <QString>
 
@@ -18,9 +17,9 @@ namespace nv {
 namespace {
 
 constexpr float kPdfScale = 300.0f / 72.0f;
-// A page larger than this many pixels (a square of about 2.5 m at 300 dots per inch) is not rendered: a damaged
+// A page larger than this many pixels (an A1 sheet at 300 dots per inch has 70 million) is not rendered: a damaged
 // or hostile file must not ask for gigabytes.
-constexpr int64_t kMaxPdfPagePixels = int64_t{30000} * 30000;
+constexpr int64_t kMaxPdfPagePixels = int64_t{10000} * 10000;
 
 struct CPdfReader {
     QPdfDocument document;
@@ -36,17 +35,21 @@ struct CPdfReader {
         if (size.width() < 1 || size.height() < 1 ||
             int64_t{size.width()} * size.height() > std::min(kMaxPdfPagePixels, kMaxImgBitmapBytes))
             return QImage();
-        const QImage rendered = document.render(page, size);
-        if (rendered.isNull())
+        const QImage rendered = document.render(page, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (rendered.isNull() || rendered.size() != size)
             return QImage();
-        QImage canvas(size, QImage::Format_RGB32);
-        canvas.fill(Qt::white);
-        {
-            QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.drawImage(0, 0, rendered);
+        // The page is laid over white: a premultiplied sample plus white times what the page leaves uncovered.
+        QImage grey(size, QImage::Format_Grayscale8);
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(rendered.constScanLine(y));
+            uchar* to = grey.scanLine(y);
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb p = from[x];
+                const int white = 255 - qAlpha(p);
+                to[x] = static_cast<uchar>(qGray(qRed(p) + white, qGreen(p) + white, qBlue(p) + white));
+            }
         }
-        return canvas.convertToFormat(QImage::Format_Grayscale8);
+        return grey;
     }
 };
 

@@ -1,6 +1,9 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Dialogs/AboutDlg.h"
 
+#include "Source/ImageEditor/BmpMgr.h"
+#include "Source/ImageEditor/Gear.h"
+
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -35,6 +38,7 @@
 #include "base/command_line.h"
 #include "base/logging.h"
 
+#include <QFile>
 #include <QFileOpenEvent>
 #include <QFontDatabase>
 #include <QIcon>
@@ -524,6 +528,20 @@ void CNotavia4App::ViewActivated(int kind, bool alternate) {
 void CNotavia4App::MakeToolbarsLayout(int type, int force) {
     if (CMainFrame* pMainFrame = m_pMainFrame.data())
         pMainFrame->MakeToolbarsLayout(type, force);
+}
+
+int CNotavia4App::ScanUI_SaveTiffOnly(std::vector<CImage>& images, const char* path) {
+    if (images.empty() || !path)
+        return 0;
+    QFile::remove(QString::fromUtf8(path));
+    for (size_t i = 0; i < images.size(); ++i) {
+        CGear gear;
+        gear.m_pImage = images[i].Release();
+        gear.CorrectSizes();
+        gear.SaveImage(path, 0x40028, static_cast<int>(i));
+        gear.DeleteImage();
+    }
+    return 1;
 }
 
 } // namespace nv

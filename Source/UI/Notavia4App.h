@@ -16,8 +16,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace nv {
+
+class CImage;
 
 class CCmdUI;
 class CDialog;
@@ -78,6 +81,9 @@ public:
     // The documents' consent to close (each modified one asks Save, Don't Save or Cancel); true without a
     // document manager.
     bool SaveAllModified() override;
+    // Writes the scanned images, in order, as the pages of one Group 4 TIFF file (an existing file is deleted
+    // first); each image is handed to a page-image holder and leaves the list empty. 0 without an image, else 1.
+    int ScanUI_SaveTiffOnly(std::vector<CImage>& images, const char* path);
     // When the store holds the reset request, forgets the language and empties the whole store, so that this
     // start runs as a first start.
     void HandleResetToFactorySettings();

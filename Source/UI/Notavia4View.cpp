@@ -1165,7 +1165,7 @@ bool CNotavia4View::OnZoomWindowPaint(CDC* pDC, long long) {
         CString path;
         int page = 0;
         if (part->GetImageData(m_nZoomWndImage, path, page))
-            wnd->AssignImage(path, page);
+            wnd->AssignImage(path, page + 1);
     }
     CBitmap* bitmap = wnd->GetBitmap(z);
     if ((wnd->GetView() & CZoomWnd::kViewScore) && bitmap && wnd->GetImage()) {
@@ -1185,11 +1185,11 @@ bool CNotavia4View::OnZoomWindowPaint(CDC* pDC, long long) {
 void CNotavia4View::PaintScoreInZoomWnd(CDC* pDC, CZoomWnd& wnd, const CBitmap& bitmap, const CRect& client) {
     pDC->FillSolidRect(&client, kDeskColour);
     // The score is drawn at the zoom that gives its page the size the image's page has in the window's bitmap.
-    const QImage& image = *wnd.GetImage();
-    const CSize imageSize(image.width(), image.height());
+    const CGear& image = *wnd.GetImage();
+    const CSize imageSize = image.GetImageSize();
     const CENFPage* page = m_pContext->GetCurrentPage();
     const CSize pageSize = page ? page->GetDimensions() : CSize();
-    const double scale = CAssociatedImagePage::GetScale(imageSize, pageSize, image.dotsPerMeterX() * 0.0254);
+    const double scale = CAssociatedImagePage::GetScale(imageSize, pageSize, image.GetImageResolution());
     const double imageUnits = scale * imageSize.cx;
     const double effective = GetEffectiveZoom() / 100;
     // An empty image or a zoom of nothing leaves the empty desk.
@@ -1211,6 +1211,28 @@ void CNotavia4View::PaintScoreInZoomWnd(CDC* pDC, CZoomWnd& wnd, const CBitmap& 
     m_pContext->DrawScore(pDC, rect);
     m_pContext->SetZoom(m_dZoom);
     palettes->RestoreCurrentState();
+}
+
+bool CNotavia4View::PrepareImage(CGear& image, CWnd& window, int zoom) {
+    QWidget* widget = window.GetSafeHwnd();
+    window.SetRedraw(false);
+    CGear::ScrollBarSet(image.m_ppImage, 1);
+    CGear::AliasSet(image.m_ppImage, 1, 90, 0);
+    image.DisplayCentered(widget, 1);
+    image.ZoomDisplay(widget, static_cast<unsigned>(zoom));
+    tagAT_RECT device;
+    if (image.GetDeviceRect(&device) == 0) {
+        CATRect moved(device.left, device.top, device.right, device.bottom);
+        moved.OffsetRect(-device.left, -device.top);
+        image.SetDeviceRect(moved, CPoint(0, 0));
+    }
+    unsigned bits = 0;
+    if (image.GetImageDimensions(nullptr, nullptr, &bits) == 0 && bits == 1) {
+        image.PaletteEntrySet(0, 0x000000);
+        image.PaletteEntrySet(1, 0xC0FFFF); // pale yellow (255, 255, 192), the zoom window's empty background
+    }
+    window.SetRedraw(true);
+    return true;
 }
 
 bool CNotavia4View::OnZoomWindowErase(int flag, long long) {

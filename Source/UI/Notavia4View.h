@@ -19,6 +19,8 @@
 
 namespace nv {
 
+class CGear;
+
 class CBitmap;
 class CScore;
 class CScoreContext;
@@ -203,6 +205,9 @@ public:
     // The score around the window's centre, at the zoom that matches the window's magnified page image.
     void PaintScoreInZoomWnd(CDC* pDC, CZoomWnd& wnd, const CBitmap& bitmap, const CRect& client);
     bool OnZoomWindowErase(int flag, long long value);
+    // Sets up a page-image holder for showing in the window: centred at the zoom, its device rectangle at the
+    // origin, and a one-bit page drawn black on the zoom window's pale yellow. Always true.
+    bool PrepareImage(CGear& image, CWnd& window, int zoom);
     int GetZoomWndImage() const { return m_nZoomWndImage; }
 
     // The length of one displayed unit (inch or centimetre) in layout units at the current zoom.

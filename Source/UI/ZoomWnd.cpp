@@ -1,23 +1,21 @@
 #include "Source/UI/ZoomWnd.h"
 
-#include "Source/ImageEditor/Gear.h"
-#include "Source/ImageEditor/TiffFile.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
+#include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Notavia4View.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 namespace nv {
@@ -35,6 +33,7 @@ constexpr const char* kZoomWndSection = "Settings";
 constexpr const char* kFlagsEntry = "ZoomWndFlags";
 constexpr const char* kRectEntry = "ZoomWndRect";
 constexpr unsigned kShowHideCommand = 288;
+constexpr unsigned kScanViewMenu = 380;
 
 // The window's form: a 200 x 200 paint frame filling the dialog.
 struct ZoomWndForm {
@@ -195,68 +194,33 @@ void CZoomWnd::OnClose() {
 
 // ---- Image
 
-namespace {
-
-// Page `index` of a TIFF or BMP file, black and white with ink black, as the score's page images read it.
-std::unique_ptr<QImage> ReadScannedPage(const QString& path, int index) {
-    unsigned short compression = 0;
-    const QByteArray file = path.toUtf8();
-    std::unique_ptr<tagSETOFIMGSTRUCT, void (*)(tagSETOFIMGSTRUCT*)> set(
-        LoadMultipleImgComp(file.constData(), &compression), FreeMultipleImg);
-    if (!set || index < 0 || index >= GetNbImages(set.get()))
-        return nullptr;
-    IMGSTRUCT* page = GetImage(set.get(), index);
-    if (GetImgBitCount(page) != 1) {
-        if (CGear::ReduceToBitonal(&page, 128) != 0)
-            return nullptr;
-        CGear::CorrectImage(&page, nullptr);
-        InvertImg(page);
-    }
-    auto image = std::make_unique<QImage>(GetWidth(page), GetHeight(page), QImage::Format_Mono);
-    image->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    const int bytes = (GetWidth(page) + 7) / 8;
-    for (int y = 0; y < GetHeight(page); ++y)
-        std::copy_n(GetImgLine(page, y), bytes, image->scanLine(y));
-    image->setDotsPerMeterX(GetImgBitmapInfo(page)->biXPelsPerMeter);
-    image->setDotsPerMeterY(GetImgBitmapInfo(page)->biYPelsPerMeter);
-    return image;
-}
-
-} // namespace
-
 int CZoomWnd::AssignImage(const char* path, int index) {
     if (!path) {
         m_strImagePath.Empty();
         m_nImageIndex = 0;
-        m_pImage.reset();
+        m_Image.DeleteImage();
+        m_bImageLoaded = false;
         return 0;
     }
-    if (m_pImage && m_nImageIndex == index && m_strImagePath.CompareNoCase(path) == 0)
+    if (m_bImageLoaded && m_nImageIndex == index && m_strImagePath.CompareNoCase(path) == 0)
         return 0;
     m_strImagePath = path;
     m_nImageIndex = index;
-    m_pImage.reset();
+    m_Image.DeleteImage();
+    m_bImageLoaded = false;
     // A path from a score file: only a regular file is opened, so that a device or a pipe named there cannot
     // block the window.
-    const QFileInfo info(QString::fromUtf8(path));
-    if (m_strImagePath.IsEmpty() || !info.isFile())
+    if (m_strImagePath.IsEmpty() || !QFileInfo(QString::fromUtf8(path)).isFile())
         return 0;
-    std::unique_ptr<QImage> image;
-    QImageReader reader(info.filePath());
-    if (reader.canRead() && (index == 0 || reader.jumpToImage(index)))
-        image = std::make_unique<QImage>(reader.read());
-    // Scanned pages are TIFF (or BMP) files, which the page-image library reads.
-    if (!image || image->isNull())
-        image = ReadScannedPage(info.filePath(), index);
-    if (!image || image->isNull())
+    if (m_Image.LoadImage(path, index, 0) != 0)
         return 0;
-    m_pImage = std::move(image);
+    m_bImageLoaded = true;
     m_nCachedPercent = 0;
     return 1;
 }
 
 CBitmap* CZoomWnd::GetBitmap(int percent) {
-    if (!m_pImage)
+    if (!m_bImageLoaded)
         return nullptr;
     if (percent == m_nCachedPercent)
         return &m_Bitmap;
@@ -264,27 +228,60 @@ CBitmap* CZoomWnd::GetBitmap(int percent) {
 }
 
 CBitmap* CZoomWnd::Mac_CreateZoomedBitmap(int percent) {
-    if (!m_pImage || percent <= 0)
+    if (!m_bImageLoaded || percent <= 0)
         return nullptr;
     m_nCachedPercent = percent;
     ++m_nBitmapBuilds;
-    const int width = m_pImage->width();
-    const int height = m_pImage->height();
-    // One bit a pixel, set for ink, rows of whole 32-bit words from the bottom row up.
-    const int stride = (width + 31) / 32 * 4;
-    std::vector<unsigned char> bits(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-        unsigned char* row = bits.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(stride);
-        for (int x = 0; x < width; ++x)
-            if (qGray(m_pImage->pixel(x, y)) < 128)
-                row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
-    }
-    const int scaledWidth = static_cast<int>(static_cast<long long>(width) * percent / 100);
-    const int scaledHeight = static_cast<int>(static_cast<long long>(height) * percent / 100);
+    int width = 0, height = 0;
+    m_Image.GetImageDimensions(&width, &height, nullptr);
+    const int scaledWidth = MulDiv(width, percent, 100);
+    const int scaledHeight = MulDiv(height, percent, 100);
     m_Bitmap.DeleteObject();
-    if (!m_Bitmap.Mac_CreateBWBitmap(scaledWidth, scaledHeight, width, height, bits.data(), true, true))
+    // The holder keeps paper as a set bit: the bitmap inverts it. A bitmap of the image's own size is not
+    // inverted by the drawing surface, so it is made from inverted bits.
+    const unsigned char* bits = m_Image.GetDIBBitmapPtr();
+    std::vector<unsigned char> inverted;
+    if (scaledWidth == width && scaledHeight == height) {
+        const int bytes = GetImgBitmapSize(m_Image.m_pImage);
+        inverted.resize(static_cast<size_t>(bytes));
+        for (int i = 0; i < bytes; ++i)
+            inverted[static_cast<size_t>(i)] = static_cast<unsigned char>(~bits[i]);
+        bits = inverted.data();
+    }
+    if (!m_Bitmap.Mac_CreateBWBitmap(scaledWidth, scaledHeight, width, height, bits, true, true))
         return nullptr;
     return &m_Bitmap;
 }
+
+// ---- Menu
+
+void CZoomWnd::InstallHandlers() {
+    CDialog::InstallHandlers();
+    if (NVQtDialog* dialog = GetQtDialog())
+        if (auto* frame = dialog->findChild<NVQtPaintFrame*>(QStringLiteral("frame")))
+            frame->SetTarget(this);
+}
+
+void CZoomWnd::OnRButtonDown(unsigned, CPoint point) {
+    // Destroying a menu deletes it once its event is over, so it lives on the heap.
+    auto* menu = new CMenu;
+    if (!menu->LoadMenu(kScanViewMenu)) {
+        delete menu;
+        return;
+    }
+    ClientToScreen(&point);
+    menu->TrackPopupMenu(0, point.x, point.y, this, nullptr);
+    menu->DestroyMenu();
+}
+
+void CZoomWnd::OnInitMenu(CMenu* pMenu) {
+    if (!pMenu)
+        return;
+    for (const MenuEntry& entry : m_arrMenu)
+        if (entry.bits != 0)
+            pMenu->CheckMenuItem(entry.sysCommand, (m_nMode & entry.bits) ? MF_CHECKED : 0u);
+}
+
+void CZoomWnd::OnSysCommand(unsigned, long long) {}
 
 } // namespace nv

@@ -8,13 +8,10 @@
 // the mouse flags (0x10000: follow the pointer).
 #pragma once
 
+#include "Source/ImageEditor/Gear.h"
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
-
-#include <QImage>
-
-#include <memory>
 
 namespace nv {
 
@@ -44,6 +41,12 @@ public:
     void OnShowWindow(bool bShow, unsigned nStatus) override;
     void OnDraw(CDC* pDC) override;
     void OnClose() override;
+    void InstallHandlers() override;
+    // The Scan View pop-up menu (380) at the point, this window its owner.
+    void OnRButtonDown(unsigned nFlags, CPoint point) override;
+    // Checks the system-command item of every option whose bits the mode word has.
+    void OnInitMenu(CMenu* pMenu) override;
+    virtual void OnSysCommand(unsigned nID, long long lParam);
 
     // Applies option n of the table; -1 for n outside 0..3.
     int SetZoomWndOpt(int n);
@@ -67,10 +70,12 @@ public:
     void SetActive(bool on) { m_bActive = on; }
     bool IsActive() const { return m_bActive; }
 
-    // Loads image `index` of the file (a regular file only); 1 when a new image was loaded. A null path drops
-    // the image; the same path (in any case) and index keep the loaded one.
+    // Loads page `index` (from 1) of the file (a regular file only) into the holder; 1 when a new image was
+    // loaded. A null path drops the image; the same path (in any case) and index keep the loaded one.
     int AssignImage(const char* path, int index);
-    const QImage* GetImage() const { return m_pImage.get(); }
+    // The holder when it holds an image, else null.
+    CGear* GetImage() { return m_bImageLoaded ? &m_Image : nullptr; }
+    const CGear* GetImage() const { return m_bImageLoaded ? &m_Image : nullptr; }
     // The image as a one-bit bitmap scaled to the percentage, built once per percentage; null without an image.
     CBitmap* GetBitmap(int percent);
     CBitmap* Mac_CreateZoomedBitmap(int percent);
@@ -85,7 +90,8 @@ private:
     unsigned m_nMode = kInitialMode;
     CString m_strImagePath;
     int m_nImageIndex = 0;
-    std::unique_ptr<QImage> m_pImage;
+    CGear m_Image;
+    bool m_bImageLoaded = false;
     CBitmap m_Bitmap;
     int m_nCachedPercent = 0;
     int m_nBitmapBuilds = 0;

@@ -1,9 +1,11 @@
 // libFuzzer harness: arbitrary bytes opened as a page-image file by every reader of the image library (BMP tried
 // first, then TIFF through libtiff: all pages, the first page alone, the BMP reader alone with its black-and-white
-// conversion) and as the file of a score page's associated image (read, reduced to one bit and zoomed).
+// conversion, the black-and-white page loaders; PDF files rendered grey), read as TIFF data in memory, loaded into
+// the page-image holder, and as the file of a score page's associated image (read, reduced to one bit and zoomed).
 //
 // An image that reads must hold its whole bitmap; a page that loads must hold the bits of its size.
 #include "Source/ImageEditor/BmpMgr.h"
+#include "Source/ImageEditor/Gear.h"
 #include "Source/ImageEditor/ImgStruct.h"
 #include "Source/ImageEditor/TiffFile.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
@@ -61,6 +63,42 @@ void ReadFirstPage(const char* path) {
     }
 }
 
+void ReadBlackAndWhite(const char* path) {
+    unsigned short code = 0;
+    tagSETOFIMGSTRUCT* set = LoadMultipleImgCompBW(path, 0, &code);
+    if (!set)
+        return;
+    for (int i = 0; i < GetNbImages(set); ++i) {
+        CheckRecord(GetImage(set, i));
+        if (GetType(GetImage(set, i)) != BINARY)
+            std::abort();
+    }
+    FreeMultipleImg(set);
+}
+
+void ReadFromMemory(const uint8_t* data, size_t size) {
+    tagSETOFIMGSTRUCT* set = ReadSetofimgstructBW(data, static_cast<int64_t>(size));
+    if (set) {
+        for (int i = 0; i < GetNbImages(set); ++i)
+            CheckRecord(GetImage(set, i));
+        FreeMultipleImg(set);
+    }
+    IMGSTRUCT img;
+    if (ReadTIFF(data, static_cast<int64_t>(size), &img) == 0) {
+        CheckRecord(&img);
+        FreeImgstruct(&img);
+    }
+}
+
+// The holder loads the last page and builds its display copy at a small zoom.
+void ReadIntoHolder(const char* path) {
+    CGear gear;
+    if (gear.LoadImage(path, 1, 0) != 0)
+        return;
+    CheckRecord(gear.m_pImage);
+    gear.ZoomDisplay(nullptr, 5);
+}
+
 void ReadAsBlackAndWhiteBmp(const char* path) {
     CBmpMgr manager;
     unsigned short status = 0;
@@ -91,6 +129,12 @@ int ReadScorePage(const std::string& path, int pageInFile) {
 
 } // namespace
 
+// Qt's PDF module (Qt 6.4) keeps a few objects of each document it loaded beyond the document's life; that is
+// the library's, not a finding of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6Pdf.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     logging::SetMinLogLevel(logging::LOGGING_FATAL);
     // The zoomed page is a pixmap, which needs the GUI application (offscreen in scripts/fuzz).
@@ -111,6 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAllPages(path.c_str());
     ReadFirstPage(path.c_str());
     ReadAsBlackAndWhiteBmp(path.c_str());
+    ReadBlackAndWhite(path.c_str());
+    ReadFromMemory(data, size);
+    ReadIntoHolder(path.c_str());
     // The last page of a file of several goes the same way.
     const int pages = ReadScorePage(path, 0);
     if (pages > 1)

@@ -235,4 +235,8 @@ void CENFPage::StorePositionsFromNext(CScoreOperator* op) {
         line->StorePositionsFromNext(op);
 }
 
+bool CENFPage::GetAssociatedImageData(CString& file, int& page) const {
+    return m_pPart && m_pPart->GetImageData(m_nIndex, file, page);
+}
+
 } // namespace nv

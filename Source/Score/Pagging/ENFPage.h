@@ -72,6 +72,8 @@ public:
     CString GetTemplateSizeDescription() const { return m_Template.GetSizeDescription(); }
     int GetIndex() const { return m_nIndex; }
     CPart* GetPart() const { return m_pPart; }
+    // The file and 0-based page in it of this page's scanned image; false when the page has none.
+    bool GetAssociatedImageData(CString& file, int& page) const;
 
     int GetNumOfSystems() const { return m_Lines.Count(); }
     CENFSystem* GetSystem(int i) const { return m_Lines.At(i); }

@@ -7,8 +7,6 @@
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/TiffPages.h"
 
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,15 +18,18 @@ using namespace nv;
 namespace {
 
 // A page image of ours: white with a black square in its top-left quarter.
+// A one-page TIFF of 400 x 300 pixels at 96 dots per inch, black in its top-left quarter.
 QString WriteImage(const QTemporaryDir& dir, const char* name) {
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, 200, 150, Qt::black);
-    painter.end();
     const QString path = dir.filePath(QString::fromUtf8(name));
-    EXPECT_TRUE(image.save(path));
+    nvtest::TiffPage page = nvtest::BitonalPage(400, 300, 0, 0, 200, 150);
+    page.xres = page.yres = 96;
+    EXPECT_TRUE(nvtest::WriteTiff(path.toStdString(), {page}));
     return path;
+}
+
+// A pixel of the holder's page: paper is a set bit there.
+bool Paper(const CGear& gear, int x, int y) {
+    return ImgRowBit(GetImgLine(gear.m_pImage, y), x) != 0;
 }
 
 TEST(ZoomWndTest, OptionsAndTheSwallowedUpdate) {
@@ -62,12 +63,14 @@ TEST(ZoomWndTest, OptionsAndTheSwallowedUpdate) {
 TEST(ZoomWndTest, TheImageIsKeptForTheSamePathAndItsBitmapBuiltOncePerPercentage) {
     nvtest::EnsureApplication();
     QTemporaryDir dir;
-    const QString path = WriteImage(dir, "page.png");
+    const QString path = WriteImage(dir, "page.tif");
     CZoomWnd wnd(nullptr);
     EXPECT_EQ(wnd.GetBitmap(50), nullptr);
-    EXPECT_EQ(wnd.AssignImage(path.toUtf8().constData(), 0), 1);
+    // Pages count from 1: there is no page 0.
+    EXPECT_EQ(wnd.AssignImage(path.toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.AssignImage(path.toUtf8().constData(), 1), 1);
     ASSERT_NE(wnd.GetImage(), nullptr);
-    EXPECT_EQ(wnd.GetImage()->size(), QSize(400, 300));
+    EXPECT_EQ(wnd.GetImage()->GetImageSize(), CSize(400, 300));
 
     CBitmap* bitmap = wnd.GetBitmap(50);
     ASSERT_NE(bitmap, nullptr);
@@ -75,14 +78,14 @@ TEST(ZoomWndTest, TheImageIsKeptForTheSamePathAndItsBitmapBuiltOncePerPercentage
     EXPECT_EQ(wnd.GetBitmap(50), bitmap);
     EXPECT_EQ(wnd.GetBitmapBuilds(), 1);
     // The same file in another case keeps the image and its bitmap.
-    EXPECT_EQ(wnd.AssignImage(path.toUpper().toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.AssignImage(path.toUpper().toUtf8().constData(), 1), 0);
     EXPECT_EQ(wnd.GetBitmap(50), bitmap);
     EXPECT_EQ(wnd.GetBitmapBuilds(), 1);
 
     // A folder, a missing file and no path leave no image.
-    EXPECT_EQ(wnd.AssignImage(dir.path().toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.AssignImage(dir.path().toUtf8().constData(), 1), 0);
     EXPECT_EQ(wnd.GetImage(), nullptr);
-    EXPECT_EQ(wnd.AssignImage((path + "x").toUtf8().constData(), 0), 0);
+    EXPECT_EQ(wnd.AssignImage((path + "x").toUtf8().constData(), 1), 0);
     EXPECT_EQ(wnd.AssignImage(nullptr, 0), 0);
     EXPECT_EQ(wnd.GetBitmap(25), nullptr);
 }
@@ -95,16 +98,18 @@ TEST(ZoomWndTest, ScannedTiffPagesAreReadByThePageImageLibrary) {
     grey.xres = grey.yres = 300;
     ASSERT_TRUE(nvtest::WriteTiff(path, {nvtest::BitonalPage(64, 48, 0, 0, 8, 8), grey}));
     CZoomWnd wnd(nullptr);
-    EXPECT_EQ(wnd.AssignImage(path.c_str(), 1), 1);
+    EXPECT_EQ(wnd.AssignImage(path.c_str(), 2), 1);
     ASSERT_NE(wnd.GetImage(), nullptr);
-    EXPECT_EQ(wnd.GetImage()->size(), QSize(120, 80));
-    EXPECT_EQ(qGray(wnd.GetImage()->pixel(5, 5)), 0);
-    EXPECT_EQ(qGray(wnd.GetImage()->pixel(50, 50)), 255);
-    EXPECT_EQ(wnd.GetImage()->dotsPerMeterX(), 300 * 39);
+    EXPECT_EQ(wnd.GetImage()->GetImageSize(), CSize(120, 80));
+    // The grey page is black and white at its optimal threshold, held with paper as a set bit.
+    EXPECT_FALSE(Paper(*wnd.GetImage(), 5, 5));
+    EXPECT_TRUE(Paper(*wnd.GetImage(), 50, 50));
+    // 300 dots per inch are kept as 300 x 39 pixels a metre, which read back as 297.
+    EXPECT_EQ(wnd.GetImage()->GetImageResolution(), 297);
     ASSERT_NE(wnd.GetBitmap(50), nullptr);
     EXPECT_EQ(wnd.GetBitmap(50)->GetSize(), CSize(60, 40));
     // A page the file does not have.
-    EXPECT_EQ(wnd.AssignImage(path.c_str(), 2), 0);
+    EXPECT_EQ(wnd.AssignImage(path.c_str(), 3), 0);
     EXPECT_EQ(wnd.GetImage(), nullptr);
 }
 
@@ -118,8 +123,8 @@ TEST(ZoomWndTest, AWindowOffTheDesktopIsShiftedBack) {
 TEST(ZoomWndTest, WithTheScoreViewFlagTheViewPaintsTheScoreAtTheImagesZoom) {
     nvtest::ScoreViewWindow w(2, 8);
     QTemporaryDir dir;
-    // A PNG of 96 dots per inch: below the trusted resolution, so its page is fitted to the score page.
-    const QString path = WriteImage(dir, "page.png");
+    // A page of 96 dots per inch: below the trusted resolution, so its page is fitted to the score page.
+    const QString path = WriteImage(dir, "page.tif");
     CZoomWnd wnd(&w.frame);
     CNotavia4View::SetZoomWnd(&wnd);
     ASSERT_TRUE(wnd.Create(0u, &w.frame));
@@ -129,7 +134,7 @@ TEST(ZoomWndTest, WithTheScoreViewFlagTheViewPaintsTheScoreAtTheImagesZoom) {
     wnd.SetActiveView(w.Score());
     wnd.SetZoom(1);
     wnd.SetView(0xFF00, CZoomWnd::kViewScore);
-    wnd.AssignImage(path.toUtf8().constData(), 0);
+    wnd.AssignImage(path.toUtf8().constData(), 1);
     const CPoint centre(100, 75);
     wnd.Update(&centre, 0, 1);
     const double zoomBefore = w.Score()->GetContext()->GetZoom();
@@ -200,7 +205,7 @@ TEST(ZoomWndTest, TheImagePanePaintsThePageImageOfEachPageAtItsZoom) {
 TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
     nvtest::ScoreViewWindow w(2, 8);
     QTemporaryDir dir;
-    const QString path = WriteImage(dir, "page.png");
+    const QString path = WriteImage(dir, "page.tif");
     CZoomWnd wnd(&w.frame);
     CNotavia4View::SetZoomWnd(&wnd);
     ASSERT_TRUE(wnd.Create(0u, &w.frame));
@@ -209,7 +214,7 @@ TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
     QApplication::processEvents();
     wnd.SetActiveView(w.Score());
     wnd.SetZoom(1);
-    wnd.AssignImage(path.toUtf8().constData(), 0);
+    wnd.AssignImage(path.toUtf8().constData(), 1);
     const CPoint centre(100, 75);
     wnd.Update(&centre, 0, 1);
 
