@@ -96,7 +96,10 @@ void ReadIntoHolder(const char* path) {
     if (gear.LoadImage(path, 1, 0) != 0)
         return;
     CheckRecord(gear.m_pImage);
-    gear.ZoomDisplay(nullptr, 5);
+    // The shrink to another size goes through every pixel: on the largest pages (fuzz-3.tif is 68 million
+    // pixels) it would spend the fuzzer's time on one input.
+    if (int64_t{GetWidth(gear.m_pImage)} * GetHeight(gear.m_pImage) <= 16 * 1024 * 1024)
+        gear.ZoomDisplay(nullptr, 5);
 }
 
 void ReadAsBlackAndWhiteBmp(const char* path) {

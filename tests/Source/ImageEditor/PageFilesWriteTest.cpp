@@ -366,4 +366,56 @@ TEST(PageFilesWriteTest, LibtiffsToolsReadOurMultiPageGroup4Files) {
     EXPECT_EQ(GetXres(GetImage(back.get(), 2)), 300);
 }
 
+// Pages a scanner gives, through SANE's test scanner in a private configuration folder (Debian's sane-utils;
+// skipped where scanimage is missing): grey, line art and colour at their resolutions, and line art that libtiff's
+// copier recompressed in Group 4.
+TEST(PageFilesWriteTest, PagesOfSanesTestScannerReadWithTheirSizesAndResolutions) {
+    const QString scanimage = QStandardPaths::findExecutable(QStringLiteral("scanimage"));
+    const QString tiffcp = QStandardPaths::findExecutable(QStringLiteral("tiffcp"));
+    if (scanimage.isEmpty() || tiffcp.isEmpty())
+        GTEST_SKIP() << "sane-utils or libtiff-tools not installed";
+    QTemporaryDir dir;
+    QFile conf(dir.filePath(QStringLiteral("dll.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("test\n");
+    conf.close();
+    struct Scan {
+        const char* name;
+        QStringList options;
+        int width, height, dpi, type;
+    };
+    const Scan scans[] = {
+        {"grey.tif", {"--mode", "Gray", "--resolution", "100"}, 314, 393, 100, GRAY},
+        {"lineart.tif", {"--mode", "Gray", "--depth", "1", "--resolution", "150"}, 472, 590, 150, BINARY},
+        {"colour.tif", {"--mode", "Color", "--resolution", "75"}, 236, 295, 75, COLOR24},
+    };
+    for (const Scan& scan : scans) {
+        SCOPED_TRACE(scan.name);
+        const QString path = dir.filePath(QString::fromUtf8(scan.name));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SANE_CONFIG_DIR"), dir.path());
+        process.setProcessEnvironment(env);
+        process.start(scanimage, QStringList{"-d", "test", "--format=tiff"} + scan.options + QStringList{"-o", path});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        SetPtr set(LoadSetofimgstruct(path.toUtf8().constData()));
+        ASSERT_NE(set, nullptr);
+        const IMGSTRUCT* page = GetImage(set.get(), 0);
+        EXPECT_EQ(GetWidth(page), scan.width);
+        EXPECT_EQ(GetHeight(page), scan.height);
+        EXPECT_EQ(GetXres(page), scan.dpi);
+        EXPECT_EQ(GetYres(page), scan.dpi);
+        EXPECT_EQ(GetType(page), scan.type);
+    }
+    const QString g4 = dir.filePath(QStringLiteral("lineart-g4.tif"));
+    ASSERT_EQ(QProcess::execute(tiffcp, {QStringLiteral("-c"), QStringLiteral("g4"), dir.filePath("lineart.tif"), g4}),
+              0);
+    SetPtr plain(LoadSetofimgstruct(dir.filePath("lineart.tif").toUtf8().constData()));
+    SetPtr packed(LoadSetofimgstruct(g4.toUtf8().constData()));
+    ASSERT_NE(packed, nullptr);
+    EXPECT_TRUE(SameBits(GetImage(plain.get(), 0), GetImage(packed.get(), 0)));
+    EXPECT_EQ(GetXres(GetImage(packed.get(), 0)), 150);
+}
+
 } // namespace page_files_write_test

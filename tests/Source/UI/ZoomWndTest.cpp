@@ -7,11 +7,17 @@
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/TiffPages.h"
 
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using namespace nv;
 
@@ -229,6 +235,64 @@ TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
     wnd.GetClientRect(&client);
     EXPECT_LT(qGray(target.pixel(client.Width() / 2, client.Height() / 2)), 128);
     EXPECT_NE(target.pixel(0, 0), QColor(Qt::red).rgba());
+    CNotavia4View::SetZoomWnd(nullptr);
+    wnd.DestroyWindow();
+}
+
+// Under Xvfb with NV_ZOOMWND_SCREENSHOT naming a file, a score whose pages have a 3-page TIFF and a PDF page as
+// their images is shown with the Scan View window, which follows the pointer over the score; the score window is
+// saved to the file and the Scan View window beside it ("-zoom" before the extension).
+TEST(ZoomWndTest, Screenshot) {
+    const char* target = std::getenv("NV_ZOOMWND_SCREENSHOT");
+    if (!target)
+        GTEST_SKIP() << "NV_ZOOMWND_SCREENSHOT not set";
+    nvtest::ScoreViewWindow w(3, 48, nullptr, QSize(1200, 900));
+    QTemporaryDir dir;
+    const std::string tiff = dir.filePath("scan.tif").toStdString();
+    // Three letter pages at 100 dots per inch, each with its own black bars.
+    std::vector<nvtest::TiffPage> pages;
+    for (int i = 0; i < 3; ++i) {
+        nvtest::TiffPage page = nvtest::BitonalPage(850, 1100, 0, 0, 0, 0);
+        for (int bar = 0; bar <= i; ++bar)
+            for (int y = 100 + bar * 60; y < 130 + bar * 60; ++y)
+                for (int x = 100; x < 750; ++x)
+                    page.Row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        page.xres = page.yres = 100;
+        pages.push_back(page);
+    }
+    ASSERT_TRUE(nvtest::WriteTiff(tiff, pages));
+    const QString pdf = dir.filePath("scan.pdf");
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.setPen(QPen(Qt::black, 3));
+        for (int line = 0; line < 5; ++line)
+            painter.drawLine(60, 100 + line * 8, 550, 100 + line * 8);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+        painter.drawText(QPointF(60, 200), QStringLiteral("PDF page"));
+    }
+    for (int i = 0; i < 3; ++i)
+        w.doc.m_score.AssociateImage(0, i, tiff.c_str(), i + 1);
+    w.doc.m_score.AssociateImage(0, 3, pdf.toUtf8().constData(), 1);
+    w.Images()->OnUpdate(nullptr, CNotavia4View::kHintImages, nullptr);
+    CZoomWnd wnd(&w.frame);
+    CNotavia4View::SetZoomWnd(&wnd);
+    ASSERT_TRUE(wnd.Create(0u, &w.frame));
+    wnd.SetMode(CZoomWnd::kViewImage | CZoomWnd::kFollowMouse | 1);
+    w.Score()->OnRangeZoomWnd(288);
+    wnd.SetMode(CZoomWnd::kViewImage | CZoomWnd::kFollowMouse | 1);
+    QTest::qWait(200);
+    // The pointer over the score, on the first page's first staff.
+    w.Score()->OnMouseMove(0, CPoint(200, 150));
+    QTest::qWait(300);
+    const QString file = QString::fromUtf8(target);
+    EXPECT_TRUE(w.frame.m_pSubWindow->grab().save(file));
+    QString zoomFile = file;
+    zoomFile.insert(zoomFile.lastIndexOf('.'), QStringLiteral("-zoom"));
+    ASSERT_NE(wnd.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(wnd.GetSafeHwnd()->grab().save(zoomFile));
     CNotavia4View::SetZoomWnd(nullptr);
     wnd.DestroyWindow();
 }
