@@ -2,11 +2,14 @@
 // of it over an image of our own.
 #include "Source/UI/ZoomWnd.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Part.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/TiffPages.h"
 
+#include <QFontDatabase>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace nv;
@@ -239,6 +243,29 @@ TEST(ZoomWndTest, TheViewPaintsTheImageAroundTheCentre) {
     wnd.DestroyWindow();
 }
 
+// The settings a painted score reads, as a new installation starts with them (black symbols on white paper).
+class CZoomShotSettings : public IPropertiesOwner {
+public:
+    CZoomShotSettings() {
+        InitializeProperties(false);
+        CreateItem_int(48, false, 0);
+        CreateItem_double(49, false, 4.3);
+        CreateItem_bool(66, false, false);
+        CreateItem_dword(160, false, 1);
+        CreateItem_bool(1539, false, false);
+        const std::pair<unsigned, unsigned> colours[] = {
+            {1552, 0x000000}, {1553, 0xCCFFFF}, {1554, 0x000000}, {1555, 0x0000CC}, {1556, 0x00CC00},
+            {1557, 0xCC0000}, {1558, 0x999999}, {1569, 0x86C888}, {1570, 0xA44142}, {1559, 0x999999},
+            {1560, 0x9999FF}, {1562, 0x99FF99}, {1563, 0xFF9999}, {1564, 0x0BADBF}, {1568, 0xF9EDD7},
+            {1565, 0x6DA4F4}, {1567, 0xFF008E}, {1566, 0xFFFFFF}, {1561, 0xC0FFFF},
+        };
+        for (const auto& [id, colour] : colours)
+            CreateItem_dword(id, false, colour);
+        CGProperties::getInstance() = this;
+    }
+    ~CZoomShotSettings() override { CGProperties::getInstance() = nullptr; }
+};
+
 // Under Xvfb with NV_ZOOMWND_SCREENSHOT naming a file, a score whose pages have a 3-page TIFF and a PDF page as
 // their images is shown with the Scan View window, which follows the pointer over the score; the score window is
 // saved to the file and the Scan View window beside it ("-zoom" before the extension).
@@ -246,6 +273,9 @@ TEST(ZoomWndTest, Screenshot) {
     const char* target = std::getenv("NV_ZOOMWND_SCREENSHOT");
     if (!target)
         GTEST_SKIP() << "NV_ZOOMWND_SCREENSHOT not set";
+    nvtest::EnsureApplication();
+    ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
+    CZoomShotSettings settings;
     nvtest::ScoreViewWindow w(3, 48, nullptr, QSize(1200, 900));
     QTemporaryDir dir;
     const std::string tiff = dir.filePath("scan.tif").toStdString();
@@ -280,12 +310,14 @@ TEST(ZoomWndTest, Screenshot) {
     CZoomWnd wnd(&w.frame);
     CNotavia4View::SetZoomWnd(&wnd);
     ASSERT_TRUE(wnd.Create(0u, &w.frame));
-    wnd.SetMode(CZoomWnd::kViewImage | CZoomWnd::kFollowMouse | 1);
+    // The window shows the score under the pointer, at the zoom of the page's image (a built score has no
+    // recognised measures, which the image view would point into).
     w.Score()->OnRangeZoomWnd(288);
-    wnd.SetMode(CZoomWnd::kViewImage | CZoomWnd::kFollowMouse | 1);
+    wnd.SetMode(CZoomWnd::kViewScore | CZoomWnd::kFollowMouse | 1);
     QTest::qWait(200);
     // The pointer over the score, on the first page's first staff.
-    w.Score()->OnMouseMove(0, CPoint(200, 150));
+    w.Score()->OnMouseMove(0, CPoint(300, 140));
+    wnd.Update(nullptr, 0, 1);
     QTest::qWait(300);
     const QString file = QString::fromUtf8(target);
     EXPECT_TRUE(w.frame.m_pSubWindow->grab().save(file));
