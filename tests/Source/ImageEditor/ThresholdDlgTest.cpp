@@ -1,6 +1,7 @@
 // The threshold dialog as AskThreshold runs it: the proposed level back after Cancel or Preview, the slider's level
 // after OK with its percentage shown, and no "Apply to all pages".
 #include "Source/ImageEditor/ThresholdDlg.h"
+#include "Source/ImageEditor/RotateDlg.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 
@@ -8,7 +9,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,28 @@ TEST(ThresholdDlgTest, TheDialogShowsTheThresholdAsAShareOfTheRange) {
     EXPECT_EQ(dialog.DoModal(), 2);
     EXPECT_EQ(shown.percent, QStringLiteral("50%"));
     EXPECT_TRUE(shown.applyToAllVisible);
+}
+
+TEST(ThresholdDlgTest, TheRotateDialogGivesTheAngleAndTheModeAfterOk) {
+    EnsureApplication();
+    ModalAnswerer answerer;
+    QString shownAngle;
+    bool expandShown = false;
+    answerer.Handle([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        shownAngle = dialog->findChild<QLineEdit*>("lineEdit")->text();
+        expandShown = dialog->findChild<QRadioButton*>("radioButtonExpand")->isChecked();
+        dialog->findChild<QLineEdit*>("lineEdit")->setText(QStringLiteral("12.5"));
+        dialog->findChild<QRadioButton*>("radioButtonClip")->setChecked(true);
+        dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    CRotateDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(shownAngle.toDouble(), 45.0);
+    EXPECT_TRUE(expandShown);
+    EXPECT_EQ(dialog.m_dAngle, 12.5);
+    EXPECT_EQ(dialog.m_nMode, 0);
 }
 
 } // namespace threshold_dlg_test

@@ -1,0 +1,85 @@
+#include "Source/ImageEditor/RotateDlg.h"
+
+#include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace nv {
+
+namespace {
+
+// The form "CRotateDlg", built in code.
+struct CRotateForm {
+    QGridLayout* gridLayout = nullptr;
+    QLabel* label = nullptr;
+    QLineEdit* lineEdit = nullptr;
+    QGroupBox* groupBox = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QRadioButton* radioButtonClip = nullptr;
+    QRadioButton* radioButtonExpand = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        const auto tr = [](const char* text) { return QCoreApplication::translate("CRotateDlg", text); };
+        dialog->setObjectName("CRotateDlg");
+        dialog->resize(249, 168);
+        gridLayout = new QGridLayout(dialog);
+        gridLayout->setObjectName("gridLayout");
+        label = new QLabel(dialog);
+        label->setObjectName("label");
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        gridLayout->addWidget(label, 0, 0);
+        lineEdit = new QLineEdit(dialog);
+        lineEdit->setObjectName("lineEdit");
+        gridLayout->addWidget(lineEdit, 1, 0);
+        groupBox = new QGroupBox(dialog);
+        groupBox->setObjectName("groupBox");
+        verticalLayout = new QVBoxLayout(groupBox);
+        verticalLayout->setObjectName("verticalLayout");
+        radioButtonClip = new QRadioButton(groupBox);
+        radioButtonClip->setObjectName("radioButtonClip");
+        verticalLayout->addWidget(radioButtonClip);
+        radioButtonExpand = new QRadioButton(groupBox);
+        radioButtonExpand->setObjectName("radioButtonExpand");
+        verticalLayout->addWidget(radioButtonExpand);
+        gridLayout->addWidget(groupBox, 2, 0);
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
+        buttonBox->setObjectName("buttonBox");
+        buttonBox->setCenterButtons(true);
+        gridLayout->addWidget(buttonBox, 0, 1, 3, 1);
+        dialog->setWindowTitle(tr("Rotate"));
+        label->setText(tr("Angle in degress"));
+        groupBox->setTitle(tr("Mode"));
+        radioButtonClip->setText(tr("Clip image"));
+        radioButtonExpand->setText(tr("Expand image"));
+    }
+};
+
+} // namespace
+
+CRotateDlg::CRotateDlg(CWnd* pParent) : CDialog(kIDD, pParent) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* pUI = new NVQtDialogUIImpl<CRotateForm>;
+        auto* pDialog = new NVQtDialog(pUI, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr, this);
+        SetControlID(pUI->radioButtonExpand, kExpandId, 0);
+        SetControlID(pUI->lineEdit, kAngleId, 0);
+        return pDialog;
+    });
+}
+
+void CRotateDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, kExpandId, m_nMode);
+    DDX_Text(pDX, kAngleId, m_dAngle);
+}
+
+} // namespace nv
