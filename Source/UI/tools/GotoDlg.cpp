@@ -1,0 +1,270 @@
+#include "Source/UI/tools/GotoDlg.h"
+
+#include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Notavia4App.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace nv {
+
+namespace {
+
+QString GotoText(const char* text) {
+    return QCoreApplication::translate("CGotoDlg", text);
+}
+
+// The form "CGotoDlg", built in code.
+struct CGotoForm {
+    QGridLayout* gridLayout_2 = nullptr;
+    QGroupBox* static0 = nullptr;
+    QGridLayout* gridLayout = nullptr;
+    QRadioButton* radioButton1 = nullptr;
+    QRadioButton* radioButton2 = nullptr;
+    QRadioButton* radioButton3 = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    NVQtPaintFrame* frame = nullptr;
+    QLabel* label1 = nullptr;
+    QLabel* label2 = nullptr;
+    NVQtSpinBox* scrollBar1 = nullptr;
+    QCheckBox* checkBox1 = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+    QButtonGroup* buttonGroup = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName("CGotoDlg");
+        dialog->resize(362, 208);
+        gridLayout_2 = new QGridLayout(dialog);
+        gridLayout_2->setObjectName("gridLayout_2");
+        static0 = new QGroupBox(dialog);
+        static0->setObjectName("static0");
+        gridLayout = new QGridLayout(static0);
+        gridLayout->setObjectName("gridLayout");
+        buttonGroup = new QButtonGroup(dialog);
+        buttonGroup->setObjectName("buttonGroup");
+        buttonGroup->setExclusive(true);
+        QRadioButton** radios[] = {&radioButton1, &radioButton2, &radioButton3};
+        for (int row = 0; row < 3; ++row) {
+            *radios[row] = new QRadioButton(static0);
+            (*radios[row])->setObjectName(QString("radioButton%1").arg(row + 1));
+            gridLayout->addWidget(*radios[row], row, 0);
+        }
+        verticalLayout = new QVBoxLayout();
+        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout->addItem(new QSpacerItem(20, 15, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        frame = new NVQtPaintFrame(static0);
+        frame->setObjectName("frame");
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setVerticalStretch(4);
+        frame->setSizePolicy(policy);
+        frame->setMinimumWidth(100);
+        frame->setFrameShape(QFrame::NoFrame);
+        frame->setFrameShadow(QFrame::Plain);
+        verticalLayout->addWidget(frame);
+        verticalLayout->addItem(new QSpacerItem(20, 15, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        gridLayout->addLayout(verticalLayout, 0, 1, 3, 1);
+        label2 = new QLabel(static0);
+        label2->setObjectName("label2");
+        gridLayout->addWidget(label2, 0, 3);
+        label1 = new QLabel(static0);
+        label1->setObjectName("label1");
+        gridLayout->addWidget(label1, 1, 2);
+        scrollBar1 = new NVQtSpinBox(static0);
+        scrollBar1->setObjectName("scrollBar1");
+        gridLayout->addWidget(scrollBar1, 1, 3);
+        gridLayout_2->addWidget(static0, 0, 0, 1, 2);
+        checkBox1 = new QCheckBox(dialog);
+        checkBox1->setObjectName("checkBox1");
+        gridLayout_2->addWidget(checkBox1, 1, 0);
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        buttonBox->setObjectName("buttonBox");
+        buttonBox->setOrientation(Qt::Vertical);
+        gridLayout_2->addWidget(buttonBox, 1, 1, Qt::AlignBottom);
+
+        dialog->setWindowTitle(GotoText("Go To ..."));
+        static0->setTitle(GotoText("Location"));
+        radioButton1->setText(GotoText("Score Part"));
+        radioButton2->setText(GotoText("Page"));
+        radioButton3->setText(GotoText("Measure"));
+        label1->setText(GotoText("number:"));
+        label2->setText(GotoText("1 ... 1"));
+        checkBox1->setText(GotoText("Open target in new view"));
+        QMetaObject::connectSlotsByName(dialog);
+    }
+};
+
+short AsShort(int value) {
+    return static_cast<short>(std::clamp(value, static_cast<int>(SHRT_MIN), static_cast<int>(SHRT_MAX)));
+}
+
+} // namespace
+
+EnumGoTo CGotoDlg::m_enGoTo = 2;
+
+void CGoToCtrl::OnDraw(CDC* pDC) {
+    if (!pDC)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    pDC->MoveTo(rect.right, (rect.top + rect.bottom) / 2);
+    pDC->LineTo(rect.left, ((rect.top + rect.bottom) * m_nKind) >> 1);
+}
+
+CGotoDlg::CGotoDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
+    if (CNotavia4App* pApp = CNotavia4App::GetInstance()) {
+        const unsigned request = (pApp->m_nFlags & kRequestMask) >> kRequestShift;
+        if (request != 0) {
+            m_enGoTo = static_cast<EnumGoTo>(request) - 1;
+            pApp->m_nFlags &= ~kRequestMask;
+        }
+    }
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* pUI = new NVQtDialogUIImpl<CGotoForm>;
+        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
+        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        SetControlID(pUI->radioButton1, kIdPart, kKindRadioButton);
+        SetControlID(pUI->radioButton2, kIdPage, kKindRadioButton);
+        SetControlID(pUI->radioButton3, kIdMeasure, kKindRadioButton);
+        SetControlID(pUI->label1, kIdNumberLabel, kKindStatic);
+        SetControlID(pUI->label2, kIdRangeLabel, kKindStatic);
+        SetControlID(pUI->frame, kIdConnector, kKindStatic);
+        SetControlID(pUI->scrollBar1->GetRelatedLineEdit(), kIdNumber, kKindEdit);
+        SetControlID(pUI->scrollBar1, kIdSpin, kKindSpin);
+        SetControlID(pUI->checkBox1, kIdNewView, kKindCheckBox);
+        pUI->buttonGroup->addButton(pUI->radioButton1, kIdPart);
+        pUI->buttonGroup->addButton(pUI->radioButton2, kIdPage);
+        pUI->buttonGroup->addButton(pUI->radioButton3, kIdMeasure);
+        QButtonGroup* pGroup = pUI->buttonGroup;
+        QObject::connect(pGroup, &QButtonGroup::buttonClicked, this, [this, pGroup](QAbstractButton* pButton) {
+            OnRangeGoTo(static_cast<unsigned>(pGroup->id(pButton)));
+        });
+        return pDialog;
+    });
+}
+
+void CGotoDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, kIdConnector, m_wndGoTo);
+}
+
+void CGotoDlg::InstallHandlers() {
+    if (NVQtDialog* pDialog = GetQtDialog())
+        if (auto* pFrame = pDialog->findChild<NVQtPaintFrame*>("frame"))
+            pFrame->SetTarget(&m_wndGoTo);
+    CDialog::InstallHandlers();
+}
+
+QLineEdit* CGotoDlg::NumberBox() const {
+    NVQtDialog* pDialog = GetQtDialog();
+    auto* pSpin = pDialog ? pDialog->findChild<NVQtSpinBox*>("scrollBar1") : nullptr;
+    return pSpin ? pSpin->GetRelatedLineEdit() : nullptr;
+}
+
+QSpinBox* CGotoDlg::SpinBox() const {
+    NVQtDialog* pDialog = GetQtDialog();
+    return pDialog ? pDialog->findChild<NVQtSpinBox*>("scrollBar1") : nullptr;
+}
+
+int CGotoDlg::CheckedKind() {
+    const int checked = GetCheckedRadioButton(kIdPart, kIdMeasure);
+    return checked >= kIdPart && checked <= kIdMeasure ? checked - kIdPart : m_enGoTo;
+}
+
+int CGotoDlg::ParseLeadingNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == '-' || trimmed[i] == '+'))
+        negative = trimmed[i++] == '-';
+    long long value = 0;
+    for (; i < trimmed.size() && trimmed[i].isDigit() && trimmed[i].unicode() < 128; ++i)
+        value = std::min<long long>(value * 10 + (trimmed[i].unicode() - '0'), INT_MAX);
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool CGotoDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (NVQtDialog* pDialog = GetQtDialog())
+        if (auto* pCheck = pDialog->findChild<QCheckBox*>("checkBox1"))
+            pCheck->hide();
+    m_wndGoTo.m_nKind = m_enGoTo;
+    CheckRadioButton(kIdPart, kIdMeasure, kIdPart + m_enGoTo);
+    DisplayRange();
+    DisplayPos();
+    return true;
+}
+
+void CGotoDlg::DisplayRange() {
+    const int kind = std::clamp(m_enGoTo, 0, 2);
+    SetDlgItemText(kIdRangeLabel, CString(QString("%1 ... %2").arg(m_anMin[kind]).arg(m_anMax[kind])).GetString());
+    // The spin control keeps 16-bit limits; a range beyond them must not turn its minimum above its maximum.
+    if (QSpinBox* pSpin = SpinBox()) {
+        const short lower = AsShort(m_anMin[kind]);
+        const short upper = AsShort(m_anMax[kind]);
+        pSpin->setRange(lower, std::max(lower, upper));
+    }
+}
+
+void CGotoDlg::DisplayPos() {
+    const int kind = std::clamp(m_enGoTo, 0, 2);
+    if (QLineEdit* pEdit = NumberBox())
+        pEdit->setText(QString::number(m_anPos[kind]));
+    if (QSpinBox* pSpin = SpinBox())
+        pSpin->setValue(m_anPos[kind]);
+}
+
+void CGotoDlg::SaveDirection() {
+    m_enGoTo = CheckedKind();
+}
+
+void CGotoDlg::SaveAndValidate() {
+    const int kind = std::clamp(m_enGoTo, 0, 2);
+    if (QLineEdit* pEdit = NumberBox()) {
+        const int value = ParseLeadingNumber(pEdit->text());
+        m_anPos[kind] = std::min(m_anMax[kind], std::max(value, m_anMin[kind]));
+    }
+    m_bNewView = IsDlgButtonChecked(kIdNewView) ? 1 : 0;
+}
+
+void CGotoDlg::OnRangeGoTo(unsigned id) {
+    if (id < static_cast<unsigned>(kIdPart) || id > static_cast<unsigned>(kIdMeasure))
+        return;
+    CheckRadioButton(kIdPart, kIdMeasure, static_cast<int>(id));
+    m_wndGoTo.m_nKind = static_cast<int>(id) - kIdPart;
+    if (m_wndGoTo.GetSafeHwnd())
+        m_wndGoTo.Invalidate(true);
+    SaveAndValidate();
+    SaveDirection();
+    DisplayRange();
+    DisplayPos();
+    if (QSpinBox* pSpin = SpinBox())
+        pSpin->update();
+}
+
+void CGotoDlg::OnOK() {
+    SaveDirection();
+    SaveAndValidate();
+    CDialog::OnOK();
+}
+
+// Painting reaches the dialog through its connector frame only; the dialog itself draws nothing.
+void CGotoDlg::OnPaint() {}
+
+} // namespace nv

@@ -1,0 +1,135 @@
+// The go-to dialog: numbers held within the kind's range, the range label, the kind remembered between runs and
+// the status bar's request, and 32-bit ranges given to a 16-bit spin control.
+#include "Source/UI/tools/GotoDlg.h"
+
+#include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+namespace goto_dlg_test {
+
+using namespace nv;
+
+// Runs the dialog; inside, `act` works on the shown dialog, then OK (or Cancel) closes it.
+int RunGoto(CGotoDlg& dlg, const std::function<void(QWidget*)>& act, bool ok = true) {
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle([&](QWidget* pDialog) {
+        act(pDialog);
+        auto* pBox = pDialog->findChild<QDialogButtonBox*>("buttonBox");
+        pBox->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    return dlg.DoModal();
+}
+
+void MeasuresOneToForty(CGotoDlg& dlg) {
+    dlg.m_anMin = {1, 1, 1};
+    dlg.m_anMax = {3, 9, 40};
+    dlg.m_anPos = {1, 2, 7};
+}
+
+NVQtSpinBox* Spin(QWidget* pDialog) {
+    return pDialog->findChild<NVQtSpinBox*>("scrollBar1");
+}
+
+TEST(GotoDlgTest, NumbersAreReadByLeadingDigitsAndHeldInTheRange) {
+    nvtest::EnsureApplication();
+    CGotoDlg::m_enGoTo = 2;
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {{"57", 40}, {"-3", 1}, {"12", 12}};
+    for (const auto& c : cases) {
+        CGotoDlg dlg(nullptr);
+        MeasuresOneToForty(dlg);
+        QString label;
+        bool measureChecked = false;
+        const int result = RunGoto(dlg, [&](QWidget* pDialog) {
+            label = pDialog->findChild<QLabel*>("label2")->text();
+            measureChecked = pDialog->findChild<QRadioButton*>("radioButton3")->isChecked();
+            EXPECT_FALSE(pDialog->findChild<QWidget*>("checkBox1")->isVisibleTo(pDialog));
+            EXPECT_EQ(Spin(pDialog)->GetRelatedLineEdit()->text(), "7");
+            Spin(pDialog)->GetRelatedLineEdit()->setText(c.text);
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(label, "1 ... 40");
+        EXPECT_TRUE(measureChecked);
+        EXPECT_EQ(CGotoDlg::m_enGoTo, 2);
+        EXPECT_EQ(dlg.m_anPos[2], c.expected) << c.text;
+        EXPECT_EQ(dlg.m_bNewView, 0);
+    }
+}
+
+// The number box mirrors its spin control, so text that is not a whole number never stays in it; the reading rule
+// itself goes by the leading digits.
+TEST(GotoDlgTest, TextCountsByItsLeadingDigits) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {{"57", 57}, {"-3", -3}, {"abc", 0}, {"12abc", 12}, {"+7x", 7}, {"", 0}, {"99999999999", INT_MAX}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CGotoDlg::ParseLeadingNumber(c.text), c.expected) << c.text;
+}
+
+TEST(GotoDlgTest, TheKindClickedLastIsRememberedEvenAfterCancel) {
+    nvtest::EnsureApplication();
+    CGotoDlg::m_enGoTo = 2;
+    {
+        CGotoDlg dlg(nullptr);
+        MeasuresOneToForty(dlg);
+        QString label;
+        RunGoto(
+            dlg,
+            [&](QWidget* pDialog) {
+                // The number typed for measures is kept for measures when the kind switches.
+                Spin(pDialog)->GetRelatedLineEdit()->setText("33");
+                pDialog->findChild<QRadioButton*>("radioButton2")->click();
+                label = pDialog->findChild<QLabel*>("label2")->text();
+                EXPECT_EQ(Spin(pDialog)->GetRelatedLineEdit()->text(), "2");
+                EXPECT_EQ(Spin(pDialog)->maximum(), 9);
+            },
+            false);
+        EXPECT_EQ(label, "1 ... 9");
+        EXPECT_EQ(dlg.m_anPos[2], 33);
+        EXPECT_EQ(dlg.m_wndGoTo.m_nKind, 1);
+    }
+    EXPECT_EQ(CGotoDlg::m_enGoTo, 1);
+    CGotoDlg next(nullptr);
+    MeasuresOneToForty(next);
+    bool pageChecked = false;
+    RunGoto(next,
+            [&](QWidget* pDialog) { pageChecked = pDialog->findChild<QRadioButton*>("radioButton2")->isChecked(); });
+    EXPECT_TRUE(pageChecked);
+    CGotoDlg::m_enGoTo = 2;
+}
+
+TEST(GotoDlgTest, RangesBeyondSixteenBitsNeverTurnTheSpinLimitsAround) {
+    nvtest::EnsureApplication();
+    CGotoDlg::m_enGoTo = 2;
+    CGotoDlg dlg(nullptr);
+    dlg.m_anMin = {1, 1, 40000};
+    dlg.m_anMax = {1, 1, 70000};
+    dlg.m_anPos = {1, 1, 50000};
+    int lower = 0, upper = 0;
+    RunGoto(dlg, [&](QWidget* pDialog) {
+        lower = Spin(pDialog)->minimum();
+        upper = Spin(pDialog)->maximum();
+        Spin(pDialog)->GetRelatedLineEdit()->setText("65000");
+    });
+    EXPECT_LE(lower, upper);
+    EXPECT_EQ(upper, 32767);
+    EXPECT_GE(dlg.m_anPos[2], 40000);
+    EXPECT_LE(dlg.m_anPos[2], 70000);
+}
+
+} // namespace goto_dlg_test
