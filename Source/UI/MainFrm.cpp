@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/Threads/WinThread.h"
 #include "Source/Mac/MacMFC/WinApi/Profile.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -13,6 +14,7 @@
 #include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Themes/Theme.h"
 #include "Source/UI/tools/BlueTabBar.h"
+#include "Source/UI/tools/MiniConsole.h"
 #include "Source/UI/tools/NVToolBtn.h"
 #include "Source/UI/tools/ToolSearch.h"
 
@@ -31,6 +33,7 @@
 namespace nv {
 
 CMainFrame::CMainFrame() : QMainWindow(nullptr) {
+    m_pMiniConsole = std::make_unique<CNVMiniConsole>(nullptr);
     AfxGetModuleState()->m_pMainWnd = this;
     SetupForm();
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
@@ -110,6 +113,7 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT) {
     m_pBlueTabBar = new CBlueTabBar(this);
     addToolBar(Qt::TopToolBarArea, m_pBlueTabBar);
+    m_pMiniConsole->Create(static_cast<unsigned>(-1), nullptr);
     InitTabInputOutput();
     InitTabPlayback();
     InitTabPrintPreview();
@@ -118,12 +122,45 @@ int CMainFrame::OnCreate(LPCREATESTRUCT) {
     ApplyIdleLayout();
     // The tool history of the last run.
     CEMFPalettes::GetInstance()->Profile(false);
+    m_pMiniConsole->EnableControls(0);
     NVQtActionManager::Get()->UpdateCommandUI();
     RegisterForQtEvents({QEvent::Close, QEvent::Show});
     return 0;
 }
 
+void CMainFrame::OnShowWindow(bool bShow, unsigned nStatus) {
+    CMDIFrameWnd::OnShowWindow(bShow, nStatus);
+    if (!bShow)
+        return;
+    if (IPropertiesOwner* pSettings = CGProperties::getInstance();
+        pSettings && pSettings->GetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating))
+        m_pMiniConsole->SetFloating(true);
+}
+
+void CMainFrame::OnViewMiniConsole() {
+    m_pMiniConsole->SetFloating(!m_pMiniConsole->IsFloating());
+    NVQtAction* pPlayback = NVQtActionManager::Get()->GetAction(kCmdPlaybackConsole);
+    if (pPlayback && pPlayback->isChecked() && m_pMiniConsole->IsFloating())
+        pPlayback->trigger();
+}
+
+void CMainFrame::OnUpdateViewMiniConsole(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_pMiniConsole->IsFloating() ? 1 : 0);
+}
+
+void CMainFrame::RegisterActions() {
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    manager->RegisterAction<CMainFrame>(
+        kCmdMiniConsole, NVQtActionManager::CreateCallback(kCmdMiniConsole, &CMainFrame::OnViewMiniConsole),
+        &CMainFrame::OnUpdateViewMiniConsole);
+}
+
 void CMainFrame::OnClose() {
+    if (IPropertiesOwner* pSettings = CGProperties::getInstance())
+        pSettings->SetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating, m_pMiniConsole->IsFloating());
+    // Hiding the floating window stores its geometry.
+    if (m_pMiniConsole->IsFloating())
+        m_pMiniConsole->SetFloating(false);
     CEMFPalettes::GetInstance()->Profile(true);
     SaveGeometry();
     CMDIFrameWnd::OnClose();
@@ -254,6 +291,8 @@ void CMainFrame::InitTabInputOutput() {
     m_pBlueTabBar->AddButton(tab, kCmdPreviousPage, size);
     m_pBlueTabBar->AddButton(tab, kCmdNextPage, size);
     m_pBlueTabBar->AddSeparator(tab);
+    m_pBlueTabBar->AddWidget(tab, m_pMiniConsole->CreateWidget(m_pBlueTabBar));
+    m_pBlueTabBar->AddSeparator(tab);
     m_pBlueTabBar->AddSpacer(tab);
 }
 
@@ -270,6 +309,8 @@ void CMainFrame::InitTabPlayback() {
     for (int id : {33131, 33133, 33132, static_cast<int>(kCmdZoom), static_cast<int>(kCmdPreviousPage),
                    static_cast<int>(kCmdNextPage), 32810})
         m_pBlueTabBar->AddButton(tab, id, size);
+    m_pBlueTabBar->AddSeparator(tab);
+    m_pBlueTabBar->AddWidget(tab, m_pMiniConsole->CreateWidget(m_pBlueTabBar));
     m_pBlueTabBar->AddSeparator(tab);
     m_pBlueTabBar->AddSpacer(tab);
 }

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class QMdiSubWindow;
@@ -20,6 +21,8 @@ class QStatusBar;
 class QHBoxLayout;
 
 namespace nv {
+
+class CNVMiniConsole;
 
 class CBlueTabBar;
 class CStatusBarMac;
@@ -37,6 +40,8 @@ class CMainFrame : public QMainWindow, public CMDIFrameWnd {
 public:
     // Menu bar shown while no document window is active.
     static constexpr unsigned kIdleMenuBar = 128;
+    static constexpr unsigned kCmdMiniConsole = 32935;
+    static constexpr unsigned kCmdPlaybackConsole = 32872;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -47,6 +52,13 @@ public:
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnClose() override;
+    // Floats the mini console when it floated as the window last closed (hidden setting 8362).
+    void OnShowWindow(bool bShow, unsigned nStatus) override;
+    // Inverts the mini console's floating state; the playback console closes while the mini console floats.
+    void OnViewMiniConsole();
+    void OnUpdateViewMiniConsole(CCmdUI* pCmdUI);
+    static void RegisterActions();
+    CNVMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
     // Removes the frame from the framework and deletes the window from the event loop.
     bool DestroyWindow() override;
     void GetClientRect(RECT* lpRect) const;
@@ -125,6 +137,7 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
 
     CMDIClientWnd m_wndMDIClient;
+    std::unique_ptr<CNVMiniConsole> m_pMiniConsole;
     QWidget* m_pCentralWidget = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
     NVQtMdiArea* m_pMdiArea = nullptr;

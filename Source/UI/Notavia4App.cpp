@@ -114,6 +114,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     InstallMenuTables();
     // The commands of the application and the score windows, made when the action manager is first asked for.
     NVQtActionManager::SetRegisterActions("CNotavia4App", &CNotavia4App::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMainFrame", &CMainFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);

@@ -1,0 +1,328 @@
+#include "Source/UI/tools/MiniConsole.h"
+
+#include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/tools/NVToolBtn.h"
+#include "Source/UI/tools/ToolBoxSlider.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace nv {
+
+namespace {
+
+// The tempo slider springs back to the middle whenever the user lets it go.
+class CNVMiniConsoleSlider : public CNVToolBoxSlider {
+public:
+    using CNVToolBoxSlider::CNVToolBoxSlider;
+
+    void OnLButtonUp(unsigned nFlags, CPoint point) override {
+        ChangeValue((GetMinimum() + GetMaximum()) / 2, false);
+        CNVToolBoxSlider::OnLButtonUp(nFlags, point);
+    }
+};
+
+void UseSliderPolicy(QWidget* pSlider) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    policy.setHeightForWidth(pSlider->sizePolicy().hasHeightForWidth());
+    pSlider->setSizePolicy(policy);
+}
+
+// The form "CNVMiniConsoleWidget", built in code.
+struct CMiniConsoleWidgetForm {
+    QVBoxLayout* verticalLayout = nullptr;
+    QHBoxLayout* layoutConsole = nullptr;
+    QHBoxLayout* layoutButtons = nullptr;
+    CNVToolBtn* btnRewind = nullptr;
+    CNVToolBtn* btnPlay = nullptr;
+    CNVToolBtn* btnStop = nullptr;
+    CNVMiniConsoleSlider* sliderTempo = nullptr;
+    QHBoxLayout* layoutMeasure = nullptr;
+    CNVToolBoxSlider* sliderMeasure = nullptr;
+    QSpinBox* spinBox = nullptr;
+
+    void setupUi(QWidget* widget) {
+        if (widget->objectName().isEmpty())
+            widget->setObjectName("CNVMiniConsoleWidget");
+        widget->resize(342, 60);
+        verticalLayout = new QVBoxLayout(widget);
+        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout->setSpacing(5);
+        verticalLayout->setContentsMargins(0, 0, 0, 0);
+        layoutConsole = new QHBoxLayout();
+        layoutConsole->setObjectName("layoutConsole");
+        layoutConsole->setSpacing(10);
+        layoutButtons = new QHBoxLayout();
+        layoutButtons->setObjectName("layoutButtons");
+        layoutButtons->setSpacing(0);
+        CNVToolBtn** buttons[] = {&btnRewind, &btnPlay, &btnStop};
+        const char* names[] = {"btnRewind", "btnPlay", "btnStop"};
+        for (int i = 0; i < 3; ++i) {
+            *buttons[i] = new CNVToolBtn(widget);
+            (*buttons[i])->setObjectName(names[i]);
+            layoutButtons->addWidget(*buttons[i]);
+        }
+        layoutConsole->addLayout(layoutButtons);
+        sliderTempo = new CNVMiniConsoleSlider(widget);
+        sliderTempo->setObjectName("sliderTempo");
+        UseSliderPolicy(sliderTempo);
+        layoutConsole->addWidget(sliderTempo);
+        verticalLayout->addLayout(layoutConsole);
+        layoutMeasure = new QHBoxLayout();
+        layoutMeasure->setObjectName("layoutMeasure");
+        layoutMeasure->setSpacing(10);
+        sliderMeasure = new CNVToolBoxSlider(widget);
+        sliderMeasure->setObjectName("sliderMeasure");
+        UseSliderPolicy(sliderMeasure);
+        layoutMeasure->addWidget(sliderMeasure);
+        layoutMeasure->addItem(new QSpacerItem(10, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        spinBox = new QSpinBox(widget);
+        spinBox->setObjectName("spinBox");
+        QFont font;
+        font.setPointSize(9);
+        spinBox->setFont(font);
+        spinBox->setAlignment(Qt::AlignCenter);
+        spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        layoutMeasure->addWidget(spinBox);
+        verticalLayout->addLayout(layoutMeasure);
+        widget->setWindowTitle(QCoreApplication::translate("CNVMiniConsoleWidget", "Mini Console"));
+    }
+};
+
+// The form "CNVMiniConsole" of the floating window.
+struct CMiniConsoleForm {
+    QVBoxLayout* verticalLayout = nullptr;
+    CNVMiniConsoleWidget* widget = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName("CNVMiniConsole");
+        dialog->resize(411, 110);
+        verticalLayout = new QVBoxLayout(dialog);
+        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout->setContentsMargins(6, 6, 6, 6);
+        widget = new CNVMiniConsoleWidget(dialog);
+        widget->setObjectName("widget");
+        widget->setFocusPolicy(Qt::ClickFocus);
+        verticalLayout->addWidget(widget);
+        dialog->setWindowTitle(QCoreApplication::translate("CNVMiniConsole", "Mini Console"));
+    }
+};
+
+CMiniConsoleWidgetForm* WidgetForm(const CNVMiniConsoleWidget* pWidget) {
+    return dynamic_cast<CMiniConsoleWidgetForm*>(const_cast<NVQtUI*>(pWidget->GetUI()));
+}
+
+} // namespace
+
+// ---- Console widget
+
+CNVMiniConsoleWidget::CNVMiniConsoleWidget(QWidget* parent)
+    : NVQtFormWidget(new NVQtUIImpl<CMiniConsoleWidgetForm>, parent) {
+    CMiniConsoleWidgetForm* pUI = WidgetForm(this);
+    pUI->sliderTempo->Create(CNVMiniConsole::kCmdTempo, CSize(29, 20), CSize(120, 26));
+    pUI->sliderTempo->SetMinimum(0);
+    pUI->sliderTempo->SetMaximum(100);
+    pUI->sliderTempo->ChangeValue(50, true);
+    pUI->sliderMeasure->Create(CNVMiniConsole::kCmdMeasure, CSize(14, 14), CSize(180, 14));
+    pUI->btnRewind->Create(CNVMiniConsole::kCmdRewind, CSize(29, 27), true);
+    pUI->btnPlay->Create(CNVMiniConsole::kCmdPlay, CSize(29, 27), true);
+    pUI->btnStop->Create(CNVMiniConsole::kCmdStop, CSize(29, 27), true);
+    pUI->spinBox->setStyleSheet("color: black; background: white");
+    pUI->spinBox->setFixedSize(24, 18);
+    setFixedSize(240, 45);
+    connect(pUI->sliderTempo, &CNVToolBoxSlider::ValueChanged, this,
+            [this](int, int value) { emit tempoChanged(value); });
+    connect(pUI->sliderMeasure, &CNVToolBoxSlider::ValueChanged, this,
+            [this](int, int value) { emit measureTimeChanged(value); });
+    connect(pUI->spinBox, &QSpinBox::valueChanged, this, [this](int value) { emit measureNumberChanged(value); });
+}
+
+CNVToolBoxSlider* CNVMiniConsoleWidget::GetTempoSlider() const {
+    return WidgetForm(this)->sliderTempo;
+}
+
+CNVToolBoxSlider* CNVMiniConsoleWidget::GetMeasureSlider() const {
+    return WidgetForm(this)->sliderMeasure;
+}
+
+QSpinBox* CNVMiniConsoleWidget::GetSpinBox() const {
+    return WidgetForm(this)->spinBox;
+}
+
+int CNVMiniConsoleWidget::GetTempoMinimum() const {
+    return GetTempoSlider()->GetMinimum();
+}
+
+int CNVMiniConsoleWidget::GetTempoMaximum() const {
+    return GetTempoSlider()->GetMaximum();
+}
+
+void CNVMiniConsoleWidget::SetTempoRange(int minimum, int maximum) {
+    GetTempoSlider()->SetMinimum(minimum);
+    GetTempoSlider()->SetMaximum(maximum);
+}
+
+int CNVMiniConsoleWidget::GetMeasureMinimum() const {
+    return GetMeasureSlider()->GetMinimum();
+}
+
+int CNVMiniConsoleWidget::GetMeasureMaximum() const {
+    return GetMeasureSlider()->GetMaximum();
+}
+
+void CNVMiniConsoleWidget::SetMeasureTimeRange(int start, int end) {
+    GetMeasureSlider()->SetMinimum(start);
+    GetMeasureSlider()->SetMaximum(end);
+}
+
+void CNVMiniConsoleWidget::SetMeasureNumberRange(int first, int last) {
+    GetSpinBox()->setRange(first, last);
+}
+
+void CNVMiniConsoleWidget::OnMiniConsoleFloat(bool floating) {
+    setVisible(!floating);
+}
+
+void CNVMiniConsoleWidget::OnMeasureUpdate(int time, int number) {
+    GetMeasureSlider()->ChangeValue(time, true);
+    const QSignalBlocker block(GetSpinBox());
+    GetSpinBox()->setValue(number);
+}
+
+// ---- Console
+
+CNVMiniConsole::CNVMiniConsole(CWnd* parent) : CDialog(parent) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* pUI = new NVQtDialogUIImpl<CMiniConsoleForm>;
+        CWnd* pMain = AfxGetMainWnd();
+        auto* pDialog = new NVQtDialog(pUI, pMain ? pMain->GetSafeHwnd() : nullptr, this);
+        ConnectSliders(pUI->widget);
+        return pDialog;
+    });
+}
+
+bool CNVMiniConsole::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (NVQtDialog* pDialog = GetQtDialog())
+        pDialog->setWindowFlag(Qt::Tool, true);
+    SetSizeConstraint(SizeConstraintFixed, SizeConstraintFixed);
+    RegisterForQtEvents({QEvent::Show, QEvent::Hide});
+    return true;
+}
+
+CNVMiniConsoleWidget* CNVMiniConsole::GetFloatingWidget() const {
+    NVQtDialog* pDialog = GetQtDialog();
+    return pDialog ? pDialog->findChild<CNVMiniConsoleWidget*>("widget") : nullptr;
+}
+
+CNVMiniConsoleWidget* CNVMiniConsole::CreateWidget(QWidget* parent) {
+    auto* pWidget = new CNVMiniConsoleWidget(parent);
+    ConnectSliders(pWidget);
+    m_widgets.push_back(pWidget);
+    return pWidget;
+}
+
+void CNVMiniConsole::ConnectSliders(CNVMiniConsoleWidget* widget) {
+    if (!widget)
+        return;
+    connect(widget, &CNVMiniConsoleWidget::tempoChanged, this, [this](int value) { OnTempoChanged(value); });
+    // Moving by the measure slider or number needs a bound model; the model's time lookups come with it.
+}
+
+void CNVMiniConsole::SetFloating(bool floating) {
+    m_bFloating = floating;
+    if (NVQtDialog* pDialog = GetQtDialog())
+        pDialog->setVisible(floating);
+    for (CNVMiniConsoleWidget* pWidget : m_widgets)
+        pWidget->OnMiniConsoleFloat(floating);
+}
+
+void CNVMiniConsole::OnShowWindow(bool bShow, unsigned nStatus) {
+    CDialog::OnShowWindow(bShow, nStatus);
+    IPropertiesOwner* pSettings = CGProperties::getInstance();
+    NVQtDialog* pDialog = GetQtDialog();
+    if (!pDialog)
+        return;
+    if (bShow) {
+        if (pSettings) {
+            const std::vector<unsigned char>& geometry =
+                pSettings->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMiniConsoleGeometry);
+            if (!geometry.empty())
+                pDialog->restoreGeometry(QByteArray(reinterpret_cast<const char*>(geometry.data()),
+                                                    static_cast<qsizetype>(geometry.size())));
+        }
+        return;
+    }
+    if (pSettings) {
+        const QByteArray geometry = pDialog->saveGeometry();
+        pSettings->SetHiddenPropertyValue_binary(CNotavia4App::kSettingMiniConsoleGeometry,
+                                                 std::vector<unsigned char>(geometry.begin(), geometry.end()));
+    }
+    m_bFloating = false;
+    pDialog->hide();
+    for (CNVMiniConsoleWidget* pWidget : m_widgets)
+        pWidget->OnMiniConsoleFloat(false);
+}
+
+void CNVMiniConsole::EnableControls(int enable) {
+    m_nControlsEnabled = enable;
+    for (CNVMiniConsoleWidget* pWidget : m_widgets)
+        pWidget->setEnabled(enable != 0);
+    if (CNVMiniConsoleWidget* pWidget = GetFloatingWidget())
+        pWidget->setEnabled(enable != 0);
+}
+
+unsigned CNVMiniConsole::TempoMessage(int value, int minimum, int maximum) {
+    const int mid = (minimum + maximum) / 2;
+    if (value < mid && mid > minimum) {
+        const long long divisor = 100 + static_cast<long long>(mid - value) * 200 / (mid - minimum);
+        return 0x9D064000u | (static_cast<unsigned>(divisor) & 0xFFFu);
+    }
+    if (value > mid && maximum > mid) {
+        const long long multiplier = 100 + static_cast<long long>(value - mid) * 200 / (maximum - mid);
+        return 0x9D000064u | ((static_cast<unsigned>(multiplier) & 0xFFFu) << 12);
+    }
+    return 0x9D064064u;
+}
+
+void CNVMiniConsole::OnTempoChanged(int value) {
+    int minimum = 0;
+    int maximum = 100;
+    if (CNVMiniConsoleWidget* pWidget = GetFloatingWidget()) {
+        minimum = pWidget->GetTempoMinimum();
+        maximum = pWidget->GetTempoMaximum();
+    }
+    CMidiTimerDll::MidiMessage(TempoMessage(value, minimum, maximum), static_cast<unsigned>(-1));
+}
+
+void CNVMiniConsole::SetMidi(CMidi* midi) {
+    if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CNVMiniConsole* pConsole = pMain->GetMiniConsole())
+            pConsole->SetMidiInternal(midi);
+}
+
+CMidi* CNVMiniConsole::GetMidi() {
+    auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CNVMiniConsole* pConsole = pMain ? pMain->GetMiniConsole() : nullptr;
+    return pConsole ? pConsole->m_pMidi : nullptr;
+}
+
+void CNVMiniConsole::SetMidiInternal(CMidi* midi) {
+    m_pMidi = midi;
+}
+
+} // namespace nv

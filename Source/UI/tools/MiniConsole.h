@@ -1,0 +1,91 @@
+// The small playback panel of the main window: rewind, play/pause and stop, a spring-loaded tempo slider, a measure
+// slider and a measure number. It exists once, docked as a widget in two tabs of the main window's tab bar or
+// floating as a tool window of its own with a third widget; exactly one form shows at a time.
+#pragma once
+
+#include "Source/Mac/MacMFC/CDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtFormWidget.h"
+
+#include <vector>
+
+class QSpinBox;
+
+namespace nv {
+
+class CMidi;
+class CNVToolBoxSlider;
+class CNVToolBtn;
+
+class CNVMiniConsoleWidget : public NVQtFormWidget {
+    Q_OBJECT
+public:
+    explicit CNVMiniConsoleWidget(QWidget* parent);
+
+    int GetTempoMinimum() const;
+    int GetTempoMaximum() const;
+    void SetTempoRange(int minimum, int maximum);
+    int GetMeasureMinimum() const;
+    int GetMeasureMaximum() const;
+    void SetMeasureTimeRange(int start, int end);
+    void SetMeasureNumberRange(int first, int last);
+    // Visible exactly when the console does not float.
+    void OnMiniConsoleFloat(bool floating);
+    // Shows a time and its measure number without signalling either.
+    void OnMeasureUpdate(int time, int number);
+
+    CNVToolBoxSlider* GetTempoSlider() const;
+    CNVToolBoxSlider* GetMeasureSlider() const;
+    QSpinBox* GetSpinBox() const;
+
+signals:
+    void tempoChanged(int value);
+    void measureTimeChanged(int time);
+    void measureNumberChanged(int number);
+};
+
+class CNVMiniConsole : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr unsigned kCmdRewind = 1171;
+    static constexpr unsigned kCmdStop = 1172;
+    static constexpr unsigned kCmdPlay = 1173;
+    static constexpr unsigned kCmdRecord = 1174;
+    static constexpr unsigned kCmdTempo = 1175;
+    static constexpr unsigned kCmdMeasure = 64712;
+
+    explicit CNVMiniConsole(CWnd* parent);
+
+    bool OnInitDialog() override;
+    void OnShowWindow(bool bShow, unsigned nStatus) override;
+
+    CNVMiniConsoleWidget* CreateWidget(QWidget* parent);
+    void ConnectSliders(CNVMiniConsoleWidget* widget);
+    void SetFloating(bool floating);
+    bool IsFloating() const { return m_bFloating; }
+    void EnableControls(int enable);
+    int GetControlsEnabled() const { return m_nControlsEnabled; }
+    void OnTempoChanged(int value);
+
+    // The main window's console's model; binding does nothing without a main window.
+    static void SetMidi(CMidi* midi);
+    static CMidi* GetMidi();
+    void SetMidiInternal(CMidi* midi);
+    CMidi* GetBoundMidi() const { return m_pMidi; }
+
+    // The engine's tempo command for a position of a tempo slider over minimum..maximum: 12-bit multiplier in bits
+    // 12 to 23, divisor in bits 0 to 11. A range with no room on a side plays that side at the nominal tempo.
+    static unsigned TempoMessage(int value, int minimum, int maximum);
+
+    const std::vector<CNVMiniConsoleWidget*>& GetDockedWidgets() const { return m_widgets; }
+    // The floating window's own widget; null before the window is made.
+    CNVMiniConsoleWidget* GetFloatingWidget() const;
+
+private:
+    std::vector<CNVMiniConsoleWidget*> m_widgets;
+    bool m_bFloating = false;
+    CMidi* m_pMidi = nullptr;
+    int m_nCurrentMeasure = 0;
+    int m_nControlsEnabled = 0;
+};
+
+} // namespace nv

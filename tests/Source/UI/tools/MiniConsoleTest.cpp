@@ -1,0 +1,121 @@
+// The mini console: the tempo command for each slider position and the spring back to the middle, the widgets in
+// the main window's tabs, floating and docking through the main window's command, and the floating window's
+// geometry and state across closing the main window.
+#include "Source/UI/tools/MiniConsole.h"
+
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/tools/BlueTabBar.h"
+#include "Source/UI/tools/ToolBoxSlider.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/StartedApp.h"
+
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mini_console_test {
+
+using namespace nv;
+
+TEST(MiniConsoleTest, TempoPositionsGiveTheEngineItsMultiplierAndDivisor) {
+    const struct {
+        int value, minimum, maximum;
+        unsigned message;
+    } cases[] = {
+        {0, 0, 100, 0x9D06412Cu},   // 100 / 300
+        {25, 0, 100, 0x9D0640C8u},  // 100 / 200
+        {50, 0, 100, 0x9D064064u},  // nominal
+        {100, 0, 100, 0x9D12C064u}, // 300 / 100
+        {7, 7, 7, 0x9D064064u},     // no room on either side
+        {3, 3, 4, 0x9D064064u},     // the middle is the minimum
+        {4, 3, 4, 0x9D12C064u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CNVMiniConsole::TempoMessage(c.value, c.minimum, c.maximum), c.message) << c.value;
+}
+
+TEST(MiniConsoleTest, TheTempoSliderSpringsBackToTheMiddleOnRelease) {
+    nvtest::EnsureApplication();
+    NVQtActionManager::Get()->GetOrCreateAction(CNVMiniConsole::kCmdTempo);
+    CNVMiniConsoleWidget widget(nullptr);
+    EXPECT_EQ(widget.size(), QSize(240, 45));
+    EXPECT_EQ(widget.GetTempoMinimum(), 0);
+    EXPECT_EQ(widget.GetTempoMaximum(), 100);
+    CNVToolBoxSlider* pTempo = widget.GetTempoSlider();
+    EXPECT_EQ(pTempo->size(), QSize(120, 26));
+    EXPECT_EQ(widget.GetMeasureSlider()->size(), QSize(180, 14));
+    EXPECT_EQ(widget.GetSpinBox()->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    std::vector<int> tempos;
+    QObject::connect(&widget, &CNVMiniConsoleWidget::tempoChanged, [&tempos](int value) { tempos.push_back(value); });
+
+    pTempo->OnLButtonDown(MK_LBUTTON, CPoint(60, 10));
+    pTempo->OnMouseMove(MK_LBUTTON, CPoint(0, 10));
+    EXPECT_EQ(pTempo->GetValue(), 0);
+    pTempo->OnLButtonUp(0, CPoint(0, 10));
+    EXPECT_EQ(pTempo->GetValue(), 50);
+    EXPECT_EQ(tempos, (std::vector<int>{0, 50}));
+
+    // Showing a position signals neither the slider nor the number.
+    std::vector<int> numbers;
+    QObject::connect(&widget, &CNVMiniConsoleWidget::measureNumberChanged,
+                     [&numbers](int value) { numbers.push_back(value); });
+    widget.SetMeasureTimeRange(0, 1920);
+    widget.SetMeasureNumberRange(1, 40);
+    numbers.clear(); // the new range moved the number
+    widget.OnMeasureUpdate(960, 12);
+    EXPECT_EQ(widget.GetMeasureSlider()->GetValue(), 960);
+    EXPECT_EQ(widget.GetSpinBox()->value(), 12);
+    EXPECT_TRUE(numbers.empty());
+}
+
+TEST(MiniConsoleTest, FloatingHidesTheDockedWidgetsAndItsStateOutlivesTheMainWindow) {
+    nvtest::CStartedApp<> started;
+    ASSERT_TRUE(started.started);
+    CMainFrame* pMain = started.Main();
+    ASSERT_NE(pMain, nullptr);
+    CNVMiniConsole* pConsole = pMain->GetMiniConsole();
+    ASSERT_NE(pConsole, nullptr);
+    ASSERT_EQ(pConsole->GetDockedWidgets().size(), 2u);
+    EXPECT_EQ(pConsole->GetDockedWidgets()[0]->parentWidget() != nullptr, true);
+    ASSERT_NE(pConsole->GetFloatingWidget(), nullptr);
+    EXPECT_FALSE(pConsole->IsFloating());
+    EXPECT_TRUE(pConsole->GetQtDialog()->windowFlags().testFlag(Qt::Tool));
+
+    NVQtAction* pToggle = NVQtActionManager::Get()->GetAction(CMainFrame::kCmdMiniConsole);
+    ASSERT_NE(pToggle, nullptr);
+    NVQtActionManager::Get()->UpdateCommandUI();
+    EXPECT_TRUE(pToggle->isEnabled());
+    EXPECT_FALSE(pToggle->isChecked());
+    pToggle->trigger();
+    EXPECT_TRUE(pConsole->IsFloating());
+    EXPECT_TRUE(pConsole->GetQtDialog()->isVisible());
+    for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
+        EXPECT_TRUE(pWidget->isHidden());
+
+    // Closing the floating window docks the console and keeps its place.
+    pConsole->GetQtDialog()->move(123, 77);
+    pConsole->OnShowWindow(false, 0);
+    EXPECT_FALSE(pConsole->IsFloating());
+    EXPECT_FALSE(pConsole->GetQtDialog()->isVisible());
+    for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
+        EXPECT_FALSE(pWidget->isHidden());
+    IPropertiesOwner* pSettings = CGProperties::getInstance();
+    ASSERT_NE(pSettings, nullptr);
+    EXPECT_FALSE(pSettings->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMiniConsoleGeometry).empty());
+
+    // A main window closed while the console floats starts with it floating.
+    NVQtActionManager::Get()->UpdateCommandUI();
+    pToggle->trigger();
+    ASSERT_TRUE(pConsole->IsFloating());
+    pMain->OnClose();
+    EXPECT_TRUE(pSettings->GetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating));
+}
+
+} // namespace mini_console_test
