@@ -75,7 +75,9 @@ TEST(MiniConsoleTest, TheTempoSliderSpringsBackToTheMiddleOnRelease) {
     EXPECT_TRUE(numbers.empty());
 }
 
-TEST(MiniConsoleTest, FloatingHidesTheDockedWidgetsAndItsStateOutlivesTheMainWindow) {
+// A suite of its own: the started application must install the main window's commands before anything asks the
+// command registry for an action.
+TEST(MiniConsoleMainWindowTest, FloatingHidesTheDockedWidgetsAndItsStateOutlivesTheMainWindow) {
     nvtest::CStartedApp<> started;
     ASSERT_TRUE(started.started);
     CMainFrame* pMain = started.Main();
