@@ -1,5 +1,6 @@
 #include "Source/UI/tools/MiniConsole.h"
 
+#include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
@@ -323,6 +324,37 @@ CMidi* CNVMiniConsole::GetMidi() {
 
 void CNVMiniConsole::SetMidiInternal(CMidi* midi) {
     m_pMidi = midi;
+    if (!midi)
+        return;
+    const long start = midi->GetPlayStartTime();
+    const long end = midi->GetPlayEndTime();
+    int first = 0;
+    int last = 0;
+    int beat = 0;
+    midi->GetMeasureBeatForTime(start, first, beat, nullptr);
+    midi->GetMeasureBeatForTime(end, last, beat, nullptr);
+    for (CNVMiniConsoleWidget* pWidget : AllWidgets()) {
+        pWidget->SetMeasureTimeRange(static_cast<int>(start), static_cast<int>(end));
+        pWidget->SetMeasureNumberRange(first + 1, last + 1);
+    }
+}
+
+void CNVMiniConsole::UpdateMeasureControls(int time) {
+    if (!m_pMidi)
+        return;
+    int measure = 0;
+    int beat = 0;
+    m_pMidi->GetMeasureBeatForTime(time, measure, beat, nullptr);
+    for (CNVMiniConsoleWidget* pWidget : AllWidgets())
+        pWidget->OnMeasureUpdate(time, measure + 1);
+    m_nCurrentMeasure = measure;
+}
+
+std::vector<CNVMiniConsoleWidget*> CNVMiniConsole::AllWidgets() const {
+    std::vector<CNVMiniConsoleWidget*> widgets = m_widgets;
+    if (CNVMiniConsoleWidget* pFloating = GetFloatingWidget())
+        widgets.push_back(pFloating);
+    return widgets;
 }
 
 } // namespace nv

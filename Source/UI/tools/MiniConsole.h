@@ -69,7 +69,11 @@ public:
     // The main window's console's model; binding does nothing without a main window.
     static void SetMidi(CMidi* midi);
     static CMidi* GetMidi();
+    // Binds the model; a model gives every widget its play range in time and in measure numbers.
     void SetMidiInternal(CMidi* midi);
+    // Shows a score time and its measure on every widget; needs a bound model.
+    void UpdateMeasureControls(int time);
+    int GetCurrentMeasure() const { return m_nCurrentMeasure; }
     CMidi* GetBoundMidi() const { return m_pMidi; }
 
     // The engine's tempo command for a position of a tempo slider over minimum..maximum: 12-bit multiplier in bits
@@ -81,6 +85,9 @@ public:
     CNVMiniConsoleWidget* GetFloatingWidget() const;
 
 private:
+    // The docked widgets and the floating window's.
+    std::vector<CNVMiniConsoleWidget*> AllWidgets() const;
+
     std::vector<CNVMiniConsoleWidget*> m_widgets;
     bool m_bFloating = false;
     CMidi* m_pMidi = nullptr;

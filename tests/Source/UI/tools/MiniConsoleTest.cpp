@@ -3,6 +3,8 @@
 // geometry and state across closing the main window.
 #include "Source/UI/tools/MiniConsole.h"
 
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPart.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
@@ -11,6 +13,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/tools/BlueTabBar.h"
 #include "Source/UI/tools/ToolBoxSlider.h"
+#include "tests/support/MidiTestDoubles.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/StartedApp.h"
 
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace mini_console_test {
@@ -73,6 +77,41 @@ TEST(MiniConsoleTest, TheTempoSliderSpringsBackToTheMiddleOnRelease) {
     EXPECT_EQ(widget.GetMeasureSlider()->GetValue(), 960);
     EXPECT_EQ(widget.GetSpinBox()->value(), 12);
     EXPECT_TRUE(numbers.empty());
+}
+
+TEST(MiniConsoleTest, ABoundModelGivesEveryWidgetItsPlayRangeAndTimesShowTheirMeasure) {
+    nvtest::EnsureApplication();
+    nvtest::CFakeMidiDocument doc;
+    CMidi midi;
+    midi.CreateMidi(&doc);
+    CMidiPart* pPart = midi.InsertNewPart(0);
+    for (int i = 0; i < 6; ++i)
+        pPart->AppendNewSystem(true);
+    midi.SetPlayAll(false);
+    midi.SetPlayRange(1, 3); // measures 2 to 4: 480 .. 1920
+
+    CNVMiniConsole console(nullptr);
+    ASSERT_TRUE(console.Create(static_cast<unsigned>(-1), nullptr));
+    CNVMiniConsoleWidget* pDocked = console.CreateWidget(nullptr);
+    std::unique_ptr<CNVMiniConsoleWidget> owner(pDocked);
+    console.SetMidiInternal(&midi);
+    EXPECT_EQ(console.GetBoundMidi(), &midi);
+    for (CNVMiniConsoleWidget* pWidget : {pDocked, console.GetFloatingWidget()}) {
+        ASSERT_NE(pWidget, nullptr);
+        EXPECT_EQ(pWidget->GetMeasureMinimum(), 480);
+        EXPECT_EQ(pWidget->GetMeasureMaximum(), 1920);
+        EXPECT_EQ(pWidget->GetSpinBox()->minimum(), 2);
+        EXPECT_EQ(pWidget->GetSpinBox()->maximum(), 5);
+    }
+    console.UpdateMeasureControls(1000);
+    EXPECT_EQ(console.GetCurrentMeasure(), 2);
+    EXPECT_EQ(pDocked->GetSpinBox()->value(), 3);
+    EXPECT_EQ(pDocked->GetMeasureSlider()->GetValue(), 1000);
+
+    // Unbinding keeps the ranges shown.
+    console.SetMidiInternal(nullptr);
+    EXPECT_EQ(console.GetBoundMidi(), nullptr);
+    EXPECT_EQ(pDocked->GetMeasureMaximum(), 1920);
 }
 
 // A suite of its own: the started application must install the main window's commands before anything asks the
