@@ -5,10 +5,13 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/MeasureEditAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/VoiceAtoms.h"
 #include "Source/Score/BeamChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -330,6 +333,64 @@ int CDurationChunk::CalculateOptimalDurationDivision() const {
 
 void CDurationChunk::SetProperty(CScoreOperator* op, StemParamType param, int value) {
     RecordOrApply<COpStemParamChg>(op, this, param, value);
+}
+
+void CDurationChunk::SetDuration(CScoreOperator* op, ENF_DURATION duration) {
+    SetProperty(op, STEM_PARAM_DURATION, duration);
+}
+
+void CDurationChunk::SetFermata(CScoreOperator* op, signed char fermata) {
+    SetProperty(op, STEM_PARAM_FERMATA, fermata);
+}
+
+void CDurationChunk::SetDrawPriority(CScoreOperator* op, unsigned char priority) {
+    SetProperty(op, STEM_PARAM_DRAW_PRIORITY, priority);
+}
+
+void CDurationChunk::SetHidden(CScoreOperator* op, bool hidden) {
+    if (!CScoreOperator::IsRecording(op)) {
+        COpHideDurationChunk::DoIt(this, hidden);
+        return;
+    }
+    op->BeginOperation(IDS_CHANGE_CHUNK_VISIBILITY);
+    op->ExecuteAtom(new COpHideDurationChunk(this, hidden));
+    op->FinishOperation();
+}
+
+void CDurationChunk::GetLeftRightBeams(int& left, int& right, bool noExtra) const {
+    const CBeamChunkData* beam = GetBeam();
+    if (!beam) {
+        left = right = 0;
+        return;
+    }
+    const CDurationChunk* prev = beam->GetPrevStem(this);
+    const CDurationChunk* next = beam->GetNextStem(this);
+    auto beams = [](const CDurationChunk* chunk) { return chunk ? chunk->GetDuration() - ENF_DURATION_QUARTER : 0; };
+    const int own = beams(this);
+    const int p = beams(prev);
+    const int n = beams(next);
+    if (own > p && own > n) {
+        if (prev)
+            left = GetHalfBeamDirection() == 0 && !noExtra ? own : p;
+        if (next)
+            right = GetHalfBeamDirection() == 1 && !noExtra ? own : n;
+        return;
+    }
+    if (prev)
+        left = std::min(own, p);
+    if (next)
+        right = std::min(own, n);
+}
+
+IPropertiesOwner* CDurationChunk::GetDocProperties() const {
+    const CMeasure* measure = GetParentMeasure();
+    return measure ? measure->GetDocProperties() : nullptr;
+}
+
+void CDurationChunk::UnhighlightAll() {
+    Unhighlight();
+    for (CNoteBaseChunk* note = GetFirstNote(); note; note = GetNextNote(note))
+        note->Unhighlight();
 }
 
 void CDurationChunk::ChangeDots(CScoreOperator* op, int count, bool relative) {

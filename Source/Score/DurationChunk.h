@@ -13,10 +13,13 @@ class ClipboardData;
 class CPasteAssociationsMap;
 class CBeamChunk;
 class CBeamChunkData;
+class CLongTremoloChunkData;
 class CMeasure;
 class CNoteBaseChunk;
 class CScoreOperator;
+class CStemChunk;
 class CTupletChunkData;
+class IPropertiesOwner;
 class CVerticalEventChunk;
 
 // Note values. A larger code is a shorter value.
@@ -152,6 +155,12 @@ public:
     // The x of the chunk's vertical event in its measure (layout units); 0 outside one.
     int GetEventX() const;
     virtual bool IsInLongTremolo() const { return false; }
+    // The two-stem tremolo the chunk belongs to; a rest is in none.
+    virtual CLongTremoloChunkData* GetLongTremolo() const { return nullptr; }
+    // The stem tied into this one (side 0) or that this one ties into (side 1); a rest is tied to none.
+    virtual CStemChunk* GetProperlyTiedStem(int /*side*/) const { return nullptr; }
+    // Removes the highlight of the chunk and of every note it holds.
+    virtual void UnhighlightAll();
     // The other stem of a two-stem tremolo, which follows duration and dot changes.
     virtual CDurationChunk* GetTremoloPair() const { return nullptr; }
     // Whether the chunk is the first stem of its two-stem tremolo (never for a rest).
@@ -234,6 +243,19 @@ public:
 
     // Undoable change of one parameter: one atom when the operator records, the change made at once otherwise.
     void SetProperty(CScoreOperator* op, StemParamType param, int value);
+    // Undoable setters of one parameter each (note value, fermata, draw priority); without recording the change
+    // is made at once.
+    void SetDuration(CScoreOperator* op, ENF_DURATION duration);
+    void SetFermata(CScoreOperator* op, signed char fermata);
+    void SetDrawPriority(CScoreOperator* op, unsigned char priority);
+    // Shows or hides the chunk: one step "Change chunk visibility" when the operator records.
+    void SetHidden(CScoreOperator* op, bool hidden);
+    // The beam counts the chunk draws towards its previous (left) and next (right) stem in its beam; both 0 when
+    // unbeamed, a side without a neighbour untouched. A stem with more beams than both neighbours draws its own
+    // count on the side of its half-beam direction (0 left, 1 right) unless noExtra, the neighbour's elsewhere.
+    void GetLeftRightBeams(int& left, int& right, bool noExtra) const;
+    // The document's properties, through the vertical event's measure; null when detached.
+    IPropertiesOwner* GetDocProperties() const;
     // The dot count (the present count plus count when relative), held to 0..6; one step "Change number of dots"
     // when the operator records.
     void ChangeDots(CScoreOperator* op, int count, bool relative);

@@ -294,7 +294,7 @@ public:
     // Side 0: the stem all incoming ties come from; side 1: the stem all outgoing ties go to. Null without
     // notes, when no note is tied on that side, when a tie lacks its other note, or when the ties reach two
     // stems.
-    CStemChunk* GetProperlyTiedStem(int side) const;
+    CStemChunk* GetProperlyTiedStem(int side) const override;
     // An even chord in an event with a free slot splits: the stem points up, a new down stem of the same value
     // and dots takes the lower half of the notes. Nothing otherwise.
     void SplitVoice(CScoreOperator* op);
@@ -361,7 +361,7 @@ public:
     const std::vector<CAll8ChunkData*>& GetAll8s() const { return GetSpans().all8s; }
     // The stem's long tremolo, this side of the link only (the tremolo keeps the other).
     void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
-    CLongTremoloChunkData* GetLongTremolo() const { return m_pLongTremolo; }
+    CLongTremoloChunkData* GetLongTremolo() const override { return m_pLongTremolo; }
     bool IsInLongTremolo() const override { return m_pLongTremolo != nullptr; }
     bool IsFirstInTremolo() const override;
     CDurationChunk* GetTremoloPair() const override;

@@ -2,6 +2,7 @@
 // the duration base built on it (dots held to 0..6, one named step).
 #include "Source/Operations/MeasureEditAtoms.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace nv;
@@ -120,6 +122,74 @@ TEST(MeasureEditAtomsTest, SetPropertyRecordsOrChangesAtOnce) {
     EXPECT_EQ(scene.stem->GetFermata(), 1);
     scene.rest->SetProperty(nullptr, STEM_PARAM_DRAW_PRIORITY, 9);
     EXPECT_EQ(scene.rest->GetDrawPriority(), 9);
+}
+
+TEST(MeasureEditAtomsTest, NamedSettersChangeTheirParameter) {
+    struct Case {
+        const char* name;
+        std::function<void(CDurationChunk*, CScoreOperator*)> set;
+        StemParamType param;
+        int value;
+    };
+    const Case cases[] = {
+        {"duration", [](CDurationChunk* c, CScoreOperator* op) { c->SetDuration(op, ENF_DURATION_16TH); },
+         STEM_PARAM_DURATION, ENF_DURATION_16TH},
+        {"fermata", [](CDurationChunk* c, CScoreOperator* op) { c->SetFermata(op, -1); }, STEM_PARAM_FERMATA, -1},
+        {"priority", [](CDurationChunk* c, CScoreOperator* op) { c->SetDrawPriority(op, 9); }, STEM_PARAM_DRAW_PRIORITY,
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSlotScene scene;
+        CUndoManager& undo = scene.doc.m_undo;
+        CScoreOperator& op = scene.doc.m_operator;
+        op.BeginOperation(IDS_CHANGE_NUMBER_OF_DOTS);
+        c.set(scene.stem, &op);
+        op.FinishOperation();
+        ASSERT_EQ(undo.GetUndoStackLength(), 1);
+        EXPECT_EQ(scene.stem->GetParam(c.param), c.value);
+        ASSERT_TRUE(undo.Undo());
+        EXPECT_NE(scene.stem->GetParam(c.param), c.value);
+        // Without recording the change is made at once.
+        c.set(scene.rest, nullptr);
+        EXPECT_EQ(scene.rest->GetParam(c.param), c.value);
+    }
+    CSlotScene scene;
+    EXPECT_TRUE(
+        CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { scene.stem->SetDuration(&op, ENF_DURATION_HALF); }));
+}
+
+TEST(MeasureEditAtomsTest, SetHiddenIsOneNamedStep) {
+    CSlotScene scene;
+    scene.stem->SetHidden(&scene.doc.m_operator, true);
+    ASSERT_EQ(scene.doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(scene.doc.m_undo.GetLastOperation()->GetStringID(), static_cast<unsigned>(IDS_CHANGE_CHUNK_VISIBILITY));
+    EXPECT_TRUE(scene.stem->IsHidden());
+    ASSERT_TRUE(scene.doc.m_undo.Undo());
+    EXPECT_FALSE(scene.stem->IsHidden());
+    ASSERT_TRUE(scene.doc.m_undo.Redo());
+    EXPECT_TRUE(scene.stem->IsHidden());
+    scene.rest->SetHidden(nullptr, true);
+    EXPECT_TRUE(scene.rest->IsHidden());
+}
+
+TEST(MeasureEditAtomsTest, RestAndStemQueries) {
+    CSlotScene scene;
+    EXPECT_EQ(scene.rest->GetLongTremolo(), nullptr);
+    EXPECT_EQ(scene.rest->GetProperlyTiedStem(0), nullptr);
+    EXPECT_EQ(scene.rest->GetProperlyTiedStem(1), nullptr);
+    EXPECT_EQ(scene.stem->GetDocProperties(), scene.measure->GetDocProperties());
+    EXPECT_EQ(CRestChunk(1, ENF_DURATION_QUARTER, 0).GetDocProperties(), nullptr);
+    CNoteBaseChunk* note = scene.stem->CreateNote(scene.doc.m_IDGen.GetNewID());
+    ASSERT_NE(note, nullptr);
+    note->Highlight();
+    scene.stem->Highlight();
+    scene.rest->Highlight();
+    scene.stem->UnhighlightAll();
+    scene.rest->UnhighlightAll();
+    EXPECT_FALSE(note->IsHighlighted());
+    EXPECT_FALSE(scene.stem->IsHighlighted());
+    EXPECT_FALSE(scene.rest->IsHighlighted());
 }
 
 } // namespace

@@ -138,4 +138,36 @@ TEST(StemBeamLinksTest, BreakingAtAnEndOrJoiningItselfChangesNothing) {
     }
 }
 
+TEST(StemBeamLinksTest, BeamCountsTowardsTheNeighbours) {
+    CFiveEighths f;
+    int left = -7;
+    int right = -7;
+    f.stems[1]->GetLeftRightBeams(left, right, false);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 0);
+
+    f.BeamAs({0, 0, 0, -1, -1});
+    f.stems[1]->SetDurationDirect(ENF_DURATION_16TH);
+    struct Case {
+        int direction;
+        bool noExtra;
+        int left;
+        int right;
+    };
+    // More beams than both neighbours: its own count on the half-beam side, the neighbour's on the other.
+    for (const Case& c : {Case{1, false, 1, 2}, Case{0, false, 2, 1}, Case{1, true, 1, 1}, Case{0, true, 1, 1}}) {
+        f.stems[1]->SetParamDirect(STEM_PARAM_HALF_BEAM_DIRECTION, c.direction);
+        f.stems[1]->GetLeftRightBeams(left, right, c.noExtra);
+        EXPECT_EQ(left, c.left) << c.direction << c.noExtra;
+        EXPECT_EQ(right, c.right) << c.direction << c.noExtra;
+    }
+    // Otherwise the smaller count on each side that has a neighbour; the first stem's left stays untouched.
+    left = -7;
+    f.stems[0]->GetLeftRightBeams(left, right, false);
+    EXPECT_EQ(left, -7);
+    EXPECT_EQ(right, 1);
+    f.stems[2]->GetLeftRightBeams(left, right, false);
+    EXPECT_EQ(left, 1);
+}
+
 } // namespace stem_beam_links_test
