@@ -187,6 +187,47 @@ bool CMeasure::IsOssia() const {
     return m_pStaff && m_pStaff->GetStaffType() != stNormal;
 }
 
+int CMeasure::GetTopOssiasCount() const {
+    return m_pStaff ? m_pStaff->GetTopOssiasCount() : 0;
+}
+
+int CMeasure::GetBottomOssiasCount() const {
+    return m_pStaff ? m_pStaff->GetBottomOssiasCount() : 0;
+}
+
+namespace {
+
+// The measure of row at the bar index that measure has in its own row.
+CMeasure* MeasureOfRowAtSameBar(const CMeasure& measure, const CStaff* row) {
+    const CStaff* own = measure.GetStaff();
+    if (!own || !row)
+        return nullptr;
+    const int index = own->FindMeasure(&measure);
+    return index >= 0 ? row->GetMeasureRef(index) : nullptr;
+}
+
+} // namespace
+
+CMeasure* CMeasure::GetTopOssia(int i) const {
+    return m_pStaff ? MeasureOfRowAtSameBar(*this, m_pStaff->GetTopOssia(i)) : nullptr;
+}
+
+CMeasure* CMeasure::GetBottomOssia(int i) const {
+    return m_pStaff ? MeasureOfRowAtSameBar(*this, m_pStaff->GetBottomOssia(i)) : nullptr;
+}
+
+CMeasure* CMeasure::GetCreateTopOssia(CScoreOperator* op, int i) {
+    return m_pStaff ? MeasureOfRowAtSameBar(*this, m_pStaff->GetCreateTopOssia(op, i, nullptr)) : nullptr;
+}
+
+CMeasure* CMeasure::GetCreateBottomOssia(CScoreOperator* op, int i) {
+    return m_pStaff ? MeasureOfRowAtSameBar(*this, m_pStaff->GetCreateBottomOssia(op, i, nullptr)) : nullptr;
+}
+
+void CMeasure::SetRepeatLastMeasure(CScoreOperator* op, bool repeat) {
+    RecordOrApply<COpMeasureMakeRepeatLast>(op, this, repeat);
+}
+
 bool CMeasure::InsertChunk(CMeasureChunk* chunk) {
     if (!chunk)
         return false;

@@ -251,6 +251,15 @@ public:
     // The bar number from 0 (the index in the staff), or the row index in the bar without a staff.
     int GetInternalNumber() const;
     bool IsOssia() const;
+    // The staff's ossia rows above and below (-1 on an ossia row, 0 without a staff), and the measure of the
+    // i-th of them at this measure's bar; null when the row or its measure is missing. The GetCreate forms make
+    // the row when i equals the count.
+    int GetTopOssiasCount() const;
+    int GetBottomOssiasCount() const;
+    CMeasure* GetTopOssia(int i) const;
+    CMeasure* GetBottomOssia(int i) const;
+    CMeasure* GetCreateTopOssia(CScoreOperator* op, int i);
+    CMeasure* GetCreateBottomOssia(CScoreOperator* op, int i);
 
     // Chunk list. InsertChunk lets the chunk insert itself (InsertSelfToMeasure); when it declines, the chunk is
     // appended. RemoveChunk lets the chunk remove itself (RemoveSelfFromMeasure); when it declines, the chunk is
@@ -343,6 +352,8 @@ public:
     void Show(CScoreOperator* op, bool visible);
     bool IsRepeatLastMeasure() const { return m_bRepeatLast; }
     void SetRepeatLastMeasureDirect(bool repeat) { m_bRepeatLast = repeat; }
+    // Undoable: one atom that sets or clears the repeat-previous-measure flag.
+    void SetRepeatLastMeasure(CScoreOperator* op, bool repeat);
     bool AreStaffDetailsShown() const { return m_bStaffDetailsShown; }
     // A value the measure keeps for others and does not interpret (the importer of old files keeps the width
     // of the measure's begin zone in it), and a saved value that the bar's time signature gives back into it
@@ -612,6 +623,8 @@ public:
                                                            int slot);
     // The row is a tablature row.
     bool IsTabulatureMeasure() const;
+    // The row is a percussion row.
+    bool IsPercussionMeasure() const;
     // Every vertical event converts its chords to the row's kind (tablature or notation).
     void Tabulature_ConvertChunks(CScoreOperator* op);
     // Every vertical event left without chunks is removed.

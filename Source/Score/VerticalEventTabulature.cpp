@@ -136,6 +136,10 @@ bool CMeasure::IsTabulatureMeasure() const {
     return m_pStaff && m_pStaff->IsTabulature();
 }
 
+bool CMeasure::IsPercussionMeasure() const {
+    return m_pStaff && m_pStaff->IsPercussionStaff();
+}
+
 void CMeasure::Tabulature_ConvertChunks(CScoreOperator* op) {
     const bool toTablature = IsTabulatureMeasure();
     for (CVerticalEventChunk* ve : VerticalEventsForTabulature())

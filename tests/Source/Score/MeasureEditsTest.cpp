@@ -529,6 +529,56 @@ TEST(MeasureEditsTest, TiedRegionFollowsTiesAcrossBars) {
     }
 }
 
+TEST(MeasureEditsTest, OssiaRowsSeenFromAMeasure) {
+    CEditScene scene;
+    CMeasure* second = scene.M(1);
+    CStaff* row = second->GetStaff();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(second->GetTopOssiasCount(), 0);
+    EXPECT_EQ(second->GetTopOssia(0), nullptr);
+    EXPECT_FALSE(second->IsPercussionMeasure());
+
+    // Row edits run their atoms inside a step.
+    CScoreOperator& op = scene.doc.m_operator;
+    op.BeginOperation(0);
+    CStaff* top = row->GetCreateTopOssia(&op, 0, row);
+    op.FinishOperation();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(second->GetTopOssiasCount(), 1);
+    EXPECT_EQ(second->GetBottomOssiasCount(), 0);
+    EXPECT_EQ(second->GetTopOssia(0), top->GetMeasureRef(1));
+    EXPECT_EQ(second->GetTopOssia(1), nullptr);
+    EXPECT_EQ(second->GetBottomOssia(0), nullptr);
+    // An ossia row's own measure counts -1 on both sides.
+    EXPECT_EQ(top->GetMeasureRef(1)->GetTopOssiasCount(), -1);
+
+    op.BeginOperation(0);
+    CMeasure* below = second->GetCreateBottomOssia(&op, 0);
+    op.FinishOperation();
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(second->GetBottomOssiasCount(), 1);
+    EXPECT_EQ(below, second->GetBottomOssia(0));
+    EXPECT_EQ(below->GetStaff(), row->GetBottomOssia(0));
+    EXPECT_EQ(below->GetStaff()->FindMeasure(below), 1);
+    // Asking beyond the count creates nothing.
+    op.BeginOperation(0);
+    EXPECT_EQ(second->GetCreateBottomOssia(&op, 3), nullptr);
+    op.FinishOperation();
+    EXPECT_EQ(second->GetBottomOssiasCount(), 1);
+}
+
+TEST(MeasureEditsTest, RepeatLastMeasureIsOneAtom) {
+    CEditScene scene;
+    EXPECT_TRUE(
+        CheckEditRoundTrip(scene.doc, [&](CScoreOperator& op) { scene.measure->SetRepeatLastMeasure(&op, true); }));
+    auto* step = dynamic_cast<CMultiOperation*>(scene.doc.m_undo.GetLastOperation());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetCount(), 1);
+    EXPECT_TRUE(scene.measure->IsRepeatLastMeasure());
+    scene.measure->SetRepeatLastMeasure(nullptr, false);
+    EXPECT_FALSE(scene.measure->IsRepeatLastMeasure());
+}
+
 } // namespace
 } // namespace measure_edits_test
 } // namespace nvtest
