@@ -6,6 +6,8 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/Operations/PartAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/PlaybackOrder.h"
@@ -498,6 +500,18 @@ CStaff* CPart::FindStaffByID(unsigned id) const {
 
 CBarlineChunk* CPart::FindBarlineByID(unsigned id) const {
     return m_pSystemManager ? m_pSystemManager->FindBarlineByID(id) : nullptr;
+}
+
+CLongChunkData* CPart::FindLongChunkByID(unsigned id) const {
+    return m_pSystemManager ? m_pSystemManager->FindLongChunkByID(id) : nullptr;
+}
+
+void CPart::SetParam(CScoreOperator* op, part_param param, int value) {
+    RecordOrApply<COpPartParam>(op, this, static_cast<int>(param), value);
+}
+
+void CPart::SetName(CScoreOperator* op, const CString& name) {
+    RecordOrApply<COpPartName>(op, this, name);
 }
 
 } // namespace nv

@@ -19,6 +19,7 @@ class CBitmap;
 class CDC;
 class CDurString;
 class CBarlineChunk;
+class CLongChunkData;
 class ClipboardData;
 class CChunk;
 class CENFPage;
@@ -289,6 +290,9 @@ public:
     int GetParam(part_param param) const;
     // Flags take value != 0; other values are ignored.
     void SetParamDirect(part_param param, int value);
+    // Undoable: one atom when the operator records, the change made at once otherwise.
+    void SetParam(CScoreOperator* op, part_param param, int value);
+    void SetName(CScoreOperator* op, const CString& name);
 
     CPageInfoManager& GetPageTemplates() { return m_PageTemplates; }
     const CPageInfoManager& GetPageTemplates() const { return m_PageTemplates; }
@@ -342,6 +346,7 @@ public:
     CSystem* FindSystemByID(unsigned id) const;
     CStaff* FindStaffByID(unsigned id) const;
     CBarlineChunk* FindBarlineByID(unsigned id) const;
+    CLongChunkData* FindLongChunkByID(unsigned id) const;
 
 private:
     // Makes sure both load-time id lists exist, keeping what they hold.

@@ -103,6 +103,9 @@ public:
     // Null for an index outside the parts.
     CPart* GetPart(int index) const;
     const std::vector<CPart*>& GetParts() const { return m_Parts; }
+    // An empty part (one row, one bar) under new ids before index (clamped to the parts), as one undo step
+    // "Insert part" (made without a record when op records nothing). Returns it; null without an id generator.
+    CPart* InsertPart(CScoreOperator* op, int index);
     // A new part built from the setups at index, as one undo step "Insert part" when op is given (op may be null:
     // the part is then made without a record). Returns the new part.
     CPart* InsertPart(int index, CScoreOperator* op, CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,

@@ -184,6 +184,24 @@ void CScore::ChangePageTemplatesInAllParts(CScoreOperator* op, CPageInfoManager&
         progress->EndSubproces();
 }
 
+CPart* CScore::InsertPart(CScoreOperator* op, int index) {
+    CScoreIdGenerator* ids = op && op->GetIDGenerator() ? op->GetIDGenerator() : GetIDGen();
+    if (!ids)
+        return nullptr;
+    const unsigned partID = ids->GetNewID();
+    unsigned parts[COpPartIns::kStructureIDs];
+    for (unsigned& id : parts)
+        id = ids->GetNewID();
+    if (CScoreOperator::IsRecording(op)) {
+        op->BeginOperation(IDS_INSERT_PART);
+        op->ExecuteAtom(new COpPartIns(this, index, partID, parts));
+        op->FinishOperation();
+    } else {
+        COpPartIns::DoIt(this, index, partID, parts);
+    }
+    return FindPartByID(partID);
+}
+
 CPart* CScore::InsertPart(int index, CScoreOperator* op, CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup,
                           CPageInfoManager templates) {
     CScoreIdGenerator* ids = op && op->GetIDGenerator() ? op->GetIDGenerator() : GetIDGen();

@@ -345,6 +345,58 @@ TEST(StructureScoreAtomsTest, APartMadeFromTheSetupsComesBackWholeOnRedo) {
     EXPECT_STREQ(s.Score().GetPart(1)->GetName().GetString(), "Piano");
 }
 
+TEST(StructureScoreAtomsTest, EmptyPartInsertedAsOneStep) {
+    CScene s;
+    CUndoManager& undo = s.doc.m_undo;
+    const Bytes before = SaveScoreBytes(s.Score());
+    CPart* part = s.Score().InsertPart(&s.doc.m_operator, 0);
+    ASSERT_NE(part, nullptr);
+    const unsigned id = part->GetID();
+    ASSERT_EQ(undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(undo.GetLastOperation()->GetStringID(), static_cast<unsigned>(IDS_INSERT_PART));
+    ASSERT_EQ(s.Score().GetNumOfParts(), 3);
+    EXPECT_EQ(s.Score().GetPart(0), part);
+    EXPECT_EQ(part->GetIndex(), 0);
+    EXPECT_EQ(s.part->GetIndex(), 1);
+    EXPECT_EQ(s.second->GetIndex(), 2);
+    const Bytes after = SaveScoreBytes(s.Score());
+
+    ASSERT_TRUE(undo.Undo());
+    ASSERT_EQ(s.Score().GetNumOfParts(), 2);
+    EXPECT_EQ(s.part->GetIndex(), 0);
+    EXPECT_EQ(SaveScoreBytes(s.Score()), before);
+    ASSERT_TRUE(undo.Redo());
+    ASSERT_EQ(s.Score().GetNumOfParts(), 3);
+    EXPECT_EQ(s.Score().GetPart(0)->GetID(), id);
+    EXPECT_EQ(SaveScoreBytes(s.Score()), after);
+
+    // Without a record the part is made at once; past the end it is appended.
+    CPart* last = s.Score().InsertPart(&s.plain, 99);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetIndex(), 3);
+    EXPECT_EQ(undo.GetUndoStackLength(), 1);
+}
+
+TEST(StructureScoreAtomsTest, PartParamAndNameAreOneAtomEach) {
+    CScene s;
+    const std::pair<const char*, Edit> edits[] = {
+        {"param", [&](CScoreOperator& op) { s.part->SetParam(&op, CPart::ppTitleShown, 7); }},
+        {"name", [&](CScoreOperator& op) { s.part->SetName(&op, "Flute"); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(CheckEditRoundTrip(s.doc, edit));
+        auto* step = dynamic_cast<CMultiOperation*>(s.doc.m_undo.GetLastOperation());
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->GetCount(), 1);
+    }
+    EXPECT_EQ(s.part->GetParam(CPart::ppTitleShown), 1);
+    EXPECT_STREQ(s.part->GetName().GetString(), "Flute");
+    s.part->SetParam(nullptr, CPart::ppComposerShown, 1);
+    EXPECT_EQ(s.part->GetParam(CPart::ppComposerShown), 1);
+    EXPECT_EQ(s.part->FindLongChunkByID(999999), nullptr);
+}
+
 TEST(StructureScoreAtomsTest, SuccessiveWidthsOfOneBarJoinIntoOneAtom) {
     CScene s;
     CSystem* bar = s.Bar(1);
