@@ -442,4 +442,22 @@ bool CArpeggioChunk::Remove(CScoreOperator* op, CStaffRect*) {
     return true;
 }
 
+bool CArpeggioChunk::CanBeMovedTo(int pos, bool up, bool down) {
+    if (up && m_pUpper && !m_pUpper->CanBeMovedTo(pos, true, false))
+        return false;
+    if (down && m_pLower && !m_pLower->CanBeMovedTo(pos, false, true))
+        return false;
+    if (up && down)
+        return true;
+    return m_pVerticalEvent && m_pVerticalEvent->CanBeMovedTo_NoArpaggioCheck(pos, nullptr);
+}
+
+bool CArpeggioChunk::MoveTo(CScoreOperator* op, int pos, bool up, bool down) {
+    if (up && m_pUpper)
+        m_pUpper->MoveTo(op, pos, true, false);
+    if (down && m_pLower)
+        m_pLower->MoveTo(op, pos, false, true);
+    return m_pVerticalEvent && m_pVerticalEvent->MoveTo_NoArpeggioMove(op, pos);
+}
+
 } // namespace nv

@@ -77,6 +77,13 @@ public:
     // The distance from the event in quarters of a head width: the event's left size + 2, with up at least the
     // arpeggios' above, with down at least those below.
     int GetLeftOffsetFromVe(bool up, bool down);
+    // Whether the arpeggio's event can go to pos (without its own arpeggio check), with up also the chain above
+    // (upward only), with down the chain below (downward only); with both, only the chain is asked, not this
+    // arpeggio's own event. Never moves anything.
+    bool CanBeMovedTo(int pos, bool up, bool down);
+    // Moves the arpeggio's event to pos (without the arpeggio move, so without recursion), with up also the
+    // events of the chain above, with down those below. Answers the own event's move.
+    bool MoveTo(CScoreOperator* op, int pos, bool up, bool down);
     // A copy with this kind, pitches and duration property on target, connected to the copies of its upper and
     // lower arpeggios that were pasted before it.
     void PasteCopyOfSelfToVerticalEventChunk(CVerticalEventChunk* target, CScoreOperator* op,

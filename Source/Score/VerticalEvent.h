@@ -316,6 +316,11 @@ public:
     void PostRecogRecalculation() override;
     // The measure-chunk move (undoable) and the visiting events along, without the spanning symbols.
     bool MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalPos);
+    // Whether the event can go to target between its neighbours in the measure (and clefs), with its arpeggio
+    // chain; never moves anything. A refused position comes back corrected through corrected (when given).
+    bool CanBeMovedTo(int target, int* corrected) override;
+    // The same without asking the arpeggio chain.
+    bool CanBeMovedTo_NoArpaggioCheck(int target, int* corrected) const;
     // The visiting event on the staff above (0x200000) or below (0x10000), made on first asking in the measure of
     // that staff in the same bar; null for any other relation or when there is no such measure.
     CVisitingVe* GetVisitingVe(int staffRelation, bool);

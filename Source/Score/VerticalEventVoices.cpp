@@ -3,7 +3,9 @@
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/VoiceAtoms.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BeamChunk.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/SpanWalk.h"
@@ -265,7 +267,75 @@ void CVerticalEventChunk::UnconnectSelected(CScoreOperator* op) {
 bool CVerticalEventChunk::MoveTo(CScoreOperator* op, int logicalPos) {
     MoveAllLongSymbolBegsTo(op, logicalPos - 1, false, false);
     MoveAllLongSymbolEndsTo(op, logicalPos + 1, false, false);
+    // The arpeggio chain moves its events together, this one among them.
+    if (m_pArpeggio)
+        return m_pArpeggio->MoveTo(op, logicalPos, true, true);
     return MoveTo_NoArpeggioMove(op, logicalPos);
+}
+
+bool CVerticalEventChunk::CanBeMovedTo_NoArpaggioCheck(int target, int* corrected) const {
+    const CMeasure* measure = GetParentMeasure();
+    if (!measure)
+        return target > 0;
+    const int nw = measure->GetNoteheadWidthInLogicalUnits_Current();
+    const int gap = std::max(nw + nw / 4, 1);
+    const int own = GetLogicalPos();
+    int c = std::max(target, 1);
+    auto correct = [&corrected](int value) {
+        if (corrected)
+            *corrected = value;
+    };
+    correct(c);
+    const auto* prev = static_cast<const CVerticalEventChunk*>(measure->GetPrevChunk(this, kTag));
+    const auto* next = static_cast<const CVerticalEventChunk*>(measure->GetNextChunk(this, kTag));
+    // Widened: a wide event on a narrow bar could push the bounds past the int range.
+    const int h = static_cast<int>(prev ? gap + static_cast<long long>(CalculateLeftSize()) * nw / 4 : gap);
+    const int lo = prev ? prev->GetLogicalPos() + h : 0;
+    const int f = static_cast<int>(next ? gap + static_cast<long long>(next->CalculateLeftSize()) * nw / 4 : gap);
+    const int hi = next ? next->GetLogicalPos() - f : measure->GetCurrentWidth();
+    bool ok = target > 0;
+    if (own < c) {
+        if (next && hi < c) {
+            c = hi >= lo ? hi : std::max(hi, own);
+            ok = false;
+            correct(c);
+        }
+        const CMeasureChunk* clef = measure->GetNextChunk(this, CClefChunk::kTag);
+        if (clef && clef->GetLogicalPos() != 0 && clef->GetLogicalPos() - f < c) {
+            c = std::max(clef->GetLogicalPos() - f, own);
+            ok = false;
+            correct(c);
+        }
+    }
+    if (c < own) {
+        if (prev && c < lo) {
+            c = hi >= lo ? std::min(hi, lo) : std::min(own, lo);
+            ok = false;
+            correct(c);
+        }
+        const CMeasureChunk* clef = measure->GetPrevChunk(this, CClefChunk::kTag);
+        if (clef && clef->GetLogicalPos() != 0 && c < h + clef->GetLogicalPos()) {
+            correct(std::min(own, h + clef->GetLogicalPos()));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool CVerticalEventChunk::CanBeMovedTo(int target, int* corrected) {
+    const bool ok = CanBeMovedTo_NoArpaggioCheck(target, corrected);
+    if (!m_pArpeggio)
+        return ok;
+    if (ok) {
+        if (m_pArpeggio->CanBeMovedTo(target, true, true))
+            return true;
+        if (corrected)
+            *corrected = GetLogicalPos();
+        return false;
+    }
+    if (corrected && !m_pArpeggio->CanBeMovedTo(*corrected, true, true))
+        *corrected = GetLogicalPos();
+    return false;
 }
 
 bool CVerticalEventChunk::MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalPos) {

@@ -73,6 +73,44 @@ struct ChainDocument : nvtest::CAtomTestDocument {
     std::vector<CArpeggioChunk*> arpeggios;
 };
 
+TEST(ArpeggioChunkTest, ChainMovesAskTheirSideAndCarryTheEvents) {
+    ChainDocument doc;
+    CArpeggioChunk* top = doc.arpeggios[0];
+    CArpeggioChunk* middle = doc.arpeggios[1];
+    CArpeggioChunk* bottom = doc.arpeggios[2];
+    top->ConnectDownTo(nullptr, middle);
+    middle->ConnectDownTo(nullptr, bottom);
+    // A chord later in the top row keeps the top event from going past it.
+    CMeasure* topMeasure = top->GetVerticalEvent()->GetParentMeasure();
+    doc.m_operator.BeginOperation(IDS_PASTE);
+    CVerticalEventChunk* blocker = CVerticalEventChunk::Create(&doc.m_operator, topMeasure, 12000);
+    auto* stem = static_cast<CStemChunk*>(CStemChunk::Create(&doc.m_operator, blocker, 0, ENF_DURATION_QUARTER));
+    CNoteChunk::Create(&doc.m_operator, stem, 0x88000);
+    doc.m_operator.FinishOperation();
+    const int steps = doc.m_undo.GetUndoStackLength();
+
+    const int far = 16000;
+    EXPECT_FALSE(top->CanBeMovedTo(far, false, false));
+    EXPECT_TRUE(bottom->CanBeMovedTo(far, false, true));
+    EXPECT_FALSE(bottom->CanBeMovedTo(far, true, false)) << "upward the chain reaches the top row";
+    EXPECT_FALSE(middle->CanBeMovedTo(far, true, true));
+    EXPECT_TRUE(top->CanBeMovedTo(far, true, true)) << "with both sides only the chain is asked";
+    EXPECT_TRUE(middle->CanBeMovedTo(far, false, true));
+    int corrected = -1;
+    EXPECT_FALSE(middle->GetVerticalEvent()->CanBeMovedTo(far, &corrected));
+    EXPECT_EQ(corrected, 0) << "the chain refuses: the event stays where it is";
+    for (CArpeggioChunk* arpeggio : doc.arpeggios)
+        EXPECT_EQ(arpeggio->GetVerticalEvent()->GetLogicalPos(), 0);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps);
+
+    // Moving one event of the chain takes every event of it along, as one undoable step.
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        doc, [&](CScoreOperator& op) { EXPECT_TRUE(middle->GetVerticalEvent()->MoveTo(&op, 4000)); }));
+    for (CArpeggioChunk* arpeggio : doc.arpeggios)
+        EXPECT_EQ(arpeggio->GetVerticalEvent()->GetLogicalPos(), 4000);
+    EXPECT_EQ(blocker->GetLogicalPos(), 12000);
+}
+
 TEST(ArpeggioChunkTest, ChainsLinkBothWaysAndShareTheirDuration) {
     ChainDocument doc;
     CArpeggioChunk* top = doc.arpeggios[0];

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace nv {
@@ -470,6 +471,41 @@ TEST(VoiceTracerTest, GraceEventsFollowTheNextEvent) {
     CVoiceTracer again;
     again.ReorderVoices(grace, perm);
     EXPECT_EQ(Perm(perm), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(VerticalEventVoicesTest, CanBeMovedToCorrectsARefusedPositionWithoutMoving) {
+    CChordFixture f;
+    CMeasure* m = f.Measure();
+    CVerticalEventChunk* a = f.Event(m, 8192, f.Stem(ENF_DURATION_QUARTER, {2}));
+    CVerticalEventChunk* b = f.Event(m, 16384, f.Stem(ENF_DURATION_QUARTER, {3}));
+    CVerticalEventChunk* c = f.Event(m, 24576, f.Stem(ENF_DURATION_QUARTER, {4}));
+    const int nw = m->GetNoteheadWidthInLogicalUnits_Current();
+    const int gap = std::max(nw + nw / 4, 1);
+    ASSERT_LT(gap + b->CalculateLeftSize() * nw / 4, 8192) << "the neighbours must leave room";
+
+    int p = -5;
+    EXPECT_FALSE(a->CanBeMovedTo(0, &p));
+    EXPECT_GE(p, 1);
+    // Right onto the successor: it stops before the successor's left side.
+    p = -5;
+    EXPECT_FALSE(b->CanBeMovedTo(30000, &p));
+    EXPECT_EQ(p, 24576 - (gap + c->CalculateLeftSize() * nw / 4));
+    // Left onto the predecessor: it stops after it by its own left side.
+    p = -5;
+    EXPECT_FALSE(b->CanBeMovedTo(1000, &p));
+    EXPECT_EQ(p, 8192 + gap + b->CalculateLeftSize() * nw / 4);
+    EXPECT_TRUE(b->CanBeMovedTo(16000, &p));
+    EXPECT_EQ(p, 16000);
+    EXPECT_FALSE(b->CanBeMovedTo(1000, nullptr));
+
+    EXPECT_EQ(a->GetLogicalPos(), 8192);
+    EXPECT_EQ(b->GetLogicalPos(), 16384);
+    EXPECT_EQ(c->GetLogicalPos(), 24576);
+    EXPECT_EQ(f.m_undo.GetUndoStackLength(), 0);
+
+    EXPECT_TRUE(b->HasContents());
+    CVerticalEventChunk empty(f.m_IDGen.GetNewID());
+    EXPECT_FALSE(empty.HasContents());
 }
 
 } // namespace
