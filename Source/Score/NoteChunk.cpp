@@ -5,12 +5,15 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/GlissChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
@@ -37,6 +40,21 @@ constexpr int kCommandNatural = 16420;
 constexpr int kCommandParenthesis = 16421;
 constexpr int kCommandFirstNotehead = 16568; // + notehead 0..5
 constexpr int kNumNoteheads = 6;
+constexpr int kCommandCluster = 16409;
+constexpr int kCommandTie = 16414;
+constexpr int kCommandGlissando = 16557;
+
+// The order of staff relations from the staff below up to the staff above.
+int RelationRank(int pitch) {
+    switch (staffpitch::Relation(pitch)) {
+    case staffpitch::kStaffBelow:
+        return 0;
+    case staffpitch::kStaffAbove:
+        return 2;
+    default:
+        return 1;
+    }
+}
 
 // The dynamic mark in force at the note's event; null when none.
 const CDynaSymbolChunk* GoverningDynamics(const CNoteBaseChunk* note) {
@@ -265,6 +283,76 @@ bool CNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
         removed->push_back(this);
     delete this;
     return true;
+}
+
+void CNoteChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) {
+    if (!pool || !rect || IsAccidentalRect(rect))
+        return;
+    const int index = pool->Take();
+    CEditShapePoint* handle = pool->GetAt(index);
+    // Widened: the shift must not overflow for a pitch from a damaged file.
+    const int y = static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nPitch) * 256, INT_MIN, INT_MAX));
+    handle->Set((rect->GetRect().left + rect->GetRect().right) / 2, y, static_cast<ESMoveType>(kHandleMoveType), this,
+                kHandlePoint);
+    handle->SetFlags(handle->GetFlags() | 1);
+    indexes.push_back(index);
+}
+
+bool CNoteChunk::RealizeMoveTo(CEditShapePoint* handle, int, int y, CScoreOperator* op) {
+    if (!handle || handle->GetPointNumber() != kHandlePoint)
+        return false;
+    const int pitch = y >> 8;
+    if (!staffpitch::IsValid(pitch))
+        return false;
+    const int old = m_nPitch;
+    if (IsSelected()) {
+        CENFStaff* row = handle->GetStaff();
+        if (!row)
+            return false;
+        const int steps = staffpitch::WithoutRelation(pitch) - staffpitch::WithoutRelation(old);
+        const int rankDelta = RelationRank(pitch) - RelationRank(old);
+        // A lower staff is the next staff down the part.
+        const int staffDelta = rankDelta < 0 ? 1 : (rankDelta > 0 ? -1 : 0);
+        if (steps != 0 || staffDelta != 0)
+            row->MassPitchChange(op, steps, staffDelta);
+        return true;
+    }
+    SetPitch(op, pitch, false);
+    if (CStemChunk* stem = GetStem()) {
+        stem->Flip(op, old, pitch, false);
+        stem->UpdateSlursPosition(op);
+        stem->GetVisitingVe(staffpitch::Relation(pitch), true);
+    }
+    return true;
+}
+
+bool CNoteChunk::IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) {
+    if (extra & 2)
+        return IsAccidentalRect(rect);
+    const bool accidentalCommand = command >= kCommandSharp && command <= kCommandNatural;
+    if (modeBits & 0x10) {
+        if (accidentalCommand)
+            return true;
+        if (command == kCommandGlissando)
+            return CanInsertGlissando();
+        if (command == CArpeggioChunk::kCommand) {
+            const CVerticalEventChunk* event = m_pStem ? m_pStem->GetVerticalEvent() : nullptr;
+            return !event || !event->GetArpeggio();
+        }
+        if (command == kCommandTie)
+            return !GetTie(1) && FindTiePairCandidate() != nullptr;
+    }
+    if (modeBits & 0x40) {
+        if (command == 0)
+            return IsAccidentalRect(rect);
+        if (command == kCommandCluster || accidentalCommand)
+            return true;
+        if (command == kCommandTie)
+            return GetTie(1) != nullptr;
+        if (command == kCommandGlissando)
+            return GetGlissando(false) != nullptr;
+    }
+    return (modeBits & 0x100000) || ((modeBits & 0x10) && (modeBits & 0x10000) && command == 0);
 }
 
 int CNoteChunk::GetMainCommand(CStaffRect* rect) {

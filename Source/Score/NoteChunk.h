@@ -191,8 +191,18 @@ public:
     int GetSubCommand3(CStaffRect* rect) override;
     // 0 on the accidental's rectangle; the notehead command for heads 0..5; else 0.
     int GetSubCommand4(CStaffRect* rect) override;
-    // A note is never selected apart from its stem.
+    // A note is never selected apart from its stem (so it has no selection of its own either).
     bool IsChunkSelected() const override { return false; }
+    // The head's drag handle (none on the accidental's rectangle): at the rectangle's middle and the note's
+    // pitchEx, move type kHandleMoveType, point kHandlePoint, flag 1.
+    static constexpr int kHandleMoveType = 1;
+    static constexpr int kHandlePoint = 6;
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    // Dragging the head to y sets the pitch y >> 8 (a staff pitch with relation). A selected note moves every
+    // selected note of the handle's row by the same steps and staves.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    // Whether the palette's command (with its mode bits) applies to the note or to the rectangle hit.
+    bool IsOperationRealizable(CStaffRect* rect, unsigned modeBits, int command, int extra) override;
     // On the accidental's rectangle only the accidental goes. Otherwise one step "Delete notehead": with a
     // recording operator the note's settings are first recorded (so undo gives them back), then the note leaves
     // its stem and is deleted.
