@@ -600,8 +600,7 @@ void CENF1xImporter::ImportJumpSymbol(int row, CENF1xChunk* record) {
     CBarlineChunk* barline = m_LineBarlines[boundary];
     auto* jump = new CJumpChunk(NewID(), static_cast<RepeatType>(record->type));
     Append(jump);
-    jump->PrepareLoadData();
-    jump->GetLoadIDLists()[0][0] = barline->GetID();
+    jump->SetParentID(barline->GetID());
     barline->AddJumpSymbolId(jump->GetID());
     HideIfFlagged(jump, record);
 }

@@ -97,8 +97,20 @@ void CJumpChunk::SaveContents(CENFSaver& saver, bool) {
     WriteNumber(saver, m_bHidden ? 1 : 0, 1);
 }
 
-void CJumpChunk::ConnectSelfTo(CScoreObject*) {
-    // The barline whose record lists the sign attaches it; the sign's own barline id only confirms it.
+void CJumpChunk::ConnectSelfTo(CScoreObject* object) {
+    if (!object || object->GetTag() != CBarlineChunk::kTag || m_pBarline)
+        return;
+    const IDLists& lists = GetLoadIDLists();
+    if (lists.size() == 0 || lists[0].empty() || lists[0][0] == 0 || lists[0][0] != object->GetID())
+        return;
+    // Through the barline's list, so that the barline owns the sign it points to.
+    InsertSelfToBarline(static_cast<CBarlineChunk*>(object));
+}
+
+void CJumpChunk::SetParentID(unsigned barlineId) {
+    if (GetLoadIDLists().size() == 0 || GetLoadIDLists()[0].empty())
+        PrepareLoadData();
+    GetLoadIDLists()[0][0] = barlineId;
 }
 
 bool CJumpChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {

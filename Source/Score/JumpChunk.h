@@ -78,8 +78,11 @@ public:
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     // Load-time list 0 holds the barline's id.
     void PrepareLoadData() override;
-    // The barline itself puts the sign into its list (ConnectSelfTo of the barline).
+    // The barline whose id the sign keeps (its record, or SetParentID) takes the sign into its list, unless
+    // another barline took it first; the barline's own ConnectSelfTo does the same from its side.
     void ConnectSelfTo(CScoreObject* object) override;
+    // The id of the barline to attach to while loading (the importer of old files sets it).
+    void SetParentID(unsigned barlineId);
     // A sign that no barline took belongs to nothing: it goes (into removed first, when given).
     bool RemoveSelfIfInvalid(CScoreObjectList* removed) override;
 

@@ -356,4 +356,34 @@ TEST(BarlineChunkTest, CommandsToolsAndHandle) {
     }
 }
 
+TEST(BarlineChunkTest, AJumpMarkOfAnOldFileAttachesOnceWhicheverSideConnectsFirst) {
+    for (bool markFirst : {true, false}) {
+        SCOPED_TRACE(markFirst ? "mark first" : "barline first");
+        CBarlineChunk barline(10);
+        auto* jump = new CJumpChunk(11, rtCoda);
+        jump->SetParentID(barline.GetID());
+        barline.AddJumpSymbolId(jump->GetID());
+        if (markFirst) {
+            jump->ConnectSelfTo(&barline);
+            barline.ConnectSelfTo(jump);
+        } else {
+            barline.ConnectSelfTo(jump);
+            jump->ConnectSelfTo(&barline);
+        }
+        EXPECT_EQ(jump->GetBarline(), &barline);
+        EXPECT_EQ(barline.GetJumpSymbol(0), jump);
+        EXPECT_EQ(barline.GetJumpSymbol(1), nullptr) << "listed once";
+        // A barline under another id, and a mark already attached, change nothing.
+        CBarlineChunk other(12);
+        jump->ConnectSelfTo(&other);
+        EXPECT_EQ(jump->GetBarline(), &barline);
+        EXPECT_EQ(other.GetJumpSymbol(0), nullptr);
+    }
+    // Without a stored id the mark attaches to nothing.
+    CBarlineChunk barline(20);
+    CJumpChunk loose(21, rtCoda);
+    loose.ConnectSelfTo(&barline);
+    EXPECT_EQ(loose.GetBarline(), nullptr);
+}
+
 } // namespace barline_chunk_test
