@@ -126,6 +126,11 @@ CInstrumentList* CStaff::FindInstrumentList(CDocument* doc) const {
     return owner ? owner->GetInstrumentList() : nullptr;
 }
 
+CMidiInstrument* CStaff::GetPercussionInstrument() const {
+    CInstrumentList* list = FindInstrumentList(nullptr);
+    return list ? list->GetPercussionInstrument() : nullptr;
+}
+
 CMidiInstrument* CStaff::CreateInstrument(CDocument* doc) {
     if (CInstrumentList* list = FindInstrumentList(doc))
         return list->MakeInstrument();

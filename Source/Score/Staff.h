@@ -122,6 +122,9 @@ public:
     void AddInstrumentsToList();
     // The instrument list of doc, else of the document this row's score belongs to; null when none is reached.
     CInstrumentList* FindInstrumentList(CDocument* doc) const;
+    // The percussion instrument of the document's instrument list (made on first use); null when the row is in
+    // no document that has a list.
+    CMidiInstrument* GetPercussionInstrument() const;
     // Stores the instrument in the slot when it differs and links it back; the previous one is not deleted.
     void SetInstrument(CMidiInstrument* instrument, int slot);
     // What the slot holds, without creating anything; null for an empty slot or one outside 0 to 3.

@@ -9,6 +9,7 @@
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
@@ -63,6 +64,11 @@ CSystemManager::~CSystemManager() {
         delete bar;
     m_Systems.clear();
     m_SystemIDs.clear();
+}
+
+int CSystemManager::RearrangePages() {
+    CScore* score = m_pPart ? m_pPart->GetScore() : nullptr;
+    return score ? score->RearrangePages(m_pPart) : 0;
 }
 
 void CSystemManager::CreateEmptySystemManager(CPart* part, int staffCount, int barCount) {

@@ -158,6 +158,9 @@ public:
                       std::vector<CMovedSymbol>* moved = nullptr);
 
     CPart* GetPart() const { return m_pPart; }
+    // Lays the part's pages out again (through the score, which moves its layout counter on) and answers the new
+    // layout counter; 0 (a value the counter never takes) when the manager is in no score.
+    int RearrangePages();
     CScoreIdGenerator& GetIDGen() const { return m_IDGen; }
 
     int GetNumOfSystems() const { return static_cast<int>(m_Systems.size()); }

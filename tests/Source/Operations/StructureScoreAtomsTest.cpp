@@ -377,6 +377,15 @@ TEST(StructureScoreAtomsTest, EmptyPartInsertedAsOneStep) {
     EXPECT_EQ(undo.GetUndoStackLength(), 1);
 }
 
+TEST(StructureScoreAtomsTest, ManagerLaysOutItsPartAndAnswersTheNewLayoutCounter) {
+    CScene s;
+    const int before = s.Score().GetLayoutCounter();
+    const int after = s.manager->RearrangePages();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, s.Score().GetLayoutCounter());
+    EXPECT_NE(after, 0);
+}
+
 TEST(StructureScoreAtomsTest, PartParamAndNameAreOneAtomEach) {
     CScene s;
     const std::pair<const char*, Edit> edits[] = {

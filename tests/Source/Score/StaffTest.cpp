@@ -1,9 +1,11 @@
 #include "Source/Score/Staff.h"
 
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Voices.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/support/ScoreDocumentDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,23 @@ TEST(StaffTest, ANewRowHasFourInstrumentsLinkedToItsVoices) {
     CMidiInstrument* remade = staff->GetInstrument(2, nullptr);
     ASSERT_NE(remade, nullptr);
     EXPECT_EQ(remade->GetCorrespondingScoreStaff(nullptr), staff);
+}
+
+TEST(StaffTest, PercussionInstrumentComesFromTheDocumentsList) {
+    CPartFixture fixture(1, 1);
+    // A row in no score, or in a score of no document, has no list to ask.
+    EXPECT_EQ(fixture.Row(0)->GetPercussionInstrument(), nullptr);
+    CScore score;
+    fixture.part->SetScore(&score);
+    EXPECT_EQ(fixture.Row(0)->GetPercussionInstrument(), nullptr);
+    nvtest::CTestScoreDocument doc;
+    CInstrumentList list(nullptr);
+    doc.m_pInstruments = &list;
+    score.CreateScoreEmpty(&doc);
+    CMidiInstrument* percussion = fixture.Row(0)->GetPercussionInstrument();
+    ASSERT_NE(percussion, nullptr);
+    EXPECT_EQ(percussion, list.GetPercussionInstrument());
+    fixture.part->SetScore(nullptr);
 }
 
 TEST(StaffTest, TranspositionEqualToTheVoiceTableIsKeptAsFollowingIt) {
