@@ -15,6 +15,8 @@
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/AssociatedImage.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
@@ -64,6 +66,7 @@ constexpr int kPaneWidths[CNotavia4View::kStatusPanes - 1] = {70, 70, 100, 200, 
 constexpr int kScoreViewKind = 1;
 constexpr int kNoViewKind = 0;
 constexpr int kKeyControl = 17;
+constexpr unsigned kKeyDelete = 46;
 constexpr int kKeyCapsLock = 20;
 constexpr int kKeyEscape = 27;
 constexpr int kArrowCursor = 32512;
@@ -147,6 +150,13 @@ void CNotavia4View::RegisterActions() {
         {kQuickBeamCommand, &V::OnQkBeam, nullptr},
         {kQuickClusterCommand, &V::OnQkSingleCluster, nullptr},
         {kQuickDeleteCommand, &V::OnQkDelete, nullptr},
+        {kEditClearCommand, &V::OnEditClear, nullptr},
+        {kBeamNotesCommand, &V::OnBeamNotes, nullptr},
+        {kFlipStemsCommand, &V::OnFlipStems, nullptr},
+        {kUndoCommand, &V::OnEditUndo, &V::OnUpdateEditUndo},
+        {kUndoListCommand, &V::OnEditUndoNarrow, &V::OnUpdateEditUndo},
+        {kRedoCommand, &V::OnEditRedo, &V::OnUpdateEditRedo},
+        {kRedoListCommand, &V::OnEditRedoNarrow, &V::OnUpdateEditRedo},
     };
     for (const auto& mode : modes) {
         if (mode.update)
@@ -937,6 +947,88 @@ void CNotavia4View::OnEmfModeHidden() {
         score->RearrangePages(nullptr);
     Invalidate(true);
     UpdateAllViews();
+}
+
+// ---- Selection commands and the undo list
+
+void CNotavia4View::OnEditClear() {
+    if (!m_pContext)
+        return;
+    if (m_pContext->ProcessKey(kKeyDelete, 0)) {
+        Invalidate(true);
+        return;
+    }
+    m_pContext->DeleteSelected();
+    if (CScore* score = GetScore())
+        score->RearrangePages(nullptr);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnBeamNotes() {
+    if (!m_pContext)
+        return;
+    m_pContext->BeamNotes();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnFlipStems() {
+    if (!m_pContext)
+        return;
+    if (m_pContext->FlipStems()) {
+        if (CScore* score = GetScore())
+            score->RearrangePages(nullptr);
+    } else {
+        const unsigned long long stemBits = CEMFPalettes::kCursorUp | CEMFPalettes::kCursorFlip;
+        CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+        palettes->Flags(stemBits, (palettes->GetMode() & stemBits) ^ stemBits);
+        CursorRefresh();
+    }
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+CUndoManager* CNotavia4View::UndoList() const {
+    CScoreOperator* op = GetScoreOperator();
+    return op ? op->GetUndoManager() : nullptr;
+}
+
+void CNotavia4View::RunUndoList(bool undo) {
+    CUndoManager* list = UndoList();
+    if (!list || !(undo ? list->Undo() : list->Redo()))
+        return;
+    if (m_pContext)
+        m_pContext->CancelSelectionRect(false);
+    if (CScore* score = GetScore())
+        score->RearrangePages(nullptr);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnEditUndo() {
+    RunUndoList(true);
+}
+
+void CNotavia4View::OnEditUndoNarrow() {
+    RunUndoList(true);
+}
+
+void CNotavia4View::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    CUndoManager* list = UndoList();
+    pCmdUI->Enable(list && list->CanUndo());
+}
+
+void CNotavia4View::OnEditRedo() {
+    RunUndoList(false);
+}
+
+void CNotavia4View::OnEditRedoNarrow() {
+    RunUndoList(false);
+}
+
+void CNotavia4View::OnUpdateEditRedo(CCmdUI* pCmdUI) {
+    CUndoManager* list = UndoList();
+    pCmdUI->Enable(list && list->CanRedo());
 }
 
 void CNotavia4View::OnUpdateEmfModeHidden(CCmdUI* pCmdUI) {

@@ -26,6 +26,7 @@ class CScore;
 class CScoreContext;
 class CScoreOperator;
 class CStatusBarMac;
+class CUndoManager;
 class CZoomWnd;
 class IScoreViewDocument;
 
@@ -168,6 +169,29 @@ public:
     void OnQkBeam();
     void OnQkSingleCluster();
     void OnQkDelete();
+    // ---- Selection commands and the undo list
+
+    static constexpr unsigned kEditClearCommand = 57632;
+    static constexpr unsigned kBeamNotesCommand = 32776;
+    static constexpr unsigned kFlipStemsCommand = 32837;
+    static constexpr unsigned kUndoCommand = 57643;
+    static constexpr unsigned kUndoListCommand = 34110;
+    static constexpr unsigned kRedoCommand = 57644;
+    static constexpr unsigned kRedoListCommand = 34111;
+
+    // Delete: the context's key handling first, then the selection goes.
+    void OnEditClear();
+    void OnBeamNotes();
+    // With nothing flipped, the palette's stem orientation turns instead.
+    void OnFlipStems();
+    // One step of the document's undo list, as the other views of the document do it; the list commands take
+    // one step too.
+    void OnEditUndo();
+    void OnEditUndoNarrow();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnEditRedoNarrow();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
     // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
     void ShowScoreProperties(const CPoint& point);
     void OnScoreProperties();
@@ -214,6 +238,10 @@ public:
     double GetUnitSizeInNvdiu() const;
 
 private:
+    // The undo list of the document's score; null without one.
+    CUndoManager* UndoList() const;
+    // One step back or forward, then the pages are laid out again and every view of the document is updated.
+    void RunUndoList(bool undo);
     IScoreViewDocument* ScoreDocument() const;
     // The palette's tool cursor for the current mode, shown at once.
     void CursorRefresh();

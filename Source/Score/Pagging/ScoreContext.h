@@ -178,6 +178,15 @@ public:
     // the part is laid out again.
     void MassPitchChange(int steps, int mode);
 
+    // ---- Selection commands (one undo step each; the rubber band goes, the selection stays)
+
+    // "Beam notes": the selected notes of the current part are beamed; the part is laid out twice.
+    void BeamNotes();
+    // "Flip selected stems": true when some stem was flipped (the view otherwise flips the palette's stem bits).
+    bool FlipStems();
+    // "Delete selection": every selected symbol of the score goes; the pending selection is dropped.
+    void DeleteSelected();
+
     // ---- Spanning symbols over the rubber band
 
     // One undo step "Insert pedal": a pedal line on the current row from the measure and place under the rubber

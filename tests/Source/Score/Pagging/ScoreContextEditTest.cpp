@@ -1,0 +1,130 @@
+// The editing context's selection commands on a laid-out score: each is one undo step with its name, changes
+// the score only when something is selected, undoes to the bytes before it and redoes to the bytes after it.
+#include "Source/Operations/Operation.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Pagging/Selection.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScoreBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace score_context_edit_test {
+
+using namespace nv;
+using nvtest::Bytes;
+
+// A score pane without a window.
+class CQuietView : public IScoreContextView {
+public:
+    CScrView* GetScrollWnd() override { return nullptr; }
+    CScrView* GetOtherScrollWnd() override { return nullptr; }
+    bool IsImagePane() const override { return false; }
+    bool IsInPrintPreview() const override { return false; }
+    CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(CDC*) override {}
+    void StatusBarPosition(const CPointEx&) override {}
+    void UpdateAllViews() override {}
+    void ZoomToRect(CSelectionRect*, int) override {}
+    void ZoomToPoint(CPoint, double) override {}
+    void ZoomedScroll(CPoint, int, bool) override {}
+    void SetSkipNextOverlay() override {}
+    void RedrawCursor(bool) override {}
+    void InvalidateView() override {}
+};
+
+// One row of four bars of music, laid out, with a context whose operator records into the document's undo list.
+struct EditedDocument : nvtest::CAtomTestDocument {
+    EditedDocument() {
+        nvtest::EnsureApplication();
+        CEMFPalettes::GetInstance()->Reset();
+        nvtest::BuildMusicScore(m_score, 1, 4);
+        m_score.RearrangePages(nullptr);
+        context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
+        context->SetZoom(100);
+        context->CheckLayout();
+    }
+
+    // Everything in the current part becomes selected, as Select All does it.
+    void SelectAll() {
+        CSelection* selection = context->SelectAllInCurrPart(-1, -1, -1);
+        ASSERT_NE(selection, nullptr);
+        selection->Select();
+    }
+
+    CQuietView view;
+    std::unique_ptr<CScoreContext> context;
+};
+
+struct CommandCase {
+    const char* name;
+    unsigned stepName;
+    std::function<void(CScoreContext&)> run;
+};
+
+TEST(ScoreContextEditTest, EachSelectionCommandIsOneNamedStepThatUndoesAndRedoesToTheBytes) {
+    const CommandCase cases[] = {
+        {"flip stems", 44092, [](CScoreContext& c) { EXPECT_TRUE(c.FlipStems()); }},
+        {"delete", 44043, [](CScoreContext& c) { c.DeleteSelected(); }},
+        {"pitch up", 44090, [](CScoreContext& c) { c.MassPitchChange(1, 0); }},
+        {"pitch down", 44090, [](CScoreContext& c) { c.MassPitchChange(-1, 0); }},
+        {"beam", 44016, [](CScoreContext& c) { c.BeamNotes(); }},
+    };
+    for (const CommandCase& command : cases) {
+        SCOPED_TRACE(command.name);
+        EditedDocument doc;
+        doc.SelectAll();
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+
+        command.run(*doc.context);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), command.stepName);
+        EXPECT_EQ(doc.m_operator.GetDepth(), 0) << "the step is closed";
+        const Bytes after = nvtest::SaveScoreBytes(doc.m_score);
+        if (command.stepName != 44016)
+            EXPECT_NE(after, before) << "the selected music changed";
+
+        ASSERT_TRUE(doc.m_undo.Undo());
+        EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+        ASSERT_TRUE(doc.m_undo.Redo());
+        EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), after);
+    }
+}
+
+TEST(ScoreContextEditTest, WithNothingSelectedTheCommandsChangeNothing) {
+    EditedDocument doc;
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    EXPECT_FALSE(doc.context->FlipStems()) << "the view turns the palette's stem bits instead";
+    doc.context->DeleteSelected();
+    doc.context->MassPitchChange(1, 0);
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+}
+
+TEST(ScoreContextEditTest, TwoPitchChangesAndADeleteUndoOneStepAtATime) {
+    EditedDocument doc;
+    doc.SelectAll();
+    const Bytes start = nvtest::SaveScoreBytes(doc.m_score);
+    doc.context->MassPitchChange(1, 0);
+    const Bytes once = nvtest::SaveScoreBytes(doc.m_score);
+    doc.SelectAll();
+    doc.context->MassPitchChange(1, 0);
+    const Bytes twice = nvtest::SaveScoreBytes(doc.m_score);
+    doc.SelectAll();
+    doc.context->DeleteSelected();
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 3);
+
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), twice);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), once);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), start);
+    EXPECT_FALSE(doc.m_undo.CanUndo());
+}
+
+} // namespace score_context_edit_test
