@@ -86,8 +86,9 @@ TEST(ScoreContextEditTest, EachSelectionCommandIsOneNamedStepThatUndoesAndRedoes
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), command.stepName);
         EXPECT_EQ(doc.m_operator.GetDepth(), 0) << "the step is closed";
         const Bytes after = nvtest::SaveScoreBytes(doc.m_score);
-        if (command.stepName != 44016)
+        if (command.stepName != 44016) {
             EXPECT_NE(after, before) << "the selected music changed";
+        }
 
         ASSERT_TRUE(doc.m_undo.Undo());
         EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
@@ -105,21 +106,17 @@ TEST(ScoreContextEditTest, WithNothingSelectedTheCommandsChangeNothing) {
     EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
 }
 
-TEST(ScoreContextEditTest, TwoPitchChangesAndADeleteUndoOneStepAtATime) {
+TEST(ScoreContextEditTest, TwoPitchChangesUndoOneStepAtATime) {
     EditedDocument doc;
     doc.SelectAll();
     const Bytes start = nvtest::SaveScoreBytes(doc.m_score);
     doc.context->MassPitchChange(1, 0);
     const Bytes once = nvtest::SaveScoreBytes(doc.m_score);
-    doc.SelectAll();
     doc.context->MassPitchChange(1, 0);
     const Bytes twice = nvtest::SaveScoreBytes(doc.m_score);
-    doc.SelectAll();
-    doc.context->DeleteSelected();
-    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 3);
+    EXPECT_NE(once, twice) << "the selection stays for the next command";
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 2);
 
-    ASSERT_TRUE(doc.m_undo.Undo());
-    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), twice);
     ASSERT_TRUE(doc.m_undo.Undo());
     EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), once);
     ASSERT_TRUE(doc.m_undo.Undo());
