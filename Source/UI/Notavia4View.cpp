@@ -157,6 +157,12 @@ void CNotavia4View::RegisterActions() {
         {kUndoListCommand, &V::OnEditUndoNarrow, &V::OnUpdateEditUndo},
         {kRedoCommand, &V::OnEditRedo, &V::OnUpdateEditRedo},
         {kRedoListCommand, &V::OnEditRedoNarrow, &V::OnUpdateEditRedo},
+        {kSelectAllCommand, &V::OnEditSelectAll, nullptr},
+        {kSplitVoicesCommand, &V::OnSplitVoices, nullptr},
+        {kVerticalAlignmentCommand, &V::OnVerticalAlignment, nullptr},
+        {kSwapStemsCommand, &V::OnSwapStems, nullptr},
+        {kHalfBeamDirectionCommand, &V::OnHalfBeamDirection, nullptr},
+        {kDeleteArticulationsCommand, &V::OnDeleteSelectedArticulations, nullptr},
     };
     for (const auto& mode : modes) {
         if (mode.update)
@@ -986,6 +992,47 @@ void CNotavia4View::OnFlipStems() {
     }
     Invalidate(true);
     UpdateAllViews();
+}
+
+void CNotavia4View::OnEditSelectAll() {
+    if (!m_pContext)
+        return;
+    m_pContext->SelectAllInCurrPart(-1, -1, -1);
+    m_pContext->SetSelectionBitmapRectToWholeCurrentPage();
+    if (CSelection* selection = m_pContext->GetSelection())
+        selection->Select();
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::RunSelectionCommand(void (CScoreContext::*command)()) {
+    if (!m_pContext)
+        return;
+    (m_pContext.get()->*command)();
+    if (CScore* score = GetScore())
+        score->RearrangePages(nullptr);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnSplitVoices() {
+    RunSelectionCommand(&CScoreContext::SplitVoices);
+}
+
+void CNotavia4View::OnVerticalAlignment() {
+    RunSelectionCommand(&CScoreContext::VerticalAlignment);
+}
+
+void CNotavia4View::OnSwapStems() {
+    RunSelectionCommand(&CScoreContext::SwapStems);
+}
+
+void CNotavia4View::OnHalfBeamDirection() {
+    RunSelectionCommand(&CScoreContext::HalfBeamDirection);
+}
+
+void CNotavia4View::OnDeleteSelectedArticulations() {
+    RunSelectionCommand(&CScoreContext::DeleteSelectedArticulations);
 }
 
 CUndoManager* CNotavia4View::UndoList() const {

@@ -178,6 +178,20 @@ public:
     static constexpr unsigned kUndoListCommand = 34110;
     static constexpr unsigned kRedoCommand = 57644;
     static constexpr unsigned kRedoListCommand = 34111;
+    static constexpr unsigned kSelectAllCommand = 57642;
+    static constexpr unsigned kSplitVoicesCommand = 32936;
+    static constexpr unsigned kVerticalAlignmentCommand = 32901;
+    static constexpr unsigned kSwapStemsCommand = 63502;
+    static constexpr unsigned kHalfBeamDirectionCommand = 63547;
+    static constexpr unsigned kDeleteArticulationsCommand = 32900;
+
+    // Everything of the current part becomes selected, the band covering the whole page.
+    void OnEditSelectAll();
+    void OnSplitVoices();
+    void OnVerticalAlignment();
+    void OnSwapStems();
+    void OnHalfBeamDirection();
+    void OnDeleteSelectedArticulations();
 
     // Delete: the context's key handling first, then the selection goes.
     void OnEditClear();
@@ -242,6 +256,8 @@ private:
     CUndoManager* UndoList() const;
     // One step back or forward, then the pages are laid out again and every view of the document is updated.
     void RunUndoList(bool undo);
+    // A selection command of the context, then the pages are laid out again and every view updated.
+    void RunSelectionCommand(void (CScoreContext::*command)());
     IScoreViewDocument* ScoreDocument() const;
     // The palette's tool cursor for the current mode, shown at once.
     void CursorRefresh();

@@ -186,6 +186,14 @@ public:
     bool FlipStems();
     // "Delete selection": every selected symbol of the score goes; the pending selection is dropped.
     void DeleteSelected();
+    // "Split voices", "Vertical alignment", "Swap stems", "Half-beam direction": the part's command over its
+    // selection; the caller lays the part out again.
+    void SplitVoices();
+    void VerticalAlignment();
+    void SwapStems();
+    void HalfBeamDirection();
+    // "Delete selected articulations"; the rubber band stays.
+    void DeleteSelectedArticulations();
 
     // ---- Spanning symbols over the rubber band
 
@@ -264,6 +272,8 @@ private:
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
     void ForceLayout();
+    // One undo step named `name` around the current part's command; the rubber band goes when cancel is set.
+    void RunPartCommand(unsigned name, void (CPart::*command)(CScoreOperator*), bool cancel);
     // Scrolls the current line into view with `anchor` (a row's position) at the top; x is the place along it.
     void ScrollLineTo(int x, CRect* visible, CPoint anchor);
     CPointEx MakePoint(CPoint pt) const;

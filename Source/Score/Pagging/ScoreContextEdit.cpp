@@ -13,6 +13,11 @@ namespace {
 constexpr unsigned kBeamNotesName = 44016;
 constexpr unsigned kFlipStemsName = 44092;
 constexpr unsigned kDeleteSelectionName = 44043;
+constexpr unsigned kSplitVoicesName = 44099;
+constexpr unsigned kVerticalAlignmentName = 44136;
+constexpr unsigned kSwapStemsName = 44155;
+constexpr unsigned kHalfBeamDirectionName = 44197;
+constexpr unsigned kDeleteArticulationsName = 44199;
 
 } // namespace
 
@@ -41,6 +46,38 @@ bool CScoreContext::FlipStems() {
     CheckLayout();
     CancelSelectionRect(true);
     return flipped;
+}
+
+void CScoreContext::RunPartCommand(unsigned name, void (CPart::*command)(CScoreOperator*), bool cancel) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pOperator)
+        return;
+    m_pOperator->BeginOperation(name);
+    (m_pCurrentPart->*command)(m_pOperator);
+    m_pOperator->FinishOperation();
+    if (cancel)
+        CancelSelectionRect(true);
+}
+
+void CScoreContext::SplitVoices() {
+    RunPartCommand(kSplitVoicesName, &CPart::SplitVoices, true);
+}
+
+void CScoreContext::VerticalAlignment() {
+    RunPartCommand(kVerticalAlignmentName, &CPart::VerticalAlignment, true);
+}
+
+void CScoreContext::SwapStems() {
+    RunPartCommand(kSwapStemsName, &CPart::SwapStems, true);
+}
+
+void CScoreContext::HalfBeamDirection() {
+    RunPartCommand(kHalfBeamDirectionName, &CPart::HalfBeamDirection, true);
+}
+
+// The rubber band stays: the articulations go, the notes they sat on stay selected.
+void CScoreContext::DeleteSelectedArticulations() {
+    RunPartCommand(kDeleteArticulationsName, &CPart::DeleteSelectedArticulations, false);
 }
 
 void CScoreContext::DeleteSelected() {

@@ -64,16 +64,22 @@ struct EditedDocument : nvtest::CAtomTestDocument {
 struct CommandCase {
     const char* name;
     unsigned stepName;
+    // Whether the four bars of music change under it (there is nothing to swap in them).
+    bool changes;
     std::function<void(CScoreContext&)> run;
 };
 
 TEST(ScoreContextEditTest, EachSelectionCommandIsOneNamedStepThatUndoesAndRedoesToTheBytes) {
     const CommandCase cases[] = {
-        {"flip stems", 44092, [](CScoreContext& c) { EXPECT_TRUE(c.FlipStems()); }},
-        {"delete", 44043, [](CScoreContext& c) { c.DeleteSelected(); }},
-        {"pitch up", 44090, [](CScoreContext& c) { c.MassPitchChange(1, 0); }},
-        {"pitch down", 44090, [](CScoreContext& c) { c.MassPitchChange(-1, 0); }},
-        {"beam", 44016, [](CScoreContext& c) { c.BeamNotes(); }},
+        {"flip stems", 44092, true, [](CScoreContext& c) { EXPECT_TRUE(c.FlipStems()); }},
+        {"delete", 44043, true, [](CScoreContext& c) { c.DeleteSelected(); }},
+        {"pitch up", 44090, true, [](CScoreContext& c) { c.MassPitchChange(1, 0); }},
+        {"pitch down", 44090, true, [](CScoreContext& c) { c.MassPitchChange(-1, 0); }},
+        {"beam", 44016, true, [](CScoreContext& c) { c.BeamNotes(); }},
+        {"split voices", 44099, true, [](CScoreContext& c) { c.SplitVoices(); }},
+        {"swap stems", 44155, false, [](CScoreContext& c) { c.SwapStems(); }},
+        {"half-beam direction", 44197, false, [](CScoreContext& c) { c.HalfBeamDirection(); }},
+        {"delete articulations", 44199, false, [](CScoreContext& c) { c.DeleteSelectedArticulations(); }},
     };
     for (const CommandCase& command : cases) {
         SCOPED_TRACE(command.name);
@@ -82,11 +88,16 @@ TEST(ScoreContextEditTest, EachSelectionCommandIsOneNamedStepThatUndoesAndRedoes
         const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
 
         command.run(*doc.context);
+        EXPECT_EQ(doc.m_operator.GetDepth(), 0) << "the step is closed";
+        if (!command.changes && doc.m_undo.GetUndoStackLength() == 0) {
+            // A step that changed nothing is not kept.
+            EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+            continue;
+        }
         ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), command.stepName);
-        EXPECT_EQ(doc.m_operator.GetDepth(), 0) << "the step is closed";
         const Bytes after = nvtest::SaveScoreBytes(doc.m_score);
-        if (command.stepName != 44016) {
+        if (command.changes) {
             EXPECT_NE(after, before) << "the selected music changed";
         }
 
