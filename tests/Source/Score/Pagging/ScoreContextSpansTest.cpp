@@ -14,6 +14,7 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +24,6 @@ namespace score_context_spans_test {
 
 using namespace nv;
 using nvtest::Bytes;
-
-// A score pane without a window.
-class CQuietView : public IScoreContextView {
-public:
-    CScrView* GetScrollWnd() override { return nullptr; }
-    CScrView* GetOtherScrollWnd() override { return nullptr; }
-    bool IsImagePane() const override { return false; }
-    bool IsInPrintPreview() const override { return false; }
-    CDC* GetDrawingContext() override { return nullptr; }
-    void ReleaseDrawingContext(CDC*) override {}
-    void StatusBarPosition(const CPointEx&) override {}
-    void UpdateAllViews() override {}
-    void ZoomToRect(CSelectionRect*, int) override {}
-    void ZoomToPoint(CPoint, double) override {}
-    void ZoomedScroll(CPoint, int, bool) override {}
-    void SetSkipNextOverlay() override {}
-    void RedrawCursor(bool) override {}
-    void InvalidateView() override {}
-};
 
 // One row of four bars, laid out, with a context whose operator records into the document's undo list.
 struct LaidOutDocument : nvtest::CAtomTestDocument {
@@ -86,7 +68,7 @@ struct LaidOutDocument : nvtest::CAtomTestDocument {
         return nullptr;
     }
 
-    CQuietView view;
+    nvtest::CQuietScoreView view;
     std::unique_ptr<CScoreContext> context;
 };
 
