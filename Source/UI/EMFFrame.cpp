@@ -14,6 +14,7 @@
 #include "Source/Mac/MacMFC/ScrView.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
+#include "Source/UI/tools/MiniConsole.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -317,6 +318,30 @@ void CEMFFrame::OnSplitVertical() {
 void CEMFFrame::OnSplitHorizontal() {
     LeaveOverlay();
     m_wndSplitter.MakeHorizontal();
+}
+
+namespace {
+
+// The document of a frame's active view, or null.
+CDocument* ActiveViewDocumentOf(CWnd* pWnd) {
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pWnd);
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    return pView ? pView->GetDocument() : nullptr;
+}
+
+} // namespace
+
+void CEMFFrame::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {
+    CChildFrame::OnActivate(nState, pWndOther, bMinimized);
+    if (nState == 0)
+        return;
+    CDocument* pOwn = ActiveViewDocumentOf(this);
+    if (!pOwn)
+        pOwn = GetActiveDocument();
+    auto* pDocument = dynamic_cast<CNotavia4Doc*>(pOwn);
+    if (!pDocument || pOwn == ActiveViewDocumentOf(pWndOther))
+        return;
+    CNVMiniConsole::SetMidi(pDocument->GetMidi());
 }
 
 void CEMFFrame::OnCloseOverlay() {

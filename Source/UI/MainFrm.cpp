@@ -153,6 +153,13 @@ void CMainFrame::RegisterActions() {
     manager->RegisterAction<CMainFrame>(
         kCmdMiniConsole, NVQtActionManager::CreateCallback(kCmdMiniConsole, &CMainFrame::OnViewMiniConsole),
         &CMainFrame::OnUpdateViewMiniConsole);
+    manager->RegisterAction<CMainFrame>(
+        kCmdToolSearch, NVQtActionManager::CreateCallback(kCmdToolSearch, &CMainFrame::OnToolSearch), nullptr);
+}
+
+void CMainFrame::OnToolSearch() {
+    if (CStatusBarMac* pBar = GetShownStatusBar())
+        pBar->SetToolSearchFocus();
 }
 
 void CMainFrame::OnClose() {

@@ -57,6 +57,10 @@ public:
     // Inverts the mini console's floating state; the playback console closes while the mini console floats.
     void OnViewMiniConsole();
     void OnUpdateViewMiniConsole(CCmdUI* pCmdUI);
+    // Ctrl+F: the active document window's tool-search box takes the keyboard focus with its text selected;
+    // nothing without a document window.
+    void OnToolSearch();
+    static constexpr unsigned kCmdToolSearch = 64780;
     static void RegisterActions();
     CNVMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
     // Removes the frame from the framework and deletes the window from the event loop.

@@ -22,6 +22,7 @@
 #include "Source/Score/HiddenSymbolsMode.h"
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
@@ -35,6 +36,7 @@
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/LightTheme.h"
 #include "Source/UI/Themes/NVQtComboBoxStyle.h"
+#include "Source/UI/tools/GotoDlg.h"
 #include "base/command_line.h"
 #include "base/logging.h"
 
@@ -118,6 +120,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
+    // The score's Go To asks through the dialog of this library.
+    CScoreContext::SetGoToHandlers(&CGotoDlg::AskGoTo, &CNotavia4View::OpenGoToView);
     // The page layout gives hidden symbols hit rectangles while the palette's hidden-symbols mode is on.
     SetHiddenSymbolsModeQuery(
         [] { return (CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kHiddenSymbols) != 0; });

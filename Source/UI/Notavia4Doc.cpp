@@ -16,6 +16,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/ZoomWnd.h"
+#include "Source/UI/tools/MiniConsole.h"
 
 #include <QFileInfo>
 
@@ -69,7 +70,7 @@ CNotavia4Doc::CNotavia4Doc() {
 CNotavia4Doc::~CNotavia4Doc() {
     // The MIDI model goes first: it unlinks itself from the score. The score's objects may still reach the
     // operator while they go; the operator goes after them.
-    m_pMidi.reset();
+    ReleaseMidi();
     m_pScore.reset();
     m_pOperator.reset();
 }
@@ -150,7 +151,7 @@ void CNotavia4Doc::CreateScoreAndOperator() {
 }
 
 void CNotavia4Doc::DiscardScore() {
-    m_pMidi.reset();
+    ReleaseMidi();
     m_pScore.reset();
     m_pOperator.reset();
 }
@@ -183,6 +184,9 @@ bool CNotavia4Doc::OpenEnf(const CString& path) {
         app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastEnfFile, path);
         app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, FileFolder(path, 1));
     }
+    // The mini console follows the score that was just opened.
+    if (GetViewCount() > 0)
+        CNVMiniConsole::SetMidi(m_pMidi.get());
     return true;
 }
 
@@ -328,8 +332,15 @@ bool CNotavia4Doc::Clone(CNotavia4Doc* source, CPart* part) {
     return true;
 }
 
-void CNotavia4Doc::CreateMidiForScore() {
+void CNotavia4Doc::ReleaseMidi() {
+    // The console keeps no pointer to a model that is going.
+    if (m_pMidi && CNVMiniConsole::GetMidi() == m_pMidi.get())
+        CNVMiniConsole::SetMidi(nullptr);
     m_pMidi.reset();
+}
+
+void CNotavia4Doc::CreateMidiForScore() {
+    ReleaseMidi();
     if (!m_pScore)
         return;
     m_pMidi = std::make_unique<CMidi>();

@@ -145,6 +145,8 @@ private:
     void DiscardScore();
     // A new MIDI model bound to the document's score.
     void CreateMidiForScore();
+    // Drops the MIDI model; the mini console lets go of it first when it follows it.
+    void ReleaseMidi();
     // Tells the user that the file at path can't be opened and why.
     static void ReportOpenFailure(const CString& path, const CString& why);
 

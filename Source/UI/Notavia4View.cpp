@@ -170,6 +170,8 @@ void CNotavia4View::RegisterActions() {
         else
             pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), nullptr);
     }
+    // Go To (also the status bar's page pane).
+    pManager->RegisterAction<V>(kGotoCommand, NVQtActionManager::CreateCallback(kGotoCommand, &V::OnGoto), nullptr);
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {

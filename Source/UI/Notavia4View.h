@@ -49,6 +49,14 @@ public:
     // The page-navigation commands of the view.
     static void RegisterActions();
 
+    // ---- Go To (Notavia4ViewGoTo.cpp)
+    static constexpr unsigned kGotoCommand = 32876;
+    // The Go To command: the editing context asks and moves.
+    void OnGoto();
+    // How the editing contexts open their Go To target in a second window on the view's document; installed at
+    // start-up. The new window's score context, or null when no window could be made.
+    static CScoreContext* OpenGoToView(IScoreContextView* view);
+
     // Set by the splitter that makes the pane: 0 the page-image pane, 1 the score pane; and the pane count.
     int m_nPaneIndex = 0;
     int m_nPaneCount = 0;

@@ -241,6 +241,28 @@ public:
     void SetCurrentFromRect(CStaffRect* rect);
     // Moves to the part, page or measure number and scrolls to the line; an unknown kind changes nothing.
     void GoTo(int kind, int number);
+
+    // ---- The Go To command (ScoreContextGoTo.cpp). Its dialog and the second window it may open belong to the
+    // user interface above this library, which installs them at start-up.
+    struct GoToRequest {
+        // By kind (part, page, measure): the lowest and highest valid number and the number shown or chosen.
+        int anMin[3] = {1, 1, 1};
+        int anMax[3] = {1, 1, 1};
+        int anPos[3] = {1, 1, 1};
+        // The kind chosen, and whether the target opens in a second window on the document.
+        int nKind = kGoToMeasure;
+        bool bNewView = false;
+    };
+    // Asks the user; writes the choice into the request and answers true for OK.
+    using GoToDialogFn = bool (*)(GoToRequest& request);
+    // Opens a second window on the document of view and answers its editing context, or null.
+    using GoToNewViewFn = CScoreContext* (*)(IScoreContextView* view);
+    static void SetGoToHandlers(GoToDialogFn dialog, GoToNewViewFn newView);
+    // Fills the request from the score and the current position, asks, and on OK moves there (in the second
+    // window when one was asked for and could be opened). Without an installed dialog nothing happens.
+    void GoTo();
+    // The request GoTo() would ask with now.
+    GoToRequest MakeGoToRequest();
     void InvalidateView();
     void UpdateView();
 

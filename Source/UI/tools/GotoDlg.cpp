@@ -264,6 +264,22 @@ void CGotoDlg::OnOK() {
     CDialog::OnOK();
 }
 
+bool CGotoDlg::AskGoTo(CScoreContext::GoToRequest& request) {
+    CGotoDlg dialog(nullptr);
+    for (int kind = 0; kind < 3; ++kind) {
+        dialog.m_anMin[kind] = request.anMin[kind];
+        dialog.m_anMax[kind] = request.anMax[kind];
+        dialog.m_anPos[kind] = request.anPos[kind];
+    }
+    if (dialog.DoModal() != 1)
+        return false;
+    for (int kind = 0; kind < 3; ++kind)
+        request.anPos[kind] = dialog.m_anPos[kind];
+    request.nKind = m_enGoTo;
+    request.bNewView = dialog.m_bNewView != 0;
+    return true;
+}
+
 // Painting reaches the dialog through its connector frame only; the dialog itself draws nothing.
 void CGotoDlg::OnPaint() {}
 

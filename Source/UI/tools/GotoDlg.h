@@ -5,6 +5,7 @@
 
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 
 #include <array>
 
@@ -56,6 +57,9 @@ public:
 
     // The value of the number box's text by its leading digits (an optional sign first; none gives 0).
     static int ParseLeadingNumber(const QString& text);
+    // How the score's editing context asks for its Go To target: a modal run over the request's ranges and
+    // positions; on OK the kind, the numbers and the new-window choice go back into the request.
+    static bool AskGoTo(CScoreContext::GoToRequest& request);
 
     static EnumGoTo m_enGoTo;
     std::array<int, 3> m_anMax{1, 1, 1};

@@ -1,0 +1,27 @@
+// The score view's Go To command and the second window it may open.
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/UI/Notavia4View.h"
+
+namespace nv {
+
+void CNotavia4View::OnGoto() {
+    if (CScoreContext* pContext = GetContext())
+        pContext->GoTo();
+}
+
+CScoreContext* CNotavia4View::OpenGoToView(IScoreContextView* view) {
+    auto* pView = dynamic_cast<CNotavia4View*>(view);
+    CDocument* pDocument = pView ? pView->GetDocument() : nullptr;
+    CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
+    CFrameWnd* pFrame = pTemplate ? pTemplate->CreateNewFrame(pDocument, nullptr) : nullptr;
+    if (!pFrame)
+        return nullptr;
+    pTemplate->InitialUpdateFrame(pFrame, pDocument, true);
+    auto* pNewView = dynamic_cast<CNotavia4View*>(pFrame->GetActiveView());
+    return pNewView ? pNewView->GetContext() : nullptr;
+}
+
+} // namespace nv
