@@ -148,20 +148,6 @@ void CMainFrame::OnUpdateViewMiniConsole(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_pMiniConsole->IsFloating() ? 1 : 0);
 }
 
-void CMainFrame::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
-    manager->RegisterAction<CMainFrame>(
-        kCmdMiniConsole, NVQtActionManager::CreateCallback(kCmdMiniConsole, &CMainFrame::OnViewMiniConsole),
-        &CMainFrame::OnUpdateViewMiniConsole);
-    manager->RegisterAction<CMainFrame>(
-        kCmdToolSearch, NVQtActionManager::CreateCallback(kCmdToolSearch, &CMainFrame::OnToolSearch), nullptr);
-}
-
-void CMainFrame::OnToolSearch() {
-    if (CStatusBarMac* pBar = GetShownStatusBar())
-        pBar->SetToolSearchFocus();
-}
-
 void CMainFrame::OnClose() {
     if (IPropertiesOwner* pSettings = CGProperties::getInstance())
         pSettings->SetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating, m_pMiniConsole->IsFloating());

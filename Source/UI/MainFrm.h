@@ -22,6 +22,7 @@ class QHBoxLayout;
 
 namespace nv {
 
+class CDialog;
 class CNVMiniConsole;
 
 class CBlueTabBar;
@@ -57,11 +58,44 @@ public:
     // Inverts the mini console's floating state; the playback console closes while the mini console floats.
     void OnViewMiniConsole();
     void OnUpdateViewMiniConsole(CCmdUI* pCmdUI);
+    // ---- Commands of the main window (MainFrmCommands.cpp); they work with or without a document window.
+    static constexpr unsigned kCmdToolSearch = 64780;
+    static constexpr unsigned kCmdTabbedView = 64309;
+    static constexpr unsigned kCmdMainToolbar = 59392;
+    static constexpr unsigned kCmdMidiToolbar = 32929;
+    static constexpr unsigned kCmdAskQuickRefGuide = 32885;
+    // Hidden settings: offer the user guide, tabbed document windows, offer the quick-keys map.
+    static constexpr unsigned kSettingOfferUserGuide = 82;
+    static constexpr unsigned kSettingTabbedView = 8350;
+    static constexpr unsigned kSettingOfferQuickKeys = 8367;
+    static void RegisterActions();
     // Ctrl+F: the active document window's tool-search box takes the keyboard focus with its text selected;
     // nothing without a document window.
     void OnToolSearch();
-    static constexpr unsigned kCmdToolSearch = 64780;
-    static void RegisterActions();
+    // Tabbed view: the setting flips now; the document area follows at the next refresh of the command states.
+    void OnTabbedView();
+    void OnUpdateTabbedView(CCmdUI* pCmdUI);
+    // The main and MIDI tool bars no longer exist: the commands stay and do nothing.
+    void OnViewMainToolbar() {}
+    void OnUpdateViewMainToolbar(CCmdUI*) {}
+    void OnViewMidiToolbar() {}
+    void OnUpdateViewMidiToolbar(CCmdUI*) {}
+    // The questions that offer the user guide (setting 82) and the quick-keys map (setting 8367); a ticked check
+    // box turns the question off for good. Each stays in the inquiry list while it shows.
+    void OnAskForShowingQuickRefGuide();
+    void OnAskForShowingQuickKeysMap();
+    // Ends every question still showing as cancelled (a document is being opened).
+    void ForceCloseShownQuickRefGuideInquiry();
+    void OnRetrieveAutoSaved();
+    void OnAudioUnitsPlaybackSetup() {}
+    // The status panes' commands are enabled by the kind of the active view.
+    void OnUpdatePart(CCmdUI* pCmdUI);
+    void OnUpdatePage(CCmdUI* pCmdUI);
+    void OnUpdateNormalPoint(CCmdUI* pCmdUI);
+    void OnUpdateSize(CCmdUI* pCmdUI);
+    void OnUpdateZoom(CCmdUI* pCmdUI);
+    // Commands whose subsystem is not in this build yet stay greyed out.
+    void OnUpdateNotAvailable(CCmdUI* pCmdUI);
     CNVMiniConsole* GetMiniConsole() const { return m_pMiniConsole.get(); }
     // Removes the frame from the framework and deletes the window from the event loop.
     bool DestroyWindow() override;
@@ -148,6 +182,8 @@ private:
     QStatusBar* m_pStatusBar = nullptr;
     std::map<unsigned, std::vector<QMenu*>> m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr;
+    // The questions showing now (see OnAskForShowingQuickRefGuide).
+    std::vector<CDialog*> m_inquiries;
     CBlueTabBar* m_pBlueTabBar = nullptr;
     int m_nLayoutType = -1;
     unsigned m_nMenuBarId = 0;

@@ -300,6 +300,9 @@ CDocument* CNotavia4App::OpenDocumentFile(const char* lpszFileName) {
         return nullptr;
     if (DeferDocumentFileOpen(lpszFileName))
         return nullptr;
+    // A question still asking whether to open the user guide is answered for the user: a score is coming.
+    if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        pMain->ForceCloseShownQuickRefGuideInquiry();
     // The two pseudo-paths start a command; they carry no folder, so a user's file of that name (which always
     // has one) is opened like any other file.
     if (std::strcmp(lpszFileName, kStartRecognitionPath) == 0) {
@@ -362,6 +365,7 @@ void CNotavia4App::RegisterActions() {
         NVQtActionManager::CreateCallback(kCmdFileOpenMidiConvert, &CNotavia4App::OnFileOpenMidiConvert), nullptr);
     pManager->RegisterAction<CNotavia4App>(
         kCmdAppAbout, NVQtActionManager::CreateCallback(kCmdAppAbout, &CNotavia4App::OnAppAbout), nullptr);
+    RegisterApplicationCommands();
 }
 
 void CNotavia4App::OnAppAbout() {

@@ -13,14 +13,18 @@
 
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+class QToolBar;
+
 namespace nv {
 
 class CImage;
+class CMenu;
 
 class CCmdUI;
 class CDialog;
@@ -151,6 +155,89 @@ public:
     void OnUpdateFileOpenRecentEnf(CCmdUI* pCmdUI);
     // The dialog filter kind that a stored filter index preselects (1 all files when the index names none).
     static int OpenFilterKindOf(int filterIndex);
+
+    // ---- Application commands other than the file commands (Notavia4AppCommands.cpp)
+
+    // Hidden settings: the MIDI views' time format (0 measure:beat:tick, 1 ticks), their velocity format
+    // (1 a number 0..127, 0 a percentage), and the scan flags (bit 8: the scanner's own interface).
+    static constexpr unsigned kSettingTimeFormat = 1282;
+    static constexpr unsigned kSettingVelocityFormat = 1283;
+    static constexpr unsigned kSettingScanFlags = 208;
+    static constexpr unsigned kScanOwnInterface = 8;
+    // The registered commands of the display formats, the manuals and web pages, the language, the reset and the
+    // stubs, in registration order after the file commands.
+    static void RegisterApplicationCommands();
+    // Commands whose subsystem is not in this build yet (the preferences window) stay greyed out.
+    void OnUpdateNotAvailable(CCmdUI* pCmdUI);
+    void OnRecognition() {}
+    void OnUpdateRecognition(CCmdUI* pCmdUI);
+    void OnAcquire() {}
+    void OnUpdateAcquire(CCmdUI* pCmdUI);
+    void OnSelectScanner() {}
+    void OnUpdateSelectScanner(CCmdUI* pCmdUI);
+    void OnScanSI();
+    void OnUpdateScanSI(CCmdUI* pCmdUI);
+    void OnScanUI();
+    void OnUpdateScanUI(CCmdUI* pCmdUI);
+    // Each format command changes its setting and redraws every document's views; choosing the format in use
+    // changes nothing.
+    void OnOptionsTimeFormatSBT();
+    void OnUpdateOptionsTimeFormatSBT(CCmdUI* pCmdUI);
+    void OnOptionsTimeFormatTick();
+    void OnUpdateOptionsTimeFormatTick(CCmdUI* pCmdUI);
+    void OnOptionsVelocityFormatNumeric();
+    void OnUpdateOptionsVelocityFormatNumeric(CCmdUI* pCmdUI);
+    void OnOptionsVelocityFormatPercentage();
+    void OnUpdateOptionsVelocityFormatPercentage(CCmdUI* pCmdUI);
+    // The maker's web pages, in the web browser.
+    void OnDiscoverNotavia();
+    void OnHelpQuickReferenceGuideOnline();
+    void OnHelpOnline();
+    void OnHelpUpdates();
+    // The manuals in the manuals folder, with the platform's viewer; a missing one is reported by the folder.
+    void OnQuickKeysMap();
+    void OnHelpUsingNotaviaOnline();
+    void OnHelpUsingNotaviaOffline();
+    void OnHelpQuickReferenceGuideOffline();
+    // Asks; on OK marks the settings for reset at the next start, and nothing else.
+    void OnResetToFactorySettings();
+    void OnChangeLanguage();
+    // The platform's audio and MIDI set-up application cannot be run from here: the notice says so, once.
+    void OnOpenAudioMidiSetup();
+    void OnDevelopmentBuild();
+    // The kind of the active view, masked: the mask's bit 1 for a score view, its bits 0x1E for a MIDI view, 0
+    // for any other view and without an active view.
+    unsigned IsActive(unsigned mask) const;
+    // True when the manuals folder holds the file and it was handed to the platform to open.
+    bool TryToOpenManual(const CString& name);
+    // Opens one of the maker's pages, chosen by the string id that names it (63027 and 64216 the home page, 1178
+    // the online user guide, 63042 the updates page, 1188 the user guide's PDF); an id that names none opens
+    // nothing. The addresses are built in, never taken from a translated text.
+    static void ShowWWWAddress(unsigned id);
+    // Opens an https address of the maker's site; any other address, or text that is not a strict URL, opens
+    // nothing.
+    static void ShowWWWAddress(const char* address);
+    // The user guide's file name for the selected language.
+    CString GetUserGuideFileName() const;
+    CString GetQuickKeysMapFileName() const;
+    void RetrieveAutoSaved() {}
+    // The main window's tool bar of the id; null without a main window.
+    QToolBar* GetToolBar(unsigned id) const;
+    void OnInitMenuPopup(CMenu*, unsigned, int) {}
+    void OnCDWriter() {}
+    // Win32 stand-in for the string loader of the message boxes: there is no module handle here.
+    static void* GetInstanceHandle() { return nullptr; }
+
+    // ---- Lookups of other notation programs (always empty here: they read Windows registry keys and paths)
+    CString LocalizeSibelius() const;
+    CString LocalizeDorico() const;
+    CString LocalizeFinale() const;
+    CString LocalizeNotavia() const;
+    CString LocalizeGarritanSounds() const;
+    // Lays out the score of every open score document anew.
+    void SetupTimePositionsInAllDocs();
+    // Appends the name of every instrument template, in their order.
+    void PreparePartTemplateList(std::list<CString>& names);
 
     // The first template, in registration order, whose bit (1 for the first, doubling) is in mask; null for none.
     CDocTemplate* GetTemplate(unsigned mask) const;

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
@@ -53,7 +55,8 @@ struct CCheckedMessageBoxForm {
         label2 = new QLabel(dialog);
         label2->setObjectName("label2");
         label2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        label2->setTextFormat(Qt::AutoText);
+        // The message may name a file or carry a reader's error: it is shown as it stands, never as markup.
+        label2->setTextFormat(Qt::PlainText);
         gridLayout->addWidget(label2, 0, 1);
         checkBox1 = new QCheckBox(dialog);
         checkBox1->setObjectName("checkBox1");
@@ -405,6 +408,110 @@ int MessageBoxA(unsigned captionId, unsigned messageId, unsigned firstId, unsign
     box.m_nDefaultButton = defaultButton;
     box.m_nEnabledButtons = enabledButtons;
     return box.DoMessageBox(captionId, messageId, firstId, secondId, thirdId);
+}
+
+// ---- CBtnBmpStatic
+
+CBtnBmpStatic::CBtnBmpStatic() = default;
+
+CBtnBmpStatic::~CBtnBmpStatic() = default;
+
+bool CBtnBmpStatic::SetBitmap(unsigned id) {
+    auto pBitmap = std::make_unique<CBitmap>();
+    if (!pBitmap->LoadBitmapA(id, CBitmap::TypeBitmap) || !pBitmap->GetPixmap())
+        return false;
+    const QPixmap pixmap = *pBitmap->GetPixmap();
+    m_pBitmap = std::move(pBitmap);
+    m_nBitmapWidth = pixmap.width();
+    m_nBitmapHeight = pixmap.height();
+    if (auto* pLabel = qobject_cast<QLabel*>(GetSafeHwnd()))
+        pLabel->setPixmap(pixmap);
+    return true;
+}
+
+// ---- CCheckedWindow
+
+namespace {
+
+// The form of the notice window: bitmap top left, the text beside it, the close button under the text. The
+// window places them itself, since it grows them around the bitmap.
+struct CCheckedWindowForm {
+    QLabel* bitmap = nullptr;
+    QCheckBox* text = nullptr;
+    QPushButton* closeButton = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName("CCheckedWindow");
+        dialog->resize(372, 86);
+        bitmap = new QLabel(dialog);
+        bitmap->setObjectName("bitmap");
+        bitmap->setGeometry(10, 10, 32, 32);
+        text = new QCheckBox(dialog);
+        text->setObjectName("text");
+        text->setGeometry(52, 10, 310, 32);
+        closeButton = new QPushButton(dialog);
+        closeButton->setObjectName("closeButton");
+        closeButton->setGeometry(282, 52, 80, 24);
+        closeButton->setText(QCoreApplication::translate("CCheckedWindow", "Close"));
+    }
+};
+
+} // namespace
+
+CCheckedWindow::CCheckedWindow() : CDialog(kTemplateId, nullptr) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* pUI = new NVQtDialogUIImpl<CCheckedWindowForm>;
+        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
+        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        SetControlID(pUI->text, kIdText, kKindCheckBox);
+        SetControlID(pUI->bitmap, kIdBitmap, kKindStatic);
+        SetControlID(pUI->closeButton, kIdClose, kKindButton);
+        QObject::connect(pUI->closeButton, &QPushButton::clicked, this, [this] { OnCancel(); });
+        return pDialog;
+    });
+}
+
+void CCheckedWindow::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, kIdText, m_wndText);
+    DDX_Control(pDX, kIdBitmap, m_wndBitmap);
+    DDX_Control(pDX, kIdClose, m_wndClose);
+    DDX_Check(pDX, kIdText, m_nCheck);
+}
+
+void CCheckedWindow::DoCheckedWindow(unsigned captionId, unsigned textId, unsigned bitmapId, int show) {
+    const CString caption = CString::LoadString_(captionId);
+    const CString text = CString::LoadString_(textId);
+    CBitmap probe;
+    if (caption.IsEmpty() || text.IsEmpty() || !probe.LoadBitmapA(bitmapId, CBitmap::TypeBitmap))
+        return;
+    if (!Create(kTemplateId, MainWindowIfNull(nullptr)))
+        return;
+    QWidget* pWindow = GetSafeHwnd();
+    QWidget* pBitmap = m_wndBitmap.GetSafeHwnd();
+    QWidget* pText = m_wndText.GetSafeHwnd();
+    QWidget* pClose = m_wndClose.GetSafeHwnd();
+    if (!pWindow || !pBitmap || !pText || !pClose)
+        return;
+    SetWindowText(caption);
+    m_wndText.SetWindowText(text);
+    m_wndBitmap.SetBitmap(bitmapId);
+    // Everything right of and below the bitmap moves by what the bitmap grew.
+    const QRect old = pBitmap->geometry();
+    pBitmap->setGeometry(old.x(), old.y(), m_wndBitmap.GetBitmapWidth(), m_wndBitmap.GetBitmapHeight());
+    const int dx = pBitmap->geometry().right() - old.right();
+    const int dy = pBitmap->geometry().bottom() - old.bottom();
+    pClose->move(pClose->pos() + QPoint(dx, dy));
+    const QRect textRect = pText->geometry();
+    pText->setGeometry(textRect.x(), textRect.y() + dy, textRect.width() + dx, textRect.height());
+    pWindow->resize(pWindow->width() + dx, pWindow->height() + dy);
+    if (show != 0)
+        ShowWindow(SW_SHOW);
+}
+
+void CCheckedWindow::OnCancel() {
+    UpdateData(true);
+    ShowWindow(SW_HIDE);
 }
 
 } // namespace nv

@@ -11,6 +11,9 @@
 
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
+
+#include <memory>
 
 class QAbstractButton;
 
@@ -97,5 +100,52 @@ int ChxMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, u
 // Three captioned buttons with a default button and an enabled-buttons mask; no check box.
 int MessageBoxA(unsigned captionId, unsigned messageId, unsigned firstId, unsigned secondId, unsigned thirdId,
                 int defaultButton, unsigned char enabledButtons);
+
+// A static control that shows one bitmap and keeps its size. (The step-recording window lays its buttons over it.)
+class CBtnBmpStatic : public CStatic {
+public:
+    CBtnBmpStatic();
+    ~CBtnBmpStatic() override;
+    // Loads the bitmap of the id into the control and keeps its width and height; when it does not load nothing
+    // changes and the answer is false.
+    bool SetBitmap(unsigned id);
+    int GetBitmapWidth() const { return m_nBitmapWidth; }
+    int GetBitmapHeight() const { return m_nBitmapHeight; }
+
+private:
+    std::unique_ptr<CBitmap> m_pBitmap;
+    int m_nBitmapWidth = 0;
+    int m_nBitmapHeight = 0;
+};
+
+// A button control that stands on a check box.
+class CCheckBoxButton : public CButton {
+public:
+    CCheckBoxButton() { m_nControlKind = kKindCheckBox; }
+};
+
+// A modeless notice with a bitmap, a text and a close button. Closing it only hides it: its owner shows it again.
+class CCheckedWindow : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr unsigned kTemplateId = 20782;
+    static constexpr int kIdText = 1040;
+    static constexpr int kIdBitmap = 1088;
+    static constexpr int kIdClose = 2;
+
+    CCheckedWindow();
+    // Makes the window over the main window with the caption, the text and the bitmap of the ids, the bitmap at
+    // its own size and the window grown around it; shows it when show is not 0. Nothing happens when a text is
+    // empty or the bitmap does not load.
+    void DoCheckedWindow(unsigned captionId, unsigned textId, unsigned bitmapId, int show);
+    // Takes the controls' data and hides the window.
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CCheckBoxButton m_wndText;
+    CBtnBmpStatic m_wndBitmap;
+    CButton m_wndClose;
+    int m_nCheck = 0;
+};
 
 } // namespace nv

@@ -14,6 +14,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {271, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},
     {296, "Settings\nZoomWndFlags\n65796"},
     {297, "Settings\nZoomWndRect\n0"},
+    {1312, "Manual not found in # directory.\nReturn to Help > Notavia Manual (PDF) and select 'Download Using Notavia "
+           "64' and follow installation directions."},
     {16400, "Note 2/1\nNote 2/1 (9)"},
     {16401, "Note 1/1\nNote 1/1 (1)"},
     {16402, "Note 1/2\nNote 1/2 (2)"},
@@ -468,6 +470,10 @@ constexpr CStringTableEntry kEnglish[] = {
     {63503, "Edit tempo"},
     {63527, "Unnamed.enf"},
     {63539, "Notavia Sample Files"},
+    {64215, "Notavia_Quick_Reference_Guide.pdf"},
+    {64217, "Notavia 64 User Guide"},
+    {64218,
+     "Would you like to open the Notavia 64 User Guide now?\r\nYou can always access it from the HELP menu later."},
     {64753, "Tempo rubato properties"},
 };
 static_assert(IsStrictlySortedById(kEnglish), "string ids must be sorted and unique");

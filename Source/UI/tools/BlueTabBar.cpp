@@ -23,7 +23,7 @@ struct PageInfo {
 };
 
 // The form's pages in page order.
-constexpr PageInfo kPages[] = {
+constexpr PageInfo kTabBarPages[] = {
     {"tabInputOutput", "Input/Output", CBlueTabBar::InputOutput},
     {"tabNoteEditor", "Note Editor", 0},
     {"tabTools", "Tools", 0},
@@ -151,12 +151,12 @@ CBlueTabBar::CBlueTabBar(QWidget* parent) : QToolBar(parent) {
     m_pTabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pTabWidget->setFixedHeight(98);
     pLayout->addWidget(m_pTabWidget);
-    for (std::size_t i = 0; i < std::size(kPages); ++i) {
+    for (std::size_t i = 0; i < std::size(kTabBarPages); ++i) {
         auto* pPage = new detail::NVQtBluePageWidget(nullptr);
-        pPage->setObjectName(kPages[i].objectName);
+        pPage->setObjectName(kTabBarPages[i].objectName);
         if (i < kFixedHeightPages)
             pPage->setFixedHeight(60);
-        m_pTabWidget->addTab(pPage, QCoreApplication::translate("CBlueTabBar", kPages[i].caption));
+        m_pTabWidget->addTab(pPage, QCoreApplication::translate("CBlueTabBar", kTabBarPages[i].caption));
         m_pages.push_back(pPage);
     }
     m_pForm->setWindowTitle(QCoreApplication::translate("CBlueTabBar", "Form"));
@@ -189,15 +189,15 @@ CBlueTabBar::CBlueTabBar(QWidget* parent) : QToolBar(parent) {
     m_pTabWidget->setFont(font);
 
     // Only three tabs are in use; the other pages stay out of the tab widget.
-    for (std::size_t i = 0; i < std::size(kPages); ++i) {
-        if (kPages[i].tab == 0)
+    for (std::size_t i = 0; i < std::size(kTabBarPages); ++i) {
+        if (kTabBarPages[i].tab == 0)
             m_pTabWidget->removeTab(m_pTabWidget->indexOf(m_pages[i]));
     }
 }
 
 detail::NVQtBluePageWidget* CBlueTabBar::Page(unsigned tab) const {
-    for (std::size_t i = 0; i < std::size(kPages); ++i) {
-        if (kPages[i].tab != 0 && kPages[i].tab == tab)
+    for (std::size_t i = 0; i < std::size(kTabBarPages); ++i) {
+        if (kTabBarPages[i].tab != 0 && kTabBarPages[i].tab == tab)
             return m_pages[i];
     }
     return nullptr;

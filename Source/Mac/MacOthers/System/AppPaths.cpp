@@ -80,6 +80,10 @@ QString AppPaths::ResourceDir() {
     return QDir::cleanPath(exe + "/../share/notavia");
 }
 
+QString AppPaths::ManualsDir() {
+    return Join(ResourceDir(), QStringLiteral("Manuals"));
+}
+
 QString AppPaths::TempDir() {
     QString base = StandardDir(QStandardPaths::TempLocation);
     if (base.isEmpty())

@@ -27,6 +27,10 @@ public:
     // executable in <prefix>/bin (the executable's folder, "../share/notavia").
     static QString ResourceDir();
 
+    // The folder of the manuals (user guide, quick-keys map, quick reference guide): "Manuals" in the resource
+    // folder. No trailing "/".
+    static QString ManualsDir();
+
     // The application's temporary folder: the first temporary location, "/" and the application name,
     // created with its missing parents. It is private to the user (mode 0700, owned by us, not a link); when
     // that name is taken by something else, or the application has no name, a fresh private folder for this
