@@ -52,6 +52,10 @@ CWnd* AfxGetMainWnd() {
 
 int _AfxDoMessageBox(const char* lpszCaption, const char* lpszPrompt, unsigned nType) {
     QWidget* pParent = QApplication::activeWindow();
+    // A dialog that has just closed may still be the active window until it is deleted, which would take a box
+    // shown over it along: such a window is no parent.
+    if (pParent && !pParent->isVisible())
+        pParent = nullptr;
     if (!pParent) {
         if (CWnd* pMainWnd = AfxGetMainWnd())
             pParent = pMainWnd->GetSafeHwnd();
