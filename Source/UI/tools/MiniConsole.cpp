@@ -4,9 +4,11 @@
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/tools/NVToolBtn.h"
 #include "Source/UI/tools/ToolBoxSlider.h"
 
@@ -348,6 +350,17 @@ void CNVMiniConsole::UpdateMeasureControls(int time) {
     for (CNVMiniConsoleWidget* pWidget : AllWidgets())
         pWidget->OnMeasureUpdate(time, measure + 1);
     m_nCurrentMeasure = measure;
+}
+
+void CNVMiniConsole::UpdatePlayRecState(CNotavia4Doc* document) {
+    CMidi* midi = document ? document->GetMidi() : nullptr;
+    if (!midi || midi != m_pMidi)
+        return;
+    NVQtAction* pPlay = NVQtActionManager::Get()->GetOrCreateAction(kCmdPlay);
+    if (!pPlay)
+        return;
+    pPlay->setCheckable(true);
+    pPlay->setChecked(midi->IsPlaying() && !midi->IsPaused());
 }
 
 std::vector<CNVMiniConsoleWidget*> CNVMiniConsole::AllWidgets() const {

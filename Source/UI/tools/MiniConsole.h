@@ -13,6 +13,7 @@ class QSpinBox;
 namespace nv {
 
 class CMidi;
+class CNotavia4Doc;
 class CNVToolBoxSlider;
 class CNVToolBtn;
 
@@ -73,6 +74,9 @@ public:
     void SetMidiInternal(CMidi* midi);
     // Shows a score time and its measure on every widget; needs a bound model.
     void UpdateMeasureControls(int time);
+    // For the document whose model is the bound one: Play/Pause (1173) becomes a checkable command, checked while
+    // the model plays and is not paused. Another document changes nothing.
+    void UpdatePlayRecState(CNotavia4Doc* document);
     int GetCurrentMeasure() const { return m_nCurrentMeasure; }
     CMidi* GetBoundMidi() const { return m_pMidi; }
 

@@ -21,6 +21,7 @@
 #include "Source/UI/tools/ToolSearch.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/StartedApp.h"
 
@@ -162,6 +163,27 @@ TEST(MainFrameCommandsDeathTest, TheMiniConsoleFollowsTheActiveScoreAndLetsGoOfA
         EXPECT_EQ(CNVMiniConsole::GetMidi(), first->GetMidi());
         pMain->GetMDIArea()->setActiveSubWindow(secondWindow);
         EXPECT_EQ(CNVMiniConsole::GetMidi(), second->GetMidi());
+        pMain->GetMDIArea()->setActiveSubWindow(firstWindow);
+        ASSERT_EQ(CNVMiniConsole::GetMidi(), first->GetMidi());
+
+        // Play/Pause shows whether the followed model plays; another score's playing shows nothing.
+        nvtest::CRecordingMidiPlayback playback;
+        NVQtAction* pPlay = NVQtActionManager::Get()->GetOrCreateAction(CNVMiniConsole::kCmdPlay);
+        CNVMiniConsole* pConsole = pMain->GetMiniConsole();
+        CMidiState* playing = second->GetMidi()->CreateState(false);
+        playback.SetPlaybackState(playing);
+        playback.StartPlayback();
+        pConsole->UpdatePlayRecState(second);
+        EXPECT_FALSE(pPlay->isChecked());
+        pConsole->UpdatePlayRecState(first);
+        EXPECT_TRUE(pPlay->isCheckable());
+        EXPECT_FALSE(pPlay->isChecked()) << "the first score is not the one playing";
+        pMain->GetMDIArea()->setActiveSubWindow(secondWindow);
+        pConsole->UpdatePlayRecState(second);
+        EXPECT_TRUE(pPlay->isChecked());
+        playback.StopPlayback();
+        pConsole->UpdatePlayRecState(second);
+        EXPECT_FALSE(pPlay->isChecked());
         pMain->GetMDIArea()->setActiveSubWindow(firstWindow);
         ASSERT_EQ(CNVMiniConsole::GetMidi(), first->GetMidi());
 
