@@ -1,9 +1,12 @@
-// The tool search as the user types: one keystroke in a shown search box (the completion prefix follows the text,
-// the list filters the 166 phrases and opens on its first row), for a text that matches many rows and for one that
-// matches a few. And filling the model once, with every row's icon, as the main window does on first use.
+// The main window's chrome: the tool search as the user types (one keystroke in a shown search box: the completion
+// prefix follows the text, the list filters the 166 phrases and opens on its first row), for a text that matches
+// many rows and for one that matches a few; filling the search model once with every row's icon, as the main
+// window does for its first document window; and what the mini console adds to start-up (its floating window and
+// the two docked widgets with their buttons and sliders).
 #include <benchmark/benchmark.h>
 
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/tools/MiniConsole.h"
 #include "Source/UI/tools/ToolSearch.h"
 #include "bench/BenchApp.h"
 
@@ -19,7 +22,7 @@ namespace {
 using nvbench::CBenchEnvironment;
 
 nv::CNotavia4App& App() {
-    static CBenchEnvironment environment("nv-tool-search-bench");
+    static CBenchEnvironment environment("nv-chrome-bench");
     setenv("NV_APPEARANCE", "light", 1);
     static nv::CNotavia4App app(nvbench::AppArgc(), nvbench::AppArgv());
     return app;
@@ -64,6 +67,20 @@ void BM_ToolSearchModelFill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ToolSearchModelFill)->Unit(benchmark::kMillisecond);
+
+void BM_MiniConsoleWithTwoDockedWidgets(benchmark::State& state) {
+    App();
+    for (auto _ : state) {
+        QWidget tabBar;
+        nv::CNVMiniConsole console(nullptr);
+        console.Create(static_cast<unsigned>(-1), nullptr);
+        console.CreateWidget(&tabBar);
+        console.CreateWidget(&tabBar);
+        console.EnableControls(0);
+        benchmark::DoNotOptimize(console.GetDockedWidgets().size());
+    }
+}
+BENCHMARK(BM_MiniConsoleWithTwoDockedWidgets)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
