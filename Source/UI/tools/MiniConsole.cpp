@@ -9,6 +9,7 @@
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "Source/UI/tools/NVToolBtn.h"
 #include "Source/UI/tools/ToolBoxSlider.h"
 
@@ -252,6 +253,25 @@ void CNVMiniConsole::SetFloating(bool floating) {
         pDialog->setVisible(floating);
     for (CNVMiniConsoleWidget* pWidget : m_widgets)
         pWidget->OnMiniConsoleFloat(floating);
+}
+
+void CNVMiniConsole::MoveToDefaultFloatingPosition() {
+    auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!pMain)
+        return;
+    CFrameWnd* pFrame = pMain->GetActiveFrame();
+    auto* pView = pFrame ? dynamic_cast<CNotavia4View*>(pFrame->GetActiveView()) : nullptr;
+    // The page-image pane stands above the score: the place goes by the score pane.
+    if (pView && pView->m_nPaneIndex == 0)
+        pView = pView->GetOtherPane();
+    const CRect central = pMain->GetCentralRect();
+    const QPoint centralTopLeft = pMain->mapToGlobal(QPoint(central.left, central.top));
+    QPoint place = centralTopLeft + QPoint(30, 60);
+    if (QWidget* pViewWindow = pView ? pView->GetSafeHwnd() : nullptr)
+        place = QPoint(centralTopLeft.x(), pViewWindow->mapToGlobal(QPoint(0, 0)).y()) + QPoint(950, 48);
+    SetFloating(true);
+    if (NVQtDialog* pDialog = GetQtDialog())
+        pDialog->move(place);
 }
 
 void CNVMiniConsole::OnShowWindow(bool bShow, unsigned nStatus) {

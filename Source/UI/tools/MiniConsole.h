@@ -62,6 +62,9 @@ public:
     CNVMiniConsoleWidget* CreateWidget(QWidget* parent);
     void ConnectSliders(CNVMiniConsoleWidget* widget);
     void SetFloating(bool floating);
+    // Floats the console at its default place: beside the top of the active score pane, or near the top left of
+    // the document area when no score view is active.
+    void MoveToDefaultFloatingPosition();
     bool IsFloating() const { return m_bFloating; }
     void EnableControls(int enable);
     int GetControlsEnabled() const { return m_nControlsEnabled; }

@@ -276,3 +276,38 @@ TEST(MainFrameCommandsDeathTest, ThePagePaneOpensGoToOnPageOnce) {
 }
 
 } // namespace main_frame_commands_test
+
+namespace main_frame_commands_test {
+
+TEST(MainFrameCommandsDeathTest, TheConsoleFloatsBesideTheScorePaneOrNearTheDocumentAreasCorner) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScores s;
+        ASSERT_TRUE(s.started);
+        CMainFrame* pMain = s.Main();
+        CNVMiniConsole* pConsole = pMain->GetMiniConsole();
+        const CRect central = pMain->GetCentralRect();
+        const QPoint corner = pMain->mapToGlobal(QPoint(central.left, central.top));
+
+        pConsole->MoveToDefaultFloatingPosition();
+        EXPECT_TRUE(pConsole->IsFloating());
+        EXPECT_TRUE(pConsole->GetQtDialog()->isVisible());
+        for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
+            EXPECT_TRUE(pWidget->isHidden());
+        EXPECT_EQ(pConsole->GetQtDialog()->pos(), corner + QPoint(30, 60));
+        pConsole->SetFloating(false);
+
+        CNotavia4Doc* doc = s.OpenNew("Sonata.enf", 2, 8);
+        ASSERT_NE(doc, nullptr);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
+        auto* pane = dynamic_cast<CNotavia4View*>(frame->GetActiveView());
+        ASSERT_NE(pane, nullptr);
+        ASSERT_EQ(pane->m_nPaneIndex, 1);
+        const int paneTop = pane->GetSafeHwnd()->mapToGlobal(QPoint(0, 0)).y();
+        // From the image pane too: the place goes by the score pane.
+        frame->SetActiveView(pane->GetOtherPane());
+        pConsole->MoveToDefaultFloatingPosition();
+        EXPECT_EQ(pConsole->GetQtDialog()->pos(), QPoint(corner.x() + 950, paneTop + 48));
+    });
+}
+
+} // namespace main_frame_commands_test
