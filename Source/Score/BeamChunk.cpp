@@ -286,6 +286,30 @@ bool CBeamChunkData::IsLast(const CBeamChunk* piece) const {
     return piece && GetLastMeasureAssociation() == piece;
 }
 
+bool CBeamChunkData::IsTabulatureBeam() const {
+    return GetStaff() && GetStaff()->IsTabulature();
+}
+
+void CBeamChunkData::SetWholeBeamInversion(CScoreOperator* op, bool down) {
+    if (!down)
+        return;
+    // Over a copy: a stem that turns may make the staff rebuild the beam's lists. The height is the stem's own
+    // length, which SetHeight writes (under a placed beam GetHeight answers the beam's length).
+    const std::vector<CDurationChunk*> stems = m_Stems;
+    for (CDurationChunk* chunk : stems) {
+        if (chunk->GetTag() != CStemChunk::kTag)
+            continue;
+        auto* stem = static_cast<CStemChunk*>(chunk);
+        if (const int height = stem->GetStemLength(); height > 0)
+            stem->SetHeight(op, -height);
+    }
+}
+
+void CBeamChunkData::CorrectStemsHeights() {
+    for (CLongChunk* piece : GetPieces())
+        CorrectStemsHeights(static_cast<CBeamChunk*>(piece));
+}
+
 bool CBeamChunkData::AppendStem(CDurationChunk* stem) {
     if (std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end())
         return false;
@@ -590,6 +614,16 @@ void CBeamChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xO
 
 CBeamChunkData* CBeamChunk::GetBeamData() const {
     return static_cast<CBeamChunkData*>(GetLongChunkData());
+}
+
+bool CBeamChunk::IsTabulatureBeam() const {
+    const CBeamChunkData* data = GetBeamData();
+    return data && data->IsTabulatureBeam();
+}
+
+void CBeamChunk::CorrectStemsHeights() {
+    if (CBeamChunkData* data = GetBeamData())
+        data->CorrectStemsHeights(this);
 }
 
 void CBeamChunk::AssociateStem(CDurationChunk* stem) {

@@ -89,6 +89,8 @@ public:
     bool IsCrossMeasureBeam() const;
     bool IsFirst(const CBeamChunk* piece) const;
     bool IsLast(const CBeamChunk* piece) const;
+    // The beam's staff is a tablature staff.
+    bool IsTabulatureBeam() const;
 
     // --- membership ---
     // The stem takes the beam as its beam (SetBeam) and is appended once; then the pieces are rebuilt.
@@ -126,6 +128,10 @@ public:
     // Mirrors both ends about the middle of their stems' notes; when the first and last stems both point up,
     // every stem pointing up is turned down.
     void Flip(CScoreOperator* op);
+    // With down, every plain stem pointing up (positive height) is turned down (undoable); without, nothing.
+    void SetWholeBeamInversion(CScoreOperator* op, bool down);
+    // Every piece puts its plain stems' ends on the line between the beam's two ends.
+    void CorrectStemsHeights();
     int GetEndRise() const { return m_nEndRise; }
     int GetFirstNaturalEnd() const { return m_nFirstNaturalEnd; }
 
@@ -213,6 +219,10 @@ public:
     const std::vector<CDurationChunk*>& GetStems() const { return m_Stems; }
     CDurationChunk* GetFirstStem() const { return m_Stems.empty() ? nullptr : m_Stems.front(); }
     CDurationChunk* GetLastStem() const { return m_Stems.empty() ? nullptr : m_Stems.back(); }
+    // The beam's answer.
+    bool IsTabulatureBeam() const;
+    // The piece's plain stems end on the line between the beam's two ends.
+    void CorrectStemsHeights();
 
     // The beam-line counts and partial-beam sides of the piece's stems, with the nearest stems of the pieces
     // around it (null when none).

@@ -138,6 +138,11 @@ public:
     // The vertical event's logical position; 0 when detached.
     virtual int GetLogicalPos() const;
     virtual CRecogRect GetRecogRectUnion() const { return m_RecogRect; }
+    // The edges of the recognition rectangle, in pixels of the page image (stems: over their notes).
+    virtual int GetRecogPosLeft() const { return m_RecogRect.m_rect.left; }
+    virtual int GetRecogPosRight() const { return m_RecogRect.m_rect.right; }
+    virtual int GetRecogPosTop() const { return m_RecogRect.m_rect.top; }
+    virtual int GetRecogPosBottom() const { return m_RecogRect.m_rect.bottom; }
     virtual CNoteBaseChunk* GetFirstNote() const { return nullptr; }
     virtual CNoteBaseChunk* GetLastNote() const { return nullptr; }
     virtual CNoteBaseChunk* GetNextNote(CNoteBaseChunk*) const { return nullptr; }

@@ -293,6 +293,9 @@ public:
     void RemoveTextStyle(CScoreOperator* op, int style);
     void SetTextStyleToSelectedTexts(CScoreOperator* op, int style);
     void RecalculateTextsSizes(CDC* dc);
+    // After recognition: the texts are measured with dc and every part laid out, twice in a row (the second
+    // pass sees the sizes the first layout gave), each moving the layout counter on.
+    void FinishRecognition(CDC* dc);
 
     // --- Files ---
 

@@ -160,6 +160,14 @@ public:
     GraceType GetGraceType() const override;
     // Its own recognition rectangle united with every note's.
     CRecogRect GetRecogRectUnion() const override;
+    // The outermost edges over the notes that have a recognition rectangle: left and top INT_MAX, right and
+    // bottom 0 when none has.
+    int GetRecogPosLeft() const override;
+    int GetRecogPosRight() const override;
+    int GetRecogPosTop() const override;
+    int GetRecogPosBottom() const override;
+    // Adds the width of every note's recognition rectangle to sum, and one to count per note.
+    void CalcRecogNoteheadWidth(double& sum, int& count) const;
     // The notes were placed one by one without the stem's bookkeeping: sorts them, takes the highest and lowest
     // pitch and arranges the head sides.
     void PostRecogRecalculation() override;

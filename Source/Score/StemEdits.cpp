@@ -181,12 +181,7 @@ void CBeamChunkData::Flip(CScoreOperator* op) {
     const long long right = DoubleMiddle(last) - m_nRightPitchEx;
     SetLeftPitchEx(op, static_cast<int>(left));
     SetRightPitchEx(op, static_cast<int>(right));
-    if (turnDown) {
-        const std::vector<CDurationChunk*> stems = m_Stems;
-        for (CDurationChunk* chunk : stems)
-            if (auto* stem = dynamic_cast<CStemChunk*>(chunk); stem && stem->GetStemLength() > 0)
-                stem->SetHeight(op, -stem->GetStemLength());
-    }
+    SetWholeBeamInversion(op, turnDown);
     RecalculateSelf();
 }
 

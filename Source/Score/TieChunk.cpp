@@ -225,6 +225,14 @@ bool CTieChunkData::IsValid() const {
     return m_pStartNote && m_pEndNote && m_pStartNote->GetPitch() == m_pEndNote->GetPitch();
 }
 
+CTieChunk* CTieChunkData::GetFirstMeasureAssociacion() const {
+    return static_cast<CTieChunk*>(GetFirstMeasureAssociation());
+}
+
+CTieChunk* CTieChunkData::GetLastMeasureAssociacion() const {
+    return static_cast<CTieChunk*>(GetLastMeasureAssociation());
+}
+
 void CTieChunkData::SetNoteID(bool start, unsigned id) {
     if (GetLoadIDLists().size() != llCount || GetLoadIDLists()[llMembers].size() != neCount)
         PrepareLoadData();

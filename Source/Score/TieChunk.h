@@ -11,6 +11,7 @@
 namespace nv {
 
 class CNoteChunk;
+class CTieChunk;
 
 class CTieChunkData : public CNotePairSpanData<CTieChunkData, CArcChunkData> {
 public:
@@ -71,6 +72,9 @@ public:
     bool IsValid() const;
     // The load-time id of the start or the end note (for importers).
     void SetNoteID(bool start, unsigned id);
+    // The first and the last of its pieces, null without pieces.
+    CTieChunk* GetFirstMeasureAssociacion() const;
+    CTieChunk* GetLastMeasureAssociacion() const;
 
     // --- shape ---
     // True: the tie curves below the notes.

@@ -11,6 +11,8 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
+#include "Source/Score/Pagging/RectManager.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
@@ -415,9 +417,10 @@ void CTupletChunk::Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool pri
     const CRect& r = rect->GetRect();
     const int d = rect->GetLineDistance();
     dc->SetDefaultColor(flags, GetVoice(), 0);
-    dc->DrawTuplet(r.left - GetPrevLengthWithOffset(d), data->GetParam(CTupletChunkData::tpLeftPosition), r.left,
-                   r.right, r.right + GetNextLengthWithOffset(d), data->GetParam(CTupletChunkData::tpRightPosition),
-                   data->GetText(), style, tab, inside);
+    const int left = data->GetParam(CTupletChunkData::tpLeftPosition);
+    const int right = KeepLeftRightPitchTogether() ? left : data->GetParam(CTupletChunkData::tpRightPosition);
+    dc->DrawTuplet(r.left - GetPrevLengthWithOffset(d), left, r.left, r.right, r.right + GetNextLengthWithOffset(d),
+                   right, data->GetText(), style, tab, inside);
     dc->RestoreColor(1);
 }
 
@@ -427,7 +430,7 @@ void CTupletChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int 
     if (!pool || !data)
         return;
     const int left = data->GetParam(CTupletChunkData::tpLeftPosition);
-    const int right = data->GetParam(CTupletChunkData::tpRightPosition);
+    const int right = KeepLeftRightPitchTogether() ? left : data->GetParam(CTupletChunkData::tpRightPosition);
     const int end = xOffset + GetEndX() + (IsLast() ? GetEndOffset(lineDistance) : 0);
     const int index = pool->Take();
     if (CStaffRect* rect = pool->GetAt(index)) {
@@ -570,6 +573,139 @@ int CDurationChunk::CalculateMusicXMLDuration(int divisions) const {
     if (IsInLongTremolo())
         value /= 2;
     return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace nv
+
+// --- editing the bracket, and a tuplet found by recognition ---
+
+namespace nv {
+
+bool CTupletChunk::KeepLeftRightPitchTogether() const {
+    const CMeasure* measure = GetParentMeasure();
+    IPropertiesOwner* doc = measure ? measure->GetDocProperties() : nullptr;
+    const int style = doc ? doc->GetPropertyValue_int(kSettingTupletStyle) : 0;
+    return style == 0 || style == 3;
+}
+
+void CTupletChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                         CStaffRect* rect) {
+    const CTupletChunkData* data = GetTupletData();
+    if (!pool || !rect || !data)
+        return;
+    const int lineDistance = rect->GetLineDistance();
+    const int left = data->GetParam(CTupletChunkData::tpLeftPosition);
+    const int right = KeepLeftRightPitchTogether() ? left : data->GetParam(CTupletChunkData::tpRightPosition);
+    auto add = [&](int x, int y, int number, int offset) {
+        const int index = pool->Take();
+        CEditShapePoint* handle = pool->GetAt(index);
+        handle->Set(x, y, static_cast<ESMoveType>(kHandleMoveType), this, number);
+        handle->SetOffset(offset);
+        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
+        indexes.push_back(index);
+    };
+    if (IsFirst())
+        add(rect->GetRect().left, left, kLeftHandle, GetBegOffset(lineDistance));
+    if (IsLast())
+        add(rect->GetRect().right, right, kRightHandle, GetEndOffset(lineDistance));
+}
+
+bool CTupletChunk::RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) {
+    CTupletChunkData* data = GetTupletData();
+    if (!handle || !data)
+        return false;
+    const int number = handle->GetPointNumber();
+    const bool together = KeepLeftRightPitchTogether();
+    if ((number & kLeftHandle) || together)
+        data->SetParam(op, CTupletChunkData::tpLeftPosition, y);
+    if ((number & kRightHandle) || together)
+        data->SetParam(op, CTupletChunkData::tpRightPosition, y);
+    return TSpanPiece<CTupletChunkData>::RealizeMoveTo(handle, x, y, op);
+}
+
+namespace {
+
+// The anchor moves (no undo) to pos in the measure of the chunk's vertical event.
+void MoveAnchorBeside(CLongChunkEnd* anchor, const CDurationChunk* chunk, int shift) {
+    const CVerticalEventChunk* ve = chunk ? chunk->GetVerticalEvent() : nullptr;
+    if (!anchor || !ve || !ve->GetParentMeasure())
+        return;
+    anchor->MoveTo(nullptr, ve->GetParentMeasure(), ve->GetLogicalPos() + shift);
+}
+
+} // namespace
+
+void CTupletChunkData::PostRecog_SetupPositionAndVoice() {
+    // The voice of the member farthest out on the side of the bracket: it is the voice the bracket belongs to.
+    const bool below = static_cast<long long>(m_nLeftPosition) + m_nRightPosition < kBelowSum;
+    const CDurationChunk* outer = nullptr;
+    int outerEnd = 0;
+    for (const CDurationChunk* member : m_Stems) {
+        int down = 0, up = 0;
+        if (!MemberEnds(member, down, up))
+            continue;
+        const int end = below ? down : up;
+        if (!outer || (below ? end < outerEnd : end > outerEnd)) {
+            outer = member;
+            outerEnd = end;
+        }
+    }
+    if (outer)
+        SetVoiceDirect(outer->GetVoice());
+    ReassociateStems();
+    if (m_Stems.empty())
+        return;
+
+    const auto first = [this] { return m_Stems.empty() ? nullptr : m_Stems.front(); };
+    const auto last = [this] { return m_Stems.empty() ? nullptr : m_Stems.back(); };
+    CDurationChunk* f = first();
+    CDurationChunk* l = last();
+    CBeamChunkData* fBeam = f->GetBeam();
+    CBeamChunkData* lBeam = l->GetBeam();
+    // A triplet of three already stands on its own notes; otherwise the tuplet covers the whole beam its first
+    // and last members lie near the ends of.
+    const bool plainTriplet = m_Stems.size() == 3 && m_strText == "3";
+    if (!plainTriplet && fBeam && fBeam == lBeam && (fBeam->IsLastStem(l) || fBeam->IsSecondLastStem(l)) &&
+        (fBeam->IsFirstStem(f) || fBeam->IsSecondStem(f))) {
+        MoveAnchorBeside(GetLeftEnd(), fBeam->GetFirstStem(), -1);
+        MoveAnchorBeside(GetRightEnd(), fBeam->GetLastStem(), 1);
+        ReassociateStems();
+    }
+
+    // The last member opens another beam: the tuplet takes that beam's two stems, or leaves the beam out.
+    f = first();
+    l = last();
+    if (!l)
+        return;
+    lBeam = l->GetBeam();
+    if (lBeam && lBeam != f->GetBeam() && lBeam->IsFirstStem(l)) {
+        if (m_Stems.size() <= 2 && lBeam->IsSecondLastStem(l)) {
+            MoveAnchorBeside(GetRightEnd(), lBeam->GetLastStem(), 1);
+            ReassociateStems();
+        } else if (!lBeam->IsSecondLastStem(l)) {
+            MoveAnchorBeside(GetRightEnd(), l, -1);
+            ReassociateStems();
+            MoveAnchorBeside(GetRightEnd(), last(), 1);
+        }
+    }
+
+    // The same for a first member that closes another beam.
+    f = first();
+    l = last();
+    if (!f)
+        return;
+    fBeam = f->GetBeam();
+    if (fBeam && fBeam != l->GetBeam() && fBeam->IsLastStem(f)) {
+        if (m_Stems.size() <= 2 && fBeam->IsSecondStem(f)) {
+            MoveAnchorBeside(GetLeftEnd(), fBeam->GetFirstStem(), -1);
+        } else if (!fBeam->IsSecondStem(f)) {
+            MoveAnchorBeside(GetLeftEnd(), f, 1);
+            ReassociateStems();
+            MoveAnchorBeside(GetLeftEnd(), first(), -1);
+        }
+    }
+    ReassociateStems();
+    GetPitchesFromStems(nullptr);
 }
 
 } // namespace nv

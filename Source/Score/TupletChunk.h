@@ -156,6 +156,10 @@ public:
     bool InferTupletType(int divisions, ENF_DURATION& normalType, int& dots) const;
     // The rhythm of the members, in member order (a rest for a 'rest' member).
     CDurString CreateDurationDataString() const;
+    // After recognition: the voice of the member farthest out on the bracket's side, then the anchors just
+    // around the beam(s) the first and last members belong to (unless a three-note triplet already stands
+    // alone), the members anew and the bracket placed from them (no undo).
+    void PostRecog_SetupPositionAndVoice();
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;
@@ -187,6 +191,19 @@ public:
     void Draw(CScoreDC* dc, CStaffRect* rect, unsigned flags, bool print) override;
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit, std::list<int>& indexes,
                                   int flags) override;
+    // With the flat and the bracketless style (document setting 8208 is 0 or 3; 0 without a document) the two
+    // bracket ends move together: the right end is drawn, hit and edited at the left end's height.
+    bool KeepLeftRightPitchTogether() const;
+    // The first piece has a handle (move type 3, number 1) at its left on the left bracket end, the last piece
+    // one (number 2) at its right on the right end, or on the left end when they move together. Both move in
+    // line coordinates.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
+    // Handle 1 sets the left bracket end to y, handle 2 the right end (either sets both when they move
+    // together); then the anchor follows the handle along the row.
+    bool RealizeMoveTo(CEditShapePoint* handle, int x, int y, CScoreOperator* op) override;
+    static constexpr int kHandleMoveType = 3;
+    static constexpr int kLeftHandle = 1;
+    static constexpr int kRightHandle = 2;
 };
 
 } // namespace nv

@@ -357,6 +357,19 @@ public:
     // squared distance (null and INT_MAX when none); and every stem completes its recognised ties.
     CNoteChunk* Recog_FindNoteHeadForTie(const CArcheInfo& arc, bool atStart, int& distance) const;
     void PostRecog_ManageTies(CScoreOperator* op);
+    // The recognised note heads of every stem: their widths added to sum, their number to count.
+    void CalcRecogNoteheadWidth(double& sum, int& count) const;
+    // The union of the slot chunks' recognition rectangles (no page when none has one).
+    CRecogRect GetRecogRectUnion() const;
+    // The outermost recognised edges over the slot chunks: left and top INT_MAX without chunks, right and bottom
+    // never below 0.
+    int GetRecogPosLeft() const;
+    int GetRecogPosTop() const;
+    int GetRecogPosRight() const;
+    int GetRecogPosBottom() const;
+    // The chunks are drawn in their recognised left-to-right order: the four leftmost recognised ones get draw
+    // priorities 10 to 13, a chunk without a recognised position 8 (no undo).
+    void SetupDravingPriorityByRecognition();
 
     // Lyric lines; a line beyond the last reads as an empty syllable.
     CLyricSyllabe GetLyric(int line) const;

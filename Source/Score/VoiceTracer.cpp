@@ -2,6 +2,7 @@
 
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -20,6 +21,10 @@ constexpr int kMissingVoice = 10000000;
 constexpr int kTimeWeight = 100000;
 constexpr int kDirectionWeight = 10000;
 constexpr int kDistWeight = 10;
+// The ids of the temporary event of a snapshot and of its stem and note: it belongs to no score.
+constexpr unsigned kTempEventId = 0;
+constexpr unsigned kTempStemId = 1;
+constexpr unsigned kTempNoteId = 2;
 
 bool PointsUp(const CDurationChunk* chunk) {
     return IsStem(chunk) && !chunk->IsStemDown();
@@ -79,12 +84,62 @@ int CVoiceStruct::StemDirMatch(const CVoiceStruct* other) const {
 
 CVoicesStruct::CVoicesStruct() = default;
 
-CVoicesStruct::CVoicesStruct(CVerticalEventChunk* event, const int* perm) : m_pEvent(event) {
+CVoicesStruct::CVoicesStruct(CVerticalEventChunk* event, const int* perm) {
+    TakeEvent(event, perm);
+}
+
+CVoicesStruct::~CVoicesStruct() = default;
+
+void CVoicesStruct::TakeEvent(CVerticalEventChunk* event, const int* perm) {
+    m_pEvent = event;
     if (perm)
         std::copy(perm, perm + kPositions, m_Perm);
     for (int k = 0; k < kPositions; ++k)
         if (CDurationChunk* chunk = event ? event->GetStem(m_Perm[k]) : nullptr)
             Fill(k, chunk);
+}
+
+void CVoicesStruct::MakeTempVE() {
+    KillTempVE();
+    m_pTempVE = std::make_unique<CVerticalEventChunk>(kTempEventId);
+    InitTempVE();
+}
+
+void CVoicesStruct::KillTempVE() {
+    if (!m_pTempVE)
+        return;
+    for (auto& position : m_Positions) {
+        if (position && position->GetChunk()->GetVerticalEvent() == m_pTempVE.get()) {
+            position.reset();
+            --m_nCount;
+        }
+    }
+    if (m_pEvent == m_pTempVE.get())
+        m_pEvent = nullptr;
+    m_pTempVE.reset();
+}
+
+void CVoicesStruct::InitTempVE() {
+    CVerticalEventChunk* event = m_pTempVE.get();
+    if (!event)
+        return;
+    for (auto& position : m_Positions) {
+        if (position && position->GetChunk()->GetVerticalEvent() == event) {
+            position.reset();
+            --m_nCount;
+        }
+    }
+    for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+        if (CDurationChunk* chunk = event->GetStem(slot))
+            chunk->RemoveSelf(true);
+    event->SetTimePos(0);
+    auto* stem = new CStemChunk(kTempStemId, ENF_DURATION_QUARTER, 0);
+    stem->SetVoice(0);
+    if (!stem->InsertSelfToVE(event)) {
+        delete stem;
+        return;
+    }
+    stem->InsertNote(new CNoteChunk(kTempNoteId, INT_MAX, ACC_NONE));
 }
 
 void CVoicesStruct::Fill(int k, CDurationChunk* chunk) {
@@ -154,8 +209,11 @@ void CVoiceTracer::GenerateDefaultPerm(CVerticalEventChunk* event, int perm[4]) 
 std::unique_ptr<CVoicesStruct> CVoiceTracer::CreatePreviousVoicesStruct(CVerticalEventChunk* event) {
     CVerticalEventChunk* prev = event->GetPrevVE(true, true);
     auto snapshot = std::make_unique<CVoicesStruct>(prev, nullptr);
-    if (!prev)
-        return snapshot;
+    if (!prev) {
+        snapshot->MakeTempVE();
+        prev = snapshot->GetTempVE();
+        snapshot->TakeEvent(prev, nullptr);
+    }
     const int time = prev->GetTimePos();
     for (CVerticalEventChunk* earlier = prev->GetPrevVE(true, true); earlier && snapshot->GetCount() < kPositions;
          earlier = earlier->GetPrevVE(true, true)) {
@@ -170,6 +228,10 @@ std::unique_ptr<CVoicesStruct> CVoiceTracer::CreatePreviousVoicesStruct(CVertica
     }
     snapshot->SetTimePriorities(event->GetVoicesCount(false) - 1);
     return snapshot;
+}
+
+std::unique_ptr<CVoicesStruct> CVoiceTracer::CreateNextVoicesStruct(CVerticalEventChunk* event) {
+    return std::make_unique<CVoicesStruct>(event ? event->GetNextVE(false, false) : nullptr, nullptr);
 }
 
 int CVoiceTracer::EvaluateMatchValue(const CVoicesStruct* reference, const CVoicesStruct* candidate,

@@ -52,7 +52,7 @@ public:
     CVoicesStruct();
     // The event's snapshot; perm null means the identity.
     CVoicesStruct(CVerticalEventChunk* event, const int* perm);
-    virtual ~CVoicesStruct() = default;
+    virtual ~CVoicesStruct();
     CVoicesStruct(const CVoicesStruct&) = delete;
     CVoicesStruct& operator=(const CVoicesStruct&) = delete;
 
@@ -68,11 +68,23 @@ public:
     // Voices that end earlier get lower priorities (0..3), each lowered by n, never below 0.
     void SetTimePriorities(int n);
 
+    // The stand-in for a missing previous event, owned by the snapshot: a detached event (id 0, time 0) whose
+    // slot 0 holds a quarter-note stem (id 1, voice 0) with one note (id 2) of pitch INT_MAX, farther from every
+    // real pitch than any voice can be. MakeTempVE makes it anew, KillTempVE deletes it (positions showing its
+    // stem are emptied first), InitTempVE puts a made one back into that state (nothing without one).
+    void MakeTempVE();
+    void KillTempVE();
+    void InitTempVE();
+    CVerticalEventChunk* GetTempVE() const { return m_pTempVE.get(); }
+    // The positions show the chunks of event under perm (null: the identity); positions already filled stay.
+    void TakeEvent(CVerticalEventChunk* event, const int* perm);
+
 private:
     std::unique_ptr<CVoiceStruct> m_Positions[kPositions];
     int m_Perm[kPositions] = {0, 1, 2, 3};
     int m_nCount = 0;
     CVerticalEventChunk* m_pEvent = nullptr; // not owned
+    std::unique_ptr<CVerticalEventChunk> m_pTempVE;
 };
 
 class CVoiceTracer {
@@ -90,7 +102,11 @@ public:
     static int EvaluateMatchValue(const CVoicesStruct* reference, const CVoicesStruct* candidate,
                                   const int defaultPerm[4]);
     // The voices of the events before event still sounding at the previous non-grace event's time.
+    // Without a previous non-grace event in the measure the snapshot's temporary event stands in for it.
     static std::unique_ptr<CVoicesStruct> CreatePreviousVoicesStruct(CVerticalEventChunk* event);
+    // The snapshot of the next vertical event along the staff (grace events included) in identity order; four
+    // empty positions when there is none.
+    static std::unique_ptr<CVoicesStruct> CreateNextVoicesStruct(CVerticalEventChunk* event);
 
     const std::vector<std::unique_ptr<CVoicesStruct>>& GetCandidates() const { return m_Candidates; }
 

@@ -748,6 +748,12 @@ void CENFStaff::InsertLyricLine(CScoreOperator* op, int line) {
         m->InsertLyricLine(op, line);
 }
 
+void CENFStaff::RemoveVoice(CScoreOperator* op, int voice, bool wholePart) {
+    if (!m_pStaff || m_Measures.empty())
+        return;
+    m_pStaff->RemoveVoice(op, m_Measures.front(), wholePart ? nullptr : m_Measures.back(), voice);
+}
+
 void CENFStaff::MoveTextAndTempo(CScoreOperator* op, CENFStaff* other) {
     if (!other || m_Measures.empty() || other->m_Measures.size() != m_Measures.size())
         return;

@@ -203,6 +203,8 @@ public:
     void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
     void RemoveLyricLine(CScoreOperator* op, int line);
     void InsertLyricLine(CScoreOperator* op, int line);
+    // The voice goes from the row's measures, or with wholePart from its first measure to the end of the part.
+    void RemoveVoice(CScoreOperator* op, int voice, bool wholePart);
     // Texts and tempo marks move measure by measure to the other row when both have as many measures.
     void MoveTextAndTempo(CScoreOperator* op, CENFStaff* other);
     // One step "Delete staff": texts go to a neighbouring normal row, the row's ossias and measures are

@@ -408,6 +408,20 @@ CStaffPropRect* CENFSystem::FindPropStaffRect(const CStaff* staff) const {
     return nullptr;
 }
 
+void CENFSystem::RemoveVoice(CScoreOperator* op, const int keep[kVoiceUsageStaves][kVoiceUsageVoices], bool wholePart) {
+    if (!keep)
+        return;
+    for (const auto& row : m_Staffs) {
+        // The table holds the staves below 100 only; the others keep their voices.
+        const int s = row->Number();
+        if (s < 0 || s >= kVoiceUsageStaves)
+            continue;
+        for (int v = 0; v < kVoiceUsageVoices; ++v)
+            if (keep[s][v] == 0)
+                row->RemoveVoice(op, v, wholePart);
+    }
+}
+
 void CENFSystem::GetVoiceUsage(int table[kVoiceUsageStaves][kVoiceUsageVoices]) const {
     for (int s = 0; s < kVoiceUsageStaves; ++s)
         for (int v = 0; v < kVoiceUsageVoices; ++v)

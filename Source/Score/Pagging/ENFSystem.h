@@ -162,6 +162,9 @@ public:
     void StorePositionsFromNext(CScoreOperator* op);
     void StorePositionsFrom(CScoreOperator* op, CSystem* source);
     void RelinkStaves(int* targets, int count, CScoreOperator* op, int range);
+    // Voice v goes from every row of a staff below 100 whose entry keep[staff][v] is 0: from the row's measures,
+    // or from its first measure to the end of the part with wholePart.
+    void RemoveVoice(CScoreOperator* op, const int keep[kVoiceUsageStaves][kVoiceUsageVoices], bool wholePart);
     // Bar by bar into the neighbouring line's bars (across pages), until a bar refuses.
     void MergeWithPrevSystem(CScoreOperator* op);
     void MergeWithNextSystem(CScoreOperator* op);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace nv {
@@ -106,6 +107,34 @@ int CGuitarChordChunkDrawer::Scale(double v) const {
 
 int CGuitarChordChunkDrawer::Scale_ceil(double v) const {
     return static_cast<int>(std::ceil(v * Factor()));
+}
+
+void CGuitarChordChunkDrawer::DrawVertLine(int x, int y1, int y2, int width) {
+    if (!m_pDC)
+        return;
+    CPenBrush tools(m_pDC, 1, m_nGridColour, m_nGridColour);
+    if (std::abs(width) > 1) {
+        m_pDC->Rectangle(x, y1, x + width, y2);
+    } else {
+        m_pDC->MoveTo(x, y1);
+        m_pDC->LineTo(x, y2);
+    }
+}
+
+void CGuitarChordChunkDrawer::DrawHorzLine(int x1, int y, int x2, int width) {
+    if (!m_pDC)
+        return;
+    CPenBrush tools(m_pDC, 1, m_nGridColour, m_nGridColour);
+    if (std::abs(width) > 1) {
+        m_pDC->Rectangle(x1, y, x2, y + width);
+    } else {
+        m_pDC->MoveTo(x1, y);
+        m_pDC->LineTo(x2, y);
+    }
+}
+
+int CGuitarChordChunkDrawer::E_GetGlyphRect(unsigned, CRect&) const {
+    return 0;
 }
 
 int CGuitarChordChunkDrawer::Ceil(double v) const {

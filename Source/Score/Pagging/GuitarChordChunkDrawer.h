@@ -10,6 +10,7 @@
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
+#include "Source/Mac/MacMFC/Geometry.h"
 
 namespace nv {
 
@@ -68,6 +69,12 @@ public:
 
     int Scale(double v) const;
     int Scale_ceil(double v) const;
+    // A line in the grid colour on the context of the last Draw, or a filled rectangle width wide (to the
+    // right, or down, for a positive width) when |width| > 1; nothing before a Draw.
+    void DrawVertLine(int x, int y1, int y2, int width);
+    void DrawHorzLine(int x1, int y, int x2, int width);
+    // The drawer measures no glyphs of its own: 0, and rect is left as it is.
+    int E_GetGlyphRect(unsigned glyph, CRect& rect) const;
 
     int GetX0() const { return m_nX0; }
     int GetY0() const { return m_nY0; }

@@ -130,6 +130,15 @@ void CSelection::Unselect(unsigned modeBits, int command) {
             rect->GetChunk()->Unselect();
 }
 
+void CSelection::Highlight(CScoreContext* context, bool on) {
+    if (!context)
+        return;
+    for (CStaffRect* rect : m_lstStaffRects)
+        context->Hilight(rect, on ? 1 : 0, true);
+    for (CMeasure* measure : m_lstMeasures)
+        context->Hilight(measure, on ? 1 : 0);
+}
+
 int CSelection::SelectMeasuresRange(CSystemManager* manager) {
     if (m_lstMeasures.empty())
         return -1;

@@ -77,6 +77,11 @@ void CStaffRect::Unhighlight() {
         m_pChunk->Unhighlight();
 }
 
+void CStaffRect::DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print) {
+    if (m_pChunk)
+        m_pChunk->DrawAll(dc, activeStaff, flags, print);
+}
+
 int CStaffRect::GetVoice() const {
     return m_pChunk ? m_pChunk->GetVoice() : -1;
 }

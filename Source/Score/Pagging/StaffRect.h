@@ -56,6 +56,8 @@ public:
     int DrawLyric(CScoreDC* dc, CStaffRect* previous, CStaffRect* next);
     void Highlight();
     void Unhighlight();
+    // The chunk draws every one of its rectangles (those on activeStaff marked active); nothing without a chunk.
+    void DrawAll(CScoreDC* dc, void* activeStaff, unsigned flags, bool print);
     // The chunk's voice, -1 without a chunk.
     int GetVoice() const;
     bool IsOperationRealizable(unsigned modeBits, int command, int extra);
