@@ -10,12 +10,16 @@
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/System.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/ScoreViewDocument.h"
 #include "tests/support/ScoreBuilder.h"
@@ -154,6 +158,45 @@ void BM_ScrollOneScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollOneScreen)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A rubber band over the first bars of every row: the hit rectangles of the lines that hold those bars and their
+// measures, as the selection of a drag holds them.
+void SelectFirstBars(nv::CScore& score, int bars, nv::CSelection& selection) {
+    for (nv::CENFPage* page : score.GetPages()) {
+        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
+            nv::CENFSystem* line = page->GetSystem(l);
+            if (!line->GetFirstSystem() || line->GetFirstSystem()->GetPosition() >= bars)
+                return;
+            line->CreateRectangles(false);
+            for (int r = 0; r < line->GetNumOfStaffs(); ++r) {
+                nv::CENFStaff* row = line->GetStaff(r);
+                for (int index : row->GetSymbolRects())
+                    selection.AddStaffRect(row->GetRectPool()->GetAt(index));
+                for (nv::CMeasure* measure : row->GetMeasures())
+                    selection.AddMeasure(measure);
+            }
+        }
+    }
+}
+
+void BM_HighlightRubberBand(benchmark::State& state) {
+    CViewWindow window(8, static_cast<int>(state.range(0)));
+    nv::CScoreContext* context = window.panes[1]->GetContext();
+    context->CheckLayout();
+    nv::CSelection selection;
+    SelectFirstBars(window.doc.m_score, 100, selection);
+    if (selection.GetStaffRects().empty()) {
+        state.SkipWithError("no rectangles in the band");
+        return;
+    }
+    for (auto _ : state) {
+        selection.Highlight(context, true);
+        selection.Highlight(context, false);
+    }
+    state.counters["rects"] = static_cast<double>(selection.GetStaffRects().size());
+    state.counters["measures"] = static_cast<double>(selection.GetMeasures().size());
+}
+BENCHMARK(BM_HighlightRubberBand)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -133,10 +133,16 @@ void CSelection::Unselect(unsigned modeBits, int command) {
 void CSelection::Highlight(CScoreContext* context, bool on) {
     if (!context)
         return;
+    // The view paints only in its paint events: a symbol drawn at once would go to the view's measuring surface
+    // and be lost. So the symbols take their new state, and the view repaints them once, all together; one
+    // drawing context serves every measure meanwhile.
+    CDC* dc = context->GetDrawingContext();
     for (CStaffRect* rect : m_lstStaffRects)
-        context->Hilight(rect, on ? 1 : 0, true);
+        context->Hilight(rect, on, false);
     for (CMeasure* measure : m_lstMeasures)
         context->Hilight(measure, on ? 1 : 0);
+    context->ReleaseDC(dc);
+    context->InvalidateView();
 }
 
 int CSelection::SelectMeasuresRange(CSystemManager* manager) {

@@ -93,7 +93,8 @@ public:
     // Every chunk is selected and every measure marked.
     void Select();
     void Unselect(unsigned modeBits, int command);
-    // Every rectangle's symbol and then every measure is highlighted (on) or back to normal, redrawn at once.
+    // Every rectangle's symbol and then every measure is highlighted (on) or back to normal; the view then
+    // repaints them.
     void Highlight(CScoreContext* context, bool on);
 
     // The measures become the full block of rows and bars they span; the smallest bar position, -1 for none.

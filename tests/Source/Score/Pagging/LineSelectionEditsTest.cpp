@@ -33,6 +33,13 @@ namespace line_selection_edits_test {
 
 using namespace nv;
 
+// A windowless pane that counts the repaints asked of it.
+class CCountingView : public nvtest::CQuietScoreView {
+public:
+    void InvalidateView() override { ++repaints; }
+    int repaints = 0;
+};
+
 // A laid-out score of music in a document whose edits can be undone, and an editing context over it without a
 // window.
 struct CLaidOut {
@@ -48,7 +55,7 @@ struct CLaidOut {
     CENFSystem* Line(int i) { return doc.m_score.GetPages().front()->GetSystem(i); }
 
     nvtest::CAtomTestDocument doc;
-    nvtest::CQuietScoreView view;
+    CCountingView view;
     std::unique_ptr<CScoreContext> context;
 };
 
@@ -75,10 +82,13 @@ TEST(LineSelectionEditsTest, AHighlightedSelectionGoesBackToNormal) {
     };
     const auto all = std::make_pair(static_cast<int>(selection.GetStaffRects().size()),
                                     static_cast<int>(selection.GetMeasures().size()));
+    // Each pass asks the view for one repaint, which shows the new states.
     selection.Highlight(f.context.get(), true);
     EXPECT_EQ(lit(true), all);
+    EXPECT_EQ(f.view.repaints, 1);
     selection.Highlight(f.context.get(), false);
     EXPECT_EQ(lit(false), all);
+    EXPECT_EQ(f.view.repaints, 2);
     selection.Highlight(nullptr, true); // no context: nothing to draw with, nothing changes
     EXPECT_EQ(lit(false), all);
 }
