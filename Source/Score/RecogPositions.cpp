@@ -23,11 +23,11 @@ int OuterNoteEdge(const CNoteChunksStorageType& notes, int none, Edge edge, Bett
     return value;
 }
 
-bool IsSmaller(int a, int b) {
+bool RecogEdgeIsSmaller(int a, int b) {
     return a < b;
 }
 
-bool IsLarger(int a, int b) {
+bool RecogEdgeIsLarger(int a, int b) {
     return a > b;
 }
 
@@ -37,22 +37,22 @@ bool IsLarger(int a, int b) {
 
 int CStemChunk::GetRecogPosLeft() const {
     return OuterNoteEdge(
-        m_Notes, INT_MAX, [](const CRect& r) { return r.left; }, IsSmaller);
+        m_Notes, INT_MAX, [](const CRect& r) { return r.left; }, RecogEdgeIsSmaller);
 }
 
 int CStemChunk::GetRecogPosTop() const {
     return OuterNoteEdge(
-        m_Notes, INT_MAX, [](const CRect& r) { return r.top; }, IsSmaller);
+        m_Notes, INT_MAX, [](const CRect& r) { return r.top; }, RecogEdgeIsSmaller);
 }
 
 int CStemChunk::GetRecogPosRight() const {
     return OuterNoteEdge(
-        m_Notes, 0, [](const CRect& r) { return r.right; }, IsLarger);
+        m_Notes, 0, [](const CRect& r) { return r.right; }, RecogEdgeIsLarger);
 }
 
 int CStemChunk::GetRecogPosBottom() const {
     return OuterNoteEdge(
-        m_Notes, 0, [](const CRect& r) { return r.bottom; }, IsLarger);
+        m_Notes, 0, [](const CRect& r) { return r.bottom; }, RecogEdgeIsLarger);
 }
 
 void CStemChunk::CalcRecogNoteheadWidth(double& sum, int& count) const {

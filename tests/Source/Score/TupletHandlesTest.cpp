@@ -1,5 +1,6 @@
 // Tuplets edited by their handles (the bracket ends, which may move together by the document's bracket style),
 // and a tuplet found by recognition settled on its notes: its voice, the beams it covers and its bracket.
+#include "Source/Mac/MacMFC/Settings/PMGenerator.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/Pagging/EditShapePoint.h"
@@ -24,6 +25,15 @@ using nvtest::CChordFixture;
 constexpr ENF_DURATION Q = ENF_DURATION_QUARTER;
 constexpr ENF_DURATION E = ENF_DURATION_EIGHTH;
 constexpr unsigned kBracketStyle = 8208;
+
+// A chord score whose document has the bracket style among its settings (flat, as a new document has it).
+struct CBracketFixture : CChordFixture {
+    explicit CBracketFixture(int bars = 1) : CChordFixture(1, bars) {
+        CPMGenerator generator;
+        generator.SetPM(GetPropertiesManager());
+        generator.CreateItem_int(kBracketStyle, false, 0);
+    }
+};
 
 // One stem per position in the first measure, voice 0.
 std::vector<CStemChunk*> Stems(CChordFixture& f, ENF_DURATION value, std::vector<int> positions, int bar = 0) {
@@ -85,7 +95,7 @@ struct CHandles {
 };
 
 TEST(TupletHandlesTest, TheFirstPieceHasTheLeftHandleAndTheLastTheRight) {
-    CChordFixture f(1, 2);
+    CBracketFixture f(2);
     f.SetPropertyValue_int(kBracketStyle, 1); // beamed: the ends move apart
     CStemChunk* first = Stems(f, Q, {8000})[0];
     CStemChunk* last = Stems(f, Q, {8000}, 1)[0];
@@ -123,7 +133,7 @@ TEST(TupletHandlesTest, TheFirstPieceHasTheLeftHandleAndTheLastTheRight) {
 }
 
 TEST(TupletHandlesTest, DraggingAHandleMovesItsEndOrBoth) {
-    CChordFixture f;
+    CBracketFixture f;
     f.SetPropertyValue_int(kBracketStyle, 2); // round: the ends move apart
     std::vector<CStemChunk*> stems = Stems(f, E, {4000, 8000, 12000});
     CTupletChunkData* tuplet = Around(f, stems.front(), stems.back());
