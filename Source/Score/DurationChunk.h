@@ -273,6 +273,13 @@ public:
     // The divisions per quarter that express this chunk's length exactly (held to the int range).
     int CalculateOptimalDurationDivision() const;
 
+    // Moving the vertical event: the anchors of the tuplets that end (begin) at it go to pos in the chunk's
+    // measure. An anchor in another measure follows only with otherMeasuresToo; one in this measure when the
+    // event would leave the tuplet, or, unless onlyOutward, always (a beginning only while the tuplet holds two
+    // stems or more). Stems move their slurs, dynamics spans, ottava lines and trills as well.
+    virtual void MoveAllLongSymbolEndsTo(CScoreOperator* op, int pos, bool otherMeasuresToo, bool onlyOutward);
+    virtual void MoveAllLongSymbolBegsTo(CScoreOperator* op, int pos, bool otherMeasuresToo, bool onlyOutward);
+
 protected:
     // Stems read and write it with their record and their parameters.
     void SetHalfBeamDirectionDirect(int direction) { m_nHalfBeamDirection = direction; }

@@ -367,6 +367,11 @@ public:
     void AssociateAll8(CAll8ChunkData* line);
     void DeassociateAll8(CAll8ChunkData* line);
     const std::vector<CAll8ChunkData*>& GetAll8s() const { return GetSpans().all8s; }
+    // The tuplets, then the slurs, dynamics spans, ottava lines and trills that end (begin) at the stem's vertical
+    // event follow it to pos. In this measure, slurs, dynamics spans and ottava lines move freely (onlyOutward
+    // false) only while they hold two stems or more; trills whenever onlyOutward is false.
+    void MoveAllLongSymbolEndsTo(CScoreOperator* op, int pos, bool otherMeasuresToo, bool onlyOutward) override;
+    void MoveAllLongSymbolBegsTo(CScoreOperator* op, int pos, bool otherMeasuresToo, bool onlyOutward) override;
     // The stem's long tremolo, this side of the link only (the tremolo keeps the other).
     void SetLongTremoloDirect(CLongTremoloChunkData* tremolo) { m_pLongTremolo = tremolo; }
     CLongTremoloChunkData* GetLongTremolo() const override { return m_pLongTremolo; }

@@ -241,12 +241,14 @@ public:
     // Each selected chunk goes into a new event of its own, spread between a third of the way towards the
     // previous event and a third of the way towards the next one, in draw-priority order.
     void UnconnectSelected(CScoreOperator* op);
-    // Moves the event to a logical position of its measure (undoable); the anchors of the tuplets that begin
-    // or end here move along, just before and just after it.
+    // Moves the event to a logical position of its measure (undoable); the anchors of the spanning symbols that
+    // begin or end here move along, just before and just after it.
     bool MoveTo(CScoreOperator* op, int logicalPos);
-    // The left (right) anchors of the tuplets that begin (end) at this event go to logicalPos of this event's
-    // measure: an anchor in another measure only with otherMeasuresToo; one in this measure when it lies
-    // outward of logicalPos, or, unless onlyOutward, when its tuplet holds at least two chunks.
+    // The spanning symbols that begin (end) at this event move their left (right) anchor to logicalPos of this
+    // event's measure: each chunk's own (CDurationChunk::MoveAllLongSymbolBegsTo), then the tempo spans of which
+    // this is the first (last) event. An anchor in another measure only with otherMeasuresToo; one in this
+    // measure when the event would leave the span, or, unless onlyOutward, while its span holds two events or
+    // more.
     void MoveAllLongSymbolBegsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo, bool onlyOutward);
     void MoveAllLongSymbolEndsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo, bool onlyOutward);
     // The first two selected chunks exchange their draw priorities (or, when equal, one of them moves up by 4).

@@ -343,54 +343,6 @@ bool CVerticalEventChunk::MoveTo_NoArpeggioMove(CScoreOperator* op, int logicalP
     return RecordOrApply<COpMeasureChunkMove>(op, this, logicalPos);
 }
 
-namespace {
-
-// The tuplets of the event's chunks that begin (or end) at the event, each once.
-std::vector<CTupletChunkData*> TupletsAt(const CVerticalEventChunk& event, bool begin) {
-    std::vector<CTupletChunkData*> tuplets;
-    for (int s = 0; s < kSlots; ++s) {
-        const CDurationChunk* chunk = event.GetStem(s);
-        for (int i = 0; chunk && i < chunk->GetNumTuplets(); ++i) {
-            CTupletChunkData* tuplet = chunk->GetTuplet(i);
-            if (tuplet && (begin ? tuplet->IsFirst(&event) : tuplet->IsLast(&event)) &&
-                std::find(tuplets.begin(), tuplets.end(), tuplet) == tuplets.end())
-                tuplets.push_back(tuplet);
-        }
-    }
-    return tuplets;
-}
-
-void MoveTupletAnchors(CScoreOperator* op, CVerticalEventChunk& event, int pos, bool otherMeasuresToo, bool onlyOutward,
-                       bool begin) {
-    CMeasure* measure = event.GetParentMeasure();
-    if (!measure)
-        return;
-    for (CTupletChunkData* tuplet : TupletsAt(event, begin)) {
-        CLongChunkEnd* anchor = begin ? tuplet->GetLeftEnd() : tuplet->GetRightEnd();
-        if (!anchor)
-            continue;
-        const bool inOther = anchor->GetParentMeasure() != measure;
-        if (inOther && !otherMeasuresToo)
-            continue;
-        const bool outward = begin ? anchor->GetLogicalPos() > pos : anchor->GetLogicalPos() < pos;
-        const bool spans = begin && tuplet->GetNumStems() >= 2;
-        if (inOther || outward || (!onlyOutward && (spans || !begin)))
-            anchor->MoveTo(op, measure, pos);
-    }
-}
-
-} // namespace
-
-void CVerticalEventChunk::MoveAllLongSymbolBegsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo,
-                                                  bool onlyOutward) {
-    MoveTupletAnchors(op, *this, logicalPos, otherMeasuresToo, onlyOutward, true);
-}
-
-void CVerticalEventChunk::MoveAllLongSymbolEndsTo(CScoreOperator* op, int logicalPos, bool otherMeasuresToo,
-                                                  bool onlyOutward) {
-    MoveTupletAnchors(op, *this, logicalPos, otherMeasuresToo, onlyOutward, false);
-}
-
 // --- edits of the selected chunks ---
 
 void CVerticalEventChunk::SwapStems(CScoreOperator* op) {
