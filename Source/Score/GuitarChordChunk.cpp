@@ -7,6 +7,7 @@
 #include "Source/Operations/GuitarChordAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/GuitarChordChunkDrawer.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -426,6 +427,17 @@ void CGuitarChordChunk::CalculateChunkRectangles(CRectManager<CStaffRect>* pool,
     pool->GetAt(index)->Set(this, x - centre - left, GetBasePitchEx() - pitchex::kStep * GetHeightBelow(),
                             x - centre + right, GetBasePitchEx() + pitchex::kStep * (GetHeightAbove() + height), x);
     indexes.push_back(index);
+}
+
+void CGuitarChordChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes,
+                                              CStaffRect* rect) {
+    const size_t before = indexes.size();
+    CMeasureSimplePosChunk::CreateEditShapePoints(pool, indexes, rect);
+    if (indexes.size() == before)
+        return;
+    const CGuchSettings settings = ReadGuchSettings(GetDocProperties());
+    pool->GetAt(indexes.back())
+        ->SetWidth(static_cast<int>(settings.scale / 100.0 * (m_Data.GetStrings() * kGuchStringSpacing)));
 }
 
 bool CGuitarChordChunk::IsOperationRealizable(CStaffRect*, unsigned modeBits, int command, int extra) {

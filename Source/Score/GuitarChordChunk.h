@@ -128,6 +128,9 @@ public:
     // One rectangle around diagram and name as the display mode shows them.
     void CalculateChunkRectangles(CRectManager<CStaffRect>* pool, int xOffset, int unit, std::list<int>& indexes,
                                   int flags) override;
+    // The drag handle of the position (as every measure symbol of one position has), as wide as the diagram at
+    // the document's chord scale.
+    void CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) override;
     // A new chord in target at the position moved by posOffset, with this chord's data, display mode and height.
     void PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssociationsMap* map, ClipboardData* clip,
                          int posOffset) override;

@@ -60,6 +60,10 @@ public:
     // The distance a spanning symbol keeps between the handle and its anchor.
     int GetOffset() const { return m_nOffset1; }
     void SetOffset(int offset) { m_nOffset1 = offset; }
+    // The width of the shape the handle stands for, when its symbol gives one (a chord diagram's), in layout
+    // units; 0 otherwise.
+    int GetWidth() const { return m_nOffset2; }
+    void SetWidth(int width) { m_nOffset2 = width; }
     int GetDeviceX() const { return m_nDeviceX; }
     int GetDeviceY() const { return m_nDeviceY; }
     void SetDevicePos(int x, int y) {

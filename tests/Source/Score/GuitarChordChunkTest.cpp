@@ -8,6 +8,7 @@
 #include "Source/Operations/GuitarChordAtoms.h"
 #include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EditShapePoint.h"
 #include "Source/Score/Pagging/RectManager.h"
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
@@ -451,6 +452,52 @@ TEST_F(GuitarChordDrawTest, TheRectangleHoldsWhatTheDisplayModeShows) {
     // No line distance, no rectangle.
     std::list<int> indexes;
     m_chord.CalculateChunkRectangles(&m_pool, 0, 0, indexes, 0);
+    EXPECT_TRUE(indexes.empty());
+}
+
+TEST_F(GuitarChordDrawTest, ItsPositionHandleIsAsWideAsTheDiagramAtTheChordScale) {
+    struct Case {
+        const char* what;
+        int scale;
+        int diagramSize;
+        int width; // trunc(S / 100 x strings x 14.4)
+    };
+    const Case cases[] = {
+        {"six strings at full scale", 100, 0x65, 86},
+        {"six strings at 35 %", 35, 0x65, 30},
+        {"four strings", 100, 0x45, 57},
+        {"a twelve-string diagram at half scale", 50, 0xC5, 86},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_settings.SetPropertyValue_int(CGuitarChordChunk::kScaleSetting, c.scale);
+        CGuitarChunkData data = GSharpMinorSeven();
+        data.diagramSize = static_cast<uint8_t>(c.diagramSize);
+        m_chord.SetDataDirect(data, 1);
+        m_chord.SetBasePitchExDirect(0x08801000);
+        std::list<int> rects;
+        m_chord.CalculateChunkRectangles(&m_pool, 5000, 20, rects, 0);
+        ASSERT_EQ(rects.size(), 1u);
+        CStaffRect* rect = m_pool.GetAt(rects.front());
+        CRectManager<CEditShapePoint> handles;
+        std::list<int> indexes;
+        m_chord.CreateEditShapePoints(&handles, indexes, rect);
+        ASSERT_EQ(indexes.size(), 1u);
+        CEditShapePoint* handle = handles.GetAt(indexes.front());
+        EXPECT_EQ(handle->GetX(), rect->GetAnchorX());
+        EXPECT_EQ(handle->GetY(), 0x08801000);
+        EXPECT_EQ(handle->GetMoveType(), 3);
+        EXPECT_EQ(handle->GetPointNumber(), 7);
+        EXPECT_EQ(handle->GetSymbol(), &m_chord);
+        EXPECT_EQ(handle->GetWidth(), c.width);
+        // The chord lets go of its handle before the pool goes.
+        handles.GiveBack(indexes.front());
+        m_chord.RemoveRect(rects.front(), true);
+    }
+    // Without a rectangle there is nothing to hold.
+    CRectManager<CEditShapePoint> handles;
+    std::list<int> indexes;
+    m_chord.CreateEditShapePoints(&handles, indexes, nullptr);
     EXPECT_TRUE(indexes.empty());
 }
 
