@@ -19,7 +19,7 @@ public:
     CETextStyleLib();
     // Writes the library back when its styles changed since it was read, and only when it was read whole or
     // there was no file: a damaged or unreadable file is never replaced by what little was read of it.
-    virtual ~CETextStyleLib();
+    ~CETextStyleLib() override;
     CETextStyleLib(const CETextStyleLib&) = delete;
     CETextStyleLib& operator=(const CETextStyleLib&) = delete;
 

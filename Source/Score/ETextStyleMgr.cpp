@@ -88,18 +88,7 @@ CETextStyleMgr::CETextStyleMgr() {
 
 void CETextStyleMgr::SetupDefaults() {
     for (int i = 0; i < kDefaultStyles && i < GetSize(); ++i)
-        WriteDefault(m_Styles[static_cast<size_t>(i)], i);
-}
-
-void CETextStyleMgr::SetSize(int count) {
-    if (count <= 0) {
-        m_Styles.clear();
-        m_Styles.shrink_to_fit();
-        return;
-    }
-    tagETextStyle zero;
-    std::memset(&zero, 0, sizeof zero);
-    m_Styles.resize(static_cast<size_t>(count), zero);
+        WriteDefault(ElementAt(i), i);
 }
 
 tagETextStyle CETextStyleMgr::RehearsalMarksStyle() {
@@ -129,8 +118,7 @@ int CETextStyleMgr::AddTextStyleExt(const CETextStyleMgr* other, int i) {
     const int found = Find(style);
     if (found >= 0)
         return found;
-    m_Styles.push_back(style);
-    return GetSize() - 1;
+    return Add(style);
 }
 
 void CETextStyleMgr::AddNonExistTextStyles(CETextStyleMgr* other, std::multimap<int, int>* map) {
@@ -156,8 +144,7 @@ int CETextStyleMgr::AddRecogStyle(int size, bool italic) {
     char name[sizeof style.name];
     const int length = std::snprintf(name, sizeof name, "Recognition %i", size);
     std::memcpy(style.name, name, static_cast<size_t>(length) + 1);
-    m_Styles.push_back(style);
-    return GetSize() - 1;
+    return Add(style);
 }
 
 int CETextStyleMgr::FindRecogStyle(int size, bool italic) const {
@@ -184,9 +171,10 @@ void CETextStyleMgr::Load(CENFLoader& loader) {
     if (loader.GetVersion() < kRehearsalStyleVersion) {
         if (GetSize() < kDefaultStyles) {
             SetSize(kDefaultStyles);
-            m_Styles[5] = RehearsalMarksStyle();
+            ElementAt(5) = RehearsalMarksStyle();
         } else {
-            m_Styles.insert(m_Styles.begin() + 5, RehearsalMarksStyle());
+            tagETextStyle style = RehearsalMarksStyle();
+            InsertAt(5, style);
         }
     }
 }
@@ -198,9 +186,9 @@ void CETextStyleMgr::Save(CENFSaver& saver) const {
 }
 
 void CETextStyleMgr::LoadStyle(CENFLoader& loader, int index) {
-    if (m_Styles.empty())
+    if (IsEmpty())
         SetSize(1);
-    tagETextStyle& style = m_Styles[static_cast<size_t>(index >= 0 && index < GetSize() ? index : 0)];
+    tagETextStyle& style = ElementAt(index >= 0 && index < GetSize() ? index : 0);
     // The reader keeps a terminator inside each field, so a name that fills its field is cut to 63 or 255 bytes.
     std::memset(style.name, 0, sizeof style.name);
     loader.GetString(style.name, sizeof style.name, CEncodingConversion::UTF8);
@@ -224,7 +212,7 @@ void CETextStyleMgr::LoadStyle(CENFLoader& loader, int index) {
 }
 
 void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const {
-    if (m_Styles.empty())
+    if (IsEmpty())
         return;
     const tagETextStyle& style = GetAt(index >= 0 && index < GetSize() ? index : 0);
     saver.AddString(style.name, static_cast<int>(TextLength(style.name, sizeof style.name)), CEncodingConversion::UTF8);
@@ -248,8 +236,9 @@ void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const {
 }
 
 bool CETextStyleMgr::operator==(const CETextStyleMgr& other) const {
-    return m_Styles.size() == other.m_Styles.size() &&
-           std::memcmp(m_Styles.data(), other.m_Styles.data(), m_Styles.size() * sizeof(tagETextStyle)) == 0;
+    return GetSize() == other.GetSize() &&
+           (IsEmpty() ||
+            std::memcmp(GetData(), other.GetData(), static_cast<size_t>(GetSize()) * sizeof(tagETextStyle)) == 0);
 }
 
 } // namespace nv

@@ -2,10 +2,11 @@
 // the score refers by index. Indexes 0 to 5 are the fixed styles every score has.
 #pragma once
 
+#include "Source/Mac/MacMFC/CArray.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <vector>
 
 namespace nv {
 
@@ -39,7 +40,9 @@ static_assert(sizeof(tagETextStyle) == 356 && offsetof(tagETextStyle, lfFaceName
 // The same style: colour, attributes, height, width, italic, underline, name and face name equal.
 bool operator==(const tagETextStyle& a, const tagETextStyle& b);
 
-class CETextStyleMgr {
+// A framework array of styles (so a framework object, whose run-time class and view answer are CObject's):
+// Serialize writes or reads the style count only, and reading resizes the array to it (new styles zero-filled).
+class CETextStyleMgr : public CArray<tagETextStyle, const tagETextStyle&> {
 public:
     static constexpr int kDefaultStyles = 6;
     // Files before this version lack the fixed style 5 (rehearsal marks).
@@ -47,15 +50,12 @@ public:
 
     // The six fixed styles.
     CETextStyleMgr();
+    CETextStyleMgr(const CETextStyleMgr&) = default;
+    CETextStyleMgr& operator=(const CETextStyleMgr&) = default;
+    ~CETextStyleMgr() override = default;
 
     // Writes the six fixed styles into indexes 0 to 5 (the array must hold at least six).
     void SetupDefaults();
-
-    int GetSize() const { return static_cast<int>(m_Styles.size()); }
-    // Resizes, zero-filling new styles.
-    void SetSize(int count);
-    tagETextStyle& ElementAt(int i) { return m_Styles[static_cast<size_t>(i)]; }
-    const tagETextStyle& GetAt(int i) const { return m_Styles[static_cast<size_t>(i)]; }
 
     // The first style that is the same style, or -1.
     int Find(const tagETextStyle& style) const;
@@ -85,8 +85,6 @@ public:
 private:
     // The fixed style 5.
     static tagETextStyle RehearsalMarksStyle();
-
-    std::vector<tagETextStyle> m_Styles;
 };
 
 } // namespace nv

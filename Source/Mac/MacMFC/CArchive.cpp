@@ -291,6 +291,15 @@ unsigned long long CArchive::ReadCount() {
     return dwCount;
 }
 
+unsigned long long CArchive::GetRemainingLength() const {
+    if (!IsLoading() || !m_pFile)
+        return 0;
+    const unsigned long long unread = static_cast<unsigned long long>(m_lpBufMax - m_lpBufCur);
+    const unsigned long long length = m_pFile->GetLength();
+    const unsigned long long position = m_pFile->GetPosition();
+    return unread + (length > position ? length - position : 0);
+}
+
 void CArchive::WriteString(const char* lpsz) {
     if (lpsz)
         Write(lpsz, static_cast<unsigned>(std::strlen(lpsz)));

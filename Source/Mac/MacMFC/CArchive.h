@@ -62,6 +62,9 @@ public:
     // Element counts in the count format; a count above 32 bits keeps its low 32 bits.
     void WriteCount(unsigned long long dwCount);
     unsigned long long ReadCount();
+    // Loading: the bytes the archive can still deliver, its unread buffer and the rest of its file, against which
+    // a reader checks a count before it sizes anything by it. 0 when storing or without a file.
+    unsigned long long GetRemainingLength() const;
 
     // The characters without terminator or length. Strings are never read back: both readers read nothing.
     void WriteString(const char* lpsz);

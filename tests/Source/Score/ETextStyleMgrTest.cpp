@@ -1,8 +1,13 @@
 #include "Source/Score/ETextStyleMgr.h"
 
+#include "Source/Mac/MacMFC/CArchive.h"
+#include "Source/Mac/MacMFC/CException.h"
+#include "Source/Mac/MacMFC/CFile.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <string>
@@ -119,6 +124,96 @@ TEST(ETextStyleMgrTest, ACountTheDataCannotHoldMarksTheStreamDamaged) {
     styles.Load(stream.Loader());
     EXPECT_TRUE(stream.Loader().HasError());
     EXPECT_LE(styles.GetSize(), 6);
+}
+
+// The bytes written to a file, then read back through a loading archive by Serialize. Answers the archive
+// exception's cause, 0 when none was thrown.
+int SerializeFrom(const QTemporaryDir& dir, const Bytes& bytes, CETextStyleMgr& styles) {
+    const QByteArray path = dir.filePath("styles.bin").toLocal8Bit();
+    {
+        CFile file;
+        EXPECT_TRUE(file.Open(path.constData(), CFile::modeCreate | CFile::modeWrite));
+        file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+        file.Close();
+    }
+    CFile file;
+    EXPECT_TRUE(file.Open(path.constData(), CFile::modeRead));
+    int cause = 0;
+    try {
+        CArchive ar(&file, CArchive::load);
+        styles.Serialize(ar);
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    return cause;
+}
+
+TEST(ETextStyleMgrTest, SerializingWritesAndReadsTheCountAndACountTheArchiveCannotHoldIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = dir.filePath("out.bin").toLocal8Bit();
+    CETextStyleMgr styles;
+    styles.AddRecogStyle(12, false);
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path.constData(), CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, CArchive::store);
+        styles.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path.constData(), CFile::modeRead));
+        unsigned char written[8] = {};
+        EXPECT_EQ(file.Read(written, sizeof written), 2u) << "the count alone";
+        EXPECT_EQ(written[0], 7);
+        EXPECT_EQ(written[1], 0);
+    }
+
+    const Bytes room(8 * sizeof(tagETextStyle), 0xEE);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int cause;
+        int size;
+    };
+    const Case cases[] = {
+        {"a count the rest of the archive could hold", Concat({{8, 0}, room}), 0, 8},
+        {"a smaller count drops the styles beyond it", Concat({{2, 0}, room}), 0, 2},
+        {"a count of 0", {0, 0}, 0, 0},
+        {"more styles than the rest could hold", Concat({{9, 0}, room}), CArchiveException::endOfFile, 6},
+        {"a 32-bit count with nothing after it", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, CArchiveException::endOfFile, 6},
+        {"a cut count", {0xFF, 0xFF, 0x01}, CArchiveException::endOfFile, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CETextStyleMgr loaded;
+        EXPECT_EQ(SerializeFrom(dir, c.bytes, loaded), c.cause);
+        ASSERT_EQ(loaded.GetSize(), c.size);
+        // The styles kept are those it had; new ones are zero, nothing of the archive goes into them.
+        const CETextStyleMgr fixed;
+        for (int i = 0; i < c.size; ++i) {
+            tagETextStyle zero;
+            std::memset(&zero, 0, sizeof zero);
+            const tagETextStyle& expected = i < fixed.GetSize() ? fixed.GetAt(i) : zero;
+            EXPECT_EQ(std::memcmp(&loaded.GetAt(i), &expected, sizeof expected), 0) << "style " << i;
+        }
+    }
+}
+
+TEST(ETextStyleMgrTest, TheManagerIsAFrameworkObjectThatIsNoView) {
+    CETextStyleMgr styles;
+    const CObject& object = styles;
+    EXPECT_EQ(object.GetRuntimeClass(), RUNTIME_CLASS(CObject));
+    EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(CObject)));
+    EXPECT_EQ(object.IsView(), 0);
+    // A copy is a copy of the styles.
+    styles.AddRecogStyle(9, true);
+    const CETextStyleMgr copy = styles;
+    EXPECT_TRUE(copy == styles);
+    EXPECT_EQ(copy.GetSize(), 7);
 }
 
 } // namespace e_text_style_mgr_test
