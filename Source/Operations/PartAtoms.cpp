@@ -23,6 +23,8 @@ COpPartIns::COpPartIns(int index, unsigned partID, const unsigned* structureIDs,
 bool COpPartIns::Execute() {
     if (!GetScore() || GetScore()->FindPartByID(m_nPartID))
         return false;
+    // The part goes before the index held to the parts; the inverse removes it from where it went.
+    m_nIndex = std::clamp(m_nIndex, 0, GetScore()->GetNumOfParts());
     DoIt(GetScore(), m_nIndex, m_nPartID, m_StructureIDs);
     if (m_bDrumTrack) {
         const CDrumPatternList patterns = GetScore()->GetDrumPatternList();

@@ -377,6 +377,30 @@ TEST(StructureScoreAtomsTest, EmptyPartInsertedAsOneStep) {
     EXPECT_EQ(undo.GetUndoStackLength(), 1);
 }
 
+// An index past the parts appends the part; the step's undo must remove it from there, not look for it at the
+// index that was asked for.
+TEST(StructureScoreAtomsTest, APartInsertedPastTheEndIsUndoneFromWhereItWent) {
+    for (int index : {2, 4, 1000}) {
+        SCOPED_TRACE(index);
+        CScene s;
+        CUndoManager& undo = s.doc.m_undo;
+        const Bytes before = SaveScoreBytes(s.Score());
+        CPart* part = s.Score().InsertPart(&s.doc.m_operator, index);
+        ASSERT_NE(part, nullptr);
+        const unsigned id = part->GetID();
+        EXPECT_EQ(part->GetIndex(), 2);
+        const Bytes after = SaveScoreBytes(s.Score());
+        ASSERT_TRUE(undo.Undo());
+        EXPECT_EQ(s.Score().GetNumOfParts(), 2);
+        EXPECT_EQ(s.Score().FindPartByID(id), nullptr);
+        EXPECT_EQ(SaveScoreBytes(s.Score()), before);
+        ASSERT_TRUE(undo.Redo());
+        ASSERT_EQ(s.Score().GetNumOfParts(), 3);
+        EXPECT_EQ(s.Score().GetPart(2)->GetID(), id);
+        EXPECT_EQ(SaveScoreBytes(s.Score()), after);
+    }
+}
+
 TEST(StructureScoreAtomsTest, ManagerLaysOutItsPartAndAnswersTheNewLayoutCounter) {
     CScene s;
     const int before = s.Score().GetLayoutCounter();
