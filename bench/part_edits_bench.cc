@@ -4,6 +4,8 @@
 //   as one part (index 4 then means after the last part) and over the same music split into 8 parts of 125 bars,
 //   where the new part goes into the middle;
 // - hiding every stem of one staff row, through all its bars, as one undo step.
+// Each runs a fixed 20 times: the untimed half of every round (the step undone or made again) costs as much as
+// the timed one, and a round of microseconds would otherwise be repeated for minutes.
 #include <benchmark/benchmark.h>
 
 #include "Source/Operations/OperationDocument.h"
@@ -73,7 +75,7 @@ void BM_InsertPart(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InsertPart)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertPart)->Arg(1)->Arg(8)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_UndoInsertPart(benchmark::State& state) {
     const int parts = static_cast<int>(state.range(0));
@@ -90,7 +92,7 @@ void BM_UndoInsertPart(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UndoInsertPart)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoInsertPart)->Arg(1)->Arg(8)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RedoInsertPart(benchmark::State& state) {
     const int parts = static_cast<int>(state.range(0));
@@ -106,7 +108,7 @@ void BM_RedoInsertPart(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RedoInsertPart)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoInsertPart)->Arg(1)->Arg(8)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Every stem and rest of the row, bar by bar.
 std::vector<CDurationChunk*> ChunksOfRow(CSystemManager& manager, unsigned row) {
@@ -143,7 +145,7 @@ void BM_HideRowStems(benchmark::State& state) {
     }
     state.counters["stems"] = static_cast<double>(stems.size());
 }
-BENCHMARK(BM_HideRowStems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HideRowStems)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
