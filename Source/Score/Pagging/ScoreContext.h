@@ -195,6 +195,31 @@ public:
     // "Delete selected articulations"; the rubber band stays.
     void DeleteSelectedArticulations();
 
+    // ---- Structure of the current part (one undo step each; the caller repaints and updates every view)
+
+    // "Insert system": one bar after the current line's last bar (before its first, taking over the line's
+    // signatures), with that bar's properties and the page's inside width.
+    void InsertSystemBelow();
+    void InsertSystemAbove();
+    // "Delete system": the bars of the current line go; a part's last bar is emptied instead.
+    void RemoveSystem();
+    // "Delete staff" on the current row; possible while the line keeps another row that is not an ossia.
+    void RemoveStaff();
+    bool CanRemoveStaff();
+    bool CanStaffInsertAbove() const { return true; }
+    bool CanStaffInsertBelow() const { return true; }
+    // "Insert staff": a normal row above or below the current one.
+    void InsertStaffAbove();
+    void InsertStaffBelow();
+    bool CanRemoveOssia();
+    // "Insert ossia" over the measure under the point (view pixels): the page and row under it become current
+    // first. "Delete ossia" takes the ossia under the point away, and its row when nothing else needs it.
+    void InsertOssia(CPoint point, bool above);
+    void RemoveOssia(CPoint point);
+    bool CanDeletePart() const;
+    // "Delete part": the part before the current one becomes current (the new first part after the first).
+    void DeletePart();
+
     // ---- Spanning symbols over the rubber band
 
     // One undo step "Insert pedal": a pedal line on the current row from the measure and place under the rubber
@@ -291,6 +316,14 @@ public:
     bool ShouldShowGrCtCursor() const { return IsGrCtVisible(); }
 
 private:
+    // ---- Structure helpers
+    // Each measure of the part's first bar, top to bottom, puts its voices in order again.
+    void ReorderFirstBarVoices();
+    void InsertSystem(bool below);
+    void InsertStaff(bool below);
+    // The page and row under a point in view pixels become current; answers the point in layout units.
+    CPoint FindStaffForStructurePoint(const CPoint& point);
+
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
     void ForceLayout();
