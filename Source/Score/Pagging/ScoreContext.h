@@ -38,6 +38,7 @@ class CScoreOperator;
 class CSelection;
 class CSelectionRect;
 class CStaffRect;
+class CTabulatureNoteChunk;
 class IScoreContextView;
 
 // Application setting: the active staff row is marked.
@@ -220,6 +221,20 @@ public:
     // "Delete part": the part before the current one becomes current (the new first part after the first).
     void DeletePart();
 
+    // ---- Hidden state, tablature editing and layout over the selected measures
+
+    // The insert tool in hidden-symbols mode: the symbol under the pointer is hidden, or shown again (one undo
+    // step "Change chunk visibility"); nothing without a highlighted symbol the tool may act on.
+    void HideSelectedSymbol(CPointEx& point);
+    // Inline editing of a tablature note's fret ends: the note is no longer edited, timer 7 stops, the view
+    // repaints.
+    void StopEditingTabulatureNote();
+    CTabulatureNoteChunk* GetEditedTabulatureNote() const { return m_pEditedTabNote; }
+    // "Apply auto beams", "Apply auto space" over the selected measures, the pages laid out twice; without a
+    // selection to work on the user is told to select first.
+    void ApplyAutoBeamsToSelectedMeasures();
+    void ApplyAutoSpaceToSelectedMeasures();
+
     // ---- Spanning symbols over the rubber band
 
     // One undo step "Insert pedal": a pedal line on the current row from the measure and place under the rubber
@@ -323,6 +338,10 @@ private:
     void InsertStaff(bool below);
     // The page and row under a point in view pixels become current; answers the point in layout units.
     CPoint FindStaffForStructurePoint(const CPoint& point);
+    // One undo step named `name` around the score's command over the selected measures.
+    void ApplyToSelectedMeasures(unsigned name, bool (CScore::*apply)(CScoreOperator*));
+    // The tablature note whose fret is being typed, null when none.
+    CTabulatureNoteChunk* m_pEditedTabNote = nullptr;
 
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
