@@ -2,6 +2,7 @@
 // the command table says, and the view's Undo gives the saved bytes back; their update handlers follow the
 // context's queries; deleting an entire part asks first.
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Part.h"
