@@ -3,6 +3,7 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFStaff.h"
@@ -10,7 +11,11 @@
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/SystemManager.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
@@ -113,9 +118,10 @@ TEST(ScoreContextSymbolStateTest, AutoBeamsAndSpacingOverTheSelectedMeasuresAreO
         const char* name;
         unsigned stepName;
         void (CScoreContext::*apply)();
+        bool unbeamFirst;
     } cases[] = {
-        {"auto beams", 44194, &CScoreContext::ApplyAutoBeamsToSelectedMeasures},
-        {"auto space", 44195, &CScoreContext::ApplyAutoSpaceToSelectedMeasures},
+        {"auto beams", 44194, &CScoreContext::ApplyAutoBeamsToSelectedMeasures, true},
+        {"auto space", 44195, &CScoreContext::ApplyAutoSpaceToSelectedMeasures, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +137,15 @@ TEST(ScoreContextSymbolStateTest, AutoBeamsAndSpacingOverTheSelectedMeasuresAreO
             EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
         }
         SymbolDocument doc;
+        if (c.unbeamFirst) {
+            // The built music is beamed as the rules want it: without its beams there is something to do.
+            CSystemManager* manager = doc.m_score.GetPart(0)->GetSystemManager();
+            for (int r = 0; r < manager->GetNumOfStaffs(); ++r)
+                for (int m = 0; m < manager->GetStaffRef(r)->GetNumOfMeasures(); ++m)
+                    manager->GetStaffRef(r)->GetMeasureRef(m)->RemoveBeams(nullptr);
+            doc.m_score.RearrangePages(nullptr);
+            doc.context->CheckLayout();
+        }
         CSelection* selection = doc.context->SelectAllMeasuresInCurrPart(-1, -1, -1);
         ASSERT_NE(selection, nullptr);
         selection->Select();
@@ -139,11 +154,8 @@ TEST(ScoreContextSymbolStateTest, AutoBeamsAndSpacingOverTheSelectedMeasuresAreO
         (doc.context.get()->*c.apply)();
         EXPECT_TRUE(answerer.Seen().empty()) << "no hint with measures selected";
         EXPECT_EQ(doc.m_operator.GetDepth(), 0);
-        if (doc.m_undo.GetUndoStackLength() == 0) {
-            // The music was beamed and spaced as the rules want it already.
-            EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
-            continue;
-        }
+        const Bytes after = nvtest::SaveScoreBytes(doc.m_score);
+        EXPECT_NE(after, before);
         ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), c.stepName);
         ASSERT_TRUE(doc.m_undo.Undo());
