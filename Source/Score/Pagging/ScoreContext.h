@@ -24,6 +24,7 @@
 
 namespace nv {
 
+class CBarlineChunk;
 class CBitmap;
 class CDC;
 class CENFPage;
@@ -220,6 +221,28 @@ public:
     bool CanDeletePart() const;
     // "Delete part": the part before the current one becomes current (the new first part after the first).
     void DeletePart();
+
+    // ---- Barlines and alternate endings (one undo step each; the caller gives the barline or its rectangle)
+
+    // "Change barline": the barline's type; with keepAlternate, the plain kinds 1, 2, 3 become the ending kinds
+    // 4, 7, 8 on a barline that already is one of those.
+    void ChangeBarline(CBarlineChunk* barline, int type, bool keepAlternate);
+    // "Insert barline" at x (100 % zoom) on the current row: the bar under it is split there and the new barline
+    // gets the type; the automatic beams and spacing of the palette then run over both bars. The third argument
+    // is not used.
+    void InsertBarline(int x, int type, bool hidden);
+    // "Delete barline" of the rectangle: its two bars become one. A barline at a line's start or end is taken only
+    // after the user confirms. Answers 0.
+    int DeleteBarline(CStaffRect* rect);
+    // "Insert alt repeat": the barline closes an alternate ending. "Remove alt repeat": the ending that starts at
+    // the barline goes (and its closing mark), or only the closing mark.
+    void InsertBarlineAltRepeatEnd(CBarlineChunk* barline);
+    void DeleteBarlineAltRepeat(CBarlineChunk* barline);
+    void DeleteBarlineAltRepeatEnd(CBarlineChunk* barline);
+    // For the system manager's dialog: per row, which of the four voices the current part (line) holds; the
+    // table has a row of four per staff (as many as CENFSystem::kVoiceUsageStaves for a line).
+    void GetVoiceUsageInPart(int (*table)[4]);
+    void GetVoiceUsageInSystem(int (*table)[4]);
 
     // ---- Hidden state, tablature editing and layout over the selected measures
 

@@ -423,6 +423,9 @@ constexpr CStringTableEntry kEnglish[] = {
     {50073, "Are you sure you want to permanently remove this part from the score?"},
     {54016, "Document Preferences"},
     {54017, "Program Preferences"},
+    {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\nIf a "
+            "change-of-key or time signature was missed at the end of a system,\nfirst insert the signature at the end "
+            "of the system. Then delete the last barline."},
     {57349, "%1!\nCongratulations!"},
     {57665, "Quit the application; prompts to save documents\nExit"},
     {61441, ""},
