@@ -13,6 +13,7 @@
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 
 #include <algorithm>

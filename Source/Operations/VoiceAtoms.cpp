@@ -120,8 +120,17 @@ bool COpDurationChunkChangeVe::Execute() {
     const int oldVoice = chunk->GetVoice();
     chunk->RemoveSelf(false);
     chunk->SetVoice(m_nNewVoice);
-    if (chunk->InsertSelfToVE(destination))
+    if (chunk->InsertSelfToVE(destination)) {
+        // The alterations in force at each event follow from the notes before it: a chord that changed events
+        // (into one an undo has just re-created, say) changes them in both measures.
+        CMeasure* to = destination->GetParentMeasure();
+        CMeasure* from = source->GetParentMeasure();
+        if (to)
+            to->SetupClefAndSignaturesinVEs();
+        if (from && from != to)
+            from->SetupClefAndSignaturesinVEs();
         return true;
+    }
     // Refused: the chunk goes back where it was rather than belonging to nothing.
     chunk->SetVoice(oldVoice);
     chunk->InsertSelfToVE(source);

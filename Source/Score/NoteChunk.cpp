@@ -514,10 +514,11 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {
 }
 
 void CNoteChunk::FollowTies() {
-    // The ends of a tie sit at its notes' heights; undoing a pitch change puts them back with the pitch.
+    // The ends of a tie sit at its notes' heights; undoing a pitch change puts them back with the pitch. Only the
+    // ends move: the rest of the shape comes from the layout, which an undo may not have caught up with yet.
     for (CTieChunkData* tie : {GetLinks().tieIn, GetLinks().tieOut})
         if (tie)
-            tie->RecalculateControllPoints();
+            tie->FollowNoteHeights();
 }
 
 void CNoteChunk::SetAccidentalDirect(unsigned char accidental) {

@@ -5,6 +5,7 @@
 #include "Source/Operations/PartAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -39,6 +40,13 @@ void CPart::Delete(CScoreOperator* op) {
     }
     RemoveAllButOne(op);
     if (CScoreOperator::IsRecording(op)) {
+        // The bar that stays keeps the keys that open the part; the part's removal below is not recorded symbol
+        // by symbol, so they go first, one recorded removal each, for undoing the deletion to give them back.
+        if (CSystem* kept = m_pSystemManager->GetSystemRef(0))
+            for (int i = 0; i < kept->GetNumOfMeasures(); ++i)
+                if (CMeasure* m = kept->GetMeasureRef(static_cast<unsigned>(i)))
+                    if (CKeySignatureChunk* key = m->GetKeySignature(); key && key->IsFirst(m))
+                        key->Remove(op, nullptr);
         // Recorded so that undoing the deletion gives the part its templates, name and header flags back.
         op->ExecuteAtom(new COpPartPageTemplates(this, m_PageTemplates));
         op->ExecuteAtom(new COpPartName(this, CString("")));

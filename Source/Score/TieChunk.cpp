@@ -45,6 +45,13 @@ int CurrentX(const CNoteChunk* note) {
     return static_cast<int>(std::clamp(std::trunc(x), double(INT32_MIN), double(INT32_MAX)));
 }
 
+// The height of a tie's end at a note: its staff pitch in pitch-ex units, moved off the notehead. In 64 bits, so
+// that a damaged pitch can't overflow it.
+int TieEndHeight(int pitch, bool downwards) {
+    const long long offset = downwards ? -CTieChunkData::kEndOffset : CTieChunkData::kEndOffset;
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(pitch) * 256 + offset, INT32_MIN, INT32_MAX));
+}
+
 int LineDistanceOf(const CNoteChunk* note) {
     const CMeasure* measure = MeasureOf(note);
     return measure ? measure->GetCurrentLineDistance() : 0;
@@ -120,18 +127,19 @@ void CTieChunkData::RecalculateControllPoints() {
     m_dRightIndent = m_pEndNote->GetSide() ? kFarIndent : kNearIndent;
     const int lineDistance = (LineDistanceOf(m_pStartNote) + LineDistanceOf(m_pEndNote)) / 2;
     const int length = GetTotalLength();
-    const int offset = m_bDownwards ? -kEndOffset : kEndOffset;
     const int dx = CalculateDeltaX(length);
     const int dy = CalculateDeltaY(lineDistance, length);
-    // Heights in 64 bits: a damaged pitch must not overflow them.
-    auto height = [offset](int pitch) {
-        return static_cast<int>(
-            std::clamp<long long>(static_cast<long long>(pitch) * 256 + offset, INT32_MIN, INT32_MAX));
-    };
-    SetPointDirect(0, CPoint(GetPoint(0).x, height(m_pStartNote->GetPitch())));
+    SetPointDirect(0, CPoint(GetPoint(0).x, TieEndHeight(m_pStartNote->GetPitch(), m_bDownwards)));
     SetPointDirect(1, CPoint(dx, m_bDownwards ? -dy : dy));
     SetPointDirect(2, CPoint(dx, m_bDownwards ? -dy : dy));
-    SetPointDirect(3, CPoint(length, height(m_pEndNote->GetPitch())));
+    SetPointDirect(3, CPoint(length, TieEndHeight(m_pEndNote->GetPitch(), m_bDownwards)));
+}
+
+void CTieChunkData::FollowNoteHeights() {
+    if (!m_pStartNote || !m_pEndNote)
+        return;
+    SetPointDirect(0, CPoint(GetPoint(0).x, TieEndHeight(m_pStartNote->GetPitch(), m_bDownwards)));
+    SetPointDirect(3, CPoint(GetPoint(3).x, TieEndHeight(m_pEndNote->GetPitch(), m_bDownwards)));
 }
 
 int CTieChunkData::CalculateDeltaX(int length) {

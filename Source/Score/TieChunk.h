@@ -86,6 +86,9 @@ public:
     static int CalculateDeltaY(int lineDistance, int length);
     // The indents and the four points from the notes and the total length.
     void RecalculateControllPoints();
+    // The two ends take their notes' heights; the rest of the shape stays. A pitch change (and its undo) moves
+    // only the ends, so that what it leaves does not hang on how far the layout has got since.
+    void FollowNoteHeights();
 
 protected:
     CLongChunk* CreatePiece(unsigned id) override;

@@ -13,6 +13,7 @@
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -163,6 +164,19 @@ void CNotavia4View::RegisterActions() {
         {kSwapStemsCommand, &V::OnSwapStems, nullptr},
         {kHalfBeamDirectionCommand, &V::OnHalfBeamDirection, nullptr},
         {kDeleteArticulationsCommand, &V::OnDeleteSelectedArticulations, nullptr},
+        // Structure commands and layout over the selected measures.
+        {kSystemInsertBelowCommand, &V::OnSystemInsertBelow, nullptr},
+        {kSystemInsertAboveCommand, &V::OnSystemInsertAbove, nullptr},
+        {kSystemRemoveCommand, &V::OnSystemRemove, nullptr},
+        {kStaffRemoveCommand, &V::OnStaffRemove, &V::OnUpdateStaffRemove},
+        {kStaffInsertAboveCommand, &V::OnStaffInsertAbove, &V::OnUpdateStaffInsertAbove},
+        {kStaffInsertBelowCommand, &V::OnStaffInsertBelow, &V::OnUpdateStaffInsertBelow},
+        {kPartDeleteCommand, &V::OnPartDelete, &V::OnUpdatePartDelete},
+        {kOssiaInsertAboveCommand, &V::OnOssiaInsertAbove, nullptr},
+        {kOssiaInsertBelowCommand, &V::OnOssiaInsertBelow, nullptr},
+        {kOssiaRemoveCommand, &V::OnOssiaRemove, &V::OnUpdateOssiaRemove},
+        {kApplyAutoBeamsCommand, &V::OnApplyAutoBeamsToSelectedMeasures, nullptr},
+        {kApplyAutoSpaceCommand, &V::OnApplyAutoSpaceToSelectedMeasures, nullptr},
     };
     for (const auto& mode : modes) {
         if (mode.update)
@@ -1035,6 +1049,127 @@ void CNotavia4View::OnHalfBeamDirection() {
 
 void CNotavia4View::OnDeleteSelectedArticulations() {
     RunSelectionCommand(&CScoreContext::DeleteSelectedArticulations);
+}
+
+// ---- Structure commands and layout over the selected measures
+
+void CNotavia4View::RunStructureCommand(void (CScoreContext::*command)(), bool rearrange) {
+    if (!m_pContext)
+        return;
+    (m_pContext.get()->*command)();
+    if (rearrange)
+        if (CScore* score = GetScore())
+            score->RearrangePages(nullptr);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+CPoint CNotavia4View::LastClickEditingPoint() const {
+    return EditingPoint(m_ptLastClick);
+}
+
+void CNotavia4View::OnSystemInsertBelow() {
+    RunStructureCommand(&CScoreContext::InsertSystemBelow, true);
+}
+
+void CNotavia4View::OnSystemInsertAbove() {
+    RunStructureCommand(&CScoreContext::InsertSystemAbove, true);
+}
+
+void CNotavia4View::OnSystemRemove() {
+    RunStructureCommand(&CScoreContext::RemoveSystem, false);
+}
+
+void CNotavia4View::OnDeleteEntirePart() {
+    if (!m_pContext)
+        return;
+    const CString text = CString::LoadString_(IDS_DELETE_ENTIRE_PART_QUESTION);
+    const CString title = CString::LoadString_(IDS_DELETE_ENTIRE_PART_TITLE);
+    if (MessageBoxA(text, title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_pContext->SelectAllMeasuresInCurrentStaff(-1, -1);
+    OnEditClear();
+}
+
+void CNotavia4View::OnSelectEntirePart() {
+    if (!m_pContext)
+        return;
+    m_pContext->SelectAllMeasuresInCurrentStaff(-1, -1);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnStaffRemove() {
+    RunStructureCommand(&CScoreContext::RemoveStaff, false);
+}
+
+void CNotavia4View::OnUpdateStaffRemove(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && m_pContext->CanRemoveStaff());
+}
+
+void CNotavia4View::OnStaffInsertAbove() {
+    RunStructureCommand(&CScoreContext::InsertStaffAbove, false);
+}
+
+void CNotavia4View::OnStaffInsertBelow() {
+    RunStructureCommand(&CScoreContext::InsertStaffBelow, false);
+}
+
+void CNotavia4View::OnUpdateStaffInsertAbove(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && m_pContext->CanStaffInsertAbove());
+}
+
+void CNotavia4View::OnUpdateStaffInsertBelow(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && m_pContext->CanStaffInsertBelow());
+}
+
+void CNotavia4View::OnOssiaRemove() {
+    if (!m_pContext)
+        return;
+    m_pContext->RemoveOssia(LastClickEditingPoint());
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateOssiaRemove(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && m_pContext->CanRemoveOssia());
+}
+
+void CNotavia4View::OnOssiaInsertBelow() {
+    if (!m_pContext)
+        return;
+    m_pContext->InsertOssia(LastClickEditingPoint(), false);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnOssiaInsertAbove() {
+    if (!m_pContext)
+        return;
+    m_pContext->InsertOssia(LastClickEditingPoint(), true);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnPartDelete() {
+    RunStructureCommand(&CScoreContext::DeletePart, false);
+}
+
+void CNotavia4View::OnUpdatePartDelete(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pContext && m_pContext->CanDeletePart());
+}
+
+void CNotavia4View::OnApplyAutoBeamsToSelectedMeasures() {
+    if (!m_pContext)
+        return;
+    m_pContext->ApplyAutoBeamsToSelectedMeasures();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnApplyAutoSpaceToSelectedMeasures() {
+    if (!m_pContext)
+        return;
+    m_pContext->ApplyAutoSpaceToSelectedMeasures();
+    UpdateAllViews();
 }
 
 CUndoManager* CNotavia4View::UndoList() const {

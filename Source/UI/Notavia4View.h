@@ -214,6 +214,45 @@ public:
     void OnEditRedo();
     void OnEditRedoNarrow();
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // ---- Structure commands and layout over the selected measures
+
+    static constexpr unsigned kSystemInsertBelowCommand = 32830;
+    static constexpr unsigned kSystemInsertAboveCommand = 32827;
+    static constexpr unsigned kSystemRemoveCommand = 32833;
+    static constexpr unsigned kStaffRemoveCommand = 32921;
+    static constexpr unsigned kStaffInsertAboveCommand = 64774;
+    static constexpr unsigned kStaffInsertBelowCommand = 64775;
+    static constexpr unsigned kPartDeleteCommand = 32831;
+    static constexpr unsigned kOssiaInsertAboveCommand = 33213;
+    static constexpr unsigned kOssiaInsertBelowCommand = 33214;
+    static constexpr unsigned kOssiaRemoveCommand = 33215;
+    static constexpr unsigned kApplyAutoBeamsCommand = 63546;
+    static constexpr unsigned kApplyAutoSpaceCommand = 63545;
+
+    // A bar after the current line's last bar (before its first); the pages are laid out again.
+    void OnSystemInsertBelow();
+    void OnSystemInsertAbove();
+    void OnSystemRemove();
+    // After a question, every measure of the current staff goes as Delete takes them. No command reaches
+    // these two.
+    void OnDeleteEntirePart();
+    void OnSelectEntirePart();
+    void OnStaffRemove();
+    void OnUpdateStaffRemove(CCmdUI* pCmdUI);
+    void OnStaffInsertAbove();
+    void OnStaffInsertBelow();
+    void OnUpdateStaffInsertAbove(CCmdUI* pCmdUI);
+    void OnUpdateStaffInsertBelow(CCmdUI* pCmdUI);
+    // The ossia commands act at the last click in the view.
+    void OnOssiaRemove();
+    void OnUpdateOssiaRemove(CCmdUI* pCmdUI);
+    void OnOssiaInsertBelow();
+    void OnOssiaInsertAbove();
+    void OnPartDelete();
+    void OnUpdatePartDelete(CCmdUI* pCmdUI);
+    void OnApplyAutoBeamsToSelectedMeasures();
+    void OnApplyAutoSpaceToSelectedMeasures();
+
     // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
     void ShowScoreProperties(const CPoint& point);
     void OnScoreProperties();
@@ -266,6 +305,11 @@ private:
     void RunUndoList(bool undo);
     // A selection command of the context, then the pages are laid out again and every view updated.
     void RunSelectionCommand(void (CScoreContext::*command)());
+    // A structure command of the context, then (with rearrange) the pages laid out again, the view repainted and
+    // every view of the document updated.
+    void RunStructureCommand(void (CScoreContext::*command)(), bool rearrange);
+    // The last click as the context takes points: plus the scroll position, less the ruler bands.
+    CPoint LastClickEditingPoint() const;
     IScoreViewDocument* ScoreDocument() const;
     // The palette's tool cursor for the current mode, shown at once.
     void CursorRefresh();

@@ -24,6 +24,7 @@
 
 namespace nv {
 
+class CBarlineChunk;
 class CBitmap;
 class CDC;
 class CENFPage;
@@ -38,6 +39,7 @@ class CScoreOperator;
 class CSelection;
 class CSelectionRect;
 class CStaffRect;
+class CTabulatureNoteChunk;
 class IScoreContextView;
 
 // Application setting: the active staff row is marked.
@@ -195,6 +197,67 @@ public:
     // "Delete selected articulations"; the rubber band stays.
     void DeleteSelectedArticulations();
 
+    // ---- Structure of the current part (one undo step each; the caller repaints and updates every view)
+
+    // "Insert system": one bar after the current line's last bar (before its first, taking over the line's
+    // signatures), with that bar's properties and the page's inside width.
+    void InsertSystemBelow();
+    void InsertSystemAbove();
+    // "Delete system": the bars of the current line go; a part's last bar is emptied instead.
+    void RemoveSystem();
+    // "Delete staff" on the current row; possible while the line keeps another row that is not an ossia.
+    void RemoveStaff();
+    bool CanRemoveStaff();
+    bool CanStaffInsertAbove() const { return true; }
+    bool CanStaffInsertBelow() const { return true; }
+    // "Insert staff": a normal row above or below the current one.
+    void InsertStaffAbove();
+    void InsertStaffBelow();
+    bool CanRemoveOssia();
+    // "Insert ossia" over the measure under the point (view pixels): the page and row under it become current
+    // first. "Delete ossia" takes the ossia under the point away, and its row when nothing else needs it.
+    void InsertOssia(CPoint point, bool above);
+    void RemoveOssia(CPoint point);
+    bool CanDeletePart() const;
+    // "Delete part": the part before the current one becomes current (the new first part after the first).
+    void DeletePart();
+
+    // ---- Barlines and alternate endings (one undo step each; the caller gives the barline or its rectangle)
+
+    // "Change barline": the barline's type; with keepAlternate, the plain kinds 1, 2, 3 become the ending kinds
+    // 4, 7, 8 on a barline that already is one of those.
+    void ChangeBarline(CBarlineChunk* barline, int type, bool keepAlternate);
+    // "Insert barline" at x (100 % zoom) on the current row: the bar under it is split there and the new barline
+    // gets the type; the automatic beams and spacing of the palette then run over both bars. The third argument
+    // is not used.
+    void InsertBarline(int x, int type, bool hidden);
+    // "Delete barline" of the rectangle: its two bars become one. A barline at a line's start or end is taken only
+    // after the user confirms. Answers 0.
+    int DeleteBarline(CStaffRect* rect);
+    // "Insert alt repeat": the barline closes an alternate ending. "Remove alt repeat": the ending that starts at
+    // the barline goes (and its closing mark), or only the closing mark.
+    void InsertBarlineAltRepeatEnd(CBarlineChunk* barline);
+    void DeleteBarlineAltRepeat(CBarlineChunk* barline);
+    void DeleteBarlineAltRepeatEnd(CBarlineChunk* barline);
+    // For the system manager's dialog: per row, which of the four voices the current part (line) holds; the
+    // table has a row of four per staff (as many as CENFSystem::kVoiceUsageStaves for a line).
+    void GetVoiceUsageInPart(int (*table)[4]);
+    void GetVoiceUsageInSystem(int (*table)[4]);
+
+    // ---- Hidden state, tablature editing and layout over the selected measures
+
+    // The insert tool in hidden-symbols mode: the symbol under the pointer is hidden, or shown again (one undo
+    // step "Change chunk visibility"); nothing without a highlighted symbol the tool may act on.
+    void HideSelectedSymbol(CPointEx& point);
+    // Inline editing of a tablature note's fret ends: the note is no longer edited, timer 7 stops, the view
+    // repaints.
+    void StopEditingTabulatureNote();
+    CTabulatureNoteChunk* GetEditedTabulatureNote() const { return m_pEditedTabNote; }
+    // "Apply auto beams", "Apply auto space" over the selected measures, the pages laid out twice; without a
+    // selection to work on the user is told to select first.
+    void ApplyAutoBeamsToSelectedMeasures();
+    void ApplyAutoSpaceToSelectedMeasures();
+
     // ---- Spanning symbols over the rubber band
 
     // One undo step "Insert pedal": a pedal line on the current row from the measure and place under the rubber
@@ -291,6 +354,18 @@ public:
     bool ShouldShowGrCtCursor() const { return IsGrCtVisible(); }
 
 private:
+    // ---- Structure helpers
+    // Each measure of the part's first bar, top to bottom, puts its voices in order again.
+    void ReorderFirstBarVoices();
+    void InsertSystem(bool below);
+    void InsertStaff(bool below);
+    // The page and row under a point in view pixels become current; answers the point in layout units.
+    CPoint FindStaffForStructurePoint(const CPoint& point);
+    // One undo step named `name` around the score's command over the selected measures.
+    void ApplyToSelectedMeasures(unsigned name, bool (CScore::*apply)(CScoreOperator*));
+    // The tablature note whose fret is being typed, null when none.
+    CTabulatureNoteChunk* m_pEditedTabNote = nullptr;
+
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
     void ForceLayout();

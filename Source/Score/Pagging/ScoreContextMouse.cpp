@@ -78,6 +78,8 @@ bool CScoreContext::LButtonClick(CPoint point, unsigned keys) {
         CheckLayout();
         UnhighlightPart();
     }
+    if ((mode & CEMFPalettes::kInsert) && (mode & CEMFPalettes::kHiddenSymbols))
+        HideSelectedSymbol(pt);
     return true;
 }
 
@@ -333,6 +335,8 @@ void CScoreContext::Timer(unsigned id) {
             m_pView->UpdateAllViews();
         if (wnd)
             wnd->KillTimer(kMeasureUpdateTimer);
+    } else if (id == kTabEditTimer) {
+        StopEditingTabulatureNote();
     }
 }
 

@@ -177,7 +177,15 @@
     X(IDS_AUTO_TUPLETS, 25130)                                                                                         \
     X(IDS_AUTO_TUPLETS_STOP, 25131)
 
+// Messages of the score structure commands.
+#define NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                            \
+    X(IDS_SELECT_ALL_THEN_APPLY, 44196)                                                                                \
+    X(IDS_DELETE_ENTIRE_PART_TITLE, 50072)                                                                             \
+    X(IDS_DELETE_ENTIRE_PART_QUESTION, 50073)                                                                          \
+    X(IDS_DELETE_LINE_BARLINE_WARNING, 54055)
+
 #define NV_STRING_IDS(X)                                                                                               \
+    NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                                \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \

@@ -192,6 +192,7 @@ constexpr CStringTableEntry kGerman[] = {
     {44193, "Tremolo löschen"},
     {44194, "Automatische Balken anwenden"},
     {44195, "Automatische Abstände anwenden"},
+    {44196, "Bitte zuerst BEARBEITEN > Alles auswählen wählen, dann anwenden."},
     {44197, "Richtung des Halbbalkens"},
     {44198, "Noten einrasten"},
     {44199, "Ausgewählte Artikulationen löschen"},
@@ -201,6 +202,11 @@ constexpr CStringTableEntry kGerman[] = {
     {46029, "Standard zentriert"},
     {46030, "Standard links"},
     {46031, "Standard rechts"},
+    {50072, "Ganze Stimme löschen"},
+    {50073, "Soll diese Stimme wirklich endgültig aus der Partitur entfernt werden?"},
+    {54055, "Wird ein Taktstrich am Ende eines Systems entfernt, rücken die Noten ins nächste "
+            "System.\n\nHINWEIS:\nWurde am Ende eines Systems ein Tonart- oder Taktwechsel vergessen,\nzuerst die "
+            "Vorzeichnung am Ende des Systems einfügen. Dann den letzten Taktstrich löschen."},
     {57665, "Beendet die Anwendung; fragt, ob Dokumente gespeichert werden sollen\nBeenden"},
     {61443, "unbenannt"},
     {61446, "Die Datei hat keinen Namen"},

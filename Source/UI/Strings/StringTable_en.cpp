@@ -408,6 +408,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {44193, "Delete tremolo"},
     {44194, "Apply auto beams"},
     {44195, "Apply auto space"},
+    {44196, "Please use EDIT > Select All. Then apply."},
     {44197, "Half-beam direction"},
     {44198, "Snap notes"},
     {44199, "Delete selected articulations"},
@@ -418,8 +419,13 @@ constexpr CStringTableEntry kEnglish[] = {
     {46030, "Default Left"},
     {46031, "Default Right"},
     {46035, "\n Image not found.\n\n File: %s\n page: %i"},
+    {50072, "Delete entire part"},
+    {50073, "Are you sure you want to permanently remove this part from the score?"},
     {54016, "Document Preferences"},
     {54017, "Program Preferences"},
+    {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\nIf a "
+            "change-of-key or time signature was missed at the end of a system,\nfirst insert the signature at the end "
+            "of the system. Then delete the last barline."},
     {57349, "%1!\nCongratulations!"},
     {57665, "Quit the application; prompts to save documents\nExit"},
     {61441, ""},

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace score_context_edit_test {
 
@@ -59,6 +60,7 @@ TEST(ScoreContextEditTest, EachSelectionCommandIsOneNamedStepThatUndoesAndRedoes
         {"pitch down", 44090, true, [](CScoreContext& c) { c.MassPitchChange(-1, 0); }},
         {"beam", 44016, true, [](CScoreContext& c) { c.BeamNotes(); }},
         {"split voices", 44099, true, [](CScoreContext& c) { c.SplitVoices(); }},
+        {"vertical alignment", 44136, true, [](CScoreContext& c) { c.VerticalAlignment(); }},
         {"swap stems", 44155, false, [](CScoreContext& c) { c.SwapStems(); }},
         {"half-beam direction", 44197, false, [](CScoreContext& c) { c.HalfBeamDirection(); }},
         {"delete articulations", 44199, false, [](CScoreContext& c) { c.DeleteSelectedArticulations(); }},
@@ -115,6 +117,41 @@ TEST(ScoreContextEditTest, TwoPitchChangesUndoOneStepAtATime) {
     ASSERT_TRUE(doc.m_undo.Undo());
     EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), start);
     EXPECT_FALSE(doc.m_undo.CanUndo());
+}
+
+inline void DumpBytes(const char* path, const Bytes& b) {
+    FILE* f = fopen(path, "wb");
+    fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+}
+// Undo runs straight through, with no layout in between: what each undo gives back must not hang on how far the
+// layout has got. The delete takes tied notes away; its undo makes them again, and the pitch changes' undos that
+// follow must still find the tie's shape as they left it.
+TEST(ScoreContextEditTest, TwoPitchChangesAndADeleteUndoOneStepAtATimeToTheBytes) {
+    for (const bool layoutBetween : {false, true}) {
+        SCOPED_TRACE(layoutBetween ? "laid out after each undo" : "no layout between undos");
+        EditedDocument doc;
+        doc.SelectAll();
+        std::vector<Bytes> states{nvtest::SaveScoreBytes(doc.m_score)};
+        doc.context->MassPitchChange(1, 0);
+        states.push_back(nvtest::SaveScoreBytes(doc.m_score));
+        doc.context->MassPitchChange(1, 0);
+        states.push_back(nvtest::SaveScoreBytes(doc.m_score));
+        doc.context->DeleteSelected();
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 3);
+        for (int step = 2; step >= 0; --step) {
+            ASSERT_TRUE(doc.m_undo.Undo());
+            if (layoutBetween) {
+                doc.m_score.RearrangePages(nullptr);
+                doc.context->CheckLayout();
+            }
+            const Bytes now = nvtest::SaveScoreBytes(doc.m_score);
+            EXPECT_EQ(now, states[static_cast<size_t>(step)])
+                << "undo back to state " << step << ": "
+                << nvtest::DescribeDifference(states[static_cast<size_t>(step)], now);
+        }
+        EXPECT_FALSE(doc.m_undo.CanUndo());
+    }
 }
 
 } // namespace score_context_edit_test
