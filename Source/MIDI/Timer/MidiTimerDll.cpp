@@ -25,6 +25,13 @@ namespace {
 // or unload the engine.
 std::atomic<CCriticalSection*> g_engineSection{nullptr};
 
+// The registry is read by the engine under its lock: registering takes it too.
+template <class TProc>
+void StoreProc(TProc& slot, TProc proc) {
+    CEngineLock lock;
+    slot = proc;
+}
+
 } // namespace
 
 CMidiTimerDll::~CMidiTimerDll() {
@@ -239,45 +246,36 @@ unsigned CMidiTimerDll::MidiOutSetVolume(OUTDEVREC* device, unsigned volume) {
     return MidiOutSetVolume16(device, volume);
 }
 
-// The registry is read by the engine under its lock: registering takes it too.
 void CMidiTimerDll::RegisterCustomMidiOutGetNumDevsProc(CUSTOMMIDIOUTGETNUMDEVS proc) {
-    CEngineLock lock;
-    CustomMidiOutGetNumDevs = proc;
+    StoreProc(CustomMidiOutGetNumDevs, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutGetDevCapsAProc(CUSTOMMIDIOUTGETDEVCAPSA proc) {
-    CEngineLock lock;
-    CustomMidiOutGetDevCapsA = proc;
+    StoreProc(CustomMidiOutGetDevCapsA, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutOpenProc(CUSTOMMIDIOUTOPEN proc) {
-    CEngineLock lock;
-    CustomMidiOutOpen = proc;
+    StoreProc(CustomMidiOutOpen, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutCloseProc(CUSTOMMIDIOUTCLOSE proc) {
-    CEngineLock lock;
-    CustomMidiOutClose = proc;
+    StoreProc(CustomMidiOutClose, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutResetProc(CUSTOMMIDIOUTRESET proc) {
-    CEngineLock lock;
-    CustomMidiOutReset = proc;
+    StoreProc(CustomMidiOutReset, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutShortMsgProc(CUSTOMMIDIOUTSHORTMSG proc) {
-    CEngineLock lock;
-    CustomMidiOutShortMsg = proc;
+    StoreProc(CustomMidiOutShortMsg, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutGetVolumeProc(CUSTOMMIDIOUTGETVOLUME proc) {
-    CEngineLock lock;
-    CustomMidiOutGetVolume = proc;
+    StoreProc(CustomMidiOutGetVolume, proc);
 }
 
 void CMidiTimerDll::RegisterCustomMidiOutSetVolumeProc(CUSTOMMIDIOUTSETVOLUME proc) {
-    CEngineLock lock;
-    CustomMidiOutSetVolume = proc;
+    StoreProc(CustomMidiOutSetVolume, proc);
 }
 
 void CMidiTimerDll::ChangeTimerFlags(unsigned mask, unsigned flags) {

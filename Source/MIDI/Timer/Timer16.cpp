@@ -447,17 +447,7 @@ void GoToTime16(long long time, QWidget* notify, unsigned long long buffer, int 
 int InitializeDll16(QWidget* notify) {
     CEngineLock lock;
     DisableSound16();
-    AllNotesOff16();
-    for (int slot = 0; slot < kEngineChannelSlots; ++slot) {
-        ChanNumOn[slot] = 0;
-        ChanNotesOn[slot][0] = ChanNotesOn[slot][1] = ChanNotesOn[slot][2] = ChanNotesOn[slot][3] = 0;
-        ChanFlags[slot] = 0;
-        ChanTrans[slot] = 0;
-    }
-    for (DEVVOLREC& volume : DevVol)
-        volume = DEVVOLREC{0xFFFFFFFFu, 0xFFFF, 0xFFFF, -1};
-    GlobTrans = 0;
-    bSkipTempo = 0;
+    ResetEngineState16();
     const unsigned inputs = midiInGetNumDevs();
     wNumInDevs = static_cast<unsigned short>(inputs < 32 ? inputs : 32);
     pNotifyWidget = notify;

@@ -268,6 +268,9 @@ private:
 long long EngineNow16();
 // Rebuilds the four click messages from the click channel, pitches and velocities.
 void RebuildClicks16();
+// Sounds every note off and clears the channels' notes, flags and transpositions, the devices' volumes, the
+// global transposition and the tempo skip: what a reset command and loading the engine both start from.
+void ResetEngineState16();
 // Sends the note-off of the click that sounds on the click device, and clears both click flags.
 void StopClick16();
 // Sets the left or right volume of engine device slot (below 32); a device that does not take it gets its

@@ -16,6 +16,19 @@ void BufferPageLockWarning(int line) {
     NotImplementedWarn("GlobalPageLock", __FILE__, line);
 }
 
+// One field of a buffer's header under the engine's lock; a null handle reads as zero and takes no write.
+template <class T> T ReadHeaderField(unsigned long long buffer, T CIRCBUFHDR::*field) {
+    CEngineLock lock;
+    const CIRCBUFHDR* h = BufferHeader16(buffer);
+    return h ? h->*field : T{};
+}
+
+template <class T> void WriteHeaderField(unsigned long long buffer, T CIRCBUFHDR::*field, T value) {
+    CEngineLock lock;
+    if (CIRCBUFHDR* h = BufferHeader16(buffer))
+        h->*field = value;
+}
+
 TIMEDEVENT* NextSlot(const CIRCBUFHDR* h, TIMEDEVENT* slot) {
     ++slot;
     return slot == h->lpLimit ? h->lpFirst : slot;
@@ -267,57 +280,39 @@ void ChangeDir16(unsigned long long buffer) {
 }
 
 long long CBufGetDir16(unsigned long long buffer) {
-    CEngineLock lock;
-    CIRCBUFHDR* h = BufferHeader16(buffer);
-    return h ? h->lDir : 0;
+    return ReadHeaderField(buffer, &CIRCBUFHDR::lDir);
 }
 
 void CBufSetDir16(unsigned long long buffer, long long direction) {
-    CEngineLock lock;
-    if (CIRCBUFHDR* h = BufferHeader16(buffer))
-        h->lDir = direction;
+    WriteHeaderField(buffer, &CIRCBUFHDR::lDir, direction);
 }
 
 int IsPending_WM_BUFFEREMPTY16(unsigned long long buffer) {
-    CEngineLock lock;
-    CIRCBUFHDR* h = BufferHeader16(buffer);
-    return h ? h->bPendBufferEmpty : 0;
+    return ReadHeaderField(buffer, &CIRCBUFHDR::bPendBufferEmpty);
 }
 
 int IsPending_WM_PERIOD16(unsigned long long buffer) {
-    CEngineLock lock;
-    CIRCBUFHDR* h = BufferHeader16(buffer);
-    return h ? h->bPendPeriod : 0;
+    return ReadHeaderField(buffer, &CIRCBUFHDR::bPendPeriod);
 }
 
 int IsPending_WM_TAKENEVENT16(unsigned long long buffer) {
-    CEngineLock lock;
-    CIRCBUFHDR* h = BufferHeader16(buffer);
-    return h ? h->bPendTakenEvent : 0;
+    return ReadHeaderField(buffer, &CIRCBUFHDR::bPendTakenEvent);
 }
 
 int IsPending_WM_INPUTEVENT16(unsigned long long buffer) {
-    CEngineLock lock;
-    CIRCBUFHDR* h = BufferHeader16(buffer);
-    return h ? h->bPendInputEvent : 0;
+    return ReadHeaderField(buffer, &CIRCBUFHDR::bPendInputEvent);
 }
 
 void SetPending_WM_BUFFEREMPTY16(unsigned long long buffer, int value) {
-    CEngineLock lock;
-    if (CIRCBUFHDR* h = BufferHeader16(buffer))
-        h->bPendBufferEmpty = value;
+    WriteHeaderField(buffer, &CIRCBUFHDR::bPendBufferEmpty, value);
 }
 
 void SetPending_WM_PERIOD16(unsigned long long buffer, int value) {
-    CEngineLock lock;
-    if (CIRCBUFHDR* h = BufferHeader16(buffer))
-        h->bPendPeriod = value;
+    WriteHeaderField(buffer, &CIRCBUFHDR::bPendPeriod, value);
 }
 
 void SetPending_WM_INPUTEVENT16(unsigned long long buffer, int value) {
-    CEngineLock lock;
-    if (CIRCBUFHDR* h = BufferHeader16(buffer))
-        h->bPendInputEvent = value;
+    WriteHeaderField(buffer, &CIRCBUFHDR::bPendInputEvent, value);
 }
 
 void SetPending_WM_TAKENEVENT16(unsigned long long buffer, int on) {

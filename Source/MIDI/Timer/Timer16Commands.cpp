@@ -101,20 +101,6 @@ void TimeSignature(unsigned message, unsigned value) {
                        static_cast<long long>(message & 0xFFFFFF));
 }
 
-void EngineReset() {
-    AllNotesOff16();
-    for (int slot = 0; slot < kEngineChannelSlots; ++slot) {
-        ChanNumOn[slot] = 0;
-        ChanNotesOn[slot][0] = ChanNotesOn[slot][1] = ChanNotesOn[slot][2] = ChanNotesOn[slot][3] = 0;
-        ChanFlags[slot] = 0;
-        ChanTrans[slot] = 0;
-    }
-    for (DEVVOLREC& volume : DevVol)
-        volume = DEVVOLREC{0xFFFFFFFFu, 0xFFFF, 0xFFFF, -1};
-    GlobTrans = 0;
-    bSkipTempo = 0;
-}
-
 // Moves the events of one channel of the play buffer to another device and channel.
 void RerouteBuffer(unsigned fromSlot, unsigned toSlot) {
     if (!IsEngineDevice(fromSlot >> 4) || !IsEngineDevice(toSlot >> 4))
@@ -174,7 +160,7 @@ void RunCommand(unsigned message, unsigned value) {
             DevVol[device].nVelPercent = static_cast<int>(value16);
         break;
     case 0x86:
-        EngineReset();
+        ResetEngineState16();
         break;
     case 0x87:
         wTicksPerSecond = ClampToShort(flags16, 1);
@@ -283,6 +269,20 @@ void RunCommand(unsigned message, unsigned value) {
 }
 
 } // namespace
+
+void ResetEngineState16() {
+    AllNotesOff16();
+    for (int slot = 0; slot < kEngineChannelSlots; ++slot) {
+        ChanNumOn[slot] = 0;
+        ChanNotesOn[slot][0] = ChanNotesOn[slot][1] = ChanNotesOn[slot][2] = ChanNotesOn[slot][3] = 0;
+        ChanFlags[slot] = 0;
+        ChanTrans[slot] = 0;
+    }
+    for (DEVVOLREC& volume : DevVol)
+        volume = DEVVOLREC{0xFFFFFFFFu, 0xFFFF, 0xFFFF, -1};
+    GlobTrans = 0;
+    bSkipTempo = 0;
+}
 
 void MidiMessage16(unsigned message, unsigned value) {
     CEngineLock lock;

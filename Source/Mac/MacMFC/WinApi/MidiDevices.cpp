@@ -17,6 +17,13 @@ unsigned CapsWithoutManager(const void* caps, unsigned size, unsigned recordSize
     return MMSYSERR_ERROR;
 }
 
+// Asks the installed manager, or answers what a missing manager answers.
+template <class... TParams, class... TArgs>
+unsigned AskDeviceManager(unsigned withoutManager, unsigned (IMidiDeviceManager::*call)(TParams...), TArgs... args) {
+    IMidiDeviceManager* m = g_manager.load();
+    return m ? (m->*call)(args...) : withoutManager;
+}
+
 } // namespace
 
 void SetMidiDeviceManager(IMidiDeviceManager* manager) {
@@ -28,80 +35,67 @@ IMidiDeviceManager* GetMidiDeviceManager() {
 }
 
 unsigned midiOutGetNumDevs() {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutGetNumDevs() : 0;
+    return AskDeviceManager(0, &IMidiDeviceManager::OutGetNumDevs);
 }
 
 unsigned midiOutGetDevCapsA(unsigned port, tagMIDIOUTCAPSA* caps, unsigned size) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutGetDevCaps(port, caps, size) : CapsWithoutManager(caps, size, sizeof(tagMIDIOUTCAPSA));
+    return AskDeviceManager(CapsWithoutManager(caps, size, sizeof(tagMIDIOUTCAPSA)), &IMidiDeviceManager::OutGetDevCaps,
+                            port, caps, size);
 }
 
 unsigned midiOutGetVolume(RtMidiOut* out, unsigned* volume) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutGetVolume(out, volume) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::OutGetVolume, out, volume);
 }
 
 unsigned midiOutSetVolume(RtMidiOut* out, unsigned volume) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutSetVolume(out, volume) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::OutSetVolume, out, volume);
 }
 
 unsigned midiOutOpen(RtMidiOut** out, unsigned port, unsigned long long callback, unsigned long long instance,
                      unsigned flags) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutOpen(out, port, callback, instance, flags) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::OutOpen, out, port, callback, instance, flags);
 }
 
 unsigned midiOutClose(RtMidiOut* out) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutClose(out) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::OutClose, out);
 }
 
 unsigned midiOutShortMsg(RtMidiOut* out, unsigned message) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutShortMsg(out, message) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::OutShortMsg, out, message);
 }
 
 unsigned midiOutReset(RtMidiOut* out) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->OutReset(out) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::OutReset, out);
 }
 
 unsigned midiInGetNumDevs() {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InGetNumDevs() : 0;
+    return AskDeviceManager(0, &IMidiDeviceManager::InGetNumDevs);
 }
 
 unsigned midiInGetDevCaps(unsigned port, tagMIDIINCAPSA* caps, unsigned size) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InGetDevCaps(port, caps, size) : CapsWithoutManager(caps, size, sizeof(tagMIDIINCAPSA));
+    return AskDeviceManager(CapsWithoutManager(caps, size, sizeof(tagMIDIINCAPSA)), &IMidiDeviceManager::InGetDevCaps,
+                            port, caps, size);
 }
 
 unsigned midiInOpen(RtMidiIn** in, unsigned port, unsigned long long callback, unsigned long long instance,
                     unsigned flags) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InOpen(in, port, callback, instance, flags) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::InOpen, in, port, callback, instance, flags);
 }
 
 unsigned midiInClose(RtMidiIn* in) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InClose(in) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::InClose, in);
 }
 
 unsigned midiInStart(RtMidiIn* in) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InStart(in) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::InStart, in);
 }
 
 unsigned midiInStop(RtMidiIn* in) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InStop(in) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::InStop, in);
 }
 
 unsigned midiInReset(RtMidiIn* in) {
-    IMidiDeviceManager* m = GetMidiDeviceManager();
-    return m ? m->InReset(in) : MMSYSERR_ERROR;
+    return AskDeviceManager(MMSYSERR_ERROR, &IMidiDeviceManager::InReset, in);
 }
 
 } // namespace nv
