@@ -5,12 +5,11 @@
 
 namespace nv {
 
-int DibNumColors(tagBITMAPINFOHEADER* header) {
-    if (!header)
-        return 0;
-    if (const uint32_t used = header->biClrUsed & 0xFFFFu)
-        return static_cast<int>(used);
-    switch (header->biBitCount) {
+namespace {
+
+// The palette size of a bit depth that has one.
+int ColorsOfBitCount(unsigned bitCount) {
+    switch (bitCount) {
     case 1:
         return 2;
     case 4:
@@ -22,6 +21,16 @@ int DibNumColors(tagBITMAPINFOHEADER* header) {
     }
 }
 
+} // namespace
+
+int DibNumColors(tagBITMAPINFOHEADER* header) {
+    if (!header)
+        return 0;
+    if (const uint32_t used = header->biClrUsed & 0xFFFFu)
+        return static_cast<int>(used);
+    return ColorsOfBitCount(header->biBitCount);
+}
+
 int DibNumColors(void* header) {
     if (!header)
         return 0;
@@ -31,16 +40,7 @@ int DibNumColors(void* header) {
         return DibNumColors(static_cast<tagBITMAPINFOHEADER*>(header));
     uint16_t bitCount;
     std::memcpy(&bitCount, static_cast<unsigned char*>(header) + 10, 2);
-    switch (bitCount) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
-    }
+    return ColorsOfBitCount(bitCount);
 }
 
 unsigned long RowPaddingMask(long bitsPerPixel, long width) {

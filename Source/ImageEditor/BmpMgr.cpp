@@ -25,25 +25,6 @@ uint32_t LittleEndian(const std::vector<unsigned char>& data, size_t at, int byt
     return value;
 }
 
-int TypeOfBitCount(int bitCount) {
-    switch (bitCount) {
-    case 1:
-        return BINARY;
-    case 4:
-        return INDEX4;
-    case 8:
-        return INDEX8;
-    case 16:
-        return GRAY16;
-    case 24:
-        return COLOR24;
-    case 32:
-        return COLOR32;
-    default:
-        return -1;
-    }
-}
-
 int Brightness(const unsigned char* entry) {
     return entry[0] + entry[1] + entry[2];
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace nv {
 
@@ -302,12 +303,9 @@ int GetLineOffset(const IMGSTRUCT* img) {
 int GetType(const IMGSTRUCT* img) {
     if (!img || !img->dib)
         return -4;
-    switch (GetImgBitCount(img)) {
-    case 1:
-        return BINARY;
-    case 4:
-        return INDEX4;
-    case 8: {
+    const int bitCount = GetImgBitCount(img);
+    if (bitCount == 8) {
+        // An 8-bit image whose full palette is the grey ramp is a grey image.
         if (GetImgBitmapInfo(img)->biClrUsed < 256)
             return INDEX8;
         const RGBQUAD* palette = GetImgPalette(img);
@@ -316,6 +314,18 @@ int GetType(const IMGSTRUCT* img) {
                 return INDEX8;
         return GRAY;
     }
+    const int type = TypeOfBitCount(bitCount);
+    return type < 0 ? -4 : type;
+}
+
+int TypeOfBitCount(int bitCount) {
+    switch (bitCount) {
+    case 1:
+        return BINARY;
+    case 4:
+        return INDEX4;
+    case 8:
+        return INDEX8;
     case 16:
         return GRAY16;
     case 24:
@@ -323,7 +333,7 @@ int GetType(const IMGSTRUCT* img) {
     case 32:
         return COLOR32;
     default:
-        return -4;
+        return -1;
     }
 }
 
@@ -789,9 +799,7 @@ void FreeSetofimgstructLinks(tagSETOFIMGSTRUCT* set) {
 // ---- Reporting
 
 ImgErrorHandler SetErrorHandler(ImgErrorHandler handler) {
-    ImgErrorHandler previous = g_errorHandler;
-    g_errorHandler = handler;
-    return previous;
+    return std::exchange(g_errorHandler, handler);
 }
 
 ImgErrorHandler OCRSetErrorHandler(ImgErrorHandler handler) {
@@ -822,9 +830,7 @@ void LoggingErrorHandler(const char* module, const char* format, va_list args) {
 }
 
 ImgWarningHandler SetWarningHandler(ImgWarningHandler handler) {
-    ImgWarningHandler previous = g_warningHandler;
-    g_warningHandler = handler;
-    return previous;
+    return std::exchange(g_warningHandler, handler);
 }
 
 ImgWarningHandler OCRSetWarningHandler(ImgWarningHandler handler) {

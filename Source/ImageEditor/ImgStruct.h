@@ -106,6 +106,8 @@ unsigned char* GetLine(const IMGSTRUCT* img, int row);
 int GetLineOffset(const IMGSTRUCT* img);
 // The type as derived from the header; -4 for another bit count or a record without storage.
 int GetType(const IMGSTRUCT* img);
+// The type a bit depth stands for (INDEX8 for 8 bits, whatever its palette), -1 for a depth no type has.
+int TypeOfBitCount(int bitCount);
 // Dots per inch through the library's whole factor of 39 pixels per metre.
 int GetXres(const IMGSTRUCT* img);
 int GetYres(const IMGSTRUCT* img);

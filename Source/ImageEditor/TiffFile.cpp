@@ -326,29 +326,17 @@ uint16_t CompressionOfCode(unsigned code) {
     }
 }
 
-int SaveOnePage(const char* path, const IMGSTRUCT* img, uint16_t compression) {
-    InstallTiffHandlers();
-    if (!path)
-        return -5;
-    TiffHandle tif(TIFFOpen(path, "w"));
-    if (!tif)
-        return -5;
-    const int result = CompressTIFF(tif.get(), img, compression);
-    if (result == 0 && !TIFFWriteDirectory(tif.get()))
+// One page compressed into the open file and its directory written: 0, or the compressor's code, or -1 when the
+// directory could not be written.
+int WriteTiffPage(TIFF* tif, const IMGSTRUCT* img, uint16_t compression) {
+    const int result = CompressTIFF(tif, img, compression);
+    if (result == 0 && !TIFFWriteDirectory(tif))
         return -1;
     return result;
 }
 
-unsigned char* WriteOnePage(int* length, const IMGSTRUCT* img, uint16_t compression) {
-    InstallTiffHandlers();
-    tagTIFFHANDLER* handle = OpenTIFFBufferWrite();
-    if (!handle) {
-        Warning("WriteTiff", 1, "Plus assez de memoire...");
-        return nullptr;
-    }
-    int result = CompressTIFF(handle->tif, img, compression);
-    if (result == 0 && !TIFFWriteDirectory(handle->tif))
-        result = -1;
+// Closes a memory write and hands over its bytes, or frees them and answers null when the write failed.
+unsigned char* CloseMemoryWrite(tagTIFFHANDLER* handle, int result, int* length) {
     CloseTIFF(handle);
     int bytes = 0;
     unsigned char* memory = GetTIFFBuffer(handle, &bytes);
@@ -361,14 +349,31 @@ unsigned char* WriteOnePage(int* length, const IMGSTRUCT* img, uint16_t compress
     return memory;
 }
 
+int SaveOnePage(const char* path, const IMGSTRUCT* img, uint16_t compression) {
+    InstallTiffHandlers();
+    if (!path)
+        return -5;
+    TiffHandle tif(TIFFOpen(path, "w"));
+    if (!tif)
+        return -5;
+    return WriteTiffPage(tif.get(), img, compression);
+}
+
+unsigned char* WriteOnePage(int* length, const IMGSTRUCT* img, uint16_t compression) {
+    InstallTiffHandlers();
+    tagTIFFHANDLER* handle = OpenTIFFBufferWrite();
+    if (!handle) {
+        Warning("WriteTiff", 1, "Plus assez de memoire...");
+        return nullptr;
+    }
+    return CloseMemoryWrite(handle, WriteTiffPage(handle->tif, img, compression), length);
+}
+
 int SendPage(tagTIFFHANDLER* handle, const IMGSTRUCT* img, uint16_t compression) {
     InstallTiffHandlers();
     if (!handle || !handle->writing || !handle->tif)
         return -4;
-    const int result = CompressTIFF(handle->tif, img, compression);
-    if (result == 0 && !TIFFWriteDirectory(handle->tif))
-        return -1;
-    return result;
+    return WriteTiffPage(handle->tif, img, compression);
 }
 
 // Every image of the set through the open write handle; the first failing page's code, the rest still sent.
@@ -398,16 +403,7 @@ unsigned char* WriteSet(const tagSETOFIMGSTRUCT* set, int* length, uint16_t comp
     if (!handle)
         return nullptr;
     const int result = SendSet(handle, set, compression);
-    CloseTIFF(handle);
-    int bytes = 0;
-    unsigned char* memory = GetTIFFBuffer(handle, &bytes);
-    if (result != 0) {
-        FreeTIFFBuffer(memory);
-        return nullptr;
-    }
-    if (length)
-        *length = bytes;
-    return memory;
+    return CloseMemoryWrite(handle, result, length);
 }
 
 } // namespace
@@ -732,18 +728,29 @@ tagSETOFIMGSTRUCT* ReadSetofimgstruct(const unsigned char* data, int64_t length)
     return tif ? LoadAllPages(tif.get()) : nullptr;
 }
 
+namespace {
+
+// Opens a file for reading and, when asked, tells the compression of its first page.
+TiffHandle OpenTellingCompression(const char* path, unsigned short* code) {
+    TiffHandle tif = OpenForReading(path);
+    if (tif && code) {
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
+        *code = compression;
+    }
+    return tif;
+}
+
+} // namespace
+
 tagSETOFIMGSTRUCT* LoadSetofimgstructComp(const char* path, unsigned short* code) {
     if (tagSETOFIMGSTRUCT* bmp = LoadBmpImage(path, code))
         return bmp;
     if (IsPdfFile(path))
         return LoadPdfPages(path);
-    TiffHandle tif = OpenForReading(path);
+    TiffHandle tif = OpenTellingCompression(path, code);
     if (!tif)
         return nullptr;
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
-    if (code)
-        *code = compression;
     return LoadAllPages(tif.get());
 }
 
@@ -766,13 +773,9 @@ tagSETOFIMGSTRUCT* LoadSetofimgstructCompBW(const char* path, unsigned short* co
         return bmp;
     if (IsPdfFile(path))
         return SetToBlackAndWhite(LoadPdfPages(path), ask);
-    TiffHandle tif = OpenForReading(path);
+    TiffHandle tif = OpenTellingCompression(path, code);
     if (!tif)
         return nullptr;
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &compression);
-    if (code)
-        *code = compression;
     return SetToBlackAndWhite(LoadAllPages(tif.get()), ask);
 }
 

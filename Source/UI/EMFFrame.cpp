@@ -26,13 +26,10 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kMaximizeStyle = 0x1000000;
 // Child, visible, both scroll flags, dynamic split.
 constexpr unsigned kSplitterStyle = 0x50300001;
 constexpr unsigned kSplitterId = 0xE900;
 constexpr int kMinPaneSize = 10;
-constexpr int kScrollBarHorizontal = 0;
-constexpr int kScrollBarVertical = 1;
 
 } // namespace
 
@@ -148,8 +145,8 @@ int CEMFSplitter::SwapViewHandles() const {
 
 void CEMFSplitter::ShowScrollBars(CWnd* pane, bool horizontal, bool vertical) {
     if (auto* view = dynamic_cast<CScrView*>(pane)) {
-        view->SetVisibleScrollBar(kScrollBarHorizontal, horizontal);
-        view->SetVisibleScrollBar(kScrollBarVertical, vertical);
+        view->SetVisibleScrollBar(SB_HORZ, horizontal);
+        view->SetVisibleScrollBar(SB_VERT, vertical);
     }
 }
 
@@ -247,8 +244,8 @@ bool CEMFFrame::Create(const char* lpszClassName, const char* lpszWindowName, un
                        CMDIFrameWnd* pParentWnd, CCreateContext* pContext) {
     CMDIFrameWnd* mdiFrame = pParentWnd ? pParentWnd : dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     if (mdiFrame && !mdiFrame->MDIGetActive()) {
-        dwStyle |= kMaximizeStyle;
-        m_dwFrameStyle |= kMaximizeStyle;
+        dwStyle |= WS_MAXIMIZE;
+        m_dwFrameStyle |= WS_MAXIMIZE;
     }
     return CChildFrame::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, pContext);
 }

@@ -26,8 +26,7 @@ namespace {
 std::atomic<CCriticalSection*> g_engineSection{nullptr};
 
 // The registry is read by the engine under its lock: registering takes it too.
-template <class TProc>
-void StoreProc(TProc& slot, TProc proc) {
+template <class TProc> void StoreProc(TProc& slot, TProc proc) {
     CEngineLock lock;
     slot = proc;
 }

@@ -22,10 +22,6 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
 
-constexpr unsigned kChildStyle = 0x40000000;
-constexpr unsigned kMaximizeStyle = 0x1000000;
-constexpr unsigned kMinimizeStyle = 0x20000000;
-constexpr unsigned kVisibleStyle = 0x10000000;
 // The longest title a child frame shows, in bytes.
 constexpr int kMaxTitle = 515;
 
@@ -244,7 +240,7 @@ bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned dwDefaultStyle, CWnd
     CString strFullString;
     if (strFullString.LoadString(nIDResource))
         AfxExtractSubString(m_strTitle, strFullString, 0, '\n');
-    m_dwFrameStyle = dwDefaultStyle | kChildStyle;
+    m_dwFrameStyle = dwDefaultStyle | WS_CHILD;
     GetIconWndClass(m_dwFrameStyle, nIDResource);
     auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd);
     const CString strTitle = m_strTitle;
@@ -301,7 +297,7 @@ bool CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName,
     if (lpszWindowName)
         m_strTitle = lpszWindowName;
     AfxSetWindowText(pSubWindow, m_strTitle);
-    cs.style &= ~(kVisibleStyle | kMaximizeStyle);
+    cs.style &= ~(WS_VISIBLE | WS_MAXIMIZE);
     if (OnCreate(&cs) == -1)
         return false;
     pSubWindow->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -322,9 +318,9 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
         CMDIFrameWnd* pMDIFrame = GetMDIFrame();
         if (pMDIFrame)
             pMDIFrame->MDIGetActive(&bMaximized);
-        if (bMaximized || (m_dwFrameStyle & kMaximizeStyle))
+        if (bMaximized || (m_dwFrameStyle & WS_MAXIMIZE))
             nCmdShow = SW_SHOWMAXIMIZED;
-        else if (m_dwFrameStyle & kMinimizeStyle)
+        else if (m_dwFrameStyle & WS_MINIMIZE)
             nCmdShow = SW_SHOWMINIMIZED;
     }
     CFrameWnd::ActivateFrame(nCmdShow);

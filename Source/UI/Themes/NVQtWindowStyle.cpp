@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStyleOptionTitleBar>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ const std::vector<QStyle::SubControl> kButtonOrder = {
     QStyle::SC_TitleBarMinButton,    QStyle::SC_TitleBarNormalButton,      QStyle::SC_TitleBarMaxButton,
     QStyle::SC_TitleBarCloseButton,  QStyle::SC_TitleBarContextHelpButton, QStyle::SC_TitleBarShadeButton,
     QStyle::SC_TitleBarUnshadeButton};
+
+bool IsTitleButton(QStyle::SubControl subControl) {
+    return std::find(kButtonOrder.begin(), kButtonOrder.end(), subControl) != kButtonOrder.end();
+}
 
 // One picture of a title-bar button: its bitmap id and the image loaded from it.
 struct CButtonImage {
@@ -146,17 +151,11 @@ QRect NVQtWindowStyle::GetButtonsRect(const QStyleOptionTitleBar* option) const 
 
 QRect NVQtWindowStyle::GetSubControlRect(SubControl subControl, const QStyleOptionTitleBar* option) const {
     const QRect& r = option->rect;
+    if (IsTitleButton(subControl))
+        return GetButtonRect(subControl, option);
     switch (subControl) {
     case SC_TitleBarSysMenu:
         return GetSystemMenuRect(option);
-    case SC_TitleBarMinButton:
-    case SC_TitleBarMaxButton:
-    case SC_TitleBarCloseButton:
-    case SC_TitleBarNormalButton:
-    case SC_TitleBarShadeButton:
-    case SC_TitleBarUnshadeButton:
-    case SC_TitleBarContextHelpButton:
-        return GetButtonRect(subControl, option);
     case SC_TitleBarLabel: {
         const int h = r.bottom() - r.top() + 1;
         const int n = CountButtons(option, SC_None, nullptr);
@@ -216,16 +215,11 @@ void NVQtWindowStyle::DrawTitleBarSubControl(SubControl subControl, const QStyle
     const QRect rect = subControlRect(CC_TitleBar, option, subControl, widget);
     if (IsEmptyTitleRect(rect))
         return;
-    switch (subControl) {
-    case SC_TitleBarMinButton:
-    case SC_TitleBarMaxButton:
-    case SC_TitleBarCloseButton:
-    case SC_TitleBarNormalButton:
-    case SC_TitleBarShadeButton:
-    case SC_TitleBarUnshadeButton:
-    case SC_TitleBarContextHelpButton:
+    if (IsTitleButton(subControl)) {
         DrawTitleBarButton(subControl, option, painter, widget);
-        break;
+        return;
+    }
+    switch (subControl) {
     case SC_TitleBarSysMenu: {
         if (option->icon.isNull())
             break;

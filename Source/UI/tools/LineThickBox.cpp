@@ -10,13 +10,9 @@ namespace nv {
 
 namespace {
 
-constexpr unsigned kItemFocus = 0x10;
-constexpr unsigned kItemSelected = 0x01;
 constexpr int kBarLeft = 7;
 constexpr int kNumberBand = 21;
 constexpr int kMaxBar = 10;
-constexpr unsigned kCentreAlign = 6;
-constexpr int kTransparent = 1;
 
 } // namespace
 
@@ -34,16 +30,16 @@ void CLineThickBox::DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) {
     const CRect r(lpDrawItemStruct->rcItem);
     const int thickness = static_cast<int>(static_cast<std::int32_t>(lpDrawItemStruct->itemData));
     const int saved = dc->SaveDC();
-    if (lpDrawItemStruct->itemState & kItemFocus)
+    if (lpDrawItemStruct->itemState & ODS_FOCUS)
         dc->DrawFocusRect(&r);
     COLORREF background = dc->GetBkColor();
-    if ((lpDrawItemStruct->itemState & kItemSelected) && CTheme::Get()) {
+    if ((lpDrawItemStruct->itemState & ODS_SELECTED) && CTheme::Get()) {
         background = CTheme::GetColorRef(CTheme::Highlight);
         dc->SetTextColor(CTheme::GetColorRef(CTheme::HighlightedText));
     }
-    dc->SetBkMode(kTransparent);
+    dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(&r, background);
-    dc->SetTextAlign(kCentreAlign);
+    dc->SetTextAlign(TA_CENTER);
     if (thickness > 0) {
         const int mid = (r.top + r.bottom) >> 1;
         const int h = std::min(thickness, kMaxBar);

@@ -721,10 +721,8 @@ void CSplitterWnd::OnPaint() {
 }
 
 CWnd* CSplitterWnd::GetSizingParent() {
-    constexpr unsigned kThickFrame = 0x40000;
-    constexpr unsigned kMaximize = 0x1000000;
-    CWnd* pWnd = (GetStyle() & kThickFrame) ? static_cast<CWnd*>(this) : GetParent();
-    if (!pWnd || (pWnd->GetStyle() & (kThickFrame | kMaximize)) != kThickFrame)
+    CWnd* pWnd = (GetStyle() & WS_THICKFRAME) ? static_cast<CWnd*>(this) : GetParent();
+    if (!pWnd || (pWnd->GetStyle() & (WS_THICKFRAME | WS_MAXIMIZE)) != WS_THICKFRAME)
         return nullptr;
     CRect rectClient;
     GetClientRect(&rectClient);

@@ -15,7 +15,6 @@ namespace nv {
 namespace {
 
 constexpr unsigned kStyleChildVisibleTab = 0x50010000;
-constexpr unsigned kStyleChild = 0x40000000;
 constexpr unsigned kStyleGroup = 0x20000;
 constexpr unsigned kStyleCheckBox = 0x50010003;
 constexpr unsigned kStyleRadio = 0x50010009;
@@ -138,7 +137,7 @@ void CPropertyItem::CreateDialogItem(CDialog* pDialog, int x, int y, CFont* pFon
             if (d.m_subKind == WndSpin)
                 editRect.right -= 20;
             auto* pEdit = new CEdit;
-            pEdit->Create(kStyleChild, editRect, pDialog, nID);
+            pEdit->Create(WS_CHILD, editRect, pDialog, nID);
             made.push_back(pEdit);
             if (d.m_subKind == WndSpin) {
                 auto* pSpin = new CSpinButtonCtrl;
