@@ -129,6 +129,17 @@ private:
     std::vector<int> m_FirstBars;     // the first bar of each line opened
 };
 
+// After a layout: the new lines make their begin and end zones, the part's views forget their contexts and the
+// score finds its pages again.
+void FinishLaidOutLines(const std::vector<CENFSystem*>& lines, CPart* part) {
+    for (CENFSystem* line : lines)
+        line->CreateBegEndZones();
+    if (part)
+        part->InvalidateContexts();
+    if (CScore* score = part ? part->GetScore() : nullptr)
+        score->RebuildPageReferences();
+}
+
 } // namespace
 
 void CSystemManager::ArrangeToPages(PagesStorageType& pages, CPageInfoManager& templates, bool longView) {
@@ -140,12 +151,7 @@ void CSystemManager::ArrangeToPages(PagesStorageType& pages, CPageInfoManager& t
         pages.back()->SetHeightToSystemHeight();
     CheckLongSymbols();
     RecalculateLongSymbols();
-    for (CENFSystem* line : filler.GetLines())
-        line->CreateBegEndZones();
-    if (m_pPart)
-        m_pPart->InvalidateContexts();
-    if (CScore* score = m_pPart ? m_pPart->GetScore() : nullptr)
-        score->RebuildPageReferences();
+    FinishLaidOutLines(filler.GetLines(), m_pPart);
 }
 
 bool CSystemManager::ArrangeToPagesFrom(PagesStorageType& pages, CPageInfoManager& templates, const CSystem* changed) {
@@ -228,12 +234,7 @@ bool CSystemManager::ArrangeToPagesFrom(PagesStorageType& pages, CPageInfoManage
     for (CLongChunkData* data : symbols)
         if (held(data))
             data->RecalculateSelf();
-    for (CENFSystem* line : filler.GetLines())
-        line->CreateBegEndZones();
-    if (m_pPart)
-        m_pPart->InvalidateContexts();
-    if (CScore* score = m_pPart ? m_pPart->GetScore() : nullptr)
-        score->RebuildPageReferences();
+    FinishLaidOutLines(filler.GetLines(), m_pPart);
     return true;
 }
 

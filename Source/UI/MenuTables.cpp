@@ -23,45 +23,30 @@ struct CTableBuilder {
 
     static CString Tr(const char* text) { return CString(QObject::tr(text)); }
 
+    static Node Make(Node::Kind kind, unsigned id, const CString& text) {
+        Node node;
+        node.kind = kind;
+        node.nID = id;
+        node.text = text;
+        return node;
+    }
     Node Cmd(const char* text, unsigned id) {
         handled.insert(id);
         return Unhandled(text, id);
     }
     // A command no class handles: shown as the inert placeholder.
-    static Node Unhandled(const char* text, unsigned id) {
-        Node node;
-        node.kind = Node::Command;
-        node.nID = id;
-        node.text = Tr(text);
-        return node;
-    }
+    static Node Unhandled(const char* text, unsigned id) { return Make(Node::Command, id, Tr(text)); }
     Node CmdText(const CString& text, unsigned id) {
         handled.insert(id);
-        Node node;
-        node.kind = Node::Command;
-        node.nID = id;
-        node.text = text;
-        return node;
+        return Make(Node::Command, id, text);
     }
-    static Node Sep() {
-        Node node;
-        node.kind = Node::Separator;
-        return node;
-    }
+    static Node Sep() { return Make(Node::Separator, 0, CString()); }
     static Node Sub(const char* text, std::vector<Node> children) {
-        Node node;
-        node.kind = Node::SubMenu;
-        node.text = Tr(text);
+        Node node = Make(Node::SubMenu, 0, Tr(text));
         node.children = std::move(children);
         return node;
     }
-    static Node SubRef(const char* text, unsigned popupId) {
-        Node node;
-        node.kind = Node::SubMenu;
-        node.nID = popupId;
-        node.text = Tr(text);
-        return node;
-    }
+    static Node SubRef(const char* text, unsigned popupId) { return Make(Node::SubMenu, popupId, Tr(text)); }
 };
 
 struct CMenuBarTable {

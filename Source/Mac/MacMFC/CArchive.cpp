@@ -50,6 +50,17 @@ void LogAndDelete(const char* what, CException* e) {
     e->Delete();
 }
 
+// Copies what the buffer holds, up to what is left to read, into the target; all three move on past it.
+void TakeBuffered(unsigned char*& cur, const unsigned char* max, unsigned char*& target, unsigned& left) {
+    const unsigned n = std::min(left, static_cast<unsigned>(max - cur));
+    if (n == 0)
+        return;
+    std::memcpy(target, cur, n);
+    cur += n;
+    target += n;
+    left -= n;
+}
+
 } // namespace
 
 CArchive::CArchive(CFile* pFile, unsigned nMode, int nBufSize, void* lpBuf)
@@ -177,18 +188,12 @@ unsigned CArchive::Read(void* lpBuf, unsigned nMax) {
     unsigned nLeft = nMax;
 
     // 1. What the buffer holds.
-    unsigned nTemp = std::min(nLeft, static_cast<unsigned>(m_lpBufMax - m_lpBufCur));
-    if (nTemp > 0) {
-        std::memcpy(lpTarget, m_lpBufCur, nTemp);
-        m_lpBufCur += nTemp;
-        lpTarget += nTemp;
-        nLeft -= nTemp;
-    }
+    TakeBuffered(m_lpBufCur, m_lpBufMax, lpTarget, nLeft);
     if (nLeft == 0)
         return nMax;
 
     // 2. Whole buffer sizes straight from the file into the caller's memory.
-    nTemp = nLeft - nLeft % static_cast<unsigned>(m_nBufSize);
+    const unsigned nTemp = nLeft - nLeft % static_cast<unsigned>(m_nBufSize);
     const unsigned nRead = ReadLoop(File(), lpTarget, nTemp, nTemp);
     lpTarget += nRead;
     nLeft -= nRead;
@@ -203,12 +208,7 @@ unsigned CArchive::Read(void* lpBuf, unsigned nMax) {
             m_lpBufCur = m_lpBufStart;
             m_lpBufMax = m_lpBufStart + nGot;
         }
-        nTemp = std::min(nLeft, static_cast<unsigned>(m_lpBufMax - m_lpBufCur));
-        if (nTemp > 0) {
-            std::memcpy(lpTarget, m_lpBufCur, nTemp);
-            m_lpBufCur += nTemp;
-            nLeft -= nTemp;
-        }
+        TakeBuffered(m_lpBufCur, m_lpBufMax, lpTarget, nLeft);
     }
     return nMax - nLeft;
 }

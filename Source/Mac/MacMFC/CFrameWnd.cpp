@@ -136,16 +136,8 @@ bool CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, un
         m_strTitle = lpszWindowName;
     AfxSetWindowText(pWidget, m_strTitle);
 
-    CREATESTRUCT cs{};
-    cs.lpCreateParams = pContext;
-    cs.style = dwStyle;
+    CREATESTRUCT cs = CreateStructOf(lpszClassName, lpszWindowName, dwStyle, rect, pContext);
     cs.dwExStyle = dwExStyle;
-    cs.lpszClass = lpszClassName;
-    cs.lpszName = lpszWindowName;
-    cs.x = rect.left;
-    cs.y = rect.top;
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
     // A frame whose view could not be made is reported as failed rather than shown empty.
     return OnCreate(&cs) != -1;
 }

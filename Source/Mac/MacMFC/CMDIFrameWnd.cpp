@@ -267,16 +267,8 @@ bool CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName,
     if (pParent->IsFrameWnd())
         static_cast<CFrameWnd*>(pParent)->RecalcLayout(true);
 
-    CREATESTRUCT cs{};
-    cs.lpszClass = lpszClassName;
-    cs.lpszName = lpszWindowName;
-    cs.style = dwStyle;
-    cs.x = rect.left;
-    cs.y = rect.top;
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
+    CREATESTRUCT cs = CreateStructOf(lpszClassName, lpszWindowName, dwStyle, rect, pContext);
     cs.hwndParent = pParent->GetSafeHwnd();
-    cs.lpCreateParams = pContext;
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return false;

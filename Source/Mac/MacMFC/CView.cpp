@@ -36,16 +36,8 @@ bool CView::Create(const char* lpszClassName, const char* lpszWindowName, unsign
     NotImplementedWarn("NVMacView HIView API", "Source/Mac/MacMFC/Document/View", 1328);
     if (pParentWnd)
         pParentWnd->MacSetChild(static_cast<int>(nID), this);
-    CREATESTRUCT cs{};
-    cs.lpCreateParams = pContext;
+    CREATESTRUCT cs = CreateStructOf(lpszClassName, lpszWindowName, dwStyle, rect, pContext);
     cs.hwndParent = pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr;
-    cs.x = rect.left;
-    cs.y = rect.top;
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
-    cs.style = dwStyle;
-    cs.lpszName = lpszWindowName;
-    cs.lpszClass = lpszClassName;
     return OnCreate(&cs) != -1;
 }
 

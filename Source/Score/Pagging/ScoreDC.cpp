@@ -516,10 +516,17 @@ COLORREF CScoreDC::GetBackSystemColor() const {
 
 namespace {
 
-// Puts back up to n saved values of a setting of the device, the most recent first, through set.
-template <class Value, class Set> void RestoreSavedDeviceSetting(std::list<Value>& saved, int n, Set set) {
-    for (; n > 0 && !saved.empty(); --n) {
-        set(saved.front());
+// A setting of the device that the drawing code changes and puts back: set keeps the value it replaces, the
+// most recent first, and restoring puts back up to n of them. Without a device neither does anything.
+template <class Value> void ChangeDeviceSetting(CDC* dc, std::list<Value>& saved, Value (CDC::*set)(Value), Value v) {
+    if (dc)
+        saved.push_front((dc->*set)(v));
+}
+
+template <class Value>
+void RestoreSavedDeviceSetting(CDC* dc, std::list<Value>& saved, int n, Value (CDC::*set)(Value)) {
+    for (; dc && n > 0 && !saved.empty(); --n) {
+        (dc->*set)(saved.front());
         saved.pop_front();
     }
 }
@@ -527,14 +534,11 @@ template <class Value, class Set> void RestoreSavedDeviceSetting(std::list<Value
 } // namespace
 
 void CScoreDC::SetTextColor(COLORREF colour) {
-    if (!m_pDC)
-        return;
-    m_lstTextColors.push_front(m_pDC->SetTextColor(colour));
+    ChangeDeviceSetting(m_pDC, m_lstTextColors, &CDC::SetTextColor, colour);
 }
 
 void CScoreDC::RestoreTextColor(int n) {
-    if (m_pDC)
-        RestoreSavedDeviceSetting(m_lstTextColors, n, [this](COLORREF colour) { m_pDC->SetTextColor(colour); });
+    RestoreSavedDeviceSetting(m_pDC, m_lstTextColors, n, &CDC::SetTextColor);
 }
 
 void CScoreDC::SetDefaultColor(unsigned flags, int voice, COLORREF colour) {
@@ -599,14 +603,11 @@ void CScoreDC::RestoreBrush(int n) {
 }
 
 void CScoreDC::SetROP2(int mode) {
-    if (!m_pDC)
-        return;
-    m_lstROP2.push_front(m_pDC->SetROP2(mode));
+    ChangeDeviceSetting(m_pDC, m_lstROP2, &CDC::SetROP2, mode);
 }
 
 void CScoreDC::RestoreROP2(int n) {
-    if (m_pDC)
-        RestoreSavedDeviceSetting(m_lstROP2, n, [this](int mode) { m_pDC->SetROP2(mode); });
+    RestoreSavedDeviceSetting(m_pDC, m_lstROP2, n, &CDC::SetROP2);
 }
 
 void CScoreDC::SetupOssiaDrawingRegion(std::list<CENFOssiaEnds>& ranges) {

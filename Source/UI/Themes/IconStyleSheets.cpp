@@ -54,6 +54,22 @@ QString SliderStyleSheet(bool horizontal, unsigned groove, unsigned handle, unsi
     return sheet;
 }
 
+// The rules of a control's states from a rule with the state (%1) and the image (%2) left open; a state whose
+// image id is 0 gets none. A pressed button may show its checked image.
+QString StateRules(const QString& rule, unsigned hover, unsigned checked, unsigned disabled, bool pressedAsChecked) {
+    QString rules;
+    if (hover != 0)
+        rules += rule.arg(":hover", PathOf(hover));
+    if (checked != 0) {
+        rules += rule.arg(":checked", PathOf(checked));
+        if (pressedAsChecked)
+            rules += rule.arg(":pressed", PathOf(checked));
+    }
+    if (disabled != 0)
+        rules += rule.arg(":disabled", PathOf(disabled));
+    return rules;
+}
+
 } // namespace
 
 QString QToolButtonEmptyStyleSheet() {
@@ -63,25 +79,13 @@ QString QToolButtonEmptyStyleSheet() {
 QString QToolButtonStyleSheet(unsigned normal, unsigned checked, unsigned hover, unsigned disabled) {
     const QString rule = "QToolButton%1 { border: none; image: url(%2) top center no-repeat;}\n";
     QString sheet = rule.arg(QString(), PathOf(normal));
-    if (hover != 0)
-        sheet += rule.arg(":hover", PathOf(hover));
-    if (checked != 0)
-        sheet += rule.arg(":checked", PathOf(checked)) + rule.arg(":pressed", PathOf(checked));
-    if (disabled != 0)
-        sheet += rule.arg(":disabled", PathOf(disabled));
-    return sheet;
+    return sheet + StateRules(rule, hover, checked, disabled, true);
 }
 
 QString QCheckBoxStyleSheet(unsigned unchecked, unsigned checked, unsigned hover, unsigned disabled) {
     const QString rule = "QCheckBox::indicator%1 { image: url(%2); subcontrol-position: center; }";
     QString sheet = rule.arg(":unchecked", PathOf(unchecked));
-    if (hover != 0)
-        sheet += rule.arg(":hover", PathOf(hover));
-    if (checked != 0)
-        sheet += rule.arg(":checked", PathOf(checked));
-    if (disabled != 0)
-        sheet += rule.arg(":disabled", PathOf(disabled));
-    return sheet;
+    return sheet + StateRules(rule, hover, checked, disabled, false);
 }
 
 QString QScrollBarVerticalStyleSheet(unsigned background, unsigned handle, unsigned addLine, unsigned subLine) {
@@ -104,13 +108,7 @@ QString QSliderStyleSheet(unsigned groove, unsigned handle, unsigned checked, un
     QString sheet = SliderStyleSheet(true, groove, handle, 0, 0);
     // The template's colon and the state's own make two; Qt's parser reads them as one.
     const QString rule = QString("QSlider::handle:") + "horizontal" + ":%1 { border: none; image: url(%2)}\n";
-    if (hover != 0)
-        sheet += rule.arg(":hover", PathOf(hover));
-    if (checked != 0)
-        sheet += rule.arg(":checked", PathOf(checked)) + rule.arg(":pressed", PathOf(checked));
-    if (disabled != 0)
-        sheet += rule.arg(":disabled", PathOf(disabled));
-    return sheet;
+    return sheet + StateRules(rule, hover, checked, disabled, true);
 }
 
 QString QLabelStyleSheet(unsigned image) {

@@ -7,6 +7,24 @@
 
 namespace nv {
 
+namespace {
+
+// The typed reads and writes go to a set that may not exist: a read then answers the type's empty value (false,
+// 0, an empty string, a zeroed font) and a write does nothing.
+template <class T>
+T ReadSetting(const CPropertiesManager* set, T (CPropertiesManager::*get)(unsigned) const, unsigned id) {
+    return set ? (set->*get)(id) : T{};
+}
+
+template <class TParam, class TValue>
+void WriteSetting(CPropertiesManager* set, void (CPropertiesManager::*put)(unsigned, TParam), unsigned id,
+                  const TValue& value) {
+    if (set)
+        (set->*put)(id, value);
+}
+
+} // namespace
+
 IPropertiesOwner::IPropertiesOwner() : m_pGenerator(std::make_unique<CPMGenerator>()), m_defaultFont{} {
     m_defaultFont.lfHeight = 10;
     std::strcpy(m_defaultFont.lfFaceName, "Times New Roman");
@@ -100,75 +118,67 @@ void IPropertiesOwner::Register() {
 // ---- visible settings
 
 bool IPropertiesOwner::GetPropertyValue_bool(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_bool(id) : false;
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_bool, id);
 }
 
 int IPropertiesOwner::GetPropertyValue_int(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_int(id) : 0;
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_int, id);
 }
 
 long long IPropertiesOwner::GetPropertyValue_int64(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_int64(id) : 0;
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_int64, id);
 }
 
 double IPropertiesOwner::GetPropertyValue_double(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_double(id) : 0.0;
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_double, id);
 }
 
 CString IPropertiesOwner::GetPropertyValue_string(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_string(id) : CString();
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_string, id);
 }
 
 tagLOGFONTA IPropertiesOwner::GetPropertyValue_font(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_font(id) : tagLOGFONTA{};
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_font, id);
 }
 
 CString IPropertiesOwner::GetPropertyValue_filepath(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_filepath(id) : CString();
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_filepath, id);
 }
 
 unsigned IPropertiesOwner::GetPropertyValue_dword(unsigned id) const {
-    return m_pProperties ? m_pProperties->GetPropertyValue_dword(id) : 0u;
+    return ReadSetting(m_pProperties.get(), &CPropertiesManager::GetPropertyValue_dword, id);
 }
 
 void IPropertiesOwner::SetPropertyValue_bool(unsigned id, bool value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_bool(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_bool, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_int(unsigned id, int value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_int(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_int, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_int64(unsigned id, long long value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_int64(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_int64, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_double(unsigned id, double value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_double(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_double, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_string(unsigned id, CString value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_string(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_string, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_font(unsigned id, tagLOGFONTA value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_font(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_font, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_filepath(unsigned id, CString value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_filepath(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_filepath, id, value);
 }
 
 void IPropertiesOwner::SetPropertyValue_dword(unsigned id, unsigned value) {
-    if (m_pProperties)
-        m_pProperties->SetPropertyValue_dword(id, value);
+    WriteSetting(m_pProperties.get(), &CPropertiesManager::SetPropertyValue_dword, id, value);
 }
 
 void IPropertiesOwner::SwitchPropertyValue_bool(unsigned id) {
@@ -179,15 +189,15 @@ void IPropertiesOwner::SwitchPropertyValue_bool(unsigned id) {
 // ---- hidden settings
 
 bool IPropertiesOwner::GetHiddenPropertyValue_bool(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_bool(id) : false;
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_bool, id);
 }
 
 int IPropertiesOwner::GetHiddenPropertyValue_int(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_int(id) : 0;
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_int, id);
 }
 
 long long IPropertiesOwner::GetHiddenPropertyValue_int64(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_int64(id) : 0;
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_int64, id);
 }
 
 const std::vector<unsigned char>& IPropertiesOwner::GetHiddenPropertyValue_binary(unsigned id) const {
@@ -196,59 +206,51 @@ const std::vector<unsigned char>& IPropertiesOwner::GetHiddenPropertyValue_binar
 }
 
 double IPropertiesOwner::GetHiddenPropertyValue_double(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_double(id) : 0.0;
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_double, id);
 }
 
 CString IPropertiesOwner::GetHiddenPropertyValue_string(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_string(id) : CString();
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_string, id);
 }
 
 tagLOGFONTA IPropertiesOwner::GetHiddenPropertyValue_font(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_font(id) : tagLOGFONTA{};
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_font, id);
 }
 
 unsigned IPropertiesOwner::GetHiddenPropertyValue_dword(unsigned id) const {
-    return m_pHiddenProperties ? m_pHiddenProperties->GetPropertyValue_dword(id) : 0u;
+    return ReadSetting(m_pHiddenProperties.get(), &CPropertiesManager::GetPropertyValue_dword, id);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_bool(unsigned id, bool value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_bool(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_bool, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_int(unsigned id, int value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_int(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_int, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_int64(unsigned id, long long value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_int64(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_int64, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_binary(unsigned id, const std::vector<unsigned char>& value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_binary(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_binary, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_double(unsigned id, double value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_double(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_double, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_string(unsigned id, CString value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_string(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_string, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_font(unsigned id, tagLOGFONTA value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_font(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_font, id, value);
 }
 
 void IPropertiesOwner::SetHiddenPropertyValue_dword(unsigned id, unsigned value) {
-    if (m_pHiddenProperties)
-        m_pHiddenProperties->SetPropertyValue_dword(id, value);
+    WriteSetting(m_pHiddenProperties.get(), &CPropertiesManager::SetPropertyValue_dword, id, value);
 }
 
 void IPropertiesOwner::SwitchHiddenPropertyValue_bool(unsigned id) {

@@ -27,6 +27,22 @@ struct tagCREATESTRUCTA {
 using CREATESTRUCT = tagCREATESTRUCTA;
 using LPCREATESTRUCT = tagCREATESTRUCTA*;
 
+// The creation record of a window of a class, title and style over a rectangle of its parent; the caller adds
+// the parent, the menu and the extended style where it has them.
+inline CREATESTRUCT CreateStructOf(const char* lpszClass, const char* lpszName, unsigned style, const RECT& rect,
+                                   void* lpCreateParams) {
+    CREATESTRUCT cs{};
+    cs.lpCreateParams = lpCreateParams;
+    cs.style = style;
+    cs.lpszClass = lpszClass;
+    cs.lpszName = lpszName;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    return cs;
+}
+
 struct tagWINDOWPOS {
     QWidget* hwnd;
     QWidget* hwndInsertAfter;
