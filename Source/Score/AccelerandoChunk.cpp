@@ -208,26 +208,6 @@ CAccelerandoChunkData* CAccelerandoChunk::GetAccelerandoData() const {
     return static_cast<CAccelerandoChunkData*>(GetLongChunkData());
 }
 
-bool CAccelerandoChunk::IsSelected() const {
-    const CAccelerandoChunkData* span = GetAccelerandoData();
-    return span ? span->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CAccelerandoChunk::Select() {
-    if (CAccelerandoChunkData* span = GetAccelerandoData())
-        span->Select();
-}
-
-void CAccelerandoChunk::Unselect() {
-    if (CAccelerandoChunkData* span = GetAccelerandoData())
-        span->Unselect();
-}
-
-bool CAccelerandoChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
-    CAccelerandoChunkData* span = GetAccelerandoData();
-    return span ? span->Remove(op, rect) : false;
-}
-
 int CAccelerandoChunk::GetMainCommand(CStaffRect*) {
     const CAccelerandoChunkData* span = GetAccelerandoData();
     const LongChunkSubType subType = span ? span->GetLongChunkSubType() : lcsAccelerando;

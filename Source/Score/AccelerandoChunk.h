@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/SpanPiece.h"
 #include "Source/Score/StemSpanData.h"
 
 #include <vector>
@@ -113,19 +114,16 @@ private:
     CString m_strName;
 };
 
-class CAccelerandoChunk : public CLongChunk {
+// Selection and removal are the span's.
+class CAccelerandoChunk : public TSpanPiece<CAccelerandoChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("acc~");
 
-    CAccelerandoChunk(unsigned id, CAccelerandoChunkData* data) : CLongChunk(id, kTag, data) {}
+    CAccelerandoChunk(unsigned id, CAccelerandoChunkData* data) : TSpanPiece(id, kTag, data) {}
 
     CAccelerandoChunkData* GetAccelerandoData() const;
     // Tempo spans belong to no voice.
     int GetVoice() const override { return -1; }
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
-    bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     int GetMainCommand(CStaffRect* rect) override;
     bool IsOperationRealizable(CStaffRect* rect, unsigned flags, int command, int extra) override;
     // The text of the user's or the subtype's, then the dashes.

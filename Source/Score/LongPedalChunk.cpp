@@ -262,21 +262,6 @@ void CLongPedalChunk::ForgetStep(const CLongPedalStepChunk* step) {
     m_Steps.erase(std::remove(m_Steps.begin(), m_Steps.end(), step), m_Steps.end());
 }
 
-bool CLongPedalChunk::IsSelected() const {
-    const CLongPedalChunkData* line = GetPedalData();
-    return line ? line->IsSelected() : CLongChunk::IsSelected();
-}
-
-void CLongPedalChunk::Select() {
-    if (CLongPedalChunkData* line = GetPedalData())
-        line->Select();
-}
-
-void CLongPedalChunk::Unselect() {
-    if (CLongPedalChunkData* line = GetPedalData())
-        line->Unselect();
-}
-
 bool CLongPedalChunk::Remove(CScoreOperator* op, CStaffRect* rect) {
     if (CLongPedalChunkData* line = GetPedalData())
         line->Remove(op, rect);

@@ -10,6 +10,7 @@
 
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/MidiChunk.h"
+#include "Source/Score/SpanPiece.h"
 
 #include <vector>
 
@@ -108,11 +109,12 @@ private:
     int m_nBracketHeight = kDefaultBracketHeight;
 };
 
-class CLongPedalChunk : public CLongChunk {
+// Selection is the line's.
+class CLongPedalChunk : public TSpanPiece<CLongPedalChunkData> {
 public:
     static constexpr unsigned kTag = MakeTag("ped~");
 
-    CLongPedalChunk(unsigned id, CLongPedalChunkData* data) : CLongChunk(id, kTag, data) {}
+    CLongPedalChunk(unsigned id, CLongPedalChunkData* data) : TSpanPiece(id, kTag, data) {}
 
     CLongPedalChunkData* GetPedalData() const;
     // The line's steps that lie in this piece's measure, in line order.
@@ -120,9 +122,6 @@ public:
     void SetSteps(std::vector<CLongPedalStepChunk*> steps) { m_Steps = std::move(steps); }
     void ForgetStep(const CLongPedalStepChunk* step);
 
-    bool IsSelected() const override;
-    void Select() override;
-    void Unselect() override;
     // The whole line goes; reports success whatever that answers.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;
     // 16535 for the plain bracket, 16534 for the notched one.

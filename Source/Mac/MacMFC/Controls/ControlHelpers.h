@@ -44,6 +44,12 @@ template <class Widget> void SetValueSilently(Widget* pWidget, int nValue) {
     ChangeSilently(pWidget, [nValue](Widget& widget) { widget.setValue(nValue); });
 }
 
+// The Qt widget of a control, or null when the control has none or another kind. Each control file names its
+// kinds once: constexpr auto* ListOf = &WidgetOf<QListWidget>;
+template <class TWidget> TWidget* WidgetOf(const CWnd* pWnd) {
+    return qobject_cast<TWidget*>(pWnd->GetSafeHwnd());
+}
+
 // The second half of every control's CreateEx: the extended style goes on only once Create has succeeded.
 inline bool AddExStyleWhenCreated(CWnd* pWnd, bool bCreated, unsigned dwExStyle) {
     if (bCreated)

@@ -321,9 +321,7 @@ bool CComboBox::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LR
 }
 
 namespace {
-QComboBox* ComboOf(const CWnd* pWnd) {
-    return qobject_cast<QComboBox*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* ComboOf = &WidgetOf<QComboBox>;
 } // namespace
 
 int CComboBox::GetCount() const {

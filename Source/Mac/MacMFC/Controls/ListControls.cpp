@@ -30,9 +30,7 @@ constexpr int kUserRole = Qt::UserRole;
 // ---- List box
 
 namespace {
-QListWidget* ListOf(const CWnd* pWnd) {
-    return qobject_cast<QListWidget*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* ListOf = &WidgetOf<QListWidget>;
 } // namespace
 
 CListBox::~CListBox() {
@@ -375,9 +373,7 @@ void CListBox::SetupCustomDrawing() {
 // ---- List control
 
 namespace {
-QTableWidget* TableOf(const CWnd* pWnd) {
-    return qobject_cast<QTableWidget*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* TableOf = &WidgetOf<QTableWidget>;
 } // namespace
 
 CListCtrl::~CListCtrl() {
@@ -600,9 +596,7 @@ int CListCtrl::FindItem(LVFINDINFO* pFindInfo, int nStart) const {
 // ---- Tree control
 
 namespace {
-QTreeWidget* TreeOf(const CWnd* pWnd) {
-    return qobject_cast<QTreeWidget*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* TreeOf = &WidgetOf<QTreeWidget>;
 } // namespace
 
 CTreeCtrl::~CTreeCtrl() {

@@ -48,9 +48,7 @@ unsigned ScrollCodeOfSliderAction(int nAction) {
 
 namespace {
 
-QAbstractSlider* SliderOf(const CWnd* pWnd) {
-    return qobject_cast<QAbstractSlider*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* SliderOf = &WidgetOf<QAbstractSlider>;
 
 // A scroll area lays its bars out again only when asked: setting a policy to itself does that.
 void RefreshScrollArea(QAbstractSlider* pSlider) {
@@ -366,9 +364,7 @@ void CSliderCtrl::OnIndicator() {
 // ---- Spin button
 
 namespace {
-QSpinBox* SpinOf(const CWnd* pWnd) {
-    return qobject_cast<QSpinBox*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* SpinOf = &WidgetOf<QSpinBox>;
 } // namespace
 
 CSpinButtonCtrl::~CSpinButtonCtrl() {
@@ -471,9 +467,7 @@ void CSpinButtonCtrl::OnDown() {
 // ---- Double spin control
 
 namespace {
-QDoubleSpinBox* DoubleSpinOf(const CWnd* pWnd) {
-    return qobject_cast<QDoubleSpinBox*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* DoubleSpinOf = &WidgetOf<QDoubleSpinBox>;
 } // namespace
 
 CDoubleSpinButtonCtrl::~CDoubleSpinButtonCtrl() {
@@ -542,9 +536,7 @@ void CDoubleSpinButtonCtrl::OnDown() {
 // ---- Progress bar
 
 namespace {
-QProgressBar* ProgressOf(const CWnd* pWnd) {
-    return qobject_cast<QProgressBar*>(pWnd->GetSafeHwnd());
-}
+constexpr auto* ProgressOf = &WidgetOf<QProgressBar>;
 } // namespace
 
 CProgressCtrl::~CProgressCtrl() {
