@@ -28,7 +28,6 @@ namespace {
 
 // Child, visible, both scroll flags, dynamic split.
 constexpr unsigned kSplitterStyle = 0x50300001;
-constexpr unsigned kSplitterId = 0xE900;
 constexpr int kMinPaneSize = 10;
 
 } // namespace
@@ -253,7 +252,7 @@ bool CEMFFrame::Create(const char* lpszClassName, const char* lpszWindowName, un
 bool CEMFFrame::OnCreateClient(CCreateContext* pContext) {
     const bool vertical = m_wndSplitter.GetSplitMode() == CEMFSplitter::kSplitVertical;
     return m_wndSplitter.Create(this, vertical ? 1 : 2, vertical ? 2 : 1, CSize(kMinPaneSize, kMinPaneSize), pContext,
-                                kSplitterStyle, kSplitterId);
+                                kSplitterStyle, CFrameWnd::AFX_IDW_PANE_FIRST);
 }
 
 void CEMFFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -30,7 +31,6 @@
 namespace nv {
 
 namespace {
-constexpr unsigned kMbIconExclamation = 0x30;
 
 QWidget* TopWidget(const CDataExchange* pDX) {
     return pDX && pDX->m_pDlgWnd ? pDX->m_pDlgWnd->GetSafeHwnd() : nullptr;
@@ -412,7 +412,7 @@ void _AfxFailMinMaxWithFormat(CDataExchange* pDX, long long minVal, long long ma
                 bytes.left(first) + lower + bytes.mid(first + 2, second - first - 2) + upper + bytes.mid(second + 2);
         message = built.constData();
     }
-    AfxMessageBox(message, kMbIconExclamation, nIDPrompt);
+    AfxMessageBox(message, MB_ICONEXCLAMATION, nIDPrompt);
     pDX->Fail();
 }
 
@@ -425,7 +425,7 @@ void _AfxFailMinMaxReal(CDataExchange* pDX, double minVal, double maxVal, int pr
     std::snprintf(upper, sizeof(upper), "%.*g", precision, maxVal);
     CString message;
     AfxFormatString2(message, nIDPrompt, lower, upper);
-    AfxMessageBox(message, kMbIconExclamation, nIDPrompt);
+    AfxMessageBox(message, MB_ICONEXCLAMATION, nIDPrompt);
     pDX->Fail();
 }
 
@@ -434,7 +434,7 @@ void AfxFailMaxChars(CDataExchange* pDX, int nChars) {
     std::snprintf(limit, sizeof(limit), "%d", nChars);
     CString message;
     AfxFormatString1(message, AFX_IDP_PARSE_STRING_SIZE, limit);
-    AfxMessageBox(message, kMbIconExclamation, AFX_IDP_PARSE_STRING_SIZE);
+    AfxMessageBox(message, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
     pDX->Fail();
 }
 

@@ -766,11 +766,10 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, unsigned, bool bSysMenu) {
 
 void CFrameWnd::OnMenuSelect(unsigned nItemID, unsigned nFlags, void* hSysMenu) {
     constexpr unsigned kPopup = 0x10;
-    constexpr unsigned kSeparator = 0x800;
     unsigned nIDTracking = 0;
     if (nFlags == 0xFFFF && !hSysMenu)
         nIDTracking = 0;
-    else if (nItemID == 0 || (nFlags & (kPopup | kSeparator)))
+    else if (nItemID == 0 || (nFlags & (kPopup | MF_SEPARATOR)))
         nIDTracking = 0;
     else if (nItemID >= 0xF000 && nItemID < 0xF1F0)
         nIDTracking = 0xEF00 + (nItemID - 0xF000) / 16;

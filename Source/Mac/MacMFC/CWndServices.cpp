@@ -681,7 +681,6 @@ unsigned CWnd::IsDlgButtonChecked(int nIDButton) {
 }
 
 bool CWnd::UpdateData(bool bSaveAndValidate) {
-    constexpr unsigned kWarning = 0x30;
     CDataExchange dx(this, bSaveAndValidate);
     try {
         DoDataExchange(&dx);
@@ -689,7 +688,7 @@ bool CWnd::UpdateData(bool bSaveAndValidate) {
         e->Delete();
         return false;
     } catch (CException* e) {
-        e->ReportError(kWarning, AFX_IDP_INTERNAL_FAILURE);
+        e->ReportError(MB_ICONEXCLAMATION, AFX_IDP_INTERNAL_FAILURE);
         e->Delete();
         return false;
     }

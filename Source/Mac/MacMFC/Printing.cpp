@@ -19,8 +19,6 @@ namespace nv {
 
 namespace {
 
-// The pane that holds a preview view in its frame.
-constexpr unsigned kPreviewPane = 0xE900;
 // The text of the failure to open the printer (or the PDF file).
 constexpr const char* kPrintFailedText = "The document could not be printed: the printer or file could not be opened.";
 
@@ -29,7 +27,8 @@ constexpr const char* kPrintFailedText = "The document could not be printed: the
 int _AfxPreviewCloseProc(CFrameWnd* pFrameWnd) {
     if (!pFrameWnd)
         return 0;
-    if (auto* pView = dynamic_cast<CPreviewView*>(pFrameWnd->GetDlgItem(static_cast<int>(kPreviewPane))))
+    if (auto* pView =
+            dynamic_cast<CPreviewView*>(pFrameWnd->GetDlgItem(static_cast<int>(CFrameWnd::AFX_IDW_PANE_FIRST))))
         pView->OnPreviewClose();
     return 0;
 }

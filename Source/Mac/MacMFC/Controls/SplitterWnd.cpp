@@ -39,7 +39,6 @@ constexpr int kSmCyHScroll = 3;
 constexpr unsigned kSizeMinimized = 1;
 constexpr unsigned kVkReturn = 13;
 constexpr unsigned kVkEscape = 27;
-constexpr unsigned kVkControl = 17;
 constexpr unsigned kVkLeft = 37;
 constexpr unsigned kVkUp = 38;
 constexpr unsigned kVkRight = 39;
@@ -749,7 +748,7 @@ void CSplitterWnd::OnKeyDown(unsigned nChar, unsigned, unsigned) {
     }
     if (!m_bTracking)
         return;
-    const int nStep = GetKeyState(static_cast<int>(kVkControl)) < 0 ? 1 : 16;
+    const int nStep = GetKeyState(VK_CONTROL) < 0 ? 1 : 16;
     // A row bar moves only up and down, a column bar only sideways.
     const bool bRowBar = m_htTrack >= kHitFirstRowBar && m_htTrack < kHitFirstColBar;
     const bool bColBar = m_htTrack >= kHitFirstColBar && m_htTrack < kHitFirstIntersection;
