@@ -751,20 +751,25 @@ void CScoreDC::DrawBarline(BarlineType type, bool atLineStart, bool atLineEnd) {
     }
 }
 
-void CScoreDC::DrawBarlineLine(int X, int width, bool throughAll) {
+template <class DrawRow> void CScoreDC::ForEachRowShownHere(DrawRow draw) const {
     const CDCStaffInfo* first = GetCurrentStaffInfo();
     if (!m_pDC || !first)
         return;
-    const int t1 = ThinWeight();
-    const int half = t1 >= 2 ? t1 >> 1 : 0;
     const int rel = m_nDrawX - first->m_nLeft;
     const int count = std::max(1, first->m_nRowsInLine);
     for (int i = 0; i < count; ++i) {
         const CDCStaffInfo* row = CurrentPageRow(m_nCurStaff + i);
         if (!row)
             break;
-        if (row->OssiaHide(rel))
-            continue;
+        if (!row->OssiaHide(rel))
+            draw(i, row, rel);
+    }
+}
+
+void CScoreDC::DrawBarlineLine(int X, int width, bool throughAll) {
+    const int t1 = ThinWeight();
+    const int half = t1 >= 2 ? t1 >> 1 : 0;
+    ForEachRowShownHere([&](int i, const CDCStaffInfo* row, int rel) {
         const CDCStaffInfo* joined = row;
         if (i > 0 && (throughAll || (row->m_nFlags & CDCStaffInfo::kJoinAbove))) {
             // The nearest row above that shows here; a hidden ossia row between is passed only when it lets
@@ -783,26 +788,16 @@ void CScoreDC::DrawBarlineLine(int X, int width, bool throughAll) {
                 joined = row;
         }
         m_pDC->Rectangle(X, joined->m_nTop - half, X + width, row->GetBottom() + half);
-    }
+    });
 }
 
 void CScoreDC::DrawBarlineDots(int X) {
-    const CDCStaffInfo* first = GetCurrentStaffInfo();
-    if (!m_pDC || !first)
-        return;
-    const int rel = m_nDrawX - first->m_nLeft;
-    const int count = std::max(1, first->m_nRowsInLine);
-    for (int i = 0; i < count; ++i) {
-        const CDCStaffInfo* row = CurrentPageRow(m_nCurStaff + i);
-        if (!row)
-            break;
-        if (row->OssiaHide(rel))
-            continue;
+    ForEachRowShownHere([&](int, const CDCStaffInfo* row, int) {
         const int d = row->m_nLineDistance;
         Use(m_pDC, d, m_nTypicalLineDist, m_dZoom);
         DrawDot(X, row->m_nTop + d + d / 2);
         DrawDot(X, row->m_nTop + 2 * d + d / 2);
-    }
+    });
 }
 
 void CScoreDC::DrawBarlineNumber(int number) {

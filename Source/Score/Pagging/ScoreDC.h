@@ -409,6 +409,9 @@ private:
     };
 
     const CDCStaffInfo* CurrentPageRow(int r) const;
+    // Calls draw(i, row, x in the row) for the rows of the current line from the current one down that show at the
+    // drawing x (an ossia row hidden there is passed over); nothing without a device or a current row.
+    template <class DrawRow> void ForEachRowShownHere(DrawRow draw) const;
     // The row a position refers to (by its selector, from the current row) and the offset to add to its y.
     const CDCStaffInfo* RowForSelector(int delta, int& offset) const;
     int PitchNumberOnRow(int y, const CDCStaffInfo& row) const;
