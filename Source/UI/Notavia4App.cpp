@@ -1,4 +1,5 @@
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Clipboard.h"
 #include "Source/UI/Dialogs/AboutDlg.h"
 
 #include "Source/ImageEditor/BmpMgr.h"
@@ -96,6 +97,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     s_application = this;
     AfxGetModuleState()->m_pCurrentWinApp = this;
     DisableAutomaticWindowTabbing();
+    m_pClipboard = std::make_unique<CClipboard>();
     // The appearance chooses the colour theme; it is asked once, before any window exists.
     // A missing image leaves the platform's default icon.
     setWindowIcon(QIcon(QStringLiteral(":/logo/NV64_Window_Logo.tif")));
@@ -268,7 +270,13 @@ int CNotavia4App::ExitInstance() {
 bool CNotavia4App::SaveAllModified() {
     if (!m_pDocManager)
         return true;
-    return CWinApp::SaveAllModified();
+    const bool saved = CWinApp::SaveAllModified();
+    if (!saved)
+        return false;
+    // The clipboard's copy lives in a document of its own, which no window closes.
+    if (m_pClipboard)
+        m_pClipboard->Kill();
+    return saved;
 }
 
 void CNotavia4App::InstallHandlers() {

@@ -27,6 +27,7 @@ class CImage;
 class CMenu;
 
 class CCmdUI;
+class CClipboard;
 class CDialog;
 class CMainFrame;
 class CDocTemplate;
@@ -272,6 +273,8 @@ public:
     // The colour theme chosen at construction (dark or light by the appearance); owned here.
     CTheme* GetTheme() { return m_pTheme.get(); }
     const CTheme* GetTheme() const { return m_pTheme.get(); }
+    // The score clipboard, made by the constructor; owned here.
+    CClipboard* GetClipboard() const { return m_pClipboard.get(); }
 
 private:
     // Adds one to the start counter; every thousandth start is congratulated.
@@ -292,6 +295,7 @@ private:
     // Paths asked for before the main window existed, in the order asked (UTF-8).
     std::deque<std::string> m_deferredOpens;
     GlobalEventFilter* m_pGlobalEventFilter = nullptr;
+    std::unique_ptr<CClipboard> m_pClipboard;
 };
 
 } // namespace nv

@@ -150,6 +150,13 @@ void CNotavia4Doc::CreateScoreAndOperator() {
     m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
 }
 
+void CNotavia4Doc::SetScore(CScore* score) {
+    m_pMidi.reset();
+    m_pScore.reset(score);
+    if (score)
+        score->CreateScoreEmpty(this);
+}
+
 void CNotavia4Doc::DiscardScore() {
     ReleaseMidi();
     m_pScore.reset();

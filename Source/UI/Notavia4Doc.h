@@ -97,6 +97,9 @@ public:
 
     // The document's score is its own (its owner is this document).
     bool HasScore() const;
+    // The score becomes this document's own (a previous one goes) and this document the score's owner: the
+    // score clipboard keeps its copy in a document that no window shows.
+    void SetScore(CScore* score);
     // The document holds a MIDI model: every score document has one, bound to its score.
     bool HasMidi() const { return m_pMidi != nullptr; }
     int GetViewCount() const;

@@ -25,6 +25,7 @@
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/UI/Clipboard.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
@@ -177,6 +178,10 @@ void CNotavia4View::RegisterActions() {
         {kOssiaRemoveCommand, &V::OnOssiaRemove, &V::OnUpdateOssiaRemove},
         {kApplyAutoBeamsCommand, &V::OnApplyAutoBeamsToSelectedMeasures, nullptr},
         {kApplyAutoSpaceCommand, &V::OnApplyAutoSpaceToSelectedMeasures, nullptr},
+        {kEditCopyCommand, &V::OnEditCopy, nullptr},
+        {kEditCutCommand, &V::OnEditCut, nullptr},
+        {kEditPasteCommand, &V::OnEditPaste, nullptr},
+        {kEditPasteReplaceCommand, &V::OnEditPasteReplace, nullptr},
     };
     for (const auto& mode : modes) {
         if (mode.update)
@@ -1170,6 +1175,41 @@ void CNotavia4View::OnApplyAutoSpaceToSelectedMeasures() {
         return;
     m_pContext->ApplyAutoSpaceToSelectedMeasures();
     UpdateAllViews();
+}
+
+IScoreClipboard* CNotavia4View::GetScoreClipboard() {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    return app ? app->GetClipboard() : nullptr;
+}
+
+void CNotavia4View::OnEditCopy() {
+    if (m_pContext)
+        m_pContext->CopySelection();
+}
+
+void CNotavia4View::OnEditCut() {
+    if (!m_pContext)
+        return;
+    m_pContext->Cut();
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::PasteFromClipboard(bool replace) {
+    if (!m_pContext || !m_pContext->PasteAtSelection(replace))
+        return;
+    if (CScore* score = GetScore())
+        score->RearrangePages(nullptr);
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnEditPaste() {
+    PasteFromClipboard(false);
+}
+
+void CNotavia4View::OnEditPasteReplace() {
+    PasteFromClipboard(true);
 }
 
 CUndoManager* CNotavia4View::UndoList() const {

@@ -253,6 +253,22 @@ public:
     void OnApplyAutoBeamsToSelectedMeasures();
     void OnApplyAutoSpaceToSelectedMeasures();
 
+    // ---- The score clipboard
+
+    static constexpr unsigned kEditCopyCommand = 57634;
+    static constexpr unsigned kEditCutCommand = 57635;
+    static constexpr unsigned kEditPasteCommand = 57637;
+    static constexpr unsigned kEditPasteReplaceCommand = 57639;
+
+    // The selection of the current part goes to the application's score clipboard (Cut deletes it after).
+    void OnEditCopy();
+    void OnEditCut();
+    // The clipboard pasted at the selected bars, else at the highlighted note or barline, else under the
+    // pointer; Paste Replace writes over what is there.
+    void OnEditPaste();
+    void OnEditPasteReplace();
+    IScoreClipboard* GetScoreClipboard() override;
+
     // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
     void ShowScoreProperties(const CPoint& point);
     void OnScoreProperties();
@@ -310,6 +326,9 @@ private:
     void RunStructureCommand(void (CScoreContext::*command)(), bool rearrange);
     // The last click as the context takes points: plus the scroll position, less the ruler bands.
     CPoint LastClickEditingPoint() const;
+
+    // The context pastes from the clipboard; the view lays the score out and repaints when it did.
+    void PasteFromClipboard(bool replace);
     IScoreViewDocument* ScoreDocument() const;
     // The palette's tool cursor for the current mode, shown at once.
     void CursorRefresh();

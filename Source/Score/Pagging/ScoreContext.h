@@ -32,6 +32,7 @@ class CENFStaff;
 class CENFSystem;
 class CLongPedalChunkData;
 class CLongPedalStepChunk;
+class CChunk;
 class CMeasure;
 class CPart;
 class CScore;
@@ -258,6 +259,22 @@ public:
     void ApplyAutoBeamsToSelectedMeasures();
     void ApplyAutoSpaceToSelectedMeasures();
 
+    // ---- Score clipboard (through the view's clipboard; nothing without one)
+
+    // What is selected in the current part becomes the clipboard's content; the score does not change.
+    void CopySelection();
+    // The selection is copied, then deleted as one undo step "Delete selection".
+    void Cut();
+    // The clipboard pasted at a symbol: at a vertical event into its measure (one step "Paste", with symbols
+    // left incomplete removed); at a barline as whole bars, before the bar it opens or after the bar it closes.
+    // replace writes over what is there. The part is laid out again; false when nothing could be pasted there.
+    bool Paste(CChunk* chunk, bool replace);
+    // The clipboard pasted into the measure of the current row under the point's x, at that position.
+    bool Paste(const CPoint& point, bool replace);
+    // What the view's Paste reaches: at the first selected bar of the current part when bars are selected, else
+    // at the highlighted vertical event or barline, else under the last pointer position.
+    bool PasteAtSelection(bool replace);
+
     // ---- Spanning symbols over the rubber band
 
     // One undo step "Insert pedal": a pedal line on the current row from the measure and place under the rubber
@@ -374,6 +391,8 @@ private:
     // Scrolls the current line into view with `anchor` (a row's position) at the top; x is the place along it.
     void ScrollLineTo(int x, CRect* visible, CPoint anchor);
     CPointEx MakePoint(CPoint pt) const;
+    // The score's texts measured again with the view's drawing context, after a paste.
+    void RecalculatePastedTexts();
     unsigned long long Mode() const;
     unsigned ActiveCommand() const;
     // The current selection goes, the pending one takes its place (an empty one is dropped).

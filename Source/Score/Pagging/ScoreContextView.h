@@ -9,6 +9,7 @@ namespace nv {
 class CDC;
 class CScrView;
 class CSelectionRect;
+class IScoreClipboard;
 struct CPointEx;
 
 class IScoreContextView {
@@ -40,6 +41,8 @@ public:
     virtual void RedrawCursor(bool flag) = 0;
     // The rulers are brought up to date and both panes repainted.
     virtual void InvalidateView() = 0;
+    // The application's score clipboard, which copy, cut and paste go through; null when there is none.
+    virtual IScoreClipboard* GetScoreClipboard() { return nullptr; }
 };
 
 } // namespace nv
