@@ -217,8 +217,32 @@ bool CClipboard::CopySelected(CPart* part) {
         Kill();
         return false;
     }
-    Copy(part, false, false);
+    // Every bar of the part is written with the selection; the empty ones before and after the selected bars are
+    // not part of what the user copied. Rows stay, so that a paste into measures meets the rows in order.
+    Copy(part, true, false);
+    DropLeadingEmptyBars();
     return !IsEmpty();
+}
+
+void CClipboard::DropLeadingEmptyBars() {
+    CSystemManager* manager = m_pPart ? m_pPart->GetSystemManager() : nullptr;
+    if (!manager || !m_pDocument)
+        return;
+    // The part's first bar starts its time signature, so the trimming keeps it and every empty bar after it;
+    // the signature moves on to the first bar the user copied.
+    CScoreOperator trimmer(m_pDocument, nullptr, &m_pDocument->GetIDGenerator());
+    trimmer.BeginOperation(0);
+    while (manager->GetNumOfSystems() > 1) {
+        CSystem* first = manager->GetSystemRef(0);
+        bool empty = first != nullptr;
+        for (int row = 0; empty && row < first->GetNumOfMeasures(); ++row)
+            if (const CMeasure* m = first->GetMeasureRef(static_cast<unsigned>(row)); m && !m->IsEmpty())
+                empty = false;
+        if (!empty)
+            break;
+        first->Remove(&trimmer);
+    }
+    trimmer.FinishOperation();
 }
 
 void CClipboard::TakeOut(CScoreObjectList& list, const CScoreObjectList& removed) {

@@ -109,6 +109,8 @@ private:
     void FindContentStart(int& firstPosition, int& emptyBars) const;
     // The scratch score and document, made when missing.
     void EnsureScratch();
+    // The empty bars before the first bar with content go from the copy, each handing on its signatures.
+    void DropLeadingEmptyBars();
     // Removes each object of removed from list.
     static void TakeOut(CScoreObjectList& list, const CScoreObjectList& removed);
     void RenewIds(CScoreObjectList& list);
