@@ -1221,10 +1221,12 @@ void CNotavia4View::RunUndoList(bool undo) {
     CUndoManager* list = UndoList();
     if (!list || !(undo ? list->Undo() : list->Redo()))
         return;
-    if (m_pContext)
-        m_pContext->CancelSelectionRect(false);
+    // The pages are laid out again first: the old layout may still name bars and rows the step took away, and
+    // dropping the band lays out what it finds.
     if (CScore* score = GetScore())
         score->RearrangePages(nullptr);
+    if (m_pContext)
+        m_pContext->CancelSelectionRect(false);
     Invalidate(true);
     UpdateAllViews();
 }

@@ -2,19 +2,19 @@
 // pastes into a measure (content moved to where it starts), as whole bars through the editing context and the
 // paste dialog's choices, one undo step each that undoes and redoes to the saved bytes; the voices a paste keeps;
 // the paste dialog; and the clipboard emptied when the application asks every document to save.
+#include "Source/UI/Clipboard.h"
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/NoteChunk.h"
-#include "Source/Score/StemChunk.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Pagging/Selection.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/VerticalEvent.h"
-#include "Source/UI/Clipboard.h"
 #include "Source/UI/Dialogs/DialogPaste.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "tests/support/AtomHarness.h"
@@ -231,9 +231,8 @@ TEST(ClipboardTest, AMeasurePasteLandsTheFirstBarWithContentInTheMeasure) {
 
     // Measure 5 (index 4): the empty first bar goes to measure 4, the music to measure 5, moved so that its
     // earliest event stands at the position given.
-    EXPECT_TRUE(nvtest::CheckEditRoundTrip(scene.target, [&](CScoreOperator& op) {
-        scene.clipboard.Paste(scene.T(4), first, &op, false);
-    }));
+    EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+        scene.target, [&](CScoreOperator& op) { scene.clipboard.Paste(scene.T(4), first, &op, false); }));
     EXPECT_TRUE(EventPositions(scene.T(3)).empty());
     EXPECT_EQ(EventPositions(scene.T(4)), music);
     EXPECT_EQ(scene.target.m_undo.GetUndoStackLength(), 1);
@@ -287,9 +286,8 @@ TEST(ClipboardTest, AReplacingMeasurePasteEmptiesTheRangeUnderIt) {
     CEditedScore target(clipboard, 1, 4);
     const std::vector<int> there = EventPositions(target.M(2));
     ASSERT_FALSE(there.empty());
-    ASSERT_TRUE(nvtest::CheckEditRoundTrip(target, [&](CScoreOperator& op) {
-        clipboard.Paste(target.M(2), copied.front(), &op, true);
-    }));
+    ASSERT_TRUE(nvtest::CheckEditRoundTrip(
+        target, [&](CScoreOperator& op) { clipboard.Paste(target.M(2), copied.front(), &op, true); }));
     EXPECT_EQ(EventPositions(target.M(2)), copied) << "the events there went before the copy came";
 
     // Merged, the events that were there stay beside the pasted ones (where they don't stand at one place).
@@ -416,9 +414,8 @@ TEST(ClipboardTest, OnlyTheMergedVoicesThatThePasteUsesStay) {
 
     clipboard.GetData().m_bInsert = true;
     CSystemManager* manager = target.m_score.GetPart(0)->GetSystemManager();
-    ASSERT_TRUE(nvtest::CheckEditRoundTrip(target, [&](CScoreOperator& op) {
-        clipboard.Paste(manager, 2, &op, false);
-    }));
+    ASSERT_TRUE(
+        nvtest::CheckEditRoundTrip(target, [&](CScoreOperator& op) { clipboard.Paste(manager, 2, &op, false); }));
     const CVoices& after = target.m_score.GetVoices();
     ASSERT_EQ(after.GetCount(), 2) << "the target's voice and the one voice used";
     EXPECT_STREQ(after.GetVoice(0).name, "Target");
