@@ -296,6 +296,55 @@ TEST(ClipboardTest, AReplacingMeasurePasteEmptiesTheRangeUnderIt) {
     EXPECT_GT(EventPositions(merged.M(2)).size(), copied.size());
 }
 
+TEST(ClipboardTest, AReplacingPasteWhoseContentStartsBarsInClearsOnlyTheBarsUnderTheContent) {
+    CClipboard clipboard;
+    CEditedScore source(clipboard, 1, 2);
+    CScoreOperator direct(nullptr, nullptr, &source.m_IDGen);
+    source.M(0)->RemoveAll(&direct, 0, false);
+    source.SelectBars(0, 1);
+    clipboard.SelectedToCopy(source.Part());
+    clipboard.Copy(source.Part(), false, false);
+    const std::vector<int> music = EventPositions(source.M(1));
+    ASSERT_FALSE(music.empty());
+
+    CEditedScore target(clipboard, 1, 6);
+    const std::vector<int> before = EventPositions(target.M(3));
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(nvtest::CheckEditRoundTrip(
+        target, [&](CScoreOperator& op) { clipboard.Paste(target.M(4), music.front(), &op, true); }));
+    EXPECT_EQ(EventPositions(target.M(3)), before) << "the empty first bar of the copy writes over nothing";
+    EXPECT_EQ(EventPositions(target.M(4)), music);
+}
+
+TEST(ClipboardTest, ARowPastesIntoAnotherRowFromTheBarGiven) {
+    CClipboard clipboard;
+    CEditedScore source(clipboard, 2, 2);
+    source.SelectBars(-1, -1);
+    clipboard.SelectedToCopy(source.Part());
+    clipboard.CopyOneStaff(source.Part(), false, 1);
+    ASSERT_FALSE(clipboard.IsEmpty());
+    const std::vector<int> second = EventPositions(source.M(0, 1));
+    ASSERT_FALSE(second.empty());
+
+    nvtest::CAtomTestDocument target;
+    target.AddPart(1, 3);
+    CSystemManager* manager = target.m_score.GetPart(0)->GetSystemManager();
+    ClipboardData data;
+    ASSERT_TRUE(nvtest::CheckEditRoundTrip(
+        target, [&](CScoreOperator& op) { clipboard.Paste(manager->GetStaffRef(0), &op, &data, 1); }));
+    EXPECT_TRUE(EventPositions(manager->GetSystemRef(0)->GetMeasureRef(0)).empty());
+    EXPECT_EQ(EventPositions(manager->GetSystemRef(1)->GetMeasureRef(0)), second);
+    EXPECT_EQ(data.m_pTextStyleMap, nullptr) << "the paste's own maps are not left behind";
+
+    // An empty clipboard pastes nothing into a row.
+    clipboard.Kill();
+    const Bytes pasted = nvtest::SaveScoreBytes(target.m_score);
+    target.m_operator.BeginOperation(CClipboard::kPasteName);
+    clipboard.Paste(manager->GetStaffRef(0), &target.m_operator, &data, 0);
+    target.m_operator.FinishOperation();
+    EXPECT_EQ(nvtest::SaveScoreBytes(target.m_score), pasted);
+}
+
 TEST(ClipboardTest, BarsCopiedAndPastedThroughTheDialogsChoicesAreOneStepThatSurvivesSaving) {
     nvtest::EnsureApplication();
     CClipboard clipboard;
