@@ -118,7 +118,12 @@ void CMeasure::PasteCopyOfSelf(CMeasure* target, CScoreOperator* op, CPasteAssoc
         if (target->GetFavouriteMeasureParam(mpPedalPosition) != static_cast<int>(m_nPedalPosition))
             target->SetFavouriteMeasureParam(op, mpPedalPosition, static_cast<int>(m_nPedalPosition));
     }
-    target->ReorderVoices(op, false, false);
+    // The pasted measure puts its own voices in order and the next measure lets its grace events follow; the
+    // measures after that keep their content, so their order stands, and walking the rest of the row for every
+    // pasted measure made a paste cost as much as the row is long.
+    target->ReorderVoices(op, false, true);
+    if (CMeasure* next = target->GetNextMeasure())
+        next->ReorderVoices(op, true, false);
 
     if (map) {
         map->insertMeasure(GetID(), 0, target);
