@@ -14,6 +14,8 @@
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/Score/TextChunk.h"
+#include "Source/Score/TextData.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Dialogs/DialogPaste.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -474,6 +476,42 @@ TEST(ClipboardTest, OnlyTheMergedVoicesThatThePasteUsesStay) {
     for (int row = 0; row < manager->GetNumOfStaffs(); ++row)
         rowsVoices.insert(manager->GetStaffRef(row)->GetTemplateIndex());
     EXPECT_EQ(rowsVoices, (std::set<int>{0, 1})) << "the pasted row plays the kept voice under its new number";
+}
+
+TEST(ClipboardTest, OnlyTheMergedTextStylesThatPastedTextsUseStay) {
+    CClipboard clipboard;
+    CEditedScore source(clipboard, 1, 1);
+    CETextStyleMgr& styles = source.m_score.GetTextStyles();
+    const int own = styles.GetSize();
+    // Two styles of the copy's score that the target lacks; the copied text uses the second.
+    styles.SetSize(own + 2);
+    for (int i = 0; i < 2; ++i) {
+        styles.ElementAt(own + i) = styles.GetAt(0);
+        std::snprintf(styles.ElementAt(own + i).name, sizeof styles.ElementAt(own + i).name, "Clip style %d", i);
+        styles.ElementAt(own + i).lfHeight = -(30 + i);
+    }
+    CScoreOperator direct(nullptr, nullptr, &source.m_IDGen);
+    CTextChunk* text = CTextChunk::Create(&direct, source.M(0), 4096);
+    ASSERT_NE(text, nullptr);
+    CTextData data = text->GetData();
+    data.SetStyle(own + 1);
+    text->SetDataDirect(data);
+    source.SelectBars(0, 0);
+    ASSERT_TRUE(clipboard.CopySelected(source.Part()));
+
+    nvtest::CAtomTestDocument target;
+    target.AddPart(1, 2);
+    const int targetStyles = target.m_score.GetTextStyles().GetSize();
+    clipboard.GetData().m_bInsert = true;
+    CSystemManager* manager = target.m_score.GetPart(0)->GetSystemManager();
+    ASSERT_TRUE(
+        nvtest::CheckEditRoundTrip(target, [&](CScoreOperator& op) { clipboard.Paste(manager, 1, &op, false); }));
+    const CETextStyleMgr& after = target.m_score.GetTextStyles();
+    ASSERT_EQ(after.GetSize(), targetStyles + 1) << "the one style a pasted text uses";
+    EXPECT_STREQ(after.GetAt(targetStyles).name, "Clip style 1");
+    const CMeasureChunk* pasted = manager->GetSystemRef(1)->GetMeasureRef(0)->GetFirstChunk(CTextChunk::kTag);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(static_cast<const CTextChunk*>(pasted)->GetData().GetStyle(), targetStyles);
 }
 
 TEST(ClipboardTest, ThePasteDialogShowsAndWritesTheOptionsAsTheUserClicks) {
