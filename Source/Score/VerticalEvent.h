@@ -210,6 +210,10 @@ public:
     void MassPitchChange(CScoreOperator* op, int steps, int staffDelta);
     // The number of occupied slots; with stemsOnly only stems count (not rests or tablature stems).
     int GetVoicesCount(bool stemsOnly) const;
+    // The vertical reach of the slots' chunks in staff pitch x 256: the highest upper end (never below 0) and
+    // the lowest lower end (2147483647 with no chunk).
+    int GetUpEnd() const;
+    int GetDownEnd() const;
     // Records a slot's chunk id for importers and hand-built records.
     void AddStemID(unsigned id, int slot);
 

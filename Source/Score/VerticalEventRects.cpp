@@ -1,5 +1,8 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/TabulatureStemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
@@ -40,6 +43,49 @@ void CVerticalEventChunk::CalculateLyricRectangles(CRectManager<CStaffRect>* poo
     rect->Set(this, xLeft, kLyricRectBottom, xLeft + 1, kLyricRectTop, xLeft);
     rect->SetFlags(rect->GetFlags() | CStaffRect::kLyric);
     indexes.push_back(index);
+}
+
+namespace {
+
+// The reach of one slot's chunk; false for a chunk that has none of its own.
+bool SlotChunkReach(const CDurationChunk* chunk, int& up, int& down) {
+    if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk)) {
+        up = stem->GetUpEnd(false);
+        down = stem->GetDownEnd(false);
+    } else if (const auto* tab = dynamic_cast<const CTabulatureStemChunk*>(chunk)) {
+        up = tab->GetUpEnd(false);
+        down = tab->GetDownEnd(false);
+    } else if (const auto* rest = dynamic_cast<const CRestChunk*>(chunk)) {
+        up = rest->GetUpEnd();
+        down = rest->GetDownEnd();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CVerticalEventChunk::GetUpEnd() const {
+    int top = 0;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        int up = 0;
+        int down = 0;
+        if (SlotChunkReach(GetStem(slot), up, down))
+            top = std::max(top, up);
+    }
+    return top;
+}
+
+int CVerticalEventChunk::GetDownEnd() const {
+    int bottom = INT_MAX;
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        int up = 0;
+        int down = 0;
+        if (SlotChunkReach(GetStem(slot), up, down))
+            bottom = std::min(bottom, down);
+    }
+    return bottom;
 }
 
 } // namespace nv

@@ -19,14 +19,29 @@
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/ShadowNote.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace nv {
 
+enum ENF_DURATION : int;
+enum LongChunkSubType : int;
+
 class CBarlineChunk;
 class CBitmap;
+class CChunk;
+class CChunkListManager;
 class CDC;
+class CDurationChunk;
+class CDynaSymbolChunk;
+class CDynamicCommonChunk;
+class CLongChunkData;
+class CNoteChunk;
+class CRestChunk;
+class CStaff;
+class CStemChunk;
+class CVerticalEventChunk;
 class CENFPage;
 class CENFStaff;
 class CENFSystem;
@@ -286,6 +301,125 @@ public:
     // the rectangle is. Null without a pedal piece or a measure under x.
     CLongPedalStepChunk* InsertLongPedalStep(CStaffRect* rect, int x);
 
+    // ---- Note entry, measure symbols and spanning symbols over a selection
+    //
+    // The operations the palettes put music in with. Positions x are layout units along the current row (100 %
+    // zoom); a place inside a measure is x past the begin zone in 1/32768 of the inside width (0 where the
+    // measure has no inside width). Each change is one undo step, nested inside a caller's open step.
+
+    // Palette commands and settings these operations read.
+    enum : unsigned {
+        kLeftBeamCommand = 16412,
+        kRightBeamCommand = 16410,
+        kMiddleBeamCommand = 16411,
+        kAcciaccaturaCommand = 16574,
+        kAppoggiaturaCommand = 16575,
+        kPianoNoticeSetting = 8365,
+        kNoGrandStaffDynamicsSetting = 8388,
+    };
+
+    // "Insert note": a vertical event at x (less a notehead, half of one for a grace note) with a stem of the
+    // duration and a note at pitch. The new stem; null without a measure there or a free voice.
+    CDurationChunk* CreateVEAndStem(int x, ENF_DURATION duration, int pitch, int dots, bool flip, int grace,
+                                    bool hidden);
+    // "Insert note": a stem in the event's first free voice with a note at pitch, pointing down from the middle
+    // line up (flip and the palette's orientation bit turn it round). Null when the event is full.
+    CDurationChunk* InsertStem(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots, bool flip,
+                               bool hidden);
+    // "Add notehead": one more note on the stem.
+    CNoteChunk* InsertNoteHead(CStemChunk* stem, int pitch);
+    // "Flip selected stems" when flip is set, "Change note" for a new duration or a pitch the stem has no note
+    // at, else "Add notehead".
+    void ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitch, int dots, bool flip, bool hidden);
+    void ChangeSelectedStems(ENF_DURATION duration, int dots, bool flip, bool hidden);
+    // "Delete notehead": the stem goes with its last note.
+    void DeleteNoteHead(CNoteChunk* note);
+    // "Delete note": the event goes with its last stem.
+    void DeleteStem(CStemChunk* stem);
+    // "Insert rest": as CreateVEAndStem, for a rest in the given voice's place.
+    CRestChunk* CreateVEAndRest(int x, ENF_DURATION duration, int pitch, int dots, bool hidden, int voice);
+    CRestChunk* InsertRest(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots, bool hidden, int voice);
+    // "Change rest".
+    void ChangeRest(CRestChunk* rest, ENF_DURATION duration, int dots, bool hidden);
+    void ChangeSelectedRest(ENF_DURATION duration, int dots, bool hidden);
+    // "Delete rest": the event goes with its last rest.
+    void DeleteRest(CRestChunk* rest);
+    // "Change articulation": the palette command's mark on the stem, or on every selected stem when this one
+    // is selected.
+    void AddStemArticulation(CStemChunk* stem, int command, bool above);
+    // "Delete articulation": the command's mark goes (from the whole selection when the stem is selected).
+    void DelStemArticulation(CStemChunk* stem, int command);
+    // "Add fermata" and "Delete fermata".
+    void AddFermata(CDurationChunk* chunk, bool below);
+    void DelFermata(CDurationChunk* chunk);
+    // "Change number of dots".
+    void ChangeNumDots(CDurationChunk* chunk, int dots);
+    // "Insert accidental".
+    void ChangeAccidental(CNoteChunk* note, unsigned char accidental);
+    // "Insert tremolo": a two-stem tremolo from the stem to its partner, or the strokes of the one it starts.
+    void InsertLongTremolo(CStemChunk* stem, int value);
+    // "Delete tremolo".
+    void DeleteLongTremolo(CStemChunk* stem);
+    // "Insert tie", "Insert multiple tie", "Delete tie", "Delete multiple tie", "Delete guitar chord".
+    void InsertTie(CNoteChunk* note, bool hidden, bool direction);
+    void InsertMultiTie(CStemChunk* stem, bool direction);
+    void DeleteTie(CNoteChunk* note);
+    void DeleteMultiTie(CStemChunk* stem);
+    void DeleteGuitarChord(CChunk* chunk);
+    // "Align symbols": the selected guitar chords line up with the selected notes.
+    void AlignChordsToSelected();
+
+    // A measure symbol of the palette command at x: dynamics, tempo words, pedal and breath marks, rehearsal
+    // figures. Through a hit rectangle of such a symbol, that symbol is replaced in its place. The new symbol.
+    CChunk* InsertSimpleSymbol(int command, int x, int y, bool hidden, CStaffRect* rect);
+    // "Change time signature" at the bar under x.
+    void InsertTimeSignature(int x, int command, int numerator, int denominator, bool hidden);
+    // "Change key signature" from the measure under x (not on percussion or tablature rows).
+    void InsertKeySignature(int x, int command, bool hidden);
+    // "Insert clef" at x, or the clef of the rectangle, or the clef the measure starts with when x is at its
+    // start.
+    void InsertClef(int x, int command, bool hidden, CStaffRect* rect);
+    // "Insert jump symbol" on the barline.
+    void InsertJumpSymbol(CBarlineChunk* barline, int command, bool hidden);
+    // The measure under x repeats the one before (not in the part's first bar); false without a measure.
+    bool InsertRepeatLastMeasure(int x);
+    // "Delete 'Repeat last measure' symbol" when y is in the measure's band.
+    void RemoveRepeatLastMeasure(int x, int y);
+    // The bar under x becomes a rest of count bars; false without a measure.
+    bool InsertMultiMeasureRest(int x, int count);
+    // "Delete multi-measure rest symbol" when y is in the measure's band.
+    void RemoveMultiMeasureRest(int x, int y);
+    // "Insert rehearsal number", "Insert text" at x, y.
+    CChunk* InsertRehearsal(int x, int y, const CString& text);
+    CChunk* InsertText(int x, int y, const CString& text);
+    // The notice that a piano's dynamics go on both hands' staves, posted to run after the step that placed the
+    // dynamic; not shown again once silenced. The box is the user interface's: it answers whether the user
+    // ticked "Don't show this message again.". Without a box nothing is shown.
+    using PianoNoticeBox = std::function<bool(const char* caption, const char* text, const char* check)>;
+    static void SetPianoNoticeBox(PianoNoticeBox box);
+    static void ShowPianoDynamicsNotice();
+    // The like symbol on the grand staff's other staff; null when none.
+    static CDynamicCommonChunk* FindRelatedDynamicChunkInGrandStaff(CDynamicCommonChunk* dynamic);
+    static CDynaSymbolChunk* FindRelatedDynaSymbolChunkInGrandStaff(CDynaSymbolChunk* symbol);
+    // The measure under x on the current row and the place of x in it; false without one.
+    bool FindMeasureAndPos(int x, bool clamp, CMeasure*& measure, int& pos) const;
+
+    // A spanning symbol's data with its two ends, from a new id each; the caller holds the step open.
+    CLongChunkData* InsertLongSymbolBegEnd(unsigned dataTag, unsigned beginTag, unsigned endTag, CMeasure* firstMeasure,
+                                           int firstPosition, CMeasure* lastMeasure, int lastPosition,
+                                           LongChunkSubType subType);
+    // The selection's chunks of the manager's kind on the staff, sorted; false with fewer than minimum.
+    static bool CreateChunkManager(CSelection* selection, CStaff* staff, CChunkListManager& manager, int minimum);
+    CLongChunkData* InsertSlur(CSelection* selection, bool hidden);
+    CLongChunkData* InsertDynamicHarpin(CSelection* selection, int command, bool hidden);
+    CLongChunkData* InsertDynamic(CSelection* selection, int command, bool hidden);
+    CLongChunkData* InsertTempo(CSelection* selection, int command, bool hidden);
+    CLongChunkData* InsertRythmicGroup(CSelection* selection, int command, int actual, int normal, bool hidden);
+    CLongChunkData* InsertAll8(CSelection* selection, int command, bool hidden);
+    CLongChunkData* InsertTrill(CSelection* selection, bool hidden);
+    // "Insert arpeggio" over the selected chord, joined across the staves it spans.
+    void InsertArpeggio(CSelection* selection, bool);
+
     // ---- Navigation
 
     CPoint GetCurrentPagePos();
@@ -382,6 +516,22 @@ private:
     void ApplyToSelectedMeasures(unsigned name, bool (CScore::*apply)(CScoreOperator*));
     // The tablature note whose fret is being typed, null when none.
     CTabulatureNoteChunk* m_pEditedTabNote = nullptr;
+    // Regenerates the measure's automatic beams and respaces its bar as the palette's flags say.
+    void AutoBeamAndSpace(CMeasure* measure, bool beams, bool space);
+    // The palette command's state byte has both on bits.
+    static bool IsPaletteCommandOn(unsigned command);
+    // The staff of the current row; null without one.
+    CStaff* GetCurrentStaffModel() const;
+    // Whether the rubber band of the selection (else the one being dragged) was drawn upwards.
+    bool IsSelectionInverted(const CSelection* selection) const;
+    // One undo step: a spanning symbol of the tags (data, begin, end) from just before the first event to just
+    // after the last, its voice (kKeepVoice: left), hidden state and base height (kNoBase: left) set.
+    static constexpr int kKeepVoice = -2;
+    static constexpr int kNoBase = -1;
+    CLongChunkData* PlaceSpan(unsigned name, const char* tags, LongChunkSubType subType, CVerticalEventChunk* first,
+                              CVerticalEventChunk* last, int voice, bool hidden, int base);
+    // The layout pass and the rebuilt pages after a spanning symbol (its staff's spans checked when asked).
+    void FinishSpan(CLongChunkData* data, bool checkLongSymbols);
 
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.

@@ -1,13 +1,25 @@
-// Spanning symbols the editing context puts over the rubber band: pedal lines and their pedal changes.
+// Spanning symbols the editing context puts over the selection or the rubber band: slurs, hairpins, crescendo
+// texts, accelerando marks, ottava lines, trills, tuplets, arpeggios, pedal lines and their pedal changes.
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/ChunkListManager.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
@@ -90,6 +102,333 @@ CLongPedalStepChunk* CScoreContext::InsertLongPedalStep(CStaffRect* rect, int x)
     m_pCurrentPart->RearrangePages();
     CheckLayout();
     return step;
+}
+
+} // namespace nv
+
+// ---- Spanning symbols over the selected notes
+
+namespace nv {
+
+namespace {
+
+// Heights of the symbols set above or below what they span, in staff pitch-ex numbers.
+constexpr int kBelowStaffHigh = 0x87FFF00;
+constexpr int kBelowStaffLow = 0x87FFD00;
+constexpr int kAboveStaffLow = 0x8800900;
+constexpr int kAboveStaffHigh = 0x8800B00;
+constexpr int kWideGap = 0x500;
+constexpr int kNarrowGap = 0x300;
+
+// The crescendo-text rule: a small gap below the lowest or above the highest element.
+int NarrowPlacement(bool below, int lowest, int highest) {
+    return below ? std::min(lowest, kBelowStaffLow) - kNarrowGap : std::max(highest, kAboveStaffHigh) + kNarrowGap;
+}
+
+unsigned TagOf(const char* tags, int which, char suffix) {
+    const char text[5] = {tags[0], tags[1], tags[2], which == 0 ? '-' : suffix, 0};
+    return MakeTag(text);
+}
+
+CVerticalEventChunk* EventOfChunk(CDurationChunk* chunk) {
+    return chunk ? chunk->GetVerticalEvent() : nullptr;
+}
+
+} // namespace
+
+CLongChunkData* CScoreContext::InsertLongSymbolBegEnd(unsigned dataTag, unsigned beginTag, unsigned endTag,
+                                                      CMeasure* firstMeasure, int firstPosition, CMeasure* lastMeasure,
+                                                      int lastPosition, LongChunkSubType subType) {
+    if (!m_pOperator || !firstMeasure || !lastMeasure || !firstMeasure->GetStaff())
+        return nullptr;
+    const unsigned dataId = m_pOperator->GetNewID();
+    const unsigned beginId = m_pOperator->GetNewID();
+    const unsigned endId = m_pOperator->GetNewID();
+    CStaff* staff = firstMeasure->GetStaff();
+    RecordOrApply<COpLongChunkCreate>(m_pOperator, staff, dataTag, dataId, subType);
+    CLongChunkData* data = staff->FindLongChunkByID(dataId);
+    if (!data)
+        return nullptr;
+    RecordOrApply<COpLongChunkEndCreate>(m_pOperator, data, firstMeasure, beginTag, beginId, firstPosition);
+    RecordOrApply<COpLongChunkEndCreate>(m_pOperator, data, lastMeasure, endTag, endId, lastPosition);
+    return data;
+}
+
+bool CScoreContext::CreateChunkManager(CSelection* selection, CStaff* staff, CChunkListManager& manager, int minimum) {
+    if (!selection || selection->GetChunkList().empty())
+        return false;
+    if (manager.GetFromList(selection->GetChunkList()) < minimum)
+        return false;
+    if (manager.RemoveIfNotInStaff(staff) < minimum)
+        return false;
+    manager.SortChunks();
+    return true;
+}
+
+bool CScoreContext::IsSelectionInverted(const CSelection* selection) const {
+    const CSelectionRect* band =
+        selection && selection->GetSelectionRect() ? selection->GetSelectionRect() : m_pSelectionRect;
+    return band && band->IsInverted();
+}
+
+CLongChunkData* CScoreContext::PlaceSpan(unsigned name, const char* tags, LongChunkSubType subType,
+                                         CVerticalEventChunk* first, CVerticalEventChunk* last, int voice, bool hidden,
+                                         int base) {
+    if (!first || !last || !first->GetParentMeasure() || !last->GetParentMeasure())
+        return nullptr;
+    m_pOperator->BeginOperation(name);
+    CLongChunkData* data = InsertLongSymbolBegEnd(TagOf(tags, 0, 0), TagOf(tags, 1, '['), TagOf(tags, 2, ']'),
+                                                  first->GetParentMeasure(), first->GetLogicalPos() - 1,
+                                                  last->GetParentMeasure(), last->GetLogicalPos() + 1, subType);
+    if (data) {
+        if (voice != kKeepVoice)
+            data->ChangeVoice(m_pOperator, voice);
+        data->SetHidden(m_pOperator, hidden);
+        if (base != kNoBase)
+            data->SetBasePitchExOp(m_pOperator, base);
+    }
+    return data;
+}
+
+void CScoreContext::FinishSpan(CLongChunkData* data, bool checkLongSymbols) {
+    m_pOperator->FinishOperation();
+    if (checkLongSymbols && data && data->GetStaff())
+        data->GetStaff()->CheckLongSymbols();
+    if (m_pCurrentPart)
+        m_pCurrentPart->RearrangePages();
+    CheckLayout();
+}
+
+CLongChunkData* CScoreContext::InsertSlur(CSelection* selection, bool hidden) {
+    CheckLayout();
+    CStemListManager stems;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 2))
+        return nullptr;
+    CLongChunkData* data =
+        PlaceSpan(IDS_INSERT_LEGATO, "slu", lcsNone, stems.GetFirstStem()->GetVerticalEvent(),
+                  stems.GetLastStem()->GetVerticalEvent(), selection->GetVoiceForSelection(), hidden, kNoBase);
+    if (auto* slur = dynamic_cast<CSlurChunkData*>(data))
+        slur->GetPositionFromStems(m_pOperator, IsSelectionInverted(selection));
+    FinishSpan(data, false);
+    return data;
+}
+
+// A hairpin or crescendo text: the partner on a grand staff's other staff inside the step, the notice after it.
+static void AddGrandStaffDynamicPartner(CScoreOperator* op, CLongChunkData* data, IPropertiesOwner* properties) {
+    if (!data || !data->GetStaff() || !data->GetLeftEnd())
+        return;
+    CPart* part = data->GetStaff()->GetPart();
+    CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
+    const bool noPartner = properties && properties->GetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting);
+    if (manager && !noPartner)
+        manager->CreateDynaLongChunkForGrandStaff(op, data->GetLeftEnd());
+}
+
+CLongChunkData* CScoreContext::InsertDynamicHarpin(CSelection* selection, int command, bool hidden) {
+    CheckLayout();
+    if (command != 16504 && command != 16505)
+        return nullptr;
+    CStemListManager stems;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 2))
+        return nullptr;
+    const bool below = IsSelectionInverted(selection);
+    const int base = below ? std::min(stems.GetBottomPitchEx(), kBelowStaffHigh) - kWideGap
+                           : std::max(stems.GetTopPitchEx(), kAboveStaffLow) + kWideGap;
+    const bool crescendo = command == 16504;
+    CLongChunkData* data =
+        PlaceSpan(crescendo ? IDS_INSERT_CRESCENDO : IDS_INSERT_DECRESCENDO, "dyn",
+                  static_cast<LongChunkSubType>(crescendo ? 1 : 2), stems.GetFirstStem()->GetVerticalEvent(),
+                  stems.GetLastStem()->GetVerticalEvent(), selection->GetVoiceForSelection(), hidden, base);
+    AddGrandStaffDynamicPartner(m_pOperator, data, m_pScore ? m_pScore->GetDocProperties() : nullptr);
+    FinishSpan(data, true);
+    if (data)
+        ShowPianoDynamicsNotice();
+    return data;
+}
+
+CLongChunkData* CScoreContext::InsertDynamic(CSelection* selection, int command, bool hidden) {
+    CheckLayout();
+    CStemListManager stems;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 2))
+        return nullptr;
+    const bool crescendo = command == 16506;
+    const int base = NarrowPlacement(IsSelectionInverted(selection), stems.GetBottomPitchEx(), stems.GetTopPitchEx());
+    CLongChunkData* data =
+        PlaceSpan(crescendo ? IDS_INSERT_CRESCENDO : IDS_INSERT_DECRESCENDO, "cre",
+                  static_cast<LongChunkSubType>(crescendo ? 1 : 2), stems.GetFirstStem()->GetVerticalEvent(),
+                  stems.GetLastStem()->GetVerticalEvent(), selection->GetVoiceForSelection(), hidden, base);
+    AddGrandStaffDynamicPartner(m_pOperator, data, m_pScore ? m_pScore->GetDocProperties() : nullptr);
+    FinishSpan(data, true);
+    if (data)
+        ShowPianoDynamicsNotice();
+    return data;
+}
+
+CLongChunkData* CScoreContext::InsertTempo(CSelection* selection, int command, bool hidden) {
+    CheckLayout();
+    unsigned name = 0;
+    int subType = 0;
+    switch (command) {
+    case 16526:
+        name = IDS_INSERT_RITTENUTO, subType = 9;
+        break;
+    case 16527:
+        name = IDS_INSERT_ACCELERANDO, subType = 3;
+        break;
+    case 16552:
+        name = IDS_INSERT_DESCELERANDO, subType = 4;
+        break;
+    default:
+        return nullptr;
+    }
+    CVeListManager events;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), events, 1))
+        return nullptr;
+    const int base = NarrowPlacement(IsSelectionInverted(selection), events.GetBottomPitchEx(), events.GetTopPitchEx());
+    CLongChunkData* data = PlaceSpan(name, "acc", static_cast<LongChunkSubType>(subType), events.GetFirstVe(),
+                                     events.GetLastVe(), kKeepVoice, hidden, base);
+    FinishSpan(data, true);
+    return data;
+}
+
+CLongChunkData* CScoreContext::InsertAll8(CSelection* selection, int command, bool hidden) {
+    CheckLayout();
+    if (command != 16546 && command != 16547)
+        return nullptr;
+    CStemListManager stems;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 1))
+        return nullptr;
+    const bool below = IsSelectionInverted(selection);
+    const int base = below ? std::min(stems.GetBottomPitchEx(), kBelowStaffHigh) - kWideGap
+                           : std::max(stems.GetTopPitchEx(), kAboveStaffHigh) + kNarrowGap;
+    const bool alto = command == 16546;
+    CLongChunkData* data =
+        PlaceSpan(alto ? IDS_INSERT_OTTAVA_ALTO : IDS_INSERT_OTTAVA_BASO, "al8",
+                  static_cast<LongChunkSubType>(alto ? 5 : 6), stems.GetFirstStem()->GetVerticalEvent(),
+                  stems.GetLastStem()->GetVerticalEvent(), selection->GetVoiceForSelection(), hidden, base);
+    FinishSpan(data, true);
+    return data;
+}
+
+CLongChunkData* CScoreContext::InsertTrill(CSelection* selection, bool hidden) {
+    CheckLayout();
+    CStemListManager stems;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 1))
+        return nullptr;
+    const int base = std::max(stems.GetTopPitchEx(), kAboveStaffHigh) + kNarrowGap;
+    // The step carries the trill's own name, so that the undo list says what it takes back.
+    CLongChunkData* data = PlaceSpan(IDS_INSERT_TRILL, "tri", lcsNone, stems.GetFirstStem()->GetVerticalEvent(),
+                                     stems.GetLastStem()->GetVerticalEvent(), 0, hidden, base);
+    FinishSpan(data, true);
+    return data;
+}
+
+CLongChunkData* CScoreContext::InsertRythmicGroup(CSelection* selection, int command, int actual, int normal,
+                                                  bool hidden) {
+    CheckLayout();
+    CString text;
+    switch (command) {
+    case 16498:
+        actual = 2, normal = 3, text = "2";
+        break;
+    case 16499:
+        actual = 3, normal = 2, text = "3";
+        break;
+    case 16500:
+        actual = 4, normal = 3, text = "4";
+        break;
+    case 16501:
+        actual = 5, normal = 4, text = "5";
+        break;
+    case 16502:
+        actual = 6, normal = 4, text = "6";
+        break;
+    case 16561:
+        actual = 7, normal = 4, text = "7";
+        break;
+    case 16503:
+        text.Format("%i:%i", actual, normal);
+        break;
+    default:
+        return nullptr;
+    }
+    CDurationChunkListManager chunks;
+    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), chunks, 1))
+        return nullptr;
+    CVerticalEventChunk* first = EventOfChunk(chunks.GetFirstChunk());
+    CVerticalEventChunk* last = EventOfChunk(chunks.GetLastChunk());
+    // A tuplet groups notes of one measure.
+    if (!first || !last || first->GetParentMeasure() != last->GetParentMeasure())
+        return nullptr;
+    CMeasure* measure = first->GetParentMeasure();
+    CLongChunkData* data =
+        PlaceSpan(IDS_INSERT_TUPLET, "tup", lcsNone, first, last, selection->GetVoiceForSelection(), hidden, kNoBase);
+    if (auto* tuplet = dynamic_cast<CTupletChunkData*>(data)) {
+        const CStaff* staff = measure->GetStaff();
+        int pitch = 0;
+        if (staff && staff->IsTabulature()) {
+            const int bottom = measure->GetFavouriteMeasureParam(CMeasure::mpLineOffset);
+            const int lines = measure->GetFavouriteMeasureParam(CMeasure::mpLineCount);
+            pitch =
+                selection->GetVoiceForSelection() == 0 ? (bottom + 2 * lines - 2) * 256 + 0x700 : bottom * 256 - 0x700;
+            pitch += 0x8000000;
+        } else {
+            pitch = NarrowPlacement(IsSelectionInverted(selection), chunks.GetBottomPitchEx(), chunks.GetTopPitchEx());
+        }
+        tuplet->SetParam(m_pOperator, 0, pitch);
+        tuplet->SetParam(m_pOperator, 1, pitch);
+        if (!staff || !staff->IsTabulature())
+            tuplet->GetPitchesFromStems(m_pOperator);
+        tuplet->SetData(m_pOperator, actual, normal, text.GetString());
+        AutoBeamAndSpace(measure, true, true);
+    }
+    FinishSpan(data, false);
+    return data;
+}
+
+void CScoreContext::InsertArpeggio(CSelection* selection, bool) {
+    CheckLayout();
+    if (!m_pOperator || !m_pCurrentPart || !m_pCurrentPart->GetSystemManager() || !selection)
+        return;
+    const std::vector<CStaff*>& staves = m_pCurrentPart->GetSystemManager()->GetStaffs();
+    auto firstStaff = staves.begin();
+    for (; firstStaff != staves.end(); ++firstStaff) {
+        CNoteChunkListManager probe;
+        if (CreateChunkManager(selection, *firstStaff, probe, 1))
+            break;
+    }
+    if (firstStaff == staves.end())
+        return;
+    m_pOperator->BeginOperation(IDS_INSERT_ARPEGGIO);
+    const ArpeggioType type = IsSelectionInverted(selection) ? atNormal : atDownward;
+    CVerticalEventChunk* previousEvent = nullptr;
+    CArpeggioChunk* previous = nullptr;
+    for (auto it = firstStaff; it != staves.end(); ++it) {
+        CNoteChunkListManager notes;
+        if (!CreateChunkManager(selection, *it, notes, 1))
+            break;
+        CVerticalEventChunk* ve =
+            notes.GetFirstChunk()->GetStem() ? notes.GetFirstChunk()->GetStem()->GetVerticalEvent() : nullptr;
+        if (!ve)
+            break;
+        notes.RemoveIfNotInVe(ve);
+        if (previousEvent && !previousEvent->LevelWith(m_pOperator, ve))
+            break;
+        CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(m_pOperator, ve, type);
+        if (!arpeggio)
+            break;
+        int lowest = 0;
+        int highest = 0;
+        notes.FindMinMaxPitchs(lowest, highest);
+        arpeggio->SetPitches(m_pOperator, highest, lowest);
+        if (previous)
+            previous->ConnectDownTo(m_pOperator, arpeggio);
+        previous = arpeggio;
+        previousEvent = ve;
+    }
+    m_pOperator->FinishOperation();
+    m_pCurrentPart->RearrangePages();
+    CheckLayout();
 }
 
 } // namespace nv

@@ -184,6 +184,40 @@
     X(IDS_DELETE_ENTIRE_PART_QUESTION, 50073)                                                                          \
     X(IDS_DELETE_LINE_BARLINE_WARNING, 54055)
 
+// Undo-step names of note entry, measure symbols and spanning symbols over a selection.
+#define NV_STRING_IDS_NOTE_ENTRY(X)                                                                                    \
+    X(IDS_ALIGN_SYMBOLS, 41745)                                                                                        \
+    X(IDS_ADD_NOTEHEAD, 44007)                                                                                         \
+    X(IDS_REMOVE_NOTEHEAD, 44008)                                                                                      \
+    X(IDS_INSERT_NOTE, 44009)                                                                                          \
+    X(IDS_INSERT_STEM, 44010)                                                                                          \
+    X(IDS_REMOVE_NOTE, 44011)                                                                                          \
+    X(IDS_INSERT_REST, 44013)                                                                                          \
+    X(IDS_INSERT_REST_IN_EVENT, 44014)                                                                                 \
+    X(IDS_REMOVE_REST, 44015)                                                                                          \
+    X(IDS_INSERT_REHEARSAL_NUMBER, 44039)                                                                              \
+    X(IDS_INSERT_LEGATO, 44054)                                                                                        \
+    X(IDS_INSERT_RITTENUTO, 44056)                                                                                     \
+    X(IDS_INSERT_ACCELERANDO, 44058)                                                                                   \
+    X(IDS_INSERT_DESCELERANDO, 44060)                                                                                  \
+    X(IDS_INSERT_CRESCENDO, 44062)                                                                                     \
+    X(IDS_INSERT_DECRESCENDO, 44064)                                                                                   \
+    X(IDS_INSERT_CLEF, 44070)                                                                                          \
+    X(IDS_INSERT_OTTAVA_ALTO, 44072)                                                                                   \
+    X(IDS_INSERT_OTTAVA_BASO, 44074)                                                                                   \
+    X(IDS_INSERT_TRILL, 44076)                                                                                         \
+    X(IDS_DELETE_REPEAT_LAST_MEASURE, 44087)                                                                           \
+    X(IDS_DELETE_MULTI_MEASURE_REST, 44089)                                                                            \
+    X(IDS_INSERT_TEMPO_MARK, 44096)                                                                                    \
+    X(IDS_INSERT_ARPEGGIO, 44118)                                                                                      \
+    X(IDS_INSERT_TEXT, 44125)                                                                                          \
+    X(IDS_CHANGE_NOTE, 44158)                                                                                          \
+    X(IDS_CHANGE_REST, 44159)                                                                                          \
+    X(IDS_DELETE_FERMATA, 44161)                                                                                       \
+    X(IDS_ADD_FERMATA, 44162)                                                                                          \
+    X(IDS_INSERT_TREMOLO, 44192)                                                                                       \
+    X(IDS_DELETE_TREMOLO, 44193)
+
 #define NV_STRING_IDS(X)                                                                                               \
     NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                                \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
@@ -193,6 +227,7 @@
     NV_STRING_IDS_DOC_TEMPLATES(X)                                                                                     \
     NV_STRING_IDS_DEFAULT_NAMES(X)                                                                                     \
     NV_STRING_IDS_UNDO_STEPS(X)                                                                                        \
+    NV_STRING_IDS_NOTE_ENTRY(X)                                                                                        \
     NV_STRING_IDS_FRAMEWORK(X)                                                                                         \
     NV_STRING_IDS_DATA_EXCHANGE(X)                                                                                     \
     NV_STRING_IDS_FILE_EXCEPTIONS(X)
