@@ -130,7 +130,7 @@ CDurationChunk* CScoreContext::CreateVEAndStem(int x, ENF_DURATION duration, int
     if (!m_pOperator || !m_pCurrentStaff)
         return nullptr;
     CheckLayout();
-    m_pOperator->BeginOperation(44009);
+    m_pOperator->BeginOperation(IDS_INSERT_NOTE);
     // The pointer is at the notehead's right edge: the event stands a notehead further left.
     const int d = m_pCurrentStaff->GetLineDistance();
     const int head = grace ? d * 9 / 16 : d * 9 / 8;
@@ -161,7 +161,7 @@ CDurationChunk* CScoreContext::InsertStem(CVerticalEventChunk* ve, ENF_DURATION 
     const int voice = ve->FindFreeVoice();
     if (voice < 0)
         return nullptr;
-    m_pOperator->BeginOperation(44010);
+    m_pOperator->BeginOperation(IDS_INSERT_STEM);
     auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Create(m_pOperator, ve, voice, duration));
     CMeasure* measure = ve->GetParentMeasure();
     if (stem) {
@@ -189,7 +189,7 @@ CDurationChunk* CScoreContext::InsertStem(CVerticalEventChunk* ve, ENF_DURATION 
 CNoteChunk* CScoreContext::InsertNoteHead(CStemChunk* stem, int pitch) {
     if (!stem || !m_pOperator)
         return nullptr;
-    m_pOperator->BeginOperation(44007);
+    m_pOperator->BeginOperation(IDS_ADD_NOTEHEAD);
     CNoteChunk* note = CNoteChunk::Create(m_pOperator, stem, pitch | staffpitch::kThisStaff);
     if (note) {
         CBeamChunkData* beam = stem->GetBeam();
@@ -213,10 +213,12 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
         return;
     CMeasure* measure = stem->GetParentMeasure();
     if (flip) {
-        m_pOperator->BeginOperation(44092);
+        m_pOperator->BeginOperation(IDS_FLIP_SELECTED_STEMS);
         stem->Flip(m_pOperator, false);
-    } else if (stem->GetDuration() != duration || !stem->FindNote(pitch)) {
-        m_pOperator->BeginOperation(44158);
+    } else if (stem->GetDuration() != duration || stem->FindNote(pitch | staffpitch::kThisStaff)) {
+        // A new value, or the pitch the stem already has: the note itself changes. The same value at a new
+        // pitch adds a notehead (below).
+        m_pOperator->BeginOperation(IDS_CHANGE_NOTE);
         const int oldCode = stem->GetDuration();
         stem->SetDuration(m_pOperator, duration);
         stem->SetHidden(m_pOperator, hidden);
@@ -249,7 +251,7 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
         ConnectBeamsByPalette(m_pOperator, stem);
         AutoBeamAndSpace(measure, true, true);
     } else {
-        m_pOperator->BeginOperation(44007);
+        m_pOperator->BeginOperation(IDS_ADD_NOTEHEAD);
         InsertNoteHead(stem, pitch | staffpitch::kThisStaff);
         AutoBeamAndSpace(measure, true, true);
     }
@@ -296,7 +298,7 @@ void CScoreContext::DeleteNoteHead(CNoteChunk* note) {
         return;
     CStemChunk* stem = note->GetStem();
     CMeasure* measure = stem ? stem->GetParentMeasure() : nullptr;
-    m_pOperator->BeginOperation(44008);
+    m_pOperator->BeginOperation(IDS_REMOVE_NOTEHEAD);
     note->Remove(m_pOperator, nullptr);
     if (stem && stem->GetNumNotes() == 0)
         DeleteStem(stem);
@@ -309,7 +311,7 @@ void CScoreContext::DeleteStem(CStemChunk* stem) {
         return;
     CVerticalEventChunk* ve = stem->GetVerticalEvent();
     CMeasure* measure = stem->GetParentMeasure();
-    m_pOperator->BeginOperation(44011);
+    m_pOperator->BeginOperation(IDS_REMOVE_NOTE);
     stem->Remove(m_pOperator, nullptr);
     if (ve && ve->GetVoicesCount(false) == 0)
         ve->Remove(m_pOperator, nullptr);
@@ -326,7 +328,7 @@ CRestChunk* CScoreContext::CreateVEAndRest(int x, ENF_DURATION duration, int pit
     if (!m_pOperator || !m_pCurrentStaff)
         return nullptr;
     CheckLayout();
-    m_pOperator->BeginOperation(44013);
+    m_pOperator->BeginOperation(IDS_INSERT_REST);
     CMeasure* measure = nullptr;
     int pos = 0;
     CRestChunk* rest = nullptr;
@@ -359,7 +361,7 @@ CRestChunk* CScoreContext::InsertRest(CVerticalEventChunk* ve, ENF_DURATION dura
             return nullptr;
         slot = voice;
     }
-    m_pOperator->BeginOperation(44014);
+    m_pOperator->BeginOperation(IDS_INSERT_REST_IN_EVENT);
     CRestChunk* rest = CRestChunk::Create(m_pOperator, ve, slot, duration);
     if (rest) {
         rest->ChangeDots(m_pOperator, dots, false);
@@ -380,7 +382,7 @@ void CScoreContext::ChangeRest(CRestChunk* rest, ENF_DURATION duration, int dots
     if (!rest || !m_pOperator)
         return;
     CMeasure* measure = rest->GetParentMeasure();
-    m_pOperator->BeginOperation(44159);
+    m_pOperator->BeginOperation(IDS_CHANGE_REST);
     rest->SetDuration(m_pOperator, duration);
     rest->ChangeDots(m_pOperator, dots, false);
     rest->SetHidden(m_pOperator, hidden);
@@ -401,7 +403,7 @@ void CScoreContext::DeleteRest(CRestChunk* rest) {
         return;
     CVerticalEventChunk* ve = rest->GetVerticalEvent();
     CMeasure* measure = rest->GetParentMeasure();
-    m_pOperator->BeginOperation(44015);
+    m_pOperator->BeginOperation(IDS_REMOVE_REST);
     rest->Remove(m_pOperator, nullptr);
     if (ve && ve->GetVoicesCount(false) == 0)
         ve->Remove(m_pOperator, nullptr);
@@ -437,7 +439,7 @@ void CScoreContext::DelStemArticulation(CStemChunk* stem, int command) {
                       ? stem->GetParentMeasure()->GetStaff()->GetPart()
                       : nullptr;
     if (stem->IsSelected() && part) {
-        m_pOperator->BeginOperation(44199);
+        m_pOperator->BeginOperation(IDS_DELETE_SELECTED_ARTICULATIONS);
         part->DeleteSelectedArticulations(m_pOperator);
         m_pOperator->FinishOperation();
     } else {
@@ -487,7 +489,7 @@ void CScoreContext::InsertLongTremolo(CStemChunk* stem, int value) {
     if (!stem || !m_pOperator)
         return;
     if (CLongTremoloChunkData* tremolo = stem->GetLongTremolo(); tremolo && stem->IsFirstInTremolo()) {
-        m_pOperator->BeginOperation(44192);
+        m_pOperator->BeginOperation(IDS_INSERT_TREMOLO);
         tremolo->SetProperty(m_pOperator, lcpTremoloStrokes, value);
         m_pOperator->FinishOperation();
         return;
@@ -496,7 +498,7 @@ void CScoreContext::InsertLongTremolo(CStemChunk* stem, int value) {
     if (!partner)
         return;
     CMeasure* measure = stem->GetParentMeasure();
-    m_pOperator->BeginOperation(44192);
+    m_pOperator->BeginOperation(IDS_INSERT_TREMOLO);
     for (CStemChunk* s : {stem, partner}) {
         if (CBeamChunkData* beam = s->GetBeam())
             beam->Deassociate(m_pOperator, s);
@@ -508,6 +510,8 @@ void CScoreContext::InsertLongTremolo(CStemChunk* stem, int value) {
         AutoBeamAndSpace(measure, false, true);
     }
     m_pOperator->FinishOperation();
+    // The tremolo's pieces on the rows, as the layout draws them.
+    CheckStaffLongSymbols(measure);
 }
 
 void CScoreContext::DeleteLongTremolo(CStemChunk* stem) {
@@ -516,10 +520,12 @@ void CScoreContext::DeleteLongTremolo(CStemChunk* stem) {
     CLongTremoloChunkData* tremolo = stem->GetLongTremolo();
     if (!tremolo || !stem->IsFirstInTremolo())
         return;
-    m_pOperator->BeginOperation(44193);
+    CMeasure* measure = stem->GetParentMeasure();
+    m_pOperator->BeginOperation(IDS_DELETE_TREMOLO);
     tremolo->Remove(m_pOperator, nullptr);
-    AutoBeamAndSpace(stem->GetParentMeasure(), false, true);
+    AutoBeamAndSpace(measure, false, true);
     m_pOperator->FinishOperation();
+    CheckStaffLongSymbols(measure);
 }
 
 // Ties change the score through the operator's atoms, which only record inside an open step: each of these

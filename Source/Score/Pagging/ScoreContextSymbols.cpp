@@ -43,7 +43,7 @@ struct SimpleSymbolRow {
 constexpr unsigned kDynamicTag = MakeTag("dyns");
 constexpr unsigned kTempoWordTag = MakeTag("temp");
 constexpr unsigned kPedalMarkTag = MakeTag("pedl");
-constexpr unsigned kFigureTag = MakeTag("fing");
+constexpr unsigned kFigureTag = CRehearsalChunk::kTag;
 constexpr unsigned kBreathTag = MakeTag("brth");
 
 constexpr SimpleSymbolRow kSimpleSymbols[] = {
@@ -154,7 +154,17 @@ CChunk* CScoreContext::InsertSimpleSymbol(int command, int x, int y, bool hidden
         measure->Show(m_pOperator, true);
     }
     CChunk* created = nullptr;
-    if (measure) {
+    if (measure && row.tag == kFigureTag) {
+        // A numbered figure is a rehearsal mark whose text is its number.
+        if (CRehearsalChunk* figure = CRehearsalChunk::Create(m_pOperator, measure, pos)) {
+            CTextData data;
+            data.AddLine(CString(std::string(1, static_cast<char>('1' + row.value)).c_str()));
+            figure->SetData(m_pOperator, data);
+            figure->SetHidden(m_pOperator, hidden);
+            figure->SetBasePitchEx(m_pOperator, base);
+            created = figure;
+        }
+    } else if (measure) {
         const unsigned id = m_pOperator->GetNewID();
         RecordOrApply<COpSimpleMeasureChunkIns>(m_pOperator, measure, row.tag, row.value, id, pos);
         if (auto* symbol = dynamic_cast<CMeasureSimplePosChunk*>(measure->FindChunkByID(id))) {

@@ -195,6 +195,8 @@
     X(IDS_INSERT_REST, 44013)                                                                                          \
     X(IDS_INSERT_REST_IN_EVENT, 44014)                                                                                 \
     X(IDS_REMOVE_REST, 44015)                                                                                          \
+    X(IDS_FLIP_SELECTED_STEMS, 44092)                                                                                  \
+    X(IDS_DELETE_SELECTED_ARTICULATIONS, 44199)                                                                        \
     X(IDS_INSERT_REHEARSAL_NUMBER, 44039)                                                                              \
     X(IDS_INSERT_LEGATO, 44054)                                                                                        \
     X(IDS_INSERT_RITTENUTO, 44056)                                                                                     \
