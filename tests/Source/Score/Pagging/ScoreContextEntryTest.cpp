@@ -1,6 +1,7 @@
 // Note entry, measure symbols and spanning symbols over a selection, driven through the editing context on a
 // laid-out score of four bars of music: what each operation puts in the score, and that each is one undo step
 // with its name, undoing to the saved bytes before it and redoing to the bytes after it.
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -14,6 +15,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemArticulation.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
@@ -23,11 +25,15 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreTestDoubles.h"
+#include "tests/support/TaskFilterScope.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace score_context_entry_test {
@@ -339,10 +345,11 @@ TEST(ScoreContextEntryTest, AnInvertedRubberBandPutsTheHairpinUnderTheNotes) {
         CLongChunkData* hairpin = doc.context->InsertDynamicHarpin(doc.SelectStemsOf({1}, inverted), 16505, false);
         ASSERT_NE(hairpin, nullptr);
         EXPECT_EQ(doc.LastStepName(), 44064u);
-        if (inverted)
+        if (inverted) {
             EXPECT_LE(hairpin->GetBasePitchEx(), 0x87FFF00 - 0x500);
-        else
+        } else {
             EXPECT_GE(hairpin->GetBasePitchEx(), 0x8800900 + 0x500);
+        }
         ASSERT_NE(hairpin->GetLeftEnd(), nullptr);
         ASSERT_NE(hairpin->GetRightEnd(), nullptr);
         EXPECT_EQ(hairpin->GetLeftEnd()->GetParentMeasure(), doc.Measure(1));
@@ -366,6 +373,103 @@ TEST(ScoreContextEntryTest, TieCommandsAreStepsOfTheirOwnAndJoinAnOpenStep) {
     EXPECT_EQ(doc.LastStepName(), IDS_PASTE);
     EXPECT_EQ(note->GetNextTiedNote(), nullptr);
     EXPECT_EQ(doc.m_operator.GetDepth(), 0);
+}
+
+TEST(ScoreContextEntryTest, AWholeNoteChangedToAQuarterGetsAStemAimedByItsPitch) {
+    struct Case {
+        int pitch;
+        bool down;
+    } const cases[] = {{0x88002, false}, {0x88006, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.pitch);
+        EntryDocument doc;
+        CStemChunk* stem = NewStemOf(
+            doc.context->CreateVEAndStem(doc.ClickFor(2, 0.5), ENF_DURATION_WHOLE, c.pitch, 0, false, 0, false));
+        ASSERT_NE(stem, nullptr);
+        doc.context->ChangeStem(stem, ENF_DURATION_QUARTER, c.pitch, 0, false, false);
+        EXPECT_EQ(doc.LastStepName(), 44158u);
+        EXPECT_EQ(stem->GetDuration(), ENF_DURATION_QUARTER);
+        EXPECT_EQ(stem->GetNumNotes(), 1) << "the pitch was the stem's own: no notehead was added";
+        EXPECT_EQ(stem->IsStemDown(), c.down);
+        EXPECT_EQ(std::abs(stem->GetStemLength()), 1792);
+    }
+}
+
+TEST(ScoreContextEntryTest, AnArticulationOnASelectedStemGoesOnEverySelectedStem) {
+    EntryDocument doc;
+    CSelection* all = doc.context->SelectAllInCurrPart(-1, -1, -1);
+    ASSERT_NE(all, nullptr);
+    all->Select();
+    std::vector<CStemChunk*> stems;
+    doc.FindStem([&](CStemChunk* s) {
+        stems.push_back(s);
+        return false;
+    });
+    ASSERT_GT(stems.size(), 2u);
+    doc.context->AddStemArticulation(stems[1], 16437, true);
+    EXPECT_EQ(doc.StepCount(), 1);
+    for (CStemChunk* stem : stems) {
+        EXPECT_NE(stem->GetArticulation().Get(CStemArticulation::kAccent), 0);
+    }
+
+    // Unselected, only the stem itself takes it.
+    EntryDocument single;
+    std::vector<CStemChunk*> own;
+    single.FindStem([&](CStemChunk* s) {
+        own.push_back(s);
+        return false;
+    });
+    single.context->AddStemArticulation(own[1], 16434, false);
+    EXPECT_NE(own[1]->GetArticulation().Get(CStemArticulation::kStaccato), 0);
+    EXPECT_EQ(own[0]->GetArticulation().Get(CStemArticulation::kStaccato), 0);
+}
+
+// The application's settings with the piano notice on.
+class CNoticeSettings : public IPropertiesOwner {
+public:
+    CNoticeSettings() : m_pOld(CGProperties::getInstance()) {
+        InitializeProperties(false);
+        CreateItem_bool(CScoreContext::kPianoNoticeSetting, false, true);
+        CGProperties::getInstance() = this;
+    }
+    ~CNoticeSettings() override { CGProperties::getInstance() = m_pOld; }
+
+private:
+    IPropertiesOwner* m_pOld;
+};
+
+TEST(ScoreContextEntryTest, ThePianoNoticeRunsAfterTheStepAndNotAgainOnceSilenced) {
+    nvtest::CTaskFilterScope tasks;
+    CNoticeSettings settings;
+    EntryDocument doc;
+    int shown = 0;
+    int depthWhenShown = -1;
+    std::string caption;
+    CScoreContext::SetPianoNoticeBox([&](const char* title, const char*, const char* check) {
+        ++shown;
+        depthWhenShown = doc.m_operator.GetDepth();
+        caption = title;
+        EXPECT_STREQ(check, "Don't show this message again.");
+        return true;
+    });
+    ASSERT_NE(doc.context->InsertSimpleSymbol(16510, doc.XAt(1, 0.5), 0x8800C00, false, nullptr), nullptr);
+    EXPECT_EQ(shown, 0) << "posted, not shown inside the step";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(depthWhenShown, 0);
+    EXPECT_EQ(caption, "Dynamic Markings for Piano");
+    EXPECT_FALSE(settings.GetPropertyValue_bool(CScoreContext::kPianoNoticeSetting)) << "ticked: silenced";
+
+    doc.context->InsertDynamicHarpin(doc.SelectStemsOf({2}, false), 16504, false);
+    doc.context->InsertSimpleSymbol(16513, doc.XAt(2, 0.5), 0x8800C00, false, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    // A tempo word is no dynamic: no notice is posted for it.
+    settings.SetPropertyValue_bool(CScoreContext::kPianoNoticeSetting, true);
+    doc.context->InsertSimpleSymbol(16520, doc.XAt(3, 0.5), 0x8800C00, false, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    CScoreContext::SetPianoNoticeBox(nullptr);
 }
 
 struct StepCase {
