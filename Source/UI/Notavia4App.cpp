@@ -24,6 +24,7 @@
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
@@ -185,6 +186,12 @@ bool CNotavia4App::InitInstance() {
     InitializeHiddenProperties();
     // The settings framework opens the preferences window through this hook.
     CDialogPropertiesManager::Install();
+    // The editing context's notice on piano dynamics: an information box whose check box silences it.
+    CScoreContext::SetPianoNoticeBox([](const char* caption, const char* text, const char* check) {
+        CCheckedMessageBox box(nullptr);
+        box.DoMessageBox(caption, text, check, 64, 0);
+        return box.m_nCheck != 0;
+    });
     RegisterDocumentTemplates();
 
     auto* pMainFrame = new CMainFrame;

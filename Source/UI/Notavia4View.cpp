@@ -191,6 +191,10 @@ void CNotavia4View::RegisterActions() {
     }
     // Go To (also the status bar's page pane).
     pManager->RegisterAction<V>(kGotoCommand, NVQtActionManager::CreateCallback(kGotoCommand, &V::OnGoto), nullptr);
+    // Guitar chords.
+    pManager->RegisterAction<V>(kChordAlignCommand,
+                                NVQtActionManager::CreateCallback(kChordAlignCommand, &V::OnChordAlignToSelected),
+                                &V::OnUpdateChordAlignToSelected);
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {
@@ -990,6 +994,18 @@ void CNotavia4View::OnEditClear() {
         score->RearrangePages(nullptr);
     Invalidate(true);
     UpdateAllViews();
+}
+
+void CNotavia4View::OnChordAlignToSelected() {
+    if (!m_pContext)
+        return;
+    m_pContext->AlignChordsToSelected();
+    Invalidate(true);
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUpdateChordAlignToSelected(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
 }
 
 void CNotavia4View::OnBeamNotes() {

@@ -269,6 +269,13 @@ public:
     void OnEditPasteReplace();
     IScoreClipboard* GetScoreClipboard() override;
 
+    // ---- Guitar chords
+
+    static constexpr unsigned kChordAlignCommand = 63594;
+    // The selected guitar chords line up with the selected notes (one undo step).
+    void OnChordAlignToSelected();
+    void OnUpdateChordAlignToSelected(CCmdUI* pCmdUI);
+
     // The score's pop-up menu at a client point; the command opens it at the pointer, kept inside the view.
     void ShowScoreProperties(const CPoint& point);
     void OnScoreProperties();

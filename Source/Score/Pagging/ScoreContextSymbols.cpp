@@ -377,7 +377,7 @@ CScoreContext::PianoNoticeBox& PianoNoticeBoxSlot() {
 void RunPianoDynamicsNotice() {
     IPropertiesOwner* settings = CGProperties::getInstance();
     const CScoreContext::PianoNoticeBox& box = PianoNoticeBoxSlot();
-    if (!box || !settings || !settings->GetPropertyValue_bool(CScoreContext::kPianoNoticeSetting))
+    if (!box || !settings || !settings->GetHiddenPropertyValue_bool(CScoreContext::kPianoNoticeSetting))
         return;
     const QByteArray caption = QCoreApplication::translate("CScoreContext", "Dynamic Markings for Piano").toUtf8();
     const QByteArray text =
@@ -390,7 +390,7 @@ void RunPianoDynamicsNotice() {
             .toUtf8();
     const QByteArray check = QCoreApplication::translate("CScoreContext", "Don't show this message again.").toUtf8();
     if (box(caption.constData(), text.constData(), check.constData()))
-        settings->SetPropertyValue_bool(CScoreContext::kPianoNoticeSetting, false);
+        settings->SetHiddenPropertyValue_bool(CScoreContext::kPianoNoticeSetting, false);
 }
 
 } // namespace

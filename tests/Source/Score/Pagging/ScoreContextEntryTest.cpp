@@ -424,11 +424,11 @@ TEST(ScoreContextEntryTest, AnArticulationOnASelectedStemGoesOnEverySelectedStem
     EXPECT_EQ(own[0]->GetArticulation().Get(CStemArticulation::kStaccato), 0);
 }
 
-// The application's settings with the piano notice on.
+// The application's hidden settings with the piano notice on.
 class CNoticeSettings : public IPropertiesOwner {
 public:
     CNoticeSettings() : m_pOld(CGProperties::getInstance()) {
-        InitializeProperties(false);
+        InitializeHiddenProperties(false);
         CreateItem_bool(CScoreContext::kPianoNoticeSetting, false, true);
         CGProperties::getInstance() = this;
     }
@@ -458,14 +458,14 @@ TEST(ScoreContextEntryTest, ThePianoNoticeRunsAfterTheStepAndNotAgainOnceSilence
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(depthWhenShown, 0);
     EXPECT_EQ(caption, "Dynamic Markings for Piano");
-    EXPECT_FALSE(settings.GetPropertyValue_bool(CScoreContext::kPianoNoticeSetting)) << "ticked: silenced";
+    EXPECT_FALSE(settings.GetHiddenPropertyValue_bool(CScoreContext::kPianoNoticeSetting)) << "ticked: silenced";
 
     doc.context->InsertDynamicHarpin(doc.SelectStemsOf({2}, false), 16504, false);
     doc.context->InsertSimpleSymbol(16513, doc.XAt(2, 0.5), 0x8800C00, false, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
     // A tempo word is no dynamic: no notice is posted for it.
-    settings.SetPropertyValue_bool(CScoreContext::kPianoNoticeSetting, true);
+    settings.SetHiddenPropertyValue_bool(CScoreContext::kPianoNoticeSetting, true);
     doc.context->InsertSimpleSymbol(16520, doc.XAt(3, 0.5), 0x8800C00, false, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
