@@ -1,5 +1,6 @@
 // Note entry in the score view with both panes over scores of music: a click that enters a note in bar 500 (bar 50
-// of the short score), through its undo step, the new layout of the part and the repaint of the visible page. The
+// of the short score), through its undo step, the new layout of the pages around the bar and the repaint of the
+// visible page. The
 // note is taken back outside the measured time, so every round enters into the same score. It runs over a short
 // and a long score (100 bars x 8 rows, 1,000 bars x 8 rows): what the user waits for must not grow with the score.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
+#include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -149,15 +151,19 @@ void BM_NoteEntryClickToRepaint(benchmark::State& state) {
             state.SkipWithError("no note was entered");
             break;
         }
-        // What the view does after an edit: the part laid out again, every view updated and repainted.
-        context->GetCurrentPart()->RearrangePages();
+        // What the view does after an edit inside one bar, as the mouse edits do it: the pages around the bar laid
+        // out again, every view updated and repainted.
+        context->GetCurrentPart()->RearrangePagesAfterEdit(stem->GetParentMeasure()->GetSystem());
         window.panes[1]->UpdateAllViews();
         window.Repaint();
 
+        // The note is taken back and the views brought up to date before the next round is timed.
         state.PauseTiming();
+        nv::CSystem* barOfNote = stem->GetParentMeasure()->GetSystem();
         window.doc.m_undo.Undo();
-        window.doc.m_score.RearrangePages(nullptr);
-        context->CheckLayout();
+        context->GetCurrentPart()->RearrangePagesAfterEdit(barOfNote);
+        window.panes[1]->UpdateAllViews();
+        window.Repaint();
         state.ResumeTiming();
     }
 }

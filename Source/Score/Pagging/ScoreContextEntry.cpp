@@ -177,7 +177,7 @@ CDurationChunk* CScoreContext::InsertStem(CVerticalEventChunk* ve, ENF_DURATION 
         const int priority = stem->GetVoice() + (stem->IsStemDown() ? 0 : 4);
         stem->SetDrawPriority(m_pOperator, static_cast<unsigned char>(priority));
         if (measure)
-            measure->ReorderVoices(m_pOperator, false, false);
+            measure->ReorderVoices(m_pOperator, false, true);
         ConnectBeamsByPalette(m_pOperator, stem);
         AutoBeamAndSpace(measure, true, true);
     }
@@ -235,7 +235,7 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
         if (oldCode <= kWholeNoteCode && stem->IsStemDown() != (pitch >= staffpitch::kMiddleLine))
             stem->Flip(m_pOperator, false);
         if (measure)
-            measure->ReorderVoices(m_pOperator, false, false);
+            measure->ReorderVoices(m_pOperator, false, true);
         GraceType grace = GRACE_NONE;
         if (IsPaletteCommandOn(kAcciaccaturaCommand))
             grace = GRACE_ACCIACCATURA;
@@ -316,7 +316,7 @@ void CScoreContext::DeleteStem(CStemChunk* stem) {
     if (ve && ve->GetVoicesCount(false) == 0)
         ve->Remove(m_pOperator, nullptr);
     if (measure) {
-        measure->ReorderVoices(m_pOperator, false, false);
+        measure->ReorderVoices(m_pOperator, false, true);
         AutoBeamAndSpace(measure, true, true);
     }
     m_pOperator->FinishOperation();
@@ -369,7 +369,7 @@ CRestChunk* CScoreContext::InsertRest(CVerticalEventChunk* ve, ENF_DURATION dura
         if (ve->GetVoicesCount(false) > 1)
             rest->SetBasePitch(m_pOperator, pitch);
         if (!tabulature && measure) {
-            measure->ReorderVoices(m_pOperator, false, false);
+            measure->ReorderVoices(m_pOperator, false, true);
             AutoBeamAndSpace(measure, true, false);
         }
         AutoBeamAndSpace(measure, false, true);
@@ -387,7 +387,7 @@ void CScoreContext::ChangeRest(CRestChunk* rest, ENF_DURATION duration, int dots
     rest->ChangeDots(m_pOperator, dots, false);
     rest->SetHidden(m_pOperator, hidden);
     if (measure) {
-        measure->ReorderVoices(m_pOperator, false, false);
+        measure->ReorderVoices(m_pOperator, false, true);
         AutoBeamAndSpace(measure, true, true);
     }
     m_pOperator->FinishOperation();
@@ -408,7 +408,7 @@ void CScoreContext::DeleteRest(CRestChunk* rest) {
     if (ve && ve->GetVoicesCount(false) == 0)
         ve->Remove(m_pOperator, nullptr);
     if (measure) {
-        measure->ReorderVoices(m_pOperator, false, false);
+        measure->ReorderVoices(m_pOperator, false, true);
         AutoBeamAndSpace(measure, true, true);
     }
     m_pOperator->FinishOperation();
