@@ -41,6 +41,8 @@ class CNoteChunk;
 class CRestChunk;
 class CStaff;
 class CStemChunk;
+class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
 class CVerticalEventChunk;
 class CENFPage;
 class CENFStaff;
@@ -67,6 +69,9 @@ public:
     enum : unsigned { kIdle = 0, kSelectSymbols = 2, kSelectMeasures = 3, kZoomRect = 6, kZoomOut = 7 };
     // Timers the context runs on its view.
     enum : unsigned { kAutoScrollTimer = 2, kMeasureUpdateTimer = 4, kTabEditTimer = 7 };
+    // Application setting: seconds after which typing a tablature note's fret ends (0: never).
+    static constexpr unsigned kTabEditSecondsSetting = 70;
+    static constexpr int kDefaultTabEditSeconds = 4;
     // Kinds of GoTo.
     enum : int { kGoToPart = 0, kGoToPage = 1, kGoToMeasure = 2 };
 
@@ -344,6 +349,22 @@ public:
     void ChangeSelectedRest(ENF_DURATION duration, int dots, bool hidden);
     // "Delete rest": the event goes with its last rest.
     void DeleteRest(CRestChunk* rest);
+    // "Insert note" on a tablature row: an event at x (less a notehead) with a tablature stem in the voice's slot
+    // and a note at pitch; a plain stem in that slot gives way. Null without a measure there.
+    CDurationChunk* CreateVEAndTabulatureStem(int x, ENF_DURATION duration, int pitch, int dots, int voice);
+    CDurationChunk* InsertTabulatureStem(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots,
+                                         int voice);
+    // "Add notehead": a fret on the string of pitch, opened for typing its number.
+    CTabulatureNoteChunk* InsertTabulatureNote(CTabulatureStemChunk* stem, int pitch);
+    // The note's fret number is typed in place (fresh: a new note); the editing ends by itself after the seconds
+    // of application setting 70 (never with 0), or when another note's starts.
+    void StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool fresh);
+    void StopEditingTabulatureNote();
+    CTabulatureNoteChunk* GetEditedTabulatureNote() const;
+    // "Change note" when the value or the dots differ.
+    void ChangeTabulatureStem(CTabulatureStemChunk* stem, ENF_DURATION duration, int dots);
+    // "Delete note": the event goes with its last stem.
+    void DeleteTabulatureStem(CTabulatureStemChunk* stem);
     // "Change articulation": the palette command's mark on the stem, or on every selected stem when this one
     // is selected.
     void AddStemArticulation(CStemChunk* stem, int command, bool above);
@@ -583,6 +604,10 @@ private:
     CSelectionRect* m_pSelectionRect = nullptr;
     CPointEx m_LastMouse;
     CShadowNote m_ShadowNote{&m_DC};
+    // The tablature note being typed into, kept by id with its part: an undo may take the note away, and a note
+    // that is gone is never touched.
+    unsigned m_nEditedTabNoteId = 0;
+    CPart* m_pEditedTabNotePart = nullptr;
     // What UpdateSelectionFromChunks last found nothing selected under.
     bool m_bFoundNothingSelected = false;
     unsigned m_nNothingEpoch = 0;

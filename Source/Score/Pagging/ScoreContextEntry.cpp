@@ -2,6 +2,8 @@
 // tremolos and ties put on or taken off the score one symbol at a time. Each change is one named undo step (nested
 // inside a caller's open step); after it the measure's automatic beams and the bar's spacing follow the palette's
 // flags.
+#include "Source/Mac/MacMFC/ScrView.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/BeamChunk.h"
@@ -11,6 +13,7 @@
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
@@ -18,6 +21,8 @@
 #include "Source/Score/StemArticulation.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
+#include "Source/Score/TabulatureNoteChunk.h"
+#include "Source/Score/TabulatureStemChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -411,6 +416,146 @@ void CScoreContext::DeleteRest(CRestChunk* rest) {
         measure->ReorderVoices(m_pOperator, false, true);
         AutoBeamAndSpace(measure, true, true);
     }
+    m_pOperator->FinishOperation();
+}
+
+// ---- Tablature
+
+CDurationChunk* CScoreContext::CreateVEAndTabulatureStem(int x, ENF_DURATION duration, int pitch, int dots, int voice) {
+    if (!m_pOperator || !m_pCurrentStaff)
+        return nullptr;
+    CheckLayout();
+    m_pOperator->BeginOperation(IDS_INSERT_NOTE);
+    const int head = m_pCurrentStaff->GetLineDistance() * 9 / 8;
+    CMeasure* measure = nullptr;
+    int pos = 0;
+    CDurationChunk* stem = nullptr;
+    if (FindMeasureAndPos(x - head, false, measure, pos)) {
+        measure->Show(m_pOperator, true);
+        if (measure->IsRepeatLastMeasure())
+            measure->SetRepeatLastMeasure(m_pOperator, false);
+        measure->RemoveMultiMeasureRest(m_pOperator);
+        const unsigned id = m_pOperator->GetNewID();
+        InsertMeasureChunk(m_pOperator, measure, CVerticalEventChunk::kTag, std::max(pos, 1), id, 0);
+        if (auto* ve = dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id)))
+            stem = InsertTabulatureStem(ve, duration, pitch, dots, voice);
+    }
+    m_pOperator->FinishOperation();
+    return stem;
+}
+
+CDurationChunk* CScoreContext::InsertTabulatureStem(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots,
+                                                    int voice) {
+    if (!ve || !m_pOperator || voice < 0 || voice >= CVerticalEventChunk::kNumSlots)
+        return nullptr;
+    CMeasure* measure = ve->GetParentMeasure();
+    m_pOperator->BeginOperation(IDS_INSERT_STEM);
+    auto* tab = dynamic_cast<CTabulatureStemChunk*>(ve->GetStem(voice));
+    if (!tab) {
+        // Another kind of chunk in the slot gives way to the tablature stem.
+        if (CDurationChunk* other = ve->GetStem(voice))
+            other->Remove(m_pOperator, nullptr);
+        tab = dynamic_cast<CTabulatureStemChunk*>(CTabulatureStemChunk::Create(m_pOperator, ve, voice, duration));
+        if (tab) {
+            InsertTabulatureNote(tab, pitch);
+            tab->ChangeDots(m_pOperator, dots, false);
+        }
+    } else {
+        InsertTabulatureNote(tab, pitch);
+    }
+    AutoBeamAndSpace(measure, true, true);
+    m_pOperator->FinishOperation();
+    CheckStaffLongSymbols(measure);
+    return tab;
+}
+
+CTabulatureNoteChunk* CScoreContext::InsertTabulatureNote(CTabulatureStemChunk* stem, int pitch) {
+    if (!stem || !m_pOperator)
+        return nullptr;
+    m_pOperator->BeginOperation(IDS_ADD_NOTEHEAD);
+    CTabulatureNoteChunk* note = CTabulatureNoteChunk::CreateOnPitch(m_pOperator, stem, pitch);
+    AutoBeamAndSpace(stem->GetParentMeasure(), false, true);
+    if (note)
+        StartEditingTabulatureNote(note, true);
+    m_pOperator->FinishOperation();
+    return note;
+}
+
+CTabulatureNoteChunk* CScoreContext::GetEditedTabulatureNote() const {
+    if (!m_nEditedTabNoteId || !m_pEditedTabNotePart || !m_pEditedTabNotePart->GetSystemManager())
+        return nullptr;
+    for (CStaff* staff : m_pEditedTabNotePart->GetSystemManager()->GetStaffs()) {
+        if (!staff->IsTabulature())
+            continue;
+        for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
+            CMeasure* measure = staff->GetMeasureRef(i);
+            if (!measure)
+                continue;
+            for (CMeasureChunk* chunk : measure->GetChunks()) {
+                auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk);
+                for (int slot = 0; ve && slot < CVerticalEventChunk::kNumSlots; ++slot) {
+                    auto* tab = dynamic_cast<CTabulatureStemChunk*>(ve->GetStem(slot));
+                    for (CNoteBaseChunk* n = tab ? tab->GetFirstNote() : nullptr; n; n = tab->GetNextNote(n)) {
+                        if (n->GetID() == m_nEditedTabNoteId)
+                            return dynamic_cast<CTabulatureNoteChunk*>(n);
+                    }
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void CScoreContext::StopEditingTabulatureNote() {
+    if (CTabulatureNoteChunk* note = GetEditedTabulatureNote())
+        note->SetEditState(CTabulatureNoteChunk::esNone);
+    m_nEditedTabNoteId = 0;
+    m_pEditedTabNotePart = nullptr;
+    if (m_pView && m_pView->GetScrollWnd())
+        m_pView->GetScrollWnd()->KillTimer(kTabEditTimer);
+    InvalidateView();
+}
+
+void CScoreContext::StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool fresh) {
+    if (!note)
+        return;
+    if (m_nEditedTabNoteId)
+        StopEditingTabulatureNote();
+    m_nEditedTabNoteId = note->GetID();
+    CMeasure* measure = note->GetStem() ? note->GetStem()->GetParentMeasure() : nullptr;
+    m_pEditedTabNotePart = measure && measure->GetStaff() ? measure->GetStaff()->GetPart() : m_pCurrentPart;
+    note->SetEditState(fresh ? CTabulatureNoteChunk::esNew : CTabulatureNoteChunk::esTyping);
+    IPropertiesOwner* settings = CGProperties::getInstance();
+    const int seconds = settings ? settings->GetPropertyValue_int(kTabEditSecondsSetting) : kDefaultTabEditSeconds;
+    if (seconds > 0 && m_pView && m_pView->GetScrollWnd())
+        m_pView->GetScrollWnd()->SetTimer(kTabEditTimer, static_cast<unsigned>(seconds) * 1000u);
+    InvalidateView();
+}
+
+void CScoreContext::ChangeTabulatureStem(CTabulatureStemChunk* stem, ENF_DURATION duration, int dots) {
+    if (!stem || !m_pOperator)
+        return;
+    CMeasure* measure = stem->GetParentMeasure();
+    if (stem->GetDuration() != duration || stem->GetDots() != dots) {
+        m_pOperator->BeginOperation(IDS_CHANGE_NOTE);
+        stem->SetDuration(m_pOperator, duration);
+        stem->ChangeDots(m_pOperator, dots, false);
+        AutoBeamAndSpace(measure, true, true);
+        m_pOperator->FinishOperation();
+    }
+    CheckStaffLongSymbols(measure);
+}
+
+void CScoreContext::DeleteTabulatureStem(CTabulatureStemChunk* stem) {
+    if (!stem || !m_pOperator)
+        return;
+    CVerticalEventChunk* ve = stem->GetVerticalEvent();
+    CMeasure* measure = stem->GetParentMeasure();
+    m_pOperator->BeginOperation(IDS_REMOVE_NOTE);
+    stem->Remove(m_pOperator, nullptr);
+    if (ve && ve->GetVoicesCount(false) == 0)
+        ve->Remove(m_pOperator, nullptr);
+    AutoBeamAndSpace(measure, false, true);
     m_pOperator->FinishOperation();
 }
 

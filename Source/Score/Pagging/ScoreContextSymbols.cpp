@@ -9,6 +9,7 @@
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
@@ -402,6 +403,73 @@ void CScoreContext::SetPianoNoticeBox(PianoNoticeBox box) {
 // Posted, so that the box never opens inside the undo step that placed the dynamic.
 void CScoreContext::ShowPianoDynamicsNotice() {
     NVQtPostTask([] { RunPianoDynamicsNotice(); });
+}
+
+} // namespace nv
+
+// ---- Partners on a grand staff
+
+namespace nv {
+
+namespace {
+
+// In every measure of the symbol's bar on a grand-staff row, the first chunk of the symbol's tag the test takes;
+// the last one found answers.
+template <class Kind, class Test> Kind* FindInGrandStaffBar(const CMeasureChunk* symbol, Test accepts) {
+    const CMeasure* home = symbol ? symbol->GetParentMeasure() : nullptr;
+    const CSystem* bar = home ? home->GetSystem() : nullptr;
+    CSystemManager* manager = bar ? home->GetSystemManager() : nullptr;
+    if (!manager)
+        return nullptr;
+    Kind* found = nullptr;
+    for (CStaff* staff : manager->GetStaffs()) {
+        if (!(staff->GetBracketing() & bracketing::kGrandStaffGroup))
+            continue;
+        const CMeasure* measure = staff->GetMeasureRef(bar->GetIndex());
+        if (!measure || measure->GetSystem() != bar)
+            continue;
+        for (CMeasureChunk* chunk : measure->GetChunks()) {
+            auto* candidate = chunk->GetTag() == symbol->GetTag() ? dynamic_cast<Kind*>(chunk) : nullptr;
+            if (candidate && accepts(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+int BeginPermillOf(const CDynamicCommonChunkData* data) {
+    const auto* relative = dynamic_cast<const CRelativeDynamicChunkData*>(data);
+    return relative ? relative->GetBeginPermill() : -1;
+}
+
+int EndPermillOf(const CDynamicCommonChunkData* data) {
+    const auto* relative = dynamic_cast<const CRelativeDynamicChunkData*>(data);
+    return relative ? relative->GetEndPermill() : -1;
+}
+
+} // namespace
+
+CDynamicCommonChunk* CScoreContext::FindRelatedDynamicChunkInGrandStaff(CDynamicCommonChunk* dynamic) {
+    const CDynamicCommonChunkData* data = dynamic ? dynamic->GetDynamicData() : nullptr;
+    if (!data)
+        return nullptr;
+    return FindInGrandStaffBar<CDynamicCommonChunk>(dynamic, [data](const CDynamicCommonChunk* candidate) {
+        const CDynamicCommonChunkData* other = candidate->GetDynamicData();
+        return other && other != data && other->GetTag() == data->GetTag() &&
+               other->GetLongChunkSubType() == data->GetLongChunkSubType() && other->GetVoice() == data->GetVoice() &&
+               BeginPermillOf(other) == BeginPermillOf(data) && EndPermillOf(other) == EndPermillOf(data);
+    });
+}
+
+CDynaSymbolChunk* CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(CDynaSymbolChunk* symbol) {
+    if (!symbol)
+        return nullptr;
+    return FindInGrandStaffBar<CDynaSymbolChunk>(symbol, [symbol](const CDynaSymbolChunk* candidate) {
+        return candidate != symbol && candidate->GetLogicalPos() == symbol->GetLogicalPos() &&
+               candidate->GetBasePitchEx() == symbol->GetBasePitchEx() && candidate->GetKind() == symbol->GetKind();
+    });
 }
 
 } // namespace nv

@@ -2,6 +2,7 @@
 // laid-out score of four bars of music: what each operation puts in the score, and that each is one undo step
 // with its name, undoing to the saved bytes before it and redoing to the bytes after it.
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -19,6 +20,8 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TabulatureNoteChunk.h"
+#include "Source/Score/TabulatureStemChunk.h"
 #include "Source/Score/TextChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
@@ -470,6 +473,119 @@ TEST(ScoreContextEntryTest, ThePianoNoticeRunsAfterTheStepAndNotAgainOnceSilence
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, 1);
     CScoreContext::SetPianoNoticeBox(nullptr);
+}
+
+TEST(ScoreContextEntryTest, AGrandStaffDynamicGetsAHiddenPartnerThatTheSearchFinds) {
+    nvtest::CAtomTestDocument doc;
+    nvtest::EnsureApplication();
+    CEMFPalettes::GetInstance()->Reset();
+    CSystemManager* manager = nvtest::BuildMusicScore(doc.m_score, 2, 3);
+    const std::vector<CStaff*>& rows = manager->GetStaffs();
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0]->SetBracketingDirect(bracketing::kGrandStaffGroup | bracketing::kGrandStaffFirst);
+    rows[1]->SetBracketingDirect(bracketing::kGrandStaffGroup | bracketing::kGrandStaffLast);
+    doc.m_score.RearrangePages(nullptr);
+    nvtest::CQuietScoreView view;
+    CScoreContext context(&doc.m_score, &doc.m_operator, &view);
+    context.SetZoom(100);
+    context.CheckLayout();
+    CENFStaff* row = context.GetCurrentStaff();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetStaff(), rows[0]);
+    CMeasure* measure = row->GetMeasure(1);
+    const int x = row->GetRect().left + row->GetMeasureOffset(measure) + measure->GetCurrentBeginZoneWidth() +
+                  measure->GetCurrentInsideWidth() / 3;
+
+    // Below the upper staff, between the two: the lower staff gets the same mark, hidden, in the same step.
+    auto* mark = dynamic_cast<CDynaSymbolChunk*>(context.InsertSimpleSymbol(16511, x, 0x87FFA00, false, nullptr));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    CDynaSymbolChunk* partner = CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(mark);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->GetParentMeasure()->GetStaff(), rows[1]);
+    EXPECT_TRUE(partner->IsHidden());
+    EXPECT_EQ(CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(partner), mark) << "the search goes both ways";
+
+    // Another kind at the same place is no partner, and without the brace there is none.
+    auto* other = dynamic_cast<CDynaSymbolChunk*>(
+        context.InsertSimpleSymbol(16514, x + row->GetLineDistance() * 4, 0x8800E00, false, nullptr));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(other), nullptr);
+    rows[1]->SetBracketingDirect(bracketing::kDefault);
+    EXPECT_EQ(CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(mark), nullptr);
+    EXPECT_EQ(CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(nullptr), nullptr);
+}
+
+// One row of two empty bars under a tablature clef.
+struct TablatureDocument : nvtest::CAtomTestDocument {
+    TablatureDocument() {
+        nvtest::EnsureApplication();
+        CEMFPalettes::GetInstance()->Reset();
+        CPart* part = AddPart(1, 2);
+        staff = part->GetSystemManager()->GetStaffs().front();
+        CScoreOperator direct(nullptr, nullptr, &m_IDGen);
+        if (CClefChunk* clef = COpClefIns::DoIt(staff->GetMeasureRef(0), 0, m_IDGen.GetNewID()))
+            COpClefChg::DoIt(clef, ctTabulature);
+        m_score.RearrangePages(nullptr);
+        context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
+        context->SetZoom(100);
+        context->CheckLayout();
+    }
+    int ClickFor(int i, double fraction) const {
+        CENFStaff* row = context->GetCurrentStaff();
+        CMeasure* m = row->GetMeasure(i);
+        return row->GetRect().left + row->GetMeasureOffset(m) + m->GetCurrentBeginZoneWidth() +
+               static_cast<int>(m->GetCurrentInsideWidth() * fraction) + row->GetLineDistance() * 9 / 8;
+    }
+
+    CStaff* staff = nullptr;
+    nvtest::CQuietScoreView view;
+    std::unique_ptr<CScoreContext> context;
+};
+
+TEST(ScoreContextEntryTest, ATablatureNoteIsEnteredOpenForTypingAndForgottenWhenUndone) {
+    TablatureDocument doc;
+    ASSERT_TRUE(doc.staff->IsTabulature());
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    auto* stem = dynamic_cast<CTabulatureStemChunk*>(
+        doc.context->CreateVEAndTabulatureStem(doc.ClickFor(0, 0.5), ENF_DURATION_QUARTER, 0x88002, 1, 1));
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->GetVoice(), 1) << "the voice's own slot";
+    EXPECT_EQ(stem->GetDots(), 1);
+    ASSERT_NE(stem->GetFirstNote(), nullptr);
+    CTabulatureNoteChunk* note = doc.context->GetEditedTabulatureNote();
+    ASSERT_EQ(note, stem->GetFirstNote());
+    EXPECT_EQ(note->GetEditState(), CTabulatureNoteChunk::esNew);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44009u);
+
+    // The same value and dots change nothing; another value is one step.
+    doc.context->ChangeTabulatureStem(stem, ENF_DURATION_QUARTER, 1);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    doc.context->ChangeTabulatureStem(stem, ENF_DURATION_HALF, 0);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 2);
+    EXPECT_EQ(stem->GetDuration(), ENF_DURATION_HALF);
+
+    // Undone, the note is gone: the editing that the timer ends touches nothing.
+    ASSERT_TRUE(doc.m_undo.Undo());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+    EXPECT_EQ(doc.context->GetEditedTabulatureNote(), nullptr);
+    doc.context->Timer(CScoreContext::kTabEditTimer);
+    EXPECT_EQ(doc.context->GetEditedTabulatureNote(), nullptr);
+}
+
+TEST(ScoreContextEntryTest, DeletingTheLastTablatureStemDeletesTheEvent) {
+    TablatureDocument doc;
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    auto* stem = dynamic_cast<CTabulatureStemChunk*>(
+        doc.context->CreateVEAndTabulatureStem(doc.ClickFor(1, 0.3), ENF_DURATION_EIGHTH, 0x88004, 0, 0));
+    ASSERT_NE(stem, nullptr);
+    doc.context->StopEditingTabulatureNote();
+    EXPECT_EQ(dynamic_cast<CTabulatureNoteChunk*>(stem->GetFirstNote())->GetEditState(), CTabulatureNoteChunk::esNone);
+    doc.context->DeleteTabulatureStem(stem);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44011u);
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
 }
 
 struct StepCase {
