@@ -192,6 +192,13 @@ bool CNotavia4App::InitInstance() {
         box.DoMessageBox(caption, text, check, 64, 0);
         return box.m_nCheck != 0;
     });
+    // The offer of automatic tuplets: a yes-or-no question whose check box stops the offers for the document.
+    CScoreContext::SetAutoTupletsBox([](const char* caption, const char* text, const char* check, bool& ticked) {
+        CCheckedMessageBox box(nullptr);
+        const int result = box.DoMessageBox(caption, text, check, 36, 0);
+        ticked = box.m_nCheck != 0;
+        return result == 6;
+    });
     RegisterDocumentTemplates();
 
     auto* pMainFrame = new CMainFrame;

@@ -21,10 +21,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nv {
 
+enum AutoTupletsGroup : int;
 enum ENF_DURATION : int;
 enum LongChunkSubType : int;
 
@@ -33,6 +35,7 @@ class CBitmap;
 class CChunk;
 class CChunkListManager;
 class CDC;
+class CDurString;
 class CDurationChunk;
 class CDynaSymbolChunk;
 class CDynamicCommonChunk;
@@ -438,6 +441,15 @@ public:
     CLongChunkData* InsertRythmicGroup(CSelection* selection, int command, int actual, int normal, bool hidden);
     CLongChunkData* InsertAll8(CSelection* selection, int command, bool hidden);
     CLongChunkData* InsertTrill(CSelection* selection, bool hidden);
+    // Offered after the same tuplet went twice in a row over the same rhythm in one voice, while document setting
+    // 8253 is on: the tuplet goes on every like group of the score (one more undo step). The box is the user
+    // interface's: it answers yes or no and sets ticked when the user asks never to be offered it again (the
+    // setting then goes off). Without a box nothing is offered.
+    static constexpr unsigned kAutoTupletsSetting = 8253;
+    using AutoTupletsBox = std::function<bool(const char* caption, const char* text, const char* check, bool& ticked)>;
+    static void SetAutoTupletsBox(AutoTupletsBox box);
+    void AutoTuplets(const CDurString& durations, int actual, int normal, int voice, const std::string& text,
+                     AutoTupletsGroup group);
     // "Insert arpeggio" over the selected chord, joined across the staves it spans.
     void InsertArpeggio(CSelection* selection, bool);
 
@@ -604,6 +616,14 @@ private:
     CSelectionRect* m_pSelectionRect = nullptr;
     CPointEx m_LastMouse;
     CShadowNote m_ShadowNote{&m_DC};
+    // The last tuplet put in by hand in each voice: its rhythm, command and numbers.
+    struct CLastTuplet {
+        CString durations;
+        int command = 0;
+        int normal = 0;
+        int actual = 0;
+    };
+    CLastTuplet m_LastTuplets[4];
     // The tablature note being typed into, kept by id with its part: an undo may take the note away, and a note
     // that is gone is never touched.
     unsigned m_nEditedTabNoteId = 0;

@@ -4,6 +4,8 @@
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ArpeggioChunk.h"
+#include "Source/Score/BeamTupletQueries.h"
+#include "Source/Score/DurString.h"
 #include "Source/Score/LongPedalChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -383,7 +385,71 @@ CLongChunkData* CScoreContext::InsertRythmicGroup(CSelection* selection, int com
         AutoBeamAndSpace(measure, true, true);
     }
     FinishSpan(data, false);
+
+    // The same tuplet over the same rhythm twice in a row in one voice: the user may want it everywhere.
+    const int voice = selection->GetVoiceForSelection();
+    auto* tuplet = dynamic_cast<CTupletChunkData*>(data);
+    if (tuplet && actual >= 2 && actual <= 15 && voice >= 0 && voice < 4) {
+        const CDurString durations = tuplet->CreateDurationDataString();
+        CLastTuplet& record = m_LastTuplets[voice];
+        const bool repeated = record.durations == durations.GetString() && record.command == command &&
+                              record.normal == normal && record.actual == actual;
+        record = {durations.GetString(), command, normal, actual};
+        if (repeated) {
+            CancelSelectionRect(true);
+            const std::vector<CDurationChunk*> members = GetDurationChunks(tuplet);
+            const int end = static_cast<int>(members.size());
+            AutoTupletsGroup group = atgNoneBeamed;
+            if (IsSingleBeam(members, 0, end))
+                group = atgWholeBeam;
+            else if (GetSameBeam(members, 0, end))
+                group = atgPartOfBeam;
+            else if (AnyHasBeam(members, 0, end))
+                group = atgAnyBeamed;
+            AutoTuplets(durations, actual, normal, voice, tuplet->GetText(), group);
+        }
+    }
     return data;
+}
+
+namespace {
+
+CScoreContext::AutoTupletsBox& AutoTupletsBoxSlot() {
+    static CScoreContext::AutoTupletsBox box;
+    return box;
+}
+
+} // namespace
+
+void CScoreContext::SetAutoTupletsBox(AutoTupletsBox box) {
+    AutoTupletsBoxSlot() = std::move(box);
+}
+
+void CScoreContext::AutoTuplets(const CDurString& durations, int actual, int normal, int voice, const std::string& text,
+                                AutoTupletsGroup group) {
+    IPropertiesOwner* properties = m_pScore ? m_pScore->GetDocProperties() : nullptr;
+    const AutoTupletsBox& box = AutoTupletsBoxSlot();
+    if (!properties || !properties->GetPropertyValue_bool(kAutoTupletsSetting) || !box || !m_pOperator)
+        return;
+    // The plural names of the tuplets follow the word "rests" in the table: "duplets" for 2, and so on.
+    const CString plural = CString::LoadString_(IDS_WORD_RESTS + static_cast<unsigned>(actual));
+    CString message;
+    message.Format(CString::LoadString_(IDS_AUTO_TUPLETS_QUESTION).GetString(), plural.GetString(),
+                   durations.GetCount(), durations.GetShortDescription().GetString());
+    bool ticked = false;
+    const bool yes = box(CString::LoadString_(IDS_AUTO_TUPLETS).GetString(), message.GetString(),
+                         CString::LoadString_(IDS_AUTO_TUPLETS_STOP).GetString(), ticked);
+    if (yes) {
+        m_pOperator->BeginOperation(IDS_INSERT_TUPLET);
+        m_pScore->AutoTuplets(m_pOperator, durations, actual, normal, voice, text, group);
+        m_pOperator->FinishOperation();
+        m_pScore->SetupTimePositions();
+    }
+    if (ticked)
+        properties->SetPropertyValue_bool(kAutoTupletsSetting, false);
+    if (m_pCurrentPart)
+        m_pCurrentPart->RearrangePages();
+    CheckLayout();
 }
 
 void CScoreContext::InsertArpeggio(CSelection* selection, bool) {

@@ -46,12 +46,13 @@ using nvtest::Bytes;
 
 constexpr int kMiddleLine = 0x88004;
 
-// One row of four bars of music, laid out, with a context whose operator records into the document's undo list.
+// One row of four bars of music (or as many as asked), laid out, with a context whose operator records into the
+// document's undo list.
 struct EntryDocument : nvtest::CAtomTestDocument {
-    EntryDocument() {
+    explicit EntryDocument(int bars = 4) {
         nvtest::EnsureApplication();
         CEMFPalettes::GetInstance()->Reset();
-        nvtest::BuildMusicScore(m_score, 1, 4);
+        nvtest::BuildMusicScore(m_score, 1, bars);
         m_score.RearrangePages(nullptr);
         context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
         context->SetZoom(100);
@@ -107,8 +108,10 @@ struct EntryDocument : nvtest::CAtomTestDocument {
                         return rest;
         return nullptr;
     }
-    // The stems of measure i become the selection, with a rubber band drawn down (or up when inverted).
-    CSelection* SelectStemsOf(const std::vector<int>& measures, bool inverted, int count = 1000) {
+    // The first count rests and stems of the measures become the selection, with a rubber band drawn down (or up when
+    // inverted). With durationsOnly the events and notes stay out, so that the selection has one voice.
+    CSelection* SelectStemsOf(const std::vector<int>& measures, bool inverted, int count = 1000,
+                              bool durationsOnly = false) {
         selection = std::make_unique<CSelection>();
         int taken = 0;
         for (int i : measures)
@@ -116,6 +119,10 @@ struct EntryDocument : nvtest::CAtomTestDocument {
                 for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
                     if (CDurationChunk* chunk = ve->GetStem(slot); chunk && taken < count) {
                         selection->AddChunk(chunk);
+                        if (durationsOnly) {
+                            ++taken;
+                            continue;
+                        }
                         selection->AddChunk(ve);
                         if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
                             for (CNoteChunk* note : stem->GetNotes())
@@ -586,6 +593,58 @@ TEST(ScoreContextEntryTest, DeletingTheLastTablatureStemDeletesTheEvent) {
     doc.context->DeleteTabulatureStem(stem);
     EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44011u);
     EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+}
+
+// The document's settings with the automatic tuplets offered: the visible set made again with it.
+void OfferAutoTuplets(nvtest::CAtomTestDocument& doc) {
+    doc.InitializeProperties(false);
+    doc.CreateItem_int(8242, false, 1);
+    doc.CreateItem_bool(8252, false, true);
+    doc.CreateItem_int(8254, false, 0);
+    doc.CreateItem_bool(8225, false, true);
+    doc.CreateItem_int(8247, false, 0);
+    doc.CreateItem_bool(CScoreContext::kAutoTupletsSetting, false, true);
+}
+
+TEST(ScoreContextEntryTest, TheSameTripletTwiceInAVoiceOffersAutomaticTuplets) {
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined with the box ticked");
+        // Bars 1, 5 and 9 hold the same rhythm.
+        EntryDocument doc(10);
+        OfferAutoTuplets(doc);
+        int offers = 0;
+        CScoreContext::SetAutoTupletsBox([&](const char*, const char*, const char*, bool& ticked) {
+            ++offers;
+            ticked = !accept;
+            return accept;
+        });
+        ASSERT_NE(doc.context->InsertRythmicGroup(doc.SelectStemsOf({1}, false, 3, true), 16499, 0, 0, false), nullptr);
+        EXPECT_EQ(offers, 0) << "the first one is only remembered";
+        ASSERT_NE(doc.context->InsertRythmicGroup(doc.SelectStemsOf({5}, false, 3, true), 16499, 0, 0, false), nullptr);
+        EXPECT_EQ(offers, 1);
+        EXPECT_EQ(doc.StepCount(), accept ? 3 : 2) << "accepted, bar 9 takes the tuplet in a step of its own";
+        EXPECT_EQ(doc.LastStepName(), 44081u);
+        EXPECT_EQ(doc.GetPropertyValue_bool(CScoreContext::kAutoTupletsSetting), accept);
+        EXPECT_EQ(doc.m_operator.GetDepth(), 0);
+        CScoreContext::SetAutoTupletsBox(nullptr);
+    }
+}
+
+TEST(ScoreContextEntryTest, AutomaticTupletsAreNotOfferedWhileTheSettingIsOff) {
+    EntryDocument doc(6);
+    int offers = 0;
+    CScoreContext::SetAutoTupletsBox([&](const char*, const char*, const char*, bool&) {
+        ++offers;
+        return true;
+    });
+    doc.context->InsertRythmicGroup(doc.SelectStemsOf({1}, false, 3, true), 16499, 0, 0, false);
+    doc.context->InsertRythmicGroup(doc.SelectStemsOf({5}, false, 3, true), 16499, 0, 0, false);
+    // A different tuplet over the same rhythm is no repeat either.
+    OfferAutoTuplets(doc);
+    doc.context->InsertRythmicGroup(doc.SelectStemsOf({1}, false, 2, true), 16498, 0, 0, false);
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(doc.StepCount(), 3);
+    CScoreContext::SetAutoTupletsBox(nullptr);
 }
 
 struct StepCase {
