@@ -3,6 +3,7 @@
 // with its name, undoing to the saved bytes before it and redoing to the bytes after it.
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/SignatureAtoms.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -645,6 +646,52 @@ TEST(ScoreContextEntryTest, AutomaticTupletsAreNotOfferedWhileTheSettingIsOff) {
     EXPECT_EQ(offers, 0);
     EXPECT_EQ(doc.StepCount(), 3);
     CScoreContext::SetAutoTupletsBox(nullptr);
+}
+
+TEST(ScoreContextEntryTest, AnArpeggioOverAChordOfTwoStavesBecomesTwoConnectedArpeggios) {
+    nvtest::CAtomTestDocument doc;
+    nvtest::EnsureApplication();
+    CEMFPalettes::GetInstance()->Reset();
+    CSystemManager* manager = nvtest::BuildMusicScore(doc.m_score, 2, 4);
+    doc.m_score.RearrangePages(nullptr);
+    nvtest::CQuietScoreView view;
+    CScoreContext context(&doc.m_score, &doc.m_operator, &view);
+    context.SetZoom(100);
+    context.CheckLayout();
+    auto firstEvent = [&](int row, int bar) -> CVerticalEventChunk* {
+        for (CMeasureChunk* chunk : manager->GetStaffs()[static_cast<size_t>(row)]->GetMeasureRef(bar)->GetChunks())
+            if (auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk))
+                return ve;
+        return nullptr;
+    };
+    // The notes of the first events of a bar where both rows begin with a chord.
+    int bar = 0;
+    while (bar < 4 && !(dynamic_cast<CStemChunk*>(firstEvent(0, bar)->GetStem(0)) &&
+                        dynamic_cast<CStemChunk*>(firstEvent(1, bar)->GetStem(0))))
+        ++bar;
+    ASSERT_LT(bar, 4);
+    CSelection selection;
+    std::vector<CVerticalEventChunk*> events;
+    for (int row : {0, 1}) {
+        CVerticalEventChunk* first = firstEvent(row, bar);
+        for (CNoteChunk* note : dynamic_cast<CStemChunk*>(first->GetStem(0))->GetNotes())
+            selection.AddChunk(note);
+        events.push_back(first);
+    }
+    const nvtest::Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    context.InsertArpeggio(&selection, false);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44118u);
+    CArpeggioChunk* upper = events[0]->GetArpeggio();
+    CArpeggioChunk* lower = events[1]->GetArpeggio();
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(upper->GetLower(), lower);
+    EXPECT_EQ(lower->GetUpper(), upper);
+    EXPECT_EQ(upper->GetType(), atDownward) << "a band drawn downwards";
+    EXPECT_EQ(events[0]->GetLogicalPos(), events[1]->GetLogicalPos()) << "the two events stand level";
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
 }
 
 struct StepCase {
