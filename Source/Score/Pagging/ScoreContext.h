@@ -276,7 +276,8 @@ public:
     // Inline editing of a tablature note's fret ends: the note is no longer edited, timer 7 stops, the view
     // repaints.
     void StopEditingTabulatureNote();
-    CTabulatureNoteChunk* GetEditedTabulatureNote() const { return m_pEditedTabNote; }
+    // The note whose fret is being typed; null when none, or when an undo has taken it away.
+    CTabulatureNoteChunk* GetEditedTabulatureNote() const;
     // "Apply auto beams", "Apply auto space" over the selected measures, the pages laid out twice; without a
     // selection to work on the user is told to select first.
     void ApplyAutoBeamsToSelectedMeasures();
@@ -362,8 +363,6 @@ public:
     // The note's fret number is typed in place (fresh: a new note); the editing ends by itself after the seconds
     // of application setting 70 (never with 0), or when another note's starts.
     void StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool fresh);
-    void StopEditingTabulatureNote();
-    CTabulatureNoteChunk* GetEditedTabulatureNote() const;
     // "Change note" when the value or the dots differ.
     void ChangeTabulatureStem(CTabulatureStemChunk* stem, ENF_DURATION duration, int dots);
     // "Delete note": the event goes with its last stem.
@@ -547,8 +546,6 @@ private:
     CPoint FindStaffForStructurePoint(const CPoint& point);
     // One undo step named `name` around the score's command over the selected measures.
     void ApplyToSelectedMeasures(unsigned name, bool (CScore::*apply)(CScoreOperator*));
-    // The tablature note whose fret is being typed, null when none.
-    CTabulatureNoteChunk* m_pEditedTabNote = nullptr;
     // Regenerates the measure's automatic beams and respaces its bar as the palette's flags say.
     void AutoBeamAndSpace(CMeasure* measure, bool beams, bool space);
     // The palette command's state byte has both on bits.

@@ -506,16 +506,6 @@ CTabulatureNoteChunk* CScoreContext::GetEditedTabulatureNote() const {
     return nullptr;
 }
 
-void CScoreContext::StopEditingTabulatureNote() {
-    if (CTabulatureNoteChunk* note = GetEditedTabulatureNote())
-        note->SetEditState(CTabulatureNoteChunk::esNone);
-    m_nEditedTabNoteId = 0;
-    m_pEditedTabNotePart = nullptr;
-    if (m_pView && m_pView->GetScrollWnd())
-        m_pView->GetScrollWnd()->KillTimer(kTabEditTimer);
-    InvalidateView();
-}
-
 void CScoreContext::StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool fresh) {
     if (!note)
         return;

@@ -61,9 +61,10 @@ void CScoreContext::HideSelectedSymbol(CPointEx&) {
 }
 
 void CScoreContext::StopEditingTabulatureNote() {
-    if (m_pEditedTabNote)
-        m_pEditedTabNote->SetEditState(CTabulatureNoteChunk::esNone);
-    m_pEditedTabNote = nullptr;
+    if (CTabulatureNoteChunk* note = GetEditedTabulatureNote())
+        note->SetEditState(CTabulatureNoteChunk::esNone);
+    m_nEditedTabNoteId = 0;
+    m_pEditedTabNotePart = nullptr;
     if (CScrView* wnd = m_pView ? m_pView->GetScrollWnd() : nullptr)
         wnd->KillTimer(kTabEditTimer);
     InvalidateView();
