@@ -107,6 +107,8 @@ CNotavia4View::CNotavia4View() {
     m_nLeftMargin = kRulerBand;
     m_nTopMargin = kRulerBand;
     m_dZoom = 0;
+    m_wndHRuler.Initialize(this);
+    m_wndVRuler.Initialize(this);
 }
 
 CNotavia4View::~CNotavia4View() {
@@ -344,6 +346,7 @@ void CNotavia4View::OnUpdate(CView*, long long lHint, CObject*) {
         StatusBarSize(m_pContext->GetCurrentPageTemplateSizeDescription());
         // Rounded up, less the last bits of a percentage that went through the factor and back.
         StatusBarZoom(static_cast<int>(std::ceil(GetEffectiveZoom() - 1e-9)));
+        UpdateRulers();
     }
     Invalidate(false);
     SetScrollSizes(CSize(w + client.Width() / 4, h + client.Height() / 4),
@@ -380,6 +383,7 @@ void CNotavia4View::DrawPane(CDC* pDC) {
         m_pContext->DrawScore(pDC, visible);
     else
         m_pContext->DrawImages(pDC, visible);
+    DrawRulers(pDC);
     if (m_bSkipNextOverlay) {
         m_bSkipNextOverlay = false;
         return;
@@ -456,6 +460,7 @@ void CNotavia4View::CursorRefresh() {
 }
 
 void CNotavia4View::InvalidateView() {
+    UpdateRulers();
     Invalidate(true);
     if (CNotavia4View* other = GetOtherPane(); other != this)
         other->Invalidate(true);
@@ -560,6 +565,16 @@ void CNotavia4View::StatusBarZoom(int percent) {
 // ---- Mouse
 
 void CNotavia4View::OnMouseMove(unsigned nFlags, CPoint point) {
+    // While a ruler's marker is dragged, the pointer moves only that marker.
+    if (m_wndVRuler.IsDragging() || m_wndHRuler.IsDragging()) {
+        if (m_wndVRuler.IsDragging())
+            m_wndVRuler.MouseMove(point.y);
+        else
+            m_wndHRuler.MouseMove(point.x);
+        Invalidate(true);
+        CScrView::OnMouseMove(nFlags, point);
+        return;
+    }
     const bool buttons = (nFlags & (MK_LBUTTON | MK_RBUTTON)) != 0;
     if ((CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kHand) && (nFlags & MK_LBUTTON)) {
         if (point != m_ptLastClick) {
@@ -586,7 +601,12 @@ void CNotavia4View::OnMouseMove(unsigned nFlags, CPoint point) {
 void CNotavia4View::OnLButtonDown(unsigned nFlags, CPoint point) {
     SetCapture();
     BeginScoreModify();
-    if (point.y >= m_nTopMargin && point.x >= m_nLeftMargin) {
+    // The top band is tested first: its corner belongs to the horizontal ruler.
+    if (point.y < m_nTopMargin)
+        m_wndHRuler.OnLMouseButton(point.x, point.y);
+    else if (point.x < m_nLeftMargin)
+        m_wndVRuler.OnLMouseButton(point.x, point.y);
+    else {
         m_ptLastClick = point;
         if (IsEditingInputAllowed() && m_pContext) {
             m_pContext->ActivateSelectionRect(false);
@@ -603,9 +623,16 @@ void CNotavia4View::OnLButtonDown(unsigned nFlags, CPoint point) {
 
 void CNotavia4View::OnLButtonUp(unsigned nFlags, CPoint point) {
     ReleaseCapture();
-    RedrawCursor(false);
-    if (IsEditingInputAllowed() && m_pContext)
-        m_pContext->LButtonUp(EditingPoint(point));
+    if (m_wndHRuler.IsDragging() || m_wndVRuler.IsDragging()) {
+        CNVRuler& ruler = m_wndHRuler.IsDragging() ? m_wndHRuler : m_wndVRuler;
+        ruler.OnLButtonUp();
+        if (m_pContext)
+            m_pContext->RearrangePages();
+    } else {
+        RedrawCursor(false);
+        if (IsEditingInputAllowed() && m_pContext)
+            m_pContext->LButtonUp(EditingPoint(point));
+    }
     FinishScoreModify(true);
     // The gesture may have changed the document (an edit, its undo state): the commands of every target are
     // refreshed, not only this view's.

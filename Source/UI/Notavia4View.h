@@ -10,6 +10,7 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/WeakPtr.h"
+#include "Source/Score/Pagging/NVRuler.h"
 #include "Source/Score/Pagging/PointEx.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/UI/ScrollZoomView.h"
@@ -30,7 +31,7 @@ class CUndoManager;
 class CZoomWnd;
 class IScoreViewDocument;
 
-class CNotavia4View : public CScrollZoomView, public IScoreContextView {
+class CNotavia4View : public CScrollZoomView, public IScoreContextView, public INVRulerView {
     DECLARE_DYNCREATE(CNotavia4View)
 public:
     static constexpr int kRulerBand = 20;
@@ -319,7 +320,19 @@ public:
     int GetZoomWndImage() const { return m_nZoomWndImage; }
 
     // The length of one displayed unit (inch or centimetre) in layout units at the current zoom.
-    double GetUnitSizeInNvdiu() const;
+    double GetUnitSizeInNvdiu() const override;
+
+    // ---- Rulers (Notavia4ViewRulers.cpp)
+
+    // The context refills both rulers' markers, in the score pane of a split window only.
+    void UpdateRulers();
+    // A marker was dragged: the context applies it and every view of the document is updated.
+    void OnRulerChange(int id, int position) override;
+    void GetRulerClientRect(RECT* rect) const override { GetClientRect(rect); }
+    CPoint GetRulerScrollPosition() const override { return GetScrollPosition(); }
+    double GetZoom() const override { return CScrollZoomView::GetZoom(); }
+    CNVRuler& GetHorizontalRuler() { return m_wndHRuler; }
+    CNVRuler& GetVerticalRuler() { return m_wndVRuler; }
 
 private:
     // The undo list of the document's score; null without one.
@@ -366,6 +379,10 @@ private:
     // Between a pointer move over the view and the pointer's leaving it: the paint shows the note preview.
     bool m_bPointerInside = false;
     std::array<CString, kStatusPanes> m_aStatus;
+    // Paints both rulers over the bands, in client coordinates.
+    void DrawRulers(CDC* pDC);
+    CNVRuler m_wndHRuler{false};
+    CNVRuler m_wndVRuler{true};
     WeakPtrFactory<CNotavia4View> m_weakFactory{this};
 };
 

@@ -54,6 +54,7 @@ class CLongPedalChunkData;
 class CLongPedalStepChunk;
 class CChunk;
 class CMeasure;
+class CNVRuler;
 class CPart;
 class CScore;
 class CScoreOperator;
@@ -527,6 +528,23 @@ public:
     // A symbol highlighted by the painting measure: redraw draws it at once, otherwise only its state changes.
     void Hilight(CStaffRect* rect, bool on, bool redraw) override;
 
+    // ---- Rulers (ScoreContextRulers.cpp)
+
+    // Refills both rulers with the markers of the current page, line and rows (score pane only).
+    void UpdateRulers(CNVRuler& vertical, CNVRuler& horizontal);
+    // A dragged marker's change, in one undo step; ids of no kind open and close an empty step.
+    void OnRulerChange(int id, int position);
+    void ChangeLeftIdent(int position);
+    void ChangeRightIdent(int position);
+    // Row i of the current line; a row the line lacks changes nothing.
+    void ChangeStaffTopPos(int i, int position);
+    void ChangeStaffSize(int i, int position);
+    void ChangeStaffBottomSpace(int i, int position);
+    void ChangeStaffLinePos(int position);
+    void ChangeSystemTopOffset(int position);
+    void ChangeTitlePos(int position);
+    void ChangeComposerPos(int position);
+
     // ---- Flags set by the view
 
     bool m_bLineHighlight = false;
@@ -563,6 +581,9 @@ private:
     // The layout pass and the rebuilt pages after a spanning symbol (its staff's spans checked when asked).
     void FinishSpan(CLongChunkData* data, bool checkLongSymbols);
 
+    // Rulers: the layout no longer follows the page images; one indent through the line-break keeper.
+    void ClearPageImageSync();
+    void ChangeIndent(int position, bool left);
     // Index changes that need a new layout pass: the seen counter is dropped and the pass runs unless the
     // score's counter is 0.
     void ForceLayout();

@@ -1,0 +1,249 @@
+// The rulers of the score view: markers for the current page, line and staff rows, and the layout change a
+// dragged marker stands for.
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/MinimalizeReformating.h"
+#include "Source/Score/Pagging/NVRuler.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+constexpr unsigned kChangePositionName = 44134;
+// Document settings: the line breaks stay when indents change; which part names the lines show.
+constexpr unsigned kRulerKeepBreaksSetting = 8251;
+constexpr unsigned kRulerStaffNamesSetting = 8240;
+// The hand and the zoom tool move the page rather than edit it: their rulers show no markers.
+constexpr unsigned long long kRulerToolModes = 0x200800;
+// The marker kinds, by the high byte of their ids.
+constexpr int kRulerLeftIndent = 256;
+constexpr int kRulerRightIndent = 512;
+constexpr int kRulerStaffName = 768;
+constexpr int kRulerTopOffset = 1024;
+constexpr int kRulerStaffTop = 1280;
+constexpr int kRulerStaffSize = 1536;
+constexpr int kRulerBottomSpace = 1792;
+constexpr int kRulerTitle = 2560;
+constexpr int kRulerComposer = 2816;
+// Staff-row markers: the top ones blue, the size ones red.
+constexpr unsigned kRulerBlue[3] = {0x0000FF, 0x000033, 0xCCCCFF};
+constexpr unsigned kRulerRed[3] = {0xFF0000, 0x330000, 0xFFCCCC};
+// Pitches of staff lines are compared with this bit set.
+constexpr int kRulerPitchBit = 0x80000;
+
+int RulerDocSetting(const CPart* part, unsigned id, int fallback) {
+    IPropertiesOwner* doc = part ? part->GetDocProperties() : nullptr;
+    return doc ? doc->GetPropertyValue_int(id) : fallback;
+}
+
+} // namespace
+
+void CScoreContext::ClearPageImageSync() {
+    if (m_pScore && m_pOperator && m_pScore->GetScoreParam(CScore::spPageImageSync) != 0)
+        m_pScore->SetScoreParam(m_pOperator, CScore::spPageImageSync, 0);
+}
+
+void CScoreContext::UpdateRulers(CNVRuler& vertical, CNVRuler& horizontal) {
+    CheckLayout();
+    if (!m_pView || m_pView->IsImagePane())
+        return;
+    vertical.RemoveAll();
+    horizontal.RemoveAll();
+    if (IsInPrintPreview() || m_bOutputDrawing || (Mode() & kRulerToolModes) || !m_pCurrentPage || !m_pCurrentLine)
+        return;
+    const CPageInfo& page = m_pCurrentPage->GetTemplate();
+    CENFSystem* line = m_pCurrentLine;
+    horizontal.AddPosition(page.m_nLeftMargin + line->GetLeftIndent(), kRulerLeftIndent, true, false);
+    horizontal.AddPosition(page.m_nWidth - (line->GetRightIndent() + page.m_nRightMargin), kRulerRightIndent, true,
+                           false);
+    const int names = RulerDocSetting(m_pCurrentPart, kRulerStaffNamesSetting, 5);
+    const bool firstLine = m_pCurrentPage->IsFirstInPart() && m_pCurrentPage->IsFirst(line);
+    if (names == 0 || names == 2 || names == 4 || ((names == 1 || names == 3) && firstLine))
+        horizontal.AddPosition(page.m_nLeftMargin + line->GetStaffNamePos(), kRulerStaffName, false, false);
+
+    const int title = m_pCurrentPage->GetTitleSpace();
+    const int composer = m_pCurrentPage->GetComposerSpace();
+    if (title != 0)
+        vertical.AddPosition(page.m_nTopMargin + title + m_pCurrentPart->GetParam(CPart::ppTitlePosition), kRulerTitle,
+                             false, true);
+    if (composer != 0)
+        vertical.AddPosition(page.m_nTopMargin + title + composer + m_pCurrentPart->GetParam(CPart::ppComposerPosition),
+                             kRulerComposer, false, true);
+    vertical.AddPosition(line->GetTopOffsetPosOnPage(), kRulerTopOffset, true, true);
+    const int rows = line->GetNumOfStaffs();
+    for (int i = 0; i < rows; ++i) {
+        const CENFStaff* row = line->GetStaff(i);
+        const int top = line->GetTopPosOnPageForStaff(row);
+        vertical.AddPosition(top, kRulerStaffTop + i, true, false, kRulerBlue[0], kRulerBlue[1], kRulerBlue[2]);
+        vertical.AddPosition(top + row->GetHeight(), kRulerStaffSize + i, false, false, kRulerRed[0], kRulerRed[1],
+                             kRulerRed[2]);
+        if (i == rows - 1)
+            vertical.AddPosition(top + row->GetHeight() + row->GetBottomDistance(), kRulerBottomSpace + i, true, false,
+                                 kRulerBlue[0], kRulerBlue[1], kRulerBlue[2]);
+    }
+}
+
+void CScoreContext::OnRulerChange(int id, int position) {
+    CheckLayout();
+    if (!m_pOperator || !m_pCurrentPart)
+        return;
+    m_pOperator->BeginOperation(kChangePositionName);
+    const int row = id & 0xFF;
+    switch (id >> 8) {
+    case 1:
+        ChangeLeftIdent(position);
+        break;
+    case 2:
+        ChangeRightIdent(position);
+        break;
+    case 3:
+        CheckLayout();
+        if (m_pCurrentLine && m_pCurrentPage)
+            m_pCurrentLine->ChangeStaffNamePos(m_pOperator, position - m_pCurrentPage->GetTemplate().m_nLeftMargin);
+        break;
+    case 4:
+        CheckLayout();
+        if (m_pCurrentLine)
+            m_pCurrentLine->ChangeTopOffset(m_pOperator, position - m_pCurrentLine->GetTopPosOnPage());
+        ClearPageImageSync();
+        break;
+    case 5:
+        ChangeStaffTopPos(row, position);
+        break;
+    case 6:
+        ChangeStaffSize(row, position);
+        break;
+    case 7:
+        ChangeStaffBottomSpace(row, position);
+        break;
+    case 10:
+        CheckLayout();
+        ChangeTitlePos(position);
+        break;
+    case 11:
+        CheckLayout();
+        ChangeComposerPos(position);
+        break;
+    default:
+        // The fit-to-page margins of the print preview, and ids of no kind: nothing changes.
+        break;
+    }
+    ClearPageImageSync();
+    m_pCurrentPart->RearrangePages();
+    CheckLayout();
+    m_pCurrentPart->StorePositionsFromNext(m_pOperator);
+    m_pOperator->FinishOperation();
+}
+
+void CScoreContext::ChangeIndent(int position, bool left) {
+    CheckLayout();
+    if (!m_pCurrentPart || !m_pCurrentLine || !m_pCurrentPage || !m_pOperator)
+        return;
+    const bool keepBreaks = RulerDocSetting(m_pCurrentPart, kRulerKeepBreaksSetting, 0) != 0;
+    CMinimalizeReformating reformat(nullptr, m_pCurrentPart);
+    if (keepBreaks) {
+        reformat.Prepare(true);
+        CheckLayout();
+        if (!m_pCurrentLine || !m_pCurrentPage)
+            return;
+    }
+    const CPageInfo& page = m_pCurrentPage->GetTemplate();
+    if (left)
+        m_pCurrentLine->ChangeLeftIdent(m_pOperator, position - page.m_nLeftMargin);
+    else
+        m_pCurrentLine->ChangeRightIdent(m_pOperator, page.m_nWidth - position - page.m_nRightMargin);
+    if (keepBreaks)
+        reformat.Reformat(m_pOperator);
+    else
+        ClearPageImageSync();
+}
+
+void CScoreContext::ChangeLeftIdent(int position) {
+    ChangeIndent(position, true);
+}
+
+void CScoreContext::ChangeRightIdent(int position) {
+    ChangeIndent(position, false);
+}
+
+void CScoreContext::ChangeStaffTopPos(int i, int position) {
+    CheckLayout();
+    CENFStaff* row = m_pCurrentLine && m_pOperator ? m_pCurrentLine->GetStaff(i) : nullptr;
+    if (!row || i < 0)
+        return;
+    int gap = position + row->GetTopDistance() - m_pCurrentLine->GetTopPosOnPageForStaff(row);
+    if (CENFStaff* previous = i >= 1 ? m_pCurrentLine->GetStaff(i - 1) : nullptr) {
+        // The new gap is shared equally between the two rows.
+        gap += previous->GetBottomDistance();
+        const int half = std::max(gap, 0) >> 1;
+        row->SetTopDistance(m_pOperator, half);
+        previous->SetBottomDistance(m_pOperator, half);
+    } else {
+        row->SetTopDistance(m_pOperator, std::max(gap, 0));
+    }
+    ClearPageImageSync();
+}
+
+void CScoreContext::ChangeStaffSize(int i, int position) {
+    CheckLayout();
+    CENFStaff* row = m_pCurrentLine && m_pOperator && i >= 0 ? m_pCurrentLine->GetStaff(i) : nullptr;
+    if (!row)
+        return;
+    const int span = (row->GetHighestLinePos() | kRulerPitchBit) - (row->GetLowestLinePos() | kRulerPitchBit);
+    // A one-line staff has no distance between its outer lines to scale: it keeps its line distance.
+    if (span == 0)
+        return;
+    const int d = 2 * (position - m_pCurrentLine->GetTopPosOnPageForStaff(row)) / span;
+    row->SetLineDistance(m_pOperator, d >= 3 ? d : 2);
+    ClearPageImageSync();
+}
+
+void CScoreContext::ChangeStaffBottomSpace(int i, int position) {
+    CheckLayout();
+    CENFStaff* row = m_pCurrentLine && m_pOperator && i >= 0 ? m_pCurrentLine->GetStaff(i) : nullptr;
+    if (!row)
+        return;
+    const int bottom = m_pCurrentLine->GetTopPosOnPageForStaff(row) + row->GetHeight();
+    row->SetBottomDistance(m_pOperator, std::max(position - bottom, 0));
+    ClearPageImageSync();
+}
+
+void CScoreContext::ChangeStaffLinePos(int position) {
+    CheckLayout();
+    if (m_pCurrentLine && m_pCurrentPage && m_pOperator)
+        m_pCurrentLine->ChangeStaffNamePos(m_pOperator, position - m_pCurrentPage->GetTemplate().m_nLeftMargin);
+}
+
+void CScoreContext::ChangeSystemTopOffset(int position) {
+    CheckLayout();
+    if (!m_pCurrentLine || !m_pOperator)
+        return;
+    m_pCurrentLine->ChangeTopOffset(m_pOperator, position - m_pCurrentLine->GetTopPosOnPage());
+    ClearPageImageSync();
+}
+
+void CScoreContext::ChangeTitlePos(int position) {
+    if (!m_pCurrentPart || !m_pCurrentPage || !m_pOperator)
+        return;
+    m_pCurrentPart->SetParam(m_pOperator, CPart::ppTitlePosition,
+                             position - m_pCurrentPage->GetTitleSpace() - m_pCurrentPage->GetTemplate().m_nTopMargin);
+}
+
+void CScoreContext::ChangeComposerPos(int position) {
+    if (!m_pCurrentPart || !m_pCurrentPage || !m_pOperator)
+        return;
+    m_pCurrentPart->SetParam(m_pOperator, CPart::ppComposerPosition,
+                             position - m_pCurrentPage->GetTitleSpace() - m_pCurrentPage->GetComposerSpace() -
+                                 m_pCurrentPage->GetTemplate().m_nTopMargin);
+}
+
+} // namespace nv
