@@ -148,7 +148,8 @@ void CScoreContext::ChangeIndent(int position, bool left) {
     CheckLayout();
     if (!m_pCurrentPart || !m_pCurrentLine || !m_pCurrentPage || !m_pOperator)
         return;
-    const bool keepBreaks = RulerDocSetting(m_pCurrentPart, kRulerKeepBreaksSetting, 0) != 0;
+    // A document without the setting (it reads as -1) lets the breaks move.
+    const bool keepBreaks = RulerDocSetting(m_pCurrentPart, kRulerKeepBreaksSetting, 0) > 0;
     CMinimalizeReformating reformat(nullptr, m_pCurrentPart);
     if (keepBreaks) {
         reformat.Prepare(true);

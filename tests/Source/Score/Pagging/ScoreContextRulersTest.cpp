@@ -1,0 +1,204 @@
+// The rulers' markers as the editing context fills them from the current line, and the layout change each
+// dragged marker makes, one undo step at a time.
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/NVRuler.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Score.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace score_context_rulers_test {
+
+using namespace nv;
+
+constexpr unsigned kStaffNames = 8240;
+
+// Two rows of forty bars (several lines), laid out, with a context whose operator records into the undo list.
+struct RulerDocument : nvtest::CAtomTestDocument {
+    explicit RulerDocument(int staffNames = 5) {
+        nvtest::EnsureApplication();
+        CEMFPalettes::GetInstance()->Reset();
+        SetPropertyValue_int(kStaffNames, staffNames);
+        nvtest::BuildMusicScore(m_score, 2, 40);
+        m_score.RearrangePages(nullptr);
+        context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
+        context->SetZoom(100);
+        context->CheckLayout();
+    }
+    std::vector<int> Ids(const CNVRuler& ruler) const {
+        std::vector<int> ids;
+        for (const CNVRuler::CPosition& p : ruler.GetPositions())
+            ids.push_back(p.m_nId);
+        return ids;
+    }
+    const CNVRuler::CPosition* Find(const CNVRuler& ruler, int id) const {
+        for (const CNVRuler::CPosition& p : ruler.GetPositions())
+            if (p.m_nId == id)
+                return &p;
+        return nullptr;
+    }
+    void Fill() { context->UpdateRulers(vertical, horizontal); }
+    CENFSystem* Line() { return context->GetCurrentSystem(); }
+    CENFStaff* Row(int i) { return Line()->GetStaff(i); }
+
+    nvtest::CQuietScoreView view;
+    std::unique_ptr<CScoreContext> context;
+    CNVRuler vertical{true};
+    CNVRuler horizontal{false};
+};
+
+TEST(ScoreContextRulersTest, MarkersFollowTheCurrentLineAndItsRows) {
+    RulerDocument doc;
+    doc.Fill();
+    CENFSystem* line = doc.Line();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetNumOfStaffs(), 2);
+    const CPageInfo& page = doc.context->GetCurrentPage()->GetTemplate();
+    EXPECT_EQ(doc.Ids(doc.horizontal), (std::vector<int>{256, 512}));
+    EXPECT_EQ(doc.horizontal.GetPositions()[0].m_nPosition, page.m_nLeftMargin + line->GetLeftIndent());
+    EXPECT_EQ(doc.horizontal.GetPositions()[1].m_nPosition,
+              page.m_nWidth - line->GetRightIndent() - page.m_nRightMargin);
+
+    // Title and composer markers come first where the page has their areas.
+    std::vector<int> ids = doc.Ids(doc.vertical);
+    std::erase_if(ids, [](int id) { return id == 2560 || id == 2816; });
+    EXPECT_EQ(ids, (std::vector<int>{1024, 1280, 1536, 1281, 1537, 1793}));
+    const int top1 = line->GetTopPosOnPageForStaff(doc.Row(1));
+    EXPECT_EQ(doc.Find(doc.vertical, 1281)->m_nPosition, top1);
+    EXPECT_EQ(doc.Find(doc.vertical, 1537)->m_nPosition, top1 + doc.Row(1)->GetHeight());
+    EXPECT_EQ(doc.Find(doc.vertical, 1793)->m_nPosition,
+              top1 + doc.Row(1)->GetHeight() + doc.Row(1)->GetBottomDistance());
+    EXPECT_EQ(doc.Find(doc.vertical, 1280)->m_crFill, 0x0000FFu);
+    EXPECT_EQ(doc.Find(doc.vertical, 1536)->m_crFill, 0xFF0000u);
+}
+
+TEST(ScoreContextRulersTest, StaffNameMarkerFollowsThePartNameSetting) {
+    struct Case {
+        int setting;
+        bool onFirstLine, onSecondLine;
+    };
+    const Case cases[] = {{0, true, true},  {1, true, false}, {2, true, true},
+                          {3, true, false}, {4, true, true},  {5, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        RulerDocument doc(c.setting);
+        doc.Fill();
+        EXPECT_EQ(doc.Find(doc.horizontal, 768) != nullptr, c.onFirstLine);
+        ASSERT_TRUE(doc.context->HasNextSystem());
+        doc.context->ChangeToNextSystem();
+        doc.Fill();
+        EXPECT_EQ(doc.Find(doc.horizontal, 768) != nullptr, c.onSecondLine);
+    }
+}
+
+TEST(ScoreContextRulersTest, TheHandAndZoomToolsShowNoMarkers) {
+    for (unsigned long long tool : {CEMFPalettes::kHand, CEMFPalettes::kZoom}) {
+        RulerDocument doc;
+        doc.Fill();
+        ASSERT_FALSE(doc.horizontal.GetPositions().empty());
+        CEMFPalettes::GetInstance()->Flags(tool, tool);
+        doc.Fill();
+        EXPECT_TRUE(doc.horizontal.GetPositions().empty());
+        EXPECT_TRUE(doc.vertical.GetPositions().empty());
+        CEMFPalettes::GetInstance()->Reset();
+    }
+}
+
+TEST(ScoreContextRulersTest, AFiveLineStaffDraggedTo800UnitsGetsLineDistance200) {
+    RulerDocument doc;
+    ASSERT_EQ(doc.Row(0)->GetHighestLinePos() - doc.Row(0)->GetLowestLinePos(), 8);
+    const int top = doc.Line()->GetTopPosOnPageForStaff(doc.Row(0));
+    const int before = doc.Row(0)->GetLineDistance();
+    const int steps = doc.m_undo.GetUndoStackLength();
+    doc.context->OnRulerChange(1536, top + 800);
+    EXPECT_EQ(doc.Row(0)->GetLineDistance(), 200);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(doc.m_operator.GetDepth(), 0);
+    // Dragged up past its top line the distance stops at 2.
+    doc.context->OnRulerChange(1536, top - 500);
+    EXPECT_EQ(doc.Row(0)->GetLineDistance(), 2);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    doc.m_score.RearrangePages(nullptr);
+    doc.context->CheckLayout();
+    EXPECT_EQ(doc.Row(0)->GetLineDistance(), before);
+}
+
+TEST(ScoreContextRulersTest, StaffTopDragsShareTheGapWithThePreviousRow) {
+    RulerDocument doc;
+    const int top0 = doc.Row(0)->GetTopDistance();
+    const int top1 = doc.Row(1)->GetTopDistance();
+    const int bottom0 = doc.Row(0)->GetBottomDistance();
+    const int bottom1 = doc.Row(1)->GetBottomDistance();
+    // The first row alone: only its top distance moves.
+    const int y0 = doc.Line()->GetTopPosOnPageForStaff(doc.Row(0));
+    doc.context->OnRulerChange(1280, y0 + 300);
+    EXPECT_EQ(doc.Row(0)->GetTopDistance(), top0 + 300);
+    EXPECT_EQ(doc.Row(0)->GetBottomDistance(), bottom0);
+    EXPECT_EQ(doc.Row(1)->GetTopDistance(), top1);
+    // The second row: the new gap is halved between its top and the first row's bottom.
+    const int y1 = doc.Line()->GetTopPosOnPageForStaff(doc.Row(1));
+    doc.context->OnRulerChange(1281, y1 + 401);
+    const int half = (top1 + bottom0 + 401) / 2;
+    EXPECT_EQ(doc.Row(1)->GetTopDistance(), half);
+    EXPECT_EQ(doc.Row(0)->GetBottomDistance(), half);
+    // Pulled far above the page, distances stop at 0.
+    doc.context->OnRulerChange(1281, 0);
+    EXPECT_EQ(doc.Row(1)->GetTopDistance(), 0);
+    EXPECT_EQ(doc.Row(0)->GetBottomDistance(), 0);
+    // The last row's bottom space.
+    const int y1b = doc.Line()->GetTopPosOnPageForStaff(doc.Row(1)) + doc.Row(1)->GetHeight();
+    doc.context->OnRulerChange(1793, y1b + 1234);
+    EXPECT_EQ(doc.Row(1)->GetBottomDistance(), 1234);
+    EXPECT_NE(bottom1, 1234);
+}
+
+TEST(ScoreContextRulersTest, IdsOfNoKindAndMissingRowsChangeNothing) {
+    RulerDocument doc;
+    struct Snapshot {
+        int left, right, top0, top1, dist0, dist1, bottom1;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto snap = [&doc] {
+        return Snapshot{doc.Line()->GetLeftIndent(),    doc.Line()->GetRightIndent(),  doc.Row(0)->GetTopDistance(),
+                        doc.Row(1)->GetTopDistance(),   doc.Row(0)->GetLineDistance(), doc.Row(1)->GetLineDistance(),
+                        doc.Row(1)->GetBottomDistance()};
+    };
+    const Snapshot before = snap();
+    for (int id : {0, 77, 1280 + 9, 1536 + 9, 1792 + 200, 14 << 8, 2048, 3328}) {
+        SCOPED_TRACE(id);
+        doc.context->OnRulerChange(id, 5000);
+        EXPECT_EQ(doc.m_operator.GetDepth(), 0) << "the step is closed";
+        EXPECT_TRUE(snap() == before);
+    }
+}
+
+TEST(ScoreContextRulersTest, IndentMarkersChangeTheLineAndUndoInOneStep) {
+    RulerDocument doc;
+    const CPageInfo page = doc.context->GetCurrentPage()->GetTemplate();
+    const int left = doc.Line()->GetLeftIndent();
+    const int steps = doc.m_undo.GetUndoStackLength();
+    doc.context->OnRulerChange(256, page.m_nLeftMargin + 2000);
+    EXPECT_EQ(doc.Line()->GetLeftIndent(), 2000);
+    doc.context->OnRulerChange(512, page.m_nWidth - page.m_nRightMargin - 1500);
+    EXPECT_EQ(doc.Line()->GetRightIndent(), 1500);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps + 2);
+    doc.m_undo.Undo();
+    doc.m_undo.Undo();
+    doc.m_score.RearrangePages(nullptr);
+    doc.context->CheckLayout();
+    EXPECT_EQ(doc.Line()->GetLeftIndent(), left);
+}
+
+} // namespace score_context_rulers_test
