@@ -1,6 +1,7 @@
 // The score view with both panes over scores of music: one note edit carried through the layout pass to the
-// repaint of the visible page, and a scroll by one screen with its repaint. Each runs over a short and a long
-// score (100 bars x 8 rows, 1,000 bars x 8 rows): what the user waits for must not grow with the score's length.
+// repaint of the visible page, a scroll by one screen with its repaint, and a staff distance dragged on the
+// ruler through the relayout to the repaint. Each runs over a short and a long score (100 bars x 8 rows, 1,000
+// bars x 8 rows): what the user waits for must not grow with the score's length.
 #include <benchmark/benchmark.h>
 
 #include "Source/Mac/MacMFC/CFrameWnd.h"
@@ -197,6 +198,27 @@ void BM_HighlightRubberBand(benchmark::State& state) {
     state.counters["measures"] = static_cast<double>(selection.GetMeasures().size());
 }
 BENCHMARK(BM_HighlightRubberBand)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A staff's size marker on the vertical ruler released at a new place: the change in its undo step, the part's
+// relayout and the repaint of both panes, alternating between two line distances.
+void BM_RulerStaffDistanceDragToRepaint(benchmark::State& state) {
+    CViewWindow window(8, static_cast<int>(state.range(0)));
+    nv::CScoreContext* context = window.panes[1]->GetContext();
+    int height = 800;
+    for (auto _ : state) {
+        context->CheckLayout();
+        nv::CENFSystem* line = context->GetCurrentSystem();
+        if (!line || !line->GetStaff(0)) {
+            state.SkipWithError("no line on the current page");
+            break;
+        }
+        const int top = line->GetTopPosOnPageForStaff(line->GetStaff(0));
+        window.panes[1]->OnRulerChange(1536, top + height);
+        window.Repaint();
+        height = height == 800 ? 720 : 800;
+    }
+}
+BENCHMARK(BM_RulerStaffDistanceDragToRepaint)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,59 @@
+// The score view's rulers as the user meets them: the markers of the current line shown in the score pane, and a
+// marker dragged with the mouse in the ruler band changing the line, in one step of the undo list.
+#include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ENFSystem.h"
+#include "tests/Source/UI/ScoreViewHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace score_view_rulers_test {
+
+using namespace nv;
+using namespace nvtest;
+
+const CNVRuler::CPosition* FindMarker(const CNVRuler& ruler, int id) {
+    for (const CNVRuler::CPosition& p : ruler.GetPositions())
+        if (p.m_nId == id)
+            return &p;
+    return nullptr;
+}
+
+TEST(ScoreViewRulersTest, DraggingTheLeftIndentMarkerMovesTheLine) {
+    ScoreViewWindow window(2, 24);
+    CNotavia4View* view = window.Score();
+    // A new view starts with the hand tool, whose rulers show no markers; the select tool edits.
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kHand | CEMFPalettes::kZoom, 0);
+    view->UpdateRulers();
+    EXPECT_TRUE(window.Images()->GetHorizontalRuler().GetPositions().empty()) << "the image pane has no markers";
+    const CNVRuler::CPosition* marker = FindMarker(view->GetHorizontalRuler(), 256);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_GT(view->GetZoom(), 0);
+    const double zoom = view->GetZoom();
+    const int left = window.Context()->GetCurrentSystem()->GetLeftIndent();
+    const int x = static_cast<int>(CNotavia4View::kRulerBand + view->GetCurrentPageOrigin(true).x -
+                                   view->GetScrollPosition().x + marker->m_nPosition * zoom / 100.0);
+    const int steps = window.doc.m_undo.GetUndoStackLength();
+
+    view->OnLButtonDown(MK_LBUTTON, CPoint(x, 5));
+    ASSERT_TRUE(view->GetHorizontalRuler().IsDragging());
+    view->OnMouseMove(MK_LBUTTON, CPoint(x + 36, 5));
+    view->OnLButtonUp(0, CPoint(x + 36, 5));
+
+    EXPECT_FALSE(view->GetHorizontalRuler().IsDragging());
+    window.Context()->CheckLayout();
+    const int moved = window.Context()->GetCurrentSystem()->GetLeftIndent() - left;
+    EXPECT_LE(std::abs(moved - static_cast<int>(3600 / zoom)), static_cast<int>(100 / zoom) + 1) << moved;
+    EXPECT_EQ(window.doc.m_undo.GetUndoStackLength(), steps + 1);
+    // The markers were filled again from the changed line.
+    const CNVRuler::CPosition* after = FindMarker(view->GetHorizontalRuler(), 256);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->m_nPosition, window.Context()->GetCurrentPage()->GetTemplate().m_nLeftMargin + left + moved);
+    CEMFPalettes::GetInstance()->Reset();
+}
+
+} // namespace score_view_rulers_test
