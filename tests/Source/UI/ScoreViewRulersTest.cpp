@@ -1,5 +1,6 @@
 // The score view's rulers as the user meets them: the markers of the current line shown in the score pane, and a
 // marker dragged with the mouse in the ruler band changing the line, in one step of the undo list.
+#include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
