@@ -19,7 +19,6 @@ public:
         CreateItem_int(8254, false, 0);     // clefs repeated at every line
         CreateItem_bool(8225, false, true); // notes of two voices may share one head
         CreateItem_int(8247, false, 0);     // lyrics shown
-        CreateItem_int(8240, false, 5);     // part names not shown
         InitializeHiddenProperties(false);
         CreateItem_int(8299, false, 2);
     }

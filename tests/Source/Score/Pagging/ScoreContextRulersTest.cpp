@@ -29,7 +29,10 @@ struct RulerDocument : nvtest::CAtomTestDocument {
     explicit RulerDocument(int staffNames = 5) {
         nvtest::EnsureApplication();
         CEMFPalettes::GetInstance()->Reset();
-        SetPropertyValue_int(kStaffNames, staffNames);
+        // The part-name setting among the document's own settings, as the application creates it.
+        Generator().SetPM(m_pProperties.get());
+        CreateItem_int(kStaffNames, false, staffNames);
+        Generator().SetPM(m_pHiddenProperties.get());
         nvtest::BuildMusicScore(m_score, 2, 40);
         m_score.RearrangePages(nullptr);
         context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
