@@ -4,6 +4,8 @@
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/UI/Notavia4View.h"
 
+#include <QPainter>
+
 namespace nv {
 
 void CNotavia4View::UpdateRulers() {
@@ -20,12 +22,19 @@ void CNotavia4View::OnRulerChange(int id, int position) {
 
 void CNotavia4View::DrawRulers(CDC* pDC) {
     const CPoint origin = pDC->GetViewportOrg();
+    // The rulers choose their own pens, brushes and font; the painter's state of the score's paint comes back
+    // whole afterwards, so that nothing the rulers select leaks into the next drawing.
+    QPainter* painter = pDC->GetPainter();
+    if (painter)
+        painter->save();
     pDC->SetViewportOrg(0, 0);
     pDC->Mac_MakeOpaque();
     m_wndHRuler.Draw(pDC);
     m_wndVRuler.Draw(pDC);
     pDC->Mac_SetupTransparency();
     pDC->SetViewportOrg(origin);
+    if (painter)
+        painter->restore();
 }
 
 } // namespace nv

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <cstdlib>
 
 namespace score_view_rulers_test {
@@ -54,6 +56,34 @@ TEST(ScoreViewRulersTest, DraggingTheLeftIndentMarkerMovesTheLine) {
     const CNVRuler::CPosition* after = FindMarker(view->GetHorizontalRuler(), 256);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->m_nPosition, window.Context()->GetCurrentPage()->GetTemplate().m_nLeftMargin + left + moved);
+    CEMFPalettes::GetInstance()->Reset();
+}
+
+// Pictures of the score window with both rulers, before and after the left-indent marker is dragged, for checking
+// by eye: skipped unless NV_SCREENSHOT_DIR names a folder. Taken under Xvfb with the xcb platform:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='ScoreViewRulersTest.Screenshots*'
+TEST(ScoreViewRulersTest, ScreenshotsOfTheRulersAndAnIndentDrag) {
+    if (!std::getenv("NV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    const QDir dir(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+    ScoreViewWindow window(2, 24, nullptr, QSize(1200, 900));
+    CNotavia4View* view = window.Score();
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kHand | CEMFPalettes::kZoom, 0);
+    view->UpdateRulers();
+    view->Invalidate(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.frame.m_pSubWindow->grab().save(dir.filePath("rulers_before.png")));
+    const CNVRuler::CPosition* marker = FindMarker(view->GetHorizontalRuler(), 256);
+    ASSERT_NE(marker, nullptr);
+    const int x = static_cast<int>(CNotavia4View::kRulerBand + view->GetCurrentPageOrigin(true).x -
+                                   view->GetScrollPosition().x + marker->m_nPosition * view->GetZoom() / 100.0);
+    view->OnLButtonDown(MK_LBUTTON, CPoint(x, 5));
+    view->OnMouseMove(MK_LBUTTON, CPoint(x + 72, 5));
+    view->OnLButtonUp(0, CPoint(x + 72, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.frame.m_pSubWindow->grab().save(dir.filePath("rulers_after_indent_drag.png")));
     CEMFPalettes::GetInstance()->Reset();
 }
 
