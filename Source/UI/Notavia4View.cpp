@@ -25,8 +25,11 @@
 #include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/UI/Clipboard.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/DrumPatternBanner.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
@@ -298,9 +301,10 @@ void CNotavia4View::OnDestroy() {
 }
 
 void CNotavia4View::OnInitialUpdate() {
-    if (IsScorePane() && m_pContext)
+    if (IsScorePane() && m_pContext) {
         m_pContext->CheckLayout();
-    else if (!IsScorePane())
+        ShowDrumBannerForPercussionPart();
+    } else if (!IsScorePane())
         SetVisibleScrollBar(0, false);
     CView::OnInitialUpdate();
     CNotavia4View* other = GetOtherPane();
@@ -311,6 +315,15 @@ void CNotavia4View::OnInitialUpdate() {
     OnUpdate(nullptr, kHintFull, nullptr);
     NVQtActionManager::Get()->PostAction(kHandToolCommand);
     SetTimer(kMinuteTimer, 60000);
+}
+
+void CNotavia4View::ShowDrumBannerForPercussionPart() {
+    CPart* part = m_pContext ? m_pContext->GetCurrentPart() : nullptr;
+    CSystemManager* bars = part ? part->GetSystemManager() : nullptr;
+    if (!bars || bars->GetNumOfStaffs() != 1 || !bars->GetStaffRef(0) || !bars->GetStaffRef(0)->IsPercussionStaff())
+        return;
+    if (auto* area = GetScrollArea())
+        m_pDrumBanner = CDrumPatternBanner::ShowOn(area->viewport());
 }
 
 void CNotavia4View::OnUpdate(CView*, long long lHint, CObject*) {

@@ -23,6 +23,7 @@ namespace nv {
 class CGear;
 
 class CBitmap;
+class CDrumPatternBanner;
 class CScore;
 class CScoreContext;
 class CScoreOperator;
@@ -334,6 +335,11 @@ public:
     CNVRuler& GetHorizontalRuler() { return m_wndHRuler; }
     CNVRuler& GetVerticalRuler() { return m_wndVRuler; }
 
+    // ---- Drum-pattern banner
+
+    // The banner over a part of exactly one percussion staff, made at the initial update; null until then.
+    CDrumPatternBanner* GetDrumBanner() const { return m_pDrumBanner; }
+
 private:
     // The undo list of the document's score; null without one.
     CUndoManager* UndoList() const;
@@ -379,8 +385,13 @@ private:
     // Between a pointer move over the view and the pointer's leaving it: the paint shows the note preview.
     bool m_bPointerInside = false;
     std::array<CString, kStatusPanes> m_aStatus;
+    // At the initial update of the score pane: the drum-pattern banner when the current part is one percussion
+    // staff.
+    void ShowDrumBannerForPercussionPart();
     // Paints both rulers over the bands, in client coordinates.
     void DrawRulers(CDC* pDC);
+    // A child of the scroll area's viewport, which deletes it.
+    CDrumPatternBanner* m_pDrumBanner = nullptr;
     CNVRuler m_wndHRuler{false};
     CNVRuler m_wndVRuler{true};
     WeakPtrFactory<CNotavia4View> m_weakFactory{this};
