@@ -34,9 +34,9 @@ constexpr int kRulerStaffSize = 1536;
 constexpr int kRulerBottomSpace = 1792;
 constexpr int kRulerTitle = 2560;
 constexpr int kRulerComposer = 2816;
-// Staff-row markers: the top ones blue, the size ones red.
-constexpr unsigned kRulerBlue[3] = {0x0000FF, 0x000033, 0xCCCCFF};
-constexpr unsigned kRulerRed[3] = {0xFF0000, 0x330000, 0xFFCCCC};
+// Staff-row markers (COLORREF 0x00BBGGRR): the top and bottom-space ones red, the size ones blue.
+constexpr unsigned kRulerTopColours[3] = {0x0000FF, 0x000033, 0xCCCCFF};
+constexpr unsigned kRulerSizeColours[3] = {0xFF0000, 0x330000, 0xFFCCCC};
 // Pitches of staff lines are compared with this bit set.
 constexpr int kRulerPitchBit = 0x80000;
 
@@ -83,12 +83,13 @@ void CScoreContext::UpdateRulers(CNVRuler& vertical, CNVRuler& horizontal) {
     for (int i = 0; i < rows; ++i) {
         const CENFStaff* row = line->GetStaff(i);
         const int top = line->GetTopPosOnPageForStaff(row);
-        vertical.AddPosition(top, kRulerStaffTop + i, true, false, kRulerBlue[0], kRulerBlue[1], kRulerBlue[2]);
-        vertical.AddPosition(top + row->GetHeight(), kRulerStaffSize + i, false, false, kRulerRed[0], kRulerRed[1],
-                             kRulerRed[2]);
+        vertical.AddPosition(top, kRulerStaffTop + i, true, false, kRulerTopColours[0], kRulerTopColours[1],
+                             kRulerTopColours[2]);
+        vertical.AddPosition(top + row->GetHeight(), kRulerStaffSize + i, false, false, kRulerSizeColours[0],
+                             kRulerSizeColours[1], kRulerSizeColours[2]);
         if (i == rows - 1)
             vertical.AddPosition(top + row->GetHeight() + row->GetBottomDistance(), kRulerBottomSpace + i, true, false,
-                                 kRulerBlue[0], kRulerBlue[1], kRulerBlue[2]);
+                                 kRulerTopColours[0], kRulerTopColours[1], kRulerTopColours[2]);
     }
 }
 
