@@ -41,6 +41,35 @@ uint32_t ClampMeasure(unsigned value) {
 
 } // namespace
 
+int CDrumEvent::GetTimeFromMeasureBegin(int measureTicks, int beats) const {
+    const int t = measureTicks / std::max(beats, 1);
+    return t * offset / 1000 + t * beat;
+}
+
+int CDrumEvent::CalculateDuration(int measureTicks, int beats) const {
+    const int t = measureTicks / std::max(beats, 1);
+    const int x = t * duration;
+    return x > -1000 && x < 1000 ? 1 : x / 1000;
+}
+
+void CDrumData::InitScan(int m) {
+    // Unsigned, as the pattern files number their measures: a measure before the use's start wraps around.
+    const uint32_t measures = std::max<uint32_t>(m_nMeasures, 1);
+    m_nScanMeasure = (static_cast<uint32_t>(m) - m_nFirstMeasure) % measures;
+    m_nScanCursor = 0;
+}
+
+const CDrumEvent* CDrumData::GetNext() {
+    auto it = m_Events.begin();
+    std::advance(it, static_cast<long>(std::min(m_nScanCursor, m_Events.size())));
+    for (; it != m_Events.end(); ++it) {
+        ++m_nScanCursor;
+        if (it->measure == m_nScanMeasure)
+            return &*it;
+    }
+    return nullptr;
+}
+
 CString CDrumData::GetDir(Source source) {
     switch (source) {
     case sBuiltIn:

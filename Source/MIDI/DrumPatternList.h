@@ -21,6 +21,11 @@ struct CDrumEvent {
     uint8_t key = 0;       // MIDI key of the percussion sound
     uint16_t duration = 0; // thousandths of a beat
     uint8_t velocity = 0;
+
+    // With t = measure ticks / beat count (one time-signature beat of the measure it plays in): the start in
+    // ticks from the measure's start, and the length in ticks (at least 1). A beat count below 1 counts as 1.
+    int GetTimeFromMeasureBegin(int measureTicks, int beats) const;
+    int CalculateDuration(int measureTicks, int beats) const;
 };
 
 // One pattern and the measure range of one use of it. A pattern with an empty name is silent: no strokes.
@@ -64,6 +69,12 @@ public:
     // Silent: no name, no strokes; style, beats, measures and range stay.
     void Remove();
 
+    // The scan of one pattern measure: InitScan picks the pattern measure that plays in measure m of the piece
+    // (counted from the use's first measure, wrapping around the pattern), GetNext gives its strokes in order and
+    // null at the end. A pattern of no measures scans as one of one measure.
+    void InitScan(int m);
+    const CDrumEvent* GetNext();
+
 private:
     std::list<CDrumEvent> m_Events;
     CString m_strName;
@@ -72,6 +83,9 @@ private:
     uint16_t m_nBeats = 1;
     uint32_t m_nFirstMeasure = 0;
     uint32_t m_nLastMeasure = kToTheEnd;
+    // The scan position as a count of strokes, so that a copied pattern never points into another one's list.
+    size_t m_nScanCursor = 0;
+    uint32_t m_nScanMeasure = 0;
 };
 
 class CDrumPatternList {

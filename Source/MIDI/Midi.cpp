@@ -234,7 +234,7 @@ void CMidi::UpdateDefaultTempoEvent() {
     CMidiMeasure* first = tempoTrack ? tempoTrack->GetFirstMeasure() : nullptr;
     CMidiTempo* tempo = m_pDefaultTempo.get();
     if (CMidiMeasure* holder = tempo->GetMeasure(); holder && holder != first)
-        holder->RemoveEvent(tempo);
+        holder->RemoveEvent(tempo, false);
     tempo->SetTimes(0, 0);
     if (first) {
         if (tempo->GetMeasure())

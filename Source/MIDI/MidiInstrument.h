@@ -83,8 +83,25 @@ public:
     // Same device and channel; true for null.
     bool IsSameDevChan(const CMidiInstrument* other) const;
 
+    // How many channel events, and how many notes, are attached to the instrument. A count that moves between 0
+    // and 1 raises the reassign flag: the instrument's device and channel may have to be handed out again.
+    int GetUseCount() const { return m_nUseCount; }
+    int GetNoteCount() const { return m_nNoteCount; }
+    void IncUseCount() { Count(m_nUseCount, 1); }
+    void DecUseCount() { Count(m_nUseCount, -1); }
+    void IncNoteCount() { Count(m_nNoteCount, 1); }
+    void DecNoteCount() { Count(m_nNoteCount, -1); }
+    bool NeedsReassign() const { return m_bReassign; }
+    void SetReassign(bool on) { m_bReassign = on; }
+
 private:
     friend class CInstrumentList;
+    void Count(int& count, int delta) {
+        const int old = count;
+        count += delta;
+        if ((old == 0) != (count == 0))
+            m_bReassign = true;
+    }
 
     CInstrumentList* m_pList = nullptr; // owning list, null for an instrument a staff owns
     CStaff* m_pStaff = nullptr;
@@ -101,6 +118,9 @@ private:
     bool m_bPanSet = false;
     bool m_bVolumeSet = false;
     CString m_strName;
+    int m_nUseCount = 0;
+    int m_nNoteCount = 0;
+    bool m_bReassign = false;
 };
 
 } // namespace nv

@@ -1,23 +1,29 @@
-// One track's cell of one MIDI system: the events of that bar on that track, kept in time order. Measures form a
-// doubly linked chain inside their track.
+// One track's cell of one MIDI system: the events of that bar on that track, kept in time order with fixed
+// tie-breaks, and the performance groups that touch it. Measures form a doubly linked chain inside their track.
+// The measure and its events keep each other in step: either side may start an insertion or a removal.
 #pragma once
 
 #include "Source/MIDI/LinkedItem.h"
 #include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 
 #include <vector>
 
 namespace nv {
 
+class CDrumData;
 class CMeasure;
-class CMidiSystem;
+class CMidiNote;
+class CMidiNoteGroup;
 class CMidiTrack;
 
 class CMidiMeasure : public CMidiRangeSelectionObject, private ILinkedItem {
 public:
+    static constexpr int kVoices = 4;
+
     explicit CMidiMeasure(unsigned id) : CMidiRangeSelectionObject(id) {}
-    // Deletes its events.
+    // Dissolves its group associations, then deletes its events.
     ~CMidiMeasure() override;
 
     CMidiTrack* GetTrack() const { return m_pTrack; }
@@ -28,29 +34,105 @@ public:
     CMidiMeasure* GetPrevMeasure() const { return FromItem(GetPrevItem()); }
     CMidiMeasure* GetNextMeasure() const { return FromItem(GetNextItem()); }
     CMeasure* GetCorrespondingScoreMeasure() const;
+    void SetCorrespondingScoreMeasure(CMeasure* measure);
 
-    // The events in real-time order; the measure owns them.
+    // ---- events (the measure owns them)
     const std::vector<CMidiTrackEvent*>& GetEvents() const { return m_Events; }
     int GetNumEvents() const { return static_cast<int>(m_Events.size()); }
-    // Takes the event: after every event that sorts before it or with it, so equal events keep their order of
-    // insertion.
-    void InsertEvent(CMidiTrackEvent* event);
-    // Takes the event out of the list (not deleted); false when it is not here.
-    bool RemoveEvent(CMidiTrackEvent* event);
-    // Puts an event of this measure back in its place after its time changed (before the events equal to it).
-    void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent*);
-    // Sorts the whole list stably by the time of the kind.
-    void SortByTime(MidiTimeType type);
-    // Removes every event; with the argument they are deleted.
+    // Takes the event after every event that sorts before it or with it, so equal events keep their order of
+    // arrival; a channel event counts as a use of its instrument in the track. An event already here stays once.
+    bool InsertEvent(CMidiTrackEvent* event);
+    // Takes the event out (uncounting its instrument); with deleteEvent it is deleted.
+    bool RemoveEvent(CMidiTrackEvent* event, bool deleteEvent);
     void RemoveAllEvents(bool deleteEvents);
-    // The first event at or after the time (relative to the system) of the kind and sub-type, or null.
+    // Every event forgets its score partner.
+    void DetachEvents();
+    void SortEvents();
+    void SortEventsByDisplayTime();
+    void SortByTime(MidiTimeType type);
+    // Re-places one event of this measure whose time changed, before the events equal to it, scanning from just
+    // behind after (from the start for null; at the end when after is not here). A duration event's end event
+    // then goes behind it.
+    void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after);
+    // The position in the list, or -1.
+    int FindEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetEventByID(unsigned id) const;
+    // The first note at exactly that time and pitch.
+    CMidiNote* FindNoteForTimePitchVoice(int time, int pitch) const;
+    // The event after (before) the given one, the first (last) for null; null at the end or for an event that is
+    // not here.
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const;
+    // The last event whose time of the type is below t; the first one at or after t.
+    CMidiTrackEvent* GetLastEventForTime(long t, MidiTimeType type) const;
+    CMidiTrackEvent* GetNextEventForTime(long t, MidiTimeType type) const;
+    // The same among the events of the kind and sub-type, by real time.
+    CMidiTrackEvent* GetLastEventForTime(long t, unsigned kind, int subType) const;
     CMidiTrackEvent* GetNextEventForTime(long t, unsigned kind, int subType) const;
+    // Tells the model's play state, which moves off the event before it goes.
+    void PlayStateEventRemoved(CMidiTrackEvent* event);
 
-    // The recursive flag operations over the events.
+    // ---- groups (associated, not owned)
+    const std::vector<CMidiNoteGroup*>& GetGroups() const { return m_Groups; }
+    // False when the group is associated already.
+    bool AddGroup(CMidiNoteGroup* group);
+    bool RemoveGroup(CMidiNoteGroup* group);
+    void RemoveAllGroups();
+    void ResortGroups();
+    // The groups rewrite the measure, overlaps are repaired and the events re-sorted.
+    void RecalculateGroups();
+    // Puts the measure into its part's recalculation; with groups, the groups mark the measures they span.
+    void MarkForRecalculation(bool groups);
+    // The track's recalculation.
+    void RecalculateAll(bool groups);
+    void RepairOverlapps();
+    // Trims or removes generated notes that overlap a note of the same voice and pitch.
+    void RepairOverlappedNotes();
+    // Of generated tempo events at one time only the last stays.
+    void RepairOverlappedFermatas();
+    // The events' times stay as they are until the score converter exists; the groups or the sort follow.
+    void SetupTimePosFromScore(bool groups);
+    void ResetVoicesFromNotes();
+    int IsVoiceUsed(int voice) const { return voice >= 0 && voice < kVoices ? m_anVoicesUsed[voice] : 0; }
+    void SetVoiceUsed(int voice, int used) {
+        if (voice >= 0 && voice < kVoices)
+            m_anVoicesUsed[voice] = used;
+    }
+
+    // ---- instruments
+    void IncInstrumentUsage();
+    void DecInstrumentUsage();
+
+    // ---- the system's values
+    CMidiTimeSignatureData GetSignature() const;
+    void SetSignature(int num, int den, int clocks, int thirtySeconds);
+    long GetMeasureDuration() const;
+    long GetBeatDuration() const;
+    long GetMidiOffset(unsigned scorePosition) const;
+    long GetMidiDuration(unsigned scoreDuration) const;
+
+    // ---- queries
+    void UpdateMinMaxPitch();
+    int GetLowestPitch() const { return m_nLowestPitch; }
+    int GetHighestPitch() const { return m_nHighestPitch; }
+    // Adds every note's pitch to sum, counts it and marks it in seen (256 entries).
+    void GetTotalMidiPitches(int& sum, int& count, char* seen) const;
+    bool GetRepeatLastMeasure() const { return m_bRepeatLastMeasure; }
+    void SetRepeatLastMeasure(bool on) { m_bRepeatLastMeasure = on; }
+
+    // Fills the measure of the automatic drum track from the pattern (empties it without one).
+    void UpdateDrumTrack(CDrumData* pattern);
+
+    void StopPlaybackOnMidiChange();
+
+    // ---- the recursive flag operations over the events
     void HighlightAll(bool self) override;
     void UnhighlightAll(bool self) override;
     // The range is kept when it starts inside the measure, else cleared; events from its start up to and including
-    // its end are selected (-1 leaves a side open).
+    // its end are selected (-1 leaves a side open), channel events only when the mask has their voice's or
+    // channel's bit.
     void SelectRange(long start, long end, unsigned mask) override;
     void SelectAll(bool self) override;
     void UnselectAll(bool self) override;
@@ -64,10 +146,19 @@ private:
     friend class CMidiTrack;
     static CMidiMeasure* FromItem(ILinkedItem* item) { return static_cast<CMidiMeasure*>(item); }
     ILinkedItem* AsItem() { return this; }
+    // Counts or uncounts a channel event's instrument in the track.
+    void CountUsage(CMidiTrackEvent* event, bool add);
+    // Removes and deletes a generated note, keeping its group's chain of added notes closed.
+    void RemoveAutomaticNote(CMidiNote* note);
 
     CMidiTrack* m_pTrack = nullptr;   // not owned
     CMidiSystem* m_pSystem = nullptr; // not owned
     std::vector<CMidiTrackEvent*> m_Events;
+    std::vector<CMidiNoteGroup*> m_Groups; // not owned
+    int m_nLowestPitch = -1;
+    int m_nHighestPitch = -1;
+    bool m_bRepeatLastMeasure = false;
+    int m_anVoicesUsed[kVoices] = {};
 };
 
 } // namespace nv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/MIDI/MidiRecalculator.h"
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <memory>
@@ -103,6 +104,9 @@ public:
     void ChangeDivision(long oldDivision, long newDivision);
     void SortByTime(int type);
 
+    // The measures of the part waiting for recalculation.
+    CMidiRecalculator& GetRecalculator() { return m_Recalculator; }
+
     // ---- selection
     void HighlightAll(bool self) override;
     void UnhighlightAll(bool self) override;
@@ -128,6 +132,7 @@ private:
     CMidiTrack* m_pAutoDrumTrack = nullptr;
     int m_nIndex = 0;
     int m_nFirstTrackNumber = 0;
+    CMidiRecalculator m_Recalculator;
 };
 
 } // namespace nv

@@ -9,6 +9,7 @@ namespace nv {
 class CMidi;
 class CMidiState;
 class CMidiTrack;
+class CMidiTrackEvent;
 
 class IMidiPlaybackHook {
 public:
@@ -34,6 +35,8 @@ public:
     virtual void Detach(CMidiState* state, CMidi* midi) = 0;
     virtual void TrackInserted(CMidiState* state, CMidiTrack* track) = 0;
     virtual void TrackRemoved(CMidiState* state, CMidiTrack* track) = 0;
+    // The event is about to leave its measure: the state moves its iterators off it.
+    virtual void EventRemoved(CMidiState* state, CMidiTrackEvent* event) = 0;
 
     // ---- the playback singleton (CMidiPlayback), made on first use
     virtual CMidiState* GetPlaybackState() = 0;

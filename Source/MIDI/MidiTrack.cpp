@@ -1,11 +1,14 @@
 #include "Source/MIDI/MidiTrack.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/Score/Staff.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace nv {
@@ -16,6 +19,8 @@ CMidiTrack::CMidiTrack(unsigned id, CMidiPart* part, bool tempoTrack)
 CMidiTrack::~CMidiTrack() {
     while (CMidiMeasure* measure = GetFirstMeasure()) {
         measure->Unlink(m_pFirstMeasure, m_pLastMeasure);
+        if (m_pPart)
+            m_pPart->GetRecalculator().RemoveDirtyMeasure(measure);
         delete measure;
     }
     m_nNumMeasures = 0;
@@ -96,6 +101,7 @@ void CMidiTrack::LinkMeasure(CMidiMeasure* measure, CMidiMeasure* next, CMidiSys
     ILinkedItem* prev = next ? static_cast<ILinkedItem*>(next->AsItem())->GetPrevItem() : m_pLastMeasure;
     measure->AsItem()->LinkBetween(prev, next ? next->AsItem() : nullptr, m_pFirstMeasure, m_pLastMeasure);
     ++m_nNumMeasures;
+    measure->IncInstrumentUsage();
 }
 
 bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system) {
@@ -124,9 +130,13 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure) 
         return false;
     if (deleteMeasure)
         measure->RemoveAllEvents(true);
+    else
+        measure->DecInstrumentUsage();
     measure->Unlink(m_pFirstMeasure, m_pLastMeasure);
     --m_nNumMeasures;
     measure->SetTrack(nullptr);
+    if (m_pPart)
+        m_pPart->GetRecalculator().RemoveDirtyMeasure(measure);
     CMidiSystem* system = measure->GetSystem();
     const int slot = m_pPart ? m_pPart->FindTrack(this) : -1;
     if (system && slot >= 0 && slot < system->GetNumMeasures() &&
@@ -275,6 +285,358 @@ long CMidiTrack::GetTimeForMeasureBeat(int measure, int beat, int tick) const {
 void CMidiTrack::SortByTime(int type) {
     for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
         m->SortByTime(static_cast<MidiTimeType>(type));
+}
+
+// ---- instruments
+
+namespace {
+// Kind 19: an instrument gained its first or lost its last note in a track.
+constexpr long long kHintNoteUsage = 19;
+} // namespace
+
+int CMidiTrack::GetInstrumentUsage(CMidiInstrument* instrument) const {
+    auto it = m_InstrumentUsage.find(instrument);
+    return it == m_InstrumentUsage.end() ? 0 : it->second;
+}
+
+int CMidiTrack::GetInstrumentNoteUsage(CMidiInstrument* instrument) const {
+    auto it = m_InstrumentNoteUsage.find(instrument);
+    return it == m_InstrumentNoteUsage.end() ? 0 : it->second;
+}
+
+void CMidiTrack::IncUsage(CMidiInstrument* instrument) {
+    if (instrument)
+        ++m_InstrumentUsage[instrument];
+}
+
+void CMidiTrack::DecUsage(CMidiInstrument* instrument) {
+    auto it = m_InstrumentUsage.find(instrument);
+    if (it == m_InstrumentUsage.end())
+        return;
+    if (it->second > 0)
+        --it->second;
+    if (it->second < 1)
+        m_InstrumentUsage.erase(it);
+}
+
+void CMidiTrack::IncNoteUsage(CMidiInstrument* instrument) {
+    if (!instrument)
+        return;
+    IncUsage(instrument);
+    if (++m_InstrumentNoteUsage[instrument] <= 1)
+        if (IMidiDocument* doc = m_pPart && m_pPart->GetMidi() ? m_pPart->GetMidi()->GetDocument() : nullptr)
+            doc->UpdateMidiViews(nullptr, kHintNoteUsage, nullptr);
+}
+
+void CMidiTrack::DecNoteUsage(CMidiInstrument* instrument) {
+    if (!instrument)
+        return;
+    DecUsage(instrument);
+    if (--m_InstrumentNoteUsage[instrument] <= 0) {
+        m_InstrumentNoteUsage.erase(instrument);
+        if (IMidiDocument* doc = m_pPart && m_pPart->GetMidi() ? m_pPart->GetMidi()->GetDocument() : nullptr)
+            doc->UpdateMidiViews(nullptr, kHintNoteUsage, nullptr);
+    }
+}
+
+void CMidiTrack::UpdateMinMaxPitch() {
+    m_nLowestPitch = m_nHighestPitch = -1;
+    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure()) {
+        m->UpdateMinMaxPitch();
+        if (m->GetLowestPitch() < 0)
+            continue;
+        if (m_nLowestPitch < 0) {
+            m_nLowestPitch = m->GetLowestPitch();
+            m_nHighestPitch = m->GetHighestPitch();
+        } else {
+            m_nLowestPitch = std::min(m_nLowestPitch, m->GetLowestPitch());
+            m_nHighestPitch = std::max(m_nHighestPitch, m->GetHighestPitch());
+        }
+    }
+}
+
+// ---- events
+
+CMidiTrackEvent* CMidiTrack::GetNextEvent(const CMidiTrackEvent* event) const {
+    if (!event) {
+        for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
+            if (CMidiTrackEvent* first = m->GetNextEvent(nullptr))
+                return first;
+        return nullptr;
+    }
+    CMidiMeasure* measure = event->GetMeasure();
+    if (!measure)
+        return nullptr;
+    if (CMidiTrackEvent* next = measure->GetNextEvent(event))
+        return next;
+    for (CMidiMeasure* m = measure->GetNextMeasure(); m; m = m->GetNextMeasure())
+        if (CMidiTrackEvent* first = m->GetNextEvent(nullptr))
+            return first;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetPrevEvent(const CMidiTrackEvent* event) const {
+    if (!event) {
+        for (CMidiMeasure* m = GetLastMeasure(); m; m = m->GetPrevMeasure())
+            if (CMidiTrackEvent* last = m->GetPrevEvent(nullptr))
+                return last;
+        return nullptr;
+    }
+    CMidiMeasure* measure = event->GetMeasure();
+    if (!measure)
+        return nullptr;
+    if (CMidiTrackEvent* prev = measure->GetPrevEvent(event))
+        return prev;
+    for (CMidiMeasure* m = measure->GetPrevMeasure(); m; m = m->GetPrevMeasure())
+        if (CMidiTrackEvent* last = m->GetPrevEvent(nullptr))
+            return last;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetNextEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const {
+    CMidiMeasure* measure = event ? event->GetMeasure() : GetFirstMeasure();
+    if (!measure)
+        return nullptr;
+    if (CMidiTrackEvent* next = measure->GetNextEvent(event, kind, subType))
+        return next;
+    for (CMidiMeasure* m = measure->GetNextMeasure(); m; m = m->GetNextMeasure())
+        if (CMidiTrackEvent* first = m->GetNextEvent(nullptr, kind, subType))
+            return first;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetPrevEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const {
+    CMidiMeasure* measure = event ? event->GetMeasure() : GetLastMeasure();
+    if (!measure)
+        return nullptr;
+    if (CMidiTrackEvent* prev = measure->GetPrevEvent(event, kind, subType))
+        return prev;
+    for (CMidiMeasure* m = measure->GetPrevMeasure(); m; m = m->GetPrevMeasure())
+        if (CMidiTrackEvent* last = m->GetPrevEvent(nullptr, kind, subType))
+            return last;
+    return nullptr;
+}
+
+namespace {
+
+long SystemStart(const CMidiMeasure* m) {
+    return m->GetSystem() ? m->GetSystem()->GetStartTime() : 0;
+}
+
+} // namespace
+
+CMidiMeasure* CMidiTrack::MeasureForSearch(long t, bool last) const {
+    if (!m_pPart)
+        return nullptr;
+    CMidiSystem* system = m_pPart->GetSystemForTime(t, false);
+    if (!system && last)
+        system = m_pPart->GetSystemForTime(t, true);
+    return system ? system->GetMeasureByTrack(this) : nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetLastEventForTime(long t) const {
+    for (CMidiMeasure* m = MeasureForSearch(t, true); m; m = m->GetPrevMeasure())
+        if (CMidiTrackEvent* e = m->GetLastEventForTime(t - SystemStart(m), MidiTimeReal))
+            return e;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetLastEventForTime(long t, unsigned kind, int subType) const {
+    for (CMidiMeasure* m = MeasureForSearch(t, true); m; m = m->GetPrevMeasure())
+        if (CMidiTrackEvent* e = m->GetLastEventForTime(t - SystemStart(m), kind, subType))
+            return e;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetNextEventForTime(long t) const {
+    for (CMidiMeasure* m = MeasureForSearch(t, false); m; m = m->GetNextMeasure())
+        if (CMidiTrackEvent* e = m->GetNextEventForTime(t - SystemStart(m), MidiTimeReal))
+            return e;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetNextEventForTime(long t, unsigned kind, int subType) const {
+    for (CMidiMeasure* m = MeasureForSearch(t, false); m; m = m->GetNextMeasure())
+        if (CMidiTrackEvent* e = m->GetNextEventForTime(t - SystemStart(m), kind, subType))
+            return e;
+    return nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetEventForTime(long t) const {
+    const CMidiTrackEvent* before = GetLastEventForTime(t);
+    CMidiTrackEvent* candidate = GetNextEvent(before);
+    return candidate && candidate->GetAbsTime() == t ? candidate : nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetEventForTime(long t, unsigned kind, int subType) const {
+    const CMidiTrackEvent* before = GetLastEventForTime(t, kind, subType);
+    CMidiTrackEvent* candidate = GetNextEvent(before, kind, subType);
+    return candidate && candidate->GetAbsTime() == t ? candidate : nullptr;
+}
+
+// ---- moving and lengths
+
+namespace {
+
+// Whether the system holds the absolute time (its end too when end is set).
+bool Spans(const CMidiSystem* system, long t, bool end) {
+    if (!system)
+        return false;
+    const long start = system->GetStartTime();
+    return start <= t && t < start + system->GetMeasureDuration() + (end ? 1 : 0);
+}
+
+} // namespace
+
+CMidiMeasure* CMidiTrack::TargetMeasure(long t, bool allowEnd) {
+    CMidiSystem* system = m_pPart ? m_pPart->GetOrCreateSystemForTime(t, allowEnd) : nullptr;
+    if (!Spans(system, t, allowEnd))
+        return nullptr;
+    return system->GetMeasureByTrack(this);
+}
+
+bool CMidiTrack::MoveEvent(CMidiTrackEvent* event, long t, bool allowEnd) {
+    if (!event)
+        return false;
+    if (auto* note = dynamic_cast<CMidiNote*>(event))
+        return MoveNote(note, t, -1);
+    CMidiMeasure* measure = event->GetMeasure();
+    if (measure && measure->GetTrack() == this && event->GetAbsTime() == t)
+        return true;
+    if (measure && Spans(measure->GetSystem(), t, allowEnd)) {
+        const long relative = t - measure->GetSystem()->GetStartTime();
+        if (event->GetTime() == relative)
+            return false;
+        event->SetTimes(relative, relative);
+        measure->SortEvent(event, nullptr);
+        return true;
+    }
+    // The target first: an event that can't go anywhere stays where it is.
+    CMidiMeasure* target = TargetMeasure(t, allowEnd);
+    if (!target)
+        return false;
+    if (measure)
+        event->RemoveSelfFromMeasure(measure, false);
+    const long relative = t - target->GetSystem()->GetStartTime();
+    event->SetTimes(relative, relative);
+    target->InsertEvent(event);
+    return true;
+}
+
+bool CMidiTrack::PlaceNote(CMidiNote* note, long t) {
+    CMidiMeasure* measure = note->GetMeasure();
+    if (measure && Spans(measure->GetSystem(), t, false)) {
+        const long relative = t - measure->GetSystem()->GetStartTime();
+        if (note->GetTime() != relative || note->GetDisplayTime() != relative) {
+            note->SetTimes(relative, relative);
+            measure->SortEvent(note, nullptr);
+        }
+        return true;
+    }
+    CMidiMeasure* target = TargetMeasure(t, false);
+    if (!target)
+        return false;
+    if (measure)
+        note->RemoveSelfFromMeasure(measure, false);
+    const long relative = t - target->GetSystem()->GetStartTime();
+    note->SetTimes(relative, relative);
+    target->InsertEvent(note);
+    return true;
+}
+
+bool CMidiTrack::MoveNote(CMidiNote* note, long t, long length) {
+    if (!note)
+        return false;
+    if (length < 0)
+        length = note->GetTotalDuration(MidiTimeReal);
+    CMidiMeasure* measure = note->GetMeasure();
+    if (measure && measure->GetTrack() == this && note->GetAbsTime() == t &&
+        note->GetTotalDuration(MidiTimeReal) == length)
+        return true;
+    if (!PlaceNote(note, t))
+        return false;
+    return SetNoteLength(note, length);
+}
+
+void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long t) {
+    if (!note)
+        return;
+    CMidiMeasure* measure = note->GetMeasure();
+    if (measure && (!measure->GetSystem() || (measure->GetTrack() == this && note->GetAbsTime() == t)))
+        return;
+    PlaceNote(note, t);
+}
+
+bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
+    if (!note)
+        return true;
+    if (m_pPart && note->GetMeasure())
+        m_pPart->GetOrCreateSystemForTime(note->GetAbsTime() + length, true);
+    // The chain's end event is kept aside while the chain is rebuilt, and goes to its new last note.
+    CMidiDurationEndEvent* end = note->GetTiedEnd();
+    if (end) {
+        note->GetLastTiedNote()->SetEnd(nullptr);
+        if (CMidiMeasure* holder = end->GetMeasure())
+            end->RemoveSelfFromMeasure(holder, false);
+        end->SetOwner(nullptr);
+        end->SetHeadNote(nullptr);
+    }
+    CMidiNote* current = note;
+    CMidiMeasure* measure = note->GetMeasure();
+    long room = measure ? measure->GetMeasureDuration() - note->GetTime() : length;
+    while (measure && room < length) {
+        CMidiMeasure* next = measure->GetNextMeasure();
+        if (!next)
+            break;
+        current->SetDurations(room, room);
+        CMidiNote* piece = current->GetNextTiedNote();
+        if (!piece) {
+            CMidi* midi = m_pPart ? m_pPart->GetMidi() : nullptr;
+            piece = new CMidiNote(midi ? midi->GenID() : 0, *current);
+            piece->SetTimes(0, 0);
+            piece->SetInstrumentInternal(current->GetInstrument());
+            next->InsertEvent(piece);
+            piece->SetPrevTiedNote(current);
+        } else if (piece->GetMeasure() == next) {
+            piece->SetTimes(0, 0);
+            next->SortEvent(piece, nullptr);
+        } else {
+            if (CMidiMeasure* holder = piece->GetMeasure())
+                piece->RemoveSelfFromMeasure(holder, false);
+            piece->SetTimes(0, 0);
+            next->InsertEvent(piece);
+        }
+        length -= room;
+        room = next->GetMeasureDuration() - piece->GetTime();
+        current = piece;
+        measure = next;
+    }
+    current->SetDurations(length, length);
+    while (CMidiNote* rest = current->GetNextTiedNote()) {
+        if (CMidiMeasure* holder = rest->GetMeasure())
+            rest->RemoveSelfFromMeasure(holder, true);
+        else
+            delete rest;
+    }
+    if (end) {
+        CMidiNote* last = note->GetLastTiedNote();
+        if (last->GetMeasure()) {
+            last->RemoveEnd();
+            last->SetEnd(end);
+            if (last != note) {
+                end->SetHeadNote(note);
+                end->SetDisplayTime(0);
+            }
+        } else {
+            delete end;
+        }
+    }
+    return true;
+}
+
+void CMidiTrack::RecalculateAll(bool groups) {
+    if (m_pPart)
+        m_pPart->GetRecalculator().RecalculateDirtyMeasures(groups);
 }
 
 } // namespace nv

@@ -12,8 +12,10 @@ namespace nv {
 
 class CMidiInstrument;
 class CMidiMeasure;
+class CMidiNote;
 class CMidiPart;
 class CMidiSystem;
+class CMidiTrackEvent;
 class CStaff;
 
 class CMidiTrack : public CMidiRangeSelectionObject {
@@ -72,8 +74,46 @@ public:
     // ---- instruments
     const std::map<CMidiInstrument*, int>& GetInstrumentUsage() const { return m_InstrumentUsage; }
     const std::map<CMidiInstrument*, int>& GetInstrumentNoteUsage() const { return m_InstrumentNoteUsage; }
+    // How many channel events (notes counted in both maps) of the track's measures use the instrument; 0 when
+    // none does.
+    int GetInstrumentUsage(CMidiInstrument* instrument) const;
+    int GetInstrumentNoteUsage(CMidiInstrument* instrument) const;
+    void IncUsage(CMidiInstrument* instrument);
+    void DecUsage(CMidiInstrument* instrument);
+    // A note: the use, and the note use, whose first and last note tell the document's MIDI views (kind 19).
+    void IncNoteUsage(CMidiInstrument* instrument);
+    void DecNoteUsage(CMidiInstrument* instrument);
     int GetLowestPitch() const { return m_nLowestPitch; }
     int GetHighestPitch() const { return m_nHighestPitch; }
+    // Every measure's range, then the track's from the measures that have one.
+    void UpdateMinMaxPitch();
+
+    // ---- events (absolute ticks from the part's start)
+    // The event after (before) the given one, crossing measures; the first (last) for null.
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event) const;
+    CMidiTrackEvent* GetNextEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const;
+    CMidiTrackEvent* GetPrevEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const;
+    // The last event before t; the first at or after t; the event at exactly t that follows the last before it.
+    CMidiTrackEvent* GetLastEventForTime(long t) const;
+    CMidiTrackEvent* GetLastEventForTime(long t, unsigned kind, int subType) const;
+    CMidiTrackEvent* GetNextEventForTime(long t) const;
+    CMidiTrackEvent* GetNextEventForTime(long t, unsigned kind, int subType) const;
+    CMidiTrackEvent* GetEventForTime(long t) const;
+    CMidiTrackEvent* GetEventForTime(long t, unsigned kind, int subType) const;
+
+    // ---- moving and lengths
+    // Moves the event to absolute time t, into the measure that holds t (creating systems as needed). False
+    // when no measure of this track holds t; the event then stays where it was.
+    bool MoveEvent(CMidiTrackEvent* event, long t, bool allowEnd);
+    // The same for a note, then its total length (a negative length keeps it).
+    bool MoveNote(CMidiNote* note, long t, long length);
+    // Moves the note without touching its length or its tie chain.
+    void MoveNotePreserveTies(CMidiNote* note, long t);
+    // Gives the note a total length, cut into tied notes at the ends of the measures.
+    bool SetNoteLength(CMidiNote* note, long length);
+    // The part's recalculation.
+    void RecalculateAll(bool groups);
 
     // ---- selection
     void HighlightAll(bool self) override;
@@ -95,6 +135,12 @@ private:
     friend class CMidiPart;
     // Links the measure before next (at the end for null) and into its system's slot.
     void LinkMeasure(CMidiMeasure* measure, CMidiMeasure* next, CMidiSystem* system);
+    // The measure of this track where a time search starts.
+    CMidiMeasure* MeasureForSearch(long t, bool last) const;
+    // This track's measure of the system for t (systems are made as needed), only when that system holds t.
+    CMidiMeasure* TargetMeasure(long t, bool allowEnd);
+    // Re-times the note in its measure or moves it into the measure that holds t; false when there is none.
+    bool PlaceNote(CMidiNote* note, long t);
 
     ILinkedItem* m_pFirstMeasure = nullptr;
     ILinkedItem* m_pLastMeasure = nullptr;

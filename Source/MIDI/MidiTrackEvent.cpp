@@ -1,11 +1,48 @@
 #include "Source/MIDI/MidiTrackEvent.h"
 
+#include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 
 namespace nv {
+
+CMidiTrackEvent::~CMidiTrackEvent() {
+    if (CMidiNoteGroup* owner = m_pAutomaticOwner) {
+        m_pAutomaticOwner = nullptr;
+        owner->RemoveAutomaticEvent(this);
+    }
+}
+
+bool CMidiTrackEvent::InsertSelfToMeasure(CMidiMeasure* measure) {
+    if (measure == m_pMeasure)
+        return false;
+    m_pMeasure = measure;
+    if (measure) {
+        m_bEntering = true;
+        measure->InsertEvent(this);
+        m_bEntering = false;
+    }
+    return true;
+}
+
+bool CMidiTrackEvent::RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteEvent) {
+    if (!measure || measure != m_pMeasure)
+        return false;
+    CMidi* midi = deleteEvent ? GetMidi() : nullptr;
+    m_pMeasure = nullptr;
+    measure->RemoveEvent(this, false);
+    if (deleteEvent) {
+        // The model holds its default tempo until a measure deletes it.
+        if (midi && midi->GetDefaultTempoEvent() == this)
+            midi->OnDefaultTempoDeleted();
+        delete this;
+    }
+    return true;
+}
 
 CMidiTrack* CMidiTrackEvent::GetTrack() const {
     return m_pMeasure ? m_pMeasure->GetTrack() : nullptr;
@@ -27,6 +64,79 @@ long CMidiTrackEvent::GetAbsDisplayTime() const {
         return 0;
     const CMidiSystem* system = m_pMeasure->GetSystem();
     return m_nDisplayTime + (system ? system->GetStartTime() : 0);
+}
+
+CString CMidiTrackEvent::GetEventName(int kind) {
+    unsigned id = 0;
+    switch (kind) {
+    case MidiNoteOff:
+        id = kTextNoteOff;
+        break;
+    case MidiNote:
+        id = kTextNoteOn;
+        break;
+    case MidiKeyPressure:
+        id = kTextKeyPressure;
+        break;
+    case MidiControlChange:
+        id = kTextControlChange;
+        break;
+    case MidiProgramChange:
+        id = kTextProgramChange;
+        break;
+    case MidiChannelPressure:
+        id = kTextChannelPressure;
+        break;
+    case MidiPitchBend:
+        id = kTextPitchBend;
+        break;
+    case MidiSysEx:
+    case MidiSysCommon:
+        id = kTextSysEx;
+        break;
+    case MidiMeta:
+        id = kTextMeta;
+        break;
+    default:
+        return CString();
+    }
+    return CString::LoadString_(id);
+}
+
+CString CMidiTrackEvent::GetParamName(int kind) const {
+    switch (kind) {
+    case ParamStatus:
+        return CString::LoadString_(kTextColumnStatus);
+    case ParamChannel: {
+        const bool scoreMeasure = m_pMeasure && m_pMeasure->GetCorrespondingScoreMeasure();
+        return CString::LoadString_(scoreMeasure ? kTextColumnVoice : kTextColumnChannel);
+    }
+    case ParamTime:
+        return CString::LoadString_(kTextColumnTime);
+    case ParamDuration:
+        return CString::LoadString_(kTextColumnDuration);
+    case ParamPitch:
+        return CString::LoadString_(kTextColumnPitch);
+    default:
+        // P1 to P5 follow each other in the table.
+        if (kind >= ParamP1 && kind <= ParamP1 + 4)
+            return CString::LoadString_(kTextColumnP1 + static_cast<unsigned>(kind - ParamP1));
+        return CString();
+    }
+}
+
+CString CMidiTrackEvent::TimeText(long absoluteTime) const {
+    const CMidiTrack* track = GetTrack();
+    const CMidiPart* part = track ? track->GetPart() : nullptr;
+    return part ? part->GetStringForTime(absoluteTime) : CString();
+}
+
+CString CMidiTrackEvent::GetParamString(int kind, MidiTimeType type) const {
+    if (kind == ParamStatus)
+        return GetEventName(static_cast<int>(m_nStatus));
+    if (kind == ParamTime && m_pMeasure)
+        return TimeText(GetAbsTime(type));
+    return CString();
 }
 
 } // namespace nv

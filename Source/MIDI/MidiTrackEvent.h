@@ -1,16 +1,19 @@
 // The base of every event that lives in a MIDI measure: its kind (status), its time and display time in ticks from
-// the start of its system, and the measure that holds it. The concrete events say what their messages and bytes
-// are.
+// the start of its system, the measure that holds it and the performance group that made it, if any. The concrete
+// events say what their messages, bytes and parameter columns are.
 #pragma once
 
 #include "Source/MIDI/MidiObject.h"
+#include "Source/Mac/MacMFC/CString.h"
 
 namespace nv {
 
 class CMidi;
 class CMidiFileHelper;
 class CMidiMeasure;
+class CMidiNoteGroup;
 class CMidiTrack;
+class CScoreOperator;
 
 // 0 as played, 1 as notated.
 enum MidiTimeType : int { MidiTimeReal = 0, MidiTimeDisplay = 1 };
@@ -30,12 +33,46 @@ public:
         MidiMeta = 0xFF,
     };
 
-    explicit CMidiTrackEvent(unsigned id) : CMidiObject(id) {}
-    ~CMidiTrackEvent() override = default;
+    // Parameter columns of the event list.
+    enum ParamKind : int {
+        ParamStatus = 0,
+        ParamChannel = 1,
+        ParamTime = 2,
+        ParamDuration = 3,
+        ParamPitch = 4,
+        ParamP1 = 5,
+        ParamP2 = 6,
+    };
 
+    // Texts of the status kinds and the column names.
+    static constexpr unsigned kTextNoteOn = 20484;
+    static constexpr unsigned kTextNoteOff = 20485;
+    static constexpr unsigned kTextKeyPressure = 20486;
+    static constexpr unsigned kTextControlChange = 20487;
+    static constexpr unsigned kTextProgramChange = 20488;
+    static constexpr unsigned kTextChannelPressure = 20489;
+    static constexpr unsigned kTextPitchBend = 20490;
+    static constexpr unsigned kTextSysEx = 20491;
+    static constexpr unsigned kTextMeta = 20492;
+    static constexpr unsigned kTextColumnStatus = 20708;
+    static constexpr unsigned kTextColumnTime = 20709;
+    static constexpr unsigned kTextColumnDuration = 20710;
+    static constexpr unsigned kTextColumnChannel = 20711;
+    static constexpr unsigned kTextColumnP1 = 20712;
+    static constexpr unsigned kTextColumnPitch = 20718;
+    static constexpr unsigned kTextColumnVoice = 25005;
+
+    explicit CMidiTrackEvent(unsigned id) : CMidiObject(id) {}
+    // Tells the group that made it, so that the group forgets it.
+    ~CMidiTrackEvent() override;
+
+    // A new, unlinked copy with the same id; null for a kind that can't be copied.
+    virtual CMidiTrackEvent* Clone() const { return nullptr; }
     // The controller number of a controller, the meta type of a meta event; 0 here.
     virtual int GetEventSubType() const { return 0; }
     virtual bool HasDuration() const { return false; }
+    // The event that stands for this one in the editors (a generated note's first note).
+    virtual CMidiTrackEvent* GetMainEvent() { return this; }
     virtual bool SetTime(long time) {
         m_nTime = time;
         return true;
@@ -44,40 +81,68 @@ public:
         m_nDisplayTime = time;
         return true;
     }
+    // The event's half of the measure link: false when the measure already holds it; otherwise it links itself
+    // and has the measure take it into its list.
+    virtual bool InsertSelfToMeasure(CMidiMeasure* measure);
+    // False when the event is not in that measure; otherwise it leaves the measure's list, and with deleteEvent
+    // it is deleted.
+    virtual bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteEvent);
     virtual int GetNumMessages() const { return 1; }
     virtual unsigned GetStatus(int) const { return m_nStatus; }
     // Message i packed: status byte, data bytes 1 and 2, device in the top byte.
     virtual unsigned GetShortMessage(int i) const = 0;
+    virtual CString GetEventDescription() const { return CString(); }
     virtual bool Write(CMidiFileHelper* file, MidiTimeType type) = 0;
+    // Generated events are hidden when the score's notation is shown.
+    virtual bool IsEventVisible(MidiTimeType type) const { return type == MidiTimeReal || !m_pAutomaticOwner; }
+    virtual int GetParamCount() const { return 6; }
+    virtual CString GetParamName(int kind) const;
+    virtual CString GetParamString(int kind, MidiTimeType type) const;
 
     // The kind alone (the status without channel).
     unsigned GetEventType() const { return m_nStatus; }
     long GetTime() const { return m_nTime; }
     long GetDisplayTime() const { return m_nDisplayTime; }
     long GetTime(MidiTimeType type) const { return type == MidiTimeDisplay ? m_nDisplayTime : m_nTime; }
-    void SetTimes(long time, long displayTime) {
+    bool SetTimes(long time, long displayTime) {
         SetTime(time);
         SetDisplayTime(displayTime);
+        return true;
     }
 
     CMidiMeasure* GetMeasure() const { return m_pMeasure; }
-    // Only the measure's list work sets it.
-    void SetMeasure(CMidiMeasure* measure) { m_pMeasure = measure; }
     CMidiTrack* GetTrack() const;
     CMidi* GetMidi() const;
     // The time plus the start of the measure's system (the time alone outside a system).
     long GetAbsTime() const;
+    long GetAbsTime(MidiTimeType type) const { return type == MidiTimeDisplay ? GetAbsDisplayTime() : GetAbsTime(); }
     // The same for the display time; 0 without measure.
     long GetAbsDisplayTime() const;
 
+    // The performance group that generated the event, or null for an ordinary event.
+    CMidiNoteGroup* GetAutomaticOwner() const { return m_pAutomaticOwner; }
+    void SetAutomaticOwner(CMidiNoteGroup* group) { m_pAutomaticOwner = group; }
+    bool IsAutomatic() const { return m_pAutomaticOwner != nullptr; }
+
+    // The name of a status kind; empty for any other value.
+    static CString GetEventName(int kind);
+
 protected:
     void SetStatus(unsigned status) { m_nStatus = status; }
+    // The absolute time as the model's time text; empty outside a part.
+    CString TimeText(long absoluteTime) const;
 
 private:
+    friend class CMidiMeasure;
+
     unsigned m_nStatus = 0;
     long m_nTime = 0;
     long m_nDisplayTime = 0;
-    CMidiMeasure* m_pMeasure = nullptr; // not owned
+    CMidiNoteGroup* m_pAutomaticOwner = nullptr; // not owned
+    CMidiMeasure* m_pMeasure = nullptr;          // not owned
+    // Set while the event has its new measure take it, so that the measure tells that call from a second insertion
+    // of an event it holds already.
+    bool m_bEntering = false;
 };
 
 } // namespace nv

@@ -1,0 +1,342 @@
+#include "Source/MIDI/MidiEvent.h"
+
+#include "Source/MIDI/MidiFileHelper.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/Chunk.h"
+#include "Source/Score/Staff.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+CString NumberText(int value) {
+    CString text;
+    text.Format("%d", value);
+    return text;
+}
+
+} // namespace
+
+// ---- CMidiEvent
+
+CMidiEvent::~CMidiEvent() {
+    // Notes release their instrument themselves (both counts); by now this is a plain channel event's release.
+    if (m_pInstrument) {
+        CMidiInstrument* old = m_pInstrument;
+        m_pInstrument = nullptr;
+        old->DecUseCount();
+        if (CMidiTrack* track = GetTrack())
+            track->DecUsage(old);
+    }
+}
+
+void CMidiEvent::SetInstrument(CMidiInstrument* instrument) {
+    if (instrument == m_pInstrument)
+        return;
+    CMidiTrack* track = GetTrack();
+    if (CMidiInstrument* old = m_pInstrument) {
+        old->DecUseCount();
+        if (track)
+            track->DecUsage(old);
+    }
+    m_pInstrument = instrument;
+    if (instrument) {
+        instrument->IncUseCount();
+        if (track)
+            track->IncUsage(instrument);
+    }
+}
+
+int CMidiEvent::GetVoiceOrChannel() const {
+    if (const auto* chunk = dynamic_cast<const CChunk*>(GetCorrespondingScoreObject())) {
+        const int voice = chunk->GetVoice();
+        if (voice >= 0 && voice <= 3)
+            return voice;
+    }
+    return m_pInstrument ? m_pInstrument->GetChannel() : -1;
+}
+
+unsigned CMidiEvent::GetStatus(int) const {
+    const unsigned kind = GetEventType();
+    if (!m_pInstrument)
+        return kind;
+    return (static_cast<unsigned>(m_pInstrument->GetDevice()) & 0xFF) << 24 | kind |
+           (m_pInstrument->GetChannel() & 0x0Fu);
+}
+
+bool CMidiEvent::Write(CMidiFileHelper* file, MidiTimeType) {
+    for (int i = 1; i <= GetNumMessages(); ++i) {
+        if (i > 1 && !file->WriteVariableLength(0))
+            return false;
+        const unsigned message = GetShortMessage(i);
+        const unsigned char bytes[3] = {static_cast<unsigned char>(message & 0xFF),
+                                        static_cast<unsigned char>(message >> 8 & 0xFF),
+                                        static_cast<unsigned char>(message >> 16 & 0xFF)};
+        if (!file->WriteBytes(3, bytes))
+            return false;
+    }
+    return true;
+}
+
+CString CMidiEvent::GetParamString(int kind, MidiTimeType type) const {
+    if (kind == ParamChannel)
+        return NumberText(GetVoiceOrChannel() + 1);
+    return CMidiTrackEvent::GetParamString(kind, type);
+}
+
+bool CMidiEvent::ReadData(CMidiFileHelper* file, int n, unsigned char* bytes) {
+    if (!file->ReadBytes(n, bytes))
+        return false;
+    for (int i = 0; i < n; ++i)
+        bytes[i] &= 0x7F;
+    return true;
+}
+
+void CMidiEvent::CopyBaseTo(CMidiEvent* clone) const {
+    clone->SetTimes(GetTime(), GetDisplayTime());
+    clone->SetInstrument(m_pInstrument);
+}
+
+// ---- channel pressure
+
+CMidiTrackEvent* CMidiChannelPressure::Clone() const {
+    auto* clone = new CMidiChannelPressure(GetID());
+    CopyBaseTo(clone);
+    clone->SetPressure(m_nPressure);
+    return clone;
+}
+
+unsigned CMidiChannelPressure::GetShortMessage(int i) const {
+    return GetStatus(i) | (static_cast<unsigned>(m_nPressure) & 0x7F) << 8;
+}
+
+bool CMidiChannelPressure::Write(CMidiFileHelper* file, MidiTimeType) {
+    const unsigned char bytes[2] = {StatusByte(), static_cast<unsigned char>(m_nPressure & 0x7F)};
+    return file->WriteBytes(2, bytes);
+}
+
+bool CMidiChannelPressure::Read(CMidiFileHelper* file) {
+    unsigned char byte = 0;
+    if (!ReadData(file, 1, &byte))
+        return false;
+    m_nPressure = byte;
+    return true;
+}
+
+CString CMidiChannelPressure::GetParamName(int kind) const {
+    return kind == ParamP1 ? CString::LoadString_(kTextPressure) : CMidiEvent::GetParamName(kind);
+}
+
+CString CMidiChannelPressure::GetParamString(int kind, MidiTimeType type) const {
+    return kind == ParamP1 ? NumberText(m_nPressure) : CMidiEvent::GetParamString(kind, type);
+}
+
+// ---- key pressure
+
+void CMidiKeyPressure::SetPitch(int key) {
+    m_nKey = CMidiNote::ClampPitch(key);
+}
+
+CMidiTrackEvent* CMidiKeyPressure::Clone() const {
+    auto* clone = new CMidiKeyPressure(GetID());
+    CopyBaseTo(clone);
+    clone->SetPressure(GetPressure());
+    clone->SetPitch(m_nKey);
+    return clone;
+}
+
+unsigned CMidiKeyPressure::GetShortMessage(int i) const {
+    return GetStatus(i) | (static_cast<unsigned>(m_nKey) & 0x7F) << 8 |
+           (static_cast<unsigned>(GetPressure()) & 0x7F) << 16;
+}
+
+bool CMidiKeyPressure::Write(CMidiFileHelper* file, MidiTimeType) {
+    const int transposition = GetInstrument() ? GetInstrument()->GetTransposition() : 0;
+    const unsigned char bytes[3] = {StatusByte(),
+                                    static_cast<unsigned char>(CMidiNote::ClampPitch(m_nKey + transposition)),
+                                    static_cast<unsigned char>(GetPressure() & 0x7F)};
+    return file->WriteBytes(3, bytes);
+}
+
+bool CMidiKeyPressure::Read(CMidiFileHelper* file) {
+    unsigned char bytes[2] = {};
+    if (!ReadData(file, 2, bytes))
+        return false;
+    SetPitch(bytes[0]);
+    SetPressure(bytes[1]);
+    return true;
+}
+
+CString CMidiKeyPressure::GetParamString(int kind, MidiTimeType type) const {
+    return kind == ParamPitch ? CMidiNote::GetReadableNote(m_nKey) : CMidiChannelPressure::GetParamString(kind, type);
+}
+
+// ---- controllers
+
+void CMidiControlEvent::SetValue(int value) {
+    m_nValue = IsMSB() ? value & 0x3FFF : value & 0x7F;
+}
+
+void CMidiControlEvent::SetMSBValue(int byte) {
+    m_nValue = IsMSB() ? (byte & 0x7F) << 7 : 0;
+}
+
+void CMidiControlEvent::SetLSBValue(int byte) {
+    m_nValue = IsMSB() ? (m_nValue & 0x3F80) | (byte & 0x7F) : byte & 0x7F;
+}
+
+int CMidiControlEvent::GetDisplayValue() const {
+    if (IsMSB())
+        return m_nValue >> 7 & 0x7F;
+    if (m_nController < 64)
+        return m_nValue & 0x7F;
+    return m_nValue;
+}
+
+CString CMidiControlEvent::GetControllerName(int number) {
+    return CString::LoadString_(kTextFirstController + static_cast<unsigned>(std::clamp(number, 0, 127)));
+}
+
+CMidiTrackEvent* CMidiControlEvent::Clone() const {
+    auto* clone = new CMidiControlEvent(GetID());
+    CopyBaseTo(clone);
+    clone->SetControllerNumber(GetControllerNumber());
+    clone->SetValue(m_nValue);
+    return clone;
+}
+
+unsigned CMidiControlEvent::GetShortMessage(int i) const {
+    if (i < 0)
+        return 0;
+    if (i <= 1 || !IsMSB())
+        return GetStatus(i) | (m_nController & 0xFF) << 8 | static_cast<unsigned>(MessageValue()) << 16;
+    return GetStatus(i) | ((m_nController + 32) & 0xFF) << 8 | (static_cast<unsigned>(m_nValue) & 0x7F) << 16;
+}
+
+bool CMidiControlEvent::Write(CMidiFileHelper* file, MidiTimeType) {
+    // A muted instrument's track is kept silent in the file by its volume.
+    const bool silenced = m_nController == kVolume && GetInstrument() && GetInstrument()->GetMute();
+    const unsigned char bytes[3] = {StatusByte(), static_cast<unsigned char>(m_nController & 0xFF),
+                                    static_cast<unsigned char>(silenced ? 0 : MessageValue())};
+    return file->WriteBytes(3, bytes);
+}
+
+bool CMidiControlEvent::Read(CMidiFileHelper* file) {
+    unsigned char bytes[2] = {};
+    if (!ReadData(file, 2, bytes))
+        return false;
+    m_nController = bytes[0];
+    m_nValue = IsMSB() ? (bytes[1] << 7) & 0x3FFF : bytes[1] & 0x7F;
+    return true;
+}
+
+CString CMidiControlEvent::GetParamName(int kind) const {
+    if (kind == ParamP1)
+        return CString::LoadString_(IsMSB() ? kTextMSB : kTextValue);
+    if (kind == ParamP2 && IsMSB())
+        return CString::LoadString_(kTextLSB);
+    return CMidiEvent::GetParamName(kind);
+}
+
+CString CMidiControlEvent::GetParamString(int kind, MidiTimeType type) const {
+    if (kind == ParamStatus)
+        return GetControllerName(GetControllerNumber());
+    if (kind == ParamP1)
+        return NumberText(IsMSB() ? m_nValue >> 7 & 0x7F : GetDisplayValue());
+    if (kind == ParamP2 && IsMSB())
+        return NumberText(m_nValue & 0x7F);
+    return CMidiEvent::GetParamString(kind, type);
+}
+
+// ---- pitch bend
+
+void CMidiPitchBend::SetBend(int bend) {
+    m_nBend = std::clamp(bend, kMinBend, kMaxBend);
+}
+
+CMidiTrackEvent* CMidiPitchBend::Clone() const {
+    auto* clone = new CMidiPitchBend(GetID());
+    CopyBaseTo(clone);
+    clone->SetBend(m_nBend);
+    return clone;
+}
+
+unsigned CMidiPitchBend::GetShortMessage(int i) const {
+    const unsigned low = static_cast<unsigned>(m_nBend) & 0x7F;
+    const unsigned high = static_cast<unsigned>((m_nBend + 8192) >> 7) & 0x7F;
+    return GetStatus(i) | low << 8 | high << 16;
+}
+
+bool CMidiPitchBend::Read(CMidiFileHelper* file) {
+    unsigned char bytes[2] = {};
+    if (!ReadData(file, 2, bytes))
+        return false;
+    m_nBend = bytes[1] * 128 + bytes[0] - 8192;
+    return true;
+}
+
+CString CMidiPitchBend::GetParamName(int kind) const {
+    return kind == ParamP1 ? CString::LoadString_(kTextBend) : CMidiEvent::GetParamName(kind);
+}
+
+CString CMidiPitchBend::GetParamString(int kind, MidiTimeType type) const {
+    return kind == ParamP1 ? NumberText(m_nBend) : CMidiEvent::GetParamString(kind, type);
+}
+
+// ---- program change
+
+unsigned char CMidiProgramChange::GetInstrumentType() const {
+    if (m_bDefault)
+        return GetInstrument() ? GetInstrument()->GetBasicInstrument() : 0;
+    return m_nProgram;
+}
+
+void CMidiProgramChange::SetInstrumentType(unsigned char program) {
+    m_nProgram = program;
+    if (m_bDefault && GetInstrument())
+        GetInstrument()->SetBasicInstrument(program);
+}
+
+CMidiTrackEvent* CMidiProgramChange::Clone() const {
+    auto* clone = new CMidiProgramChange(GetID());
+    CopyBaseTo(clone);
+    clone->SetInstrumentType(GetInstrumentType());
+    return clone;
+}
+
+unsigned CMidiProgramChange::GetShortMessage(int i) const {
+    return GetStatus(i) | (static_cast<unsigned>(GetInstrumentType()) & 0x7F) << 8;
+}
+
+bool CMidiProgramChange::Write(CMidiFileHelper* file, MidiTimeType) {
+    const unsigned char bytes[2] = {StatusByte(), static_cast<unsigned char>(GetInstrumentType() & 0x7F)};
+    return file->WriteBytes(2, bytes);
+}
+
+bool CMidiProgramChange::Read(CMidiFileHelper* file) {
+    unsigned char byte = 0;
+    if (!ReadData(file, 1, &byte))
+        return false;
+    m_nProgram = byte;
+    return true;
+}
+
+int CMidiProgramChange::GetVoiceOrChannel() const {
+    const CMidiInstrument* instrument = GetInstrument();
+    if (!instrument)
+        return -1;
+    if (const CStaff* staff = instrument->GetCorrespondingScoreStaff(nullptr))
+        return staff->GetIndex();
+    return instrument->GetChannel();
+}
+
+CString CMidiProgramChange::GetParamName(int kind) const {
+    return kind == ParamP1 ? CString::LoadString_(kTextInstrument) : CMidiEvent::GetParamName(kind);
+}
+
+} // namespace nv

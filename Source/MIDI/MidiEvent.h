@@ -1,0 +1,185 @@
+// The events that go out on a MIDI channel. Such an event does not store its channel: it plays on an instrument,
+// whose device and channel make its status word, and every channel event counts as one use of its instrument.
+// The small members below carry one or two values each: channel and key pressure, controllers (14-bit values for
+// controllers 0 to 31), pitch bend and program changes.
+#pragma once
+
+#include "Source/MIDI/MidiTrackEvent.h"
+
+namespace nv {
+
+class CMidiInstrument;
+
+class CMidiEvent : public CMidiTrackEvent {
+public:
+    explicit CMidiEvent(unsigned id) : CMidiTrackEvent(id) {}
+    // Releases the instrument.
+    ~CMidiEvent() override;
+
+    CMidiInstrument* GetInstrument() const { return m_pInstrument; }
+    // Moves the event's use from the old instrument to the new one, in the instruments and in the track.
+    virtual void SetInstrument(CMidiInstrument* instrument);
+    // The score partner's voice 0-3, else the instrument's channel; -1 when neither.
+    virtual int GetVoiceOrChannel() const;
+    // The data bytes after the status byte; false, nothing taken, when the buffer ends before them.
+    virtual bool Read(CMidiFileHelper* file) = 0;
+
+    // Device in the top byte, kind and channel in the low byte.
+    unsigned GetStatus(int i) const override;
+    // Every message as status and two data bytes, a zero delta time before each one after the first.
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    CString GetParamString(int kind, MidiTimeType type) const override;
+
+protected:
+    // The status byte of message 1.
+    unsigned char StatusByte() const { return static_cast<unsigned char>(GetStatus(1) & 0xFF); }
+    // Reads n data bytes, each held to 7 bits.
+    static bool ReadData(CMidiFileHelper* file, int n, unsigned char* bytes);
+    // Copies time, display time and instrument into a clone.
+    void CopyBaseTo(CMidiEvent* clone) const;
+    // The instrument moves without the track being told (the track counts notes its own way).
+    void SetInstrumentPointer(CMidiInstrument* instrument) { m_pInstrument = instrument; }
+
+private:
+    CMidiInstrument* m_pInstrument = nullptr; // not owned, counted
+};
+
+class CMidiChannelPressure : public CMidiEvent {
+public:
+    static constexpr unsigned kTextPressure = 25006;
+
+    explicit CMidiChannelPressure(unsigned id) : CMidiEvent(id) { SetStatus(MidiChannelPressure); }
+
+    int GetPressure() const { return m_nPressure; }
+    void SetPressure(int pressure) { m_nPressure = pressure; }
+
+    CMidiTrackEvent* Clone() const override;
+    unsigned GetShortMessage(int i) const override;
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool Read(CMidiFileHelper* file) override;
+    CString GetParamName(int kind) const override;
+    CString GetParamString(int kind, MidiTimeType type) const override;
+
+private:
+    int m_nPressure = 0;
+};
+
+class CMidiKeyPressure : public CMidiChannelPressure {
+public:
+    explicit CMidiKeyPressure(unsigned id) : CMidiChannelPressure(id) { SetStatus(MidiKeyPressure); }
+
+    int GetPitch() const { return m_nKey; }
+    // Held within 0..127.
+    void SetPitch(int key);
+
+    CMidiTrackEvent* Clone() const override;
+    unsigned GetShortMessage(int i) const override;
+    // The key is written transposed by the instrument, held within 0..127.
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool Read(CMidiFileHelper* file) override;
+    CString GetParamString(int kind, MidiTimeType type) const override;
+
+private:
+    int m_nKey = 0;
+};
+
+class CMidiControlEvent : public CMidiEvent {
+public:
+    static constexpr unsigned kTextFirstController = 20580;
+    static constexpr unsigned kTextMSB = 25007;
+    static constexpr unsigned kTextLSB = 25008;
+    static constexpr unsigned kTextValue = 25009;
+    static constexpr int kVolume = 7;
+    static constexpr int kPan = 10;
+    static constexpr int kSustainPedal = 64;
+
+    explicit CMidiControlEvent(unsigned id) : CMidiEvent(id) { SetStatus(MidiControlChange); }
+
+    int GetControllerNumber() const { return static_cast<int>(m_nController); }
+    void SetControllerNumber(int number) { m_nController = static_cast<unsigned>(number); }
+    int GetValue() const { return m_nValue; }
+    // 14 bits for controllers 0-31, 7 bits for the others.
+    void SetValue(int value);
+    // The upper 7 bits of a 14-bit value (the low bits are cleared); 0 for a 7-bit controller.
+    void SetMSBValue(int byte);
+    // The lower 7 bits of a 14-bit value, or the whole value of a 7-bit controller.
+    void SetLSBValue(int byte);
+    // The upper 7 bits for controllers 0-31, the low 7 bits for 32-63, the value for the others.
+    int GetDisplayValue() const;
+    void SetSwitchValue(bool on) { SetValue(on ? 127 : 0); }
+    bool IsMSB() const { return m_nController < 32; }
+    bool IsLSB() const { return m_nController >= 32; }
+    // The controller's name; the number is held within 0..127.
+    static CString GetControllerName(int number);
+
+    CMidiTrackEvent* Clone() const override;
+    int GetEventSubType() const override { return static_cast<int>(m_nController); }
+    // Playback carries only the upper 7 bits of a 14-bit value; message 2 and above of a controller 0-31 is its
+    // low-byte partner (number + 32).
+    unsigned GetShortMessage(int i) const override;
+    // A volume controller of a muted instrument writes 0.
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool Read(CMidiFileHelper* file) override;
+    int GetParamCount() const override { return IsMSB() ? 7 : 6; }
+    CString GetParamName(int kind) const override;
+    CString GetParamString(int kind, MidiTimeType type) const override;
+
+private:
+    // The 7-bit value that the messages carry.
+    int MessageValue() const { return (IsMSB() ? m_nValue >> 7 : m_nValue) & 0x7F; }
+
+    unsigned m_nController = 0xFFFFFFFF; // none
+    int m_nValue = 0;
+};
+
+class CMidiPitchBend : public CMidiEvent {
+public:
+    static constexpr unsigned kTextBend = 25012;
+    static constexpr int kMinBend = -8192;
+    static constexpr int kMaxBend = 8191;
+
+    explicit CMidiPitchBend(unsigned id) : CMidiEvent(id) { SetStatus(MidiPitchBend); }
+
+    int GetBend() const { return m_nBend; }
+    // Held within -8192..8191 (0 is the centre).
+    void SetBend(int bend);
+
+    CMidiTrackEvent* Clone() const override;
+    unsigned GetShortMessage(int i) const override;
+    bool Read(CMidiFileHelper* file) override;
+    CString GetParamName(int kind) const override;
+    CString GetParamString(int kind, MidiTimeType type) const override;
+
+private:
+    int m_nBend = 0;
+};
+
+class CMidiProgramChange : public CMidiEvent {
+public:
+    static constexpr unsigned kTextInstrument = 25011;
+
+    explicit CMidiProgramChange(unsigned id) : CMidiEvent(id) { SetStatus(MidiProgramChange); }
+
+    // The effective program: the instrument's for a default change (0 without instrument), else the own one.
+    unsigned char GetInstrumentType() const;
+    // A default change also gives its instrument the program.
+    void SetInstrumentType(unsigned char program);
+    bool IsDefault() const { return m_bDefault; }
+    // A default change follows its instrument's program.
+    void SetDefault(bool on) { m_bDefault = on; }
+
+    // A copy takes the effective program and does not follow its instrument.
+    CMidiTrackEvent* Clone() const override;
+    unsigned GetShortMessage(int i) const override;
+    bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+    bool Read(CMidiFileHelper* file) override;
+    // The instrument's staff index for a staff instrument, else its channel; -1 without instrument.
+    int GetVoiceOrChannel() const override;
+    CString GetParamName(int kind) const override;
+
+private:
+    unsigned char m_nProgram = 0;
+    bool m_bDefault = false;
+};
+
+} // namespace nv
