@@ -29,7 +29,17 @@ CMidi::CMidi() : CMidiRangeSelectionObject(kNoID) {
     std::fill(std::begin(m_anRVol), std::end(m_anRVol), kDefaultVolume);
 }
 
+namespace {
+CMidi::TeardownCheck g_pTeardownCheck = nullptr;
+} // namespace
+
+void CMidi::SetTeardownCheck(TeardownCheck check) {
+    g_pTeardownCheck = check;
+}
+
 CMidi::~CMidi() {
+    if (g_pTeardownCheck)
+        g_pTeardownCheck(*this);
     if (m_pState)
         if (IMidiPlaybackHook* hook = GetMidiPlaybackHook())
             hook->Detach(m_pState, this);

@@ -41,6 +41,11 @@ public:
     // Detaches the play state, removes and deletes every part (with hints) and the default tempo.
     ~CMidi() override;
 
+    // Called with every model as it starts to go, while it is still whole: the tests check its consistency there.
+    // Null (the default) checks nothing.
+    using TeardownCheck = void (*)(const CMidi&);
+    static void SetTeardownCheck(TeardownCheck check);
+
     // ---- parts
     int GetNumParts() const { return static_cast<int>(m_Parts.size()); }
     CMidiPart* GetPart(int index) const { return m_Parts[static_cast<size_t>(index)]; }

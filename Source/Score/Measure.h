@@ -69,8 +69,13 @@ public:
 // True when a's logical position is smaller than b's.
 bool SortMeasureChunksHelper(const CMeasureChunk* a, const CMeasureChunk* b);
 
+class CMidiMeasure;
 class CMeasure : public CScoreObject {
 public:
+    // The link to the MIDI measure it converts into; null when unlinked. Setting another one unlinks the old one.
+    CMidiMeasure* GetCorrespondingMidiMeasure() const;
+    void SetCorrespondingMidiMeasure(CMidiMeasure* midi);
+
     static constexpr unsigned kTag = MakeTag("meas");
 
     // The favourite parameters.

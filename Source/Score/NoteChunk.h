@@ -70,8 +70,13 @@ struct NoteMidiPitch {
 };
 
 // What notes and tablature notes share: velocity, parameters, membership in a stem.
+class CMidiNote;
 class CNoteBaseChunk : public CChunk {
 public:
+    // The link to the MIDI note it converts into; null when unlinked. Setting another one unlinks the old one.
+    CMidiNote* GetCorrespondingMidiNote() const;
+    void SetCorrespondingMidiNote(CMidiNote* midi);
+
     static constexpr int kDefaultVelocity = 85;
 
     CNoteBaseChunk(unsigned id, unsigned tag) : CChunk(tag, id) {}

@@ -49,8 +49,13 @@ enum ArticulationType : int;
 enum AutoTupletsGroup : int;
 enum LongChunkSubType : int;
 
+class CMidiPart;
 class CPart : public CScoreObject {
 public:
+    // The link to the MIDI part it converts into; null when unlinked. Setting another one unlinks the old one.
+    CMidiPart* GetCorrespondingMidiPart() const;
+    void SetCorrespondingMidiPart(CMidiPart* midi);
+
     static constexpr unsigned kTag = MakeTag("part");
     // The version from which the part record carries the title and composer positions.
     static constexpr unsigned short kPositionsVersion = 523;

@@ -1,5 +1,6 @@
 #include "Source/Score/PlaybackOrder.h"
 
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
@@ -97,6 +98,43 @@ int CPlaybackOrder::FindNearestSystem(CSystem* bar, bool forward, bool backward)
         }
     }
     return -1;
+}
+
+CMidiSystem* CPlaybackOrder::GetMidiSystem(int index) const {
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    const CSystem* bar = m_Data[static_cast<size_t>(index)].m_pSystem;
+    return bar ? bar->GetCorrespondingMidiSystem() : nullptr;
+}
+
+namespace {
+// How long an entry plays: its MIDI bar's length, 0 for a bar without one.
+long EntryTicks(const CPlaybackOrder& order, int index) {
+    const CMidiSystem* system = order.GetMidiSystem(index);
+    return system ? system->GetMeasureDuration() : 0;
+}
+} // namespace
+
+long CPlaybackOrder::GetTimeForSystem(int index) const {
+    long total = 0;
+    const int end = std::min(index, GetSize());
+    for (int i = 0; i < end; ++i)
+        total += EntryTicks(*this, i);
+    return total;
+}
+
+long CPlaybackOrder::GetTotalTime() const {
+    return GetTimeForSystem(GetSize());
+}
+
+int CPlaybackOrder::FindSystemForTime(long playTime) const {
+    long start = 0;
+    for (int i = 0; i < GetSize(); ++i) {
+        if (playTime < start)
+            return i == 0 ? 0 : i - 1;
+        start += EntryTicks(*this, i);
+    }
+    return GetSize() - 1;
 }
 
 // CMeasurePlayData

@@ -92,8 +92,13 @@ constexpr unsigned kGrandStaffGroup = 0x100, kGrandStaffFirst = 0x200, kGrandSta
 constexpr unsigned kDefault = kBarlineGroup | kBarlineFirst | kBarlineLast;
 } // namespace bracketing
 
+class CMidiTrack;
 class CStaff : public CScoreObject {
 public:
+    // The link to the MIDI track it converts into; null when unlinked. Setting another one unlinks the old one.
+    CMidiTrack* GetCorrespondingMidiTrack() const;
+    void SetCorrespondingMidiTrack(CMidiTrack* midi);
+
     static constexpr unsigned kTag = MakeTag("staf");
     static constexpr int kInstrumentSlots = 4; // one per voice
     // Record layout changes: instrument blocks from 521, their mixer part from 527, the mixer flags byte from

@@ -25,8 +25,13 @@ class CSystemManager;
 class CTimeSignatureChunk;
 class IPropertiesOwner;
 
+class CMidiSystem;
 class CSystem : public CScoreObject {
 public:
+    // The link to the MIDI system (bar) it converts into; null when unlinked. Setting another one unlinks the old one.
+    CMidiSystem* GetCorrespondingMidiSystem() const;
+    void SetCorrespondingMidiSystem(CMidiSystem* midi);
+
     static constexpr unsigned kTag = MakeTag("syst");
     static constexpr int kDefaultWidth = 10668; // layout units (1/3600 cm)
     static constexpr int kDefaultTempo = 120;

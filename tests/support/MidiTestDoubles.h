@@ -56,6 +56,7 @@ public:
     void Detach(nv::CMidiState* state, nv::CMidi* midi) override;
     void TrackInserted(nv::CMidiState* state, nv::CMidiTrack* track) override;
     void TrackRemoved(nv::CMidiState* state, nv::CMidiTrack* track) override;
+    void EventRemoved(nv::CMidiState*, nv::CMidiTrackEvent* event) override { m_RemovedEvents.push_back(event); }
     nv::CMidiState* GetPlaybackState() override { return m_pPlaying; }
     void SetPlaybackState(nv::CMidiState* state) override;
     void StartPlayback() override;
@@ -64,6 +65,8 @@ public:
     bool HasAudioUnitDevice() override { return m_bAudioUnit; }
 
     std::vector<std::string> m_Log;
+    // The events announced as leaving their measure while a state existed (addresses only: they may be gone).
+    std::vector<const void*> m_RemovedEvents;
     bool m_bRecording = false;
     bool m_bAudioUnit = false;
 
