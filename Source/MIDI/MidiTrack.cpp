@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace nv {
 
@@ -612,11 +613,15 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
         measure = next;
     }
     current->SetDurations(length, length);
-    while (CMidiNote* rest = current->GetNextTiedNote()) {
-        if (CMidiMeasure* holder = rest->GetMeasure())
-            rest->RemoveSelfFromMeasure(holder, true);
+    // The pieces after it are collected first: deleting one unties the next from the chain.
+    std::vector<CMidiNote*> rest;
+    for (CMidiNote* n = current->GetNextTiedNote(); n; n = n->GetNextTiedNote())
+        rest.push_back(n);
+    for (CMidiNote* n : rest) {
+        if (CMidiMeasure* holder = n->GetMeasure())
+            n->RemoveSelfFromMeasure(holder, true);
         else
-            delete rest;
+            delete n;
     }
     if (end) {
         CMidiNote* last = note->GetLastTiedNote();

@@ -107,8 +107,9 @@ public:
                 Fault(where, "a group of the measure does not name it");
     }
 
-    static void CompareCounts(const std::map<CMidiInstrument*, int>& kept, const std::map<CMidiInstrument*, int>& counted,
-                              const std::string& what, const std::string& where, CInvariantWalk& walk) {
+    static void CompareCounts(const std::map<CMidiInstrument*, int>& kept,
+                              const std::map<CMidiInstrument*, int>& counted, const std::string& what,
+                              const std::string& where, CInvariantWalk& walk) {
         std::map<CMidiInstrument*, int> nonZero;
         for (const auto& [instrument, count] : kept)
             if (count != 0)
@@ -129,8 +130,8 @@ public:
             ++count;
         }
         if (count != track.GetNumMeasures())
-            Fault(where, "counts " + std::to_string(track.GetNumMeasures()) + " measures but chains " +
-                             std::to_string(count));
+            Fault(where,
+                  "counts " + std::to_string(track.GetNumMeasures()) + " measures but chains " + std::to_string(count));
         CompareCounts(track.GetInstrumentUsage(), uses, "instrument uses", where, *this);
         CompareCounts(track.GetInstrumentNoteUsage(), noteUses, "note uses", where, *this);
     }

@@ -2,7 +2,9 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiHints.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 
 namespace nvtest {
@@ -96,6 +98,29 @@ void CRecordingMidiPlayback::StopPlayback() {
 
 void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
     m_Log.push_back("close midi");
+}
+
+CMidiTestModel::CMidiTestModel(int bars, int tracks) {
+    m_Midi.CreateMidi(&m_Doc);
+    m_pPart = m_Midi.InsertNewPart(0);
+    for (int i = 0; i < tracks; ++i)
+        m_pPart->AppendTrack(new CMidiTrack(m_Midi.GenID(), m_pPart, false));
+    for (int i = 0; i < bars; ++i)
+        m_pPart->AppendNewSystem(true);
+}
+
+CMidiTrack* CMidiTestModel::Track(int index) const {
+    return m_pPart->GetTrack(static_cast<unsigned>(index));
+}
+
+CMidiMeasure* CMidiTestModel::Measure(int track, int bar) const {
+    return m_pPart->GetSystem(static_cast<unsigned>(bar))->GetMeasure(static_cast<unsigned>(track));
+}
+
+CMidiInstrument* CMidiTestModel::Instrument(int channel) {
+    CMidiInstrument* instrument = m_Doc.GetInstrumentList()->MakeInstrument();
+    instrument->SetChannel(static_cast<unsigned char>(channel));
+    return instrument;
 }
 
 } // namespace nvtest

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -98,6 +100,28 @@ private:
     int m_nSubType;
     int m_nData1;
     int m_nData2;
+};
+
+// A model bound to a fake document: one part of 4/4 bars at division 120 (480 ticks each) with some tracks beside
+// the tempo track, each with a measure in every bar. The document outlives the model.
+struct CMidiTestModel {
+    CMidiTestModel(int bars, int tracks);
+    nv::CMidiTrack* Track(int index) const;
+    nv::CMidiMeasure* Measure(int track, int bar) const;
+    // A new instrument of the document's list on the channel.
+    nv::CMidiInstrument* Instrument(int channel);
+
+    CFakeMidiDocument m_Doc;
+    nv::CMidi m_Midi;
+    nv::CMidiPart* m_pPart = nullptr;
+};
+
+// A performance group that records the measures it is asked to recalculate.
+class CTestNoteGroup : public nv::CMidiNoteGroup {
+public:
+    CTestNoteGroup(unsigned id, nv::MidiGroupType type) : CMidiNoteGroup(id, type) {}
+    void RecalculateGroup(nv::CMidiMeasure* measure) override { m_Recalculated.push_back(measure); }
+    std::vector<nv::CMidiMeasure*> m_Recalculated;
 };
 
 } // namespace nvtest
