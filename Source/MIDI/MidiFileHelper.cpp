@@ -256,10 +256,12 @@ template <typename T> bool NullLast(const T* a, const T* b, bool& answer) {
 
 } // namespace
 
+CMidiEventOrderKey MidiTrackEventOrderKey(const CMidiTrackEvent* e) {
+    return {e->GetTime(), SameTimeRank(e), PedalKey(e)};
+}
+
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b) {
-    if (a->GetTime() != b->GetTime())
-        return a->GetTime() < b->GetTime();
-    return SameTimeBefore(a, b, true);
+    return MidiTrackEventOrderKey(a) < MidiTrackEventOrderKey(b);
 }
 
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b) {

@@ -9,6 +9,7 @@
 
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <compare>
 #include <memory>
 
 namespace nv {
@@ -88,6 +89,15 @@ private:
 // and its presses last, so two pedals go by value, lower first. Other events of one rank are equivalent, and the
 // sorts that use these predicates are stable.
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
+// What MidiTrackEventComparerSameSystem compares, as one value: the time, the rank at that time and the pedal
+// step. A measure keeps these beside its events so that finding a place reads no event.
+struct CMidiEventOrderKey {
+    long m_nTime;
+    int m_nRank;
+    int m_nPedal;
+    auto operator<=>(const CMidiEventOrderKey&) const = default;
+};
+CMidiEventOrderKey MidiTrackEventOrderKey(const CMidiTrackEvent* e);
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 // Nulls sort last in these two.
 bool MidiTrackEventComparerSamePart(const CMidiTrackEvent* a, const CMidiTrackEvent* b);

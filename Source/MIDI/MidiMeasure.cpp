@@ -75,12 +75,77 @@ bool CMidiMeasure::InsertEvent(CMidiTrackEvent* event) {
         if (FindEvent(event) >= 0)
             return true;
     }
-    // Binary search for the place after every equal event: the list is in order, so this is the place a stable
-    // sort of the appended event would give it, without sorting the whole measure.
-    auto at = std::upper_bound(m_Events.begin(), m_Events.end(), event, MidiTrackEventComparerSameSystem);
-    m_Events.insert(at, event);
+    if (m_bRealOrder) {
+        // After every equal event, as a stable sort of the appended event would place it.
+        AppendPending(event, ++m_nTieCounter);
+    } else {
+        InsertAt(m_Events.size(), event);
+        SortEvents();
+    }
     CountUsage(event, true);
     return true;
+}
+
+void CMidiMeasure::InsertEventBehind(CMidiTrackEvent* event, CMidiTrackEvent* after) {
+    // An event that sorts after the one it follows goes before its equals, wherever that one stands.
+    if (!event->GetMeasure() && m_bRealOrder && after && after->GetMeasure() == this &&
+        MidiTrackEventOrderKey(after) < MidiTrackEventOrderKey(event)) {
+        event->m_pMeasure = this;
+        AppendPending(event, -++m_nTieCounter);
+        CountUsage(event, true);
+        return;
+    }
+    const int a = FindEvent(after);
+    if (event->GetMeasure() || a < 0 || !m_bRealOrder) {
+        InsertEvent(event);
+        SortEvent(event, after);
+        return;
+    }
+    event->m_pMeasure = this;
+    const CMidiEventOrderKey key = MidiTrackEventOrderKey(event);
+    auto at = std::lower_bound(m_Keys.begin() + a + 1, m_Keys.end(), key);
+    InsertAt(static_cast<size_t>(at - m_Keys.begin()), event);
+    CountUsage(event, true);
+}
+
+void CMidiMeasure::AppendPending(CMidiTrackEvent* event, long tie) {
+    m_Events.push_back(event);
+    m_Keys.push_back(MidiTrackEventOrderKey(event));
+    m_PendingTies.push_back(tie);
+}
+
+void CMidiMeasure::Flush() const {
+    if (m_PendingTies.empty())
+        return;
+    struct CEntry {
+        CMidiEventOrderKey key;
+        long tie;
+        CMidiTrackEvent* event;
+    };
+    const size_t head = m_Events.size() - m_PendingTies.size();
+    std::vector<CEntry> entries(m_Events.size());
+    for (size_t i = 0; i < m_Events.size(); ++i)
+        entries[i] = {m_Keys[i], i < head ? 0 : m_PendingTies[i - head], m_Events[i]};
+    auto less = [](const CEntry& a, const CEntry& b) { return a.key != b.key ? a.key < b.key : a.tie < b.tie; };
+    std::stable_sort(entries.begin() + static_cast<long>(head), entries.end(), less);
+    std::inplace_merge(entries.begin(), entries.begin() + static_cast<long>(head), entries.end(), less);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        m_Events[i] = entries[i].event;
+        m_Keys[i] = entries[i].key;
+    }
+    m_PendingTies.clear();
+}
+
+void CMidiMeasure::InsertAt(size_t index, CMidiTrackEvent* event) {
+    Flush();
+    m_Events.insert(m_Events.begin() + static_cast<long>(index), event);
+    m_Keys.insert(m_Keys.begin() + static_cast<long>(index), MidiTrackEventOrderKey(event));
+}
+
+void CMidiMeasure::RefreshKeys() {
+    m_Keys.resize(m_Events.size());
+    for (size_t i = 0; i < m_Events.size(); ++i)
+        m_Keys[i] = MidiTrackEventOrderKey(m_Events[i]);
 }
 
 bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent) {
@@ -89,7 +154,10 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent) {
     if (event->RemoveSelfFromMeasure(this, deleteEvent))
         return true;
     PlayStateEventRemoved(event);
-    m_Events.erase(std::remove(m_Events.begin(), m_Events.end(), event), m_Events.end());
+    for (int index = FindEvent(event); index >= 0; index = FindEvent(event)) {
+        m_Events.erase(m_Events.begin() + index);
+        m_Keys.erase(m_Keys.begin() + index);
+    }
     CountUsage(event, false);
     if (deleteEvent)
         delete event;
@@ -97,25 +165,34 @@ bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent) {
 }
 
 void CMidiMeasure::RemoveAllEvents(bool deleteEvents) {
+    Flush();
     RemoveAllGroups();
+    // From the back, where taking an event out moves nothing else.
     while (!m_Events.empty()) {
-        CMidiTrackEvent* first = m_Events.front();
-        if (!first->RemoveSelfFromMeasure(this, deleteEvents))
-            RemoveEvent(first, deleteEvents);
+        CMidiTrackEvent* last = m_Events.back();
+        if (!last->RemoveSelfFromMeasure(this, deleteEvents))
+            RemoveEvent(last, deleteEvents);
     }
 }
 
 void CMidiMeasure::DetachEvents() {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         event->DetachCorrespondingScoreObject();
 }
 
 void CMidiMeasure::SortEvents() {
+    Flush();
     std::stable_sort(m_Events.begin(), m_Events.end(), MidiTrackEventComparerSameSystem);
+    RefreshKeys();
+    m_bRealOrder = true;
 }
 
 void CMidiMeasure::SortEventsByDisplayTime() {
+    Flush();
     std::stable_sort(m_Events.begin(), m_Events.end(), MidiTrackEventComparerSameSystemByDisplayTime);
+    RefreshKeys();
+    m_bRealOrder = false;
 }
 
 void CMidiMeasure::SortByTime(MidiTimeType type) {
@@ -126,18 +203,55 @@ void CMidiMeasure::SortByTime(MidiTimeType type) {
 }
 
 void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after) {
+    Flush();
     const int index = FindEvent(event);
     if (index < 0)
         return;
-    m_Events.erase(m_Events.begin() + index);
-    auto from = m_Events.begin();
+    const size_t i = static_cast<size_t>(index);
+    const CMidiEventOrderKey key = MidiTrackEventOrderKey(event);
+    size_t from = 0;
+    bool atEnd = false;
     if (after) {
         const int a = FindEvent(after);
-        from = a < 0 ? m_Events.end() : m_Events.begin() + a + 1;
+        atEnd = a < 0;
+        from = a < 0 ? 0 : static_cast<size_t>(a) + 1;
     }
-    // Before the first event from there on that does not sort before it.
-    auto at = std::lower_bound(from, m_Events.end(), event, MidiTrackEventComparerSameSystem);
-    m_Events.insert(at, event);
+    // The place in the list without the event: before the first from there on that does not sort before it.
+    // The two sides of the event's old place are each in order.
+    size_t target = m_Events.size() - 1;
+    if (!atEnd && m_bRealOrder) {
+        auto lower = [&](size_t first, size_t last) {
+            return static_cast<size_t>(std::lower_bound(m_Keys.begin() + static_cast<long>(first),
+                                                        m_Keys.begin() + static_cast<long>(last), key) -
+                                       m_Keys.begin());
+        };
+        if (from < i && lower(from, i) < i)
+            target = lower(from, i);
+        else
+            target = lower(std::max(from, i + 1), m_Keys.size()) - 1;
+    } else if (!atEnd) {
+        // Out of real-time order the list is scanned as it stands.
+        target = from > i ? from - 1 : from;
+        for (size_t k = from; k < m_Events.size(); ++k) {
+            if (k == i)
+                continue;
+            if (!MidiTrackEventComparerSameSystem(m_Events[k], event))
+                break;
+            target = k < i ? k + 1 : k;
+        }
+    }
+    // Only the events between the old place and the new one move.
+    auto move = [&](auto& list) {
+        if (target < i)
+            std::rotate(list.begin() + static_cast<long>(target), list.begin() + static_cast<long>(i),
+                        list.begin() + static_cast<long>(i) + 1);
+        else if (target > i)
+            std::rotate(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 1,
+                        list.begin() + static_cast<long>(target) + 1);
+    };
+    move(m_Events);
+    move(m_Keys);
+    m_Keys[target] = key;
     if (event->HasDuration())
         if (auto* duration = dynamic_cast<CMidiDurationEvent*>(event))
             if (CMidiDurationEndEvent* end = duration->GetEnd(); end && end->GetMeasure() == this)
@@ -145,21 +259,22 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after) {
 }
 
 int CMidiMeasure::FindEvent(const CMidiTrackEvent* event) const {
+    Flush();
     if (!event)
         return -1;
     // In a sorted list the event lies among its equals; a re-timed event is searched for from the front.
-    auto* key = const_cast<CMidiTrackEvent*>(event);
-    auto range = std::equal_range(m_Events.begin(), m_Events.end(), key, MidiTrackEventComparerSameSystem);
-    auto it = std::find(range.first, range.second, event);
-    if (it == range.second) {
-        it = std::find(m_Events.begin(), m_Events.end(), event);
-        if (it == m_Events.end())
-            return -1;
+    if (m_bRealOrder) {
+        auto range = std::equal_range(m_Keys.begin(), m_Keys.end(), MidiTrackEventOrderKey(event));
+        for (auto k = range.first; k != range.second; ++k)
+            if (m_Events[static_cast<size_t>(k - m_Keys.begin())] == event)
+                return static_cast<int>(k - m_Keys.begin());
     }
-    return static_cast<int>(it - m_Events.begin());
+    auto it = std::find(m_Events.begin(), m_Events.end(), event);
+    return it == m_Events.end() ? -1 : static_cast<int>(it - m_Events.begin());
 }
 
 CMidiTrackEvent* CMidiMeasure::GetEventByID(unsigned id) const {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         if (event->GetID() == id)
             return event;
@@ -167,6 +282,7 @@ CMidiTrackEvent* CMidiMeasure::GetEventByID(unsigned id) const {
 }
 
 CMidiNote* CMidiMeasure::FindNoteForTimePitchVoice(int time, int pitch) const {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         if (event->GetEventType() == CMidiTrackEvent::MidiNote && event->GetTime() == time)
             if (auto* note = dynamic_cast<CMidiNote*>(event); note && note->GetPitch() == pitch)
@@ -175,6 +291,7 @@ CMidiNote* CMidiMeasure::FindNoteForTimePitchVoice(int time, int pitch) const {
 }
 
 CMidiTrackEvent* CMidiMeasure::GetNextEvent(const CMidiTrackEvent* event) const {
+    Flush();
     if (!event)
         return m_Events.empty() ? nullptr : m_Events.front();
     const int index = FindEvent(event);
@@ -184,6 +301,7 @@ CMidiTrackEvent* CMidiMeasure::GetNextEvent(const CMidiTrackEvent* event) const 
 }
 
 CMidiTrackEvent* CMidiMeasure::GetPrevEvent(const CMidiTrackEvent* event) const {
+    Flush();
     if (!event)
         return m_Events.empty() ? nullptr : m_Events.back();
     const int index = FindEvent(event);
@@ -193,6 +311,7 @@ CMidiTrackEvent* CMidiMeasure::GetPrevEvent(const CMidiTrackEvent* event) const 
 }
 
 CMidiTrackEvent* CMidiMeasure::GetNextEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const {
+    Flush();
     int from = 0;
     if (event) {
         from = FindEvent(event);
@@ -207,6 +326,7 @@ CMidiTrackEvent* CMidiMeasure::GetNextEvent(const CMidiTrackEvent* event, unsign
 }
 
 CMidiTrackEvent* CMidiMeasure::GetPrevEvent(const CMidiTrackEvent* event, unsigned kind, int subType) const {
+    Flush();
     int from = GetNumEvents() - 1;
     if (event) {
         from = FindEvent(event);
@@ -221,6 +341,7 @@ CMidiTrackEvent* CMidiMeasure::GetPrevEvent(const CMidiTrackEvent* event, unsign
 }
 
 CMidiTrackEvent* CMidiMeasure::GetLastEventForTime(long t, MidiTimeType type) const {
+    Flush();
     CMidiTrackEvent* last = nullptr;
     for (CMidiTrackEvent* event : m_Events) {
         if (event->GetTime(type) >= t)
@@ -231,6 +352,7 @@ CMidiTrackEvent* CMidiMeasure::GetLastEventForTime(long t, MidiTimeType type) co
 }
 
 CMidiTrackEvent* CMidiMeasure::GetNextEventForTime(long t, MidiTimeType type) const {
+    Flush();
     if (type == MidiTimeReal) {
         auto it = std::partition_point(m_Events.begin(), m_Events.end(),
                                        [t](const CMidiTrackEvent* e) { return TimeBelow(e, t); });
@@ -243,6 +365,7 @@ CMidiTrackEvent* CMidiMeasure::GetNextEventForTime(long t, MidiTimeType type) co
 }
 
 CMidiTrackEvent* CMidiMeasure::GetLastEventForTime(long t, unsigned kind, int subType) const {
+    Flush();
     CMidiTrackEvent* last = nullptr;
     for (CMidiTrackEvent* event : m_Events) {
         if (event->GetTime() >= t)
@@ -254,6 +377,7 @@ CMidiTrackEvent* CMidiMeasure::GetLastEventForTime(long t, unsigned kind, int su
 }
 
 CMidiTrackEvent* CMidiMeasure::GetNextEventForTime(long t, unsigned kind, int subType) const {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         if (event->GetTime() >= t && IsKind(event, kind, subType))
             return event;
@@ -346,6 +470,7 @@ void CMidiMeasure::RemoveAutomaticNote(CMidiNote* note) {
 }
 
 void CMidiMeasure::RepairOverlappedNotes() {
+    Flush();
     std::vector<CMidiNote*> candidates;
     for (CMidiTrackEvent* event : m_Events)
         if (auto* note = dynamic_cast<CMidiNote*>(event))
@@ -403,6 +528,7 @@ void CMidiMeasure::RepairOverlappedNotes() {
 }
 
 void CMidiMeasure::RepairOverlappedFermatas() {
+    Flush();
     std::vector<CMidiTrackEvent*> group;
     const std::vector<CMidiTrackEvent*> events = m_Events;
     for (CMidiTrackEvent* event : events) {
@@ -426,6 +552,7 @@ void CMidiMeasure::SetupTimePosFromScore(bool groups) {
 }
 
 void CMidiMeasure::ResetVoicesFromNotes() {
+    Flush();
     std::fill(std::begin(m_anVoicesUsed), std::end(m_anVoicesUsed), 0);
     for (const CMidiTrackEvent* event : m_Events)
         if (auto* note = dynamic_cast<const CMidiNote*>(event))
@@ -435,11 +562,13 @@ void CMidiMeasure::ResetVoicesFromNotes() {
 // ---- instruments
 
 void CMidiMeasure::IncInstrumentUsage() {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         CountUsage(event, true);
 }
 
 void CMidiMeasure::DecInstrumentUsage() {
+    Flush();
     const std::vector<CMidiTrackEvent*> events = m_Events;
     for (CMidiTrackEvent* event : events)
         CountUsage(event, false);
@@ -475,6 +604,7 @@ long CMidiMeasure::GetMidiDuration(unsigned scoreDuration) const {
 // ---- queries
 
 void CMidiMeasure::UpdateMinMaxPitch() {
+    Flush();
     m_nLowestPitch = m_nHighestPitch = -1;
     for (const CMidiTrackEvent* event : m_Events) {
         const auto* note = dynamic_cast<const CMidiNote*>(event);
@@ -492,6 +622,7 @@ void CMidiMeasure::UpdateMinMaxPitch() {
 }
 
 void CMidiMeasure::GetTotalMidiPitches(int& sum, int& count, char* seen) const {
+    Flush();
     for (const CMidiTrackEvent* event : m_Events)
         if (const auto* note = dynamic_cast<const CMidiNote*>(event)) {
             sum += note->GetPitch();
@@ -574,6 +705,7 @@ void CMidiMeasure::StopPlaybackOnMidiChange() {
 // ---- selection
 
 void CMidiMeasure::HighlightAll(bool self) {
+    Flush();
     if (self)
         Highlight();
     for (CMidiTrackEvent* event : m_Events)
@@ -581,6 +713,7 @@ void CMidiMeasure::HighlightAll(bool self) {
 }
 
 void CMidiMeasure::UnhighlightAll(bool self) {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         event->Unhighlight();
     if (self)
@@ -588,6 +721,7 @@ void CMidiMeasure::UnhighlightAll(bool self) {
 }
 
 void CMidiMeasure::SelectRange(long start, long end, unsigned mask) {
+    Flush();
     if (start < GetMeasureDuration())
         SetRange(start, end);
     else
@@ -611,6 +745,7 @@ void CMidiMeasure::SelectRange(long start, long end, unsigned mask) {
 }
 
 void CMidiMeasure::SelectAll(bool self) {
+    Flush();
     SetRange(-1, -1);
     if (self)
         Select();
@@ -619,6 +754,7 @@ void CMidiMeasure::SelectAll(bool self) {
 }
 
 void CMidiMeasure::UnselectAll(bool self) {
+    Flush();
     SetRange(-1, -1);
     for (CMidiTrackEvent* event : m_Events)
         event->Unselect();
@@ -627,6 +763,7 @@ void CMidiMeasure::UnselectAll(bool self) {
 }
 
 void CMidiMeasure::ToCopyAll(bool value, bool self) {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         event->SetToCopy(value);
     if (self)
@@ -634,6 +771,7 @@ void CMidiMeasure::ToCopyAll(bool value, bool self) {
 }
 
 void CMidiMeasure::SelectedToCopyAll(bool self) {
+    Flush();
     for (CMidiTrackEvent* event : m_Events)
         event->SelectedToCopy();
     if (self)
@@ -641,10 +779,12 @@ void CMidiMeasure::SelectedToCopyAll(bool self) {
 }
 
 bool CMidiMeasure::HasToCopy() const {
+    Flush();
     return std::any_of(m_Events.begin(), m_Events.end(), [](const CMidiTrackEvent* e) { return e->IsToCopy(); });
 }
 
 bool CMidiMeasure::HasSelected() const {
+    Flush();
     if (IsSelected())
         return true;
     return std::any_of(m_Events.begin(), m_Events.end(), [](const CMidiTrackEvent* e) { return e->IsSelected(); });

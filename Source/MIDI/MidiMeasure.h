@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Source/MIDI/LinkedItem.h"
+#include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiRangeSelectionObject.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrackEvent.h"
@@ -37,7 +38,10 @@ public:
     void SetCorrespondingScoreMeasure(CMeasure* measure);
 
     // ---- events (the measure owns them)
-    const std::vector<CMidiTrackEvent*>& GetEvents() const { return m_Events; }
+    const std::vector<CMidiTrackEvent*>& GetEvents() const {
+        Flush();
+        return m_Events;
+    }
     int GetNumEvents() const { return static_cast<int>(m_Events.size()); }
     // Takes the event after every event that sorts before it or with it, so equal events keep their order of
     // arrival; a channel event counts as a use of its instrument in the track. An event already here stays once.
@@ -54,6 +58,9 @@ public:
     // behind after (from the start for null; at the end when after is not here). A duration event's end event
     // then goes behind it.
     void SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after);
+    // Takes an event that is in no measure and puts it behind after, as InsertEvent and then SortEvent(event,
+    // after) would, in one step: how a note's end event joins its note's measure.
+    void InsertEventBehind(CMidiTrackEvent* event, CMidiTrackEvent* after);
     // The position in the list, or -1.
     int FindEvent(const CMidiTrackEvent* event) const;
     CMidiTrackEvent* GetEventByID(unsigned id) const;
@@ -150,10 +157,29 @@ private:
     void CountUsage(CMidiTrackEvent* event, bool add);
     // Removes and deletes a generated note, keeping its group's chain of added notes closed.
     void RemoveAutomaticNote(CMidiNote* note);
+    // The list and the order keys beside it change together.
+    void InsertAt(size_t index, CMidiTrackEvent* event);
+    void RefreshKeys();
+    // Appends an event to the insertions not yet in place; tie orders it among events of an equal key (below 0
+    // before them, above 0 after them).
+    void AppendPending(CMidiTrackEvent* event, long tie);
+    // Puts the pending insertions in their places, as one after the other would have gone. Every reader of the
+    // list calls it first, so that no one sees the list out of order.
+    void Flush() const;
 
     CMidiTrack* m_pTrack = nullptr;   // not owned
     CMidiSystem* m_pSystem = nullptr; // not owned
-    std::vector<CMidiTrackEvent*> m_Events;
+    // Insertions arrive at the end of the list and are merged into their places when the list is next read: so
+    // filling a measure costs a sort, not a shift of the list per event.
+    mutable std::vector<CMidiTrackEvent*> m_Events;
+    // Each event's order key as it was when the event took its place: the list is in the order of these, so the
+    // searches for a place compare them without reading the events.
+    mutable std::vector<CMidiEventOrderKey> m_Keys;
+    // The ties of the pending insertions at the end of the list.
+    mutable std::vector<long> m_PendingTies;
+    long m_nTieCounter = 0;
+    // False after a sort by display time, until the next sort by real time.
+    bool m_bRealOrder = true;
     std::vector<CMidiNoteGroup*> m_Groups; // not owned
     int m_nLowestPitch = -1;
     int m_nHighestPitch = -1;

@@ -114,8 +114,8 @@ void CMidiDurationEvent::SetEnd(CMidiDurationEndEvent* end) {
     if (!measure)
         return;
     if (!end->GetMeasure())
-        measure->InsertEvent(end);
-    if (end->GetMeasure() == measure)
+        measure->InsertEventBehind(end, this);
+    else if (end->GetMeasure() == measure)
         measure->SortEvent(end, this);
 }
 
