@@ -94,6 +94,47 @@ TEST(MidiMeasureTest, InsertEventGoesAfterItsEqualsAndSortEventBeforeThem) {
     EXPECT_EQ(measure->GetNextEvent(first), nullptr);
 }
 
+// Many insertions in a row are put in place together when the list is next read. The order must be the one that
+// placing each at once gives: an event after its equals, a note's end event behind the note and before its own
+// equals. Few distinct times make many ties: notes and their ends, pedals, program changes. (A note of no length
+// is left out: its end event stands behind it although it sorts before it, so the list is not in order there.)
+TEST(MidiMeasureTest, InsertionsReadTogetherLandWhereOneByOneTheyWouldGo) {
+    CMidiTestModel model(1, 1);
+    CMidiMeasure* measure = model.Measure(1, 0);
+    std::vector<CMidiTrackEvent*> expected;
+    unsigned seed = 5;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (unsigned id = 1; id <= 400; ++id) {
+        const long time = 60 * static_cast<long>(next(5));
+        const unsigned what = next(4);
+        CMidiTrackEvent* event = nullptr;
+        if (what == 0)
+            event = new CMidiNote(id, 60, 90, time, 60 * static_cast<long>(1 + next(3)));
+        else if (what == 1)
+            event = Make(Event::MidiControlChange, 64, 64, id % 2 ? 127 : 0, time);
+        else if (what == 2)
+            event = Make(Event::MidiProgramChange, 0, 1, 0, time);
+        else
+            event = Make(Event::MidiPitchBend, 0, 1, 0, time);
+        measure->InsertEvent(event);
+        auto at = std::upper_bound(expected.begin(), expected.end(), event, MidiTrackEventComparerSameSystem);
+        at = expected.insert(at, event);
+        if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+            ASSERT_NE(note->GetEnd(), nullptr);
+            CMidiTrackEvent* end = note->GetEnd();
+            expected.insert(std::lower_bound(at + 1, expected.end(), end, MidiTrackEventComparerSameSystem), end);
+        }
+        // Now and then someone reads the list in between.
+        if (next(7) == 0) {
+            EXPECT_EQ(measure->GetEvents(), expected) << id;
+        }
+    }
+    EXPECT_EQ(measure->GetEvents(), expected);
+}
+
 TEST(MidiMeasureTest, EitherSideOfTheLinkLeavesAnEventInTheListOnce) {
     CMidiTestModel model(2, 1);
     CMidiMeasure* measure = model.Measure(1, 0);
