@@ -3,6 +3,7 @@
 // file, the tempo track (slot 0 of a part) or the automatic drum track.
 #pragma once
 
+#include "Source/MIDI/LinkedItem.h"
 #include "Source/MIDI/MidiRangeSelectionObject.h"
 #include "Source/Mac/MacMFC/CString.h"
 
