@@ -85,7 +85,9 @@ CSystem* CSystem::PasteCopyOfSelfToSystemManager(CSystemManager* target, unsigne
             if (CSystem* holder = FirstBarWithTimeSignature(bar)) {
                 CTimeSignatureChunk* moved = holder->GetTimeSignature();
                 moved->PasteCopyOfSelfToSystem(bar, op, map, &options);
-                op->ExecuteAtom(new COpTimeSignatureDel(moved));
+                // Removed with its values recorded: undo re-creates the signature in common time and then needs
+                // the numerator, denominator and visibility given back.
+                moved->Remove(op, nullptr);
             }
         }
         bar->SetFavouriteSystemParam(op, spSystemDistance, m_nSystemDistance);

@@ -514,6 +514,25 @@ TEST(ClipboardTest, OnlyTheMergedTextStylesThatPastedTextsUseStay) {
     EXPECT_EQ(static_cast<const CTextChunk*>(pasted)->GetData().GetStyle(), targetStyles);
 }
 
+// Bars inserted before the first bar of a part take over the part's opening time signature (the first bar must be
+// governed by one); undoing the paste must give that signature back whole, values and all.
+TEST(ClipboardTest, BarsInsertedBeforeAnyBarUndoAndRedoToTheBytes) {
+    for (int position : {0, 1, 3}) {
+        SCOPED_TRACE(position);
+        CClipboard clipboard;
+        CEditedScore source(clipboard, 1, 2);
+        source.SelectBars(0, 0);
+        ASSERT_TRUE(clipboard.CopySelected(source.Part()));
+        nvtest::CAtomTestDocument target;
+        target.AddPart(1, 4);
+        clipboard.GetData().m_bInsert = true;
+        CSystemManager* manager = target.m_score.GetPart(0)->GetSystemManager();
+        EXPECT_TRUE(nvtest::CheckEditRoundTrip(
+            target, [&](CScoreOperator& op) { clipboard.Paste(manager, position, &op, false); }));
+        EXPECT_EQ(manager->GetNumOfSystems(), 5);
+    }
+}
+
 TEST(ClipboardTest, ThePasteDialogShowsAndWritesTheOptionsAsTheUserClicks) {
     nvtest::EnsureApplication();
     struct Case {
