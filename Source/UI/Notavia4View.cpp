@@ -825,6 +825,10 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         }
         break;
     }
+    case kKeyDelete:
+        // The key a user presses to take the selection away: the same as Edit > Delete.
+        OnEditClear();
+        break;
     default:
         break;
     }

@@ -1,6 +1,7 @@
 // The score view's keyboard and the note preview, driven by real Qt events in a test window with both panes:
 // Escape returns to the properties arrow, Control with the vertical arrows moves the selected notes (one undo
-// step) while the plain arrows scroll, and the grey preview note follows the pointer in note-entry mode.
+// step) while the plain arrows scroll, Delete takes the selection away, and the grey preview note follows the
+// pointer in note-entry mode.
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Score/NoteChunk.h"
@@ -151,6 +152,25 @@ TEST(ScoreViewInputTest, ControlArrowsMoveTheSelectedNotesAndPlainArrowsScroll) 
         w.doc.m_undo.Undo();
         EXPECT_EQ(SaveScoreBytes(w.doc.m_score), saved);
     }
+}
+
+TEST(ScoreViewInputTest, TheDeleteKeyTakesTheSelectionAwayAsOneUndoStep) {
+    ScoreViewWindow w(2, 40);
+    CStemChunk* stem = FirstStem(w);
+    ASSERT_NE(stem, nullptr);
+    const unsigned id = stem->GetID();
+    stem->Select();
+    const Bytes saved = SaveScoreBytes(w.doc.m_score);
+    const int steps = w.doc.m_undo.GetUndoStackLength();
+    QTest::keyClick(KeyTarget(w), Qt::Key_Delete);
+    EXPECT_EQ(w.doc.m_undo.GetUndoStackLength(), steps + 1);
+    stem = FirstStem(w);
+    EXPECT_TRUE(stem == nullptr || stem->GetID() != id);
+    w.doc.m_undo.Undo();
+    EXPECT_EQ(SaveScoreBytes(w.doc.m_score), saved);
+    // With nothing selected the key changes nothing.
+    QTest::keyClick(KeyTarget(w), Qt::Key_Delete);
+    EXPECT_EQ(SaveScoreBytes(w.doc.m_score), saved);
 }
 
 TEST(ScoreViewInputTest, ThePreviewNoteFollowsThePointerWhereANoteCanStand) {
