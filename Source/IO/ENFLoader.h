@@ -89,6 +89,8 @@ public:
 
     unsigned GetMagic() const { return m_nMagic; }
     unsigned short GetVersion() const { return m_nVersion; }
+    // For streams without a header (lists written with the ENF primitives): the version their fields follow.
+    void SetVersion(unsigned short version) { m_nVersion = version; }
     CDocument* GetDocument() const { return m_pDocument; }
     // The file's path; empty for a reader over a saver.
     const CString& GetPath() const { return m_strPath; }

@@ -7,12 +7,16 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Score.h"
+#include "Source/UI/Dialogs/NewEmfDlg.h"
 #include "Source/UI/DocumentSettings.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/ZoomWnd.h"
@@ -31,6 +35,31 @@ constexpr unsigned kTextFileNotFound = 61858;
 constexpr unsigned kTextAccessDenied = 61861;
 constexpr unsigned kTextFileInvalid = 61862;
 constexpr unsigned kTextUnexpectedFormat = 61728;
+
+// Requests of the application's flag word for the next new document.
+constexpr unsigned kNewDocMidiToScore = 0x2;
+constexpr unsigned kNewDocScoreStructure = 0x2000;
+constexpr unsigned kNewDocMidi = 0x20000;
+constexpr unsigned kNewDocDrumTemplate = 0x100000;
+constexpr unsigned kNewDocDrumPattern = 0x200000;
+// In the order they are served: the score-structure editor, the MIDI converter, an empty MIDI document, then
+// (after the built-in drum template) the drum-pattern document.
+constexpr unsigned kUnbuiltNewDocRoads = kNewDocScoreStructure | kNewDocMidiToScore | kNewDocMidi;
+// Application setting: leave the mini console where it is after a new document.
+constexpr unsigned kSettingNoConsoleMove = 8366;
+// Palette mode bits a new score resets, the tool bits, and the automatic beams and punctuation.
+constexpr unsigned long long kPaletteNewScoreClear = 0xB0BF58;
+constexpr unsigned long long kPaletteToolClear = 0x30BF58;
+constexpr unsigned long long kPaletteAutoBeams = 0x800000;
+constexpr unsigned long long kPaletteAutoPunctuation = 0x400000;
+
+// The road served first among the requested ones.
+unsigned LowestBit(unsigned road) {
+    for (unsigned bit : {kNewDocScoreStructure, kNewDocMidiToScore, kNewDocMidi})
+        if (road & bit)
+            return bit;
+    return 0;
+}
 // The ENF header: 4 bytes of magic and 2 of version.
 constexpr int kHeaderSize = 6;
 
@@ -119,23 +148,66 @@ bool CNotavia4Doc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return false;
     CreateScoreAndOperator();
-    // The new-score dialog's starting choice: the first catalogue entry on letter paper.
-    CNewScoreTemplates catalogue;
-    CPageInfo page;
-    page.SetValues(CPageInfo::pkLetter, CPageInfo::orPortrait);
-    CSystemSetup staffSetup;
-    CScoreSetup setup;
-    if (staffSetup.LoadTemplate(catalogue, setup.m_nTemplateIndex, page.m_nPaperKind))
-        setup.TakeStaffSetup(staffSetup);
-    CPageInfoManager templates;
-    if (!NewDocTemplate(page, setup, staffSetup, templates, catalogue)) {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    unsigned* flags = app ? &app->m_nFlags : nullptr;
+    const unsigned requested = flags ? *flags : 0;
+    bool result = false;
+    if (const unsigned road = requested & kUnbuiltNewDocRoads; road != 0) {
+        // These roads build their documents from the score-structure editor or the MIDI model, neither of which
+        // can make a document yet: the request is taken, and refused, so that the next new score is asked for.
+        *flags &= ~LowestBit(road);
+        result = false;
+    } else if (requested & kNewDocDrumTemplate) {
+        *flags &= ~kNewDocDrumTemplate;
+        result = NewDocDrumTemplate();
+    } else {
+        result = NewDocFromDialog();
+    }
+    if (!result) {
         DiscardScore();
         return false;
     }
+    CreateMidiForScore();
+    if (app && !app->GetPropertyValue_bool(kSettingNoConsoleMove))
+        NVQtPostTask([] {
+            if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+                if (CNVMiniConsole* console = frame->GetMiniConsole())
+                    console->MoveToDefaultFloatingPosition();
+        });
+    return true;
+}
+
+bool CNotavia4Doc::NewDocFromDialog() {
+    CNewEmfDlg dialog(nullptr);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageInfoManager,
+                        dialog.m_Templates))
+        return false;
     RestoreDefaultProperties();
     RestoreRegistryProperties();
     m_pScore->GetTextStyles().SetupDefaults();
-    CreateMidiForScore();
+    if (CEMFPalettes* palettes = CEMFPalettes::GetInstance()) {
+        palettes->Flags(kPaletteNewScoreClear, 0);
+        palettes->Flags(kPaletteToolClear, kPaletteAutoPunctuation);
+    }
+    return true;
+}
+
+bool CNotavia4Doc::NewDocDrumTemplate() {
+    CNewEmfDlg dialog(nullptr);
+    dialog.m_ScoreSetup.m_nTemplateIndex = dialog.m_Templates.FindTemplateById("IDR_ST_SYSTEM_DRUM");
+    // A drum score that could not be built is no document: an empty window would stand for it.
+    if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageInfoManager,
+                        dialog.m_Templates))
+        return false;
+    RestoreDefaultProperties();
+    RestoreRegistryProperties();
+    m_pScore->GetTextStyles().SetupDefaults();
+    if (CEMFPalettes* palettes = CEMFPalettes::GetInstance()) {
+        palettes->Flags(kPaletteToolClear, kPaletteAutoBeams);
+        palettes->Flags(kPaletteToolClear, kPaletteAutoPunctuation);
+    }
     return true;
 }
 

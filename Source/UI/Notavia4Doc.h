@@ -53,10 +53,16 @@ public:
     // the user told and the file's name in the message, when the file can't be read, isn't a score, is damaged or
     // of a type this document can't open.
     bool OnOpenDocument(const char* lpszPathName) override;
-    // A new score: the framework's new document, then the score from the new-score setups (the catalogue's first
-    // entry on letter paper, as the new-score dialog starts), with the document's settings at their stored
-    // values and the default text styles. False when the score can't be built.
+    // A new document of the kind the application's flag word asks for: the built-in drum template (0x100000),
+    // otherwise a score from the new-score dialog. The score-structure, MIDI-conversion and empty-MIDI requests
+    // (0x2000, 0x2, 0x20000) are taken from the word and refused. False when the dialog is cancelled or the
+    // score can't be built; settings and palette flags then stay as they were.
     bool OnNewDocument() override;
+    // The new-score dialog's road: its choices become the score, then the settings, text styles and palette
+    // flags of a new score are set.
+    bool NewDocFromDialog();
+    // The drum template with the dialog's default values, shown to nobody.
+    bool NewDocDrumTemplate();
     // An empty score of this document built by CScore::CreateScoreFromTemplate from copies of the arguments.
     bool NewDocTemplate(CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup, CPageInfoManager templates,
                         CNewScoreTemplates& catalogue);

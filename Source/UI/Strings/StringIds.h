@@ -219,9 +219,43 @@
     X(IDS_ADD_FERMATA, 44162)                                                                                          \
     X(IDS_INSERT_TREMOLO, 44192)                                                                                       \
     X(IDS_DELETE_TREMOLO, 44193)
+// The new-score, page setup and page template dialogs.
+#define NV_STRING_IDS_PAGE_SETUP_DIALOGS(X)                                                                            \
+    X(IDS_SYSTEM_TYPE_IN_PART, 42)                                                                                     \
+    X(IDS_NEW_PART_SETTINGS, 43)                                                                                       \
+    X(IDS_LAYOUT_FROM_RECOGNITION, 46000)                                                                              \
+    X(IDS_LAYOUT_LOOSE_LEAF, 46001)                                                                                    \
+    X(IDS_LAYOUT_LOOSE_LEAF_HEADER, 46002)                                                                             \
+    X(IDS_LAYOUT_FACING, 46003)                                                                                        \
+    X(IDS_LAYOUT_FACING_HEADER, 46004)                                                                                 \
+    X(IDS_PAPER_A4, 46007)                                                                                             \
+    X(IDS_PAPER_LETTER, 46008)                                                                                         \
+    X(IDS_PAPER_LEGAL, 46009)                                                                                          \
+    X(IDS_FRONT_PAGE, 46013)                                                                                           \
+    X(IDS_PAGE_ALIGNMENT, 46014)                                                                                       \
+    X(IDS_LEFT_PAGE, 46015)                                                                                            \
+    X(IDS_RIGHT_PAGE, 46016)                                                                                           \
+    X(IDS_PAGE_MARGINS, 46017)                                                                                         \
+    X(IDS_PAGE_TYPES, 46018)                                                                                           \
+    X(IDS_AVAILABLE_LAYOUTS, 46019)                                                                                    \
+    X(IDS_PAGE_LAYOUT_GROUP, 46020)                                                                                    \
+    X(IDS_PAPER_CUSTOM, 46021)                                                                                         \
+    X(IDS_AVAILABLE_A4_LAYOUTS, 46022)                                                                                 \
+    X(IDS_AVAILABLE_LETTER_LAYOUTS, 46023)                                                                             \
+    X(IDS_AVAILABLE_LEGAL_LAYOUTS, 46024)                                                                              \
+    X(IDS_AVAILABLE_CUSTOM_LAYOUTS, 46025)                                                                             \
+    X(IDS_REMOVE_LAYOUT_QUESTION, 46026)                                                                               \
+    X(IDS_DOCUMENT_PAGE_SETUP, 46027)                                                                                  \
+    X(IDS_LAYOUT_CENTER_ON_PAGE, 46032)                                                                                \
+    X(IDS_NEW_LAYOUT, 46034)                                                                                           \
+    X(IDS_LAYOUT_SEPARATOR, 46036)                                                                                     \
+    X(IDS_LAYOUT_LIST_FULL, 46037)                                                                                     \
+    X(IDS_UNIT_INCHES, 52000)                                                                                          \
+    X(IDS_UNIT_CM, 52001)
 
 #define NV_STRING_IDS(X)                                                                                               \
     NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                                \
+    NV_STRING_IDS_PAGE_SETUP_DIALOGS(X)                                                                                \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \
     NV_STRING_IDS_SCORE_LOADING(X)                                                                                     \
     NV_STRING_IDS_PAGE_LAYOUT(X)                                                                                       \

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -545,7 +546,15 @@ TEST(Notavia4DocDeathTest, FileNewOpensAnUntitledScoreFromTheFirstTemplate) {
         ASSERT_NE(action, nullptr);
         actions->UpdateCommandUI();
         ASSERT_TRUE(action->isEnabled());
+        // The new-score dialog asks what to make; its first choice is taken as it stands.
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([](QWidget* pDialog) {
+            auto* box = pDialog->findChild<QDialogButtonBox*>("buttonBox");
+            ASSERT_NE(box, nullptr);
+            box->button(QDialogButtonBox::Ok)->click();
+        });
         action->trigger();
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
         ASSERT_EQ(s.app.GetOpenDocumentCount(), before + 1);
         POSITION pos = score->GetFirstDocPosition();
         CNotavia4Doc* doc = nullptr;
