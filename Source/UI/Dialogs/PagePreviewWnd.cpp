@@ -39,8 +39,8 @@ double CPagePreviewWnd::CalcRatio(CRect& rcPage, const CRect& rcClient) const {
         rcPage = CRect(rcClient.left, rcClient.top, rcClient.left, rcClient.top);
         return 0;
     }
-    const double scale = std::min(double(rcClient.Width()) / m_PageSize.cx, double(rcClient.Height()) / m_PageSize.cy) *
-                         kPreviewFill;
+    const double scale =
+        std::min(double(rcClient.Width()) / m_PageSize.cx, double(rcClient.Height()) / m_PageSize.cy) * kPreviewFill;
     const int width = Scaled(m_PageSize.cx, scale);
     const int height = Scaled(m_PageSize.cy, scale);
     const int left = rcClient.left + ((rcClient.Width() - width) >> 1);

@@ -29,7 +29,6 @@ constexpr unsigned kCursorNESW = 32643;
 constexpr unsigned kCursorWE = 32644;
 constexpr unsigned kCursorNS = 32645;
 
-
 } // namespace
 
 CPageTemplateSettings::CPageTemplateSettings(CWnd* pParent) : CDialog(kIDD, pParent) {}

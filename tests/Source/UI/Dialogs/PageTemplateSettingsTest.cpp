@@ -5,8 +5,8 @@
 
 #include "Source/UI/Notavia4App.h"
 #include "tests/support/ChildChecks.h"
-#include "tests/support/RecordingDC.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/RecordingDC.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ TEST(PageTemplateSettingsDeathTest, LengthsAreShownAndReadInTheChosenUnit) {
             bool taken;
             int length;
         } cases[] = {
-            {"0.9", true, 8229},   {"8.5", true, 77724}, {"abc", true, 0},       {"", true, 0},
-            {"-1", true, -9144},   {"1e6", false, 42},   {"inf", false, 42},     {"nan", false, 42},
+            {"0.9", true, 8229},   {"8.5", true, 77724},         {"abc", true, 0},   {"", true, 0},
+            {"-1", true, -9144},   {"1e6", false, 42},           {"inf", false, 42}, {"nan", false, 42},
             {"-1e300", false, 42}, {"234000", true, 2139696000},
         };
         for (const auto& c : cases) {
@@ -96,17 +96,12 @@ TEST(PageTemplateSettingsTest, MarginLinesUnderAPointAndTheirCursors) {
         int mode;
         unsigned cursor;
     } cases[] = {
-        {{6858, 6858}, 0x30, 32642},
-        {{6858 - t, 50000}, 0x20, 32644},
+        {{6858, 6858}, 0x30, 32642},          {{6858 - t, 50000}, 0x20, 32644},
         {{6858 + t, 50000}, 0x00, 32512}, // the band's right edge lies outside
-        {{6858 + t - 1, 50000}, 0x20, 32644},
-        {{right, 50000}, 0x02, 32644},
-        {{38000, 6858 - t}, 0x10, 32645},
-        {{38000, bottom}, 0x01, 32645},
-        {{right, bottom}, 0x03, 32642},
-        {{right, 6858}, 0x12, 32643},
-        {{6858, bottom}, 0x21, 32643},
-        {{38000, 50000}, 0x00, 32512},
+        {{6858 + t - 1, 50000}, 0x20, 32644}, {{right, 50000}, 0x02, 32644},
+        {{38000, 6858 - t}, 0x10, 32645},     {{38000, bottom}, 0x01, 32645},
+        {{right, bottom}, 0x03, 32642},       {{right, 6858}, 0x12, 32643},
+        {{6858, bottom}, 0x21, 32643},        {{38000, 50000}, 0x00, 32512},
         {{6858, bottom + t}, 0x00, 32512}, // below the left line's reach and the bottom band
     };
     for (const auto& c : cases) {
