@@ -32,6 +32,7 @@
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/MenuTables.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Dialogs/ScoreDialogs.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/NotaviaMultiDocTemplate.h"
 #include "Source/UI/Themes/DarkTheme.h"
@@ -125,6 +126,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
     // The score's Go To asks through the dialog of this library.
     CScoreContext::SetGoToHandlers(&CGotoDlg::AskGoTo, &CNotavia4View::OpenGoToView);
+    IScoreDialogs::Install(&CScoreDialogs::Instance());
     // The page layout gives hidden symbols hit rectangles while the palette's hidden-symbols mode is on.
     SetHiddenSymbolsModeQuery(
         [] { return (CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kHiddenSymbols) != 0; });

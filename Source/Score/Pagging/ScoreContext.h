@@ -510,6 +510,11 @@ public:
     void GoTo();
     // The request GoTo() would ask with now.
     GoToRequest MakeGoToRequest();
+    // ---- New parts (ScoreContextPages.cpp). Asks for the part in the new-score dialog that the user interface
+    // installs (IScoreDialogs) and builds it at index as one undo step; it becomes the current part, on its first
+    // page. Without the dialog, or on Cancel, nothing changes; the pages are laid out again in every case.
+    void InsertPart(int index);
+
     void InvalidateView();
     void UpdateView();
 

@@ -630,10 +630,10 @@ constexpr CStringTableEntry kEnglish[] = {
     {46035, "\n Image not found.\n\n File: %s\n page: %i"},
     {46036, "----- Custom Layouts -----"},
     {46037, "The list of page layouts is full: it holds at most 255 layouts. Remove a layout before adding another."},
-    {52000, "inches"},
-    {52001, "cm"},
     {50072, "Delete entire part"},
     {50073, "Are you sure you want to permanently remove this part from the score?"},
+    {52000, "inches"},
+    {52001, "cm"},
     {54016, "Document Preferences"},
     {54017, "Program Preferences"},
     {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\nIf a "

@@ -1,0 +1,17 @@
+// The user interface's side of the dialogs the score's editing context opens: installed at start-up.
+#pragma once
+
+#include "Source/Score/Pagging/ScoreDialogs.h"
+
+namespace nv {
+
+class CScoreDialogs : public IScoreDialogs {
+public:
+    // Runs the new-score dialog in part mode and copies its records out on OK.
+    bool AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& setup, CSystemSetup& staffSetup,
+                    CPageInfoManager& templates) override;
+    // The application's instance.
+    static CScoreDialogs& Instance();
+};
+
+} // namespace nv
