@@ -3,10 +3,12 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -16,6 +18,7 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDialogsDouble.h"
 #include "tests/support/ScoreTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +257,45 @@ TEST(ScoreContextStructureTest, AnOssiaIsRemovedWithItsRowAndOneFromAnOssiaRowTa
     ASSERT_TRUE(doc.m_undo.Undo());
     doc.m_score.RearrangePages(nullptr);
     EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), withOssia);
+}
+
+} // namespace score_context_structure_test
+
+namespace score_context_structure_test {
+
+// Insert Part: the part chosen in the new-score dialog (here its double) goes in at the index as one step
+// and becomes the current part on its first page; Cancel changes nothing and records nothing.
+TEST(ScoreContextInsertPartTest, TheChosenPartGoesInAtTheIndexAndBecomesCurrent) {
+    nvtest::CScoreDialogsDouble dialogs;
+    CNewScoreTemplates catalogue;
+    const int piano = catalogue.FindTemplateById("IDR_ST_SYSTEM_PIANO");
+    dialogs.m_page.SetValues(CPageInfo::pkLetter, CPageInfo::orPortrait);
+    ASSERT_TRUE(dialogs.m_staffSetup.LoadTemplate(catalogue, piano, dialogs.m_page.m_nPaperKind));
+    dialogs.m_setup.TakeStaffSetup(dialogs.m_staffSetup);
+    dialogs.m_setup.m_nTemplateIndex = piano;
+
+    for (int index : {0, 1, 2}) {
+        StructureDocument doc(1, 4, 2);
+        dialogs.ok = false;
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        doc.context->InsertPart(index);
+        EXPECT_EQ(doc.m_score.GetNumOfParts(), 2);
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0) << "Cancel records no step";
+        EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+
+        dialogs.ok = true;
+        ExpectOneStepThatUndoesAndRedoes(doc, 44121, [&] {
+            doc.context->InsertPart(index);
+            ASSERT_EQ(doc.m_score.GetNumOfParts(), 3);
+            CPart* part = doc.m_score.GetPart(index);
+            EXPECT_EQ(part->GetSystemManager()->GetNumOfStaffs(), 2) << "the piano's two rows";
+            EXPECT_EQ(doc.context->GetCurrentPart(), part) << index;
+            EXPECT_EQ(doc.context->GetCurrentPageIndex(), doc.m_score.GetPageNum(part->GetFirstPage())) << index;
+            EXPECT_GT(doc.context->GetCurrentPageIndex(), index == 0 ? -1 : 0) << index;
+        });
+        EXPECT_EQ(doc.m_score.GetNumOfParts(), 3);
+    }
+    EXPECT_EQ(dialogs.asked, 6);
 }
 
 } // namespace score_context_structure_test
