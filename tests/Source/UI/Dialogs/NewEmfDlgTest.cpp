@@ -242,4 +242,27 @@ TEST(NewEmfDlgDeathTest, CancellingFileNewMakesNoDocumentAndChangesNoFlags) {
     });
 }
 
+TEST(NewEmfDlgDeathTest, TheFlagWordPicksTheRoadAndEachRequestIsTakenOnce) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        const int before = s.app.GetOpenDocumentCount();
+        // A road that cannot be built yet is refused; only the first requested one is taken from the word.
+        s.app.m_nFlags |= 0x2000 | 0x2;
+        nvtest::ModalAnswerer answerer;
+        s.app.OnFileNew();
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), before);
+        EXPECT_EQ(s.app.m_nFlags & (0x2000 | 0x2), 0x2u);
+        s.app.m_nFlags &= ~0x2u;
+
+        // The built-in drum template asks nothing and makes the one-row drum score.
+        s.app.m_nFlags |= 0x100000;
+        s.app.OnFileNew();
+        EXPECT_EQ(answerer.Seen().size(), 0u) << "no dialog";
+        EXPECT_EQ(s.app.m_nFlags & 0x100000, 0u);
+        ASSERT_EQ(s.app.GetOpenDocumentCount(), before + 1);
+        EXPECT_EQ(CEMFPalettes::GetInstance()->GetMode() & 0xC00000, 0xC00000u) << "automatic beams and punctuation";
+    });
+}
+
 } // namespace new_emf_dlg_test
