@@ -124,8 +124,7 @@ void BM_AssociateDialogOpenWithTenFiles(benchmark::State& state) {
         QTimer::singleShot(0, [&] {
             for (const std::string& file : files)
                 entries += dialog.AddToListBox(file.c_str());
-            if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                shown->reject();
+            dialog.OnCancel();
         });
         dialog.DoModal();
         if (entries != 100)
