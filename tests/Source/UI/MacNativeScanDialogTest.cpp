@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,12 +90,13 @@ TEST_F(ScanDialogTest, TheHintShowsAtEachOpeningUntilItsBoxIsTicked) {
         QString caption;
         if (o.hintShown)
             answerer.Handle(AnswerHint(o.tick, o.button, &caption));
-        answerer.Handle([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+        answerer.Handle([](QWidget* widget) {
+            widget->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
         CMacNativeScanDialog dialog(nullptr);
         dialog.DoModal();
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
-        if (o.hintShown)
-            EXPECT_EQ(caption, "Apple Image Capture Settings");
+        EXPECT_EQ(caption, o.hintShown ? "Apple Image Capture Settings" : "");
         EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_bool(CMacNativeScanDialog::kHintSetting), o.settingAfter);
     }
 }
@@ -108,24 +110,29 @@ TEST_F(ScanDialogTest, MemoryScansCollectPagesAndAnUndecodableOneIsRefused) {
     answerer.Handle([&](QWidget* widget) {
         auto* qt = qobject_cast<QDialog*>(widget);
         ASSERT_NE(qt, nullptr);
-        CMacNativeScanProxy* proxy = dialog.GetProxy();
-        proxy->SetTransferType(CMacNativeScanProxy::MemoryBased);
-        for (int i = 0; i < 3; ++i)
-            proxy->OnScannerScanToUrl(QUrl(), PngPage(60 + i, 40), nullptr);
-        answerer.Answer(QMessageBox::Ok);
-        proxy->OnScannerScanToUrl(QUrl(), QByteArray("not an image"), nullptr);
-        counter = qt->findChild<QLineEdit*>("nPagesEdit")->text();
-        qt->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-        // After Finish the views' reports are dropped.
-        proxy->OnScannerScanToUrl(QUrl(), PngPage(10, 10), nullptr);
-        counterVisible = qt->findChild<QLineEdit*>("nPagesEdit")->isVisibleTo(qt);
+        // The message box runs from the dialog's own loop, where the answerer sees it.
+        QTimer::singleShot(0, qt, [&, qt] {
+            CMacNativeScanProxy* proxy = dialog.GetProxy();
+            proxy->SetTransferType(CMacNativeScanProxy::MemoryBased);
+            for (int i = 0; i < 3; ++i)
+                proxy->OnScannerScanToUrl(QUrl(), PngPage(60 + i, 40), nullptr);
+            answerer.Answer(QMessageBox::Ok);
+            proxy->OnScannerScanToUrl(QUrl(), QByteArray("not an image"), nullptr);
+            counter = qt->findChild<QLineEdit*>("nPagesEdit")->text();
+            counterVisible = !qt->findChild<QLineEdit*>("nPagesEdit")->isHidden();
+            qt->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+            // After Finish the views' reports are dropped.
+            proxy->OnScannerScanToUrl(QUrl(), PngPage(10, 10), nullptr);
+        });
     });
     EXPECT_EQ(dialog.DoModal(), 1);
-    (void)counterVisible;
+    // The counter's visibility follows the transfer the dialog was made with (file-based here).
+    EXPECT_FALSE(counterVisible);
     ASSERT_EQ(dialog.GetImagePages().size(), 3u);
     EXPECT_EQ(counter, "3");
     EXPECT_EQ(dialog.GetImagePages()[2].GetWidth(), 62);
     ASSERT_EQ(answerer.Seen().size(), 2u);
+    EXPECT_TRUE(answerer.Seen()[1].isMessageBox);
     EXPECT_EQ(answerer.Seen()[1].text, "Scanned image is not valid.\nTry to scan again");
     EXPECT_EQ(answerer.Seen()[1].icon, QMessageBox::Critical);
     EXPECT_EQ(answerer.UnexpectedCount(), 0);

@@ -11,18 +11,18 @@
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <QByteArray>
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 #include <vector>
 
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QSpinBox;
-class QWidget;
 
 namespace nv {
 
