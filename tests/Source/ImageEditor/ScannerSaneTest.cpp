@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
 
@@ -46,10 +48,23 @@ void TurnEventLoop(int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// SANE unloads its test back end at sane_exit; kept loaded, what that back end keeps for itself stays nameable for
+// the leak checker's suppressions.
+void KeepSaneTestBackEndLoaded() {
+    static const bool kept = [] {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", "/usr/lib/sane/libsane-test.so.1"})
+            if (dlopen(path, RTLD_NOW | RTLD_NODELETE))
+                return true;
+        return false;
+    }();
+    (void)kept;
+}
+
 // A private SANE configuration and user directory for one test.
 class SaneFolders {
 public:
     explicit SaneFolders(const char* dllConf) {
+        KeepSaneTestBackEndLoaded();
         if (dllConf) {
             QFile conf(config.path() + "/dll.conf");
             conf.open(QIODevice::WriteOnly);
