@@ -83,6 +83,9 @@ public:
     // a set. The file is written beside the target and renamed over it. The holder's pixels are left as they were.
     int SaveImage(const char* path, unsigned compression, int page);
     static int NumberOfPages(const char* path, unsigned* count);
+    // The image information dialog over this holder, with the name, folder ("Current" without one) and type taken
+    // from the path and the page shown as given; the dialog's result.
+    int ImageInfo(const char* file, int page);
     int CreateEmpty(int width, int height, int bitsPerPixel);
     int Copy(IMGSTRUCT* image);
     int Copy(IMGSTRUCT** handle);

@@ -191,6 +191,9 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_bool(8350, kFromStore, false);
     CreateItem_int(8376, kFromStore, 0);
     CreateItem_bool(8360, kFromStore, true);
+    // The default scanner: its id, name and location, none until one is chosen.
+    for (unsigned id : {8344u, 8389u, 8390u})
+        CreateItem_string(id, kFromStore, CString(), false);
     CreateItem_binary(kSettingMiniConsoleGeometry, kFromStore, {});
     CreateItem_bool(kSettingMiniConsoleFloating, kFromStore, false);
     // The sound devices' stored values.

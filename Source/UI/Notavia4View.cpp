@@ -200,6 +200,13 @@ void CNotavia4View::RegisterActions() {
     pManager->RegisterAction<V>(kChordAlignCommand,
                                 NVQtActionManager::CreateCallback(kChordAlignCommand, &V::OnChordAlignToSelected),
                                 &V::OnUpdateChordAlignToSelected);
+    // Page images beside the score: Associate Image Files and Image Information.
+    pManager->RegisterAction<V>(kAssociateImagesCommand,
+                                NVQtActionManager::CreateCallback(kAssociateImagesCommand, &V::OnImageAssociate),
+                                nullptr);
+    pManager->RegisterAction<V>(kImageInfoCommand,
+                                NVQtActionManager::CreateCallback(kImageInfoCommand, &V::OnImageInfo),
+                                &V::OnUpdateImageInfo);
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {

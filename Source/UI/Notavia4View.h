@@ -340,6 +340,13 @@ public:
     // The banner over a part of exactly one percussion staff, made at the initial update; null until then.
     CDrumPatternBanner* GetDrumBanner() const { return m_pDrumBanner; }
 
+    // ---- Page images beside the score: Associate Image Files and Image Information
+    static constexpr unsigned kAssociateImagesCommand = 32814;
+    static constexpr unsigned kImageInfoCommand = 32815;
+    void OnImageAssociate();
+    void OnImageInfo();
+    void OnUpdateImageInfo(CCmdUI* pCmdUI);
+
 private:
     // The undo list of the document's score; null without one.
     CUndoManager* UndoList() const;

@@ -125,6 +125,9 @@ public:
     CENFStaff* GetCurrentStaff() const { return m_pCurrentStaff; }
     int GetCurrentPageIndex() const { return m_nPageIndex; }
     int GetCurrentLineIndex() const { return m_nLineIndex; }
+    // The current page's scanned image: its file and 0-based page in the file; false when the page has none.
+    bool HasCurrentPageImage() const;
+    bool GetCurrentPageImage(CString& path, int& index) const;
     int GetCurrentStaffIndex() const { return m_nStaffIndex; }
     int GetCurrentVoice() const { return m_nCurrentVoice; }
     unsigned GetSeenLayoutCounter() const { return m_nSeenCounter; }

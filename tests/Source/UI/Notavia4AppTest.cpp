@@ -718,8 +718,9 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         app.InitializeProperties();
         app.InitializeHiddenProperties();
         EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
-        // With the palette tools' history (8349) and the plug-in library and chain (8374, 1824).
-        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 121u);
+        // With the palette tools' history (8349), the plug-in library and chain (8374, 1824) and the default
+        // scanner (8344, 8389, 8390).
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 124u);
         EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
         EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
 
@@ -759,7 +760,10 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         // Ids nobody declares answer the missing values.
         EXPECT_FALSE(app.GetPropertyValue_bool(80));
         EXPECT_EQ(app.GetPropertyValue_int(769), -1);
-        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(8344)), "error");
+        EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(65000)), "error");
+        // The default scanner is registered, empty until one is chosen.
+        for (unsigned id : {8344u, 8389u, 8390u})
+            EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(id)), "") << id;
 
         // Every write reaches the store at once; declaring again reads the store anew.
         app.SetPropertyValue_int(8243, 0);

@@ -15,6 +15,8 @@ public:
 
     // Blocks until the flag is set; there is no time-out. The flag stays set.
     void Wait();
+    // Blocks until the flag is set or the time is up; whether the flag is set.
+    bool WaitFor(int milliseconds);
     // Sets the flag and wakes every waiter.
     void Notify();
     // Sets the flag to the value and wakes nobody: a waiter sees it only when something else wakes it.
