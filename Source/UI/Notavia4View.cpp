@@ -178,6 +178,8 @@ void CNotavia4View::RegisterActions() {
         {kStaffInsertAboveCommand, &V::OnStaffInsertAbove, &V::OnUpdateStaffInsertAbove},
         {kStaffInsertBelowCommand, &V::OnStaffInsertBelow, &V::OnUpdateStaffInsertBelow},
         {kPartDeleteCommand, &V::OnPartDelete, &V::OnUpdatePartDelete},
+        {kPartInsertAboveCommand, &V::OnPartInsertAbove, nullptr},
+        {kPartInsertBelowCommand, &V::OnPartInsertBelow, nullptr},
         {kOssiaInsertAboveCommand, &V::OnOssiaInsertAbove, nullptr},
         {kOssiaInsertBelowCommand, &V::OnOssiaInsertBelow, nullptr},
         {kOssiaRemoveCommand, &V::OnOssiaRemove, &V::OnUpdateOssiaRemove},
@@ -1224,6 +1226,14 @@ void CNotavia4View::OnOssiaInsertAbove() {
 
 void CNotavia4View::OnPartDelete() {
     RunStructureCommand(&CScoreContext::DeletePart, false);
+}
+
+void CNotavia4View::OnPartInsertAbove() {
+    RunStructureCommand(&CScoreContext::InsertPartAbove, false);
+}
+
+void CNotavia4View::OnPartInsertBelow() {
+    RunStructureCommand(&CScoreContext::InsertPartBelow, false);
 }
 
 void CNotavia4View::OnUpdatePartDelete(CCmdUI* pCmdUI) {

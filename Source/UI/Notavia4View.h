@@ -225,6 +225,8 @@ public:
     static constexpr unsigned kStaffInsertAboveCommand = 64774;
     static constexpr unsigned kStaffInsertBelowCommand = 64775;
     static constexpr unsigned kPartDeleteCommand = 32831;
+    static constexpr unsigned kPartInsertAboveCommand = 32828;
+    static constexpr unsigned kPartInsertBelowCommand = 32829;
     static constexpr unsigned kOssiaInsertAboveCommand = 33213;
     static constexpr unsigned kOssiaInsertBelowCommand = 33214;
     static constexpr unsigned kOssiaRemoveCommand = 33215;
@@ -251,6 +253,8 @@ public:
     void OnOssiaInsertBelow();
     void OnOssiaInsertAbove();
     void OnPartDelete();
+    void OnPartInsertAbove();
+    void OnPartInsertBelow();
     void OnUpdatePartDelete(CCmdUI* pCmdUI);
     void OnApplyAutoBeamsToSelectedMeasures();
     void OnApplyAutoSpaceToSelectedMeasures();

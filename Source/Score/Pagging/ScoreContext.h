@@ -517,6 +517,9 @@ public:
     // installs (IScoreDialogs) and builds it at index as one undo step; it becomes the current part, on its first
     // page. Without the dialog, or on Cancel, nothing changes; the pages are laid out again in every case.
     void InsertPart(int index);
+    // The new part goes before the current one, or after it.
+    void InsertPartAbove();
+    void InsertPartBelow();
 
     void InvalidateView();
     void UpdateView();

@@ -48,4 +48,12 @@ void CScoreContext::InsertPart(int index) {
     ShowCurrentSystem(0, nullptr);
 }
 
+void CScoreContext::InsertPartAbove() {
+    InsertPart(m_nPartIndex);
+}
+
+void CScoreContext::InsertPartBelow() {
+    InsertPart(m_nPartIndex + 1);
+}
+
 } // namespace nv

@@ -1,8 +1,9 @@
 // The score view's structure commands: each runs its editing-context command, lays out and updates as its row of
 // the command table says, and the view's Undo gives the saved bytes back; their update handlers follow the
-// context's queries; deleting an entire part asks first.
+// context's queries; deleting an entire part asks first; a new part goes in above or below the current one.
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Part.h"
@@ -11,6 +12,7 @@
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDialogsDouble.h"
 
 #include <QTest>
 
@@ -90,6 +92,36 @@ TEST(ScoreViewStructureTest, EachCommandChangesTheScoreAndTheViewsUndoGivesTheSa
         EXPECT_EQ(SaveScoreBytes(w.doc.m_score), saved);
         EXPECT_EQ(Bars(w), 4);
     }
+}
+
+TEST(ScoreViewStructureTest, ANewPartGoesInAboveOrBelowTheCurrentOneAndBecomesCurrent) {
+    CScoreDialogsDouble dialogs;
+    CNewScoreTemplates catalogue;
+    const int piano = catalogue.FindTemplateById("IDR_ST_SYSTEM_PIANO");
+    dialogs.m_page.SetValues(CPageInfo::pkLetter, CPageInfo::orPortrait);
+    ASSERT_TRUE(dialogs.m_staffSetup.LoadTemplate(catalogue, piano, dialogs.m_page.m_nPaperKind));
+    dialogs.m_setup.TakeStaffSetup(dialogs.m_staffSetup);
+    dialogs.m_setup.m_nTemplateIndex = piano;
+    const struct {
+        void (CNotavia4View::*command)();
+        int newIndex;
+    } cases[] = {{&CNotavia4View::OnPartInsertAbove, 0}, {&CNotavia4View::OnPartInsertBelow, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newIndex);
+        ScoreViewWindow w(1, 4);
+        CPart* old = w.doc.m_score.GetPart(0);
+        const Bytes saved = SaveScoreBytes(w.doc.m_score);
+        (w.Score()->*c.command)();
+        ASSERT_EQ(w.doc.m_score.GetNumOfParts(), 2);
+        EXPECT_EQ(w.doc.m_score.GetPart(1 - c.newIndex), old);
+        EXPECT_EQ(w.Context()->GetCurrentPart(), w.doc.m_score.GetPart(c.newIndex));
+        EXPECT_EQ(w.doc.m_score.GetPart(c.newIndex)->GetSystemManager()->GetNumOfStaffs(), 2) << "the piano's rows";
+        ASSERT_EQ(w.doc.m_undo.GetUndoStackLength(), 1);
+        w.Score()->OnEditUndo();
+        EXPECT_EQ(w.doc.m_score.GetNumOfParts(), 1);
+        EXPECT_EQ(SaveScoreBytes(w.doc.m_score), saved);
+    }
+    EXPECT_EQ(dialogs.asked, 2);
 }
 
 TEST(ScoreViewStructureTest, TheUpdateHandlersFollowTheContextsQueries) {
