@@ -4,7 +4,10 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
 
 #include <algorithm>
 
@@ -107,6 +110,50 @@ bool COpMidiDivisionChg::Execute() {
 
 COperation* COpMidiDivisionChg::CreateInverted() {
     return MakeInverse<COpMidiDivisionChg>(m_nNewDivision, m_nOldDivision);
+}
+
+COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
+    : TSetAtom(note, note->GetTotalDuration(MidiTimeReal), duration) {}
+
+bool COpMidiEventDurationChg::DoIt(CMidiNote* note, long duration) {
+    CMidiTrack* track = note->GetMeasure() ? note->GetMeasure()->GetTrack() : nullptr;
+    return track != nullptr && track->SetNoteLength(note, duration);
+}
+
+bool COpMidiEventDurationChg::Apply(CMidiNote* note) {
+    return GetTrack() != nullptr && GetTrack()->SetNoteLength(note, m_NewValue);
+}
+
+COpMidiEventTimeChg::COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool allowEnd)
+    : m_nOldTime(event->GetAbsTime()), m_nNewTime(time), m_bAllowEnd(allowEnd) {
+    atompath::SetMidiEventPath(*this, event, m_IDs, m_Pointers);
+}
+
+COpMidiEventTimeChg::COpMidiEventTimeChg(const unsigned* ids, long oldTime, long newTime, bool allowEnd,
+                                         unsigned systemAfter, unsigned measureAfter)
+    : m_nOldTime(oldTime), m_nNewTime(newTime), m_bAllowEnd(allowEnd), m_nSystemAfter(systemAfter),
+      m_nMeasureAfter(measureAfter) {
+    std::copy(ids, ids + kLevels, m_IDs);
+}
+
+bool COpMidiEventTimeChg::Execute() {
+    CMidiTrackEvent* event = atompath::CMidiEventOf<CMidiTrackEvent>::Find(*this);
+    CMidiTrack* track = event ? GetTrack() : nullptr;
+    if (track == nullptr || !track->MoveEvent(event, m_nNewTime, m_bAllowEnd))
+        return false;
+    CMidiMeasure* measure = event->GetMeasure();
+    m_nMeasureAfter = measure ? measure->GetID() : 0;
+    m_nSystemAfter = measure && measure->GetSystem() ? measure->GetSystem()->GetID() : 0;
+    return true;
+}
+
+COperation* COpMidiEventTimeChg::CreateInverted() {
+    unsigned ids[kLevels];
+    std::copy(m_IDs, m_IDs + kLevels, ids);
+    ids[plSystem] = m_nSystemAfter;
+    ids[plMeasure] = m_nMeasureAfter;
+    return MakeInverse<COpMidiEventTimeChg>(ids, m_nNewTime, m_nOldTime, m_bAllowEnd, m_IDs[plSystem],
+                                            m_IDs[plMeasure]);
 }
 
 } // namespace nv

@@ -14,6 +14,7 @@ class CMidiKeyPressure;
 class CMidiNote;
 class CMidiPitchBend;
 class CMidiProgramChange;
+class CMidiTrackEvent;
 
 class COpMidiChannelPressureChg
     : public TSetAtom<COpMidiChannelPressureChg, atompath::CMidiEventOf<CMidiChannelPressure>, int,
@@ -121,6 +122,39 @@ public:
 private:
     long m_nOldDivision;
     long m_nNewDivision;
+};
+
+// The total length of a note, given through its track, which splits a note longer than its measure into tied
+// pieces in the following measures.
+class COpMidiEventDurationChg
+    : public TSetAtom<COpMidiEventDurationChg, atompath::CMidiEventOf<CMidiNote>, long, CMidiAtomOperation> {
+public:
+    COpMidiEventDurationChg(CMidiNote* note, long duration);
+    COpMidiEventDurationChg(const unsigned* ids, long oldDuration, long newDuration)
+        : TSetAtom(ids, oldDuration, newDuration) {}
+    static bool DoIt(CMidiNote* note, long duration);
+    bool Apply(CMidiNote* note);
+};
+
+// The absolute time of an event, moved by its track, possibly into another measure and system. The atom keeps
+// where the event went, so that its inverse finds it there.
+class COpMidiEventTimeChg : public CMidiAtomOperation {
+public:
+    // allowEnd: the event may stand exactly at the end of a measure (the end of track does).
+    COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool allowEnd);
+    COpMidiEventTimeChg(const unsigned* ids, long oldTime, long newTime, bool allowEnd, unsigned systemAfter,
+                        unsigned measureAfter);
+    bool Execute() override;
+    COperation* CreateInverted() override;
+    bool IsJoinableWith(COperation*) override { return false; }
+    bool JoinWith(COperation*) override { return false; }
+
+private:
+    long m_nOldTime;
+    long m_nNewTime;
+    bool m_bAllowEnd;
+    unsigned m_nSystemAfter = 0;
+    unsigned m_nMeasureAfter = 0;
 };
 
 } // namespace nv

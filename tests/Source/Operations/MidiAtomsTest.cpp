@@ -269,4 +269,39 @@ TEST(MidiAtomsTest, AChangeToThePresentValueRecordsNothing) {
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
 }
 
+// A move across the barline: the inverse finds the note in its new measure and brings it back; redo moves it
+// forward again from its first place. Lengths inside and across the measure undo alike.
+TEST(MidiAtomsTest, TimeAndLengthChangesUndoAcrossTheBarline) {
+    {
+        CMidiAtomTestDocument doc(3, 1);
+        CMidiNote* note = AddNote(doc);
+        EXPECT_TRUE(nvtest::CheckMidiAtomRoundTrip(doc, new COpMidiEventTimeChg(note, 600, false)));
+        EXPECT_EQ(note->GetMeasure(), doc.m_Model.Measure(1, 1));
+        EXPECT_EQ(note->GetAbsTime(), 600);
+    }
+    {
+        CMidiAtomTestDocument doc(3, 1);
+        CMidiNote* note = AddNote(doc);
+        EXPECT_TRUE(nvtest::CheckMidiAtomRoundTrip(doc, new COpMidiEventDurationChg(note, 100)));
+        EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 100);
+    }
+    // Across the barline the track splits the note into tied pieces; undo takes them away again.
+    CMidiAtomTestDocument doc(3, 1);
+    CMidiNote* note = AddNote(doc);
+    doc.m_operator.BeginOperation(IDS_CHANGE_NOTE);
+    EXPECT_TRUE(doc.m_operator.ExecuteAtom(new COpMidiEventDurationChg(note, 700)));
+    doc.m_operator.FinishOperation();
+    EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 700);
+    EXPECT_NE(note->GetNextTiedNote(), nullptr);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_TRUE(doc.m_undo.Undo());
+        EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 240);
+        EXPECT_EQ(note->GetNextTiedNote(), nullptr);
+        EXPECT_EQ(doc.m_Model.Measure(1, 1)->GetNumEvents(), 0);
+        ASSERT_TRUE(doc.m_undo.Redo());
+        EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 700);
+        EXPECT_NE(note->GetNextTiedNote(), nullptr);
+    }
+}
+
 } // namespace midi_atoms_test
