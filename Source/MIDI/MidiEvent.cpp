@@ -5,7 +5,10 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Chunk.h"
+#include "Source/Score/MidiChunk.h"
 #include "Source/Score/Staff.h"
 
 #include <algorithm>
@@ -337,6 +340,50 @@ int CMidiProgramChange::GetVoiceOrChannel() const {
 
 CString CMidiProgramChange::GetParamName(int kind) const {
     return kind == ParamP1 ? CString::LoadString_(kTextInstrument) : CMidiEvent::GetParamName(kind);
+}
+
+// ---- undoable changes
+
+bool CMidiEvent::OpChangeInstrument(CScoreOperator* op, CMidiInstrument* instrument) {
+    if (instrument == GetInstrument())
+        return true;
+    return RecordOrApply<COpMidiEventInstrChg>(op, this, instrument);
+}
+
+bool CMidiChannelPressure::OpChangePressure(CScoreOperator* op, int pressure) {
+    if (pressure == GetPressure())
+        return true;
+    if (auto* symbol = dynamic_cast<CChanPressureChunk*>(GetCorrespondingScoreObject())) {
+        symbol->SetPressure(op, pressure);
+        return true;
+    }
+    return RecordOrApply<COpMidiChannelPressureChg>(op, this, pressure);
+}
+
+bool CMidiKeyPressure::OpChangePitch(CScoreOperator* op, int key) {
+    if (key == GetPitch())
+        return true;
+    if (auto* symbol = dynamic_cast<CKeyPressureChunk*>(GetCorrespondingScoreObject())) {
+        symbol->SetKey(op, key);
+        return true;
+    }
+    return RecordOrApply<COpMidiKeyPressureChg>(op, this, MidiKeyPressureValue{GetPressure(), key});
+}
+
+bool CMidiControlEvent::OpChangeControl(CScoreOperator* op, int number, int value) {
+    if (number == GetControllerNumber() && value == GetValue())
+        return true;
+    return RecordOrApply<COpMidiControlChg>(op, this, MidiControlValue{number, value});
+}
+
+bool CMidiPitchBend::OpChangeBend(CScoreOperator* op, int bend) {
+    if (bend == GetBend())
+        return true;
+    if (auto* symbol = dynamic_cast<CPitchBendChunk*>(GetCorrespondingScoreObject())) {
+        symbol->SetBend(op, bend);
+        return true;
+    }
+    return RecordOrApply<COpMidiPitchBendChg>(op, this, bend);
 }
 
 } // namespace nv

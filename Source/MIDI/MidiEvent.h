@@ -9,6 +9,7 @@
 namespace nv {
 
 class CMidiInstrument;
+class CScoreOperator;
 
 class CMidiEvent : public CMidiTrackEvent {
 public:
@@ -19,6 +20,8 @@ public:
     CMidiInstrument* GetInstrument() const { return m_pInstrument; }
     // Moves the event's use from the old instrument to the new one, in the instruments and in the track.
     virtual void SetInstrument(CMidiInstrument* instrument);
+    // Undoable: nothing when the instrument is the current one. True when the change was made (or needed none).
+    bool OpChangeInstrument(CScoreOperator* op, CMidiInstrument* instrument);
     // The score partner's voice 0-3, else the instrument's channel; -1 when neither.
     virtual int GetVoiceOrChannel() const;
     // The data bytes after the status byte; false, nothing taken, when the buffer ends before them.
@@ -52,6 +55,8 @@ public:
 
     int GetPressure() const { return m_nPressure; }
     void SetPressure(int pressure) { m_nPressure = pressure; }
+    // Undoable: through the score symbol the event mirrors, else a MIDI atom; nothing when unchanged.
+    bool OpChangePressure(CScoreOperator* op, int pressure);
 
     CMidiTrackEvent* Clone() const override;
     unsigned GetShortMessage(int i) const override;
@@ -71,6 +76,8 @@ public:
     int GetPitch() const { return m_nKey; }
     // Held within 0..127.
     void SetPitch(int key);
+    // Undoable, like the pressure; the key and the pressure go together.
+    bool OpChangePitch(CScoreOperator* op, int key);
 
     CMidiTrackEvent* Clone() const override;
     unsigned GetShortMessage(int i) const override;
@@ -97,6 +104,8 @@ public:
 
     int GetControllerNumber() const { return static_cast<int>(m_nController); }
     void SetControllerNumber(int number) { m_nController = static_cast<unsigned>(number); }
+    // Undoable change of number and value together; nothing when both are unchanged.
+    bool OpChangeControl(CScoreOperator* op, int number, int value);
     int GetValue() const { return m_nValue; }
     // 14 bits for controllers 0-31, 7 bits for the others.
     void SetValue(int value);
@@ -143,6 +152,8 @@ public:
     int GetBend() const { return m_nBend; }
     // Held within -8192..8191 (0 is the centre).
     void SetBend(int bend);
+    // Undoable: through the score symbol the event mirrors, else a MIDI atom; nothing when unchanged.
+    bool OpChangeBend(CScoreOperator* op, int bend);
 
     CMidiTrackEvent* Clone() const override;
     unsigned GetShortMessage(int i) const override;

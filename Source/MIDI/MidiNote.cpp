@@ -7,6 +7,8 @@
 #include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/NoteChunk.h"
 
 #include <algorithm>
@@ -708,6 +710,27 @@ CString CMidiNote::GetParamString(int kind, MidiTimeType type) const {
         return text;
     }
     return CMidiDurationEvent::GetParamString(kind, type);
+}
+
+// ---- undoable changes
+
+bool CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity) {
+    if (pitch == GetPitch() && velocity == GetVelocity())
+        return true;
+    CNoteBaseChunk* scoreNote = GetCorrespondingScoreNote();
+    if (scoreNote == nullptr)
+        return RecordOrApply<COpMidiNoteChg>(op, this, MidiNoteValue{pitch, velocity});
+    if (pitch != GetPitch())
+        scoreNote->SetMidiPitch(pitch, op);
+    if (velocity != GetVelocity()) {
+        // The score keeps a velocity on every note of a tie chain; the MIDI notes follow each of them.
+        scoreNote->SetVelocity(op, velocity);
+        for (CNoteBaseChunk* before = scoreNote->GetPrevTiedNote(); before; before = before->GetPrevTiedNote())
+            before->SetVelocity(op, velocity);
+        for (CNoteBaseChunk* after = scoreNote->GetNextTiedNote(); after; after = after->GetNextTiedNote())
+            after->SetVelocity(op, velocity);
+    }
+    return true;
 }
 
 } // namespace nv

@@ -15,6 +15,7 @@ class CMidiDurationEndEvent;
 class CMidiNote;
 class CMidiNoteGroup;
 class CNoteBaseChunk;
+class CScoreOperator;
 
 // An event with a length, and the end event that stands at its end.
 class CMidiDurationEvent : public CMidiEvent {
@@ -148,6 +149,11 @@ public:
     void SetOffVelocity(int velocity, bool chain);
     void SetDisplayOffVelocity(int velocity, bool chain);
     void SetVelocities(int velocity, int displayVelocity, bool chain);
+    // Undoable: nothing when both equal the note's. A note with a score note changes through it (the velocity on
+    // every score note of its tie chain); one without, through a MIDI atom.
+    bool OpChangeNote(CScoreOperator* op, int pitch, int velocity);
+    bool OpChangePitch(CScoreOperator* op, int pitch) { return OpChangeNote(op, pitch, GetVelocity()); }
+    bool OpChangeVelocity(CScoreOperator* op, int velocity) { return OpChangeNote(op, GetPitch(), velocity); }
     void SetOffVelocities(int velocity, int displayVelocity, bool chain);
 
     // ---- voice and score partner

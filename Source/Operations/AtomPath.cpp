@@ -1,5 +1,6 @@
 #include "Source/Operations/AtomPath.h"
 
+#include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/JumpChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
@@ -90,6 +91,12 @@ std::array<unsigned, Atom::kLevels> CTimeSignatureOfBar::Ids(unsigned partId, un
     ids[Atom::plPart] = partId;
     ids[Atom::plSystem] = barId;
     return ids;
+}
+
+void SetMidiEventPath(CMidiAtomOperation& atom, CMidiTrackEvent* event, unsigned* ids, void** pointers) {
+    atom.SetMeasure(event ? event->GetMeasure() : nullptr, ids, pointers);
+    ids[CMidiAtomOperation::plEvent] = event ? event->GetID() : 0;
+    atom.SetDepth(CMidiAtomOperation::plEvent);
 }
 
 } // namespace nv::atompath

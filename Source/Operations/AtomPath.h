@@ -148,6 +148,25 @@ struct CTimeSignatureOfBar {
     static std::array<unsigned, CScoreAtomOperation::kLevels> Ids(unsigned partId, unsigned barId);
 };
 
+// --- MIDI path shapes ---
+
+// Fills an event's path: its measure's part, system, track and measure, and the event's own id (depth 4).
+void SetMidiEventPath(CMidiAtomOperation& atom, CMidiTrackEvent* event, unsigned* ids, void** pointers);
+
+// A MIDI event, found through part, system and measure by its id.
+template <class T> struct CMidiEventOf {
+    static constexpr int kDepth = 4;
+    static void Fill(CMidiAtomOperation& atom, CMidiTrackEvent* event, unsigned* ids, void** pointers) {
+        SetMidiEventPath(atom, event, ids, pointers);
+    }
+    static T* Find(CMidiAtomOperation& atom) {
+        using Atom = CMidiAtomOperation;
+        if (atom.GetID(Atom::plPart) == 0 || atom.GetID(Atom::plEvent) == 0 || !atom.ResolvePath())
+            return nullptr;
+        return dynamic_cast<T*>(atom.GetEvent());
+    }
+};
+
 } // namespace nv::atompath
 
 namespace nv {
@@ -160,10 +179,10 @@ namespace nv {
 //
 // A new atom of this shape derives from TSetAtom<CItsAtom, ItsPath, ItsValue>, gives its two constructors (the
 // model one passes the old and the new value, the raw one (ids, old, new) the path and both values) and its
-// static DoIt(target, value). Only an atom whose raw constructor takes other arguments writes InvertedAtom (the
-// inverse that CreateInverted answers); one that applies more than the value writes Apply; one that joins only
-// some later changes writes JoinsWith.
-template <class TAtom, class TPath, class TValue> class TSetAtom : public CScoreAtomOperation {
+// static DoIt(target, value). A MIDI atom names CMidiAtomOperation as TBase and a MIDI path shape. Only an atom whose
+// raw constructor takes other arguments writes InvertedAtom (the inverse that CreateInverted answers); one that applies
+// more than the value writes Apply; one that joins only some later changes writes JoinsWith.
+template <class TAtom, class TPath, class TValue, class TBase = CScoreAtomOperation> class TSetAtom : public TBase {
 public:
     // False, changing nothing, when the target is gone or (for a DoIt that answers) the value is refused.
     bool Execute() override {
@@ -182,7 +201,7 @@ public:
     // A later change of the same target (and, for an atom without a join kind, never).
     bool IsJoinableWith(COperation* other) override {
         auto* later = dynamic_cast<TAtom*>(other);
-        return later && IsTheSameKind(later) && static_cast<const TAtom*>(this)->JoinsWith(*later);
+        return later && this->IsTheSameKind(later) && static_cast<const TAtom*>(this)->JoinsWith(*later);
     }
     bool JoinWith(COperation* other) override {
         if (!IsJoinableWith(other))
@@ -197,19 +216,19 @@ protected:
     requires(!std::is_same_v<std::remove_cv_t<TTarget>, unsigned>)
         TSetAtom(TTarget* target, TValue oldValue, TValue newValue, unsigned kind = okNone)
         : m_OldValue(std::move(oldValue)), m_NewValue(std::move(newValue)) {
-        TPath::Fill(*this, target, m_IDs, m_Pointers);
-        SetKind(kind);
+        TPath::Fill(*this, target, this->m_IDs, this->m_Pointers);
+        this->SetKind(kind);
     }
     TSetAtom(const unsigned* ids, TValue oldValue, TValue newValue, unsigned kind = okNone)
         : m_OldValue(std::move(oldValue)), m_NewValue(std::move(newValue)) {
-        atompath::CopyPath(ids, m_IDs);
-        SetDepth(TPath::kDepth);
-        SetKind(kind);
+        std::copy(ids, ids + TBase::kLevels, this->m_IDs);
+        this->SetDepth(TPath::kDepth);
+        this->SetKind(kind);
     }
 
     // The hooks an atom may give in its own class (public there), found before these.
     template <class TTarget> auto Apply(TTarget* target) { return TAtom::DoIt(target, m_NewValue); }
-    COperation* InvertedAtom() const { return MakeInverse<TAtom>(m_IDs, m_NewValue, m_OldValue); }
+    COperation* InvertedAtom() const { return this->template MakeInverse<TAtom>(this->m_IDs, m_NewValue, m_OldValue); }
     bool JoinsWith(const TAtom&) const { return true; }
 
     TValue m_OldValue;

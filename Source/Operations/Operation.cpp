@@ -1,5 +1,11 @@
 #include "Source/Operations/Operation.h"
 
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/Measure.h"
@@ -168,6 +174,69 @@ bool CMidiAtomOperation::IsTheSameKind(CAtomOperation* other) {
 
 void CMidiAtomOperation::RemovePointers() {
     std::fill(m_Pointers, m_Pointers + kLevels, nullptr);
+}
+
+void CMidiAtomOperation::SetPart(CMidiPart* part, unsigned* ids, void** /*pointers*/) {
+    ids[plPart] = part ? part->GetID() : 0;
+}
+
+void CMidiAtomOperation::SetSystem(CMidiSystem* system, unsigned* ids, void** pointers, bool withPart) {
+    ids[plSystem] = system ? system->GetID() : 0;
+    if (withPart)
+        SetPart(system ? system->GetPart() : nullptr, ids, pointers);
+}
+
+void CMidiAtomOperation::SetTrack(CMidiTrack* track, unsigned* ids, void** pointers) {
+    ids[plTrack] = track ? track->GetID() : 0;
+    SetPart(track ? track->GetPart() : nullptr, ids, pointers);
+}
+
+void CMidiAtomOperation::SetMeasure(CMidiMeasure* measure, unsigned* ids, void** pointers) {
+    ids[plMeasure] = measure ? measure->GetID() : 0;
+    SetTrack(measure ? measure->GetTrack() : nullptr, ids, pointers);
+    ids[plSystem] = measure && measure->GetSystem() ? measure->GetSystem()->GetID() : 0;
+}
+
+bool CMidiAtomOperation::FindPointers(CMidi* midi, unsigned* ids, void** pointers) {
+    if (midi == nullptr)
+        return false;
+    std::fill(pointers, pointers + kLevels, nullptr);
+    if (ids[plPart] == 0 || m_nDepth < 0)
+        return true;
+    CMidiPart* part = midi->GetPartByID(ids[plPart]);
+    if (part == nullptr)
+        return false;
+    pointers[plPart] = part;
+    CMidiTrack* track = ids[plTrack] != 0 && m_nDepth >= 2 ? part->GetTrackByID(ids[plTrack]) : nullptr;
+    CMidiSystem* system = nullptr;
+    if (ids[plSystem] != 0 && m_nDepth >= 1) {
+        system = part->GetSystemByID(ids[plSystem]);
+        if (system == nullptr)
+            return false;
+        pointers[plSystem] = system;
+    }
+    if (ids[plTrack] != 0 && m_nDepth >= 2) {
+        if (track == nullptr)
+            return false;
+        pointers[plTrack] = track;
+    }
+    if (ids[plMeasure] == 0 || m_nDepth < 3)
+        return true;
+    CMidiMeasure* measure = nullptr;
+    if (system)
+        measure = system->GetMeasureByID(ids[plMeasure]);
+    else if (track)
+        measure = track->GetMeasureByID(ids[plMeasure]);
+    if (measure == nullptr)
+        return false;
+    pointers[plMeasure] = measure;
+    if (m_nDepth < 4 || ids[plEvent] == 0)
+        return true;
+    CMidiTrackEvent* event = measure->GetEventByID(ids[plEvent]);
+    if (event == nullptr)
+        return false;
+    pointers[plEvent] = event;
+    return true;
 }
 
 // --- CMultiOperation ---

@@ -35,6 +35,7 @@ class CMidiMeasure;
 class CMidiPart;
 class CMidiSystem;
 class CMidiTrack;
+class CMidiTrackEvent;
 class CPart;
 class CScore;
 class CScoreObject;
@@ -230,7 +231,23 @@ public:
     unsigned GetID(int level) const { return m_IDs[level]; }
     void SetID(int level, unsigned id) { m_IDs[level] = id; }
 
+    // Resolves the atom's own path in its MIDI model (MIDI atoms resolve at every execution).
+    bool ResolvePath() { return FindPointers(m_pMidi, m_IDs, m_Pointers); }
+    // The objects of the atom's own path; valid only during the execution that resolved them.
+    CMidiPart* GetPart() const { return static_cast<CMidiPart*>(m_Pointers[plPart]); }
+    CMidiSystem* GetSystem() const { return static_cast<CMidiSystem*>(m_Pointers[plSystem]); }
+    CMidiTrack* GetTrack() const { return static_cast<CMidiTrack*>(m_Pointers[plTrack]); }
+    CMidiMeasure* GetMeasure() const { return static_cast<CMidiMeasure*>(m_Pointers[plMeasure]); }
+    CMidiTrackEvent* GetEvent() const { return static_cast<CMidiTrackEvent*>(m_Pointers[plEvent]); }
+
 protected:
+    // The shape of nearly every CreateInverted: a new Atom from the raw-value constructor on this atom's model.
+    template <class Atom, class... Args> COperation* MakeInverse(Args&&... args) const {
+        auto* inverse = new Atom(std::forward<Args>(args)...);
+        inverse->SetMidi(GetMidi());
+        return inverse;
+    }
+
     unsigned m_IDs[kLevels] = {};
     void* m_Pointers[kLevels] = {};
     CMidi* m_pMidi = nullptr; // not owned

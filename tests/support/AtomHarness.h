@@ -25,6 +25,8 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "Source/UI/Strings/StringIds.h"
+#include "tests/support/MidiModelDump.h"
+#include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/ScoreTestDoubles.h"
@@ -167,6 +169,84 @@ inline ::testing::AssertionResult CheckAtomRoundTrip(CAtomTestDocument& doc, nv:
     bool accepted = false;
     ::testing::AssertionResult result = CheckEditRoundTrip(
         doc, [&](nv::CScoreOperator& op) { accepted = op.ExecuteAtom(atom); }, options);
+    if (!accepted)
+        return ::testing::AssertionFailure() << "the operator refused the atom: its first execution failed";
+    return result;
+}
+
+// --- MIDI atoms ---
+
+// The atom document with a MIDI model of `bars` 4/4 bars and `tracks` tracks (beside the tempo track), which the
+// operator gives the MIDI atoms it executes.
+class CMidiAtomTestDocument : public CAtomTestDocument {
+public:
+    CMidiAtomTestDocument(int bars, int tracks) : m_Model(bars, tracks) {}
+    nv::CMidi* GetMidi() override { return &m_Model.m_Midi; }
+
+    CMidiTestModel m_Model;
+};
+
+// The model's dump without the ids of end events: a note makes a new end event (with a new id) whenever it gets
+// one again, and nothing names an end event by its id.
+inline std::string StableMidiDump(nv::CMidi& midi) {
+    std::string dump = DumpMidiModel(midi);
+    std::string out;
+    std::size_t start = 0;
+    while (start < dump.size()) {
+        std::size_t end = dump.find('\n', start);
+        end = end == std::string::npos ? dump.size() : end + 1;
+        std::string line = dump.substr(start, end - start);
+        const std::size_t id = line.find("event id ");
+        if (id != std::string::npos && line.find(" kind 80 ") != std::string::npos) {
+            const std::size_t digits = id + 9;
+            line.replace(digits, line.find(' ', digits) - digits, "-");
+        }
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+// The round trip of the MIDI model: edit inside one bracket must record one step that changes the model's dump;
+// undo must give back the dump from before, redo the dump from right after, cycle after cycle.
+inline ::testing::AssertionResult CheckMidiEditRoundTrip(CMidiAtomTestDocument& doc,
+                                                         const std::function<void(nv::CScoreOperator&)>& edit,
+                                                         int cycles = 2) {
+    nv::CUndoManager& undo = doc.m_undo;
+    const int stepsBefore = undo.GetUndoStackLength();
+    const std::string before = StableMidiDump(doc.m_Model.m_Midi);
+    doc.m_operator.BeginOperation(nv::IDS_CHANGE_NOTE);
+    edit(doc.m_operator);
+    doc.m_operator.FinishOperation();
+    const std::string after = StableMidiDump(doc.m_Model.m_Midi);
+    const int steps = undo.GetUndoStackLength() - stepsBefore;
+    if (steps != 1)
+        return ::testing::AssertionFailure() << "the edit recorded " << steps << " steps, not one";
+    if (after == before)
+        return ::testing::AssertionFailure() << "the edit changed nothing:\n" << before;
+    NoteStepAtomKinds(undo.GetLastOperation());
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        if (!undo.Undo())
+            return ::testing::AssertionFailure() << "undo refused in cycle " << cycle;
+        if (const std::string undone = StableMidiDump(doc.m_Model.m_Midi); undone != before)
+            return ::testing::AssertionFailure() << "undo in cycle " << cycle << " gave\n"
+                                                 << undone << "instead of\n"
+                                                 << before;
+        if (!undo.Redo())
+            return ::testing::AssertionFailure() << "redo refused in cycle " << cycle;
+        if (const std::string redone = StableMidiDump(doc.m_Model.m_Midi); redone != after)
+            return ::testing::AssertionFailure() << "redo in cycle " << cycle << " gave\n"
+                                                 << redone << "instead of\n"
+                                                 << after;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The same for one MIDI atom built from the live objects; its first execution must succeed.
+inline ::testing::AssertionResult CheckMidiAtomRoundTrip(CMidiAtomTestDocument& doc, nv::CAtomOperation* atom) {
+    bool accepted = false;
+    ::testing::AssertionResult result =
+        CheckMidiEditRoundTrip(doc, [&](nv::CScoreOperator& op) { accepted = op.ExecuteAtom(atom); });
     if (!accepted)
         return ::testing::AssertionFailure() << "the operator refused the atom: its first execution failed";
     return result;
