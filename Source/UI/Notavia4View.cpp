@@ -115,6 +115,9 @@ CNotavia4View::CNotavia4View() {
 }
 
 CNotavia4View::~CNotavia4View() {
+    // The undo list reaches its document through the active score view: it must not outlive this view.
+    if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pMainFrame->ForgetScoreView(this);
     m_pContext.reset();
 }
 
@@ -274,6 +277,8 @@ void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* 
             app->ViewActivated(kScoreViewKind, overlay);
         SetVoiceButton();
         UpdateAllViews();
+        if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pMainFrame->SetActiveScoreView(this);
     } else if (app) {
         app->ViewActivated(kNoViewKind, false);
     }
@@ -1296,7 +1301,7 @@ void CNotavia4View::OnEditUndo() {
 }
 
 void CNotavia4View::OnEditUndoNarrow() {
-    RunUndoList(true);
+    OpenUndoListDropDown(kUndoCommand);
 }
 
 void CNotavia4View::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -1309,7 +1314,7 @@ void CNotavia4View::OnEditRedo() {
 }
 
 void CNotavia4View::OnEditRedoNarrow() {
-    RunUndoList(false);
+    OpenUndoListDropDown(kRedoCommand);
 }
 
 void CNotavia4View::OnUpdateEditRedo(CCmdUI* pCmdUI) {

@@ -340,6 +340,12 @@ public:
     // The banner over a part of exactly one percussion staff, made at the initial update; null until then.
     CDrumPatternBanner* GetDrumBanner() const { return m_pDrumBanner; }
 
+    // ---- Undo and redo lists (Notavia4ViewUndoList.cpp)
+
+    // The main window drops down the list of the undo (57643) or redo (57644) steps for this view; nothing
+    // without a main window.
+    void OpenUndoListDropDown(unsigned command);
+
 private:
     // The undo list of the document's score; null without one.
     CUndoManager* UndoList() const;
