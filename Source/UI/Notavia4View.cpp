@@ -1,5 +1,6 @@
 #include "Source/UI/Notavia4View.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
