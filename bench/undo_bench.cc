@@ -4,7 +4,8 @@
 //   BM_UndoRedo/score: atoms that move measure symbols of a score of 4 rows and 25 bars, each execution finding
 //                      its symbol again through part, bar, measure and symbol ids.
 // And the undo-list window's contents: BM_UpdateContentsList/N fills a list box with the names of N undoable
-// steps (the list shows at most 1000); the time per row must not grow with N.
+// steps (the list shows at most 1000); the time per row must not grow with N. BM_OpenUndoList/N opens the window
+// itself over N steps and closes it again; it must stay under 20 ms at 1000 steps, growing linearly with N.
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../undo_bench
 #include <benchmark/benchmark.h>
@@ -23,10 +24,12 @@
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/UI/Dialogs/DialogUndoRedo.h"
 #include "tests/support/ScoreBuilder.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -201,8 +204,42 @@ void BM_UpdateContentsList(benchmark::State& state) {
     list.Detach();
 }
 
+// --- Opening the undo-list window ---
+
+// The pop-up built, filled with the steps' names, placed and shown, then closed from the event loop at once (as a
+// click elsewhere closes it): the time from the Undo List command to the list on screen.
+void BM_OpenUndoList(benchmark::State& state) {
+    App();
+    const auto nSteps = static_cast<int>(state.range(0));
+    std::vector<int> values(1, 0);
+    nv::CUndoManager undo;
+    nv::CScoreOperator op(nullptr, &undo, nullptr);
+    for (int i = 0; i < nSteps; ++i) {
+        op.BeginOperation(i % 2 ? 44043 : 44093);
+        op.ExecuteAtom(new CValueAtom(&values, 0, i, i + 1));
+        op.FinishOperation();
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        nv::CDialogUndoRedo dialog(nullptr);
+        dialog.m_nCommand = nv::CDialogUndoRedo::kUndoCommand;
+        nv::CRect anchor(10, 10, 40, 30);
+        dialog.SetContents(&undo, anchor);
+        QTimer::singleShot(0, [&dialog, &rows] {
+            rows = dialog.m_wndList.GetCount();
+            dialog.OnActivate(0, nullptr, false);
+        });
+        dialog.DoModal();
+    }
+    if (rows != std::min(nSteps, 1000))
+        state.SkipWithError("the list does not hold one row per step");
+    state.counters["per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * nSteps,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenUndoList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateContentsList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoValues)->Name("BM_UndoRedo/value")->Iterations(kCycles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoRedoScore)->Name("BM_UndoRedo/score")->Iterations(kCycles)->Unit(benchmark::kMicrosecond);

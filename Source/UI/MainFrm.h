@@ -24,6 +24,8 @@ namespace nv {
 
 class CDialog;
 class CNVMiniConsole;
+class CNotavia4View;
+class CView;
 
 class CBlueTabBar;
 class CStatusBarMac;
@@ -162,6 +164,20 @@ public:
     void SetActionHoverTooltip(unsigned id);
     QToolBar* GetToolBar(unsigned) const { return nullptr; }
 
+    // ---- Undo and redo lists (MainFrmUndoList.cpp)
+
+    // The score view activated or focused last; null at start and after that view is destroyed.
+    void SetActiveScoreView(CNotavia4View* view) { m_pActiveScoreView = view; }
+    CNotavia4View* GetActiveScoreView() const { return m_pActiveScoreView; }
+    // The view forgets itself as the active score view (it is being destroyed).
+    void ForgetScoreView(const CNotavia4View* view) {
+        if (m_pActiveScoreView == view)
+            m_pActiveScoreView = nullptr;
+    }
+    // Drops the undo (57643) or redo (57644) list down from the view's top-left corner (there is no tool-bar
+    // button to hang it under) and runs it; any other id, or a view without an undo list, opens nothing.
+    virtual void OnToolbarDropDown(int id, CView* view);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -188,6 +204,7 @@ private:
     int m_nLayoutType = -1;
     unsigned m_nMenuBarId = 0;
     bool m_bDestroying = false;
+    CNotavia4View* m_pActiveScoreView = nullptr;
 };
 
 } // namespace nv

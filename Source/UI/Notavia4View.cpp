@@ -1,5 +1,6 @@
 #include "Source/UI/Notavia4View.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
@@ -115,6 +116,9 @@ CNotavia4View::CNotavia4View() {
 }
 
 CNotavia4View::~CNotavia4View() {
+    // The undo list reaches its document through the active score view: it must not outlive this view.
+    if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pMainFrame->ForgetScoreView(this);
     m_pContext.reset();
 }
 
@@ -283,6 +287,8 @@ void CNotavia4View::OnActivateView(bool bActivate, CView* pActivateView, CView* 
             app->ViewActivated(kScoreViewKind, overlay);
         SetVoiceButton();
         UpdateAllViews();
+        if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pMainFrame->SetActiveScoreView(this);
     } else if (app) {
         app->ViewActivated(kNoViewKind, false);
     }
@@ -1313,7 +1319,7 @@ void CNotavia4View::OnEditUndo() {
 }
 
 void CNotavia4View::OnEditUndoNarrow() {
-    RunUndoList(true);
+    OpenUndoListDropDown(kUndoCommand);
 }
 
 void CNotavia4View::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -1326,7 +1332,7 @@ void CNotavia4View::OnEditRedo() {
 }
 
 void CNotavia4View::OnEditRedoNarrow() {
-    RunUndoList(false);
+    OpenUndoListDropDown(kRedoCommand);
 }
 
 void CNotavia4View::OnUpdateEditRedo(CCmdUI* pCmdUI) {

@@ -351,6 +351,12 @@ public:
     void OnImageInfo();
     void OnUpdateImageInfo(CCmdUI* pCmdUI);
 
+    // ---- Undo and redo lists (Notavia4ViewUndoList.cpp)
+
+    // The main window drops down the list of the undo (57643) or redo (57644) steps for this view; nothing
+    // without a main window.
+    void OpenUndoListDropDown(unsigned command);
+
 private:
     // The undo list of the document's score; null without one.
     CUndoManager* UndoList() const;

@@ -212,6 +212,10 @@ constexpr CStringTableEntry kGerman[] = {
     {61446, "Die Datei hat keinen Namen"},
     {61471, "Die Zahl der Taktstriche in den Zeilen ist nicht gleich, oder es gibt keine Taktstriche. \nBitte vor dem "
             "Zusammenführen die Taktstriche prüfen."},
+    {61600, "%i Aktionen rückgängig machen"},
+    {61601, "%i Aktionen wiederherstellen"},
+    {61602, "1 Aktion rückgängig machen"},
+    {61603, "1 Aktion wiederherstellen"},
     {61697, "%1 wurde nicht gefunden."},
     {61699, "Änderungen an %1 speichern?"},
     // File-exception causes 0 to 14.

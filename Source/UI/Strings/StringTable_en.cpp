@@ -656,6 +656,11 @@ constexpr CStringTableEntry kEnglish[] = {
     {61446, "The file is unnamed"},
     {61471,
      "Numbers of barlines in systems aren't equal or there are no barlines. \nPlease check barlines before merging."},
+    // The undo and redo lists' count of the chosen steps.
+    {61600, "Undo %i actions"},
+    {61601, "Redo %i actions"},
+    {61602, "Undo 1 action"},
+    {61603, "Redo 1 action"},
     {61697, "%1 was not found."},
     {61699, "Save changes to %1?"},
     {61700, ""},

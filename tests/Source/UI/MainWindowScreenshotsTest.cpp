@@ -5,6 +5,7 @@
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         NV_APPEARANCE=dark build/test/tests/nv_ui_tests --gtest_filter='MainWindowScreenshots*'
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContext.h"
