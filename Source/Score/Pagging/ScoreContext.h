@@ -575,6 +575,8 @@ private:
     CPoint FindStaffForStructurePoint(const CPoint& point);
     // One undo step named `name` around the score's command over the selected measures.
     void ApplyToSelectedMeasures(unsigned name, bool (CScore::*apply)(CScoreOperator*));
+    // One undo step `name` that removes the stem or rest, its event when it was the last, and reorders the bar.
+    void DeleteDurationChunk(CDurationChunk* chunk, unsigned name);
     // Regenerates the measure's automatic beams and respaces its bar as the palette's flags say.
     void AutoBeamAndSpace(CMeasure* measure, bool beams, bool space);
     // The palette command's state byte has both on bits.

@@ -312,12 +312,17 @@ void CScoreContext::DeleteNoteHead(CNoteChunk* note) {
 }
 
 void CScoreContext::DeleteStem(CStemChunk* stem) {
-    if (!stem || !m_pOperator)
+    DeleteDurationChunk(stem, IDS_REMOVE_NOTE);
+}
+
+void CScoreContext::DeleteDurationChunk(CDurationChunk* chunk, unsigned name) {
+    if (!chunk || !m_pOperator)
         return;
-    CVerticalEventChunk* ve = stem->GetVerticalEvent();
-    CMeasure* measure = stem->GetParentMeasure();
-    m_pOperator->BeginOperation(IDS_REMOVE_NOTE);
-    stem->Remove(m_pOperator, nullptr);
+    CVerticalEventChunk* ve = chunk->GetVerticalEvent();
+    CMeasure* measure = chunk->GetParentMeasure();
+    m_pOperator->BeginOperation(name);
+    chunk->Remove(m_pOperator, nullptr);
+    // The event goes with its last stem or rest.
     if (ve && ve->GetVoicesCount(false) == 0)
         ve->Remove(m_pOperator, nullptr);
     if (measure) {
@@ -404,19 +409,7 @@ void CScoreContext::ChangeSelectedRest(ENF_DURATION duration, int dots, bool hid
 }
 
 void CScoreContext::DeleteRest(CRestChunk* rest) {
-    if (!rest || !m_pOperator)
-        return;
-    CVerticalEventChunk* ve = rest->GetVerticalEvent();
-    CMeasure* measure = rest->GetParentMeasure();
-    m_pOperator->BeginOperation(IDS_REMOVE_REST);
-    rest->Remove(m_pOperator, nullptr);
-    if (ve && ve->GetVoicesCount(false) == 0)
-        ve->Remove(m_pOperator, nullptr);
-    if (measure) {
-        measure->ReorderVoices(m_pOperator, false, true);
-        AutoBeamAndSpace(measure, true, true);
-    }
-    m_pOperator->FinishOperation();
+    DeleteDurationChunk(rest, IDS_REMOVE_REST);
 }
 
 // ---- Tablature
