@@ -6,6 +6,7 @@
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/Score/Staff.h"
 
 #include <algorithm>
@@ -163,6 +164,12 @@ void CMidiTrack::SetName(CString name) {
         if (current.GetLength() != name.GetLength() || std::string_view(current.GetString()) != name.GetString())
             staff->SetNameDirect(name);
     }
+}
+
+void CMidiTrack::UpdateTrackName() {
+    const auto* first = dynamic_cast<const CMidiMetaText*>(
+        GetNextEvent(nullptr, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTrackName));
+    SetName(first ? first->GetText() : CString());
 }
 
 CString CMidiTrack::GetDisplayName(bool withoutPart) const {

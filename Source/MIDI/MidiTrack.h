@@ -71,6 +71,8 @@ public:
     CString GetDisplayName(bool withoutPart) const;
     CStaff* GetCorrespondingStaff() const;
     void SetCorrespondingStaff(CStaff* staff);
+    // Names the track after the text of its first track-name event (the empty name without one).
+    void UpdateTrackName();
 
     // ---- instruments
     const std::map<CMidiInstrument*, int>& GetInstrumentUsage() const { return m_InstrumentUsage; }
