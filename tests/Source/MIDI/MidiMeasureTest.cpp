@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Score/Staff.h"
 #include "tests/support/MidiModelInvariants.h"
@@ -194,8 +195,9 @@ TEST(MidiMeasureTest, ARangeFromBeyondTheMeasureSelectsWhatTheMaskAdmits) {
     onChannel2->SetInstrument(model.Instrument(2));
     onChannel5->SetInstrument(model.Instrument(5));
     onChannel5->SetTimes(400, 400);
-    auto* tempo = new CMidiTempo(3);
-    for (CMidiTrackEvent* e : std::vector<CMidiTrackEvent*>{onChannel2, onChannel5, tempo})
+    // An event of no channel (a tempo event would go to the tempo measure).
+    auto* marker = new CMidiMetaText(3, CMidiMetaEvent::MetaMarker);
+    for (CMidiTrackEvent* e : std::vector<CMidiTrackEvent*>{onChannel2, onChannel5, marker})
         measure->InsertEvent(e);
 
     measure->SelectRange(480, 10, 1u << 2);
@@ -204,7 +206,7 @@ TEST(MidiMeasureTest, ARangeFromBeyondTheMeasureSelectsWhatTheMaskAdmits) {
     EXPECT_TRUE(measure->IsSelected());
     EXPECT_TRUE(onChannel2->IsSelected());
     EXPECT_FALSE(onChannel5->IsSelected());
-    EXPECT_TRUE(tempo->IsSelected());
+    EXPECT_TRUE(marker->IsSelected());
 
     // A range inside: an event exactly at its end is still taken.
     measure->UnselectAll(true);
