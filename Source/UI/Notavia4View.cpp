@@ -213,6 +213,9 @@ void CNotavia4View::RegisterActions() {
     pManager->RegisterAction<V>(kImageInfoCommand,
                                 NVQtActionManager::CreateCallback(kImageInfoCommand, &V::OnImageInfo),
                                 &V::OnUpdateImageInfo);
+    // The velocity and tempo lanes; printing to PDF and the audio export.
+    RegisterLaneActions();
+    RegisterPrintActions();
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {
@@ -258,6 +261,7 @@ int CNotavia4View::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     SetTimer(kStartupTimer, 1000);
     CreateStatusBar();
+    AttachPrintShortcuts();
     return 0;
 }
 

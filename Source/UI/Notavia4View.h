@@ -357,6 +357,60 @@ public:
     // without a main window.
     void OpenUndoListDropDown(unsigned command);
 
+    // ---- Velocity and tempo lanes (Notavia4ViewLanes.cpp)
+
+    static constexpr unsigned kGrCtInvisibleCommand = 32980;
+    static constexpr unsigned kGrCtLineViewCommand = 32983;
+    static constexpr unsigned kGrCtVelocityCommand = 32988;
+    static constexpr unsigned kGrCtTempoCommand = 32989;
+    static constexpr unsigned kGrCtResetVelocityCommand = 32991;
+    static constexpr unsigned kGrCtResetTempoCommand = 32992;
+    static constexpr unsigned kGrCtNormalizeVelocityCommand = 33140;
+    static constexpr unsigned kGrCtNormalizeTempoCommand = 33144;
+    // Registers the lane commands (RegisterActions runs it).
+    static void RegisterLaneActions();
+    // 32980 to 32983: the lanes' mode (invisible, background, filled, line view).
+    void OnRangeGraphicalControllers(unsigned id);
+    void OnUpdateRangeGraphicalControllers(CCmdUI* pCmdUI);
+    // 32988, 32989: the velocity or the tempo lane is chosen (shown in line view when they were invisible); the
+    // chosen lane again hides them. The update also tells the context which lane shows.
+    void OnGrCtDataView(unsigned id);
+    void OnUpdateGrCtDataView(CCmdUI* pCmdUI);
+    void OnRangeGrCtReset(unsigned id);
+    // 33140 to 33143 and 33144 to 33147: by 20, 40, 60 and 80 %.
+    void OnRangeGrCtNormalizeVelocity(unsigned id);
+    void OnRangeGrCtNormalizeTempo(unsigned id);
+
+    // ---- Printing the score's pages to a PDF file (Notavia4ViewPrint.cpp)
+
+    // Ctrl+P: the pages of the whole score, one PDF page each, into a file the save dialog asks for.
+    static constexpr unsigned kPrintCommand = 57607;
+    // The export of the score's sound to an audio file: greyed while the program has no sound device that can
+    // render one.
+    static constexpr unsigned kExportAudioCommand = 33250;
+    static void RegisterPrintActions();
+    // The keys of the two commands on the view's window, so that they work wherever the score window is active.
+    void AttachPrintShortcuts();
+    void OnFilePrintToPdf();
+    void OnUpdateExportAudio(CCmdUI* pCmdUI);
+    bool Mac_IsPrintToPDF() override { return m_bPrintToPDF; }
+    // The document's path with ".pdf" in place of its file name's extension (an unsaved document's suggested
+    // path), offered in the save dialog; what the user chose, empty when cancelled.
+    CString Mac_CreatePrintToPDFFilePath() override;
+    // The path suggested for a document path (empty: the document's suggestion stands in).
+    static CString PdfPathFor(const CString& documentPath);
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void Mac_SetupPrintPage(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+private:
+    bool m_bPrintToPDF = false;
+    // The screen zoom kept while the pages print at the printer's.
+    double m_dZoomBeforePrinting = 0;
+    bool m_bPrinting = false;
+
 private:
     // The undo list of the document's score; null without one.
     CUndoManager* UndoList() const;

@@ -556,6 +556,58 @@ public:
     void ChangeTitlePos(int position);
     void ChangeComposerPos(int position);
 
+    // ---- Velocity and tempo lanes (ScoreContextLanes.cpp)
+
+    // The lanes' mode byte: how they show in the low four bits, which lane in the high four.
+    enum : int { kGrCtInvisible = 0, kGrCtBackground = 1, kGrCtForeground = 2, kGrCtForegroundTransparent = 3 };
+    enum : int { kGrCtVelocity = 0x10, kGrCtTempo = 0x20 };
+    bool GrCtIsInvisible() const;
+    bool GrCtIsBackground() const;
+    bool GrCtIsForeground() const;
+    bool GrCtIsForegroundTransparent() const;
+    bool GrCtIsForegroundAny() const;
+    int GrCtGetMode() const;
+    int GrCtGetData() const;
+    bool GrCtIsVelocity() const;
+    bool GrCtIsTempo() const;
+    // Whether the lane could be chosen: it is not the one chosen now.
+    bool GrCtCanVelocity() const;
+    bool GrCtCanTempo() const;
+    // The lane chosen (or none); the mode stays.
+    void GrCtSetVelocity();
+    void GrCtSetTempo();
+    void GrCtUnsetVelocity();
+    void GrCtUnsetTempo();
+    // The lanes' extra heights.
+    int GrCtGetAddHeightVelocity() const;
+    int GrCtGetAddHeightTempo() const;
+    // A lane in front keeps the palette's tool state aside and leaves no tool on; invisible or background puts
+    // the kept state back. The view then shows its cursor again.
+    void GrCtSetMode(int mode);
+    // "Default voices": the current part's voices back to their defaults, the first bar's measures reordered.
+    void DefaultVoices();
+    // Velocities and tempi of the whole score reset or normalised (the score opens its own undo step); every
+    // view is updated when something changed. After a tempo change the current page's lines rebuild their
+    // rectangles, and a normalised tempo makes the next reader lay the score out again.
+    void ClearVelocity();
+    void ClearTempo();
+    void NormalizeVelocity(double percent);
+    void NormalizeTempo(double percent);
+    void RecreateSystemRectanglesForTempoController();
+    // A hidden tempo-rubato point at x on the current row with the tempo-lane value (a lane pitch): one undo step
+    // "Edit tempo", nested in a caller's step. Nothing is placed outside the lane, outside a measure, or at the
+    // measure's very start.
+    void InsertTempoRubatoForTempoController(int x, int lanePitch);
+    // A drag in the tempo lane from x1 to x2 (row x): the rubato points in the span go, and every vertical event
+    // there gets a hidden point with the lane value; one undo step "Edit tempo". Whether anything changed.
+    bool UpdateTempoRubatoForTempoController(int x1, int lanePitch, int x2);
+
+    // ---- Printing (ScoreContextPrint.cpp)
+
+    // Page n of the score's list of pages, as printed, at the context's zoom, its top-left corner at the device's
+    // origin; false for a page that does not exist.
+    bool DrawPageForPrinting(CDC* dc, int page);
+
     // ---- Flags set by the view
 
     bool m_bLineHighlight = false;

@@ -19,6 +19,7 @@ constexpr CStringTableEntry kGerman[] = {
     {33208, " Komponist"},
     {33209, " Titel"},
     {33210, " Stimmennamen"},
+    {33250, "Exportiert den Klang der Partitur in eine Audiodatei\nAudio exportieren (Strg+Umschalt+E)"},
     {44000, "Takt ein-/ausblenden"},
     {44001, "System einfügen"},
     {44002, "System einfügen"},
@@ -207,6 +208,7 @@ constexpr CStringTableEntry kGerman[] = {
     {54055, "Wird ein Taktstrich am Ende eines Systems entfernt, rücken die Noten ins nächste "
             "System.\n\nHINWEIS:\nWurde am Ende eines Systems ein Tonart- oder Taktwechsel vergessen,\nzuerst die "
             "Vorzeichnung am Ende des Systems einfügen. Dann den letzten Taktstrich löschen."},
+    {57607, "Druckt die Seiten der Partitur in eine PDF-Datei\nAls PDF drucken (Strg+P)"},
     {57665, "Beendet die Anwendung; fragt, ob Dokumente gespeichert werden sollen\nBeenden"},
     {61443, "unbenannt"},
     {61446, "Die Datei hat keinen Namen"},
