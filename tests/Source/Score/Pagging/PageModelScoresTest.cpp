@@ -2,6 +2,7 @@
 // rectangles built and walked, and the rubber band of a selection over them.
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Chunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/Pagging/ENFPage.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -33,6 +35,16 @@ using namespace nvtest;
 namespace {
 
 constexpr unsigned kSelectTool = 0x100;
+
+// What a note plays after SetVelocity(v) under the mark (null for none): the base is v x 85 / volume, held to the
+// note's byte, and it plays as base x volume / 85, each division a whole-number one.
+int VelocityPlayedFor(int v, const CDynaSymbolChunk* mark) {
+    if (!mark)
+        return v;
+    const int volume = mark->GetVolume();
+    const int base = std::clamp(v * CDynaSymbolChunk::kNeutralVolume / std::max(volume, 1), 0, 0xFF);
+    return base * volume / CDynaSymbolChunk::kNeutralVolume;
+}
 
 // The layout pass as the editing context runs it, then every row's rectangles.
 void LayOut(CScore& score, CScoreDC& dc) {
@@ -253,11 +265,60 @@ TEST(PageModelScoresTest, TheVelocityLaneHasAPointPerChordAndALineAboveItSetsThe
     EXPECT_TRUE(row->UpdateGrctControllerVerticalEvents(nullptr, -100, 0x8900000, 100000, 0x8900000));
     for (int index : row->GetVelocityRects()) {
         auto* event = static_cast<CVerticalEventChunk*>(score.GetVelocityRectPool().GetAt(index)->GetChunk());
-        // The lane asks for 128 at its top. An event answers the mean of its notes' velocities, and some
-        // events of this score answer 127 after it (not yet looked into: see the branch's report).
-        EXPECT_GE(event->GetVelocity(), 127);
+        // The lane asks for 128 at its top; under a dynamic mark the note keeps the base that plays as that, and
+        // both conversions divide whole numbers, so the event may answer a little less (see the next test).
+        EXPECT_EQ(event->GetVelocity(), VelocityPlayedFor(128, event->GetDyna()));
     }
     EXPECT_FALSE(row->UpdateGrctControllerVerticalEvents(nullptr, 5, 0, 5, 0));
+}
+
+TEST(PageModelScoresTest, TheVelocityLaneTopPlaysExactlyAsTheMarkAboveTheNotesScalesIt) {
+    // The second row's first bar has no mark above it; its second bar has one, given each volume in turn.
+    const struct {
+        int volume;
+        int played; // for the lane's top, 128
+    } cases[] = {
+        {85, 128},  // the neutral volume: the note plays its own velocity
+        {100, 127}, // base 10880 / 100 = 108, played 10800 / 85 = 127
+        {110, 126}, // base 98, played 10780 / 85 = 126
+        {64, 128},  // base 170, played 10880 / 85 = 128
+        {40, 120},  // base 272 is held to the byte, 255, played 10200 / 85 = 120
+    };
+    for (const auto& c : cases) {
+        CTestScoreDocument doc;
+        CScore score;
+        score.CreateScoreEmpty(&doc);
+        BuildMusicScore(score, 2, 4);
+        CScoreDC dc(&score.GetTextStyles());
+        LayOut(score, dc);
+        CENFStaff* row = score.GetPart(0)->GetPage(0)->GetSystem(0)->GetStaff(1);
+        row->CalculateGrctControllersPitchesRectangles();
+        std::set<CDynaSymbolChunk*> marks;
+        for (int index : row->GetVelocityRects()) {
+            auto* event = static_cast<CVerticalEventChunk*>(score.GetVelocityRectPool().GetAt(index)->GetChunk());
+            if (event->GetDyna())
+                marks.insert(event->GetDyna());
+        }
+        ASSERT_EQ(marks.size(), 1u);
+        (*marks.begin())->SetVolume(c.volume);
+
+        EXPECT_TRUE(row->UpdateGrctControllerVerticalEvents(nullptr, -100, 0x8900000, 100000, 0x8900000));
+        int withMark = 0;
+        int withoutMark = 0;
+        for (int index : row->GetVelocityRects()) {
+            auto* event = static_cast<CVerticalEventChunk*>(score.GetVelocityRectPool().GetAt(index)->GetChunk());
+            if (event->GetDyna()) {
+                ++withMark;
+                EXPECT_EQ(event->GetVelocity(), c.played) << "volume " << c.volume;
+            } else {
+                ++withoutMark;
+                EXPECT_EQ(event->GetVelocity(), 128) << "no mark: the lane's top itself";
+                EXPECT_EQ(event->GetBaseVelocity(), 128);
+            }
+        }
+        EXPECT_GT(withMark, 0);
+        EXPECT_GT(withoutMark, 0);
+    }
 }
 
 TEST(PageModelScoresTest, AMeasureSelectedAsAWholeGivesAllItsSymbols) {
