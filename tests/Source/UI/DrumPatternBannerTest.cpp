@@ -5,14 +5,17 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/PaintSettingsScope.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -89,6 +92,10 @@ TEST(DrumPatternBannerTest, ScreenshotsOfTheBannerAndAfterCancel) {
     if (!std::getenv("NV_SCREENSHOT_DIR"))
         GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
     const QDir dir(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+    // The colours and the music font the program paints with: without them the pages paint black.
+    PaintSettingsScope paint;
+    EnsureApplication();
+    QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
     ScoreViewWindow window(1, 8, nullptr, QSize(1000, 700));
     MakePercussion(window.doc.m_score);
     window.Score()->OnInitialUpdate();

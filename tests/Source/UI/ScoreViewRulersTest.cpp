@@ -3,14 +3,17 @@
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/PaintSettingsScope.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontDatabase>
 
 #include <cstdlib>
 
@@ -68,6 +71,10 @@ TEST(ScoreViewRulersTest, ScreenshotsOfTheRulersAndAnIndentDrag) {
     if (!std::getenv("NV_SCREENSHOT_DIR"))
         GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
     const QDir dir(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+    // The colours and the music font the program paints with: without them the pages paint black.
+    PaintSettingsScope paint;
+    EnsureApplication();
+    QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
     ScoreViewWindow window(2, 24, nullptr, QSize(1200, 900));
     CNotavia4View* view = window.Score();
     CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kHand | CEMFPalettes::kZoom, 0);
