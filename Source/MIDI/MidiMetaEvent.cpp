@@ -32,7 +32,7 @@ constexpr CMetaTypeName kMetaTypeNames[] = {
 constexpr unsigned kTextUndefinedMeta = 20521;
 constexpr int kSMPTEBytes = 5;
 
-CString NumberText(long value) {
+CString MetaNumberText(long value) {
     CString text;
     text.Format("%ld", value);
     return text;
@@ -205,7 +205,7 @@ bool CMidiMetaNumber::Read(int length, CMidiFileHelper* file) {
 CString CMidiMetaNumber::GetParamString(int kind, MidiTimeType type) const {
     if (kind != ParamP1)
         return CMidiMetaEvent::GetParamString(kind, type);
-    return NumberText(static_cast<int>(m_nValue));
+    return MetaNumberText(static_cast<int>(m_nValue));
 }
 
 // ---- CMidiMetaSMPTE
@@ -240,7 +240,7 @@ CString CMidiMetaSMPTE::GetParamString(int kind, MidiTimeType type) const {
     const unsigned char fields[kSMPTEBytes] = {m_Offset.m_nHours, m_Offset.m_nMinutes, m_Offset.m_nSeconds,
                                                m_Offset.m_nFrames, m_Offset.m_nFractions};
     if (kind >= ParamP1 && kind < ParamP1 + kSMPTEBytes)
-        return NumberText(fields[kind - ParamP1]);
+        return MetaNumberText(fields[kind - ParamP1]);
     return CMidiMetaEvent::GetParamString(kind, type);
 }
 
