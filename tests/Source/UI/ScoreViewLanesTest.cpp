@@ -3,8 +3,15 @@
 // radio group. With pictures of both lanes and of a printed page for checking by eye.
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
@@ -18,6 +25,7 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <vector>
 
 namespace score_view_lanes_test {
 
@@ -102,6 +110,46 @@ TEST(ScoreViewLanesTest, TheModeCommandsAreARadioGroupAndTheLaneCommandsShowTheC
     }
     context->GrCtSetMode(CScoreContext::kGrCtInvisible);
     CEMFPalettes::GetInstance()->Reset();
+}
+
+TEST(ScoreViewLanesTest, TheNormaliseCommandsPullVelocitiesAndTemposByTwentyToEightyPercent) {
+    ScoreViewWindow window(2, 4);
+    CLanesMainWindow main(&window.frame);
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    // The second row's first bar has no dynamic mark: its chords play the velocities they are given.
+    CSystem* bar = window.doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(0);
+    CMeasure* measure = bar->GetMeasureRef(1);
+    std::vector<CVerticalEventChunk*> chords;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event && event->GetNumberNotes() > 0)
+            chords.push_back(event);
+    ASSERT_GE(chords.size(), 2u);
+    ASSERT_EQ(chords[0]->GetDyna(), nullptr);
+    for (CVerticalEventChunk* chord : chords)
+        chord->SetVelocity(nullptr, chord == chords[0] ? 40 : 100);
+    // Two metronome marks of 60 and 140 in the first bar.
+    CMeasure* first = bar->GetMeasureRef(0);
+    CTempoMarkChunk* slow = CTempoMarkChunk::Create(nullptr, first, 1000, window.doc.m_IDGen.GetNewID());
+    CTempoMarkChunk* fast = CTempoMarkChunk::Create(nullptr, first, 20000, window.doc.m_IDGen.GetNewID());
+    ASSERT_NE(slow, nullptr);
+    ASSERT_NE(fast, nullptr);
+    slow->OpSetBPM(nullptr, 60);
+    fast->OpSetBPM(nullptr, 140);
+
+    // Each value moves toward the middle of its measure's range (70, 100) by the command's share, rounded.
+    for (unsigned step = 0; step < 4; ++step) {
+        const int share = 20 * static_cast<int>(step + 1);
+        manager->UpdateCommandUI();
+        manager->GetAction(CNotavia4View::kGrCtNormalizeVelocityCommand + step)->trigger();
+        EXPECT_EQ(chords[0]->GetVelocity(), 40 + (30 * share + 50) / 100) << share << " %";
+        ASSERT_TRUE(window.doc.m_undo.Undo());
+        manager->UpdateCommandUI();
+        manager->GetAction(CNotavia4View::kGrCtNormalizeTempoCommand + step)->trigger();
+        EXPECT_EQ(slow->GetBPM(), 60 + (40 * share + 50) / 100) << share << " %";
+        ASSERT_TRUE(window.doc.m_undo.Undo());
+        EXPECT_EQ(chords[0]->GetVelocity(), 40);
+        EXPECT_EQ(slow->GetBPM(), 60);
+    }
 }
 
 // Pictures of the score window with the velocity lane and with the tempo lane, and the first page of the score
