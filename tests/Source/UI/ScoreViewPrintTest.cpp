@@ -168,16 +168,21 @@ TEST(ScoreViewPrintTest, CancellingTheSaveDialogPrintsNothing) {
     ScoreViewWindow window(1, 8);
     CMainWindowScope main(&window.frame);
     QTemporaryDir dir;
+    window.doc.SetPathName(dir.filePath("Etude.enf").toUtf8().constData(), false);
     ModalAnswerer answerer;
     FileDialogSeen seen;
     answerer.Handle(RejectFileDialog(&seen));
     const double zoom = window.Context()->GetZoom();
+    const unsigned counter = window.Context()->GetSeenLayoutCounter();
     NVQtActionManager::Get()->UpdateCommandUI();
     NVQtActionManager::Get()->GetAction(CNotavia4View::kPrintCommand)->trigger();
-    EXPECT_TRUE(seen.wasFileDialog);
-    // An unsaved test document suggests no name; nothing was written anywhere in the folder.
+    ASSERT_TRUE(seen.wasFileDialog);
+    EXPECT_EQ(seen.proposedName, "Etude.pdf");
+    // Nothing was written, not even the suggested file, and the view never left its own zoom or layout.
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     EXPECT_DOUBLE_EQ(window.Context()->GetZoom(), zoom);
+    EXPECT_EQ(window.Context()->GetSeenLayoutCounter(), counter);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
 TEST(ScoreViewPrintTest, PrintNamesItsKeyAndTheAudioExportStaysGreyed) {
