@@ -222,6 +222,12 @@ void CScore::SetupTimePositions() {
             manager->SetupTimePositions();
 }
 
+void CScore::SetupLockToTimeSignatureInMIDI() {
+    for (CPart* part : m_Parts)
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupLockToTimeSignatureInMIDI();
+}
+
 CScore* CScore::Clone(IScoreDocument* doc, CPart* part) {
     auto clone = std::make_unique<CScore>();
     clone->CreateScoreEmpty(doc);

@@ -204,6 +204,8 @@ public:
     void SetupClefsAndSignatures();
     // Every part's bars place their measures' events in time.
     void SetupTimePositions();
+    // Every part's bars pass their lock to the time signature to their MIDI partners.
+    void SetupLockToTimeSignatureInMIDI();
     // Every dynamic mark of the kind in every part gets the volume, as one undo step.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // The parts' tempo commands, each as one undo step; the first two answer whether any part changed.

@@ -29,6 +29,11 @@ void CSystem::SetCorrespondingMidiSystem(CMidiSystem* midi) {
     SetCorrespondingMidiObject(midi);
 }
 
+void CSystem::SetupLockToTimeSignatureInMIDI() {
+    if (CMidiSystem* midi = GetCorrespondingMidiSystem())
+        midi->SetLockToTimeSignature(LockToTimeSignature());
+}
+
 CMidiTrack* CStaff::GetCorrespondingMidiTrack() const {
     return dynamic_cast<CMidiTrack*>(GetCorrespondingMidiObject());
 }

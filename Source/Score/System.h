@@ -286,6 +286,8 @@ public:
     void Scale(CScoreOperator* op, int percent);
     // False when the document's playback setting unlocks every bar; otherwise the bar's flag.
     bool LockToTimeSignature() const;
+    // The bar's MIDI partner, when it has one, takes that answer.
+    void SetupLockToTimeSignatureInMIDI();
 
     // Multi-bar rest: 0 an ordinary bar, n > 0 a rest of n bars.
     int GetMultiRest() const { return m_nMultiRest; }

@@ -402,6 +402,12 @@ void CSystemManager::SetupTimePositions() {
             bar->SetupTimePositions();
 }
 
+void CSystemManager::SetupLockToTimeSignatureInMIDI() {
+    for (CSystem* bar : m_Systems)
+        if (bar)
+            bar->SetupLockToTimeSignatureInMIDI();
+}
+
 void CSystemManager::RecalculateAllVEs() {
     for (CSystem* bar : m_Systems)
         if (bar)

@@ -277,6 +277,8 @@ public:
     void CheckTimeSignatures();
     // Every bar places the events of its measures in time again.
     void SetupTimePositions();
+    // Every bar passes its lock to the time signature to its MIDI partner.
+    void SetupLockToTimeSignatureInMIDI();
     // Every measure's events place their chunks and accidentals anew.
     void RecalculateAllVEs();
     // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force;

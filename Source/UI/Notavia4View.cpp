@@ -216,6 +216,55 @@ void CNotavia4View::RegisterActions() {
     // The velocity and tempo lanes; printing to PDF and the audio export.
     RegisterLaneActions();
     RegisterPrintActions();
+    // Display settings, voice colours, page arrangements and the zoom window.
+    const struct {
+        unsigned id;
+        NVQtAction::Command command;
+        void (V::*update)(CCmdUI*);
+    } display[] = {
+        {32918, NVQtActionManager::CreateCallback(32918, &V::OnShowActiveStaff), &V::OnUpdateShowActiveStaff},
+        {64310, NVQtActionManager::CreateCallback(64310, &V::OnShowMargins), &V::OnUpdateShowMargins},
+        {32960, NVQtActionManager::CreateCallback(32960, &V::OnShowErrors), &V::OnUpdateShowErrors},
+        {32770, NVQtActionManager::CreateCallback(32770, &V::OnPlayAsWritten), &V::OnUpdatePlayAsWritten},
+        {63591, NVQtActionManager::CreateCallback(63591, &V::OnShowMeasureNumbers), &V::OnUpdateShowMeasureNumbers},
+        {63592, NVQtActionManager::CreateCallback(63592, &V::OnShowChordNameAndFret), &V::OnUpdateShowChordNameAndFret},
+        {63593, NVQtActionManager::CreateCallback(63593, &V::OnShowChordNameOnly), &V::OnUpdateShowChordNameOnly},
+        {63595, NVQtActionManager::CreateCallback(63595, &V::OnShowChordNone), &V::OnUpdateShowChordNone},
+        {63543, NVQtActionManager::CreateCallback(63543, &V::OnLyricShow), &V::OnUpdateLyricShow},
+        {63544, NVQtActionManager::CreateCallback(63544, &V::OnLyricHide), &V::OnUpdateLyricHide},
+        {115, NVQtActionManager::CreateCallback(115, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
+        {116, NVQtActionManager::CreateCallback(116, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
+        {117, NVQtActionManager::CreateCallback(117, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
+        {33189, NVQtActionManager::CreateCallback(33189, &V::OnVoiceMode), &V::OnUpdateUntouched},
+        {32839, NVQtActionManager::CreateCallback(32839, &V::OnVoiceNum), &V::OnUpdateVoiceNum},
+        {32933, NVQtActionManager::CreateCallback(32933, &V::OnColorVoice), nullptr},
+        {64754, NVQtActionManager::CreateCallback(64754, &V::OnRangeSetVoice), nullptr},
+        {64755, NVQtActionManager::CreateCallback(64755, &V::OnRangeSetVoice), nullptr},
+        {64756, NVQtActionManager::CreateCallback(64756, &V::OnRangeSetVoice), nullptr},
+        {64757, NVQtActionManager::CreateCallback(64757, &V::OnRangeSetVoice), nullptr},
+        {64758, NVQtActionManager::CreateCallback(64758, &V::OnRangeSetVoice), nullptr},
+        {902, NVQtActionManager::CreateCallback(902, &V::OnLongView), &V::OnUpdateLongView},
+        {904, NVQtActionManager::CreateCallback(904, &V::OnHorizontalView), &V::OnUpdateHorizontalView},
+        {905, NVQtActionManager::CreateCallback(905, &V::OnVerticalView), &V::OnUpdateVerticalView},
+        {903, NVQtActionManager::CreateCallback(903, &V::OnFacingView), &V::OnUpdateFacingView},
+        {285, NVQtActionManager::CreateCallback(285, &V::OnRangeZoomWnd), &V::OnUpdateRangeZoomWnd},
+        {286, NVQtActionManager::CreateCallback(286, &V::OnRangeZoomWnd), &V::OnUpdateRangeZoomWnd},
+        {287, NVQtActionManager::CreateCallback(287, &V::OnRangeZoomWnd), &V::OnUpdateRangeZoomWnd},
+        {288, NVQtActionManager::CreateCallback(288, &V::OnRangeZoomWnd), &V::OnUpdateRangeZoomWnd},
+        {64776, NVQtActionManager::CreateCallback(64776, &V::OnRangeChangeZoomWndView),
+         &V::OnUpdateRangeChangeZoomWndView},
+        {64777, NVQtActionManager::CreateCallback(64777, &V::OnRangeChangeZoomWndView),
+         &V::OnUpdateRangeChangeZoomWndView},
+    };
+    for (const auto& row : display) {
+        if (row.update)
+            pManager->RegisterAction<V>(row.id, row.command, row.update);
+        else
+            pManager->RegisterAction<V>(row.id, row.command, nullptr);
+    }
+    for (unsigned id = 63580; id <= 63585; ++id)
+        pManager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnRangeShowVoiceName),
+                                    &V::OnUpdateRangeShowVoiceName);
 }
 
 IScoreViewDocument* CNotavia4View::ScoreDocument() const {
@@ -1527,12 +1576,25 @@ void CNotavia4View::OnRangeZoomWnd(unsigned id) {
     CZoomWnd* wnd = GetZoomWnd();
     if (!wnd)
         return;
+    // While both panes show, the score pane owns the window (it closes the page-image pane).
+    auto* splitter = dynamic_cast<CEMFSplitter*>(GetSplitter());
+    const bool bothPanes = splitter && splitter->GetSplitType() == CEMFSplitter::kViewBoth;
+    if (bothPanes && !IsScorePane() && GetOtherPane() != this) {
+        GetOtherPane()->OnRangeZoomWnd(id);
+        return;
+    }
     QWidget* widget = wnd->GetSafeHwnd();
     const bool visible = widget && widget->isVisible();
     if (id == 288) {
         if (visible) {
             wnd->SetActive(false);
             wnd->ShowWindow(SW_HIDE);
+            // The page images come back beside the score.
+            if (splitter && !bothPanes) {
+                CRect client;
+                GetClientRect(&client);
+                splitter->OnSplitENFPanes(static_cast<WPARAM>(client.bottom / 2), 0);
+            }
             return;
         }
     } else if (id >= 285 && id <= 287) {
@@ -1541,6 +1603,8 @@ void CNotavia4View::OnRangeZoomWnd(unsigned id) {
     } else {
         return;
     }
+    if (bothPanes)
+        splitter->CloseTopView();
     if (!widget)
         wnd->Create(0u, this);
     wnd->SetActive(true);

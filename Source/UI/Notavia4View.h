@@ -24,6 +24,7 @@ class CGear;
 
 class CBitmap;
 class CDrumPatternBanner;
+class IPropertiesOwner;
 class CScore;
 class CScoreContext;
 class CScoreOperator;
@@ -351,6 +352,58 @@ public:
     void OnImageInfo();
     void OnUpdateImageInfo(CCmdUI* pCmdUI);
 
+    // ---- Display settings, voice colours, view modes and zoom-window commands (Notavia4ViewDisplay.cpp)
+
+    // Display settings of the application (active staff, margins) and of the document (rhythm errors, play as
+    // written, measure numbers, chord symbols, lyrics, part names).
+    void OnShowActiveStaff();
+    void OnUpdateShowActiveStaff(CCmdUI* pCmdUI);
+    void OnShowMargins();
+    void OnUpdateShowMargins(CCmdUI* pCmdUI);
+    void OnShowErrors();
+    void OnUpdateShowErrors(CCmdUI* pCmdUI);
+    void OnPlayAsWritten();
+    void OnUpdatePlayAsWritten(CCmdUI* pCmdUI);
+    // Off keeps the display value in the document's hidden settings; on brings it back.
+    void OnShowMeasureNumbers();
+    void OnUpdateShowMeasureNumbers(CCmdUI* pCmdUI);
+    void OnShowChordNameAndFret();
+    void OnUpdateShowChordNameAndFret(CCmdUI* pCmdUI);
+    void OnShowChordNameOnly();
+    void OnUpdateShowChordNameOnly(CCmdUI* pCmdUI);
+    void OnShowChordNone();
+    void OnUpdateShowChordNone(CCmdUI* pCmdUI);
+    void OnLyricShow();
+    void OnUpdateLyricShow(CCmdUI* pCmdUI);
+    void OnLyricHide();
+    void OnUpdateLyricHide(CCmdUI* pCmdUI);
+    // 63580 to 63585: which names and abbreviations the lines show.
+    void OnRangeShowVoiceName(unsigned id);
+    void OnUpdateRangeShowVoiceName(CCmdUI* pCmdUI);
+    // 115 black, 116 coloured by voice, 117 coloured by part (the low two bits of hidden setting 160).
+    void OnRangeVoiceColors(unsigned id);
+    void OnUpdateRangeVoiceColors(CCmdUI* pCmdUI);
+    // Black voices and colour by voice in turn.
+    void OnVoiceMode();
+    void OnVoiceNum() {}
+    void OnUpdateVoiceNum(CCmdUI* pCmdUI);
+    void OnColorVoice() {}
+    void OnRangeSetVoice(unsigned) {}
+    // The score's page arrangement; the long view shows the zoom window in place of the page images.
+    void OnLongView();
+    void OnUpdateLongView(CCmdUI* pCmdUI);
+    void OnHorizontalView();
+    void OnUpdateHorizontalView(CCmdUI* pCmdUI);
+    void OnVerticalView();
+    void OnUpdateVerticalView(CCmdUI* pCmdUI);
+    void OnFacingView();
+    void OnUpdateFacingView(CCmdUI* pCmdUI);
+    void OnUpdateRangeZoomWnd(CCmdUI* pCmdUI);
+    // 64776 the page image, 64777 the score in the zoom window.
+    void OnRangeChangeZoomWndView(unsigned id);
+    void OnUpdateRangeChangeZoomWndView(CCmdUI* pCmdUI);
+    bool IsZoomWndByLongView() const { return m_bZoomWndByLongView; }
+
     // ---- Undo and redo lists (Notavia4ViewUndoList.cpp)
 
     // The main window drops down the list of the undo (57643) or redo (57644) steps for this view; nothing
@@ -434,6 +487,15 @@ private:
     void ToggleMode(unsigned long long bit);
     // The dot and tie quick keys: the tool, or insert and delete exchanged when it is the tool already.
     void QuickTool(unsigned id);
+    // An update handler that leaves the command's state as the refresh found it.
+    void OnUpdateUntouched(CCmdUI*) {}
+    // The document's settings, null without a score.
+    IPropertiesOwner* DocSettings() const;
+    // Sets an integer document setting, then (with rearrange) lays the pages out again, repaints (erasing when
+    // asked) and updates every view.
+    void SetDocSetting(unsigned id, int value, bool rearrange, bool erase);
+    // The horizontal, vertical and facing view commands: the zoom window the long view opened goes again.
+    void SwitchToPageView(int mode);
     // The editing point of a client point: plus the scroll position, less the ruler bands.
     CPoint EditingPoint(CPoint client) const;
     // Mouse and keyboard editing goes to the context in the score pane, and in the image pane while the hand or

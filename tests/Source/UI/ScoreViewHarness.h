@@ -40,6 +40,13 @@ public:
     nv::CScore* GetScore() override { return &m_score; }
     nv::CScoreOperator* GetScoreOperator() override { return &m_operator; }
     bool IsDuringOperation() const override { return false; }
+    // Adds an integer setting to the document's own settings, as the application's document declares it (the
+    // shared document double leaves it out: its saved bytes are pinned elsewhere).
+    void AddDocumentSetting(unsigned id, int value) {
+        Generator().SetPM(m_pProperties.get());
+        CreateItem_int(id, false, value);
+        Generator().SetPM(m_pHiddenProperties.get());
+    }
 };
 
 // The frame of the window: an MDI sub-window with a content widget and its layout.
