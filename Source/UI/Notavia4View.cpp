@@ -706,8 +706,10 @@ void CNotavia4View::OnLButtonUp(unsigned nFlags, CPoint point) {
     ReleaseCapture();
     if (m_wndHRuler.IsDragging() || m_wndVRuler.IsDragging()) {
         CNVRuler& ruler = m_wndHRuler.IsDragging() ? m_wndHRuler : m_wndVRuler;
+        m_bRulerChanged = false;
         ruler.OnLButtonUp();
-        if (m_pContext)
+        // A reported change has laid the part out with it: the release lays it out once, not twice.
+        if (m_pContext && !m_bRulerChanged)
             m_pContext->RearrangePages();
     } else {
         RedrawCursor(false);

@@ -525,6 +525,8 @@ private:
     void DrawRulers(CDC* pDC);
     // A child of the scroll area's viewport, which deletes it.
     CDrumPatternBanner* m_pDrumBanner = nullptr;
+    // Set when a ruler reports a moved marker, which lays the part out already.
+    bool m_bRulerChanged = false;
     CNVRuler m_wndHRuler{false};
     CNVRuler m_wndVRuler{true};
     WeakPtrFactory<CNotavia4View> m_weakFactory{this};

@@ -17,6 +17,7 @@ void CNotavia4View::OnRulerChange(int id, int position) {
     if (!m_pContext)
         return;
     m_pContext->OnRulerChange(id, position);
+    m_bRulerChanged = true;
     UpdateAllViews();
 }
 

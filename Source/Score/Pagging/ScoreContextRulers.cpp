@@ -99,7 +99,11 @@ void CScoreContext::OnRulerChange(int id, int position) {
         return;
     m_pOperator->BeginOperation(kChangePositionName);
     const int row = id & 0xFF;
-    switch (id >> 8) {
+    // The staff-name place, the line's top offset and its rows' distances are kept in the bars of the current
+    // line alone: only the pages from around that line on need laying out again.
+    const int kind = id >> 8;
+    CSystem* lineBar = kind >= 3 && kind <= 7 && m_pCurrentLine ? m_pCurrentLine->GetFirstSystem() : nullptr;
+    switch (kind) {
     case 1:
         ChangeLeftIdent(position);
         break;
@@ -139,7 +143,10 @@ void CScoreContext::OnRulerChange(int id, int position) {
         break;
     }
     ClearPageImageSync();
-    m_pCurrentPart->RearrangePages();
+    if (lineBar)
+        m_pCurrentPart->RearrangePagesAfterEdit(lineBar);
+    else
+        m_pCurrentPart->RearrangePages();
     CheckLayout();
     m_pCurrentPart->StorePositionsFromNext(m_pOperator);
     m_pOperator->FinishOperation();

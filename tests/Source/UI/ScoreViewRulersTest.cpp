@@ -6,6 +6,7 @@
 #include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/PaintSettingsScope.h"
@@ -59,6 +60,46 @@ TEST(ScoreViewRulersTest, DraggingTheLeftIndentMarkerMovesTheLine) {
     const CNVRuler::CPosition* after = FindMarker(view->GetHorizontalRuler(), 256);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->m_nPosition, window.Context()->GetCurrentPage()->GetTemplate().m_nLeftMargin + left + moved);
+    CEMFPalettes::GetInstance()->Reset();
+}
+
+// A staff's size marker dragged on the vertical ruler: the release lays the part out once, with the change, as
+// the change alone does.
+TEST(ScoreViewRulersTest, TheReleaseOfAStaffSizeMarkerLaysThePartOutOnce) {
+    ScoreViewWindow window(2, 24);
+    CNotavia4View* view = window.Score();
+    CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kHand | CEMFPalettes::kZoom, 0);
+    view->UpdateRulers();
+    const CNVRuler::CPosition* marker = FindMarker(view->GetVerticalRuler(), 1536);
+    ASSERT_NE(marker, nullptr);
+    const double zoom = view->GetZoom();
+    const int y = static_cast<int>(CNotavia4View::kRulerBand + view->GetCurrentPageOrigin(true).y -
+                                   view->GetScrollPosition().y + marker->m_nPosition * zoom / 100.0);
+    const int distance = window.Context()->GetCurrentSystem()->GetStaff(0)->GetLineDistance();
+    const int steps = window.doc.m_undo.GetUndoStackLength();
+
+    // The size markers stand in the band's right half.
+    view->OnLButtonDown(MK_LBUTTON, CPoint(15, y));
+    ASSERT_TRUE(view->GetVerticalRuler().IsDragging());
+    view->OnMouseMove(MK_LBUTTON, CPoint(15, y + 40));
+    const int layouts = window.doc.m_score.GetLayoutCounter();
+    view->OnLButtonUp(0, CPoint(15, y + 40));
+    const int releaseLayouts = window.doc.m_score.GetLayoutCounter() - layouts;
+
+    window.Context()->CheckLayout();
+    const int changed = window.Context()->GetCurrentSystem()->GetStaff(0)->GetLineDistance();
+    EXPECT_GT(changed, distance);
+    EXPECT_EQ(window.doc.m_undo.GetUndoStackLength(), steps + 1);
+
+    // The same change made directly on a second window moves the layout counter as far.
+    ScoreViewWindow other(2, 24);
+    other.Context()->CheckLayout();
+    CENFSystem* line = other.Context()->GetCurrentSystem();
+    const int top = line->GetTopPosOnPageForStaff(line->GetStaff(0));
+    const int before = other.doc.m_score.GetLayoutCounter();
+    other.Context()->OnRulerChange(1536, top + 4 * changed);
+    EXPECT_EQ(releaseLayouts, other.doc.m_score.GetLayoutCounter() - before);
+    EXPECT_GE(releaseLayouts, 1);
     CEMFPalettes::GetInstance()->Reset();
 }
 

@@ -7,7 +7,9 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/NVRuler.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/System.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScoreBuilder.h"
@@ -26,14 +28,14 @@ constexpr unsigned kStaffNames = 8240;
 
 // Two rows of forty bars (several lines), laid out, with a context whose operator records into the undo list.
 struct RulerDocument : nvtest::CAtomTestDocument {
-    explicit RulerDocument(int staffNames = 5) {
+    explicit RulerDocument(int staffNames = 5, int bars = 40) {
         nvtest::EnsureApplication();
         CEMFPalettes::GetInstance()->Reset();
         // The part-name setting among the document's own settings, as the application creates it.
         Generator().SetPM(m_pProperties.get());
         CreateItem_int(kStaffNames, false, staffNames);
         Generator().SetPM(m_pHiddenProperties.get());
-        nvtest::BuildMusicScore(m_score, 2, 40);
+        nvtest::BuildMusicScore(m_score, 2, bars);
         m_score.RearrangePages(nullptr);
         context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
         context->SetZoom(100);
@@ -202,6 +204,54 @@ TEST(ScoreContextRulersTest, IndentMarkersChangeTheLineAndUndoInOneStep) {
     doc.m_score.RearrangePages(nullptr);
     doc.context->CheckLayout();
     EXPECT_EQ(doc.Line()->GetLeftIndent(), left);
+}
+
+// The laid-out pages of the part: per page its lines, per line its first bar, bar count, top and the rows'
+// line distances and heights.
+std::vector<std::vector<int>> Layout(CScore& score) {
+    std::vector<std::vector<int>> pages;
+    CPart* part = score.GetPart(0);
+    for (int p = 0; p < part->GetNumberOfPages(); ++p) {
+        std::vector<int> page;
+        CENFPage* laid = part->GetPage(p);
+        for (int l = 0; l < laid->GetNumOfSystems(); ++l) {
+            CENFSystem* line = laid->GetSystem(l);
+            page.insert(page.end(), {line->GetFirstSystem()->GetIndex(), line->GetNumOfSystems(),
+                                     line->GetTopPosOnPage(), line->GetHeight()});
+            for (int r = 0; r < line->GetNumOfStaffs(); ++r)
+                page.push_back(line->GetStaff(r)->GetLineDistance());
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+TEST(ScoreContextRulersTest, ALineOfRowsChangedInTheMiddleLaysOutAsTheWholePartWould) {
+    RulerDocument doc(5, 400);
+    const std::vector<std::vector<int>> original = Layout(doc.m_score);
+    ASSERT_GE(original.size(), 6u);
+    // A line on the third page: the pages before and after it are laid out from there on.
+    doc.context->NextPage();
+    doc.context->NextPage();
+    doc.context->CheckLayout();
+    ASSERT_NE(doc.Line(), nullptr);
+    const int top = doc.Line()->GetTopPosOnPageForStaff(doc.Row(0));
+    // Each drag: a row's size, then the gap above the second row, then the space below the last one.
+    const int ids[] = {1536, 1280 + 1, 1792 + 1};
+    const int places[] = {top + 1600, top + 4000, top + 9000};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ids[i]);
+        doc.context->CheckLayout();
+        doc.context->OnRulerChange(ids[i], places[i]);
+        const std::vector<std::vector<int>> partial = Layout(doc.m_score);
+        doc.m_score.RearrangePages(nullptr);
+        EXPECT_EQ(partial, Layout(doc.m_score));
+    }
+    EXPECT_NE(Layout(doc.m_score), original);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(doc.m_undo.Undo());
+    doc.m_score.RearrangePages(nullptr);
+    EXPECT_EQ(Layout(doc.m_score), original);
 }
 
 } // namespace score_context_rulers_test
