@@ -168,7 +168,7 @@ void CScoreContext::DrawScore(CDC* dc, CRect& clip) {
     IPropertiesOwner* settings = AppSettings();
     const bool plain = output && !(settings && settings->GetPropertyValue_bool(kPrintColoursSetting));
     m_DC.BeginPainting(dc, plain, output);
-    m_DC.SetVoiceColors(settings && (settings->GetPropertyValue_dword(kVoiceColouringSetting) & 3) != 0);
+    m_DC.SetVoiceColors(settings && (settings->GetHiddenPropertyValue_dword(kVoiceColouringSetting) & 3) != 0);
     m_pScore->DrawPages(&m_DC, this, &clip);
     m_DC.EndPainting();
 }

@@ -3,10 +3,12 @@
 // while the score pane is the active view.
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/ScrollZoomView.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <functional>
@@ -435,6 +439,21 @@ TEST_F(ScoreViewCommandTableTest, MeasureNumbersOffAndOnRestoreTheKeptValue) {
     Trigger(63591);
     Trigger(63591);
     EXPECT_EQ(Doc().GetPropertyValue_int(8243), 4);
+}
+
+// The voice colour commands reach the painting of the score.
+TEST_F(ScoreViewCommandTableTest, VoiceColoursChangeHowTheScoreIsPainted) {
+    for (const auto& [id, coloured] : {std::pair{116u, true}, {115u, false}, {117u, true}}) {
+        SCOPED_TRACE(id);
+        Trigger(id);
+        QImage image(200, 200, QImage::Format_ARGB32);
+        {
+            CDC dc(nullptr, new QPainter(&image), nullptr);
+            CRect clip(0, 0, 200, 200);
+            window->Context()->DrawScore(&dc, clip);
+        }
+        EXPECT_EQ(window->Context()->GetDC().GetVoiceColors(), coloured);
+    }
 }
 
 TEST_F(ScoreViewCommandTableTest, ChoosingPartNamesMarksTheDocumentModified) {

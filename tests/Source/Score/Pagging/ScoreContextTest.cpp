@@ -299,11 +299,11 @@ TEST(ScoreContextTest, PaletteCommandsAndSavedStates) {
 
 namespace {
 
-// The hidden voice-colouring setting, stored as the application stores it (a dword).
+// The hidden voice-colouring setting, stored as the application stores it (a hidden dword).
 class CVoiceColouring : public IPropertiesOwner {
 public:
     explicit CVoiceColouring(unsigned value) {
-        InitializeProperties(false);
+        InitializeHiddenProperties(false);
         CreateItem_dword(160, false, value);
         CGProperties::getInstance() = this;
     }
