@@ -237,6 +237,7 @@ void CNotavia4View::RegisterActions() {
         {117, NVQtActionManager::CreateCallback(117, &V::OnRangeVoiceColors), &V::OnUpdateRangeVoiceColors},
         {33189, NVQtActionManager::CreateCallback(33189, &V::OnVoiceMode), &V::OnUpdateUntouched},
         {32839, NVQtActionManager::CreateCallback(32839, &V::OnVoiceNum), &V::OnUpdateVoiceNum},
+        {32892, NVQtActionManager::CreateCallback(32892, &V::OnDefaultVoices), &V::OnUpdateDefaultVoices},
         {32933, NVQtActionManager::CreateCallback(32933, &V::OnColorVoice), nullptr},
         {64754, NVQtActionManager::CreateCallback(64754, &V::OnRangeSetVoice), nullptr},
         {64755, NVQtActionManager::CreateCallback(64755, &V::OnRangeSetVoice), nullptr},

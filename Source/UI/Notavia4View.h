@@ -388,6 +388,9 @@ public:
     void OnVoiceNum() {}
     void OnUpdateVoiceNum(CCmdUI* pCmdUI);
     void OnColorVoice() {}
+    // Every row of the current part back to its default voice; the view repaints.
+    void OnDefaultVoices();
+    void OnUpdateDefaultVoices(CCmdUI*) {}
     void OnRangeSetVoice(unsigned) {}
     // The score's page arrangement; the long view shows the zoom window in place of the page images.
     void OnLongView();

@@ -248,6 +248,12 @@ void CNotavia4View::OnUpdateVoiceNum(CCmdUI* pCmdUI) {
     pCmdUI->Enable(VoiceColours() == 1);
 }
 
+void CNotavia4View::OnDefaultVoices() {
+    if (m_pContext)
+        m_pContext->DefaultVoices();
+    Invalidate();
+}
+
 // ---- Page arrangements
 
 void CNotavia4View::OnLongView() {

@@ -471,6 +471,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {32837, "Changes natural stem direction\nStem direction"},
     {32839, "Change voice line number of touched stem\nVoice Color"},
     {32855, "Select symbols or area\nSelect (O)"},
+    {32892, "Set default voices\nDefault voices"},
     {32900, "Delete selected articulations\nDelete articulations"},
     {32901, "Join selected stems\nVertical alignment"},
     {32918, "Show active staff line\nShow active staff"},

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -41,6 +42,9 @@ struct Registration {
     const char* text;
     bool built;
 };
+
+// The view's commands of printing: the PDF of the score's pages and the audio export.
+const unsigned kPrintRegistrations[] = {CNotavia4View::kPrintCommand, CNotavia4View::kExportAudioCommand};
 
 // The single-id registrations; the part-name display ids 63580 to 63585 and the palette commands 16400 to 16579
 // are the two ranges, one registration each.
@@ -83,7 +87,7 @@ const Registration kRegistrations[] = {
     {117, "Color by Part\nColor by Part", true},
     {33189, "Switches between voice mode\nVoice Visibility", true},
     {32839, "Change voice line number of touched stem\nVoice Color", true},
-    {32892, "Set default voices\nDefault voices", false},
+    {32892, "Set default voices\nDefault voices", true},
     {32933, nullptr, true},
     {64754, nullptr, true},
     {64755, nullptr, true},
@@ -124,22 +128,22 @@ const Registration kRegistrations[] = {
     {35027, nullptr, false},
     {33225, nullptr, false},
     // The velocity and tempo lanes.
-    {32980, "Graphical Controllers invisible\nInvisible", false},
-    {32981, "Graphical Controllers in background\nBackground", false},
-    {32982, "Graphical Controllers in Filled View\nFilled View", false},
-    {32983, "Graphical Controllers in Line View\nLine View", false},
-    {32988, "Velocity in Graphical Controllers\nVelocity", false},
-    {32989, "Tempo in Graphical Controllers\nTempo", false},
-    {32991, "Reset velocity Graphical Controllers\nReset velocity", false},
-    {32992, "Reset tempo Graphical Controllers\nReset tempo", false},
-    {33140, nullptr, false},
-    {33141, nullptr, false},
-    {33142, nullptr, false},
-    {33143, nullptr, false},
-    {33144, nullptr, false},
-    {33145, nullptr, false},
-    {33146, nullptr, false},
-    {33147, nullptr, false},
+    {32980, "Graphical Controllers invisible\nInvisible", true},
+    {32981, "Graphical Controllers in background\nBackground", true},
+    {32982, "Graphical Controllers in Filled View\nFilled View", true},
+    {32983, "Graphical Controllers in Line View\nLine View", true},
+    {32988, "Velocity in Graphical Controllers\nVelocity", true},
+    {32989, "Tempo in Graphical Controllers\nTempo", true},
+    {32991, "Reset velocity Graphical Controllers\nReset velocity", true},
+    {32992, "Reset tempo Graphical Controllers\nReset tempo", true},
+    {33140, "Normalize velocity Graphical Controllers by 20%\nNormalize velocity by 20%", true},
+    {33141, "Normalize velocity Graphical Controllers by 40%\nNormalize velocity by 40%", true},
+    {33142, "Normalize velocity Graphical Controllers by 60%\nNormalize velocity by 60%", true},
+    {33143, "Normalize velocity Graphical Controllers by 80%\nNormalize velocity by 80%", true},
+    {33144, "Normalize tempo Graphical Controllers by 20%\nNormalize tempo by 20%", true},
+    {33145, "Normalize tempo Graphical Controllers by 40%\nNormalize tempo by 40%", true},
+    {33146, "Normalize tempo Graphical Controllers by 60%\nNormalize tempo by 60%", true},
+    {33147, "Normalize tempo Graphical Controllers by 80%\nNormalize tempo by 80%", true},
     // Page navigation, arrangements, zoom window, pop-up menu and dialog commands.
     {32808, "Activate next page\nNext page", true},
     {32807, "Activate previous page\nPrevious page", true},
@@ -285,12 +289,15 @@ TEST_F(ScoreViewCommandTableTest, EveryRegistrationIsBoundToTheViewWithItsTexts)
     for (unsigned id = CEMFPalettes::kFirstCommand; id <= CEMFPalettes::kLastCommand; ++id)
         EXPECT_TRUE(BoundToScoreView(manager->GetAction(id), view)) << id;
 
-    // Nothing else is bound to the score view, apart from the zoom percentages of its base class.
+    // Nothing else is bound to the score view, apart from its printing commands and the zoom percentages of its
+    // base class.
     for (NVQtAction* action : manager->GetActions()) {
         const unsigned id = action->GetID();
         if (!BoundToScoreView(action, view))
             continue;
-        const bool known = table.count(id) || (id >= kFirstPartNames && id <= kLastPartNames) ||
+        const bool printing = std::find(std::begin(kPrintRegistrations), std::end(kPrintRegistrations), id) !=
+                              std::end(kPrintRegistrations);
+        const bool known = table.count(id) || printing || (id >= kFirstPartNames && id <= kLastPartNames) ||
                            (id >= CEMFPalettes::kFirstCommand && id <= CEMFPalettes::kLastCommand) ||
                            (id >= CScrollZoomView::kFirstPercentCommand && id <= CScrollZoomView::kLargestZoomCommand);
         EXPECT_TRUE(known) << "command " << id << " is bound to the score view but not in its table";
