@@ -18,7 +18,6 @@ public:
         m_owner.CreateItem_double(49, false, 4.3);
         m_owner.CreateItem_bool(65, false, false);
         m_owner.CreateItem_bool(66, false, false);
-        m_owner.CreateItem_dword(160, false, 1);
         m_owner.CreateItem_bool(1539, false, false);
         const std::pair<unsigned, unsigned> colours[] = {
             {1552, 0x000000}, {1553, 0xCCFFFF}, {1554, 0x000000}, {1555, 0x0000CC}, {1556, 0x00CC00},
@@ -28,6 +27,9 @@ public:
         };
         for (const auto& [id, colour] : colours)
             m_owner.CreateItem_dword(id, false, colour);
+        // The voice colouring is a hidden setting.
+        m_owner.InitializeHiddenProperties(false);
+        m_owner.CreateItem_dword(160, false, 1);
         nv::CGProperties::getInstance() = &m_owner;
     }
     ~PaintSettingsScope() { nv::CGProperties::getInstance() = m_pOld; }
