@@ -251,7 +251,6 @@ public:
         CreateItem_int(48, false, 0);
         CreateItem_double(49, false, 4.3);
         CreateItem_bool(66, false, false);
-        CreateItem_dword(160, false, 1);
         CreateItem_bool(1539, false, false);
         const std::pair<unsigned, unsigned> colours[] = {
             {1552, 0x000000}, {1553, 0xCCFFFF}, {1554, 0x000000}, {1555, 0x0000CC}, {1556, 0x00CC00},
@@ -261,6 +260,9 @@ public:
         };
         for (const auto& [id, colour] : colours)
             CreateItem_dword(id, false, colour);
+        // The voice colouring is a hidden setting.
+        InitializeHiddenProperties(false);
+        CreateItem_dword(160, false, 1);
         CGProperties::getInstance() = this;
     }
     ~CZoomShotSettings() override { CGProperties::getInstance() = nullptr; }
