@@ -146,23 +146,6 @@ void CAccelerandoChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
     saver.AddStringMFC(m_strName, CEncodingConversion::UTF8);
 }
 
-void CAccelerandoChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    ReassociateVEs();
-    RecalculateSelf();
-}
-
-void CAccelerandoChunkData::RecalculateSelf() {
-    if (!GetLeftEnd() || !GetRightEnd())
-        return;
-    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
-}
-
-void CAccelerandoChunkData::SetEnd(CLongChunkEnd* end) {
-    AttachEnd(end);
-}
-
 bool CAccelerandoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)

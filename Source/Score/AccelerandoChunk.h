@@ -86,10 +86,10 @@ public:
     // The tempo part, then subtype, begin and end value (u16 each) and the text (from 577).
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
-    void CheckMeasures() override;
-    void RecalculateSelf() override;
+    void CheckMeasures() override { RebuildBetweenAnchors(); }
+    void RecalculateSelf() override { RecalculateBetweenAnchors(); }
     bool IsUsefull() override { return true; }
-    void SetEnd(CLongChunkEnd* end) override;
+    void SetEnd(CLongChunkEnd* end) override { AttachEnd(end); }
     LongChunkSubType GetLongChunkSubType() const override { return m_eSubType; }
     // One undo step "Delete accelerando" / "Delete descelerando": values, height, visibility and text recorded,
     // both anchors, then the span.

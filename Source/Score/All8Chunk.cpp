@@ -67,23 +67,6 @@ void CAll8ChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nBasePosition), 4);
 }
 
-void CAll8ChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    ReassociateStems();
-    RecalculateSelf();
-}
-
-void CAll8ChunkData::RecalculateSelf() {
-    if (!GetLeftEnd() || !GetRightEnd())
-        return;
-    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
-}
-
-void CAll8ChunkData::SetEnd(CLongChunkEnd* end) {
-    AttachEnd(end);
-}
-
 bool CAll8ChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)

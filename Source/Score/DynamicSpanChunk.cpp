@@ -124,19 +124,6 @@ void CDynamicCommonChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) 
     WriteNumber(saver, static_cast<uint32_t>(m_nBasePosition), 4);
 }
 
-void CDynamicCommonChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    ReassociateStems();
-    RecalculateSelf();
-}
-
-void CDynamicCommonChunkData::RecalculateSelf() {
-    if (!GetLeftEnd() || !GetRightEnd())
-        return;
-    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
-}
-
 void CDynamicCommonChunkData::SetEnd(CLongChunkEnd* end) {
     if (end && (end->GetTag() == m_Types.GetLeftEndType() || end->GetTag() == m_Types.GetRightEndType()))
         AttachEnd(end);
@@ -486,12 +473,7 @@ void CHarpinChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, st
     const int upper = DynSpanClamp(static_cast<long long>(base) + data->GetKindValue());
     const int lower = DynSpanClamp(static_cast<long long>(base) - data->GetKindValue());
     auto add = [&](int x, int y, int number, int offset) {
-        const int index = pool->Take();
-        CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(x, y, static_cast<ESMoveType>(kHandleMoveType), this, number);
-        handle->SetOffset(offset);
-        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
-        indexes.push_back(index);
+        TakeLineHandle(*pool, indexes, x, y, static_cast<ESMoveType>(kHandleMoveType), this, number, offset);
     };
     const int left = rect->GetRect().left;
     const int right = rect->GetRect().right;

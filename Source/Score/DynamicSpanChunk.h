@@ -53,8 +53,8 @@ public:
     void Load(CENFLoader& loader) override;
 
     // --- CLongChunkData ---
-    void CheckMeasures() override;
-    void RecalculateSelf() override;
+    void CheckMeasures() override { RebuildBetweenAnchors(); }
+    void RecalculateSelf() override { RecalculateBetweenAnchors(); }
     bool IsComplete() const override { return true; }
     // Only the kind's own anchor tags are taken.
     void SetEnd(CLongChunkEnd* end) override;

@@ -11,6 +11,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/SpanWalk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/TieChunk.h"
 #include "Source/Score/TupletChunk.h"
@@ -489,6 +490,19 @@ void CLongChunkData::RecalculatePieces(int startX, int endX) {
         (*it)->SetLengths((*it)->GetPrevLength(), static_cast<int>(std::clamp<int64_t>(after, INT32_MIN, INT32_MAX)));
         after += static_cast<int64_t>((*it)->GetEndX()) - (*it)->GetBeginX();
     }
+}
+
+void CLongChunkData::RebuildBetweenAnchors() {
+    RebuildPieces(m_pLeftEnd ? m_pLeftEnd->GetParentMeasure() : nullptr,
+                  m_pRightEnd ? m_pRightEnd->GetParentMeasure() : nullptr);
+    ReassociateMembers();
+    RecalculateSelf();
+}
+
+void CLongChunkData::RecalculateBetweenAnchors() {
+    if (!m_pLeftEnd || !m_pRightEnd)
+        return;
+    RecalculatePieces(spanwalk::AnchorX(m_pLeftEnd), spanwalk::AnchorX(m_pRightEnd));
 }
 
 // --- CLongChunkEnd ---

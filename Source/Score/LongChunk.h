@@ -238,6 +238,11 @@ protected:
     // The common geometry: every piece covers its measure's current width, except that the first begins at
     // startX and the last ends at endX; then the lengths before and after each piece and the total length.
     void RecalculatePieces(int startX, int endX);
+    // For a symbol hung between its two anchors: the pieces between the anchors' measures, its members anew
+    // (ReassociateMembers), then its geometry (RecalculateSelf).
+    void RebuildBetweenAnchors();
+    // The pieces' geometry from the left anchor's x to the right one's; nothing unless both anchors are there.
+    void RecalculateBetweenAnchors();
     // Attaches the anchor as the end its tag names, releasing whatever that end held and whatever data the anchor
     // belonged to. An anchor of another kind, or one whose tag is no end, is refused (false).
     bool AttachEnd(CLongChunkEnd* end);

@@ -97,12 +97,8 @@ void CLongChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std:
         return;
     const int lineDistance = rect->GetLineDistance();
     auto add = [&](int x, int number, int offset) {
-        const int index = pool->Take();
-        CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(x, GetBasePitchEx(), static_cast<ESMoveType>(kPieceHandleMoveType), this, number);
-        handle->SetOffset(offset);
-        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
-        indexes.push_back(index);
+        TakeLineHandle(*pool, indexes, x, GetBasePitchEx(), static_cast<ESMoveType>(kPieceHandleMoveType), this, number,
+                       offset);
     };
     if (IsFirst())
         add(rect->GetRect().left, kLeftHandle, GetBegOffset(lineDistance));

@@ -307,11 +307,8 @@ void CLongPedalChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool,
     const int top = PedalClamp(static_cast<long long>(base) + line->GetKindValue());
     const int middle = PedalClamp(static_cast<long long>(base) + line->GetKindValue() / 2);
     auto add = [&](CLongPedalStepChunk* step, int x, int y, int number, int moveType) {
-        const int index = pool->Take();
-        CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(x, y, static_cast<ESMoveType>(moveType), step, number);
-        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
-        indexes.push_back(index);
+        // A step keeps no distance from an anchor: offset 0.
+        TakeLineHandle(*pool, indexes, x, y, static_cast<ESMoveType>(moveType), step, number, 0);
     };
     for (CLongPedalStepChunk* step : m_Steps) {
         const int x = PedalClamp(measureX + step->GetCurrentPos());

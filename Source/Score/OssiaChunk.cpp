@@ -26,12 +26,6 @@ COssiaChunkData* COssiaChunkData::Create(CScoreOperator* op, CMeasure* m1, int p
     return spanwalk::CreateAnchored<COssiaChunkData>(op, m1, pos1, m2, pos2, lcsNone);
 }
 
-void COssiaChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    RecalculateSelf();
-}
-
 void COssiaChunkData::RecalculateSelf() {
     const std::list<CLongChunk*>& pieces = GetPieces();
     if (pieces.empty())

@@ -32,7 +32,7 @@ public:
     static COssiaChunkData* Create(CScoreOperator* op, CMeasure* m1, int pos1, CMeasure* m2, int pos2);
 
     // The record is the common part alone (the base's Load and SaveContents).
-    void CheckMeasures() override;
+    void CheckMeasures() override { RebuildBetweenAnchors(); }
     // Every piece covers its measure, except that the first begins at the left anchor unless that stands at the
     // measure's left edge, and the last ends at the right anchor unless that stands at the right edge.
     void RecalculateSelf() override;

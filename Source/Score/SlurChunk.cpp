@@ -95,17 +95,10 @@ void CSlurChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nFlag), 1);
 }
 
-void CSlurChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    ReassociateStems();
-    RecalculateSelf();
-}
-
 void CSlurChunkData::RecalculateSelf() {
     if (!GetLeftEnd() || !GetRightEnd())
         return;
-    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
+    RecalculateBetweenAnchors();
     // The right end's x is the length of the whole span.
     CPoint right = GetPoint(3);
     right.x = GetTotalLength();
@@ -114,10 +107,6 @@ void CSlurChunkData::RecalculateSelf() {
 
 bool CSlurChunkData::IsUsefull() {
     return GetLeftEnd() && GetRightEnd();
-}
-
-void CSlurChunkData::SetEnd(CLongChunkEnd* end) {
-    AttachEnd(end);
 }
 
 bool CSlurChunkData::Remove(CScoreOperator* op, CStaffRect*) {
@@ -361,13 +350,8 @@ void CSlurChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std:
         return;
     const int lineDistance = rect->GetLineDistance();
     auto add = [&](long long x, long long y, int number, int offset) {
-        const int index = pool->Take();
-        CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(Saturate(x), Saturate(y), static_cast<ESMoveType>(kHandleMoveType), this, number);
-        handle->SetOffset(offset);
-        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
-        indexes.push_back(index);
-        return index;
+        return TakeLineHandle(*pool, indexes, Saturate(x), Saturate(y), static_cast<ESMoveType>(kHandleMoveType), this,
+                              number, offset);
     };
     const CPoint p0 = slur->GetPoint(0), p1 = slur->GetPoint(1), p2 = slur->GetPoint(2), p3 = slur->GetPoint(3);
     if (IsFirst()) {

@@ -86,23 +86,6 @@ void CTrillChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nBasePosition), 4);
 }
 
-void CTrillChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    ReassociateStems();
-    RecalculateSelf();
-}
-
-void CTrillChunkData::RecalculateSelf() {
-    if (!GetLeftEnd() || !GetRightEnd())
-        return;
-    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
-}
-
-void CTrillChunkData::SetEnd(CLongChunkEnd* end) {
-    AttachEnd(end);
-}
-
 bool CTrillChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)

@@ -171,23 +171,6 @@ void CTupletChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, static_cast<uint32_t>(m_nRightPosition), 4);
 }
 
-void CTupletChunkData::CheckMeasures() {
-    RebuildPieces(GetLeftEnd() ? GetLeftEnd()->GetParentMeasure() : nullptr,
-                  GetRightEnd() ? GetRightEnd()->GetParentMeasure() : nullptr);
-    ReassociateStems();
-    RecalculateSelf();
-}
-
-void CTupletChunkData::RecalculateSelf() {
-    if (!GetLeftEnd() || !GetRightEnd())
-        return;
-    RecalculatePieces(spanwalk::AnchorX(GetLeftEnd()), spanwalk::AnchorX(GetRightEnd()));
-}
-
-void CTupletChunkData::SetEnd(CLongChunkEnd* end) {
-    AttachEnd(end);
-}
-
 bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
     const bool recording = CScoreOperator::IsRecording(op);
     if (op)
@@ -597,12 +580,7 @@ void CTupletChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, st
     const int left = data->GetParam(CTupletChunkData::tpLeftPosition);
     const int right = KeepLeftRightPitchTogether() ? left : data->GetParam(CTupletChunkData::tpRightPosition);
     auto add = [&](int x, int y, int number, int offset) {
-        const int index = pool->Take();
-        CEditShapePoint* handle = pool->GetAt(index);
-        handle->Set(x, y, static_cast<ESMoveType>(kHandleMoveType), this, number);
-        handle->SetOffset(offset);
-        handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
-        indexes.push_back(index);
+        TakeLineHandle(*pool, indexes, x, y, static_cast<ESMoveType>(kHandleMoveType), this, number, offset);
     };
     if (IsFirst())
         add(rect->GetRect().left, left, kLeftHandle, GetBegOffset(lineDistance));

@@ -61,6 +61,17 @@ void CEditShapePoint::ConnectWith(int other) {
     partner->m_nPair = m_nIndex;
 }
 
+int TakeLineHandle(CRectManager<CEditShapePoint>& pool, std::list<int>& indexes, int x, int y, ESMoveType move,
+                   CChunk* symbol, int pointNumber, int offset) {
+    const int index = pool.Take();
+    CEditShapePoint* handle = pool.GetAt(index);
+    handle->Set(x, y, move, symbol, pointNumber);
+    handle->SetOffset(offset);
+    handle->SetFlags(handle->GetFlags() | CEditShapePoint::kLineCoordinates);
+    indexes.push_back(index);
+    return index;
+}
+
 CEditShapePoint* CEditShapePoint::GetPair() const {
     return m_nPair >= 0 && m_pPool ? m_pPool->GetAt(m_nPair) : nullptr;
 }

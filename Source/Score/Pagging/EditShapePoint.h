@@ -3,6 +3,8 @@
 
 #include "Source/Score/Pagging/RectManager.h"
 
+#include <list>
+
 namespace nv {
 
 class CChunk;
@@ -95,5 +97,10 @@ private:
     int m_nDeviceX = 0;
     int m_nDeviceY = 0;
 };
+
+// The handle most symbols give their points: taken from pool for symbol at (x, y), x along the row
+// (kLineCoordinates), keeping offset from its anchor, and listed in indexes. Returns its index.
+int TakeLineHandle(CRectManager<CEditShapePoint>& pool, std::list<int>& indexes, int x, int y, ESMoveType move,
+                   CChunk* symbol, int pointNumber, int offset);
 
 } // namespace nv
