@@ -465,13 +465,9 @@ bool CWnd::OnChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 bool CWnd::ReflectChildNotify(unsigned message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (IsItemMessage(message))
+        return OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, pResult);
     switch (message) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_COMPAREITEM:
     case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_PARENTNOTIFY:

@@ -293,19 +293,9 @@ void CControlBar::ResetTimer(unsigned nEvent, unsigned nTime) {
 }
 
 LRESULT CControlBar::WindowProc(unsigned nMsg, WPARAM wParam, LPARAM lParam) {
-    switch (nMsg) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_COMPAREITEM:
-    case WM_NOTIFY:
-    case WM_COMMAND:
-        break;
-    default:
+    // Item messages, notifications and commands of the bar's controls go to the owner.
+    if (!IsItemMessage(nMsg) && nMsg != WM_NOTIFY && nMsg != WM_COMMAND)
         return CWnd::WindowProc(nMsg, wParam, lParam);
-    }
     LRESULT lResult = 0;
     if (OnWndMsg(nMsg, wParam, lParam, &lResult))
         return lResult;

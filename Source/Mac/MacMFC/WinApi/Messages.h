@@ -29,6 +29,11 @@ constexpr unsigned WM_DELETEITEM = 0x002D;
 constexpr unsigned WM_VKEYTOITEM = 0x002E;
 constexpr unsigned WM_CHARTOITEM = 0x002F;
 constexpr unsigned WM_COMPAREITEM = 0x0039;
+// The messages a control sends its owner about one of its items (draw, measure, delete, a key or character
+// that picks an item, compare): the owner hands them on or back to the control.
+constexpr bool IsItemMessage(unsigned message) {
+    return (message >= WM_DRAWITEM && message <= WM_CHARTOITEM) || message == WM_COMPAREITEM;
+}
 constexpr unsigned WM_NOTIFY = 0x004E;
 constexpr unsigned WM_DISPLAYCHANGE = 0x007E;
 constexpr unsigned WM_GETICON = 0x007F;
