@@ -12,19 +12,16 @@
 namespace nv {
 
 void CStaffRect::Initialize(CRectManager<CStaffRect>* pool, int index) {
-    m_pStaff = nullptr;
+    InitializeRecord(pool, index);
     m_pChunk = nullptr;
     m_nFlags = 0;
     m_pClef = nullptr;
     m_nLengthBefore = -1;
     m_nLengthAfter = -1;
-    m_pPool = pool;
-    m_nIndex = index;
 }
 
 void CStaffRect::Set(CChunk* chunk, int x1, int y1, int x2, int y2, int anchorX) {
-    m_rect.SetRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-    m_nAnchorX = anchorX;
+    SetCorners(x1, y1, x2, y2, anchorX);
     SetChunk(chunk);
 }
 

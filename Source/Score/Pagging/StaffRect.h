@@ -1,8 +1,7 @@
 // The hit rectangle of a symbol on one staff row of a laid-out line: a plain pool record (CRectManager).
 #pragma once
 
-#include "Source/Mac/MacMFC/Geometry.h"
-#include "Source/Score/Pagging/RectManager.h"
+#include "Source/Score/Pagging/RowRect.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +20,7 @@ class CEditShapePoint;
 class CENFStaff;
 class CScoreDC;
 
-class CStaffRect {
+class CStaffRect : public CRowRect<CStaffRect> {
 public:
     // Flags that the creators of rectangles set after Set.
     enum : unsigned {
@@ -44,7 +43,6 @@ public:
         m_rect.SetRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                        std::max(r.top, r.bottom));
     }
-    void SetStaff(CENFStaff* row) { m_pStaff = row; }
     // Unregisters the record from its chunk and its row and marks it free; the index is not given back here.
     void Free();
 
@@ -69,12 +67,6 @@ public:
     // The row's line distance (0 without a row).
     int GetLineDistance() const;
 
-    bool IsInUse() const { return m_pPool != nullptr; }
-    const CRect& GetRect() const { return m_rect; }
-    CChunk* GetChunk() const { return m_pChunk; }
-    CENFStaff* GetStaff() const { return m_pStaff; }
-    int GetIndex() const { return m_nIndex; }
-    int GetAnchorX() const { return m_nAnchorX; }
     unsigned GetFlags() const { return m_nFlags; }
     void SetFlags(unsigned flags) { m_nFlags = flags; }
     // The clef in force where a key signature is drawn: it gives the accidentals' positions.
@@ -90,14 +82,6 @@ public:
     }
 
 private:
-    // Horizontal values in layout units from the row's left edge; vertical values are staff pitch numbers
-    // shifted left by 8 bits. Always normalised.
-    CRect m_rect{0, 0, 0, 0};
-    CENFStaff* m_pStaff = nullptr;
-    CChunk* m_pChunk = nullptr;
-    CRectManager<CStaffRect>* m_pPool = nullptr; // null while the record is free
-    int m_nIndex = -1;
-    int m_nAnchorX = 0;
     unsigned m_nFlags = 0;
     CClefChunk* m_pClef = nullptr; // not owned
     int m_nLengthBefore = -1;
