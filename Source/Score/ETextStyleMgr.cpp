@@ -5,6 +5,7 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/EncodingConversion.h"
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacMFC/GDI/LogFontRecord.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
@@ -192,19 +193,7 @@ void CETextStyleMgr::LoadStyle(CENFLoader& loader, int index) {
     // The reader keeps a terminator inside each field, so a name that fills its field is cut to 63 or 255 bytes.
     std::memset(style.name, 0, sizeof style.name);
     loader.GetString(style.name, sizeof style.name, CEncodingConversion::UTF8);
-    style.lfHeight = static_cast<int32_t>(ReadNumber(loader, 4));
-    style.lfWidth = static_cast<int32_t>(ReadNumber(loader, 4));
-    style.lfEscapement = static_cast<int32_t>(ReadNumber(loader, 4));
-    style.lfOrientation = static_cast<int32_t>(ReadNumber(loader, 4));
-    style.lfWeight = static_cast<int32_t>(ReadNumber(loader, 4));
-    style.lfItalic = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfUnderline = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfStrikeOut = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfCharSet = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfOutPrecision = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfClipPrecision = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfQuality = static_cast<uint8_t>(ReadNumber(loader, 1));
-    style.lfPitchAndFamily = static_cast<uint8_t>(ReadNumber(loader, 1));
+    ReadFontNumbers(loader, style);
     std::memset(style.lfFaceName, 0, sizeof style.lfFaceName);
     loader.GetString(style.lfFaceName, sizeof style.lfFaceName, CEncodingConversion::UTF8);
     style.colour = ReadNumber(loader, 4);
@@ -216,19 +205,7 @@ void CETextStyleMgr::SaveStyle(CENFSaver& saver, int index) const {
         return;
     const tagETextStyle& style = GetAt(index >= 0 && index < GetSize() ? index : 0);
     saver.AddString(style.name, static_cast<int>(TextLength(style.name, sizeof style.name)), CEncodingConversion::UTF8);
-    WriteNumber(saver, static_cast<unsigned>(style.lfHeight), 4);
-    WriteNumber(saver, static_cast<unsigned>(style.lfWidth), 4);
-    WriteNumber(saver, static_cast<unsigned>(style.lfEscapement), 4);
-    WriteNumber(saver, static_cast<unsigned>(style.lfOrientation), 4);
-    WriteNumber(saver, static_cast<unsigned>(style.lfWeight), 4);
-    WriteNumber(saver, style.lfItalic, 1);
-    WriteNumber(saver, style.lfUnderline, 1);
-    WriteNumber(saver, style.lfStrikeOut, 1);
-    WriteNumber(saver, style.lfCharSet, 1);
-    WriteNumber(saver, style.lfOutPrecision, 1);
-    WriteNumber(saver, style.lfClipPrecision, 1);
-    WriteNumber(saver, style.lfQuality, 1);
-    WriteNumber(saver, style.lfPitchAndFamily, 1);
+    WriteFontNumbers(saver, style);
     saver.AddString(style.lfFaceName, static_cast<int>(TextLength(style.lfFaceName, sizeof style.lfFaceName)),
                     CEncodingConversion::UTF8);
     WriteNumber(saver, style.colour, 4);

@@ -4,6 +4,7 @@
 
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/GDI/LogFontRecord.h"
 
 #include <cstdint>
 #include <cstring>
@@ -114,19 +115,7 @@ void CPropertyItem_string::Load(CENFLoader& loader) {
 
 void CPropertyItem_font::Save(CENFSaver& saver) {
     PutType(saver, TypeFont);
-    PutInt32(saver, static_cast<uint32_t>(m_value.lfHeight));
-    PutInt32(saver, static_cast<uint32_t>(m_value.lfWidth));
-    PutInt32(saver, static_cast<uint32_t>(m_value.lfEscapement));
-    PutInt32(saver, static_cast<uint32_t>(m_value.lfOrientation));
-    PutInt32(saver, static_cast<uint32_t>(m_value.lfWeight));
-    PutByte(saver, m_value.lfItalic);
-    PutByte(saver, m_value.lfUnderline);
-    PutByte(saver, m_value.lfStrikeOut);
-    PutByte(saver, m_value.lfCharSet);
-    PutByte(saver, m_value.lfOutPrecision);
-    PutByte(saver, m_value.lfClipPrecision);
-    PutByte(saver, m_value.lfQuality);
-    PutByte(saver, m_value.lfPitchAndFamily);
+    WriteFontNumbers(saver, m_value);
     const auto faceLength = static_cast<int>(strnlen(m_value.lfFaceName, sizeof m_value.lfFaceName));
     saver.AddStringMFC(CString(m_value.lfFaceName, faceLength), CEncodingConversion::UTF8);
 }
@@ -134,19 +123,7 @@ void CPropertyItem_font::Save(CENFSaver& saver) {
 void CPropertyItem_font::Load(CENFLoader& loader) {
     SkipType(loader);
     if (loader.GetVersion() >= kFirstFieldFontVersion) {
-        m_value.lfHeight = static_cast<int32_t>(GetInt32(loader));
-        m_value.lfWidth = static_cast<int32_t>(GetInt32(loader));
-        m_value.lfEscapement = static_cast<int32_t>(GetInt32(loader));
-        m_value.lfOrientation = static_cast<int32_t>(GetInt32(loader));
-        m_value.lfWeight = static_cast<int32_t>(GetInt32(loader));
-        m_value.lfItalic = GetByte(loader);
-        m_value.lfUnderline = GetByte(loader);
-        m_value.lfStrikeOut = GetByte(loader);
-        m_value.lfCharSet = GetByte(loader);
-        m_value.lfOutPrecision = GetByte(loader);
-        m_value.lfClipPrecision = GetByte(loader);
-        m_value.lfQuality = GetByte(loader);
-        m_value.lfPitchAndFamily = GetByte(loader);
+        ReadFontNumbers(loader, m_value);
         loader.GetString(m_value.lfFaceName, sizeof m_value.lfFaceName, CEncodingConversion::UTF8);
     } else {
         // Older files hold the record as it lay in memory, behind a 16-bit length that may claim more than
