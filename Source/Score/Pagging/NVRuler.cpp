@@ -60,6 +60,17 @@ void RulerMarker(CDC* dc, CBrush& fill, CPen& outline, CPen& light, CPen& dark, 
     dc->SelectObject(oldBrush);
 }
 
+// One tab marker at p, filled with brush and edged with pen: a post ten pixels high from postX to innerX and an
+// arm two pixels high from postX to armX.
+void RulerTab(CDC* dc, CBrush& brush, CPen& pen, int p, int postX, int innerX, int armX) {
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Rectangle(postX, p - 5, innerX, p + 5);
+    dc->Rectangle(postX, p - 1, armX, p + 1);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
 } // namespace
 
 CNVRuler::CNVRuler(bool vertical) : m_bVertical(vertical) {}
@@ -262,21 +273,11 @@ void CNVRuler::DrawPosRight(CDC* dc, CBrush& fill, CPen& outline, CPen& light, C
 }
 
 void CNVRuler::DrawPosLeftTab(CDC* dc, CBrush& brush, CPen& pen, int p) {
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->Rectangle(2, p - 5, 4, p + 5);
-    dc->Rectangle(2, p - 1, 7, p + 1);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
+    RulerTab(dc, brush, pen, p, 2, 4, 7);
 }
 
 void CNVRuler::DrawPosRightTab(CDC* dc, CBrush& brush, CPen& pen, int p) {
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->Rectangle(18, p - 5, 16, p + 5);
-    dc->Rectangle(18, p - 1, 13, p + 1);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
+    RulerTab(dc, brush, pen, p, 18, 16, 13);
 }
 
 bool CNVRuler::ToLayout(int coordinate, double shift, int& result) const {
