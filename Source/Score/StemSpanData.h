@@ -10,7 +10,8 @@
 // the line, or on another base such as CArcChunkData), gives its voice (and base height) to the constructor, and
 // adds a CStemSpanLinks specialisation and an explicit instantiation at the end of StemSpanData.cpp. It then
 // writes only its own fields, its record (Load, SaveContents), its ReassociateStems (usually
-// AssociateStemsBetweenAnchors) and its pieces.
+// AssociateStemsBetweenAnchors) and its pieces; its CheckMeasures and RecalculateSelf are the long-chunk base's
+// RebuildBetweenAnchors and RecalculateBetweenAnchors, and its drag handles come from TakeLineHandle.
 #pragma once
 
 #include "Source/Score/LongChunk.h"
