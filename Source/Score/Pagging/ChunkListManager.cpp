@@ -74,21 +74,35 @@ bool IsDurationTag(unsigned tag) {
     return tag == CRestChunk::kTag || tag == CStemChunk::kTag || tag == CTabulatureStemChunk::kTag;
 }
 
+// Appends every chunk whose tag passes isKindTag and that is of T's class, in order; answers how many.
+template <class T> int TakeOfKind(std::list<T*>& list, const std::list<CChunk*>& chunks, bool (*isKindTag)(unsigned)) {
+    int added = 0;
+    for (CChunk* chunk : chunks) {
+        if (!chunk || !isKindTag(chunk->GetTag()))
+            continue;
+        if (auto* element = dynamic_cast<T*>(chunk)) {
+            list.push_back(element);
+            ++added;
+        }
+    }
+    return added;
+}
+
+template <class T> bool HasTagOf(unsigned tag) {
+    return tag == T::kTag;
+}
+
+// In score order of their events (see EventOrderKey); the sort is stable.
+template <class T> void SortByEvent(std::list<T*>& list, const CVerticalEventChunk* (*eventOf)(const T*)) {
+    list.sort([eventOf](const T* a, const T* b) { return EventOrderKey(eventOf(a)) < EventOrderKey(eventOf(b)); });
+}
+
 } // namespace
 
 // ---- Duration chunks
 
 int CDurationChunkListManager::GetFromList(const std::list<CChunk*>& chunks) {
-    int added = 0;
-    for (CChunk* chunk : chunks) {
-        if (!chunk || !IsDurationTag(chunk->GetTag()))
-            continue;
-        if (auto* duration = dynamic_cast<CDurationChunk*>(chunk)) {
-            m_Chunks.push_back(duration);
-            ++added;
-        }
-    }
-    return added;
+    return TakeOfKind(m_Chunks, chunks, &IsDurationTag);
 }
 
 int CDurationChunkListManager::RemoveIfNotInStaff(const CStaff* staff) {
@@ -96,9 +110,7 @@ int CDurationChunkListManager::RemoveIfNotInStaff(const CStaff* staff) {
 }
 
 void CDurationChunkListManager::SortChunks() {
-    m_Chunks.sort([](const CDurationChunk* a, const CDurationChunk* b) {
-        return EventOrderKey(a->GetVerticalEvent()) < EventOrderKey(b->GetVerticalEvent());
-    });
+    SortByEvent(m_Chunks, &DurationEvent);
 }
 
 int CDurationChunkListManager::GetTopPitchEx() const {
@@ -112,16 +124,7 @@ int CDurationChunkListManager::GetBottomPitchEx() const {
 // ---- Notes
 
 int CNoteChunkListManager::GetFromList(const std::list<CChunk*>& chunks) {
-    int added = 0;
-    for (CChunk* chunk : chunks) {
-        if (!chunk || chunk->GetTag() != CNoteChunk::kTag)
-            continue;
-        if (auto* note = dynamic_cast<CNoteChunk*>(chunk)) {
-            m_Notes.push_back(note);
-            ++added;
-        }
-    }
-    return added;
+    return TakeOfKind(m_Notes, chunks, &HasTagOf<CNoteChunk>);
 }
 
 int CNoteChunkListManager::RemoveIfNotInStaff(const CStaff* staff) {
@@ -155,16 +158,7 @@ void CNoteChunkListManager::FindMinMaxPitchs(int& lowest, int& highest) const {
 // ---- Stems
 
 int CStemListManager::GetFromList(const std::list<CChunk*>& chunks) {
-    int added = 0;
-    for (CChunk* chunk : chunks) {
-        if (!chunk || chunk->GetTag() != CStemChunk::kTag)
-            continue;
-        if (auto* stem = dynamic_cast<CStemChunk*>(chunk)) {
-            m_Stems.push_back(stem);
-            ++added;
-        }
-    }
-    return added;
+    return TakeOfKind(m_Stems, chunks, &HasTagOf<CStemChunk>);
 }
 
 int CStemListManager::RemoveIfNotInStaff(const CStaff* staff) {
@@ -172,9 +166,7 @@ int CStemListManager::RemoveIfNotInStaff(const CStaff* staff) {
 }
 
 void CStemListManager::SortChunks() {
-    m_Stems.sort([](const CStemChunk* a, const CStemChunk* b) {
-        return EventOrderKey(a->GetVerticalEvent()) < EventOrderKey(b->GetVerticalEvent());
-    });
+    SortByEvent(m_Stems, &StemEvent);
 }
 
 int CStemListManager::GetTopPitchEx() const {
@@ -188,16 +180,7 @@ int CStemListManager::GetBottomPitchEx() const {
 // ---- Vertical events
 
 int CVeListManager::GetFromList(const std::list<CChunk*>& chunks) {
-    int added = 0;
-    for (CChunk* chunk : chunks) {
-        if (!chunk || chunk->GetTag() != CVerticalEventChunk::kTag)
-            continue;
-        if (auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk)) {
-            m_Ves.push_back(ve);
-            ++added;
-        }
-    }
-    return added;
+    return TakeOfKind(m_Ves, chunks, &HasTagOf<CVerticalEventChunk>);
 }
 
 int CVeListManager::RemoveIfNotInStaff(const CStaff* staff) {
@@ -206,8 +189,7 @@ int CVeListManager::RemoveIfNotInStaff(const CStaff* staff) {
 }
 
 void CVeListManager::SortChunks() {
-    m_Ves.sort(
-        [](const CVerticalEventChunk* a, const CVerticalEventChunk* b) { return EventOrderKey(a) < EventOrderKey(b); });
+    SortByEvent(m_Ves, &SelfEvent);
 }
 
 int CVeListManager::GetTopPitchEx() const {
