@@ -147,21 +147,18 @@ void CAccelerandoChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 bool CAccelerandoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(m_eSubType == lcsAccelerando ? IDS_DELETE_ACCELERANDO : IDS_DELETE_DESCELERANDO);
-    if (recording) {
-        // Undoing makes a new span with its constructor's values; these atoms, undone, give back the present.
-        op->ExecuteAtom(new COpAccelBeginEndValues(this, GetBeginValue(), GetEndValue()));
-        SetBasePitchExOp(op, GetBasePitchEx());
-        SetHidden(op, false);
-        SetUncommonName(op, CString(""));
-    }
-    spanwalk::DeleteAnchors(op, recording, this);
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, m_eSubType == lcsAccelerando ? IDS_DELETE_ACCELERANDO : IDS_DELETE_DESCELERANDO,
+                        [&](bool recording) {
+                            if (recording) {
+                                // Undoing makes a new span with its constructor's values; these atoms, undone, give
+                                // back the present.
+                                op->ExecuteAtom(new COpAccelBeginEndValues(this, GetBeginValue(), GetEndValue()));
+                                SetBasePitchExOp(op, GetBasePitchEx());
+                                SetHidden(op, false);
+                                SetUncommonName(op, CString(""));
+                            }
+                            spanwalk::DeleteAnchors(op, recording, this);
+                        });
 }
 
 void CAccelerandoChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {

@@ -68,20 +68,15 @@ void CAll8ChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 bool CAll8ChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(IsAlto() ? IDS_DELETE_OTTAVA_ALTO : IDS_DELETE_OTTAVA_BASO);
-    if (recording) {
-        ChangeVoice(op, -1);
-        SetHidden(op, false);
-        // The height a new line of this subtype gets, so that undoing the deletion gives back the present one.
-        SetBasePitchExOp(op, All8Position(m_eSubType));
-    }
-    spanwalk::DeleteAnchors(op, recording, this);
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, IsAlto() ? IDS_DELETE_OTTAVA_ALTO : IDS_DELETE_OTTAVA_BASO, [&](bool recording) {
+        if (recording) {
+            ChangeVoice(op, -1);
+            SetHidden(op, false);
+            // The height a new line of this subtype gets, so that undoing the deletion gives back the present one.
+            SetBasePitchExOp(op, All8Position(m_eSubType));
+        }
+        spanwalk::DeleteAnchors(op, recording, this);
+    });
 }
 
 void CAll8ChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {

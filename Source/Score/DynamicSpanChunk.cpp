@@ -220,23 +220,18 @@ void CHairpinChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 bool CHairpinChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(DynSpanDeleteString(GetLongChunkSubType()));
-    ChangeVoice(op, -1);
-    SetHidden(op, false);
-    spanwalk::DeleteAnchors(op, recording, this);
-    if (recording) {
-        // Undoing makes a new hairpin with its constructor's values; these atoms, undone, give back the present.
-        op->ExecuteAtom(new COpDynamicsBeginEndPermill(this, GetBeginPermill(), GetEndPermill()));
-        SetBasePitchExOp(op, GetBasePitchEx());
-        SetKindValue(op, m_nOpening);
+    return RemoveInStep(op, DynSpanDeleteString(GetLongChunkSubType()), [&](bool recording) {
+        ChangeVoice(op, -1);
         SetHidden(op, false);
-    }
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+        spanwalk::DeleteAnchors(op, recording, this);
+        if (recording) {
+            // Undoing makes a new hairpin with its constructor's values; these atoms, undone, give back the present.
+            op->ExecuteAtom(new COpDynamicsBeginEndPermill(this, GetBeginPermill(), GetEndPermill()));
+            SetBasePitchExOp(op, GetBasePitchEx());
+            SetKindValue(op, m_nOpening);
+            SetHidden(op, false);
+        }
+    });
 }
 
 void CHairpinChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
@@ -283,22 +278,17 @@ void CCrescendoChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 bool CCrescendoChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(DynSpanDeleteString(GetLongChunkSubType()));
-    if (recording) {
-        ChangeVoice(op, -1);
-        SetHidden(op, false);
-        SetBasePitchExOp(op, GetBasePitchEx());
-        SetUncommonName(op, CString(""));
-        // The levels too: a crescendo made again by undo starts from the settings, which may have changed.
-        op->ExecuteAtom(new COpDynamicsBeginEndPermill(this, GetBeginPermill(), GetEndPermill()));
-    }
-    spanwalk::DeleteAnchors(op, recording, this);
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, DynSpanDeleteString(GetLongChunkSubType()), [&](bool recording) {
+        if (recording) {
+            ChangeVoice(op, -1);
+            SetHidden(op, false);
+            SetBasePitchExOp(op, GetBasePitchEx());
+            SetUncommonName(op, CString(""));
+            // The levels too: a crescendo made again by undo starts from the settings, which may have changed.
+            op->ExecuteAtom(new COpDynamicsBeginEndPermill(this, GetBeginPermill(), GetEndPermill()));
+        }
+        spanwalk::DeleteAnchors(op, recording, this);
+    });
 }
 
 void CCrescendoChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {
@@ -334,13 +324,8 @@ void CAbsoluteDynamicChunkData::SaveContents(CENFSaver& saver, bool selectedOnly
 }
 
 bool CAbsoluteDynamicChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    if (op)
-        op->BeginOperation(DynSpanDeleteString(GetLongChunkSubType()));
-    spanwalk::DeleteAnchors(op, CScoreOperator::IsRecording(op), this);
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, DynSpanDeleteString(GetLongChunkSubType()),
+                        [&](bool recording) { spanwalk::DeleteAnchors(op, recording, this); });
 }
 
 void CAbsoluteDynamicChunkData::ChangeBeginEndVelocity(CScoreOperator* op, int begin, int end) {

@@ -94,16 +94,12 @@ void CGlissChunkData::RecalculateDistances() {
 }
 
 bool CGlissChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    if (op)
-        op->BeginOperation(IDS_DELETE_GLISSANDO);
-    if (m_pEndNote)
-        RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(m_pEndNote));
-    if (m_pStartNote)
-        RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(m_pStartNote));
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, IDS_DELETE_GLISSANDO, [&](bool) {
+        if (m_pEndNote)
+            RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(m_pEndNote));
+        if (m_pStartNote)
+            RecordOrApply<COpLongChunkDeassociate>(op, this, static_cast<CScoreObject*>(m_pStartNote));
+    });
 }
 
 void CGlissChunkData::AssociateDirect(CNoteChunk* note) {

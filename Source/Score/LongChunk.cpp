@@ -505,6 +505,16 @@ void CLongChunkData::RecalculateBetweenAnchors() {
     RecalculatePieces(spanwalk::AnchorX(m_pLeftEnd), spanwalk::AnchorX(m_pRightEnd));
 }
 
+bool CLongChunkData::RemoveInStep(CScoreOperator* op, unsigned name, const std::function<void(bool)>& detach) {
+    if (op)
+        op->BeginOperation(name);
+    detach(CScoreOperator::IsRecording(op));
+    RecordOrApply<COpLongChunkDel>(op, this);
+    if (op)
+        op->FinishOperation();
+    return true;
+}
+
 // --- CLongChunkEnd ---
 
 CLongChunkEnd::~CLongChunkEnd() {

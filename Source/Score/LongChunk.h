@@ -15,6 +15,7 @@
 #include "Source/Score/MeasureChunk.h"
 #include "Source/Score/ScoreObject.h"
 
+#include <functional>
 #include <list>
 #include <utility>
 #include <vector>
@@ -243,6 +244,11 @@ protected:
     void RebuildBetweenAnchors();
     // The pieces' geometry from the left anchor's x to the right one's; nothing unless both anchors are there.
     void RecalculateBetweenAnchors();
+    // The symbol's deletion as one undo step named name (0: it joins the caller's step): detach, told whether
+    // the operator records, lets go of what the symbol holds (its anchors: spanwalk::DeleteAnchors) and records
+    // what a new symbol of the kind would not have, since undoing the deletion makes a new one; then the symbol
+    // goes (COpLongChunkDel, directly without a recording operator). Answers true.
+    bool RemoveInStep(CScoreOperator* op, unsigned name, const std::function<void(bool recording)>& detach);
     // Attaches the anchor as the end its tag names, releasing whatever that end held and whatever data the anchor
     // belonged to. An anchor of another kind, or one whose tag is no end, is refused (false).
     bool AttachEnd(CLongChunkEnd* end);

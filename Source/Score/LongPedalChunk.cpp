@@ -170,25 +170,20 @@ void CLongPedalChunkData::RemoveEnd(CLongChunkEnd* end) {
 }
 
 bool CLongPedalChunkData::Remove(CScoreOperator* op, CStaffRect* rect) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(IDS_DELETE_PEDAL);
-    if (recording) {
-        // So that undoing the deletion gives the heights back.
-        SetBasePitchExOp(op, m_nBasePitchEx);
-        SetKindValue(op, m_nBracketHeight);
-    }
-    while (!m_Steps.empty()) {
-        CLongPedalStepChunk* step = m_Steps.front();
-        step->Remove(op, rect);
-        // A step the removal could not take still leaves the line, so that the loop ends.
-        if (!m_Steps.empty() && m_Steps.front() == step)
-            DeassociateDirect(step);
-    }
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, IDS_DELETE_PEDAL, [&](bool recording) {
+        if (recording) {
+            // So that undoing the deletion gives the heights back.
+            SetBasePitchExOp(op, m_nBasePitchEx);
+            SetKindValue(op, m_nBracketHeight);
+        }
+        while (!m_Steps.empty()) {
+            CLongPedalStepChunk* step = m_Steps.front();
+            step->Remove(op, rect);
+            // A step the removal could not take still leaves the line, so that the loop ends.
+            if (!m_Steps.empty() && m_Steps.front() == step)
+                DeassociateDirect(step);
+        }
+    });
 }
 
 int CLongPedalChunkData::GetProperty(LongChunkProperty property) const {

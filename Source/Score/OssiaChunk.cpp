@@ -41,14 +41,7 @@ void COssiaChunkData::RecalculateSelf() {
 }
 
 bool COssiaChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(0);
-    spanwalk::DeleteAnchors(op, recording, this);
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, 0, [&](bool recording) { spanwalk::DeleteAnchors(op, recording, this); });
 }
 
 void COssiaChunkData::ValidateEnsPositions(CScoreOperator* op) {

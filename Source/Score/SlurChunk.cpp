@@ -110,21 +110,16 @@ bool CSlurChunkData::IsUsefull() {
 }
 
 bool CSlurChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(IDS_DELETE_LEGATO);
-    if (recording) {
-        ChangeVoice(op, -1);
-        SetHidden(op, false);
-    }
-    RemoveArcPoints(op);
-    spanwalk::DeleteAnchors(op, recording, this);
-    // The slur as it is now, so that undoing the deletion gives back its extend duration and switch.
-    RecordOrApply<COpSlurExtendDurationValue>(op, this, GetExtendDurationValue(), !IsExtendDurationOff());
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, IDS_DELETE_LEGATO, [&](bool recording) {
+        if (recording) {
+            ChangeVoice(op, -1);
+            SetHidden(op, false);
+        }
+        RemoveArcPoints(op);
+        spanwalk::DeleteAnchors(op, recording, this);
+        // The slur as it is now, so that undoing the deletion gives back its extend duration and switch.
+        RecordOrApply<COpSlurExtendDurationValue>(op, this, GetExtendDurationValue(), !IsExtendDurationOff());
+    });
 }
 
 int CSlurChunkData::GetBegOffset(int lineDistance) const {

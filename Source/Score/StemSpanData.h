@@ -11,7 +11,8 @@
 // adds a CStemSpanLinks specialisation and an explicit instantiation at the end of StemSpanData.cpp. It then
 // writes only its own fields, its record (Load, SaveContents), its ReassociateStems (usually
 // AssociateStemsBetweenAnchors) and its pieces; its CheckMeasures and RecalculateSelf are the long-chunk base's
-// RebuildBetweenAnchors and RecalculateBetweenAnchors, and its drag handles come from TakeLineHandle.
+// RebuildBetweenAnchors and RecalculateBetweenAnchors, its Remove is the base's RemoveInStep around its
+// anchors' deletion, and its drag handles come from TakeLineHandle.
 #pragma once
 
 #include "Source/Score/LongChunk.h"

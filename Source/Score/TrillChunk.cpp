@@ -87,23 +87,18 @@ void CTrillChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 bool CTrillChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(IDS_DELETE_TRILL);
-    if (recording) {
-        // The settings a new trill does not have go back to its defaults first, so that undoing the deletion
-        // (which makes a new trill) gives them back.
-        ChangeAccidental(op, 0);
-        ChangeVoice(op, -1);
-        SetHidden(op, false);
-        SetBasePitchExOp(op, kDefaultBasePosition);
-    }
-    spanwalk::DeleteAnchors(op, recording, this);
-    RecordOrApply<COpTrillChangeValue>(op, this, m_nValue);
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, IDS_DELETE_TRILL, [&](bool recording) {
+        if (recording) {
+            // The settings a new trill does not have go back to its defaults first, so that undoing the deletion
+            // (which makes a new trill) gives them back.
+            ChangeAccidental(op, 0);
+            ChangeVoice(op, -1);
+            SetHidden(op, false);
+            SetBasePitchExOp(op, kDefaultBasePosition);
+        }
+        spanwalk::DeleteAnchors(op, recording, this);
+        RecordOrApply<COpTrillChangeValue>(op, this, m_nValue);
+    });
 }
 
 void CTrillChunkData::CopyParametersFrom(CScoreOperator* op, CLongChunkData* other) {

@@ -172,24 +172,18 @@ void CTupletChunkData::SaveContents(CENFSaver& saver, bool selectedOnly) {
 }
 
 bool CTupletChunkData::Remove(CScoreOperator* op, CStaffRect*) {
-    const bool recording = CScoreOperator::IsRecording(op);
-    if (op)
-        op->BeginOperation(IDS_DELETE_TUPLET);
-    if (recording) {
-        // The settings a new tuplet does not have go back to its defaults first, so that undoing the deletion
-        // (which makes a new tuplet) gives them back.
-        ChangeVoice(op, -1);
-        op->ExecuteAtom(new COpTupletSetData(this, m_nActual, m_nNormal, m_strText.c_str()));
-        op->ExecuteAtom(new COpTupletParam(this, tpLeftPosition, m_nLeftPosition));
-        op->ExecuteAtom(new COpTupletParam(this, tpRightPosition, m_nRightPosition));
-        SetHidden(op, false);
-    }
-    spanwalk::DeleteAnchors(op, recording, this);
-    // The tuplet is gone after this.
-    RecordOrApply<COpLongChunkDel>(op, this);
-    if (op)
-        op->FinishOperation();
-    return true;
+    return RemoveInStep(op, IDS_DELETE_TUPLET, [&](bool recording) {
+        if (recording) {
+            // The settings a new tuplet does not have go back to its defaults first, so that undoing the deletion
+            // (which makes a new tuplet) gives them back.
+            ChangeVoice(op, -1);
+            op->ExecuteAtom(new COpTupletSetData(this, m_nActual, m_nNormal, m_strText.c_str()));
+            op->ExecuteAtom(new COpTupletParam(this, tpLeftPosition, m_nLeftPosition));
+            op->ExecuteAtom(new COpTupletParam(this, tpRightPosition, m_nRightPosition));
+            SetHidden(op, false);
+        }
+        spanwalk::DeleteAnchors(op, recording, this);
+    });
 }
 
 int CTupletChunkData::GetEndOffset(int lineDistance) const {
