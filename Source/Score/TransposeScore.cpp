@@ -256,8 +256,7 @@ void CTransposeScore::TransposeMeasure(CMeasure* measure, CTransposeNote& source
     }
 }
 
-void CTransposeScore::TransposeStem(CStemChunk* stem, int voices, CTransposeNote& source,
-                                    CTransposeNote& destination) {
+void CTransposeScore::TransposeStem(CStemChunk* stem, int voices, CTransposeNote& source, CTransposeNote& destination) {
     // Setting a pitch re-sorts the stem's notes: walk a copy of the list in its present order.
     const std::vector<CNoteChunk*> notes(stem->GetNotes().begin(), stem->GetNotes().end());
     for (CNoteChunk* note : notes) {
