@@ -1,5 +1,6 @@
 #include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
 
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -70,7 +71,12 @@ CKeySignaturePropertiesDlg::CKeySignaturePropertiesDlg(CWnd* pParent)
 
 bool CKeySignaturePropertiesDlg::OnInitDialog() {
     m_nOpenedIndex = m_nKeyIndex;
-    return CDialog::OnInitDialog();
+    const bool result = CDialog::OnInitDialog();
+    // A key the list has no row for shows no row, rather than the first one.
+    if (m_nKeyIndex < 0 || m_nKeyIndex >= kRows)
+        if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kIdKey)))
+            combo->SetCurSel(-1);
+    return result;
 }
 
 void CKeySignaturePropertiesDlg::DoDataExchange(CDataExchange* pDX) {

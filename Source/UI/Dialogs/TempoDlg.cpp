@@ -185,9 +185,9 @@ bool CTempoDlg::OnInitDialog() {
 }
 
 int CTempoDlg::ReadTempo() {
-    int translated = 0;
-    const int value = static_cast<int>(GetDlgItemInt(kIdTempo, &translated, true));
-    return std::clamp(translated ? value : 0, kMinTempo, kMaxTempo);
+    // A text that is no number reads as 0, which the range turns into 30.
+    const int value = static_cast<int>(GetDlgItemInt(kIdTempo, nullptr, true));
+    return std::clamp(value, kMinTempo, kMaxTempo);
 }
 
 void CTempoDlg::UpdateAll(int save) {
@@ -227,9 +227,9 @@ void CTempoDlg::UpdateTempo(int save) {
         m_nTempo = ReadTempo();
         return;
     }
-    int translated = 0;
-    const int shown = static_cast<int>(GetDlgItemInt(kIdTempo, &translated, true));
-    if (!translated || shown != m_nTempo)
+    CString text;
+    GetDlgItemText(kIdTempo, text);
+    if (text.IsEmpty() || static_cast<int>(GetDlgItemInt(kIdTempo, nullptr, true)) != m_nTempo)
         SetDlgItemInt(kIdTempo, static_cast<unsigned>(m_nTempo), true);
 }
 

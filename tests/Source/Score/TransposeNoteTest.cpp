@@ -75,7 +75,8 @@ TEST(TransposeNoteTest, WrittenFormOfSingleNotes) {
         {"middle C keeps its pitch in the bass clef", ttClef, ctTreble, ctBass, 0, 0, tdOff, 0, 1, kMiddleC, 0, 138, 0},
         {"C + 1 is C sharp on its line", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, 1, 0, kMiddleC, 0, kMiddleC,
          kSharp},
-        {"C - 1 is C flat on its line", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, -1, 0, kMiddleC, 0, kMiddleC, kFlat},
+        {"C - 1 is C flat on its line", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, -1, 0, kMiddleC, 0, kMiddleC,
+         kFlat},
         {"C + 6 is F sharp, not G flat", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, 6, 0, kMiddleC, 0, 129, kSharp},
         {"C to D major: C becomes D without a sign", ttKey, ctTreble, ctTreble, 0, 2, tdClosest, 2, 1, kMiddleC, 0, 127,
          0},
@@ -85,8 +86,8 @@ TEST(TransposeNoteTest, WrittenFormOfSingleNotes) {
          kSharp, kMiddleC, kDoubleSharp},
         {"keep line-space: E + 1 is E sharp", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, 1, 0, 128, 0, 128, kSharp},
         {"link accidentals: E + 1 is F", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, 1, 1, 128, 0, 129, 0},
-        {"link accidentals: C sharp + 1 is D", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, 1, 1, kMiddleC, kSharp, 127,
-         0},
+        {"link accidentals: C sharp + 1 is D", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, 1, 1, kMiddleC, kSharp,
+         127, 0},
         {"link accidentals: C flat - 1, a double flat, is B flat a step down", ttPitch, ctTreble, ctTreble, 0, 0,
          tdClosest, -1, 1, kMiddleC, kFlat, 125, kFlat},
         {"link accidentals in C: C - 1 is B", ttPitch, ctTreble, ctTreble, 0, 0, tdClosest, -1, 1, kMiddleC, 0, 125, 0},
@@ -119,7 +120,8 @@ TEST(TransposeNoteTest, AnAccidentalHoldsForItsLineUntilTheEndOfTheMeasureOnly) 
 }
 
 TEST(TransposeNoteTest, NormalizeKeyFoldsOnlyFromEightUp) {
-    const std::pair<int, int> cases[] = {{8, -4}, {-8, -8}, {9, -3}, {11, -1}, {12, 0}, {18, -6}, {20, -4}, {7, 7}, {-7, -7}};
+    const std::pair<int, int> cases[] = {{8, -4},  {-8, -8}, {9, -3}, {11, -1}, {12, 0},
+                                         {18, -6}, {20, -4}, {7, 7},  {-7, -7}};
     for (auto [key, folded] : cases)
         EXPECT_EQ(CTransposeNote::NormalizeKey(key), folded) << key;
 }

@@ -2,6 +2,7 @@
 // its own: the note, key signature and chord records as the file format lays them out.
 #include "Source/IO/ENFSaver.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/GuitarChordAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
@@ -50,8 +51,9 @@ using namespace nv;
 // ---- What the file says, read from its bytes alone
 
 uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
-    return at + 4 <= b.size() ? (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3]
-                              : 0;
+    return at + 4 <= b.size()
+               ? (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3]
+               : 0;
 }
 
 struct CNoteRecord {
@@ -308,6 +310,78 @@ TEST(TransposeCommandDeathTest, StoredIntervalsBeyondTheDialogsRangesTransposeBy
         ASSERT_EQ(clef.notes.size(), 5u);
         EXPECT_EQ(clef.notes[0].position, 126 + 7 - 14);
         EXPECT_EQ(s.doc->GetUndoManager().GetUndoStackLength(), 2);
+    });
+}
+
+// Sees, when the job's progress window would be shown, whether the document is busy and command refreshes are off.
+class CBusyProbe : public IProgressWindowRunner {
+public:
+    explicit CBusyProbe(CNotavia4Doc* doc) : m_pDoc(doc) {}
+    bool RunModal(CProgressInterface&) override {
+        ++runs;
+        busy = m_pDoc->IsDuringOperation();
+        refreshing = NVQtActionManager::Get()->m_bUpdateEnabled;
+        return false;
+    }
+    bool RunModal(CMultithreadProgressInterface&) override { return false; }
+    int runs = 0;
+    bool busy = false;
+    bool refreshing = true;
+
+private:
+    CNotavia4Doc* m_pDoc;
+};
+
+TEST(TransposeCommandDeathTest, TheDocumentIsBusyAndCommandStatesRestWhileTheJobRuns) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithTwoBars s;
+        ASSERT_TRUE(s.started);
+        CBusyProbe probe(s.doc);
+        IProgressWindowRunner* old = SetProgressWindowRunner(&probe);
+        CProgressInterface::sWorkSyncAndDontShowProgress = false;
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([](QWidget* shown) { CStartedWithTwoBars::ClickOk(shown); });
+        s.Run(CNotavia4View::kTransposeCommand);
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+        SetProgressWindowRunner(old);
+        EXPECT_EQ(probe.runs, 1);
+        EXPECT_TRUE(probe.busy);
+        EXPECT_FALSE(probe.refreshing);
+        EXPECT_FALSE(s.doc->IsDuringOperation()) << "and no longer afterwards";
+        EXPECT_TRUE(NVQtActionManager::Get()->m_bUpdateEnabled);
+        EXPECT_EQ(s.doc->GetUndoManager().GetUndoStackLength(), 1);
+    });
+}
+
+TEST(TransposeCommandDeathTest, TheDefaultTempoChangesOnOkOnly) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithTwoBars s;
+        ASSERT_TRUE(s.started);
+        ENF_DURATION duration{};
+        int dots = -1;
+        int bpm = 0;
+        s.doc->GetScore()->GetDefaultTempo(duration, dots, bpm);
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([](QWidget* shown) {
+            shown->findChild<QComboBox*>("comboBox")->setCurrentText("half");
+            shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        s.doc->OnDefaultTempo();
+        EXPECT_EQ(s.doc->GetUndoManager().GetUndoStackLength(), 0);
+        answerer.Handle([](QWidget* shown) {
+            shown->findChild<QComboBox*>("comboBox")->setCurrentText("half");
+            CStartedWithTwoBars::ClickOk(shown);
+        });
+        s.doc->OnDefaultTempo();
+        ENF_DURATION newDuration{};
+        int newDots = -1;
+        int newBpm = 0;
+        s.doc->GetScore()->GetDefaultTempo(newDuration, newDots, newBpm);
+        EXPECT_EQ(newDuration, ENF_DURATION_HALF);
+        EXPECT_EQ(newDots, 0);
+        EXPECT_EQ(newBpm, bpm / 2) << "the same speed in half notes";
+        ASSERT_EQ(s.doc->GetUndoManager().GetUndoStackLength(), 1);
+        EXPECT_EQ(s.doc->GetUndoManager().GetLastOperation()->GetStringID(), 44098u);
     });
 }
 
