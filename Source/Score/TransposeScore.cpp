@@ -3,6 +3,7 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/SignatureAtoms.h"
 #include "Source/Score/BeamChunk.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
@@ -295,12 +296,9 @@ void CTransposeScore::TransposeStem(CStemChunk* stem, int voices, CTransposeNote
 void CTransposeScore::ChangeKeys(CScoreOperator* op, int keyDifference, CProgressInterface* progress) {
     if (progress)
         progress->BeginSubproces(std::max<int>(1, static_cast<int>(m_Measures.size())));
-    // From the last measure back: each change keeps the measures after it in the key they now have.
-    for (auto it = m_Measures.rbegin(); it != m_Measures.rend(); ++it) {
-        CMeasure* measure = *it;
-        if (!measure)
-            continue;
-        int k = TransposeKeyOfMeasure(measure) + keyDifference;
+    const std::set<const CMeasure*> listed(m_Measures.begin(), m_Measures.end());
+    const auto fold = [keyDifference](int key) {
+        int k = key + keyDifference;
         if (k < -7) {
             while (k < -7)
                 k += 12;
@@ -309,13 +307,47 @@ void CTransposeScore::ChangeKeys(CScoreOperator* op, int keyDifference, CProgres
         } else if (k > 7) {
             k -= 12 * ((k + 4) / 12);
         }
-        measure->SetKeySignature(op, k < 0 ? -k : k, k < 0 ? CKeySignatureChunk::kFlats : CKeySignatureChunk::kSharps,
-                                 1);
-        if (progress)
-            progress->Step(1);
+        return k;
+    };
+    const auto startsKey = [](CMeasure* measure) {
+        const CKeySignatureChunk* key = measure->GetKeySignature();
+        return key && key->IsFirst(measure);
+    };
+    // Every measure gets its own key moved by the difference, and the measures after the list keep theirs. A key
+    // signature governs a run of measures, and every change of one makes its row work out its keys again: so the
+    // keys change where a run enters the list, and a run that leaves the list is first split where it leaves.
+    const auto sameRun = [&startsKey](CMeasure* before, CMeasure* measure) {
+        return before && before->GetKeySignature() == measure->GetKeySignature() && !startsKey(measure);
+    };
+    for (CMeasure* measure : m_Measures) {
+        CMeasure* next = measure ? measure->GetNextMeasure() : nullptr;
+        if (!next || listed.count(next) || !sameRun(measure, next))
+            continue;
+        const CKeySignatureChunk* old = next->GetKeySignature();
+        const int count = old ? old->GetCount() : 0;
+        const unsigned char kind = old ? old->GetKind() : CKeySignatureChunk::kSharps;
+        RecordOrApply<COpKeySignatureIns>(op, next, op ? op->GetNewID() : 0u);
+        if (CKeySignatureChunk* own = next->GetKeySignature(); own && own->IsFirst(next))
+            RecordOrApply<COpKeySignatureChg>(op, own, count, kind, true);
     }
-    if (progress)
+    // The new keys, from the original ones, before anything changes.
+    std::vector<std::pair<CMeasure*, int>> changes;
+    for (CMeasure* measure : m_Measures) {
+        if (!measure)
+            continue;
+        CMeasure* prev = measure->GetPrevMeasure();
+        if (!prev || !listed.count(prev) || !sameRun(prev, measure))
+            changes.emplace_back(measure, fold(TransposeKeyOfMeasure(measure)));
+    }
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        const int k = it->second;
+        it->first->SetKeySignature(op, k < 0 ? -k : k, k < 0 ? CKeySignatureChunk::kFlats : CKeySignatureChunk::kSharps,
+                                   0);
+    }
+    if (progress) {
+        progress->Step(static_cast<int>(m_Measures.size()));
         progress->EndSubproces();
+    }
 }
 
 void CTransposeScore::ChangeClefs(CScoreOperator* op, ClefType clef, CProgressInterface* progress) {

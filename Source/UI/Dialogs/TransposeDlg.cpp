@@ -12,6 +12,7 @@
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/Selection.h"
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace nv {
 
@@ -211,6 +213,7 @@ constexpr unsigned kPreviewWhite = 0xFFFFFF;
 constexpr unsigned kPreviewBlack = 0x000000;
 constexpr unsigned kPreviewGrey = 0xC0C0C0;
 constexpr int kButtonFaceColor = 15;
+
 } // namespace
 
 CPoint DrawStaff(CDC* pDC, const CRect& area) {
@@ -229,36 +232,64 @@ CPoint DrawStaff(CDC* pDC, const CRect& area) {
     return CPoint(rect.left, top);
 }
 
+namespace {
+
+// Staff step of the line each clef stands on (0 the bottom line).
+int PreviewClefLine(unsigned type) {
+    switch (type) {
+    case 2:
+    case 8:
+    case 9:
+    case 5:
+        return 6;
+    case 4:
+        return 4;
+    case 12:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+// The y of a staff step in the preview: the top line (step 8) is the origin, lines 10 apart.
+int PreviewStepY(CPoint origin, int step) {
+    return origin.y + 5 * (8 - step);
+}
+
+} // namespace
+
 void DrawClef(CDC* pDC, CPoint origin, ClefType clef, bool active) {
     pDC->SetTextColor(active ? kPreviewBlack : kPreviewGrey);
     const unsigned type = static_cast<unsigned>(clef);
     const unsigned shown = (type >= 1 && type <= 9) || type == 12 ? type : 1;
-    const char glyph = shown == 2 || shown == 8 || shown == 9      ? 'p'
-                       : (shown >= 3 && shown <= 5) || shown == 12 ? 'q'
-                                                                   : 'o';
-    static constexpr int kOffsets[13] = {0, -8, -28, -8, -18, -28, -8, -8, -28, -28, 0, 0, 2};
-    const int y = origin.y - 23 + kOffsets[shown];
-    pDC->TextOut(origin.x + 2, y, CString(std::string(1, glyph).c_str()));
-    struct Dot {
-        unsigned type;
-        int dx, dy;
-    };
-    for (const Dot& dot : {Dot{6, 2, -30}, Dot{7, 22, 28}, Dot{8, 2, -14}, Dot{9, 18, 23}})
-        if (dot.type == shown)
-            pDC->TextOut(origin.x + dot.dx, y + dot.dy, CString("."));
+    // The music font has G, F and C clefs: octave clefs draw as their plain clef with a dot above or below.
+    const unsigned glyph = shown == 6 || shown == 7   ? 1
+                           : shown == 8 || shown == 9 ? 2
+                           : shown == 1 || shown == 2 ? shown
+                                                      : 4;
+    CBrevinFont font;
+    font.Use(pDC, 10, 10, 100.0);
+    const int y = PreviewStepY(origin, PreviewClefLine(shown));
+    font.DrawClef(static_cast<ClefType>(glyph), false, origin.x + 2, y);
+    if (shown >= 6 && shown <= 9)
+        font.DrawDot(origin.x + 12, shown == 6 || shown == 8 ? origin.y - 12 : origin.y + 52);
+    font.Use(nullptr, 10, 10, 100.0);
 }
 
 void DrawKey(CDC* pDC, CPoint origin, ClefType clef, int key, bool active) {
     pDC->SetTextColor(active ? kPreviewBlack : kPreviewGrey);
     const unsigned type = static_cast<unsigned>(clef);
     int x = origin.x + (type == 2 || type == 8 || type == 9 ? 38 : (type >= 3 && type <= 5) || type == 12 ? 36 : 32);
-    const unsigned row = type < static_cast<unsigned>(CClefChunk::kNumClefTypes) ? type : 1;
+    const int* steps = CClefChunk::GetKeyPitches(static_cast<ClefType>(type), key < 0);
     const int count = std::min(std::abs(key), CKeySignatureChunk::kMaxCount);
+    CBrevinFont font;
+    font.Use(pDC, 10, 10, 100.0);
     for (int i = 0; i < count; ++i) {
-        const int step = CClefChunk::pitches[row][key > 0 ? i : 7 + i];
-        pDC->TextOut(x, origin.y - 63 + 5 * (8 - step), CString(key > 0 ? "r" : "t"));
+        const int step = steps[i] - 32768;
+        font.DrawAccidental(x, PreviewStepY(origin, step), key > 0 ? 0x80 : 0x20, false);
         x += key > 0 ? 12 : 10;
     }
+    font.Use(nullptr, 10, 10, 100.0);
 }
 
 void CThumbKey::OnDraw(CDC* pDC) {
@@ -271,14 +302,10 @@ void CThumbKey::OnDraw(CDC* pDC) {
         pDC->FillSolidRect(&rect, GetSysColor(kButtonFaceColor));
         return;
     }
-    CFont font;
-    font.CreatePointFont(620, "Brevin12");
-    CFont* old = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
     const CPoint origin = DrawStaff(pDC, rect);
     DrawClef(pDC, origin, m_pDialog->GetClef(), type == ttClef);
     DrawKey(pDC, origin, m_pDialog->GetClef(), m_pDialog->GetKey(), type == ttKey);
-    pDC->SelectObject(old);
 }
 
 // ---- Stored page
@@ -385,8 +412,10 @@ CTransposeDlg::CTransposeDlg(CScoreContext* context, CSelection* selection, bool
                     code = SB_LINEDOWN;
                 OnVScroll(code, static_cast<unsigned>(bar->sliderPosition()), nullptr);
             });
-        if (auto* frame = pDialog->findChild<NVQtPaintFrame*>("framePreview"))
+        if (auto* frame = pDialog->findChild<NVQtPaintFrame*>("framePreview")) {
+            SetControlID(frame, kIdPreview, kKindStatic);
             frame->SetTarget(&m_wndPreview);
+        }
         return pDialog;
     });
 }
@@ -637,6 +666,7 @@ void CTransposeDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     if (!HasWindow())
         return;
+    DDX_Control(pDX, kIdPreview, m_wndPreview);
     const bool save = pDX->m_bSaveAndValidate != 0;
     const auto spin = [this, save](const char* name, int& value, int low, int high) {
         auto* box = Widget<QSpinBox>(name);

@@ -92,6 +92,22 @@ TEST(TransposeScoreTest, KeysOfARangeMoveByTheKeyDifferenceAndNotesFollow) {
     EXPECT_EQ(f.m_undo.GetLastOperation()->GetStringID(), IDS_TRANSPOSE);
 }
 
+TEST(TransposeScoreTest, BarsAroundTheRangeKeepTheirKeys) {
+    for (int startKey : {0, -3}) {
+        CJobFixture f(5);
+        if (startKey != 0)
+            f.SetKey(0, startKey);
+        CJobFixture::Options o;
+        o.oldKey = startKey;
+        o.newKey = startKey + 2;
+        f.Run(o, 1, 3);
+        std::vector<int> keys;
+        for (int bar = 0; bar < 5; ++bar)
+            keys.push_back(KeyOf(f.Measure(bar)));
+        EXPECT_EQ(keys, (std::vector<int>{startKey, startKey + 2, startKey + 2, startKey + 2, startKey})) << startKey;
+    }
+}
+
 TEST(TransposeScoreTest, KeysBeyondSevenAccidentalsFoldToTheEnharmonicKey) {
     const struct {
         int key, difference, expected;

@@ -19,6 +19,7 @@
 #include "Source/Score/VerticalEvent.h"
 #include "Source/UI/Dialogs/TransposeDlg.h"
 #include "Source/UI/EMFFrame.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
@@ -33,15 +34,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace transpose_command_test {
@@ -382,6 +386,41 @@ TEST(TransposeCommandDeathTest, TheDefaultTempoChangesOnOkOnly) {
         EXPECT_EQ(newBpm, bpm / 2) << "the same speed in half notes";
         ASSERT_EQ(s.doc->GetUndoManager().GetUndoStackLength(), 1);
         EXPECT_EQ(s.doc->GetUndoManager().GetLastOperation()->GetStringID(), 44098u);
+    });
+}
+
+// Pictures for checking by eye, skipped unless NV_SCREENSHOT_DIR names a folder: the two bars before, the dialog as
+// the user sets it, and the bars after. Taken under Xvfb with the xcb platform:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='TransposeCommandScreenshots*'
+TEST(TransposeCommandScreenshotsDeathTest, TwoBarsInCBeforeTheDialogAndAfter) {
+    if (!std::getenv("NV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithTwoBars s;
+        ASSERT_TRUE(s.started);
+        const QDir shots(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+        CMainFrame* main = s.Main();
+        main->resize(1500, 900);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        QTest::qWait(400);
+        EXPECT_TRUE(main->grab().save(shots.filePath("transpose_1_before.png")));
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([&shots](QWidget* shown) {
+            shown->findChild<QScrollBar*>("scrollBar")->setValue(-2);
+            shown->findChild<QScrollBar*>("scrollBar")->triggerAction(QAbstractSlider::SliderMove);
+            shown->findChild<QCheckBox*>("checkBoxMoveNotes")->setChecked(true);
+            shown->findChild<QRadioButton*>("radioButtonMoveUp")->click();
+            QTest::qWait(300);
+            EXPECT_TRUE(shown->grab().save(shots.filePath("transpose_2_dialog.png")));
+            CStartedWithTwoBars::ClickOk(shown);
+        });
+        s.Run(CNotavia4View::kTransposeCommand);
+        QTest::qWait(400);
+        EXPECT_TRUE(main->grab().save(shots.filePath("transpose_3_after.png")));
+        EXPECT_EQ(s.doc->GetUndoManager().GetUndoStackLength(), 1);
     });
 }
 
