@@ -278,7 +278,9 @@ void CTransposeScore::TransposeStem(CStemChunk* stem, int voices, CTransposeNote
         // The ties that lead into this note curve away from its new place.
         std::set<const CNoteChunk*> seen{note};
         for (CNoteChunk* at = note; CTieChunkData* tie = at->GetTie(0);) {
-            tie->SetProperty(m_pOperator, lcpTieDirection, position < 133 ? 1 : 0);
+            const int below = position < 133 ? 1 : 0;
+            if (tie->GetProperty(lcpTieDirection) != below)
+                tie->SetProperty(m_pOperator, lcpTieDirection, below);
             at = tie->GetStartNote();
             if (!at || !seen.insert(at).second)
                 break;
