@@ -101,11 +101,12 @@ void CTransposeScore::ResetMeasureAcc() {
 void CTransposeScore::ReleaseLists() {
     m_Measures.clear();
     m_Ties.clear();
+    m_TieSet.clear();
     m_TransposedNotes.clear();
 }
 
 void CTransposeScore::AddTie(CTieChunkData* tie) {
-    if (tie && std::find(m_Ties.begin(), m_Ties.end(), tie) == m_Ties.end())
+    if (tie && m_TieSet.insert(tie).second)
         m_Ties.push_back(tie);
 }
 
@@ -138,6 +139,7 @@ int CTransposeScore::Transpose(CProgressInterface* progress) {
     destination.SetMeasureAcc_WH(destination.GetDestinationKey());
 
     m_Ties.clear();
+    m_TieSet.clear();
     m_TransposedNotes.clear();
     for (CMeasure* measure : m_Measures) {
         if (!measure)
@@ -178,6 +180,7 @@ int CTransposeScore::Transpose(CProgressInterface* progress) {
         if (!tie->IsValid() && !CorrectTiedNotes(tie))
             tie->Remove(m_pOperator, nullptr);
     m_Ties.clear();
+    m_TieSet.clear();
 
     CScore* score = nullptr;
     for (CMeasure* measure : m_Measures)

@@ -7,6 +7,7 @@
 #include "Source/Score/TransposeNote.h"
 
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace nv {
@@ -80,7 +81,8 @@ private:
     int m_nDirection = 0;
     CGuitarChordChunk::GCLAttachMode m_eAttachMode{};
     unsigned char m_bSetUp = 0;
-    std::vector<CTieChunkData*> m_Ties;
+    std::vector<CTieChunkData*> m_Ties; // in the order met, each once
+    std::unordered_set<const CTieChunkData*> m_TieSet;
     std::set<const CNoteChunk*> m_TransposedNotes;
 };
 
