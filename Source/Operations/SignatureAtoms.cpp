@@ -223,8 +223,17 @@ void COpKeySignatureChg::DoIt(CKeySignatureChunk* key, int accidentals, unsigned
     if (!key)
         return;
     key->Set(accidentals, kind, cancel);
-    CMeasure* first = key->GetFirstMeasure();
-    CheckKeySignatures(first ? first->GetStaff() : nullptr);
+    // A new value changes neither the row's chain of keys nor its clefs: only the events of the measures the key
+    // governs, and those of the measure after them (whose notes may be tied from them), take their alterations
+    // again. Working out the whole row for every key changed would make a change of many keys grow with the
+    // square of the row's length.
+    const std::list<CMeasure*>& measures = key->GetMeasures();
+    for (CMeasure* measure : measures)
+        if (measure)
+            measure->SetupClefAndSignaturesinVEs();
+    if (!measures.empty() && measures.back())
+        if (CMeasure* after = measures.back()->GetNextMeasure())
+            after->SetupClefAndSignaturesinVEs();
 }
 
 // --- COpKeySignatureIns ---

@@ -115,6 +115,10 @@ public:
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     std::weak_ptr<CNotavia4Doc> GetWeakPtr() const { return m_weakFactory.GetWeakPtr(); }
 
+    // ---- Default tempo (Notavia4DocTempo.cpp)
+    // The tempo dialog over the score's default tempo; OK makes the change as one undo step "Set default tempo".
+    virtual void OnDefaultTempo();
+
     // ---- IScoreDocument, IOperationDocument, IScoreViewDocument
 
     CDocument* GetScoreDocument() override { return this; }

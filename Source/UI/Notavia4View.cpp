@@ -200,6 +200,9 @@ void CNotavia4View::RegisterActions() {
         else
             pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), nullptr);
     }
+    // Transpose.
+    pManager->RegisterAction<V>(kTransposeCommand,
+                                NVQtActionManager::CreateCallback(kTransposeCommand, &V::OnTranspose), nullptr);
     // Go To (also the status bar's page pane).
     pManager->RegisterAction<V>(kGotoCommand, NVQtActionManager::CreateCallback(kGotoCommand, &V::OnGoto), nullptr);
     // Guitar chords.

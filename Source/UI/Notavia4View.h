@@ -52,6 +52,11 @@ public:
     // The page-navigation commands of the view.
     static void RegisterActions();
 
+    // ---- Transpose (Notavia4ViewTranspose.cpp)
+    static constexpr unsigned kTransposeCommand = 32851;
+    // Asks with the Transpose dialog and transposes the chosen measures as one undo step "Transpose".
+    void OnTranspose();
+
     // ---- Go To (Notavia4ViewGoTo.cpp)
     static constexpr unsigned kGotoCommand = 32876;
     // The Go To command: the editing context asks and moves.

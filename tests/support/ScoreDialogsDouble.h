@@ -2,6 +2,7 @@
 // records it holds (or with Cancel), and counts the questions. Install it for the length of a test.
 #pragma once
 
+#include "Source/Score/DurationChunk.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
@@ -26,6 +27,50 @@ public:
         templates = m_templates;
         return true;
     }
+
+    // The signature and tempo dialogs: each records the values it was given, answers with result and, unless
+    // that is Cancel, hands back the values queued in the answer fields.
+    int RunKeySignatureDialog(int& keyIndex, int& dontShow) override {
+        ++asked;
+        givenKeyIndex = keyIndex;
+        givenDontShow = dontShow;
+        if (result != 2) {
+            keyIndex = answerKeyIndex < -1 ? keyIndex : answerKeyIndex;
+            dontShow = answerDontShow < 0 ? dontShow : answerDontShow;
+        }
+        return result;
+    }
+    int RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) override {
+        ++asked;
+        givenNumerator = numerator;
+        givenDenominator = denominator;
+        givenSuppress = suppressCourtesy;
+        if (result != 2 && answerNumerator >= 0) {
+            numerator = answerNumerator;
+            denominator = answerDenominator;
+            suppressCourtesy = answerSuppress;
+        }
+        return result;
+    }
+    int RunTempoDialog(nv::ENF_DURATION& baseNote, int& baseDots, int& tempo) override {
+        ++asked;
+        givenTempo = tempo;
+        givenBaseNote = baseNote;
+        givenBaseDots = baseDots;
+        if (result != 2 && answerTempo > 0) {
+            baseNote = answerBaseNote;
+            baseDots = answerBaseDots;
+            tempo = answerTempo;
+        }
+        return result;
+    }
+    int result = 1;
+    int answerKeyIndex = -2, answerDontShow = -1;
+    int givenKeyIndex = 0, givenDontShow = 0;
+    int answerNumerator = -1, answerDenominator = 0, answerSuppress = 0;
+    int givenNumerator = 0, givenDenominator = 0, givenSuppress = 0;
+    nv::ENF_DURATION answerBaseNote{}, givenBaseNote{};
+    int answerBaseDots = 0, answerTempo = 0, givenBaseDots = 0, givenTempo = 0;
 
     bool ok = true;
     int asked = 0;

@@ -521,6 +521,24 @@ public:
     void InsertPartAbove();
     void InsertPartBelow();
 
+    // ---- Key signature, time signature and metronome mark dialogs (ScoreContextSignatureDialogs.cpp), run
+    // through the dialogs the user interface installs (IScoreDialogs); without them nothing happens.
+    // The selected key signature (the selection's first symbol, else the highlighted one): its kind, count and
+    // line-end announcement, one undo step "Properties" unless cancelled.
+    void KeySignatureProperties();
+    // The highlighted (else the first selected) time signature, one undo step "Properties" unless cancelled.
+    void TimeSignatureProperties();
+    // The highlighted (else the first selected) metronome mark that is shown on the page: its beat and tempo, one
+    // undo step "Tempo mark properties" unless cancelled.
+    void TempoMarkProperties();
+    // Asks for a tempo and, unless cancelled, puts a metronome mark at x of the current row in one undo step
+    // "Insert tempo mark".
+    void InsertTempoMark(int x, bool hidden);
+    // The key list's index of a key signature (0 seven flats, 7 none, 14 seven sharps), and back to a count and
+    // kind: below 7 flats, from 7 on sharps ("none" is 0 sharps).
+    static int KeyIndexOf(int count, unsigned char kind);
+    static void KeyOfIndex(int index, int& count, unsigned char& kind);
+
     void InvalidateView();
     void UpdateView();
 

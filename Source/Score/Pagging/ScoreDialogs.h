@@ -4,6 +4,7 @@
 
 namespace nv {
 
+enum ENF_DURATION : int;
 class CPageInfo;
 class CPageInfoManager;
 class CScore;
@@ -17,6 +18,15 @@ public:
     // built from, the score setup's type already a catalogue index.
     virtual bool AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& setup, CSystemSetup& staffSetup,
                             CPageInfoManager& templates) = 0;
+
+    // ---- Key, time signature and tempo dialogs: each answers the dialog's result (1 OK, 2 Cancel) and leaves
+    // the values as the dialog ends with them.
+    // The key as the index of the key list (0 seven flats, 7 none, 14 seven sharps) and the "Don't show" check.
+    virtual int RunKeySignatureDialog(int& keyIndex, int& dontShow) = 0;
+    // Numerator and denominator (0 for the common and cut time symbols) and the suppress-courtesy check.
+    virtual int RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) = 0;
+    // The beat's note value with its dots, and the beats per minute.
+    virtual int RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

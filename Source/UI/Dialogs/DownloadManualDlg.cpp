@@ -1,5 +1,6 @@
 #include "Source/UI/Dialogs/DownloadManualDlg.h"
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/UI/Notavia4App.h"

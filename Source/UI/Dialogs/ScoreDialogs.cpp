@@ -1,6 +1,9 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
+#include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/NewEmfDlg.h"
+#include "Source/UI/Dialogs/TempoDlg.h"
+#include "Source/UI/Dialogs/TimeSignaturePropertiesDlg.h"
 
 namespace nv {
 
@@ -14,6 +17,40 @@ bool CScoreDialogs::AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& set
     staffSetup = dialog.m_SystemSetup;
     templates = dialog.m_PageInfoManager;
     return true;
+}
+
+int CScoreDialogs::RunKeySignatureDialog(int& keyIndex, int& dontShow) {
+    CKeySignaturePropertiesDlg dialog(nullptr);
+    dialog.m_nKeyIndex = keyIndex;
+    dialog.m_nDontShow = dontShow;
+    const int result = dialog.DoModal();
+    keyIndex = dialog.m_nKeyIndex;
+    dontShow = dialog.m_nDontShow;
+    return result;
+}
+
+int CScoreDialogs::RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) {
+    CTimeSignaturePropertiesDlg dialog(nullptr);
+    dialog.m_nNumerator = numerator;
+    dialog.m_nDenominator = denominator;
+    dialog.m_nSuppressCourtesy = suppressCourtesy;
+    const int result = dialog.DoModal();
+    numerator = dialog.m_nNumerator;
+    denominator = dialog.m_nDenominator;
+    suppressCourtesy = dialog.m_nSuppressCourtesy;
+    return result;
+}
+
+int CScoreDialogs::RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) {
+    CTempoDlg dialog(nullptr);
+    dialog.m_nBaseNoteValue = baseNote;
+    dialog.m_nBaseDots = baseDots;
+    dialog.m_nTempo = tempo;
+    const int result = dialog.DoModal();
+    baseNote = dialog.m_nBaseNoteValue;
+    baseDots = dialog.m_nBaseDots;
+    tempo = dialog.m_nTempo;
+    return result;
 }
 
 CScoreDialogs& CScoreDialogs::Instance() {

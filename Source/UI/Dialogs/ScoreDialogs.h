@@ -10,6 +10,10 @@ public:
     // Runs the new-score dialog in part mode and copies its records out on OK.
     bool AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& setup, CSystemSetup& staffSetup,
                     CPageInfoManager& templates) override;
+    // The key signature, time signature and tempo dialogs, filled with the values and read back from them.
+    int RunKeySignatureDialog(int& keyIndex, int& dontShow) override;
+    int RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) override;
+    int RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) override;
     // The application's instance.
     static CScoreDialogs& Instance();
 };

@@ -253,7 +253,16 @@
     X(IDS_UNIT_INCHES, 52000)                                                                                          \
     X(IDS_UNIT_CM, 52001)
 
+// Transposition and the signature and tempo dialogs.
+#define NV_STRING_IDS_TRANSPOSITION(X)                                                                                 \
+    X(IDS_KEY_MINOR, 24692)                                                                                            \
+    X(IDS_KEY_MAJOR, 24693)                                                                                            \
+    X(IDS_TRANSPOSE_FAILED, 24744)                                                                                     \
+    X(IDS_PROPERTIES, 44164)                                                                                           \
+    X(IDS_TRANSPOSE, 44184)
+
 #define NV_STRING_IDS(X)                                                                                               \
+    NV_STRING_IDS_TRANSPOSITION(X)                                                                                     \
     NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                                \
     NV_STRING_IDS_PAGE_SETUP_DIALOGS(X)                                                                                \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \

@@ -384,6 +384,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {24603, "Cancel"},
     {24604, "OK"},
     {24613, "Untitled"},
+    {24692, " Minor"},
+    {24693, " Major"},
     // Page images: the image information dialog and the associate dialog.
     {24712, "pixels"},
     {24713, "dpi"},
@@ -394,6 +396,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {24731, "part %d, page %d"},
     {24732, "page %d"},
     {24737, "Piano"},
+    {24744, "Transposition failed. Try to unify signatures first and then try again."},
     {24756, "Part %2u, Track %2u"},
     {24757, "Part %2u, Track %2u: %s"},
     {24758, "%u"},

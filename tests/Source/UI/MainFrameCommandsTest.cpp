@@ -5,6 +5,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
