@@ -473,6 +473,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {32836, "Delete notation object by group type\nDelete (X)"},
     {32837, "Changes natural stem direction\nStem direction"},
     {32839, "Change voice line number of touched stem\nVoice Color"},
+    {32851, "Transpose\nTranspose"},
     {32855, "Select symbols or area\nSelect (O)"},
     {32892, "Set default voices\nDefault voices"},
     {32900, "Delete selected articulations\nDelete articulations"},

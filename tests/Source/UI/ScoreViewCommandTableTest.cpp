@@ -158,7 +158,7 @@ const Registration kRegistrations[] = {
     {64776, nullptr, true},
     {64777, nullptr, true},
     {32821, nullptr, true},
-    {32851, "Transpose\nTranspose", false},
+    {32851, "Transpose\nTranspose", true},
     {35025, nullptr, false},
     {32939, "Part Linking\nPart Linking", false},
     {33212, nullptr, false},
