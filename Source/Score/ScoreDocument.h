@@ -25,6 +25,10 @@ public:
     virtual IPropertiesOwner* GetDocProperties() = 0;
     // The document's MIDI instruments, or null when the document has none.
     virtual CInstrumentList* GetInstrumentList() = 0;
+    // Set while a long change of the score runs on a worker thread; views skip drawing and timers meanwhile. A
+    // document that keeps no such mark is never busy.
+    virtual bool IsDuringOperation() const { return false; }
+    virtual void SetDuringOperation(bool) {}
 
     // The score document behind a framework document (the document a stream reader was made for), or null.
     static IScoreDocument* FromDocument(CDocument* doc);

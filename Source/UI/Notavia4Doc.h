@@ -110,7 +110,7 @@ public:
     bool HasMidi() const { return m_pMidi != nullptr; }
     int GetViewCount() const;
     bool IsReady() const { return m_bReady; }
-    void SetDuringOperation(bool on) { m_bDuringOperation = on; }
+    void SetDuringOperation(bool on) override { m_bDuringOperation = on; }
     CDrumData& GetDrumData() { return m_DrumData; }
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     std::weak_ptr<CNotavia4Doc> GetWeakPtr() const { return m_weakFactory.GetWeakPtr(); }

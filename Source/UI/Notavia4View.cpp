@@ -1,4 +1,5 @@
 #include "Source/UI/Notavia4View.h"
+#include "Source/UI/EMFFrame.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
@@ -1526,6 +1527,17 @@ void CNotavia4View::BeginScoreModify() {
 
 void CNotavia4View::FinishScoreModify(bool) {
     m_bSynchronisedAtStart = false;
+}
+
+void CNotavia4View::DoPageSetup(bool bFromDialog) {
+    BeginScoreModify();
+    if (m_pContext)
+        m_pContext->PageSettings(bFromDialog);
+    UpdateAllViews();
+    FinishScoreModify(!bFromDialog);
+    if (bFromDialog)
+        if (auto* pSplitter = dynamic_cast<CEMFSplitter*>(GetParent()))
+            pSplitter->ReopenTopView(0);
 }
 
 // ---- Zoom window

@@ -293,6 +293,9 @@ public:
     void OnScoreProperties();
     void BeginScoreModify();
     void FinishScoreModify(bool);
+    // Page setup through the context, then every view is updated; from the dialog (bFromDialog) the templates
+    // are fitted without showing it and the splitter's page-image pane opens again.
+    void DoPageSetup(bool bFromDialog);
 
     // ---- IScoreContextView
 

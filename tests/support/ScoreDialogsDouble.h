@@ -1,5 +1,6 @@
 // A stand-in for the user interface's dialogs of the editing context: answers the new-part question with the
-// records it holds (or with Cancel), and counts the questions. Install it for the length of a test.
+// records it holds (or with Cancel), answers the page setup with a chosen end code and choice, and counts the
+// questions. Install it for the length of a test.
 #pragma once
 
 #include "Source/Score/DurationChunk.h"
@@ -26,6 +27,16 @@ public:
         staffSetup = m_staffSetup;
         templates = m_templates;
         return true;
+    }
+
+    int AskPageSettings(bool bAuto, int scoreParts, nv::CPageSettingsChoice& choice) override {
+        ++pageSetupAsked;
+        askedAuto = bAuto;
+        askedParts = scoreParts;
+        askedTemplates = choice.templates;
+        if (pageSetupResult == 1 || pageSetupResult == 20900)
+            choice = pageSetupChoice;
+        return pageSetupResult;
     }
 
     // The signature and tempo dialogs: each records the values it was given, answers with result and, unless
@@ -74,6 +85,12 @@ public:
 
     bool ok = true;
     int asked = 0;
+    int pageSetupResult = 2;
+    nv::CPageSettingsChoice pageSetupChoice;
+    int pageSetupAsked = 0;
+    bool askedAuto = false;
+    int askedParts = 0;
+    nv::CPageInfoManager askedTemplates;
     nv::CPageInfo m_page;
     nv::CScoreSetup m_setup;
     nv::CSystemSetup m_staffSetup;

@@ -56,6 +56,7 @@ class CChunk;
 class CMeasure;
 class CNVRuler;
 class CPart;
+class CProgressInterface;
 class CScore;
 class CScoreOperator;
 class CSelection;
@@ -520,6 +521,17 @@ public:
     // The new part goes before the current one, or after it.
     void InsertPartAbove();
     void InsertPartBelow();
+    // ---- Page settings (ScoreContextPages.cpp). The page setup dialog over a copy of the current part's page
+    // templates; on OK or Apply one undo step "Page settings" gives them, line breaks kept, to the current part or
+    // to every part, on a progress thread while the document is marked busy, and lays the pages out again. With
+    // bFit the dialog is not shown: pages laid out from recognition are centred on their paper, and any other
+    // templates are left alone. False only after Apply.
+    bool PageSettings(bool bFit);
+    // The progress work of PageSettings; the progress interface's data is the dialog's choice
+    // (CPageSettingsChoice).
+    bool PageSettingsProc(CProgressInterface* progress);
+    // Clears the score's page-image synchronisation, when set, in the caller's open undo step.
+    void BreakTiffSynchro();
 
     // ---- Key signature, time signature and metronome mark dialogs (ScoreContextSignatureDialogs.cpp), run
     // through the dialogs the user interface installs (IScoreDialogs); without them nothing happens.

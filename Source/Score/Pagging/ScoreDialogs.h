@@ -2,14 +2,20 @@
 // interface installs one object that runs them; without it the commands that need a dialog do nothing.
 #pragma once
 
+#include "Source/Score/Pagging/PageInfo.h"
+
 namespace nv {
 
 enum ENF_DURATION : int;
-class CPageInfo;
-class CPageInfoManager;
 class CScore;
 class CScoreSetup;
 class CSystemSetup;
+
+// What the page setup dialog hands back: the edited templates and whether every part takes them.
+struct CPageSettingsChoice {
+    CPageInfoManager templates;
+    bool allParts = false;
+};
 
 class IScoreDialogs {
 public:
@@ -18,6 +24,11 @@ public:
     // built from, the score setup's type already a catalogue index.
     virtual bool AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& setup, CSystemSetup& staffSetup,
                             CPageInfoManager& templates) = 0;
+    // The page setup dialog over choice.templates for a score of scoreParts parts. Answers its end code: 1 OK,
+    // 2 Cancel, 20900 Apply, 10 Fit to Page; after OK and Apply the choice holds the dialog's templates and
+    // whether all parts take them. With bAuto nothing is shown: templates of recognised pages laid out from
+    // recognition are centred on their paper (1); any others answer 2 at once.
+    virtual int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) = 0;
 
     // ---- Key, time signature and tempo dialogs: each answers the dialog's result (1 OK, 2 Cancel) and leaves
     // the values as the dialog ends with them.

@@ -1,5 +1,6 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
+#include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
 #include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/NewEmfDlg.h"
 #include "Source/UI/Dialogs/TempoDlg.h"
@@ -50,6 +51,29 @@ int CScoreDialogs::RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& te
     baseNote = dialog.m_nBaseNoteValue;
     baseDots = dialog.m_nBaseDots;
     tempo = dialog.m_nTempo;
+    return result;
+}
+
+int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) {
+    CDialogDocumentPageSetup dialog(nullptr);
+    dialog.m_PageInfoManager = choice.templates;
+    dialog.m_nScoreParts = scoreParts;
+    int result = IDCANCEL;
+    if (!bAuto) {
+        result = dialog.DoModal();
+    } else {
+        // Only pages laid out from their recognised templates are centred on the paper.
+        if (dialog.GetDocumentLayoutSet() != 2 || dialog.m_PageInfoManager.GetLayoutType() != 0)
+            return IDCANCEL;
+        if (!dialog.Create(CDialogDocumentPageSetup::kIDD))
+            return IDCANCEL;
+        result = dialog.AutoCenterOnPage();
+        dialog.DestroyWindow();
+    }
+    if (result == IDOK || result == CDialogDocumentPageSetup::kEndApply) {
+        choice.templates = dialog.m_PageInfoManager;
+        choice.allParts = dialog.m_bAllParts != 0;
+    }
     return result;
 }
 

@@ -14,6 +14,8 @@ public:
     int RunKeySignatureDialog(int& keyIndex, int& dontShow) override;
     int RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) override;
     int RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) override;
+    // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
+    int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
     // The application's instance.
     static CScoreDialogs& Instance();
 };
