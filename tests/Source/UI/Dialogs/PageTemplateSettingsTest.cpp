@@ -1,15 +1,24 @@
 // The page template editor's rules and its preview's geometry: lengths shown and typed in inches and
 // centimetres, page sizes from paper and orientation, the margin lines under a point and their cursors, and a
-// page without area that is neither divided by nor drawn.
+// page without area that is neither divided by nor drawn; then the editor's window as the user works it: the
+// fields it shows, spin steps, typed lengths, paper and orientation, and dragging the margin lines.
 #include "Source/UI/Dialogs/PageTemplateSettings.h"
 
+#include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/UI/Notavia4App.h"
 #include "tests/support/ChildChecks.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/RecordingDC.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace page_template_settings_test {
 
@@ -145,6 +154,160 @@ TEST(PageTemplateSettingsTest, ThePreviewScalesThePageIntoTheWindowAndSkipsAPage
         preview.DrawPreview(blank, client);
         EXPECT_FALSE(AnyInk(blank.Image())) << empty.cx << 'x' << empty.cy;
     }
+}
+
+// ---- The window
+
+QString Text(QWidget* w, const char* edit) {
+    auto* line = w->findChild<QLineEdit*>(edit);
+    return line ? line->text() : QString("<none>");
+}
+
+QSpinBox* Spin(QWidget* w, const char* name) {
+    return w->findChild<QSpinBox*>(name);
+}
+
+void PressButton(QWidget* w, QDialogButtonBox::StandardButton button) {
+    w->findChild<QDialogButtonBox*>("buttonBox")->button(button)->click();
+}
+
+// The built-in centred Letter portrait layout: 0.75 in. margins.
+CPageInfo LetterCentred() {
+    CPageInfo info;
+    info.LoadFromResources(5);
+    return info;
+}
+
+TEST(PageTemplateSettingsWindowTest, TheFieldsShowTheTemplateAndSpinStepsAndTypedLengthsChangeOnlyTheirField) {
+    nvtest::EnsureApplication();
+    CPageTemplateSettings editor(nullptr);
+    editor.m_Page = LetterCentred();
+    editor.m_Page.m_strName = "  Default Centered ";
+    nvtest::ModalAnswerer answerer;
+    QString width, left, name, unit;
+    int widthSpin = 0, leftSpin = 0;
+    bool sizeEnabled = true;
+    int afterSpinLeft = 0, afterSpinTop = 0;
+    QString leftAfterSpin;
+    int typedBottom = 0, bottomSpin = 0, keptRight = 0;
+    answerer.Handle([&](QWidget* w) {
+        width = Text(w, "lineEditPageWidth");
+        widthSpin = Spin(w, "spinBoxPageWidth")->value();
+        left = Text(w, "lineEditLeftMargin");
+        leftSpin = Spin(w, "spinBoxLeftMargin")->value();
+        name = Text(w, "lineEditName");
+        sizeEnabled =
+            w->findChild<QLineEdit*>("lineEditPageWidth")->isEnabled() || Spin(w, "spinBoxPageHeight")->isEnabled();
+        if (auto* label = w->findChild<QLabel*>("labelUnitLeftMargin"))
+            unit = label->text();
+        Spin(w, "spinBoxLeftMargin")->stepBy(1);
+        afterSpinLeft = editor.m_Page.m_nLeftMargin;
+        afterSpinTop = editor.m_Page.m_nTopMargin;
+        leftAfterSpin = Text(w, "lineEditLeftMargin");
+        w->findChild<QLineEdit*>("lineEditBottomMargin")->setText("1.5");
+        typedBottom = editor.m_Page.m_nBottomMargin;
+        bottomSpin = Spin(w, "spinBoxBottomMargin")->value();
+        // A length beyond what the field holds keeps the old value.
+        w->findChild<QLineEdit*>("lineEditRightMargin")->setText("1e12");
+        keptRight = editor.m_Page.m_nRightMargin;
+        w->findChild<QLineEdit*>("lineEditName")->setText("Mine");
+        PressButton(w, QDialogButtonBox::Ok);
+    });
+    ASSERT_EQ(editor.DoModal(), IDOK);
+    EXPECT_EQ(width, "8.5");
+    EXPECT_EQ(widthSpin, 85);
+    EXPECT_EQ(left, "0.8");
+    EXPECT_EQ(leftSpin, 8);
+    EXPECT_EQ(unit, "inches");
+    EXPECT_EQ(name, "Default Centered") << "shown without its surrounding blanks";
+    EXPECT_FALSE(sizeEnabled) << "a standard paper has its own size";
+    EXPECT_EQ(afterSpinLeft, 8229) << "0.9 in., cut to whole layout units";
+    EXPECT_EQ(leftAfterSpin, "0.9");
+    EXPECT_EQ(afterSpinTop, 6858) << "a field keeps its exact length until it is changed";
+    EXPECT_EQ(typedBottom, 13716);
+    EXPECT_EQ(bottomSpin, 15);
+    EXPECT_EQ(keptRight, 6858);
+    EXPECT_EQ(editor.m_strName, CString("Mine")) << "the caller takes the name typed";
+    EXPECT_EQ(editor.m_Page.m_nTopMargin, 6858);
+}
+
+TEST(PageTemplateSettingsWindowTest, PaperAndOrientationSetTheSizeAndOnlyCustomCanBeSized) {
+    nvtest::EnsureApplication();
+    CPageTemplateSettings editor(nullptr);
+    editor.m_Page = LetterCentred();
+    nvtest::ModalAnswerer answerer;
+    QString legalWidth, legalHeight;
+    int legalW = 0, legalH = 0, customW = 0, customH = 0;
+    bool customEnabled = false;
+    answerer.Handle([&](QWidget* w) {
+        w->findChild<QComboBox*>("comboBoxType")->setCurrentIndex(CPageInfo::pkLegal);
+        w->findChild<QComboBox*>("comboBoxOrientation")->setCurrentIndex(CPageInfo::orLandscape);
+        legalW = editor.m_Page.m_nWidth;
+        legalH = editor.m_Page.m_nHeight;
+        legalWidth = Text(w, "lineEditPageWidth");
+        legalHeight = Text(w, "lineEditPageHeight");
+        w->findChild<QComboBox*>("comboBoxType")->setCurrentIndex(CPageInfo::pkCustom);
+        customW = editor.m_Page.m_nWidth;
+        customH = editor.m_Page.m_nHeight;
+        customEnabled =
+            w->findChild<QLineEdit*>("lineEditPageWidth")->isEnabled() && Spin(w, "spinBoxPageHeight")->isEnabled();
+        PressButton(w, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+    EXPECT_EQ(legalW, 128016);
+    EXPECT_EQ(legalH, 77724);
+    EXPECT_EQ(legalWidth, "14.0");
+    EXPECT_EQ(legalHeight, "8.5");
+    EXPECT_EQ(customW, 128016) << "Custom keeps the size";
+    EXPECT_EQ(customH, 77724);
+    EXPECT_TRUE(customEnabled);
+}
+
+TEST(PageTemplateSettingsWindowTest, DraggingAMarginLineMovesItWithoutBoundsAndReleasingOutsideEndsTheDrag) {
+    nvtest::EnsureApplication();
+    CPageTemplateSettings editor(nullptr);
+    editor.m_Page = LetterCentred();
+    nvtest::ModalAnswerer answerer;
+    int hoverMode = -1, offMode = -1, endMode = -1;
+    bool cursorHandled = false;
+    int draggedLeft = 0;
+    QString leftText;
+    answerer.Handle([&](QWidget* w) {
+        QWidget* frame = w->findChild<QWidget*>("framePagePreview");
+        ASSERT_NE(frame, nullptr);
+        CRect page;
+        const CRect client(0, 0, frame->width(), frame->height());
+        const double scale = editor.m_Preview.CalcRatio(page, client);
+        ASSERT_GT(scale, 0);
+        // A dialog point over a page point, and one left of the page but still in the preview.
+        auto dialogPoint = [&](int x, int y) {
+            const QPoint p = frame->mapTo(w, QPoint(x, y));
+            return CPoint(p.x(), p.y());
+        };
+        const CPoint onLeftLine = dialogPoint(page.left + int(6858 * scale), page.top + int(50000 * scale));
+        editor.OnMouseMove(0, onLeftLine);
+        hoverMode = editor.m_nDragMode;
+        cursorHandled = editor.OnSetCursor(&editor, 1, 0);
+        editor.OnLButtonDown(MK_LBUTTON, onLeftLine);
+        const CPoint leftOfPage = dialogPoint(std::max(0, page.left - 3), page.top + int(50000 * scale));
+        editor.OnMouseMove(MK_LBUTTON, leftOfPage);
+        draggedLeft = editor.m_Page.m_nLeftMargin;
+        leftText = Text(w, "lineEditLeftMargin");
+        // Far outside the preview: the release ends the drag.
+        const CPoint outside = dialogPoint(-50, -50);
+        editor.OnLButtonUp(0, outside);
+        endMode = editor.m_nDragMode;
+        editor.OnMouseMove(0, dialogPoint(page.left + page.Width() / 2, page.top + page.Height() / 2));
+        offMode = editor.m_nDragMode;
+        PressButton(w, QDialogButtonBox::Ok);
+    });
+    ASSERT_EQ(editor.DoModal(), IDOK);
+    EXPECT_EQ(hoverMode, CPageTemplateSettings::kDragLeft);
+    EXPECT_TRUE(cursorHandled) << "the resize cursor shows over a line";
+    EXPECT_LT(draggedLeft, 0) << "left of the page the margin turns negative";
+    EXPECT_TRUE(leftText.startsWith('-')) << leftText.toStdString();
+    EXPECT_EQ(endMode, 0);
+    EXPECT_EQ(offMode, 0) << "the middle of the page is no line";
 }
 
 } // namespace page_template_settings_test
