@@ -1,4 +1,5 @@
 #include "Source/Score/NewScoreTemplates.h"
+#include "Source/Mac/MacMFC/Encoding.h"
 
 #include "Source/UI/Strings/StringIds.h"
 
@@ -140,9 +141,10 @@ bool CSystemSetup::LoadTemplate(const CNewScoreTemplates& templates, int index, 
 }
 
 CScoreSetup::CScoreSetup() {
-    // The default title is kept as short as the buffer it was read into.
+    // The default title is kept as short as the buffer it was read into, cut between characters so that a
+    // translated title never ends in half a character.
     m_strTitle =
-        CString(std::string(CString::LoadString_(IDS_NEW_SCORE_TITLE).GetString()).substr(0, kMaxDefaultTitle));
+        CString(Utf8Prefix(std::string(CString::LoadString_(IDS_NEW_SCORE_TITLE).GetString()), kMaxDefaultTitle));
     ZeroClefsAndSignatures();
 }
 

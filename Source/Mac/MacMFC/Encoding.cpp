@@ -115,6 +115,16 @@ std::string Utf32ToUtf8(const std::u32string& text) {
     return buffer;
 }
 
+std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text;
+    size_t cut = maxBytes;
+    // Continuation bytes are 10xxxxxx: the character they belong to starts before them.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
 std::u32string Utf8ToUtf32(const std::string& text) {
     std::u32string buffer(text.size(), U'\0');
     size_t produced = 0;

@@ -33,6 +33,9 @@ std::wstring Utf8ToWide(const std::string& text);
 std::string Utf32ToUtf8(const std::u32string& text);
 // UTF-8 to UTF-32 code points; empty on an invalid or incomplete sequence.
 std::u32string Utf8ToUtf32(const std::string& text);
+// The text cut to at most maxBytes bytes without ending inside a character: a cut that would fall within a
+// multi-byte sequence goes back to the sequence's first byte.
+std::string Utf8Prefix(const std::string& text, size_t maxBytes);
 
 // The word list's word cleaning.
 class CDictionary {

@@ -98,6 +98,34 @@ TEST(EncodingTest, InvalidCodePointsFail) {
     }
 }
 
+// A cut by bytes stops before a character it would split; a cut at or after the end keeps the text.
+TEST(EncodingTest, Utf8PrefixNeverEndsInsideACharacter) {
+    const struct {
+        std::string text;
+        size_t max;
+        std::string expected;
+    } cases[] = {
+        {"Untitled", 15, "Untitled"},
+        {"Sans titre, partition", 15, "Sans titre, par"},
+        {"Partitura sin t\xC3\xADtulo", 15, "Partitura sin t"}, // the cut lands on a character's start
+        {"Partitur ohne T\xC3\xADtel", 16, "Partitur ohne T"},  // between the two bytes of one
+        {"Partitur ohne T\xC3\xADtel", 17, "Partitur ohne T\xC3\xAD"},
+        {"Partitur ohne \xC3\xADtel", 15, "Partitur ohne "}, // the cut falls between its two bytes
+        {"\xE6\x97\xA0\xE9\xA2\x98\xE7\x9A\x84\xE4\xB9\x90\xE8\xB0\xB1\xE5\x90\x8D", 15,
+         "\xE6\x97\xA0\xE9\xA2\x98\xE7\x9A\x84\xE4\xB9\x90\xE8\xB0\xB1"},
+        {"\xE6\x97\xA0\xE9\xA2\x98\xE7\x9A\x84\xE4\xB9\x90\xE8\xB0\xB1\xE5\x90\x8D", 16,
+         "\xE6\x97\xA0\xE9\xA2\x98\xE7\x9A\x84\xE4\xB9\x90\xE8\xB0\xB1"},
+        {"\xF0\x9D\x84\x9E clef", 2, ""},
+        {"", 15, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string cut = Utf8Prefix(c.text, c.max);
+        EXPECT_EQ(cut, c.expected) << c.text;
+        EXPECT_LE(cut.size(), c.max);
+        EXPECT_FALSE(Utf8ToUtf32(c.expected).empty() && !c.expected.empty()) << "whole characters only";
+    }
+}
+
 } // namespace
 } // namespace encoding_test
 } // namespace nv
