@@ -1,15 +1,32 @@
 // New scores and page templates: the Orchestra template turned into its laid-out score as OK in the new-score
-// dialog does it, and one paint of the page template editor's preview while a margin line is dragged.
+// dialog does it, one paint of the page template editor's preview while a margin line is dragged, and page
+// settings from Letter to A4 (and back) with line breaks kept on the 1,000-bar x 8-row benchmark score, as the
+// editing context applies the page setup dialog's OK: one undo step on the progress thread, then the new layout
+// of every page.
+//   Targets: Orchestra under 100 ms; one preview paint under 2 ms; page settings under 200 ms.
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../new_score_bench
 #include <benchmark/benchmark.h>
 
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Operations/Operation.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
+#include "Source/Score/Pagging/ScoreDialogs.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/Dialogs/PagePreviewWnd.h"
+#include "base/logging.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QImage>
@@ -67,6 +84,86 @@ void BM_PreviewPaintWhileDragging(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PreviewPaintWhileDragging)->Unit(benchmark::kMicrosecond);
+
+// The editing context needs a pane; this one shows nothing.
+class CBenchPane : public nv::IScoreContextView {
+public:
+    nv::CScrView* GetScrollWnd() override { return nullptr; }
+    nv::CScrView* GetOtherScrollWnd() override { return nullptr; }
+    bool IsImagePane() const override { return false; }
+    bool IsInPrintPreview() const override { return false; }
+    nv::CDC* GetDrawingContext() override { return nullptr; }
+    void ReleaseDrawingContext(nv::CDC*) override {}
+    void StatusBarPosition(const nv::CPointEx&) override {}
+    void UpdateAllViews() override {}
+    void ZoomToRect(nv::CSelectionRect*, int) override {}
+    void ZoomToPoint(nv::CPoint, double) override {}
+    void ZoomedScroll(nv::CPoint, int, bool) override {}
+    void SetSkipNextOverlay() override {}
+    void RedrawCursor(bool) override {}
+    void InvalidateView() override {}
+};
+
+// The page setup dialog confirmed with the built-in centred portrait page of the paper asked for.
+class CPaperAnswer : public nv::IScoreDialogs {
+public:
+    CPaperAnswer() { nv::IScoreDialogs::Install(this); }
+    ~CPaperAnswer() override { nv::IScoreDialogs::Install(nullptr); }
+    bool AskNewPart(nv::CScore*, nv::CPageInfo&, nv::CScoreSetup&, nv::CSystemSetup&, nv::CPageInfoManager&) override {
+        return false;
+    }
+    int RunKeySignatureDialog(int&, int&) override { return nv::IDCANCEL; }
+    int RunTimeSignatureDialog(int&, int&, int&) override { return nv::IDCANCEL; }
+    int RunTempoDialog(nv::ENF_DURATION&, int&, int&) override { return nv::IDCANCEL; }
+    int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
+        nv::CPageInfo centred;
+        centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);
+        choice.templates.SetPageAtPosition(nv::CPageInfoManager::ppCentered, centred);
+        choice.templates.SetLayoutType(1);
+        choice.templates.SetFitValues(m_paper, nv::CPageInfo::orPortrait);
+        choice.allParts = false;
+        return nv::IDOK;
+    }
+    int m_paper = nv::CPageInfo::pkA4;
+};
+
+class CPageSettingsScore : public nv::IOperationDocument {
+public:
+    CPageSettingsScore() {
+        logging::SetMinLogLevel(logging::LOGGING_ERROR);
+        score.CreateScoreEmpty(&doc);
+        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(8, 1000));
+        score.RearrangePages(nullptr);
+        context = std::make_unique<nv::CScoreContext>(&score, &op, &pane);
+        context->SetZoom(100);
+        context->CheckLayout();
+    }
+    nv::CScore* GetScore() override { return &score; }
+    nv::CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool) override {}
+
+    nvtest::CTestScoreDocument doc;
+    nv::CScore score;
+    nv::CUndoManager undo;
+    nv::CScoreOperator op{this, &undo, &doc.m_IDGen};
+    CBenchPane pane;
+    std::unique_ptr<nv::CScoreContext> context;
+};
+
+// Each round changes the paper, Letter to A4 and A4 to Letter, and lays out every page again.
+void BM_PageSettingsLetterToA4(benchmark::State& state) {
+    App();
+    CPageSettingsScore s;
+    CPaperAnswer answer;
+    for (auto _ : state) {
+        s.context->PageSettings(false);
+        answer.m_paper = answer.m_paper == nv::CPageInfo::pkA4 ? nv::CPageInfo::pkLetter : nv::CPageInfo::pkA4;
+    }
+    if (s.undo.GetUndoStackLength() != static_cast<int>(state.iterations()))
+        state.SkipWithError("a round made no undo step");
+    state.counters["pages"] = static_cast<double>(s.score.GetPages().size());
+}
+BENCHMARK(BM_PageSettingsLetterToA4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
