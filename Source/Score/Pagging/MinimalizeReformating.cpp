@@ -22,6 +22,8 @@ void CMinimalizeReformating::Prepare(bool rearrangeFirst) {
             const CENFSystem* line = page->GetSystem(l);
             LineRecord record;
             record.barAreaWidth = line->GetBarAreaWidth();
+            record.page = p;
+            record.pageInsideWidth = page->GetInsideWidth();
             for (int b = 0; b < line->GetNumOfSystems(); ++b)
                 record.widths.push_back(line->GetSystem(b)->GetCurrentWidth());
             m_Lines.push_back(std::move(record));
@@ -32,10 +34,16 @@ void CMinimalizeReformating::Prepare(bool rearrangeFirst) {
 void CMinimalizeReformating::Reformat(CScoreOperator* op) {
     if (m_pProgress)
         m_pProgress->BeginSubproces(GetNumOfRecords());
+    PrescaleLines(op);
     size_t k = 0;
+    // After the first rebuild only the bars last resized can have moved anything: each later rebuild starts from
+    // them and keeps the pages that open with the same bar as before (or rebuilds every page when it cannot).
+    const CSystem* resized = nullptr;
     for (const LineRecord& record : m_Lines) {
         if (m_pPart && m_pBars) {
-            m_pPart->RearrangePages(false);
+            if (!resized || !m_pBars->ArrangeToPagesFrom(m_pPart->GetPages(), m_pPart->GetPageTemplates(), resized))
+                m_pPart->RearrangePages(false);
+            resized = nullptr;
             CSystem* first = m_pBars->GetSystemRef(k);
             const CENFSystem* line = first ? m_pPart->FindSystem(first) : nullptr;
             // A bar shown on no line, or a line recorded without room for bars, gives no factor: the record's
@@ -45,6 +53,7 @@ void CMinimalizeReformating::Reformat(CScoreOperator* op) {
                 for (size_t j = 0; j < record.widths.size(); ++j)
                     if (CSystem* bar = m_pBars->GetSystemRef(k + j))
                         bar->Resize(op, static_cast<int>(record.widths[j] * factor));
+                resized = first;
             }
         }
         if (m_pProgress)
@@ -53,6 +62,32 @@ void CMinimalizeReformating::Reformat(CScoreOperator* op) {
     }
     if (m_pProgress)
         m_pProgress->EndSubproces();
+}
+
+void CMinimalizeReformating::PrescaleLines(CScoreOperator* op) {
+    if (!m_pPart || !m_pBars || m_Lines.size() < 2)
+        return;
+    // The widths only prepare the layout: each line is measured again and resized by its true factor below.
+    // Without this, every line still as wide as before would push its bars onward and every rebuild would run
+    // to the end of the part.
+    m_pPart->RearrangePages(false);
+    const int pages = m_pPart->GetNumberOfPages();
+    if (pages == 0)
+        return;
+    size_t k = m_Lines.front().widths.size();
+    for (size_t i = 1; i < m_Lines.size(); ++i) {
+        const LineRecord& record = m_Lines[i];
+        const CENFPage* page = m_pPart->GetPage(record.page < pages ? record.page : pages - 1);
+        const long long area =
+            static_cast<long long>(record.barAreaWidth) + page->GetInsideWidth() - record.pageInsideWidth;
+        if (record.barAreaWidth > 0 && area > 0) {
+            const double factor = static_cast<double>(area) / record.barAreaWidth;
+            for (size_t j = 0; j < record.widths.size(); ++j)
+                if (CSystem* bar = m_pBars->GetSystemRef(k + j))
+                    bar->Resize(op, static_cast<int>(record.widths[j] * factor));
+        }
+        k += record.widths.size();
+    }
 }
 
 } // namespace nv

@@ -28,7 +28,14 @@ private:
     struct LineRecord {
         int barAreaWidth = 0;
         std::vector<int> widths;
+        // Where the line stood: its page and that page's inside width.
+        int page = 0;
+        int pageInsideWidth = 0;
     };
+
+    // Gives the bars of every line after the first the widths they will most likely get: the line's width for
+    // bars follows its page's inside width. Lines that then fit already are not rebuilt again one by one.
+    void PrescaleLines(CScoreOperator* op);
 
     CProgressInterface* m_pProgress;
     CPart* m_pPart;

@@ -307,6 +307,96 @@ TEST(PageLayoutTest, MinimalReformattingKeepsEveryLineBreakWhenThePageWidthChang
     EXPECT_EQ(f.manager->GetSystemRef(0)->GetFavouriteWidth(), 400);
 }
 
+// The rule written out plainly: every page is rebuilt before each line is measured and resized.
+std::vector<int> WidthsAfterFullRebuilds(LayoutFixture& f, const CPageInfoManager& after) {
+    f.part->RearrangePages(false);
+    struct Record {
+        int area;
+        std::vector<int> widths;
+    };
+    std::vector<Record> records;
+    for (const auto& page : f.part->GetPages())
+        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
+            const CENFSystem* line = page->GetSystem(l);
+            Record record{line->GetBarAreaWidth(), {}};
+            for (int b = 0; b < line->GetNumOfSystems(); ++b)
+                record.widths.push_back(line->GetSystem(b)->GetCurrentWidth());
+            records.push_back(record);
+        }
+    f.part->GetPageTemplates() = after;
+    size_t k = 0;
+    for (const Record& record : records) {
+        f.part->RearrangePages(false);
+        const CENFSystem* line = f.part->FindSystem(f.manager->GetSystemRef(k));
+        if (line && record.area != 0) {
+            const double factor = static_cast<double>(line->GetBarAreaWidth()) / record.area;
+            for (size_t j = 0; j < record.widths.size(); ++j)
+                f.manager->GetSystemRef(k + j)->Resize(nullptr, static_cast<int>(record.widths[j] * factor));
+        }
+        k += record.widths.size();
+    }
+    std::vector<int> widths;
+    for (int b = 0; b < f.manager->GetNumOfSystems(); ++b)
+        widths.push_back(f.manager->GetSystemRef(static_cast<size_t>(b))->GetFavouriteWidth());
+    return widths;
+}
+
+// Reformatting rebuilds only the pages after the line it resized, with the later lines given their likely widths
+// first: the bars end as wide as when every page is rebuilt before each line, also where that guess is wrong
+// (facing pages of two widths, a page height that moves lines to other pages).
+TEST(PageLayoutTest, MinimalReformattingEndsAsRebuildingEveryPageBeforeEachLineWould) {
+    const int lineHeight = [] {
+        LayoutFixture probe(1, 180);
+        probe.part->RearrangePages(false);
+        return probe.part->GetPage(0)->GetSystem(0)->GetHeight();
+    }();
+    auto facing = [](int left, int right, int height) {
+        CPageInfoManager templates;
+        templates.SetLayoutType(3);
+        templates.SetPageAtPosition(CPageInfoManager::ppLeft, Page(left, height));
+        templates.SetPageAtPosition(CPageInfoManager::ppRight, Page(right, height));
+        return templates;
+    };
+    auto looseLeaf = [](int width, int height) {
+        CPageInfoManager templates;
+        templates.SetLayoutType(1);
+        templates.SetPageAtPosition(CPageInfoManager::ppCentered, Page(width, height));
+        return templates;
+    };
+    const struct {
+        const char* what;
+        CPageInfoManager before;
+        CPageInfoManager after;
+    } cases[] = {
+        {"narrower", looseLeaf(1000, 3 * lineHeight), looseLeaf(930, 3 * lineHeight)},
+        {"wider", looseLeaf(1000, 3 * lineHeight), looseLeaf(1200, 3 * lineHeight)},
+        {"facing pages of two widths", looseLeaf(1000, 3 * lineHeight), facing(900, 1100, 3 * lineHeight)},
+        {"fewer lines a page", facing(1000, 800, 4 * lineHeight), facing(800, 1000, 2 * lineHeight)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutFixture plain(40, 180, 1, 23);
+        plain.part->GetPageTemplates() = c.before;
+        const std::vector<int> expected = WidthsAfterFullRebuilds(plain, c.after);
+
+        LayoutFixture f(40, 180, 1, 23);
+        f.part->GetPageTemplates() = c.before;
+        f.part->RearrangePages(false);
+        const Lines before = f.LinesOf();
+        ASSERT_GT(before.size(), 6u);
+        CMinimalizeReformating reformat(nullptr, f.part);
+        reformat.Prepare(false);
+        f.part->GetPageTemplates() = c.after;
+        reformat.Reformat(nullptr);
+        std::vector<int> widths;
+        for (int b = 0; b < 40; ++b)
+            widths.push_back(f.manager->GetSystemRef(static_cast<size_t>(b))->GetFavouriteWidth());
+        EXPECT_EQ(widths, expected);
+        f.part->RearrangePages(false);
+        EXPECT_EQ(f.LinesOf(), before) << "every line keeps its bars";
+    }
+}
+
 TEST(PageLayoutTest, ChangingWidthsOfALineWithoutRoomForBarsChangesNothing) {
     LayoutFixture f(2, 400);
     f.UseTemplate(Page(0)); // no room at all: each bar alone, squeezed to nothing
