@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Score/Pagging/ENFPage.h"
+#include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
@@ -36,13 +37,17 @@ void CMinimalizeReformating::Reformat(CScoreOperator* op) {
         m_pProgress->BeginSubproces(GetNumOfRecords());
     PrescaleLines(op);
     size_t k = 0;
-    // After the first rebuild only the bars last resized can have moved anything: each later rebuild starts from
-    // them and keeps the pages that open with the same bar as before (or rebuilds every page when it cannot).
+    // The first rebuild lays every page out on the new templates. After it only bars whose width changed can
+    // have moved anything: the next rebuild starts from them and keeps the pages that open with the same bar as
+    // before (every page is rebuilt when it cannot), and a line whose bars kept their widths needs none.
+    bool rebuildAll = true;
     const CSystem* resized = nullptr;
     for (const LineRecord& record : m_Lines) {
         if (m_pPart && m_pBars) {
-            if (!resized || !m_pBars->ArrangeToPagesFrom(m_pPart->GetPages(), m_pPart->GetPageTemplates(), resized))
+            if (rebuildAll ||
+                (resized && !m_pBars->ArrangeToPagesFrom(m_pPart->GetPages(), m_pPart->GetPageTemplates(), resized)))
                 m_pPart->RearrangePages(false);
+            rebuildAll = false;
             resized = nullptr;
             CSystem* first = m_pBars->GetSystemRef(k);
             const CENFSystem* line = first ? m_pPart->FindSystem(first) : nullptr;
@@ -51,9 +56,12 @@ void CMinimalizeReformating::Reformat(CScoreOperator* op) {
             if (line && record.barAreaWidth != 0) {
                 const double factor = static_cast<double>(line->GetBarAreaWidth()) / record.barAreaWidth;
                 for (size_t j = 0; j < record.widths.size(); ++j)
-                    if (CSystem* bar = m_pBars->GetSystemRef(k + j))
-                        bar->Resize(op, static_cast<int>(record.widths[j] * factor));
-                resized = first;
+                    if (CSystem* bar = m_pBars->GetSystemRef(k + j)) {
+                        const int width = static_cast<int>(record.widths[j] * factor);
+                        if (bar->GetFavouriteWidth() != width)
+                            resized = first;
+                        bar->Resize(op, width);
+                    }
             }
         }
         if (m_pProgress)
@@ -70,16 +78,13 @@ void CMinimalizeReformating::PrescaleLines(CScoreOperator* op) {
     // The widths only prepare the layout: each line is measured again and resized by its true factor below.
     // Without this, every line still as wide as before would push its bars onward and every rebuild would run
     // to the end of the part.
-    m_pPart->RearrangePages(false);
-    const int pages = m_pPart->GetNumberOfPages();
-    if (pages == 0)
-        return;
+    const CPageInfoManager& templates = m_pPart->GetPageTemplates();
     size_t k = m_Lines.front().widths.size();
     for (size_t i = 1; i < m_Lines.size(); ++i) {
         const LineRecord& record = m_Lines[i];
-        const CENFPage* page = m_pPart->GetPage(record.page < pages ? record.page : pages - 1);
-        const long long area =
-            static_cast<long long>(record.barAreaWidth) + page->GetInsideWidth() - record.pageInsideWidth;
+        const CPageInfo page = templates.GetPageTemplate(record.page);
+        const long long inside = static_cast<long long>(page.m_nWidth) - page.m_nLeftMargin - page.m_nRightMargin;
+        const long long area = record.barAreaWidth + inside - record.pageInsideWidth;
         if (record.barAreaWidth > 0 && area > 0) {
             const double factor = static_cast<double>(area) / record.barAreaWidth;
             for (size_t j = 0; j < record.widths.size(); ++j)
