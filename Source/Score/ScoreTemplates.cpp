@@ -133,7 +133,11 @@ bool CScore::CreateScoreFromTemplate(IScoreDocument* doc, CPageInfo page, CScore
                     staff->UpdateNameChunk(nullptr);
 
     if (custom) {
+        // The rows come from the template, but how many there are is the user's choice: a template of fewer rows
+        // gives plain rows after its own, one of more rows gives only its first ones.
+        const std::uint16_t asked = staffSetup.m_nStaffCount;
         staffSetup.LoadTemplate(catalogue, setup.m_nTemplateIndex, page.m_nPaperKind);
+        staffSetup.m_nStaffCount = asked;
         setup.ZeroClefsAndSignatures();
         const int rows = std::min<int>(staffSetup.m_nStaffCount, CScoreSetup::kMaxRows);
         for (int i = 0; i < rows; ++i) {

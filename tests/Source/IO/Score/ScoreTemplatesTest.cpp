@@ -185,6 +185,37 @@ TEST_F(ScoreTemplatesTest, ACustomSetupTakesTheRowsOfTheTemplateWithItsRowCount)
     EXPECT_FALSE(nvtest::FileOf(score).empty());
 }
 
+// Five staves or more take the orchestra's rows in order, as many as were asked for; the orchestra has sixteen,
+// and every row after them is a plain row with a treble clef.
+TEST_F(ScoreTemplatesTest, ACustomSetupOfFiveStavesOrMoreTakesTheOrchestraRowsAndThenPlainOnes) {
+    const int orchestra = catalogue.FindTemplateById("IDR_ST_SYSTEM_ORCHESTRA");
+    CSystemSetup full;
+    ASSERT_TRUE(full.LoadTemplate(catalogue, orchestra, 0));
+    ASSERT_EQ(full.m_nStaffCount, 16);
+    for (int rows : {5, 16, 20, 32}) {
+        SCOPED_TRACE(rows);
+        CTestScoreDocument doc;
+        CScore score;
+        CSystemSetup custom;
+        custom.m_nStaffCount = static_cast<std::uint16_t>(rows);
+        barsPerLine = 2;
+        linesPerPage = 1;
+        ASSERT_TRUE(Create(score, doc, CNewScoreTemplates::kCustomIndex, custom));
+        CSystemManager& bars = *score.GetPart(0)->GetSystemManager();
+        ASSERT_EQ(bars.GetNumOfStaffs(), rows);
+        const std::vector<int> clefs = ClefsOf(bars);
+        for (int r = 0; r < rows; ++r) {
+            const int expected = r < 16 ? full.m_Rows[static_cast<size_t>(r)].clef : int(ctTreble);
+            EXPECT_EQ(clefs[static_cast<size_t>(r)], expected) << "row " << r;
+            if (r < 16) {
+                EXPECT_EQ(bars.GetStaffRef(r)->GetBracketing(), full.m_Rows[static_cast<size_t>(r)].bracketing)
+                    << "row " << r;
+            }
+        }
+        EXPECT_TRUE(bars.CheckStructure());
+    }
+}
+
 TEST_F(ScoreTemplatesTest, OnlyAPianoPartOfTwoRowsGetsThePianoPan) {
     for (int rows : {2, 3}) {
         SCOPED_TRACE(rows);
