@@ -639,9 +639,12 @@ void CDialogDocumentPageSetup::OnLbnSelchangelstlayouts() {
     UpdateButtons();
 }
 
-bool CDialogDocumentPageSetup::EditLayout(CPageInfo& info) {
+bool CDialogDocumentPageSetup::EditLayout(CPageInfo& info, bool bNewLayout) {
     CPageTemplateSettings editor(nullptr);
     editor.m_Page = info;
+    // A new layout takes the size of its paper and orientation.
+    if (bNewLayout)
+        editor.SetAutoHeightWidth();
     if (editor.DoModal() != IDOK)
         return false;
     info = editor.m_Page;
@@ -659,13 +662,7 @@ void CDialogDocumentPageSetup::OnBnClickedbtnaddpagelayout() {
     if (const int orientation = SelectedOrientation(); orientation >= 0)
         info.m_nOrientation = orientation;
     info.m_strName = PageSetupString(IDS_NEW_LAYOUT);
-    {
-        CPageTemplateSettings sizer(nullptr);
-        sizer.m_Page = info;
-        sizer.SetAutoHeightWidth();
-        info = sizer.m_Page;
-    }
-    if (EditLayout(info)) {
+    if (EditLayout(info, true)) {
         m_PageLayouts.push_back(info);
         SetPageTypeCombo(info.m_nPaperKind);
         SetPageOrientationCombo(info.m_nOrientation);
@@ -685,7 +682,7 @@ void CDialogDocumentPageSetup::OnBnClickedbtneditpagelayout() {
         return;
     const size_t index = static_cast<size_t>(found - m_PageLayouts.data());
     CPageInfo copy = *found;
-    if (EditLayout(copy)) {
+    if (EditLayout(copy, false)) {
         SetPageTypeCombo(copy.m_nPaperKind);
         SetPageOrientationCombo(copy.m_nOrientation);
         m_PageLayouts[index] = copy;

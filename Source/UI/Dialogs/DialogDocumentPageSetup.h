@@ -159,8 +159,9 @@ private:
     int SelectedPaperType() const;
     int SelectedOrientation() const;
     int SelectedLayoutType() const;
-    // Runs the page template editor over the layout; true for OK, with the name typed taken into it.
-    static bool EditLayout(CPageInfo& info);
+    // Runs the page template editor over the layout (a new one first sized by its paper and orientation); true
+    // for OK, with the name typed taken into it.
+    static bool EditLayout(CPageInfo& info, bool bNewLayout);
     // Shows or hides a control and its label.
     void ShowControl(CWnd& wnd, bool show);
 };
