@@ -302,6 +302,9 @@ void CENFStaff::Draw(CScoreDC* dc, CPageDrawContext* context, const std::vector<
     const int startX = dc->GetDrawX();
     dc->SetCurrentStaff(this);
     dc->SetupDrawingPositionForStaff();
+    // The row's own left edge, where its chords' places count from: the caller's x lacks the page's place in the
+    // view's workspace.
+    const int rowX = dc->GetDrawX();
     if (!m_bRectsValid) {
         CalculateChunkRectangles(bars, false);
         dc->SetOssiaDataForStaff(m_lstOssiaZones);
@@ -326,9 +329,10 @@ void CENFStaff::Draw(CScoreDC* dc, CPageDrawContext* context, const std::vector<
         dc->SetDrawX(dc->GetDrawX() + measure->GetCurrentWidth());
         m_rect.right += measure->GetCurrentWidth();
     }
-    dc->SetDrawX(startX);
+    dc->SetDrawX(rowX);
     for (CMeasure* measure : m_Measures)
         measure->DrawLedgerLines(dc);
+    dc->SetDrawX(startX);
     dc->RestoreColor(1);
     if (ossia)
         dc->FinishOssiaDrawing();

@@ -151,20 +151,23 @@ public:
     PageColours& Settings() { return m_colours; }
     CTestScoreDocument& Doc() { return m_doc; }
 
-    void LayOut() {
+    // At page origin by default; a view's mode puts the pages at their places in the view's workspace.
+    void LayOut(CScore::ViewModeType mode = CScore::vmPageAtOrigin) {
         m_score.RearrangePages(nullptr);
         m_dc.SetZoom(kZoom);
-        m_dc.BeginCalculations(CScore::vmPageAtOrigin);
+        m_dc.BeginCalculations(mode);
         m_score.CalculateSelf(&m_dc);
         for (CENFPage* page : m_score.GetPages())
             page->CalculateStaffs(&m_dc);
         m_dc.FinishCalculations();
     }
 
-    // The first page (the layout at page origin puts every page there; only the first is drawn).
+    // The first page (the layout at page origin puts every page there; only the first is drawn), into an image
+    // reaching to the page's far corner.
     const QImage& Paint(CPageDrawContext* context = nullptr) {
         CENFPage* page = m_score.GetPages().front();
-        const CSize size = page->GetDimensions();
+        const CDCPageLayout* layout = m_dc.GetPageLayout(0);
+        const CSize size = layout ? CSize(layout->m_rcPage.right, layout->m_rcPage.bottom) : page->GetDimensions();
         m_device = std::make_unique<CRecordingDC>(static_cast<int>(size.cx * kZoom / 100) + 8,
                                                   static_cast<int>(size.cy * kZoom / 100) + 8);
         m_dc.BeginPainting(m_device.get(), false, false);
@@ -282,6 +285,47 @@ TEST(PageDrawTest, NoteheadsRestsAndStemsLandWhereTheirRectanglesPutThem) {
     EXPECT_GT(heads, 8);
     EXPECT_GT(rests, 0);
     EXPECT_GT(stems, 4);
+}
+
+// A note on the first ledger line above the staff: the ledger line reaches past both sides of its head, on a page at
+// the workspace's origin (printing) as on a page away from it (a view).
+TEST(PageDrawTest, LedgerLinesStandUnderTheirNoteheadsWhereverThePageIs) {
+    constexpr int kA5 = 0x8800A; // the first ledger line above a treble staff
+    for (const CScore::ViewModeType mode : {CScore::vmPageAtOrigin, CScore::vmVertical}) {
+        SCOPED_TRACE(testing::Message() << "view mode " << mode);
+        PaintedScore painted;
+        painted.Score().CreateScoreEmpty(&painted.Doc());
+        BuildMusicScore(painted.Score(), 1, 1);
+        CNoteChunk* raised = nullptr;
+        for (CMeasureChunk* chunk :
+             painted.Score().GetParts().front()->GetSystemManager()->GetStaffRef(0)->GetMeasureRef(0)->GetChunks()) {
+            auto* event = chunk->GetTag() == CVerticalEventChunk::kTag ? static_cast<CVerticalEventChunk*>(chunk)
+                                                                        : nullptr;
+            CDurationChunk* stem = event ? event->GetStem(0) : nullptr;
+            if (!raised && stem && stem->GetTag() == CStemChunk::kTag &&
+                static_cast<CStemChunk*>(stem)->GetNotes().size() == 1)
+                raised = static_cast<CStemChunk*>(stem)->GetNotes().front();
+        }
+        ASSERT_NE(raised, nullptr) << "the first bar has a chord of one note";
+        raised->SetPitch(nullptr, kA5, true);
+        painted.LayOut(mode);
+        const QImage& image = painted.Paint();
+        CENFStaff* row = painted.Score().GetPages().front()->GetSystem(0)->GetStaff(0);
+        CStaffRect* head = nullptr;
+        painted.ForEachSymbol([&](CENFStaff*, CStaffRect* rect) {
+            if (rect && rect->GetChunk() == raised && !(rect->GetFlags() & CNoteChunk::kAccidentalRect))
+                head = rect;
+        });
+        ASSERT_NE(head, nullptr);
+        const int left = painted.RowX(row, head->GetRect().left);
+        const int right = painted.RowX(row, head->GetRect().right);
+        const int y = painted.RowY(row, kA5);
+        auto inkAt = [&](int x) {
+            return InkNear(image, x, y - 1, 0) || InkNear(image, x, y, 0) || InkNear(image, x, y + 1, 0);
+        };
+        EXPECT_TRUE(inkAt(left - 1)) << "left of the head at " << left;
+        EXPECT_TRUE(inkAt(right + 1)) << "right of the head at " << right;
+    }
 }
 
 TEST(PageDrawTest, BarlinesRunThroughTheRowsOfALineAtTheirRectangles) {
