@@ -299,8 +299,8 @@ TEST(PageDrawTest, LedgerLinesStandUnderTheirNoteheadsWhereverThePageIs) {
         CNoteChunk* raised = nullptr;
         for (CMeasureChunk* chunk :
              painted.Score().GetParts().front()->GetSystemManager()->GetStaffRef(0)->GetMeasureRef(0)->GetChunks()) {
-            auto* event = chunk->GetTag() == CVerticalEventChunk::kTag ? static_cast<CVerticalEventChunk*>(chunk)
-                                                                        : nullptr;
+            auto* event =
+                chunk->GetTag() == CVerticalEventChunk::kTag ? static_cast<CVerticalEventChunk*>(chunk) : nullptr;
             CDurationChunk* stem = event ? event->GetStem(0) : nullptr;
             if (!raised && stem && stem->GetTag() == CStemChunk::kTag &&
                 static_cast<CStemChunk*>(stem)->GetNotes().size() == 1)
