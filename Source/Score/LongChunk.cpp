@@ -352,7 +352,23 @@ CScore* CLongChunkData::GetScore() const {
 }
 
 void CLongChunkData::RemoveMeasureAssociation(CLongChunk* piece) {
-    m_Pieces.remove(piece);
+    const auto it = std::find(m_Pieces.begin(), m_Pieces.end(), piece);
+    if (it == m_Pieces.end())
+        return;
+    m_Pieces.erase(it);
+    // A piece that goes with its measure (a bar taken away, an undone bar put back) leaves its trace, so the
+    // measure made again under its id gets the piece again under its id. The measure's list is emptied before
+    // its symbols go, so no follower is known: the piece comes back after the symbols at its place.
+    if (const CMeasure* measure = piece->GetParentMeasure()) {
+        const CLongChunkPieceTrace left{measure->GetID(), piece->GetID(), measure->GetFollowerID(piece)};
+        const auto trace =
+            std::find_if(m_PieceTraces.begin(), m_PieceTraces.end(),
+                         [&left](const CLongChunkPieceTrace& t) { return t.measureId == left.measureId; });
+        if (trace != m_PieceTraces.end())
+            *trace = left;
+        else
+            m_PieceTraces.push_back(left);
+    }
 }
 
 void CLongChunkData::SetStaffID(unsigned id) {

@@ -204,7 +204,7 @@ public:
     int GetTotalLength() const { return m_nTotalLength; }
     // The score of the staff's part; null without one.
     CScore* GetScore() const;
-    // A piece being destroyed leaves the piece list.
+    // A piece being destroyed leaves the piece list; one that goes with its measure leaves its trace.
     void RemoveMeasureAssociation(CLongChunk* piece);
     // The pieces the symbol has now (with their present places) and those it had in other measures, for the atom
     // that deletes the symbol; the atom that makes it again under its id hands them back.

@@ -121,8 +121,14 @@ void CMeasure::DivideMeasure(int x, CMeasure* second, CScoreOperator* op) {
     const std::vector<CMeasureChunk*> chunks(m_Chunks.begin(), m_Chunks.end());
     std::vector<CMeasureChunk*> first;
     std::vector<CMeasureChunk*> moved;
-    for (CMeasureChunk* chunk : chunks)
+    for (CMeasureChunk* chunk : chunks) {
+        // A spanning symbol's piece stands at the measure's end whatever the symbol covers, so its place says
+        // nothing about the side it belongs to. It stays: the layout rebuilds the pieces from the symbol's
+        // anchors, and a piece that goes leaves its trace, so undoing the divide gives it back under its id.
+        if (chunk->IsLongChunk())
+            continue;
         (chunk->GetLogicalPos() >= c ? moved : first).push_back(chunk);
+    }
     for (CMeasureChunk* chunk : moved)
         ChangeMeasure(op, chunk, second);
     MoveChunks(op, first, [c](int p) { return static_cast<int>(static_cast<long long>(p) * kFullWidth / c); });

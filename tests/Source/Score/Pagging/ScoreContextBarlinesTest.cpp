@@ -104,12 +104,15 @@ TEST(ScoreContextBarlinesTest, AChangedTypeKeepsAnAlternateEndingKindOnlyWhenAsk
 }
 
 TEST(ScoreContextBarlinesTest, ABarlineInsertedSplitsTheBarUnderItAndOneTakenAwayJoinsItsBars) {
-    {
+    // Cuts through the second bar, whose beams and tie end at either side of the cut or run on into the next
+    // bar: the undo gives every spanning symbol's pieces back under their ids, the redo the bytes after.
+    for (const int eighths : {2, 4, 6}) {
+        SCOPED_TRACE(testing::Message() << "cut at " << eighths << "/8 of the bar");
         BarlineDocument doc;
         doc.context->CheckLayout();
         CENFStaff* row = doc.context->GetCurrentStaff();
         CMeasure* second = row->GetMeasure(1);
-        const int x = row->GetRect().left + row->GetMeasureOffset(second) + second->GetCurrentWidth() / 2;
+        const int x = row->GetRect().left + row->GetMeasureOffset(second) + second->GetCurrentWidth() * eighths / 8;
         const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
         doc.context->InsertBarline(x, 2, false);
         EXPECT_EQ(doc.m_operator.GetDepth(), 0);
@@ -117,12 +120,17 @@ TEST(ScoreContextBarlinesTest, ABarlineInsertedSplitsTheBarUnderItAndOneTakenAwa
         EXPECT_EQ(doc.BarlineBefore(2)->GetProperty(bpType), 2) << "the new barline has the type asked for";
         ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44012u);
+        doc.m_score.RearrangePages(nullptr);
+        const Bytes after = nvtest::SaveScoreBytes(doc.m_score);
         ASSERT_TRUE(doc.m_undo.Undo());
         doc.m_score.RearrangePages(nullptr);
         EXPECT_EQ(doc.Bars(), 4);
-        // The music comes back; a spanning symbol's piece in the split bar is made again under a new id, so the
-        // bytes are compared by length only.
-        EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score).size(), before.size());
+        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+        ASSERT_TRUE(doc.m_undo.Redo());
+        doc.m_score.RearrangePages(nullptr);
+        const Bytes redone = nvtest::SaveScoreBytes(doc.m_score);
+        EXPECT_EQ(redone, after) << nvtest::DescribeDifference(after, redone);
     }
     {
         BarlineDocument doc;
