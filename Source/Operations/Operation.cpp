@@ -328,6 +328,9 @@ void CMultiOperation::AddOperation(COperation* operation) {
 }
 
 bool CMultiOperation::Execute() {
+    // A step's atoms find what they change by their paths, not through the chains of clefs and dynamics in
+    // force: each row's chains are set up once, after the last atom, instead of after every clef or mark.
+    const CStaff::CDeferredRowSetup rows(true);
     for (const std::unique_ptr<COperation>& member : m_Operations) {
         if (member == nullptr)
             continue;

@@ -79,6 +79,8 @@ void CMeasure::ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, in
 }
 
 void CStaff::RecalculateDynamicsInfo() {
+    if (DeferDynamicsSetup())
+        return;
     RemoveDynamicsInfo();
     SetupDynamicsInfo();
 }

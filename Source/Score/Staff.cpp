@@ -27,6 +27,12 @@ namespace nv {
 
 namespace {
 
+// How many CStaff::CDeferredRowSetup scopes exist (of them, how many hold the clefs back too) and the rows noted
+// meanwhile, each once. The model is edited on one thread; each thread that edits one keeps its own.
+thread_local int g_nRowSetupScopes = 0;
+thread_local int g_nClefSetupScopes = 0;
+thread_local std::vector<CStaff*> g_RowsWithDeferredSetup;
+
 // The instrument block of one voice slot.
 void SaveInstrument(CENFSaver& saver, const CMidiInstrument& instrument) {
     WriteNumber(saver, static_cast<unsigned>(instrument.GetDevice()), 4);
@@ -77,6 +83,7 @@ void LoadInstrument(CENFLoader& loader, CMidiInstrument& instrument) {
 CStaff::CStaff(unsigned id) : CScoreObject(kTag, id) {}
 
 CStaff::~CStaff() {
+    ForgetDeferredSetup();
     while (!m_LongChunks.empty()) {
         CLongChunkData* data = m_LongChunks.front();
         EraseLongChunk(data);
@@ -639,7 +646,7 @@ void CStaff::TurnOnClefRecalculationAndSignatures() {
 }
 
 void CStaff::RecalculateClefInfo() {
-    if (!m_bClefRecalculation)
+    if (!m_bClefRecalculation || DeferClefSetup())
         return;
     RemoveClefsInfo();
     SetupClefsInfo();
@@ -723,6 +730,64 @@ void CStaff::SetupClefAndSignaturesInVEs() {
     for (CMeasure* measure : m_Measures) {
         if (measure)
             measure->SetupClefAndSignaturesinVEs();
+    }
+}
+
+// --- Deferred set-ups ---
+
+CStaff::CDeferredRowSetup::CDeferredRowSetup(bool clefs) : m_bClefs(clefs) {
+    ++g_nRowSetupScopes;
+    if (clefs)
+        ++g_nClefSetupScopes;
+}
+
+CStaff::CDeferredRowSetup::~CDeferredRowSetup() {
+    if (m_bClefs)
+        --g_nClefSetupScopes;
+    if (--g_nRowSetupScopes == 0)
+        RunDeferredSetups();
+}
+
+bool CStaff::DeferDynamicsSetup() {
+    if (g_nRowSetupScopes == 0)
+        return false;
+    if (!m_bDynamicsSetupDue && !m_bClefSetupDue)
+        g_RowsWithDeferredSetup.push_back(this);
+    m_bDynamicsSetupDue = true;
+    return true;
+}
+
+bool CStaff::DeferClefSetup() {
+    if (g_nClefSetupScopes == 0)
+        return false;
+    if (!m_bDynamicsSetupDue && !m_bClefSetupDue)
+        g_RowsWithDeferredSetup.push_back(this);
+    m_bClefSetupDue = true;
+    return true;
+}
+
+void CStaff::ForgetDeferredSetup() {
+    if (!m_bDynamicsSetupDue && !m_bClefSetupDue)
+        return;
+    auto& rows = g_RowsWithDeferredSetup;
+    rows.erase(std::remove(rows.begin(), rows.end(), this), rows.end());
+    m_bDynamicsSetupDue = false;
+    m_bClefSetupDue = false;
+}
+
+void CStaff::RunDeferredSetups() {
+    // A set-up may note rows again only inside a new scope, so the list is taken whole first.
+    std::vector<CStaff*> rows;
+    rows.swap(g_RowsWithDeferredSetup);
+    for (CStaff* row : rows) {
+        const bool clefs = row->m_bClefSetupDue;
+        const bool dynamics = row->m_bDynamicsSetupDue;
+        row->m_bClefSetupDue = false;
+        row->m_bDynamicsSetupDue = false;
+        if (clefs)
+            row->RecalculateClefInfo();
+        if (dynamics)
+            row->RecalculateDynamicsInfo();
     }
 }
 

@@ -498,6 +498,21 @@ public:
     // Clears every measure's beginning and ending dynamic mark, then chains the marks in force from the first
     // measure on (empty slots skipped); each measure's events get the mark in force at them.
     void RecalculateDynamicsInfo();
+    // While a CDeferredRowSetup exists, RecalculateDynamicsInfo (and, with clefs, RecalculateClefInfo) only notes
+    // the row; the last scope to end sets each noted row up once. A bulk edit whose every dynamic mark or clef
+    // would walk the whole row again (a paste, the atoms of one undo or redo step) so walks it once. Code that
+    // reads the chains inside such a scope reads them as they were before it; a clef scope is therefore only
+    // opened where nothing reads the clefs in force until it ends.
+    class CDeferredRowSetup {
+    public:
+        explicit CDeferredRowSetup(bool clefs);
+        ~CDeferredRowSetup();
+        CDeferredRowSetup(const CDeferredRowSetup&) = delete;
+        CDeferredRowSetup& operator=(const CDeferredRowSetup&) = delete;
+
+    private:
+        bool m_bClefs;
+    };
     // Only the clearing step, and only the chaining step.
     void RemoveDynamicsInfo();
     void SetupDynamicsInfo();
@@ -546,6 +561,14 @@ private:
     static void PasteMeasureToStaff(CMeasure* source, CStaff* target, size_t index, CScoreOperator* op,
                                     CPasteAssociationsMap* map, ClipboardData* data);
     bool m_bClefRecalculation = true;
+    // Set-ups noted while a CDeferredRowSetup exists.
+    bool m_bDynamicsSetupDue = false;
+    bool m_bClefSetupDue = false;
+    // Notes this row for the set-up the scopes hold back; answers whether one is held back.
+    bool DeferDynamicsSetup();
+    bool DeferClefSetup();
+    void ForgetDeferredSetup();
+    static void RunDeferredSetups();
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
     CGapList<CMeasure*> m_Measures; // not owned: the bars own them; slots go in and out where bars do

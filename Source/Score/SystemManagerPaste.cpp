@@ -68,6 +68,9 @@ void CSystemManager::PasteCopyOfSelf(CSystemManager* target, unsigned long posit
                                      CPasteAssociationsMap* map, ClipboardData* data) {
     if (!target)
         return;
+    // Every pasted dynamic mark would set the dynamics up along its whole row again: they are set up once, when
+    // the paste is done. The clefs in force are read while the bars go in, so they keep their own follow-up.
+    const CStaff::CDeferredRowSetup dynamics(false);
     unsigned long running = position;
     CSystem* firstPasted = nullptr;
     CSystem* lastPasted = nullptr;

@@ -533,6 +533,81 @@ TEST(ClipboardTest, BarsInsertedBeforeAnyBarUndoAndRedoToTheBytes) {
     }
 }
 
+// Every measure's clefs and dynamic marks in force, and every event's mark, row by row: the chains a paste and
+// its undo and redo leave.
+using ChainSnapshot = std::vector<const void*>;
+ChainSnapshot Chains(CSystemManager* manager) {
+    ChainSnapshot seen;
+    for (int row = 0; row < manager->GetNumOfStaffs(); ++row) {
+        for (int bar = 0; bar < manager->GetNumOfSystems(); ++bar) {
+            const CMeasure* m =
+                manager->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(static_cast<unsigned>(row));
+            if (!m)
+                continue;
+            seen.insert(seen.end(),
+                        {m->GetBeginingClef(), m->GetEndingClef(), m->GetBeginingDynamics(), m->GetEndingDynamics()});
+            for (const CMeasureChunk* chunk : m->GetChunks())
+                if (chunk->GetTag() == CVerticalEventChunk::kTag)
+                    seen.push_back(static_cast<const CVerticalEventChunk*>(chunk)->GetDyna());
+        }
+    }
+    return seen;
+}
+
+// The chains as a set-up of every row from its first measure gives them.
+ChainSnapshot FreshChains(CSystemManager* manager) {
+    for (int row = 0; row < manager->GetNumOfStaffs(); ++row) {
+        manager->GetStaffRef(row)->RecalculateClefInfo();
+        manager->GetStaffRef(row)->RecalculateDynamicsInfo();
+    }
+    return Chains(manager);
+}
+
+TEST(ClipboardTest, APasteAndItsUndoAndRedoLeaveTheClefsAndDynamicsInForceAsAFreshSetUp) {
+    // Bars with dynamic marks and clef and key changes pasted as new bars into the middle of a part: the rows'
+    // chains are set up once for the paste and once for each undo and redo, and must be what they would be after
+    // a set-up of their own.
+    nvtest::EnsureApplication();
+    CClipboard clipboard;
+    nvtest::CAtomTestDocument source;
+    nvtest::BuildMusicScore(source.m_score,
+                            {.rows = 2, .bars = 24, .keyChangeEvery = 6, .meterChangeEvery = 0, .clefChangeEvery = 4});
+    CSystemManager* from = source.m_score.GetPart(0)->GetSystemManager();
+    for (int bar = 0; bar < from->GetNumOfSystems(); ++bar)
+        for (int row = 0; row < 2; ++row) {
+            CMeasure* m = from->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(static_cast<unsigned>(row));
+            if (bar >= 3 && bar < 19)
+                m->SelectMeasure();
+            else
+                m->UnselectMeasure();
+        }
+    ASSERT_TRUE(clipboard.CopySelected(source.m_score.GetPart(0)));
+
+    nvtest::CAtomTestDocument target;
+    CSystemManager* manager = nvtest::BuildMusicScore(
+        target.m_score, {.rows = 2, .bars = 24, .keyChangeEvery = 10, .meterChangeEvery = 0, .clefChangeEvery = 6});
+    clipboard.GetData().m_bInsert = true;
+    const Bytes before = nvtest::SaveScoreBytes(target.m_score);
+    target.m_operator.BeginOperation(CClipboard::kPasteName);
+    clipboard.Paste(manager, 11, &target.m_operator, false);
+    target.m_operator.FinishOperation();
+    ASSERT_EQ(manager->GetNumOfSystems(), 40);
+    const ChainSnapshot pasted = Chains(manager);
+    EXPECT_EQ(pasted, FreshChains(manager)) << "after the paste";
+    const Bytes after = nvtest::SaveScoreBytes(target.m_score);
+
+    ASSERT_TRUE(target.m_undo.Undo());
+    ASSERT_EQ(manager->GetNumOfSystems(), 24);
+    const ChainSnapshot undone = Chains(manager);
+    EXPECT_EQ(undone, FreshChains(manager)) << "after the undo";
+    EXPECT_EQ(nvtest::SaveScoreBytes(target.m_score), before);
+
+    ASSERT_TRUE(target.m_undo.Redo());
+    const ChainSnapshot redone = Chains(manager);
+    EXPECT_EQ(redone, FreshChains(manager)) << "after the redo";
+    EXPECT_EQ(nvtest::SaveScoreBytes(target.m_score), after);
+}
+
 TEST(ClipboardTest, ThePasteDialogShowsAndWritesTheOptionsAsTheUserClicks) {
     nvtest::EnsureApplication();
     struct Case {
