@@ -32,6 +32,8 @@ namespace {
 thread_local int g_nRowSetupScopes = 0;
 thread_local int g_nClefSetupScopes = 0;
 thread_local std::vector<CStaff*> g_RowsWithDeferredSetup;
+// The paste of bars under way, if any (pastes do not nest: an inner one leaves the outer one in charge).
+thread_local CStaff::CPastedBarsSetup* g_pPastedBars = nullptr;
 
 // The instrument block of one voice slot.
 void SaveInstrument(CENFSaver& saver, const CMidiInstrument& instrument) {
@@ -84,6 +86,10 @@ CStaff::CStaff(unsigned id) : CScoreObject(kTag, id) {}
 
 CStaff::~CStaff() {
     ForgetDeferredSetup();
+    if (g_pPastedBars) {
+        auto& rows = g_pPastedBars->m_Walked;
+        rows.erase(std::remove(rows.begin(), rows.end(), this), rows.end());
+    }
     while (!m_LongChunks.empty()) {
         CLongChunkData* data = m_LongChunks.front();
         EraseLongChunk(data);
@@ -646,7 +652,7 @@ void CStaff::TurnOnClefRecalculationAndSignatures() {
 }
 
 void CStaff::RecalculateClefInfo() {
-    if (!m_bClefRecalculation || DeferClefSetup())
+    if (!m_bClefRecalculation || DeferClefSetup() || SetupPastedClefs())
         return;
     RemoveClefsInfo();
     SetupClefsInfo();
@@ -789,6 +795,68 @@ void CStaff::RunDeferredSetups() {
         if (dynamics)
             row->RecalculateDynamicsInfo();
     }
+}
+
+// --- Clefs while bars are pasted ---
+
+CStaff::CPastedBarsSetup::CPastedBarsSetup(CSystemManager* target)
+    : m_pTarget(target), m_bActive(g_pPastedBars == nullptr && target != nullptr) {
+    if (m_bActive)
+        g_pPastedBars = this;
+}
+
+CStaff::CPastedBarsSetup::~CPastedBarsSetup() {
+    Finish();
+}
+
+void CStaff::CPastedBarsSetup::Extend(int first, int last) {
+    m_nFirst = first;
+    m_nLast = last;
+}
+
+void CStaff::CPastedBarsSetup::Settle() {
+    if (!m_bActive)
+        return;
+    for (int i = 0; i < m_pTarget->GetNumOfStaffs(); ++i)
+        if (CStaff* row = m_pTarget->GetStaffRef(i))
+            row->RecalculateClefInfo();
+}
+
+void CStaff::CPastedBarsSetup::Finish() {
+    if (!m_bActive)
+        return;
+    m_bActive = false;
+    g_pPastedBars = nullptr;
+    std::vector<CStaff*> rows;
+    rows.swap(m_Walked);
+    for (CStaff* row : rows)
+        row->RecalculateClefInfo();
+}
+
+bool CStaff::SetupPastedClefs() {
+    CPastedBarsSetup* paste = g_pPastedBars;
+    if (!paste || paste->m_pTarget != m_pManager)
+        return false;
+    if (std::find(paste->m_Walked.begin(), paste->m_Walked.end(), this) == paste->m_Walked.end()) {
+        // The first follow-up of the row in this paste walks it whole.
+        paste->m_Walked.push_back(this);
+        return false;
+    }
+    const int first = paste->m_nFirst;
+    const int last = std::min(paste->m_nLast, static_cast<int>(m_Measures.size()) - 1);
+    if (first < 0 || last < first)
+        return false;
+    CClefChunk* clef = nullptr;
+    for (int i = first - 1; i >= 0; --i) {
+        if (const CMeasure* before = GetMeasureRef(i)) {
+            clef = before->GetEndingClef();
+            break;
+        }
+    }
+    for (int i = first; i <= last; ++i)
+        if (CMeasure* measure = GetMeasureRef(i))
+            clef = measure->SetupClefs(clef);
+    return true;
 }
 
 } // namespace nv

@@ -513,6 +513,32 @@ public:
     private:
         bool m_bClefs;
     };
+    // While bars are pasted into a part, a row's clef follow-up walks the whole row the first time only; after
+    // that it walks the bars pasted so far (from the bar before them on), as nothing else of the row changes
+    // meanwhile and the paste reads the clefs in force only there (the range may take in the bar after them).
+    // Finish walks every such row whole once, so the bars after the pasted ones are set up again before anything
+    // else reads them; the scope's end finishes too.
+    class CPastedBarsSetup {
+    public:
+        explicit CPastedBarsSetup(CSystemManager* target);
+        ~CPastedBarsSetup();
+        CPastedBarsSetup(const CPastedBarsSetup&) = delete;
+        CPastedBarsSetup& operator=(const CPastedBarsSetup&) = delete;
+        // The bars pasted so far and the one going in now, by their indexes in the part, first to last.
+        void Extend(int first, int last);
+        // Every row of the part set up over that range (a row not walked yet: whole), for code that reads the
+        // clefs in force there before the paste finishes.
+        void Settle();
+        void Finish();
+
+    private:
+        friend class CStaff;
+        CSystemManager* m_pTarget;
+        int m_nFirst = -1;
+        int m_nLast = -1;
+        std::vector<CStaff*> m_Walked;
+        bool m_bActive;
+    };
     // Only the clearing step, and only the chaining step.
     void RemoveDynamicsInfo();
     void SetupDynamicsInfo();
@@ -569,6 +595,8 @@ private:
     bool DeferClefSetup();
     void ForgetDeferredSetup();
     static void RunDeferredSetups();
+    // The clef follow-up while bars are pasted: false when the row must be walked whole.
+    bool SetupPastedClefs();
     CSystemManager* m_pManager = nullptr; // not owned
     int m_nIndex = 0;
     CGapList<CMeasure*> m_Measures; // not owned: the bars own them; slots go in and out where bars do

@@ -71,24 +71,31 @@ void CSystemManager::PasteCopyOfSelf(CSystemManager* target, unsigned long posit
     // Every pasted dynamic mark would set the dynamics up along its whole row again: they are set up once, when
     // the paste is done. The clefs in force are read while the bars go in, so they keep their own follow-up.
     const CStaff::CDeferredRowSetup dynamics(false);
+    CStaff::CPastedBarsSetup clefs(target);
     unsigned long running = position;
     CSystem* firstPasted = nullptr;
     CSystem* lastPasted = nullptr;
     for (CSystem* bar : m_Systems) {
         if (!bar)
             continue;
+        // The bar goes in at running, after those pasted before it.
+        clefs.Extend(static_cast<int>(position), static_cast<int>(running));
         CSystem* pasted = bar->PasteCopyOfSelfToSystemManager(target, running, op, map, data);
         if (!firstPasted)
             firstPasted = pasted;
         lastPasted = pasted;
     }
 
-    // Inserted bars must neither repeat the clef in force before them nor change the clef after them.
+    // Inserted bars must neither repeat the clef in force before them nor change the clef after them. That reads
+    // the clefs in force over the pasted bars and the bar after them (at running now).
     if (data && data->m_bInsert && firstPasted && lastPasted) {
+        clefs.Extend(static_cast<int>(position), static_cast<int>(running));
+        clefs.Settle();
         for (int r = 0; r < firstPasted->GetNumOfMeasures(); ++r)
             SetupClefsAfterPasteInsert(op, firstPasted->GetMeasureRef(static_cast<unsigned>(r)),
                                        lastPasted->GetMeasureRef(static_cast<unsigned>(r)));
     }
+    clefs.Finish();
 
     // The spanning symbols last: they find the pasted notes and measures of their ends through the map.
     if (map) {
