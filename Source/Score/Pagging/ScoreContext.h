@@ -675,6 +675,9 @@ private:
                               CVerticalEventChunk* last, int voice, bool hidden, int base);
     // The layout pass and the rebuilt pages after a spanning symbol (its staff's spans checked when asked).
     void FinishSpan(CLongChunkData* data, bool checkLongSymbols);
+    // A hairpin (else a crescendo text) over the selected stems of the current row, with its grand-staff partner
+    // inside the step and the piano notice after it.
+    CLongChunkData* InsertDynamicSpan(CSelection* selection, bool hairpin, bool crescendo, bool hidden);
 
     // Rulers: the layout no longer follows the page images; one indent through the line-break keeper.
     void ClearPageImageSync();

@@ -227,36 +227,30 @@ static void AddGrandStaffDynamicPartner(CScoreOperator* op, CLongChunkData* data
 }
 
 CLongChunkData* CScoreContext::InsertDynamicHarpin(CSelection* selection, int command, bool hidden) {
-    CheckLayout();
     if (command != 16504 && command != 16505)
         return nullptr;
+    return InsertDynamicSpan(selection, true, command == 16504, hidden);
+}
+
+CLongChunkData* CScoreContext::InsertDynamic(CSelection* selection, int command, bool hidden) {
+    return InsertDynamicSpan(selection, false, command == 16506, hidden);
+}
+
+CLongChunkData* CScoreContext::InsertDynamicSpan(CSelection* selection, bool hairpin, bool crescendo, bool hidden) {
+    CheckLayout();
     CStemListManager stems;
     if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 2))
         return nullptr;
     const bool below = IsSelectionInverted(selection);
-    const int base = below ? std::min(stems.GetBottomPitchEx(), kBelowStaffHigh) - kWideGap
-                           : std::max(stems.GetTopPitchEx(), kAboveStaffLow) + kWideGap;
-    const bool crescendo = command == 16504;
+    // A hairpin keeps a wide gap from the notes; a crescendo text sits closer.
+    int base = 0;
+    if (hairpin)
+        base = below ? std::min(stems.GetBottomPitchEx(), kBelowStaffHigh) - kWideGap
+                     : std::max(stems.GetTopPitchEx(), kAboveStaffLow) + kWideGap;
+    else
+        base = NarrowPlacement(below, stems.GetBottomPitchEx(), stems.GetTopPitchEx());
     CLongChunkData* data =
-        PlaceSpan(crescendo ? IDS_INSERT_CRESCENDO : IDS_INSERT_DECRESCENDO, "dyn",
-                  static_cast<LongChunkSubType>(crescendo ? 1 : 2), stems.GetFirstStem()->GetVerticalEvent(),
-                  stems.GetLastStem()->GetVerticalEvent(), selection->GetVoiceForSelection(), hidden, base);
-    AddGrandStaffDynamicPartner(m_pOperator, data, m_pScore ? m_pScore->GetDocProperties() : nullptr);
-    FinishSpan(data, true);
-    if (data)
-        ShowPianoDynamicsNotice();
-    return data;
-}
-
-CLongChunkData* CScoreContext::InsertDynamic(CSelection* selection, int command, bool hidden) {
-    CheckLayout();
-    CStemListManager stems;
-    if (!m_pOperator || !CreateChunkManager(selection, GetCurrentStaffModel(), stems, 2))
-        return nullptr;
-    const bool crescendo = command == 16506;
-    const int base = NarrowPlacement(IsSelectionInverted(selection), stems.GetBottomPitchEx(), stems.GetTopPitchEx());
-    CLongChunkData* data =
-        PlaceSpan(crescendo ? IDS_INSERT_CRESCENDO : IDS_INSERT_DECRESCENDO, "cre",
+        PlaceSpan(crescendo ? IDS_INSERT_CRESCENDO : IDS_INSERT_DECRESCENDO, hairpin ? "dyn" : "cre",
                   static_cast<LongChunkSubType>(crescendo ? 1 : 2), stems.GetFirstStem()->GetVerticalEvent(),
                   stems.GetLastStem()->GetVerticalEvent(), selection->GetVoiceForSelection(), hidden, base);
     AddGrandStaffDynamicPartner(m_pOperator, data, m_pScore ? m_pScore->GetDocProperties() : nullptr);
