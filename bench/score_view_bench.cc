@@ -4,10 +4,9 @@
 // bars x 8 rows): what the user waits for must not grow with the score's length.
 #include <benchmark/benchmark.h>
 
-#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "bench/ScoreViewWindow.h"
+
 #include "Source/Mac/MacMFC/CScrollView.h"
-#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
-#include "Source/Mac/MacMFC/Controls/SplitterWnd.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
@@ -22,92 +21,13 @@
 #include "Source/Score/Score.h"
 #include "Source/Score/System.h"
 #include "Source/UI/Notavia4View.h"
-#include "Source/UI/ScoreViewDocument.h"
-#include "tests/support/ScoreBuilder.h"
-#include "tests/support/ScoreDocumentDouble.h"
-
-#include <QApplication>
-#include <QMdiSubWindow>
-#include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "score_view_bench";
-    static char* argv[] = {name, nullptr};
-    // Made once and left to the end of the process: destroyed among the exit handlers it would outlive the
-    // platform's input devices and crash while the run ends.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-class CBenchDocument : public nvtest::CTestScoreDocument, public nv::IOperationDocument, public nv::IScoreViewDocument {
-public:
-    // The benchmark owns the document: closing its last view must not delete it.
-    CBenchDocument() {
-        m_bAutoDelete = 0;
-        m_score.CreateScoreEmpty(this);
-    }
-    nv::CScore* GetScore() override { return &m_score; }
-    nv::CMidi* GetMidi() override { return nullptr; }
-    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
-    nv::CScoreOperator* GetScoreOperator() override { return &m_operator; }
-    bool IsDuringOperation() const override { return false; }
-
-    nv::CScore m_score;
-    nv::CUndoManager m_undo;
-    nv::CScoreOperator m_operator{this, &m_undo, &m_IDGen};
-};
-
-class CBenchFrame : public nv::CFrameWnd {
-public:
-    CBenchFrame() {
-        m_pSubWindow = std::make_unique<QMdiSubWindow>();
-        auto* content = new QWidget;
-        new QVBoxLayout(content);
-        m_pSubWindow->setWidget(content);
-        m_pSubWindow->resize(1200, 900);
-        m_hWnd = m_pSubWindow.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QMdiSubWindow> m_pSubWindow;
-};
-
 // A score of rows x bars in a window with both panes, laid out and painted once.
-struct CViewWindow {
-    CViewWindow(int rows, int bars) {
-        nvtest::BuildMusicScore(doc.m_score, rows, bars);
-        doc.m_score.RearrangePages(nullptr);
-        splitter.CreateStatic(&frame, 2, 1);
-        nv::CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        for (int row : {0, 1}) {
-            splitter.CreateView(row, 0, &nv::CNotavia4View::classCNotavia4View, nv::CSize(0, 0), &context);
-            panes[row] = dynamic_cast<nv::CNotavia4View*>(splitter.GetPane(row, 0));
-            panes[row]->m_nPaneIndex = row;
-            panes[row]->m_nPaneCount = 2;
-        }
-        frame.m_pSubWindow->show();
-        QApplication::processEvents();
-        for (nv::CNotavia4View* pane : panes)
-            pane->OnInitialUpdate();
-        Repaint();
-    }
-    ~CViewWindow() {
-        for (nv::CNotavia4View* pane : panes) {
-            pane->OnDestroy();
-            delete pane;
-        }
-        splitter.MacDestroy();
-    }
-    void Repaint() {
-        for (nv::CNotavia4View* pane : panes)
-            pane->GetScrollArea()->viewport()->repaint();
-    }
+struct CViewWindow : nvbench::CViewBenchWindow {
+    CViewWindow(int rows, int bars) : CViewBenchWindow("score_view_bench", rows, bars) {}
+
     // A note of the top row of the current line.
     nv::CNoteChunk* VisibleNote() {
         nv::CScoreContext* context = panes[1]->GetContext();
@@ -120,13 +40,6 @@ struct CViewWindow {
         }
         return nullptr;
     }
-
-    // The application comes before the frame's widget.
-    bool app = (App(), true);
-    CBenchDocument doc;
-    CBenchFrame frame;
-    nv::CSplitterWnd splitter;
-    nv::CNotavia4View* panes[2] = {nullptr, nullptr};
 };
 
 void BM_NoteEditToRepaint(benchmark::State& state) {
