@@ -6,13 +6,18 @@
 
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace nvtest {
 
 class PaintSettingsScope {
 public:
-    PaintSettingsScope() : m_pOld(nv::CGProperties::getInstance()) {
+    PaintSettingsScope() : PaintSettingsScope({}, {}) {}
+    // With hidden settings of the test's own besides, for windows whose commands read them.
+    PaintSettingsScope(std::initializer_list<std::pair<unsigned, int>> hiddenInts,
+                       std::initializer_list<std::pair<unsigned, bool>> hiddenBools)
+        : m_pOld(nv::CGProperties::getInstance()) {
         m_owner.InitializeProperties(false);
         m_owner.CreateItem_int(48, false, 0);
         m_owner.CreateItem_double(49, false, 4.3);
@@ -30,6 +35,10 @@ public:
         // The voice colouring is a hidden setting.
         m_owner.InitializeHiddenProperties(false);
         m_owner.CreateItem_dword(160, false, 1);
+        for (const auto& [id, value] : hiddenInts)
+            m_owner.CreateItem_int(id, false, value);
+        for (const auto& [id, value] : hiddenBools)
+            m_owner.CreateItem_bool(id, false, value);
         nv::CGProperties::getInstance() = &m_owner;
     }
     ~PaintSettingsScope() { nv::CGProperties::getInstance() = m_pOld; }

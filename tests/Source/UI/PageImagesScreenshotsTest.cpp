@@ -19,6 +19,7 @@
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/PaintSettingsScope.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScorePageImage.h"
 #include "tests/support/TaskFilterScope.h"
@@ -97,8 +98,12 @@ QImage AsQImage(const IMGSTRUCT* page) {
 TEST(PageImagesScreenshots, AssociateImageFilesSplitFrameAndImageInformation) {
     if (!std::getenv("NV_SCREENSHOT_DIR"))
         GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
-    HiddenSettingsScope settings({{193, 2}}, {{96, true}});
+    // The window paints with the settings of a new installation: without them it reads a zoom calibration of 0
+    // and lays every page out at no size, so that both panes show the desk alone.
+    PaintSettingsScope settings({{193, 2}}, {{96, true}});
     ScoreViewWindow w(12, 48, nullptr, QSize(1200, 900));
+    // The music font, as the application registers it at start-up.
+    QFontDatabase::addApplicationFont(CBrevinFont::kFontResource);
     QTemporaryDir dir;
     const QString tiff = dir.path() + "/Sonata scan.tif";
     const QString pdf = dir.path() + "/Sonata scan 2.pdf";
