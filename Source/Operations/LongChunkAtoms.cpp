@@ -24,6 +24,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace nv {
@@ -40,8 +41,11 @@ int ListPosition(const CLongChunkData* data) {
     if (!staff)
         return -1;
     const std::list<CLongChunkData*>& list = staff->GetLongChunks();
-    const auto it = std::find(list.begin(), list.end(), data);
-    return it == list.end() ? -1 : static_cast<int>(std::distance(list.begin(), it));
+    // Looked for from the end: symbols made last (a paste's, which its undo deletes) stand there, and a long
+    // row's list is not walked from its start for each of them.
+    const auto it = std::find(list.rbegin(), list.rend(), data);
+    return it == list.rend() ? -1
+                             : static_cast<int>(list.size()) - 1 - static_cast<int>(std::distance(list.rbegin(), it));
 }
 
 // The path of a stem: its measure's levels, its vertical event and the stem; for a note also the note. Answers

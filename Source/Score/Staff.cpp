@@ -21,7 +21,9 @@
 #include "Source/UI/Strings/StringTable.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 namespace nv {
 
@@ -458,8 +460,16 @@ void CStaff::MoveLongChunkDirect(CLongChunkData* data, int position) {
     if (place == m_LongChunkPlaces.end() || position < 0)
         return;
     m_LongChunks.erase(place->second);
+    // The place is reached from the nearer end of the list.
+    const size_t size = m_LongChunks.size();
+    const size_t index = std::min<size_t>(static_cast<size_t>(position), size);
     auto target = m_LongChunks.begin();
-    std::advance(target, std::min<size_t>(static_cast<size_t>(position), m_LongChunks.size()));
+    if (index <= size / 2) {
+        std::advance(target, index);
+    } else {
+        target = m_LongChunks.end();
+        std::advance(target, -static_cast<std::ptrdiff_t>(size - index));
+    }
     place->second = m_LongChunks.insert(target, data);
 }
 
