@@ -1,12 +1,18 @@
 #include "Source/MIDI/InstrumentList.h"
 
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace nv {
 
@@ -78,6 +84,58 @@ void CInstrumentList::SetSoloInstrument(CMidiInstrument* instrument) {
     if (instrument && !Contains(instrument))
         return;
     m_pSolo = instrument;
+}
+
+CMidiInstrument* CInstrumentList::GetInstrumentForChannel(unsigned char channel) const {
+    for (CMidiInstrument* instrument : m_Instruments)
+        if (instrument->GetChannel() == channel)
+            return instrument;
+    return nullptr;
+}
+
+void CInstrumentList::ForceUpdateInstrumentAssignment() {
+    for (CMidiInstrument* instrument : m_Instruments)
+        instrument->SetReassign(true);
+}
+
+void CInstrumentList::Sort() {
+    std::vector<CMidiInstrument*> sorted(m_Instruments.begin(), m_Instruments.end());
+    std::stable_sort(sorted.begin(), sorted.end(), MidiInstrumentComparer);
+    m_Instruments.assign(sorted.begin(), sorted.end());
+}
+
+void CInstrumentList::InitInstrumentStates() {
+    for (CMidiInstrument* instrument : m_Instruments)
+        if (instrument->GetUseCount() != 0)
+            instrument->InitInstrumentState();
+}
+
+void CInstrumentList::ResetInstrumentStates(long time) {
+    std::map<const CMidiInstrument*, CMidiTrack*> trackOf;
+    if (const CMidi* midi = GetMidi())
+        for (int p = 0; p < midi->GetNumParts(); ++p) {
+            const CMidiPart* part = midi->GetPart(p);
+            for (int t = 0; t < part->GetNumTracks(false); ++t) {
+                CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+                for (const auto& [instrument, count] : track->GetInstrumentUsage())
+                    if (count > 0)
+                        trackOf[instrument] = track;
+            }
+        }
+    for (CMidiInstrument* instrument : m_Instruments) {
+        if (instrument->GetUseCount() <= 0)
+            continue;
+        const auto found = trackOf.find(instrument);
+        CMidiTrack* track = found == trackOf.end() ? nullptr : found->second;
+        instrument->ResetPan(track, time);
+        instrument->ResetVolume(track, time);
+        instrument->ResetCurrentInstrument(track, time);
+    }
+}
+
+void CInstrumentList::AllPedalsOff() {
+    for (CMidiInstrument* instrument : m_Instruments)
+        instrument->AllPedalsOff();
 }
 
 } // namespace nv

@@ -6,6 +6,7 @@
 
 namespace nv {
 
+class CMidi;
 class CMidiInstrument;
 class IScoreDocument;
 
@@ -39,6 +40,24 @@ public:
     void SetSoloInstrument(CMidiInstrument* instrument);
     CMidiInstrument* GetSoloInstrument() const { return m_pSolo; }
 
+    // ---- the model served, playback state and order
+    // The model whose events play on these instruments: the one it was given (the document's model, or the model
+    // of a list that serves no document), or null.
+    CMidi* GetMidi() const { return m_pOtherMidi; }
+    void SetOtherMidi(CMidi* midi) { m_pOtherMidi = midi; }
+    // The first instrument in list order on the channel, or null.
+    CMidiInstrument* GetInstrumentForChannel(unsigned char channel) const;
+    // Every instrument is to be handed a device and channel again.
+    void ForceUpdateInstrumentAssignment();
+    // Staff instruments first (by part, staff and voice), then the others by device and channel; stable.
+    void Sort();
+    // The state of every instrument in use goes to the engine.
+    void InitInstrumentStates();
+    // Pan, volume and current program of every instrument in use as the track that uses it says at time (the
+    // last such track of the model when several do; the defaults when none).
+    void ResetInstrumentStates(long time);
+    void AllPedalsOff();
+
 private:
     unsigned NextID();
 
@@ -46,6 +65,7 @@ private:
     CMidiInstrument* m_pSolo = nullptr;
     CMidiInstrument* m_pPercussion = nullptr;
     IScoreDocument* m_pDocument = nullptr; // not owned
+    CMidi* m_pOtherMidi = nullptr;         // not owned
     unsigned m_nOwnCounter = 0;            // for a list without document
 };
 

@@ -1,6 +1,9 @@
 #include "Source/MIDI/MidiInstrument.h"
 
 #include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/Voices.h"
 
@@ -17,6 +20,40 @@ const tagVoice* FindTemplate(const CStaff* staff) {
     if (!voices || index < 0 || index >= voices->GetCount())
         return nullptr;
     return &voices->GetVoice(index);
+}
+
+// The track's last channel event of the kind (and controller) at or before time that plays on the instrument.
+const CMidiEvent* LastEventOfInstrument(const CMidiTrack* track, long time, unsigned kind, int subType,
+                                        const CMidiInstrument* instrument) {
+    if (!track)
+        return nullptr;
+    for (const CMidiTrackEvent* e = track->GetLastEventForTime(time + 1, kind, subType); e;
+         e = track->GetPrevEvent(e, kind, subType)) {
+        const auto* event = dynamic_cast<const CMidiEvent*>(e);
+        if (event && event->GetInstrument() == instrument)
+            return event;
+    }
+    return nullptr;
+}
+
+// Sends a passing event's messages on the instrument. Its use of the instrument is not a use of the score's:
+// the instrument's reassign flag stays as it was.
+void SendThroughHook(CMidiInstrument* instrument, CMidiEvent& event) {
+    IMidiPlaybackHook* hook = GetMidiPlaybackHook();
+    if (!hook)
+        return;
+    const bool reassign = instrument->NeedsReassign();
+    event.SetInstrument(instrument);
+    hook->ShortMessage(&event, 1, 0, -1);
+    event.SetInstrument(nullptr);
+    instrument->SetReassign(reassign);
+}
+
+void SendController(CMidiInstrument* instrument, int controller, int value) {
+    CMidiControlEvent event(0);
+    event.SetControllerNumber(controller);
+    event.SetValue(value);
+    SendThroughHook(instrument, event);
 }
 
 } // namespace
@@ -130,6 +167,111 @@ bool CMidiInstrument::GetSolo() const {
 
 bool CMidiInstrument::IsSameDevChan(const CMidiInstrument* other) const {
     return !other || (other->m_nChannel == m_nChannel && other->m_nDevice == m_nDevice);
+}
+
+} // namespace nv
+
+namespace nv {
+
+unsigned char CMidiInstrument::GetCurrentInstrument() const {
+    return m_nCurrentProgram != kTemplateProgram ? m_nCurrentProgram : GetBasicInstrument();
+}
+
+bool CMidiInstrument::GetPercussion() const {
+    if (m_pStaff) {
+        const tagVoice* voice = FindTemplate(m_pStaff);
+        return voice && voice->flag;
+    }
+    return m_bPercussion;
+}
+
+bool CMidiInstrument::HasSpecialName() const {
+    return !m_pStaff || !m_pStaff->GetOwnName().IsEmpty();
+}
+
+int CMidiInstrument::GetVoiceOrChannel() const {
+    return m_pStaff ? m_nVoice : m_nChannel;
+}
+
+CMidiInstrument* CMidiInstrument::Clone() const {
+    auto* clone = new CMidiInstrument(GetID(), nullptr);
+    clone->m_nProgram = GetBasicInstrument();
+    clone->m_nVoice = m_nVoice;
+    clone->m_nDevice = m_nDevice;
+    clone->m_nChannel = m_nChannel;
+    clone->m_bLock = m_bLock;
+    clone->m_bPercussion = GetPercussion();
+    clone->m_strName = GetName();
+    clone->SetTransposition(GetTransposition());
+    return clone;
+}
+
+CMidi* CMidiInstrument::GetMidi() const {
+    return m_pList ? m_pList->GetMidi() : nullptr;
+}
+
+void CMidiInstrument::ResetPan(CMidiTrack* track, long time) {
+    m_nPan = kDefaultPan;
+    if (const auto* pan = dynamic_cast<const CMidiControlEvent*>(
+            LastEventOfInstrument(track, time, CMidiTrackEvent::MidiControlChange, kControllerPan, this)))
+        m_nPan = pan->GetValue() >> 7 & 0x7F;
+    m_bPanSet = false;
+}
+
+void CMidiInstrument::ResetVolume(CMidiTrack* track, long time) {
+    m_nVolume = kDefaultVolume;
+    if (const auto* volume = dynamic_cast<const CMidiControlEvent*>(
+            LastEventOfInstrument(track, time, CMidiTrackEvent::MidiControlChange, kControllerVolume, this)))
+        m_nVolume = volume->GetValue() >> 7 & 0x7F;
+    m_bVolumeSet = false;
+}
+
+void CMidiInstrument::ResetCurrentInstrument(CMidiTrack* track, long time) {
+    m_nCurrentProgram = kTemplateProgram;
+    if (const auto* change = dynamic_cast<const CMidiProgramChange*>(
+            LastEventOfInstrument(track, time, CMidiTrackEvent::MidiProgramChange, 0, this)))
+        if (!change->IsDefault())
+            m_nCurrentProgram = change->GetInstrumentType();
+}
+
+unsigned CMidiInstrument::FormatEngineMessage(int command, int device, int channel, long value) {
+    const auto c = static_cast<unsigned>(command);
+    const auto d = static_cast<unsigned>(device);
+    const auto ch = static_cast<unsigned>(channel);
+    const auto v = static_cast<unsigned>(value);
+    return c << 24 | ((d << 16) & 0x7FFFFF) | (((ch << 12) | (v & 0xFFF)) & 0xFFFF);
+}
+
+unsigned CMidiInstrument::EngineFlags() const {
+    return (m_bPanSet ? 4u : 0u) + (m_bVolumeSet ? 2u : 0u) + (GetMute() ? 0x80u : 0u);
+}
+
+void CMidiInstrument::AllNotesOff() {
+    SendController(this, kControllerAllNotesOff, 0);
+}
+
+void CMidiInstrument::AllPedalsOff() {
+    SendController(this, kControllerSustain, 0);
+}
+
+void CMidiInstrument::InitInstrumentState() {
+    IMidiPlaybackHook* hook = GetMidiPlaybackHook();
+    if (!hook)
+        return;
+    SendController(this, kControllerResetAll, 0);
+    CMidiProgramChange program(0);
+    program.SetInstrumentType(GetCurrentInstrument());
+    SendThroughHook(this, program);
+    hook->MidiMessage(FormatEngineMessage(kEngineTransposition, m_nDevice, m_nChannel, GetTransposition()));
+    // Pan and volume go as the coarse byte of the controllers' 14-bit values.
+    SendController(this, kControllerPan, (m_nPan & 0x7F) << 7);
+    SendController(this, kControllerVolume, (m_nVolume & 0x7F) << 7);
+    hook->MidiMessage(FormatEngineMessage(kEngineFlags, m_nDevice, m_nChannel, EngineFlags()));
+}
+
+void CMidiInstrument::SetTimerFlags() {
+    if (IMidiPlaybackHook* hook = GetMidiPlaybackHook())
+        hook->MidiMessage(FormatEngineMessage(kEngineFlags, m_nDevice, m_nChannel, EngineFlags()));
 }
 
 } // namespace nv

@@ -8,6 +8,8 @@
 namespace nv {
 
 class CInstrumentList;
+class CMidi;
+class CMidiTrack;
 class CStaff;
 
 class CMidiInstrument : public CMidiObject {
@@ -94,8 +96,53 @@ public:
     bool NeedsReassign() const { return m_bReassign; }
     void SetReassign(bool on) { m_bReassign = on; }
 
+    // ---- resolution, playback state and the engine
+    // The program in force after program changes (255: none), else the basic program. Setting it changes only
+    // what sounds, not the instrument.
+    unsigned char GetCurrentInstrument() const;
+    void SetCurrentInstrument(unsigned char program) { m_nCurrentProgram = program; }
+    // With a staff the voice-table entry's percussion flag, else the own one.
+    bool GetPercussion() const;
+    // No staff, or a staff with a name of its own.
+    bool HasSpecialName() const;
+    // With a staff the voice slot, else the channel.
+    int GetVoiceOrChannel() const;
+    // A new, unlinked instrument of the same id playing the same: program and transposition resolved, voice,
+    // device, channel and lock copied, the percussion flag and name resolved; mixer values and flags at their
+    // defaults. The caller owns it.
+    CMidiInstrument* Clone() const;
+    // The model the instrument's list serves, or null.
+    CMidi* GetMidi() const;
+
+    // Back to the defaults, or to what the track's last controller 10 (7), or program change, of this instrument
+    // at or before time says; the explicit flag is cleared. A program change that follows its instrument (as the
+    // file reader marks them) leaves the current program unset.
+    void ResetPan(CMidiTrack* track, long time);
+    void ResetVolume(CMidiTrack* track, long time);
+    void ResetCurrentInstrument(CMidiTrack* track, long time);
+
+    // Sent on the instrument's device and channel through the playback hook (nothing without one): all notes off
+    // (controller 123) and sustain off (controller 64); the whole state (reset controllers, program,
+    // transposition, pan, volume, then the mute and explicit-value flags); the flags alone.
+    void AllNotesOff();
+    void AllPedalsOff();
+    void InitInstrumentState();
+    void SetTimerFlags();
+    // The engine's command words for a device channel: 129 the flags (bit 2 pan set, bit 1 volume set, bit 7
+    // muted), 130 the transposition.
+    static constexpr int kControllerVolume = 7;
+    static constexpr int kControllerPan = 10;
+    static constexpr int kControllerSustain = 64;
+    static constexpr int kControllerResetAll = 121;
+    static constexpr int kControllerAllNotesOff = 123;
+    static constexpr int kEngineFlags = 129;
+    static constexpr int kEngineTransposition = 130;
+    static unsigned FormatEngineMessage(int command, int device, int channel, long value);
+
 private:
     friend class CInstrumentList;
+    // The flag word of message 129.
+    unsigned EngineFlags() const;
     void Count(int& count, int delta) {
         const int old = count;
         count += delta;
@@ -107,6 +154,7 @@ private:
     CStaff* m_pStaff = nullptr;
     int m_nVoice = -1;
     unsigned char m_nProgram = kTemplateProgram;
+    unsigned char m_nCurrentProgram = kTemplateProgram; // 255: no program change in force
     unsigned char m_nChannel = 0;
     int m_nDevice = 0;
     bool m_bLock = false;

@@ -563,15 +563,20 @@ void CMidiMeasure::ResetVoicesFromNotes() {
 
 void CMidiMeasure::IncInstrumentUsage() {
     Flush();
-    for (CMidiTrackEvent* event : m_Events)
+    // A first use can bring an automatic program change into this list: count what was here.
+    const std::vector<CMidiTrackEvent*> events = m_Events;
+    for (CMidiTrackEvent* event : events)
         CountUsage(event, true);
 }
 
 void CMidiMeasure::DecInstrumentUsage() {
     Flush();
+    // A last use can take an automatic program change of this list with it (deleted): only what is still here
+    // is uncounted, compared by address before it is touched.
     const std::vector<CMidiTrackEvent*> events = m_Events;
     for (CMidiTrackEvent* event : events)
-        CountUsage(event, false);
+        if (std::find(m_Events.begin(), m_Events.end(), event) != m_Events.end())
+            CountUsage(event, false);
 }
 
 // ---- system values

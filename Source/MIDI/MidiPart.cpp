@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
@@ -599,6 +600,36 @@ void CMidiPart::SelectedToCopyAll(bool self) {
             track->SelectedToCopyAll(self);
     if (self)
         SelectedToCopy();
+}
+
+// ---- program changes in force
+
+CMidiTrackEvent* CMidiPart::GetLastProgramForTime(long t, int channel, int device) const {
+    CMidiTrackEvent* latest = nullptr;
+    for (CMidiTrack* track : m_Tracks)
+        if (CMidiTrackEvent* hit = track->GetLastProgramForTime(t, channel, device))
+            if (!latest || hit->GetAbsTime() > latest->GetAbsTime())
+                latest = hit;
+    return latest;
+}
+
+CMidiInstrument* CMidiPart::GetLastInstrumentForTime(long t, int channel, int device) const {
+    const auto* change = dynamic_cast<const CMidiEvent*>(GetLastProgramForTime(t, channel, device));
+    return change ? change->GetInstrument() : nullptr;
+}
+
+CMidiTrackEvent* CMidiPart::GetLastProgramForEvent(const CMidiTrackEvent* event, int channel, int device) const {
+    if (!event)
+        return nullptr;
+    if (const CMidiTrack* track = event->GetTrack())
+        if (CMidiTrackEvent* own = track->GetLastProgramForTime(event->GetAbsTime(), channel, device))
+            return own;
+    return GetLastProgramForTime(event->GetAbsTime(), channel, device);
+}
+
+CMidiInstrument* CMidiPart::GetLastInstrumentForEvent(const CMidiTrackEvent* event, int channel, int device) const {
+    const auto* change = dynamic_cast<const CMidiEvent*>(GetLastProgramForEvent(event, channel, device));
+    return change ? change->GetInstrument() : nullptr;
 }
 
 } // namespace nv

@@ -15,7 +15,9 @@ namespace nv {
 
 class CMidi;
 class CMidiSystem;
+class CMidiInstrument;
 class CMidiTrack;
+class CMidiTrackEvent;
 class CPart;
 class CPlaybackOrder;
 class ILinkedItem;
@@ -52,6 +54,15 @@ public:
     bool CanDeleteTrack(const CMidiTrack* track) const;
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
     bool HasSelected() const;
+
+    // ---- program changes in force, over the part's tracks
+    // The latest of the tracks' last program changes at or before t on that device and channel (on equal times
+    // the earlier track's), or null; and its instrument.
+    CMidiTrackEvent* GetLastProgramForTime(long t, int channel, int device) const;
+    CMidiInstrument* GetLastInstrumentForTime(long t, int channel, int device) const;
+    // The event's own track at the event's time first; when it has none, every track.
+    CMidiTrackEvent* GetLastProgramForEvent(const CMidiTrackEvent* event, int channel, int device) const;
+    CMidiInstrument* GetLastInstrumentForEvent(const CMidiTrackEvent* event, int channel, int device) const;
 
     // ---- systems
     int GetNumSystems() const { return m_nNumSystems; }

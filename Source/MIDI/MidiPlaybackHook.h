@@ -49,6 +49,12 @@ public:
     virtual void OnCloseMidi(CMidi* midi) = 0;
     // The built-in sound devices hold an Audio Unit device (kind 4).
     virtual bool HasAudioUnitDevice() = 0;
+
+    // ---- the engine, through the playback singleton, with the instrument manager's device mask
+    // Every short message of the event, on the device and channel of its instrument (instruments pass 1, 0, -1).
+    virtual void ShortMessage(CMidiTrackEvent* event, int a, int b, int c) = 0;
+    // One packed engine command word.
+    virtual void MidiMessage(unsigned message) = 0;
 };
 
 // The installed hook, or null. Installing null removes it.

@@ -2,11 +2,14 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTextEvents.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Staff.h"
 
 #include <algorithm>
@@ -313,8 +316,11 @@ int CMidiTrack::GetInstrumentNoteUsage(CMidiInstrument* instrument) const {
 }
 
 void CMidiTrack::IncUsage(CMidiInstrument* instrument) {
-    if (instrument)
-        ++m_InstrumentUsage[instrument];
+    if (!instrument)
+        return;
+    // The first use brings the instrument's automatic program change, which is a second use.
+    if (++m_InstrumentUsage[instrument] <= 1)
+        InsertAutoProgramChangeFromScore(instrument);
 }
 
 void CMidiTrack::DecUsage(CMidiInstrument* instrument) {
@@ -325,6 +331,116 @@ void CMidiTrack::DecUsage(CMidiInstrument* instrument) {
         --it->second;
     if (it->second < 1)
         m_InstrumentUsage.erase(it);
+    // When only the automatic program change is left, it goes too (and takes the count to 0).
+    if (m_InstrumentUsage[instrument] <= 1)
+        RemoveAutoProgramChangeFromScore(instrument);
+}
+
+bool CMidiTrack::KeepsAutoProgramChanges() const {
+    return GetCorrespondingStaff() || IsAutoDrums();
+}
+
+CMidiProgramChange* CMidiTrack::FindAutoProgramChange(const CMidiInstrument* instrument) const {
+    for (CMidiTrackEvent* e = GetNextEvent(nullptr, CMidiTrackEvent::MidiProgramChange, 0); e;
+         e = GetNextEvent(e, CMidiTrackEvent::MidiProgramChange, 0)) {
+        auto* change = dynamic_cast<CMidiProgramChange*>(e);
+        if (change && change->IsDefault() && change->GetInstrument() == instrument)
+            return change;
+    }
+    return nullptr;
+}
+
+CMidiProgramChange* CMidiTrack::InsertAutoProgramChangeFromScore(CMidiInstrument* instrument) {
+    CMidiMeasure* first = GetFirstMeasure();
+    if (!KeepsAutoProgramChanges() || !first)
+        return nullptr;
+    if (CMidiProgramChange* existing = FindAutoProgramChange(instrument))
+        return existing;
+    CMidi* midi = m_pPart ? m_pPart->GetMidi() : nullptr;
+    auto* change = new CMidiProgramChange(midi ? midi->GenID() : 0);
+    change->SetTimes(0, 0);
+    change->SetDefault(true);
+    first->InsertEvent(change);
+    change->SetInstrument(instrument);
+    return change;
+}
+
+void CMidiTrack::RemoveAutoProgramChangeFromScore(CMidiInstrument* instrument) {
+    if (!KeepsAutoProgramChanges() || !GetFirstMeasure())
+        return;
+    if (CMidiProgramChange* change = FindAutoProgramChange(instrument))
+        change->RemoveSelfFromMeasure(change->GetMeasure(), true);
+}
+
+CMidiInstrument* CMidiTrack::GetDefaultInstrumentForTrack() {
+    if (auto* change = dynamic_cast<CMidiEvent*>(GetNextEvent(nullptr, CMidiTrackEvent::MidiProgramChange, 0)))
+        return change->GetInstrument();
+    for (CMidiTrackEvent* e = GetNextEvent(nullptr, CMidiTrackEvent::MidiNote, 0); e;
+         e = GetNextEvent(e, CMidiTrackEvent::MidiNote, 0))
+        if (auto* note = dynamic_cast<CMidiNote*>(e))
+            return note->GetInstrument();
+    if (CStaff* staff = GetCorrespondingStaff())
+        return staff->GetInstrument(0, nullptr);
+    return m_InstrumentUsage.empty() ? nullptr : m_InstrumentUsage.begin()->first;
+}
+
+CMidiInstrument* CMidiTrack::GetInstrumentForTrack(long t) {
+    if (GetCorrespondingStaff())
+        return GetDefaultInstrumentForTrack();
+    const auto* change =
+        dynamic_cast<const CMidiEvent*>(GetLastEventForTime(t + 1, CMidiTrackEvent::MidiProgramChange, 0));
+    return change ? change->GetInstrument() : nullptr;
+}
+
+CMidiTrackEvent* CMidiTrack::GetLastProgramForTime(long t, int channel, int device) const {
+    // The program change in force for that output channel is the last one that plays on it: its instrument's
+    // device and channel are both the ones asked for.
+    for (CMidiTrackEvent* e = GetLastEventForTime(t + 1, CMidiTrackEvent::MidiProgramChange, 0); e;
+         e = GetPrevEvent(e, CMidiTrackEvent::MidiProgramChange, 0)) {
+        const auto* change = dynamic_cast<const CMidiEvent*>(e);
+        const CMidiInstrument* instrument = change ? change->GetInstrument() : nullptr;
+        if (instrument && instrument->GetDevice() == device && instrument->GetChannel() == channel)
+            return e;
+    }
+    return nullptr;
+}
+
+CMidiInstrument* CMidiTrack::GetLastInstrumentForTime(long t, int channel, int device) const {
+    const auto* change = dynamic_cast<const CMidiEvent*>(GetLastProgramForTime(t, channel, device));
+    return change ? change->GetInstrument() : nullptr;
+}
+
+void CMidiTrack::CorrectInstruments(CScoreOperator* op) {
+    if (op)
+        op->BeginOperation(kTextChangeMidiChannel);
+    // System after system in the part's order, each measure's events in their order.
+    std::map<std::pair<int, int>, CMidiInstrument*> inForce;
+    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure()) {
+        const std::vector<CMidiTrackEvent*> events = m->GetEvents();
+        for (CMidiTrackEvent* e : events) {
+            auto* event = dynamic_cast<CMidiEvent*>(e);
+            CMidiInstrument* current = event ? event->GetInstrument() : nullptr;
+            if (!current)
+                continue;
+            const std::pair<int, int> key{current->GetDevice(), current->GetChannel()};
+            if (event->GetEventType() == CMidiTrackEvent::MidiProgramChange) {
+                inForce[key] = current;
+                continue;
+            }
+            CMidiInstrument* wanted = nullptr;
+            if (const auto found = inForce.find(key); found != inForce.end())
+                wanted = found->second;
+            if (!wanted && m_pPart)
+                wanted = m_pPart->GetLastInstrumentForEvent(event, current->GetChannel(), current->GetDevice());
+            if (!wanted)
+                wanted = GetCorrespondingStaff() ? GetDefaultInstrumentForTrack()
+                                                 : GetInstrumentForTrack(event->GetAbsTime());
+            if (wanted && wanted != current)
+                event->OpChangeInstrument(op, wanted);
+        }
+    }
+    if (op)
+        op->FinishOperation();
 }
 
 void CMidiTrack::IncNoteUsage(CMidiInstrument* instrument) {

@@ -15,8 +15,10 @@ class CMidiInstrument;
 class CMidiMeasure;
 class CMidiNote;
 class CMidiPart;
+class CMidiProgramChange;
 class CMidiSystem;
 class CMidiTrackEvent;
+class CScoreOperator;
 class CStaff;
 
 class CMidiTrack : public CMidiRangeSelectionObject {
@@ -26,6 +28,7 @@ public:
     static constexpr unsigned kTextPartTrackName = 24757; // "Part %2u, Track %2u: %s"
     static constexpr unsigned kTextNumber = 24758;        // "%u"
     static constexpr unsigned kTextNumberName = 24759;    // "%u: %s"
+    static constexpr unsigned kTextChangeMidiChannel = 44140;
 
     CMidiTrack(unsigned id, CMidiPart* part, bool tempoTrack);
     // Deletes its measures, first to last.
@@ -86,6 +89,24 @@ public:
     // A note: the use, and the note use, whose first and last note tell the document's MIDI views (kind 19).
     void IncNoteUsage(CMidiInstrument* instrument);
     void DecNoteUsage(CMidiInstrument* instrument);
+    // ---- instruments in force
+    // A staff's track and the automatic drum track keep one automatic program change per instrument in use at
+    // the start of their first measure; it counts as a use of its instrument. The instrument's existing one, or
+    // a new one; null for other tracks and a track without measures.
+    CMidiProgramChange* InsertAutoProgramChangeFromScore(CMidiInstrument* instrument);
+    void RemoveAutoProgramChangeFromScore(CMidiInstrument* instrument);
+    // The instrument of the first program change, else of the first note; without either the staff's voice-0
+    // instrument, or for another track the first instrument it counts (null when none).
+    CMidiInstrument* GetDefaultInstrumentForTrack();
+    // A staff's track: its default instrument; another: that of the last program change at or before t.
+    CMidiInstrument* GetInstrumentForTrack(long t);
+    // The last program change at or before t whose instrument plays on that device and channel, or null.
+    CMidiTrackEvent* GetLastProgramForTime(long t, int channel, int device) const;
+    CMidiInstrument* GetLastInstrumentForTime(long t, int channel, int device) const;
+    // One undo step: every channel event takes the instrument that the program change in force on its device
+    // and channel gives it.
+    void CorrectInstruments(CScoreOperator* op);
+
     int GetLowestPitch() const { return m_nLowestPitch; }
     int GetHighestPitch() const { return m_nHighestPitch; }
     // Every measure's range, then the track's from the measures that have one.
@@ -144,6 +165,8 @@ private:
     CMidiMeasure* TargetMeasure(long t, bool allowEnd);
     // Re-times the note in its measure or moves it into the measure that holds t; false when there is none.
     bool PlaceNote(CMidiNote* note, long t);
+    bool KeepsAutoProgramChanges() const;
+    CMidiProgramChange* FindAutoProgramChange(const CMidiInstrument* instrument) const;
 
     ILinkedItem* m_pFirstMeasure = nullptr;
     ILinkedItem* m_pLastMeasure = nullptr;

@@ -1,6 +1,8 @@
 #include "tests/support/MidiModelDump.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -53,10 +55,14 @@ std::string DumpMidiModel(const CMidi& midi) {
                 const CMidiSystem* system = m->GetSystem();
                 out += Line("      measure id %u system %d events %d", m->GetID(), system ? system->GetPosition() : -1,
                             m->GetNumEvents());
-                for (const CMidiTrackEvent* e : m->GetEvents())
-                    out += Line("        event id %u time %ld display %ld kind %02X sub %d message %08X", e->GetID(),
-                                e->GetTime(), e->GetDisplayTime(), e->GetEventType(), e->GetEventSubType(),
-                                e->GetShortMessage(1));
+                for (const CMidiTrackEvent* e : m->GetEvents()) {
+                    // Instruments that share a device and channel send the same words: the id tells them apart.
+                    const auto* channelEvent = dynamic_cast<const CMidiEvent*>(e);
+                    const CMidiInstrument* instrument = channelEvent ? channelEvent->GetInstrument() : nullptr;
+                    out += Line("        event id %u time %ld display %ld kind %02X sub %d message %08X instrument %u",
+                                e->GetID(), e->GetTime(), e->GetDisplayTime(), e->GetEventType(), e->GetEventSubType(),
+                                e->GetShortMessage(1), instrument ? instrument->GetID() : 0u);
+                }
             }
         }
     }

@@ -100,6 +100,11 @@ void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
     m_Log.push_back("close midi");
 }
 
+void CRecordingMidiPlayback::ShortMessage(CMidiTrackEvent* event, int, int, int) {
+    for (int i = 1; event && i <= event->GetNumMessages(); ++i)
+        m_ShortMessages.push_back(event->GetShortMessage(i));
+}
+
 CMidiTestModel::CMidiTestModel(int bars, int tracks) {
     m_Midi.CreateMidi(&m_Doc);
     m_pPart = m_Midi.InsertNewPart(0);

@@ -65,6 +65,12 @@ public:
     void StopPlayback() override;
     void OnCloseMidi(nv::CMidi* midi) override;
     bool HasAudioUnitDevice() override { return m_bAudioUnit; }
+    // The engine: each short message of an event as the word it packs (device in the top byte), and each engine
+    // command word, in the order sent.
+    void ShortMessage(nv::CMidiTrackEvent* event, int, int, int) override;
+    void MidiMessage(unsigned message) override { m_EngineMessages.push_back(message); }
+    std::vector<unsigned> m_ShortMessages;
+    std::vector<unsigned> m_EngineMessages;
 
     std::vector<std::string> m_Log;
     // The events announced as leaving their measure while a state existed (addresses only: they may be gone).
