@@ -42,6 +42,12 @@ CString CMidiMetaText::GetParamString(int kind, MidiTimeType type) const {
     return kind == ParamP1 ? GetText() : CMidiMetaEvent::GetParamString(kind, type);
 }
 
+std::vector<unsigned char> CMidiMetaText::GetMetaData() {
+    const CString text = GetText();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.GetString());
+    return std::vector<unsigned char>(bytes, bytes + text.GetLength());
+}
+
 // ---- CMidiTrackNameText
 
 bool CMidiTrackNameText::InsertSelfToMeasure(CMidiMeasure* measure) {

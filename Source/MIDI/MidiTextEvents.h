@@ -44,6 +44,9 @@ public:
     bool Read(int length, CMidiFileHelper* file) override;
     // Column 5: the text.
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // The body is the text's bytes. Taken from the text itself, not from what Write puts out: an instrument name
+    // writes a channel prefix before its own event.
+    std::vector<unsigned char> GetMetaData() override;
 
     virtual CString GetText() const { return m_strText; }
     virtual void SetText(CString text) { m_strText = text; }

@@ -547,6 +547,7 @@ TEST(MidiMetaEventTest, AnInstrumentNameStandsForItsInstrument) {
     model.Measure(1, 0)->InsertEvent(name);
     EXPECT_EQ(Text(name->GetText()), "Strings");
     EXPECT_EQ(Written(*name), "FF 20 01 03 00 FF 04 07 53 74 72 69 6E 67 73");
+    EXPECT_EQ(Hex(name->GetMetaData()), "53 74 72 69 6E 67 73") << "the body a score symbol gets is the name alone";
     name->SetText("Violins");
     EXPECT_EQ(Text(strings->GetName()), "Violins") << "naming the event names the instrument";
     std::unique_ptr<CMidiTrackEvent> clone(name->Clone());
