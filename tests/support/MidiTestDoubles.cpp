@@ -96,13 +96,13 @@ void CRecordingMidiPlayback::StopPlayback() {
     m_Log.push_back("stop");
 }
 
-void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
-    m_Log.push_back("close midi");
-}
-
 void CRecordingMidiPlayback::ShortMessage(CMidiTrackEvent* event, int, int, int) {
     for (int i = 1; event && i <= event->GetNumMessages(); ++i)
         m_ShortMessages.push_back(event->GetShortMessage(i));
+}
+
+void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
+    m_Log.push_back("close midi");
 }
 
 CMidiTestModel::CMidiTestModel(int bars, int tracks) {
