@@ -57,6 +57,41 @@ bool IsJumpKind(unsigned kind) {
 
 } // namespace
 
+// --- signature places ---
+
+namespace atompath {
+
+void CKeySignaturePlace::Fill(CScoreAtomOperation& atom, CMeasure* measure, unsigned* ids, void** pointers) {
+    atom.SetMeasure(measure, ids, pointers);
+}
+
+void CKeySignaturePlace::Fill(CScoreAtomOperation& atom, CKeySignatureChunk* key, unsigned* ids, void** pointers) {
+    atom.SetMeasure(key->GetFirstMeasure(), ids, pointers);
+    atom.SetChunk(CScoreAtomOperation::plChunk, key);
+}
+
+CKeySignatureChunk* CKeySignaturePlace::Named(const CScoreAtomOperation& atom) {
+    return NamedKeySignature(atom);
+}
+
+void CTimeSignaturePlace::Fill(CScoreAtomOperation& atom, CSystem* bar, unsigned* ids, void** pointers) {
+    atom.SetSystem(bar, ids, pointers, true);
+}
+
+void CTimeSignaturePlace::Fill(CScoreAtomOperation& atom, CTimeSignatureChunk* signature, unsigned* ids,
+                               void** pointers) {
+    atom.SetSystem(signature->GetFirstSystem(), ids, pointers, true);
+    atom.SetChunk(CScoreAtomOperation::plChunk, signature);
+}
+
+CTimeSignatureChunk* CTimeSignaturePlace::Named(const CScoreAtomOperation& atom) {
+    const CSystem* bar = atom.GetSystem();
+    CTimeSignatureChunk* signature = bar ? bar->GetTimeSignature() : nullptr;
+    return signature && signature->GetID() == atom.GetID(CScoreAtomOperation::plChunk) ? signature : nullptr;
+}
+
+} // namespace atompath
+
 // --- COpClefChg ---
 
 COpClefChg::COpClefChg(CClefChunk* clef, ClefType type)
@@ -238,29 +273,6 @@ void COpKeySignatureChg::DoIt(CKeySignatureChunk* key, int accidentals, unsigned
 
 // --- COpKeySignatureIns ---
 
-COpKeySignatureIns::COpKeySignatureIns(CMeasure* measure, unsigned id) {
-    SetMeasure(measure, m_IDs, m_Pointers);
-    SetID(plChunk, id);
-    SetDepth(0);
-}
-
-COpKeySignatureIns::COpKeySignatureIns(const unsigned* ids) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpKeySignatureIns::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    if (NamedKeySignature(*this))
-        return false;
-    return DoIt(GetMeasure(), GetID(plChunk)) != nullptr;
-}
-
-COperation* COpKeySignatureIns::CreateInverted() {
-    return MakeInverse<COpKeySignatureDel>(m_IDs);
-}
-
 CKeySignatureChunk* COpKeySignatureIns::DoIt(CMeasure* measure, unsigned id) {
     if (!measure)
         return nullptr;
@@ -271,31 +283,6 @@ CKeySignatureChunk* COpKeySignatureIns::DoIt(CMeasure* measure, unsigned id) {
 }
 
 // --- COpKeySignatureDel ---
-
-COpKeySignatureDel::COpKeySignatureDel(CKeySignatureChunk* key) {
-    SetMeasure(key->GetFirstMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, key);
-    SetDepth(0);
-}
-
-COpKeySignatureDel::COpKeySignatureDel(const unsigned* ids) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpKeySignatureDel::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    CKeySignatureChunk* key = NamedKeySignature(*this);
-    if (!key)
-        return false;
-    DoIt(key);
-    return true;
-}
-
-COperation* COpKeySignatureDel::CreateInverted() {
-    return MakeInverse<COpKeySignatureIns>(m_IDs);
-}
 
 void COpKeySignatureDel::DoIt(CKeySignatureChunk* key) {
     if (!key)
@@ -345,30 +332,6 @@ bool COpTimeSignatureChg::DoIt(CTimeSignatureChunk* signature, int numerator, in
 
 // --- COpTimeSignatureIns ---
 
-COpTimeSignatureIns::COpTimeSignatureIns(CSystem* bar, unsigned id) {
-    SetSystem(bar, m_IDs, m_Pointers, true);
-    SetID(plChunk, id);
-    SetDepth(0);
-}
-
-COpTimeSignatureIns::COpTimeSignatureIns(const unsigned* ids) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpTimeSignatureIns::Execute() {
-    if (!Names(*this, {plPart, plSystem, plChunk}) || !ResolvePath())
-        return false;
-    const CTimeSignatureChunk* present = GetSystem()->GetTimeSignature();
-    if (present && present->GetID() == GetID(plChunk))
-        return false;
-    return DoIt(GetSystem(), GetID(plChunk)) != nullptr;
-}
-
-COperation* COpTimeSignatureIns::CreateInverted() {
-    return MakeInverse<COpTimeSignatureDel>(m_IDs);
-}
-
 CTimeSignatureChunk* COpTimeSignatureIns::DoIt(CSystem* bar, unsigned id) {
     if (!bar)
         return nullptr;
@@ -388,31 +351,6 @@ CTimeSignatureChunk* COpTimeSignatureIns::DoIt(CSystem* bar, unsigned id) {
 }
 
 // --- COpTimeSignatureDel ---
-
-COpTimeSignatureDel::COpTimeSignatureDel(CTimeSignatureChunk* signature) {
-    SetSystem(signature->GetFirstSystem(), m_IDs, m_Pointers, true);
-    SetChunk(plChunk, signature);
-    SetDepth(0);
-}
-
-COpTimeSignatureDel::COpTimeSignatureDel(const unsigned* ids) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
-
-bool COpTimeSignatureDel::Execute() {
-    if (!Names(*this, {plPart, plSystem, plChunk}) || !ResolvePath())
-        return false;
-    CTimeSignatureChunk* signature = GetSystem()->GetTimeSignature();
-    if (!signature || signature->GetID() != GetID(plChunk))
-        return false;
-    DoIt(signature);
-    return true;
-}
-
-COperation* COpTimeSignatureDel::CreateInverted() {
-    return MakeInverse<COpTimeSignatureIns>(m_IDs);
-}
 
 void COpTimeSignatureDel::DoIt(CTimeSignatureChunk* signature) {
     CSystem* first = signature ? signature->GetFirstSystem() : nullptr;

@@ -31,6 +31,92 @@ namespace nv {
 
 class CKeySignatureChunk;
 class CTimeSignatureChunk;
+class COpKeySignatureDel;
+class COpKeySignatureIns;
+class COpTimeSignatureDel;
+class COpTimeSignatureIns;
+
+namespace atompath {
+
+// Where a key or a time signature stands for its creation and deletion: the place it starts (its first measure or
+// its first bar) and its id at the chunk level, depth 0. Fill from a place carries an id set apart; Fill from a
+// signature names it; Named answers the signature that starts at the resolved place when its id is the one named.
+struct CKeySignaturePlace {
+    using Place = CMeasure;
+    using Signature = CKeySignatureChunk;
+    static constexpr int kLevel = CScoreAtomOperation::plMeasure;
+    static void Fill(CScoreAtomOperation& atom, CMeasure* measure, unsigned* ids, void** pointers);
+    static void Fill(CScoreAtomOperation& atom, CKeySignatureChunk* key, unsigned* ids, void** pointers);
+    static CMeasure* PlaceOf(const CScoreAtomOperation& atom) { return atom.GetMeasure(); }
+    static CKeySignatureChunk* Named(const CScoreAtomOperation& atom);
+};
+
+struct CTimeSignaturePlace {
+    using Place = CSystem;
+    using Signature = CTimeSignatureChunk;
+    static constexpr int kLevel = CScoreAtomOperation::plSystem;
+    static void Fill(CScoreAtomOperation& atom, CSystem* bar, unsigned* ids, void** pointers);
+    static void Fill(CScoreAtomOperation& atom, CTimeSignatureChunk* signature, unsigned* ids, void** pointers);
+    static CSystem* PlaceOf(const CScoreAtomOperation& atom) { return atom.GetSystem(); }
+    static CTimeSignatureChunk* Named(const CScoreAtomOperation& atom);
+};
+
+} // namespace atompath
+
+// The creation and the deletion of a signature share one path (TPlace), so each is the other's inverse with the
+// path copied. A new pair of this kind gives a place shaped like the two above and derives
+// TSignatureIns<CItsIns, CItsDel, ItsPlace> and TSignatureDel<CItsDel, CItsIns, ItsPlace>, each with its two
+// constructors and its static DoIt (the creation's answers the new signature, null when it made none).
+template <class TInverse, class TPlace> class TSignaturePathAtom : public CScoreAtomOperation {
+public:
+    COperation* CreateInverted() override { return MakeInverse<TInverse>(m_IDs); }
+
+protected:
+    TSignaturePathAtom(typename TPlace::Place* place, unsigned id) {
+        TPlace::Fill(*this, place, m_IDs, m_Pointers);
+        SetID(plChunk, id);
+        SetDepth(0);
+    }
+    explicit TSignaturePathAtom(typename TPlace::Signature* signature) {
+        TPlace::Fill(*this, signature, m_IDs, m_Pointers);
+        SetDepth(0);
+    }
+    explicit TSignaturePathAtom(const unsigned* ids) {
+        atompath::CopyPath(ids, m_IDs);
+        SetDepth(0);
+    }
+
+    // The path names the part, the place and the signature, and resolves.
+    bool ResolvePlace() { return atompath::Names(*this, {plPart, TPlace::kLevel, plChunk}) && ResolvePath(); }
+};
+
+template <class TAtom, class TInverse, class TPlace> class TSignatureIns : public TSignaturePathAtom<TInverse, TPlace> {
+public:
+    // False when the path fails or a signature with the id already starts at the place.
+    bool Execute() override {
+        if (!this->ResolvePlace() || TPlace::Named(*this))
+            return false;
+        return TAtom::DoIt(TPlace::PlaceOf(*this), this->GetID(CScoreAtomOperation::plChunk)) != nullptr;
+    }
+
+protected:
+    using TSignaturePathAtom<TInverse, TPlace>::TSignaturePathAtom;
+};
+
+template <class TAtom, class TInverse, class TPlace> class TSignatureDel : public TSignaturePathAtom<TInverse, TPlace> {
+public:
+    // False when the path fails or the signature at the place is not the one named.
+    bool Execute() override {
+        auto* signature = this->ResolvePlace() ? TPlace::Named(*this) : nullptr;
+        if (!signature)
+            return false;
+        TAtom::DoIt(signature);
+        return true;
+    }
+
+protected:
+    using TSignaturePathAtom<TInverse, TPlace>::TSignaturePathAtom;
+};
 
 // The type of a clef; the row's clef information is rebuilt.
 class COpClefChg : public TSetAtom<COpClefChg, atompath::CSymbolInMeasure<CClefChunk>, int> {
@@ -132,27 +218,20 @@ private:
 };
 
 // Creates a key signature with the carried id starting at the measure.
-class COpKeySignatureIns : public CScoreAtomOperation {
+class COpKeySignatureIns : public TSignatureIns<COpKeySignatureIns, COpKeySignatureDel, atompath::CKeySignaturePlace> {
 public:
-    COpKeySignatureIns(CMeasure* measure, unsigned id);
-    COpKeySignatureIns(const unsigned* ids);
-
-    // False when the path fails or a key signature with the id already starts in the measure.
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    COpKeySignatureIns(CMeasure* measure, unsigned id) : TSignatureIns(measure, id) {}
+    COpKeySignatureIns(const unsigned* ids) : TSignatureIns(ids) {}
 
     // The new key signature, attached to the measure, the row's key signatures checked; null without a measure.
     static CKeySignatureChunk* DoIt(CMeasure* measure, unsigned id);
 };
 
 // Deletes a key signature; the measures it governed go back to the key before it on the row.
-class COpKeySignatureDel : public CScoreAtomOperation {
+class COpKeySignatureDel : public TSignatureDel<COpKeySignatureDel, COpKeySignatureIns, atompath::CKeySignaturePlace> {
 public:
-    explicit COpKeySignatureDel(CKeySignatureChunk* key);
-    COpKeySignatureDel(const unsigned* ids);
-
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    explicit COpKeySignatureDel(CKeySignatureChunk* key) : TSignatureDel(key) {}
+    COpKeySignatureDel(const unsigned* ids) : TSignatureDel(ids) {}
 
     static void DoIt(CKeySignatureChunk* key);
 };
@@ -182,27 +261,22 @@ private:
 
 // Creates a common-time signature with the carried id at the bar; it governs the bar and every following bar that
 // was governed by the bar's signature.
-class COpTimeSignatureIns : public CScoreAtomOperation {
+class COpTimeSignatureIns
+    : public TSignatureIns<COpTimeSignatureIns, COpTimeSignatureDel, atompath::CTimeSignaturePlace> {
 public:
-    COpTimeSignatureIns(CSystem* bar, unsigned id);
-    COpTimeSignatureIns(const unsigned* ids);
-
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    COpTimeSignatureIns(CSystem* bar, unsigned id) : TSignatureIns(bar, id) {}
+    COpTimeSignatureIns(const unsigned* ids) : TSignatureIns(ids) {}
 
     static CTimeSignatureChunk* DoIt(CSystem* bar, unsigned id);
 };
 
 // Deletes the time signature that starts at the bar; its bars go back to the signature of the bar before it (or
 // to none).
-class COpTimeSignatureDel : public CScoreAtomOperation {
+class COpTimeSignatureDel
+    : public TSignatureDel<COpTimeSignatureDel, COpTimeSignatureIns, atompath::CTimeSignaturePlace> {
 public:
-    explicit COpTimeSignatureDel(CTimeSignatureChunk* signature);
-    COpTimeSignatureDel(const unsigned* ids);
-
-    // False when the path fails or the bar's time signature is not the one named.
-    bool Execute() override;
-    COperation* CreateInverted() override;
+    explicit COpTimeSignatureDel(CTimeSignatureChunk* signature) : TSignatureDel(signature) {}
+    COpTimeSignatureDel(const unsigned* ids) : TSignatureDel(ids) {}
 
     static void DoIt(CTimeSignatureChunk* signature);
 };
