@@ -95,6 +95,66 @@ void CheckStaffLongSymbols(CMeasure* measure) {
         measure->GetStaff()->CheckLongSymbols();
 }
 
+// One change as one named step (inside a caller's open step, a part of it); nothing without an operator.
+template <class TChange> void AsOneEntryStep(CScoreOperator* op, unsigned name, TChange change) {
+    if (!op)
+        return;
+    op->BeginOperation(name);
+    change();
+    op->FinishOperation();
+}
+
+// A step that moved symbols across the part's rows lays the part's pages out again.
+void RelayoutAfterEntry(CScoreContext& context, CPart* part) {
+    if (part)
+        part->RearrangePages();
+    context.CheckLayout();
+}
+
+// A new event at the screen x of the current staff, in one named step: the measure is shown and gives up its
+// repeat sign and multi-measure rest, and fill(event, measure) puts the stem or the rest into the event. Answers
+// what fill answered; null when x is on no measure.
+template <class TFill>
+auto FillNewEventAt(const CScoreContext& context, CScoreOperator* op, unsigned name, int x, TFill fill)
+    -> decltype(fill(static_cast<CVerticalEventChunk*>(nullptr), static_cast<CMeasure*>(nullptr))) {
+    decltype(fill(static_cast<CVerticalEventChunk*>(nullptr), static_cast<CMeasure*>(nullptr))) made = nullptr;
+    op->BeginOperation(name);
+    CMeasure* measure = nullptr;
+    int pos = 0;
+    if (context.FindMeasureAndPos(x, false, measure, pos)) {
+        measure->Show(op, true);
+        if (measure->IsRepeatLastMeasure())
+            measure->SetRepeatLastMeasure(op, false);
+        measure->RemoveMultiMeasureRest(op);
+        const unsigned id = op->GetNewID();
+        InsertMeasureChunk(op, measure, CVerticalEventChunk::kTag, std::max(pos, 1), id, 0);
+        if (auto* ve = dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id)))
+            made = fill(ve, measure);
+    }
+    op->FinishOperation();
+    return made;
+}
+
+// Every vertical event of the part, staff by staff, measure by measure; stops at the first for which visit(staff,
+// event) answers true, and answers whether it stopped.
+template <class TVisit> bool VisitEventsOfPart(const CPart* part, TVisit visit) {
+    if (!part || !part->GetSystemManager())
+        return false;
+    for (CStaff* staff : part->GetSystemManager()->GetStaffs()) {
+        for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
+            CMeasure* measure = staff->GetMeasureRef(i);
+            if (!measure)
+                continue;
+            for (CMeasureChunk* chunk : measure->GetChunks()) {
+                auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk);
+                if (ve && visit(staff, ve))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CScoreContext::IsPaletteCommandOn(unsigned command) {
@@ -135,28 +195,16 @@ CDurationChunk* CScoreContext::CreateVEAndStem(int x, ENF_DURATION duration, int
     if (!m_pOperator || !m_pCurrentStaff)
         return nullptr;
     CheckLayout();
-    m_pOperator->BeginOperation(IDS_INSERT_NOTE);
     // The pointer is at the notehead's right edge: the event stands a notehead further left.
     const int d = m_pCurrentStaff->GetLineDistance();
     const int head = grace ? d * 9 / 16 : d * 9 / 8;
-    CMeasure* measure = nullptr;
-    int pos = 0;
-    CDurationChunk* stem = nullptr;
-    if (FindMeasureAndPos(x - head, false, measure, pos)) {
-        measure->Show(m_pOperator, true);
-        if (measure->IsRepeatLastMeasure())
-            measure->SetRepeatLastMeasure(m_pOperator, false);
-        measure->RemoveMultiMeasureRest(m_pOperator);
-        const unsigned id = m_pOperator->GetNewID();
-        InsertMeasureChunk(m_pOperator, measure, CVerticalEventChunk::kTag, std::max(pos, 1), id, 0);
-        if (auto* ve = dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id))) {
-            ve->SetGrace(m_pOperator, static_cast<GraceType>(grace));
-            stem = InsertStem(ve, duration, pitch, dots, flip, hidden);
-            measure->SetupDynamicsInVEs();
-        }
-    }
-    m_pOperator->FinishOperation();
-    return stem;
+    return FillNewEventAt(*this, m_pOperator, IDS_INSERT_NOTE, x - head,
+                          [&](CVerticalEventChunk* ve, CMeasure* measure) {
+                              ve->SetGrace(m_pOperator, static_cast<GraceType>(grace));
+                              CDurationChunk* stem = InsertStem(ve, duration, pitch, dots, flip, hidden);
+                              measure->SetupDynamicsInVEs();
+                              return stem;
+                          });
 }
 
 CDurationChunk* CScoreContext::InsertStem(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots,
@@ -266,26 +314,15 @@ void CScoreContext::ChangeStem(CStemChunk* stem, ENF_DURATION duration, int pitc
 
 // Every selected chunk of the tag in the current part, staff by staff, measure by measure, event by event.
 template <class Chunk, class Action> static void ForEachSelectedInPart(CPart* part, Action action) {
-    if (!part || !part->GetSystemManager())
-        return;
     std::vector<Chunk*> chunks;
-    for (CStaff* staff : part->GetSystemManager()->GetStaffs()) {
-        for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
-            CMeasure* measure = staff->GetMeasureRef(i);
-            if (!measure)
-                continue;
-            for (CMeasureChunk* chunk : measure->GetChunks()) {
-                auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk);
-                if (!ve || !ve->IsSelected())
-                    continue;
-                for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot) {
-                    auto* c = dynamic_cast<Chunk*>(ve->GetStem(slot));
-                    if (c && c->IsSelected())
-                        chunks.push_back(c);
-                }
-            }
+    VisitEventsOfPart(part, [&chunks](CStaff*, CVerticalEventChunk* ve) {
+        for (int slot = 0; ve->IsSelected() && slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            auto* c = dynamic_cast<Chunk*>(ve->GetStem(slot));
+            if (c && c->IsSelected())
+                chunks.push_back(c);
         }
-    }
+        return false;
+    });
     // The changes may reorder voices and events: the chunks are gathered first.
     for (Chunk* c : chunks)
         action(c);
@@ -338,22 +375,9 @@ CRestChunk* CScoreContext::CreateVEAndRest(int x, ENF_DURATION duration, int pit
     if (!m_pOperator || !m_pCurrentStaff)
         return nullptr;
     CheckLayout();
-    m_pOperator->BeginOperation(IDS_INSERT_REST);
-    CMeasure* measure = nullptr;
-    int pos = 0;
-    CRestChunk* rest = nullptr;
-    if (FindMeasureAndPos(x, false, measure, pos)) {
-        measure->Show(m_pOperator, true);
-        if (measure->IsRepeatLastMeasure())
-            measure->SetRepeatLastMeasure(m_pOperator, false);
-        measure->RemoveMultiMeasureRest(m_pOperator);
-        const unsigned id = m_pOperator->GetNewID();
-        InsertMeasureChunk(m_pOperator, measure, CVerticalEventChunk::kTag, std::max(pos, 1), id, 0);
-        if (auto* ve = dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id)))
-            rest = InsertRest(ve, duration, pitch, dots, hidden, voice);
-    }
-    m_pOperator->FinishOperation();
-    return rest;
+    return FillNewEventAt(*this, m_pOperator, IDS_INSERT_REST, x, [&](CVerticalEventChunk* ve, CMeasure*) {
+        return InsertRest(ve, duration, pitch, dots, hidden, voice);
+    });
 }
 
 CRestChunk* CScoreContext::InsertRest(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots, bool hidden,
@@ -418,23 +442,10 @@ CDurationChunk* CScoreContext::CreateVEAndTabulatureStem(int x, ENF_DURATION dur
     if (!m_pOperator || !m_pCurrentStaff)
         return nullptr;
     CheckLayout();
-    m_pOperator->BeginOperation(IDS_INSERT_NOTE);
     const int head = m_pCurrentStaff->GetLineDistance() * 9 / 8;
-    CMeasure* measure = nullptr;
-    int pos = 0;
-    CDurationChunk* stem = nullptr;
-    if (FindMeasureAndPos(x - head, false, measure, pos)) {
-        measure->Show(m_pOperator, true);
-        if (measure->IsRepeatLastMeasure())
-            measure->SetRepeatLastMeasure(m_pOperator, false);
-        measure->RemoveMultiMeasureRest(m_pOperator);
-        const unsigned id = m_pOperator->GetNewID();
-        InsertMeasureChunk(m_pOperator, measure, CVerticalEventChunk::kTag, std::max(pos, 1), id, 0);
-        if (auto* ve = dynamic_cast<CVerticalEventChunk*>(measure->FindChunkByID(id)))
-            stem = InsertTabulatureStem(ve, duration, pitch, dots, voice);
-    }
-    m_pOperator->FinishOperation();
-    return stem;
+    return FillNewEventAt(*this, m_pOperator, IDS_INSERT_NOTE, x - head, [&](CVerticalEventChunk* ve, CMeasure*) {
+        return InsertTabulatureStem(ve, duration, pitch, dots, voice);
+    });
 }
 
 CDurationChunk* CScoreContext::InsertTabulatureStem(CVerticalEventChunk* ve, ENF_DURATION duration, int pitch, int dots,
@@ -475,28 +486,22 @@ CTabulatureNoteChunk* CScoreContext::InsertTabulatureNote(CTabulatureStemChunk* 
 }
 
 CTabulatureNoteChunk* CScoreContext::GetEditedTabulatureNote() const {
-    if (!m_nEditedTabNoteId || !m_pEditedTabNotePart || !m_pEditedTabNotePart->GetSystemManager())
+    if (!m_nEditedTabNoteId)
         return nullptr;
-    for (CStaff* staff : m_pEditedTabNotePart->GetSystemManager()->GetStaffs()) {
-        if (!staff->IsTabulature())
-            continue;
-        for (int i = 0; i < staff->GetNumOfMeasures(); ++i) {
-            CMeasure* measure = staff->GetMeasureRef(i);
-            if (!measure)
-                continue;
-            for (CMeasureChunk* chunk : measure->GetChunks()) {
-                auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk);
-                for (int slot = 0; ve && slot < CVerticalEventChunk::kNumSlots; ++slot) {
-                    auto* tab = dynamic_cast<CTabulatureStemChunk*>(ve->GetStem(slot));
-                    for (CNoteBaseChunk* n = tab ? tab->GetFirstNote() : nullptr; n; n = tab->GetNextNote(n)) {
-                        if (n->GetID() == m_nEditedTabNoteId)
-                            return dynamic_cast<CTabulatureNoteChunk*>(n);
-                    }
+    CTabulatureNoteChunk* found = nullptr;
+    VisitEventsOfPart(m_pEditedTabNotePart, [this, &found](CStaff* staff, CVerticalEventChunk* ve) {
+        for (int slot = 0; staff->IsTabulature() && slot < CVerticalEventChunk::kNumSlots; ++slot) {
+            auto* tab = dynamic_cast<CTabulatureStemChunk*>(ve->GetStem(slot));
+            for (CNoteBaseChunk* n = tab ? tab->GetFirstNote() : nullptr; n; n = tab->GetNextNote(n)) {
+                if (n->GetID() == m_nEditedTabNoteId) {
+                    found = dynamic_cast<CTabulatureNoteChunk*>(n);
+                    return true;
                 }
             }
         }
-    }
-    return nullptr;
+        return false;
+    });
+    return found;
 }
 
 void CScoreContext::StartEditingTabulatureNote(CTabulatureNoteChunk* note, bool fresh) {
@@ -580,19 +585,13 @@ void CScoreContext::DelStemArticulation(CStemChunk* stem, int command) {
 }
 
 void CScoreContext::AddFermata(CDurationChunk* chunk, bool below) {
-    if (!chunk || !m_pOperator)
-        return;
-    m_pOperator->BeginOperation(IDS_ADD_FERMATA);
-    chunk->SetFermata(m_pOperator, below ? -1 : 1);
-    m_pOperator->FinishOperation();
+    if (chunk)
+        AsOneEntryStep(m_pOperator, IDS_ADD_FERMATA, [&] { chunk->SetFermata(m_pOperator, below ? -1 : 1); });
 }
 
 void CScoreContext::DelFermata(CDurationChunk* chunk) {
-    if (!chunk || !m_pOperator)
-        return;
-    m_pOperator->BeginOperation(IDS_DELETE_FERMATA);
-    chunk->SetFermata(m_pOperator, 0);
-    m_pOperator->FinishOperation();
+    if (chunk)
+        AsOneEntryStep(m_pOperator, IDS_DELETE_FERMATA, [&] { chunk->SetFermata(m_pOperator, 0); });
 }
 
 void CScoreContext::ChangeNumDots(CDurationChunk* chunk, int dots) {
@@ -617,9 +616,8 @@ void CScoreContext::InsertLongTremolo(CStemChunk* stem, int value) {
     if (!stem || !m_pOperator)
         return;
     if (CLongTremoloChunkData* tremolo = stem->GetLongTremolo(); tremolo && stem->IsFirstInTremolo()) {
-        m_pOperator->BeginOperation(IDS_INSERT_TREMOLO);
-        tremolo->SetProperty(m_pOperator, lcpTremoloStrokes, value);
-        m_pOperator->FinishOperation();
+        AsOneEntryStep(m_pOperator, IDS_INSERT_TREMOLO,
+                       [&] { tremolo->SetProperty(m_pOperator, lcpTremoloStrokes, value); });
         return;
     }
     CStemChunk* partner = stem->GetLongTremoloCandidate();
@@ -663,58 +661,39 @@ void CScoreContext::InsertTie(CNoteChunk* note, bool hidden, bool direction) {
         return;
     // Below the middle line the tie curves the other way by default.
     const bool low = (note->GetPitch() & ~staffpitch::kRelationMask) < 32773;
-    m_pOperator->BeginOperation(IDS_INSERT_TIE);
-    note->InsertTie(m_pOperator, hidden, low ? !direction : direction);
-    m_pOperator->FinishOperation();
-    if (m_pCurrentPart)
-        m_pCurrentPart->RearrangePages();
-    CheckLayout();
+    AsOneEntryStep(m_pOperator, IDS_INSERT_TIE,
+                   [&] { note->InsertTie(m_pOperator, hidden, low ? !direction : direction); });
+    RelayoutAfterEntry(*this, m_pCurrentPart);
 }
 
 void CScoreContext::InsertMultiTie(CStemChunk* stem, bool direction) {
     if (!stem || !m_pOperator)
         return;
-    m_pOperator->BeginOperation(IDS_INSERT_MULTIPLE_TIE);
-    stem->InsertMultiTie(m_pOperator, direction);
-    m_pOperator->FinishOperation();
-    if (m_pCurrentPart)
-        m_pCurrentPart->RearrangePages();
-    CheckLayout();
+    AsOneEntryStep(m_pOperator, IDS_INSERT_MULTIPLE_TIE, [&] { stem->InsertMultiTie(m_pOperator, direction); });
+    RelayoutAfterEntry(*this, m_pCurrentPart);
 }
 
 void CScoreContext::DeleteTie(CNoteChunk* note) {
-    if (!note || !m_pOperator)
-        return;
-    m_pOperator->BeginOperation(IDS_DELETE_TIE);
-    note->DeleteTie(m_pOperator);
-    m_pOperator->FinishOperation();
+    if (note)
+        AsOneEntryStep(m_pOperator, IDS_DELETE_TIE, [&] { note->DeleteTie(m_pOperator); });
 }
 
 void CScoreContext::DeleteMultiTie(CStemChunk* stem) {
-    if (!stem || !m_pOperator)
-        return;
-    m_pOperator->BeginOperation(IDS_DELETE_MULTIPLE_TIE);
-    stem->DeleteMultiTie(m_pOperator);
-    m_pOperator->FinishOperation();
+    if (stem)
+        AsOneEntryStep(m_pOperator, IDS_DELETE_MULTIPLE_TIE, [&] { stem->DeleteMultiTie(m_pOperator); });
 }
 
 void CScoreContext::DeleteGuitarChord(CChunk* chunk) {
-    if (!chunk || !m_pOperator)
-        return;
-    m_pOperator->BeginOperation(IDS_DELETE_GUITAR_CHORD);
-    chunk->Remove(m_pOperator, nullptr);
-    m_pOperator->FinishOperation();
+    if (chunk)
+        AsOneEntryStep(m_pOperator, IDS_DELETE_GUITAR_CHORD, [&] { chunk->Remove(m_pOperator, nullptr); });
 }
 
 void CScoreContext::AlignChordsToSelected() {
     if (!m_pScore || !m_pOperator)
         return;
-    m_pOperator->BeginOperation(IDS_ALIGN_SYMBOLS);
-    m_pScore->ChunksAlignToSelected(m_pOperator, MakeTag("guch"));
-    m_pOperator->FinishOperation();
-    if (m_pCurrentPart)
-        m_pCurrentPart->RearrangePages();
-    CheckLayout();
+    AsOneEntryStep(m_pOperator, IDS_ALIGN_SYMBOLS,
+                   [&] { m_pScore->ChunksAlignToSelected(m_pOperator, MakeTag("guch")); });
+    RelayoutAfterEntry(*this, m_pCurrentPart);
 }
 
 } // namespace nv
