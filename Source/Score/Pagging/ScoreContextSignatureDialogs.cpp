@@ -29,6 +29,20 @@ T* SignatureDialogTarget(const CSelection* selection, const CStaffRect* highligh
     return selectionFirst ? (selected ? selected : lit) : (lit ? lit : selected);
 }
 
+// A key or time signature's new values, one step: the bars' time positions and the pages follow them.
+template <class TChange>
+void ApplySignatureProperties(CScoreContext& context, CScoreOperator* op, CPart* part, TChange change) {
+    op->BeginOperation(IDS_PROPERTIES);
+    change();
+    op->FinishOperation();
+    if (part) {
+        if (CSystemManager* manager = part->GetSystemManager())
+            manager->SetupTimePositions();
+        part->RearrangePages();
+    }
+    context.CheckLayout();
+}
+
 } // namespace
 
 int CScoreContext::KeyIndexOf(int count, unsigned char kind) {
@@ -63,15 +77,8 @@ void CScoreContext::KeySignatureProperties() {
     int count = 0;
     unsigned char kind = 0;
     KeyOfIndex(index, count, kind);
-    m_pOperator->BeginOperation(IDS_PROPERTIES);
-    key->Set(m_pOperator, count, kind, dontShow == 0);
-    m_pOperator->FinishOperation();
-    if (m_pCurrentPart) {
-        if (CSystemManager* manager = m_pCurrentPart->GetSystemManager())
-            manager->SetupTimePositions();
-        m_pCurrentPart->RearrangePages();
-    }
-    CheckLayout();
+    ApplySignatureProperties(*this, m_pOperator, m_pCurrentPart,
+                             [&] { key->Set(m_pOperator, count, kind, dontShow == 0); });
 }
 
 void CScoreContext::TimeSignatureProperties() {
@@ -84,15 +91,8 @@ void CScoreContext::TimeSignatureProperties() {
     int suppress = signature->GetShowChange() ? 0 : 1;
     if (dialogs->RunTimeSignatureDialog(numerator, denominator, suppress) == 2)
         return;
-    m_pOperator->BeginOperation(IDS_PROPERTIES);
-    signature->SetNumDenom(m_pOperator, numerator, denominator, suppress == 0);
-    m_pOperator->FinishOperation();
-    if (m_pCurrentPart) {
-        if (CSystemManager* manager = m_pCurrentPart->GetSystemManager())
-            manager->SetupTimePositions();
-        m_pCurrentPart->RearrangePages();
-    }
-    CheckLayout();
+    ApplySignatureProperties(*this, m_pOperator, m_pCurrentPart,
+                             [&] { signature->SetNumDenom(m_pOperator, numerator, denominator, suppress == 0); });
 }
 
 void CScoreContext::TempoMarkProperties() {
