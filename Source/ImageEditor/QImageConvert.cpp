@@ -8,25 +8,9 @@ namespace nv {
 
 namespace {
 
+// A QImage of depth 2 holds grey levels; the other depths name the record types of their bit counts.
 int RecordTypeForDepth(int depth) {
-    switch (depth) {
-    case 1:
-        return BINARY;
-    case 2:
-        return GRAY;
-    case 4:
-        return INDEX4;
-    case 8:
-        return INDEX8;
-    case 16:
-        return GRAY16;
-    case 24:
-        return COLOR24;
-    case 32:
-        return COLOR32;
-    default:
-        return -1;
-    }
+    return depth == 2 ? GRAY : TypeOfBitCount(depth);
 }
 
 int QImageColourSum(QRgb colour) {
