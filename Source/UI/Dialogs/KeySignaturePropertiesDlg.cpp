@@ -3,13 +3,9 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/SignatureTypeForm.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 
 namespace nv {
 
@@ -20,36 +16,12 @@ QString KeySignatureText(const char* text) {
 }
 
 // The form "CKeySignaturePropertiesDlg", built in code.
-struct CKeySignaturePropertiesForm {
-    QGridLayout* gridLayout = nullptr;
-    QLabel* static0 = nullptr;
-    QComboBox* combo1 = nullptr;
-    QCheckBox* check1 = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
-
+struct CKeySignaturePropertiesForm : CSignatureTypeForm {
     void setupUi(QDialog* dialog) {
-        if (dialog->objectName().isEmpty())
-            dialog->setObjectName("CKeySignaturePropertiesDlg");
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        static0 = new QLabel(dialog);
-        static0->setObjectName("static0");
-        gridLayout->addWidget(static0, 0, 0);
-        combo1 = new QComboBox(dialog);
-        combo1->setObjectName("combo1");
-        for (const char* row :
-             {"7b", "6b", "5b", "4b", "3b", "2b", "1b", "-", "1#", "2#", "3#", "4#", "5#", "6#", "7#"})
-            combo1->addItem(QString::fromLatin1(row));
-        gridLayout->addWidget(combo1, 0, 1);
-        check1 = new QCheckBox(dialog);
-        check1->setObjectName("check1");
-        gridLayout->addWidget(check1, 1, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        gridLayout->addWidget(buttonBox, 2, 0, 1, 2);
-        dialog->setWindowTitle(KeySignatureText("Key Signature properties"));
-        static0->setText(KeySignatureText("Signature type:"));
-        check1->setText(KeySignatureText("Don't show key change at the end of staff."));
+        Build(dialog, "CKeySignaturePropertiesDlg",
+              {"7b", "6b", "5b", "4b", "3b", "2b", "1b", "-", "1#", "2#", "3#", "4#", "5#", "6#", "7#"}, false);
+        SetTexts(dialog, KeySignatureText("Key Signature properties"), KeySignatureText("Signature type:"),
+                 KeySignatureText("Don't show key change at the end of staff."));
     }
 };
 

@@ -3,13 +3,9 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/SignatureTypeForm.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 
 #include <cstdlib>
 #include <string>
@@ -23,37 +19,12 @@ QString TimeSignatureText(const char* text) {
 }
 
 // The form "CTimeSignaturePropertiesDlg", built in code.
-struct CTimeSignaturePropertiesForm {
-    QGridLayout* gridLayout = nullptr;
-    QLabel* static0 = nullptr;
-    QComboBox* combo1 = nullptr;
-    QCheckBox* check1 = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
-
+struct CTimeSignaturePropertiesForm : CSignatureTypeForm {
     void setupUi(QDialog* dialog) {
-        if (dialog->objectName().isEmpty())
-            dialog->setObjectName("CTimeSignaturePropertiesDlg");
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
-        static0 = new QLabel(dialog);
-        static0->setObjectName("static0");
-        gridLayout->addWidget(static0, 0, 0);
-        combo1 = new QComboBox(dialog);
-        combo1->setObjectName("combo1");
-        for (const char* row :
-             {"12/8", "2/2", "2/4", "3/4", "3/8", "4/4", "4/8", "6/4", "6/8", "8/8", "9/8", "C", "C|"})
-            combo1->addItem(QString::fromLatin1(row));
-        gridLayout->addWidget(combo1, 0, 1);
-        check1 = new QCheckBox(dialog);
-        check1->setObjectName("check1");
-        gridLayout->addWidget(check1, 1, 0, 1, 2);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
-        gridLayout->addWidget(buttonBox, 2, 0, 1, 2);
-        dialog->setWindowTitle(TimeSignatureText("Time Signature properties"));
-        static0->setText(TimeSignatureText("Signature type:"));
-        check1->setText(TimeSignatureText("Don't show signature change at the end of system."));
+        Build(dialog, "CTimeSignaturePropertiesDlg",
+              {"12/8", "2/2", "2/4", "3/4", "3/8", "4/4", "4/8", "6/4", "6/8", "8/8", "9/8", "C", "C|"}, true);
+        SetTexts(dialog, TimeSignatureText("Time Signature properties"), TimeSignatureText("Signature type:"),
+                 TimeSignatureText("Don't show signature change at the end of system."));
     }
 };
 
