@@ -8,6 +8,31 @@
 
 namespace nv {
 
+namespace {
+
+// One value a dialog edits: the dialog's member and the caller's variable.
+template <class TDialog, class TValue> struct CDialogField {
+    TValue TDialog::*member;
+    TValue& value;
+};
+
+template <class TDialog, class TValue>
+CDialogField<TDialog, TValue> DialogField(TValue TDialog::*member, TValue& value) {
+    return {member, value};
+}
+
+// Runs the dialog on the caller's values; they take the dialog's values afterwards, whichever button closed it.
+// Answers the closing button.
+template <class TDialog, class... TValue> int RunModalWith(CDialogField<TDialog, TValue>... fields) {
+    TDialog dialog(nullptr);
+    ((dialog.*fields.member = fields.value), ...);
+    const int result = dialog.DoModal();
+    ((fields.value = dialog.*fields.member), ...);
+    return result;
+}
+
+} // namespace
+
 bool CScoreDialogs::AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& setup, CSystemSetup& staffSetup,
                                CPageInfoManager& templates) {
     CNewEmfDlg dialog(nullptr);
@@ -21,37 +46,19 @@ bool CScoreDialogs::AskNewPart(CScore* pScore, CPageInfo& page, CScoreSetup& set
 }
 
 int CScoreDialogs::RunKeySignatureDialog(int& keyIndex, int& dontShow) {
-    CKeySignaturePropertiesDlg dialog(nullptr);
-    dialog.m_nKeyIndex = keyIndex;
-    dialog.m_nDontShow = dontShow;
-    const int result = dialog.DoModal();
-    keyIndex = dialog.m_nKeyIndex;
-    dontShow = dialog.m_nDontShow;
-    return result;
+    return RunModalWith(DialogField(&CKeySignaturePropertiesDlg::m_nKeyIndex, keyIndex),
+                        DialogField(&CKeySignaturePropertiesDlg::m_nDontShow, dontShow));
 }
 
 int CScoreDialogs::RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) {
-    CTimeSignaturePropertiesDlg dialog(nullptr);
-    dialog.m_nNumerator = numerator;
-    dialog.m_nDenominator = denominator;
-    dialog.m_nSuppressCourtesy = suppressCourtesy;
-    const int result = dialog.DoModal();
-    numerator = dialog.m_nNumerator;
-    denominator = dialog.m_nDenominator;
-    suppressCourtesy = dialog.m_nSuppressCourtesy;
-    return result;
+    return RunModalWith(DialogField(&CTimeSignaturePropertiesDlg::m_nNumerator, numerator),
+                        DialogField(&CTimeSignaturePropertiesDlg::m_nDenominator, denominator),
+                        DialogField(&CTimeSignaturePropertiesDlg::m_nSuppressCourtesy, suppressCourtesy));
 }
 
 int CScoreDialogs::RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) {
-    CTempoDlg dialog(nullptr);
-    dialog.m_nBaseNoteValue = baseNote;
-    dialog.m_nBaseDots = baseDots;
-    dialog.m_nTempo = tempo;
-    const int result = dialog.DoModal();
-    baseNote = dialog.m_nBaseNoteValue;
-    baseDots = dialog.m_nBaseDots;
-    tempo = dialog.m_nTempo;
-    return result;
+    return RunModalWith(DialogField(&CTempoDlg::m_nBaseNoteValue, baseNote),
+                        DialogField(&CTempoDlg::m_nBaseDots, baseDots), DialogField(&CTempoDlg::m_nTempo, tempo));
 }
 
 int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) {
