@@ -39,7 +39,7 @@ class COpTimeSignatureIns;
 namespace atompath {
 
 // Where a key or a time signature stands for its creation and deletion: the place it starts (its first measure or
-// its first bar) and its id at the chunk level, depth 0. Fill from a place carries an id set apart; Fill from a
+// its first bar) and its id at the chunk level, depth 0. Fill from a place leaves the id to the caller; Fill from a
 // signature names it; Named answers the signature that starts at the resolved place when its id is the one named.
 struct CKeySignaturePlace {
     using Place = CMeasure;
