@@ -29,6 +29,7 @@ CMidiPart::~CMidiPart() {
     for (CMidiSystem* system : m_Systems)
         delete system;
     m_Systems.clear();
+    m_SystemsByID.clear();
 }
 
 // ---- tracks
@@ -41,6 +42,7 @@ void CMidiPart::ClearPart() {
     for (CMidiSystem* system : m_Systems)
         delete system;
     m_Systems.clear();
+    m_SystemsByID.clear();
     m_pFirstSystem = m_pLastSystem = nullptr;
     m_nNumSystems = 0;
     InsertTrack(0, new CMidiTrack(m_pMidi ? m_pMidi->GenID() : 0, this, true));
@@ -198,6 +200,9 @@ CMidiSystem* CMidiPart::GetSystemByID(unsigned id) const {
 }
 
 int CMidiPart::FindSystemByID(unsigned id) const {
+    if (auto found = m_SystemsByID.find(id); found != m_SystemsByID.end() && found->second->GetID() == id)
+        if (const int position = FindSystem(found->second); position >= 0)
+            return position;
     for (size_t i = 0; i < m_Systems.size(); ++i)
         if (m_Systems[i]->GetID() == id)
             return static_cast<int>(i);
@@ -210,6 +215,19 @@ CMidiSystem* CMidiPart::AppendNewSystem(bool allTracks) {
 
 CMidiSystem* CMidiPart::InsertNewSystem(int index, bool allTracks) {
     return InsertNewSystem(m_pMidi ? m_pMidi->GenID() : 0, index, allTracks);
+}
+
+void CMidiPart::ForgetSystemID(const CMidiSystem* system) {
+    for (auto entry = m_SystemsByID.begin(); entry != m_SystemsByID.end();) {
+        if (entry->second == system)
+            entry = m_SystemsByID.erase(entry);
+        else
+            ++entry;
+    }
+    // Another system under the same id takes the entry.
+    for (CMidiSystem* other : m_Systems)
+        if (other->GetID() == system->GetID())
+            m_SystemsByID.emplace(other->GetID(), other);
 }
 
 void CMidiPart::RenumberSystems(int from) {
@@ -226,6 +244,7 @@ CMidiSystem* CMidiPart::InsertNewSystem(unsigned id, int index, bool allTracks) 
     ILinkedItem* prev = next ? next->GetPrevItem() : m_pLastSystem;
     system->AsItem()->LinkBetween(prev, next ? next->AsItem() : nullptr, m_pFirstSystem, m_pLastSystem);
     m_Systems.insert(m_Systems.begin() + at, system);
+    m_SystemsByID.emplace(id, system);
     ++m_nNumSystems;
     system->UpdateStartTime();
     RenumberSystems(at);
@@ -246,6 +265,7 @@ void CMidiPart::RemoveSystem(CMidiSystem* system, bool allTracks) {
     CMidiSystem* next = system->GetNextSystem();
     system->AsItem()->Unlink(m_pFirstSystem, m_pLastSystem);
     m_Systems.erase(m_Systems.begin() + position);
+    ForgetSystemID(system);
     --m_nNumSystems;
     system->SetPosition(-1);
     if (next) {

@@ -9,6 +9,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace nv {
@@ -130,6 +131,8 @@ public:
 private:
     friend class CMidiSystem;
     void RenumberSystems(int from);
+    // Drops the system's entry from the id index (its id may have changed since it came in).
+    void ForgetSystemID(const CMidiSystem* system);
     void RefreshFirstTrackNumbers();
 
     CMidi* m_pMidi; // not owned
@@ -139,6 +142,9 @@ private:
     int m_nNumSystems = 0;
     // The systems in list order: positions index it, and GetSystemForTime searches its start times.
     std::vector<CMidiSystem*> m_Systems;
+    // The systems by id, so that an undo atom finds its system without walking the list. A system whose id was
+    // changed after insertion is found by the walk that a stale entry falls back to.
+    std::unordered_map<unsigned, CMidiSystem*> m_SystemsByID;
     std::vector<CMidiTrack*> m_Tracks; // owned
     CMidiTrack* m_pAutoDrumTrack = nullptr;
     int m_nIndex = 0;

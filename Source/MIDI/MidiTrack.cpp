@@ -669,6 +669,10 @@ bool CMidiTrack::PlaceNote(CMidiNote* note, long t) {
 }
 
 bool CMidiTrack::MoveNote(CMidiNote* note, long t, long length) {
+    return MoveNote(note, t, length, nullptr);
+}
+
+bool CMidiTrack::MoveNote(CMidiNote* note, long t, long length, std::vector<unsigned>* pieceIds) {
     if (!note)
         return false;
     if (length < 0)
@@ -679,7 +683,7 @@ bool CMidiTrack::MoveNote(CMidiNote* note, long t, long length) {
         return true;
     if (!PlaceNote(note, t))
         return false;
-    return SetNoteLength(note, length);
+    return SetNoteLength(note, length, pieceIds);
 }
 
 void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long t) {
@@ -692,6 +696,10 @@ void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long t) {
 }
 
 bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
+    return SetNoteLength(note, length, nullptr);
+}
+
+bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigned>* pieceIds) {
     if (!note)
         return true;
     if (m_pPart && note->GetMeasure())
@@ -708,6 +716,7 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
     CMidiNote* current = note;
     CMidiMeasure* measure = note->GetMeasure();
     long room = measure ? measure->GetMeasureDuration() - note->GetTime() : length;
+    size_t pieceIndex = 0;
     while (measure && room < length) {
         CMidiMeasure* next = measure->GetNextMeasure();
         if (!next)
@@ -716,7 +725,15 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
         CMidiNote* piece = current->GetNextTiedNote();
         if (!piece) {
             CMidi* midi = m_pPart ? m_pPart->GetMidi() : nullptr;
-            piece = new CMidiNote(midi ? midi->GenID() : 0, *current);
+            unsigned id = pieceIds && pieceIndex < pieceIds->size() ? (*pieceIds)[pieceIndex] : 0;
+            if (id == 0) {
+                id = midi ? midi->GenID() : 0;
+                if (pieceIds) {
+                    pieceIds->resize(std::max(pieceIds->size(), pieceIndex + 1));
+                    (*pieceIds)[pieceIndex] = id;
+                }
+            }
+            piece = new CMidiNote(id, *current);
             piece->SetTimes(0, 0);
             piece->SetInstrumentInternal(current->GetInstrument());
             next->InsertEvent(piece);
@@ -733,6 +750,7 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
         length -= room;
         room = next->GetMeasureDuration() - piece->GetTime();
         current = piece;
+        ++pieceIndex;
         measure = next;
     }
     current->SetDurations(length, length);

@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <map>
+#include <vector>
 
 namespace nv {
 
@@ -132,10 +133,15 @@ public:
     bool MoveEvent(CMidiTrackEvent* event, long t, bool allowEnd);
     // The same for a note, then its total length (a negative length keeps it).
     bool MoveNote(CMidiNote* note, long t, long length);
+    // The same, the pieces of the new length taking their ids from pieceIds as SetNoteLength does.
+    bool MoveNote(CMidiNote* note, long t, long length, std::vector<unsigned>* pieceIds);
     // Moves the note without touching its length or its tie chain.
     void MoveNotePreserveTies(CMidiNote* note, long t);
     // Gives the note a total length, cut into tied notes at the ends of the measures.
     bool SetNoteLength(CMidiNote* note, long length);
+    // The same; a piece made anew takes its id from pieceIds (entry i for the i-th piece after the note), and an id
+    // drawn for a piece beyond the list is added to it. So undo and redo rebuild a chain under the same ids.
+    bool SetNoteLength(CMidiNote* note, long length, std::vector<unsigned>* pieceIds);
     // The part's recalculation.
     void RecalculateAll(bool groups);
 

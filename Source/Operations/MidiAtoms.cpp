@@ -113,7 +113,15 @@ COperation* COpMidiDivisionChg::CreateInverted() {
 }
 
 COpMidiEventDurationChg::COpMidiEventDurationChg(CMidiNote* note, long duration)
-    : TSetAtom(note, note->GetTotalDuration(MidiTimeReal), duration) {}
+    : TSetAtom(note, MidiNoteLengthValue{note->GetTotalDuration(MidiTimeReal), PieceIds(note)},
+               MidiNoteLengthValue{duration, {}}) {}
+
+std::vector<unsigned> COpMidiEventDurationChg::PieceIds(const CMidiNote* note) {
+    std::vector<unsigned> ids;
+    for (const CMidiNote* piece = note->GetNextTiedNote(); piece; piece = piece->GetNextTiedNote())
+        ids.push_back(piece->GetID());
+    return ids;
+}
 
 bool COpMidiEventDurationChg::DoIt(CMidiNote* note, long duration) {
     CMidiTrack* track = note->GetMeasure() ? note->GetMeasure()->GetTrack() : nullptr;
@@ -121,7 +129,7 @@ bool COpMidiEventDurationChg::DoIt(CMidiNote* note, long duration) {
 }
 
 bool COpMidiEventDurationChg::Apply(CMidiNote* note) {
-    return GetTrack() != nullptr && GetTrack()->SetNoteLength(note, m_NewValue);
+    return GetTrack() != nullptr && GetTrack()->SetNoteLength(note, m_NewValue.duration, &m_NewValue.pieces);
 }
 
 COpMidiEventTimeChg::COpMidiEventTimeChg(CMidiTrackEvent* event, long time, bool allowEnd)

@@ -4,6 +4,8 @@
 
 #include "Source/Operations/AtomPath.h"
 
+#include <vector>
+
 namespace nv {
 
 class CMidiChannelPressure;
@@ -124,16 +126,25 @@ private:
     long m_nNewDivision;
 };
 
+struct MidiNoteLengthValue {
+    long duration = 0;
+    // The ids of the tied pieces after the note, in chain order: a piece that the length makes anew takes its id
+    // from here, so that redo and undo rebuild the chain under the ids that later atoms name.
+    std::vector<unsigned> pieces;
+};
+
 // The total length of a note, given through its track, which splits a note longer than its measure into tied
 // pieces in the following measures.
-class COpMidiEventDurationChg
-    : public TSetAtom<COpMidiEventDurationChg, atompath::CMidiEventOf<CMidiNote>, long, CMidiAtomOperation> {
+class COpMidiEventDurationChg : public TSetAtom<COpMidiEventDurationChg, atompath::CMidiEventOf<CMidiNote>,
+                                                MidiNoteLengthValue, CMidiAtomOperation> {
 public:
     COpMidiEventDurationChg(CMidiNote* note, long duration);
-    COpMidiEventDurationChg(const unsigned* ids, long oldDuration, long newDuration)
-        : TSetAtom(ids, oldDuration, newDuration) {}
+    COpMidiEventDurationChg(const unsigned* ids, MidiNoteLengthValue oldValue, MidiNoteLengthValue newValue)
+        : TSetAtom(ids, std::move(oldValue), std::move(newValue)) {}
     static bool DoIt(CMidiNote* note, long duration);
     bool Apply(CMidiNote* note);
+    // The ids of the pieces after the note, in chain order.
+    static std::vector<unsigned> PieceIds(const CMidiNote* note);
 };
 
 // The absolute time of an event, moved by its track, possibly into another measure and system. The atom keeps

@@ -13,6 +13,14 @@
 #pragma once
 
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -180,14 +188,55 @@ inline ::testing::AssertionResult CheckAtomRoundTrip(CAtomTestDocument& doc, nv:
 // operator gives the MIDI atoms it executes.
 class CMidiAtomTestDocument : public CAtomTestDocument {
 public:
-    CMidiAtomTestDocument(int bars, int tracks) : m_Model(bars, tracks) {}
+    // The model draws its ids from the document's generator, as the operator does.
+    CMidiAtomTestDocument(int bars, int tracks) : m_Model(bars, tracks, &m_IDGen) {}
     nv::CMidi* GetMidi() override { return &m_Model.m_Midi; }
 
     CMidiTestModel m_Model;
 };
 
-// The model's dump without the ids of end events: a note makes a new end event (with a new id) whenever it gets
-// one again, and nothing names an end event by its id.
+// What the model's dump leaves out and undo must give back as well: every channel event's instrument, every
+// note's lengths, velocities and tie neighbours, and the instrument list.
+inline std::string DumpMidiEventDetails(nv::CMidi& midi) {
+    std::string out;
+    auto line = [&out](const std::string& text) { out += text + "\n"; };
+    for (int p = 0; p < midi.GetNumParts(); ++p) {
+        const nv::CMidiPart* part = midi.GetPart(p);
+        for (int t = 0; t < part->GetNumTracks(false); ++t) {
+            const nv::CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
+            for (const nv::CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = m->GetNextMeasure())
+                for (const nv::CMidiTrackEvent* e : m->GetEvents()) {
+                    const auto* channelEvent = dynamic_cast<const nv::CMidiEvent*>(e);
+                    if (!channelEvent)
+                        continue;
+                    std::string text =
+                        "event " + std::to_string(e->GetID()) + " instrument " +
+                        std::to_string(channelEvent->GetInstrument() ? channelEvent->GetInstrument()->GetID() : 0);
+                    if (const auto* note = dynamic_cast<const nv::CMidiNote*>(e)) {
+                        text += " length " + std::to_string(note->GetDuration()) + "/" +
+                                std::to_string(note->GetDisplayDuration()) + " velocity " +
+                                std::to_string(note->GetVelocity()) + " off " + std::to_string(note->GetOffVelocity()) +
+                                " tied " +
+                                std::to_string(note->GetPrevTiedNote() ? note->GetPrevTiedNote()->GetID() : 0) + "<>" +
+                                std::to_string(note->GetNextTiedNote() ? note->GetNextTiedNote()->GetID() : 0) +
+                                (note->GetEnd() ? " end" : "");
+                    }
+                    line(text);
+                }
+        }
+    }
+    if (const nv::CInstrumentList* list = midi.GetInstrumentList())
+        for (const nv::CMidiInstrument* i : list->GetInstruments())
+            line("instrument " + std::to_string(i->GetID()) + " program " +
+                 std::to_string(i->HasSpecialInstrument() ? i->GetBasicInstrument() : 255) + " device " +
+                 std::to_string(i->GetDevice()) + " channel " + std::to_string(i->GetChannel()) +
+                 (i->GetOwnPercussion() ? " percussion" : "") + (i->GetLock() ? " locked" : "") + " uses " +
+                 std::to_string(i->GetUseCount()) + "/" + std::to_string(i->GetNoteCount()));
+    return out;
+}
+
+// The model's dump and its details, without the ids of end events: a note makes a new end event (with a new id)
+// whenever it gets one again, and nothing names an end event by its id.
 inline std::string StableMidiDump(nv::CMidi& midi) {
     std::string dump = DumpMidiModel(midi);
     std::string out;
@@ -204,7 +253,15 @@ inline std::string StableMidiDump(nv::CMidi& midi) {
         out += line;
         start = end;
     }
-    return out;
+    return out + DumpMidiEventDetails(midi);
+}
+
+// The state the MIDI round trip compares: the model's stable dump and the score's file bytes (for the atoms on
+// the score's MIDI event symbols, and so that a MIDI edit is seen to leave the score alone).
+inline std::string MidiRoundTripState(CMidiAtomTestDocument& doc) {
+    const Bytes score = SaveScoreBytes(doc.m_score);
+    return StableMidiDump(doc.m_Model.m_Midi) + "score bytes " + std::to_string(score.size()) + ": " +
+           std::string(score.begin(), score.end()) + "\n";
 }
 
 // The round trip of the MIDI model: edit inside one bracket must record one step that changes the model's dump;
@@ -214,27 +271,31 @@ inline ::testing::AssertionResult CheckMidiEditRoundTrip(CMidiAtomTestDocument& 
                                                          int cycles = 2) {
     nv::CUndoManager& undo = doc.m_undo;
     const int stepsBefore = undo.GetUndoStackLength();
-    const std::string before = StableMidiDump(doc.m_Model.m_Midi);
+    const std::string before = MidiRoundTripState(doc);
     doc.m_operator.BeginOperation(nv::IDS_CHANGE_NOTE);
     edit(doc.m_operator);
     doc.m_operator.FinishOperation();
-    const std::string after = StableMidiDump(doc.m_Model.m_Midi);
+    const std::string after = MidiRoundTripState(doc);
     const int steps = undo.GetUndoStackLength() - stepsBefore;
     if (steps != 1)
         return ::testing::AssertionFailure() << "the edit recorded " << steps << " steps, not one";
     if (after == before)
         return ::testing::AssertionFailure() << "the edit changed nothing:\n" << before;
     NoteStepAtomKinds(undo.GetLastOperation());
+    if (nv::COperation* step = undo.GetLastOperation()) {
+        const std::unique_ptr<nv::COperation> inverse(step->CreateInverted());
+        NoteStepAtomKinds(inverse.get());
+    }
     for (int cycle = 0; cycle < cycles; ++cycle) {
         if (!undo.Undo())
             return ::testing::AssertionFailure() << "undo refused in cycle " << cycle;
-        if (const std::string undone = StableMidiDump(doc.m_Model.m_Midi); undone != before)
+        if (const std::string undone = MidiRoundTripState(doc); undone != before)
             return ::testing::AssertionFailure() << "undo in cycle " << cycle << " gave\n"
                                                  << undone << "instead of\n"
                                                  << before;
         if (!undo.Redo())
             return ::testing::AssertionFailure() << "redo refused in cycle " << cycle;
-        if (const std::string redone = StableMidiDump(doc.m_Model.m_Midi); redone != after)
+        if (const std::string redone = MidiRoundTripState(doc); redone != after)
             return ::testing::AssertionFailure() << "redo in cycle " << cycle << " gave\n"
                                                  << redone << "instead of\n"
                                                  << after;

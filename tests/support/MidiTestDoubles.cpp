@@ -105,7 +105,8 @@ void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
     m_Log.push_back("close midi");
 }
 
-CMidiTestModel::CMidiTestModel(int bars, int tracks) {
+CMidiTestModel::CMidiTestModel(int bars, int tracks, nv::CScoreIdGenerator* ids) {
+    m_Doc.m_pSharedIDGen = ids;
     m_Midi.CreateMidi(&m_Doc);
     m_pPart = m_Midi.InsertNewPart(0);
     for (int i = 0; i < tracks; ++i)

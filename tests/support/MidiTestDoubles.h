@@ -25,7 +25,7 @@ public:
         unsigned id;        // its id, 0 without one
     };
 
-    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    nv::CScoreIdGenerator& GetIDGenerator() override { return m_pSharedIDGen ? *m_pSharedIDGen : m_IDGen; }
     nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
     nv::CScoreOperator* GetScoreOperator() override { return nullptr; }
     bool IsRecordChecked() const override { return m_bRecordChecked; }
@@ -33,6 +33,8 @@ public:
 
     std::vector<Hint> m_Hints;
     bool m_bRecordChecked = false;
+    // The generator of a document that the model shares with a score (its operator's), when set.
+    nv::CScoreIdGenerator* m_pSharedIDGen = nullptr;
 
 private:
     nv::CScoreIdGenerator m_IDGen;
@@ -111,7 +113,8 @@ private:
 // A model bound to a fake document: one part of 4/4 bars at division 120 (480 ticks each) with some tracks beside
 // the tempo track, each with a measure in every bar. The document outlives the model.
 struct CMidiTestModel {
-    CMidiTestModel(int bars, int tracks);
+    // With ids, the model draws its ids from that generator (the one a document shares with its operator).
+    CMidiTestModel(int bars, int tracks, nv::CScoreIdGenerator* ids = nullptr);
     nv::CMidiTrack* Track(int index) const;
     nv::CMidiMeasure* Measure(int track, int bar) const;
     // A new instrument of the document's list on the channel.

@@ -1,0 +1,154 @@
+#include "Source/Operations/MidiEventAtoms.h"
+
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiAtoms.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// The measure a creation atom names (its path down to the measure level); null when a level is gone.
+CMidiMeasure* ResolveMeasure(CMidiAtomOperation& atom) {
+    if (atom.GetID(CMidiAtomOperation::plPart) == 0 || atom.GetID(CMidiAtomOperation::plMeasure) == 0 ||
+        !atom.ResolvePath())
+        return nullptr;
+    return atom.GetMeasure();
+}
+
+// The ids of the measure and system that hold an event now (0 each outside them).
+void NoteWhereTheEventWent(const CMidiTrackEvent* event, unsigned& systemAfter, unsigned& measureAfter) {
+    const CMidiMeasure* measure = event->GetMeasure();
+    measureAfter = measure ? measure->GetID() : 0;
+    systemAfter = measure && measure->GetSystem() ? measure->GetSystem()->GetID() : 0;
+}
+
+} // namespace
+
+// ---- insertion
+
+COpMidiEventIns::COpMidiEventIns(CMidiMeasure* measure, unsigned id, long time, int kind, int subKind)
+    : m_nTime(time), m_nKind(kind), m_nSubKind(subKind) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    m_IDs[plEvent] = id;
+    SetDepth(3);
+}
+
+COpMidiEventIns::COpMidiEventIns(const unsigned* ids, long time, int kind, int subKind)
+    : m_nTime(time), m_nKind(kind), m_nSubKind(subKind) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(3);
+}
+
+CMidiTrackEvent* COpMidiEventIns::CreateMidiEvent(unsigned id, int kind, int subKind) {
+    switch (kind) {
+    case CMidiTrackEvent::MidiNote:
+        return new CMidiNote(id, CMidiTrackEvent::MidiNote);
+    case CMidiTrackEvent::MidiKeyPressure:
+        return new CMidiKeyPressure(id);
+    case CMidiTrackEvent::MidiControlChange:
+        return new CMidiControlEvent(id);
+    case CMidiTrackEvent::MidiProgramChange:
+        return new CMidiProgramChange(id);
+    case CMidiTrackEvent::MidiChannelPressure:
+        return new CMidiChannelPressure(id);
+    case CMidiTrackEvent::MidiPitchBend:
+        return new CMidiPitchBend(id);
+    case CMidiTrackEvent::MidiMeta:
+        switch (subKind) {
+        case CMidiMetaEvent::MetaTempo:
+            return new CMidiTempo(id);
+        case CMidiMetaEvent::MetaTimeSignature:
+            return new CMidiTimeSignature(id);
+        default:
+            return nullptr;
+        }
+    default:
+        return nullptr;
+    }
+}
+
+bool COpMidiEventIns::DoIt(CMidiMeasure* measure, unsigned id, long time, int kind, int subKind) {
+    // A second event under one id would make every later lookup by that id ambiguous.
+    if (measure == nullptr || measure->GetEventByID(id) != nullptr)
+        return false;
+    CMidiTrackEvent* event = CreateMidiEvent(id, kind, subKind);
+    if (event == nullptr)
+        return false;
+    event->SetTimes(time, time);
+    measure->InsertEvent(event);
+    return true;
+}
+
+bool COpMidiEventIns::Execute() {
+    return DoIt(ResolveMeasure(*this), m_IDs[plEvent], m_nTime, m_nKind, m_nSubKind);
+}
+
+COperation* COpMidiEventIns::CreateInverted() {
+    return MakeInverse<COpMidiEventDel>(m_IDs, m_nTime, m_nKind, m_nSubKind);
+}
+
+// ---- deletion
+
+int COpMidiEventDel::SubKindOf(const CMidiTrackEvent* event) {
+    return event->GetEventType() >= CMidiTrackEvent::MidiSysEx ? event->GetEventSubType() : 0;
+}
+
+COpMidiEventDel::COpMidiEventDel(CMidiTrackEvent* event)
+    : m_nTime(event->GetTime()), m_nKind(static_cast<int>(event->GetEventType())), m_nSubKind(SubKindOf(event)) {
+    atompath::SetMidiEventPath(*this, event, m_IDs, m_Pointers);
+}
+
+COpMidiEventDel::COpMidiEventDel(const unsigned* ids, long time, int kind, int subKind)
+    : m_nTime(time), m_nKind(kind), m_nSubKind(subKind) {
+    std::copy(ids, ids + kLevels, m_IDs);
+}
+
+bool COpMidiEventDel::Execute() {
+    CMidiTrackEvent* event = atompath::CMidiEventOf<CMidiTrackEvent>::Find(*this);
+    return event != nullptr && event->RemoveSelfFromMeasure(GetMeasure(), true);
+}
+
+COperation* COpMidiEventDel::CreateInverted() {
+    return MakeInverse<COpMidiEventIns>(m_IDs, m_nTime, m_nKind, m_nSubKind);
+}
+
+// ---- time and length of a note
+
+COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(CMidiNote* note, long time, long duration)
+    : m_Old{note->GetAbsTime(), note->GetTotalDuration(MidiTimeReal), COpMidiEventDurationChg::PieceIds(note)},
+      m_New{time, duration, {}} {
+    atompath::SetMidiEventPath(*this, note, m_IDs, m_Pointers);
+}
+
+COpMidiEventTimeDurationChg::COpMidiEventTimeDurationChg(const unsigned* ids, Values oldValues, Values newValues,
+                                                         unsigned systemAfter, unsigned measureAfter)
+    : m_Old(std::move(oldValues)), m_New(std::move(newValues)), m_nSystemAfter(systemAfter),
+      m_nMeasureAfter(measureAfter) {
+    std::copy(ids, ids + kLevels, m_IDs);
+}
+
+bool COpMidiEventTimeDurationChg::Execute() {
+    CMidiNote* note = atompath::CMidiEventOf<CMidiNote>::Find(*this);
+    CMidiTrack* track = note ? GetTrack() : nullptr;
+    if (track == nullptr || !track->MoveNote(note, m_New.time, m_New.duration, &m_New.pieces))
+        return false;
+    NoteWhereTheEventWent(note, m_nSystemAfter, m_nMeasureAfter);
+    return true;
+}
+
+COperation* COpMidiEventTimeDurationChg::CreateInverted() {
+    unsigned ids[kLevels];
+    std::copy(m_IDs, m_IDs + kLevels, ids);
+    ids[plSystem] = m_nSystemAfter;
+    ids[plMeasure] = m_nMeasureAfter;
+    return MakeInverse<COpMidiEventTimeDurationChg>(ids, m_New, m_Old, m_IDs[plSystem], m_IDs[plMeasure]);
+}
+
+} // namespace nv

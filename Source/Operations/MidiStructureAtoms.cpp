@@ -1,0 +1,207 @@
+#include "Source/Operations/MidiStructureAtoms.h"
+
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// Resolves the atom's path at the given depth; false when a level it names is gone.
+bool ResolveAt(CMidiAtomOperation& atom, int depth) {
+    atom.SetDepth(depth);
+    return atom.GetID(CMidiAtomOperation::plPart) != 0 && atom.ResolvePath();
+}
+
+// Where in the track's chain a measure of the system goes: behind every measure of the track in an earlier system.
+// (A chain with a hole, left by a removed measure, has fewer measures than the system has predecessors.)
+int ChainIndexForSystem(const CMidiTrack* track, const CMidiSystem* system) {
+    int index = 0;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure()) {
+        if (m->GetSystem() && m->GetSystem()->GetPosition() >= system->GetPosition())
+            break;
+        ++index;
+    }
+    return index;
+}
+
+} // namespace
+
+// ---- measures
+
+COpMidiMeasureIns::COpMidiMeasureIns(CMidiTrack* track, CMidiSystem* system, unsigned id) {
+    SetTrack(track, m_IDs, m_Pointers);
+    SetSystem(system, m_IDs, m_Pointers, false);
+    m_IDs[plMeasure] = id;
+    SetDepth(2);
+}
+
+COpMidiMeasureIns::COpMidiMeasureIns(const unsigned* ids) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(2);
+}
+
+bool COpMidiMeasureIns::Execute() {
+    if (m_IDs[plSystem] == 0 || m_IDs[plTrack] == 0 || !ResolveAt(*this, 2))
+        return false;
+    CMidiTrack* track = GetTrack();
+    CMidiSystem* system = GetSystem();
+    if (system->GetMeasureByTrack(track) != nullptr)
+        return false;
+    auto* measure = new CMidiMeasure(m_IDs[plMeasure]);
+    if (!track->InsertMeasure(ChainIndexForSystem(track, system), measure, system)) {
+        delete measure;
+        return false;
+    }
+    return true;
+}
+
+COperation* COpMidiMeasureIns::CreateInverted() {
+    return MakeInverse<COpMidiMeasureDel>(m_IDs);
+}
+
+COpMidiMeasureDel::COpMidiMeasureDel(CMidiMeasure* measure) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetDepth(3);
+}
+
+COpMidiMeasureDel::COpMidiMeasureDel(const unsigned* ids) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(3);
+}
+
+bool COpMidiMeasureDel::Execute() {
+    if (m_IDs[plMeasure] == 0 || !ResolveAt(*this, 3))
+        return false;
+    CMidiMeasure* measure = GetMeasure();
+    CMidiTrack* track = measure->GetTrack();
+    return track != nullptr && track->RemoveMeasure(measure, false, true);
+}
+
+COperation* COpMidiMeasureDel::CreateInverted() {
+    return MakeInverse<COpMidiMeasureIns>(m_IDs);
+}
+
+// ---- systems
+
+COpMidiSystemIns::COpMidiSystemIns(CMidiPart* part, unsigned id, int index) : m_nIndex(index) {
+    SetPart(part, m_IDs, m_Pointers);
+    m_IDs[plSystem] = id;
+    SetDepth(0);
+}
+
+COpMidiSystemIns::COpMidiSystemIns(const unsigned* ids, int index) : m_nIndex(index) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpMidiSystemIns::Execute() {
+    if (!ResolveAt(*this, 0))
+        return false;
+    CMidiPart* part = GetPart();
+    if (part->GetSystemByID(m_IDs[plSystem]) != nullptr)
+        return false;
+    return part->InsertNewSystem(m_IDs[plSystem], m_nIndex, false) != nullptr;
+}
+
+COperation* COpMidiSystemIns::CreateInverted() {
+    return MakeInverse<COpMidiSystemDel>(m_IDs, m_nIndex);
+}
+
+COpMidiSystemDel::COpMidiSystemDel(CMidiSystem* system)
+    : m_nIndex(system && system->GetPart() ? system->GetPart()->FindSystem(system) : -1) {
+    SetSystem(system, m_IDs, m_Pointers, true);
+    SetDepth(1);
+}
+
+COpMidiSystemDel::COpMidiSystemDel(const unsigned* ids, int index) : m_nIndex(index) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(1);
+}
+
+bool COpMidiSystemDel::Execute() {
+    if (m_IDs[plSystem] == 0 || !ResolveAt(*this, 1))
+        return false;
+    CMidiSystem* system = GetSystem();
+    for (int slot = 0; slot < system->GetNumMeasures(); ++slot)
+        if (system->GetMeasure(static_cast<unsigned>(slot)) != nullptr)
+            return false;
+    GetPart()->RemoveSystem(system, false);
+    delete system;
+    return true;
+}
+
+COperation* COpMidiSystemDel::CreateInverted() {
+    unsigned ids[kLevels] = {};
+    ids[plPart] = m_IDs[plPart];
+    ids[plSystem] = m_IDs[plSystem];
+    return MakeInverse<COpMidiSystemIns>(ids, m_nIndex);
+}
+
+// ---- tracks
+
+COpMidiTrackIns::COpMidiTrackIns(CMidiPart* part, unsigned id, int index, const CString& name)
+    : m_nIndex(index), m_strName(name) {
+    SetPart(part, m_IDs, m_Pointers);
+    m_IDs[plTrack] = id;
+    SetDepth(0);
+}
+
+COpMidiTrackIns::COpMidiTrackIns(const unsigned* ids, int index, const CString& name)
+    : m_nIndex(index), m_strName(name) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(0);
+}
+
+bool COpMidiTrackIns::Execute() {
+    if (!ResolveAt(*this, 0))
+        return false;
+    CMidiPart* part = GetPart();
+    if (part->GetTrackByID(m_IDs[plTrack]) != nullptr)
+        return false;
+    auto* track = new CMidiTrack(m_IDs[plTrack], part, false);
+    track->SetName(m_strName);
+    part->InsertTrack(m_nIndex, track);
+    return true;
+}
+
+COperation* COpMidiTrackIns::CreateInverted() {
+    return MakeInverse<COpMidiTrackDel>(m_IDs, m_nIndex, m_strName);
+}
+
+COpMidiTrackDel::COpMidiTrackDel(CMidiTrack* track)
+    : m_nIndex(track && track->GetPart() ? track->GetPart()->FindTrack(track) : -1),
+      m_strName(track ? track->GetOrgName() : CString()) {
+    SetTrack(track, m_IDs, m_Pointers);
+    SetDepth(2);
+}
+
+COpMidiTrackDel::COpMidiTrackDel(const unsigned* ids, int index, const CString& name)
+    : m_nIndex(index), m_strName(name) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(2);
+}
+
+bool COpMidiTrackDel::Execute() {
+    if (m_IDs[plTrack] == 0 || !ResolveAt(*this, 2))
+        return false;
+    CMidiTrack* track = GetTrack();
+    // The tempo track holds every bar's signature and tempo: a part never goes without it.
+    if (track->IsTempoTrack())
+        return false;
+    GetPart()->RemoveTrack(track, true);
+    return true;
+}
+
+COperation* COpMidiTrackDel::CreateInverted() {
+    unsigned ids[kLevels] = {};
+    ids[plPart] = m_IDs[plPart];
+    ids[plTrack] = m_IDs[plTrack];
+    return MakeInverse<COpMidiTrackIns>(ids, m_nIndex, m_strName);
+}
+
+} // namespace nv

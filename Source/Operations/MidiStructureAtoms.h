@@ -1,0 +1,100 @@
+// The atoms that add and remove the containers of a MIDI part: measures, systems and tracks. They move only the
+// container; its contents go and come through atoms of their own, recorded before a deletion in the same step, so
+// that undo gives back the container first and then what it held.
+#pragma once
+
+#include "Source/Mac/MacMFC/CString.h"
+#include "Source/Operations/Operation.h"
+
+namespace nv {
+
+class CMidiMeasure;
+class CMidiPart;
+class CMidiSystem;
+class CMidiTrack;
+
+// The base of these atoms: no joining, no pointers kept between executions.
+class CMidiStructureAtom : public CMidiAtomOperation {
+public:
+    bool IsJoinableWith(COperation*) override { return false; }
+    bool JoinWith(COperation*) override { return false; }
+};
+
+// A new, empty measure of a track in a system: part, system and track ids, the new measure's id at the measure
+// level (resolved to the track only).
+class COpMidiMeasureIns : public CMidiStructureAtom {
+public:
+    COpMidiMeasureIns(CMidiTrack* track, CMidiSystem* system, unsigned id);
+    explicit COpMidiMeasureIns(const unsigned* ids);
+    // False when part, system or track is gone, or the system already holds a measure of the track.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+};
+
+// Removes a measure from its track and system and deletes it with its events; the later measures stay where
+// they are.
+class COpMidiMeasureDel : public CMidiStructureAtom {
+public:
+    explicit COpMidiMeasureDel(CMidiMeasure* measure);
+    explicit COpMidiMeasureDel(const unsigned* ids);
+    bool Execute() override;
+    COperation* CreateInverted() override;
+};
+
+// A new system without measures at an index of a part: the part's id and the new system's id at the system level
+// (resolved to the part only).
+class COpMidiSystemIns : public CMidiStructureAtom {
+public:
+    COpMidiSystemIns(CMidiPart* part, unsigned id, int index);
+    COpMidiSystemIns(const unsigned* ids, int index);
+    // False when the part is gone or already has a system under the id.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+};
+
+// Removes an empty system from its part and deletes it.
+class COpMidiSystemDel : public CMidiStructureAtom {
+public:
+    explicit COpMidiSystemDel(CMidiSystem* system);
+    COpMidiSystemDel(const unsigned* ids, int index);
+    // False when the system is gone or still holds a measure (which would be left naming a deleted system).
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+};
+
+// A new track without measures at an index of a part, with its name: the part's id and the new track's id at the
+// track level (resolved to the part only).
+class COpMidiTrackIns : public CMidiStructureAtom {
+public:
+    COpMidiTrackIns(CMidiPart* part, unsigned id, int index, const CString& name);
+    COpMidiTrackIns(const unsigned* ids, int index, const CString& name);
+    // False when the part is gone or already has a track under the id.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+    CString m_strName;
+};
+
+// Removes a track from its part and deletes it.
+class COpMidiTrackDel : public CMidiStructureAtom {
+public:
+    explicit COpMidiTrackDel(CMidiTrack* track);
+    COpMidiTrackDel(const unsigned* ids, int index, const CString& name);
+    // False when the track is gone or is the part's tempo track. Measures it still has go with it.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    int m_nIndex;
+    CString m_strName;
+};
+
+} // namespace nv
