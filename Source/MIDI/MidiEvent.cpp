@@ -6,6 +6,7 @@
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/MidiInstrumentAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/MidiChunk.h"
@@ -384,6 +385,190 @@ bool CMidiPitchBend::OpChangeBend(CScoreOperator* op, int bend) {
         return true;
     }
     return RecordOrApply<COpMidiPitchBendChg>(op, this, bend);
+}
+
+// ---- undoable insertion and removal
+
+namespace {
+
+// One bracket of the operator for the life of the object; nothing without an operator.
+class CMidiEventStep {
+public:
+    CMidiEventStep(CScoreOperator* op, unsigned stringId) : m_pOp(op) {
+        if (m_pOp)
+            m_pOp->BeginOperation(stringId);
+    }
+    ~CMidiEventStep() {
+        if (m_pOp)
+            m_pOp->FinishOperation();
+    }
+    CMidiEventStep(const CMidiEventStep&) = delete;
+    CMidiEventStep& operator=(const CMidiEventStep&) = delete;
+
+private:
+    CScoreOperator* m_pOp;
+};
+
+// A removal records the values it keeps only for undo: without a record there is nothing to give back.
+template <class Atom, class... Args> void RecordValuesBeforeRemoval(CScoreOperator* op, Args&&... args) {
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new Atom(args...));
+}
+
+} // namespace
+
+void CMidiEvent::OpRemove(CScoreOperator* op) {
+    OpChangeInstrument(op, nullptr);
+    CMidiTrackEvent::OpRemove(op);
+}
+
+CMidiChannelPressure* CMidiChannelPressure::OpInsert(CScoreOperator* op, CMidiMeasure* measure,
+                                                     CMidiInstrument* instrument, long t, int pressure) {
+    CMidiEventStep step(op, kStepInsertEvent);
+    auto* event = InsertBareEvent<CMidiChannelPressure>(op, measure, t, MidiChannelPressure);
+    if (event) {
+        event->OpChangeInstrument(op, instrument);
+        event->OpChangePressure(op, pressure);
+    }
+    return event;
+}
+
+CMidiTrackEvent* CMidiChannelPressure::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {
+    return OpInsert(op, measure, GetInstrument(), t, GetPressure());
+}
+
+void CMidiChannelPressure::OpRemove(CScoreOperator* op) {
+    CMidiEventStep step(op, kStepDeleteEvent);
+    if (auto* symbol = dynamic_cast<CChanPressureChunk*>(GetCorrespondingScoreObject())) {
+        symbol->Remove(op, nullptr);
+        return;
+    }
+    RecordValuesBeforeRemoval<COpMidiChannelPressureChg>(op, this, GetPressure());
+    CMidiEvent::OpRemove(op);
+}
+
+CMidiKeyPressure* CMidiKeyPressure::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
+                                             long t, int pressure, int key) {
+    CMidiEventStep step(op, kStepInsertEvent);
+    auto* event = InsertBareEvent<CMidiKeyPressure>(op, measure, t, MidiKeyPressure);
+    if (event) {
+        event->OpChangeInstrument(op, instrument);
+        event->OpChangePitch(op, key);
+        event->OpChangePressure(op, pressure);
+    }
+    return event;
+}
+
+CMidiTrackEvent* CMidiKeyPressure::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {
+    return OpInsert(op, measure, GetInstrument(), t, GetPressure(), GetPitch());
+}
+
+void CMidiKeyPressure::OpRemove(CScoreOperator* op) {
+    CMidiEventStep step(op, kStepDeleteEvent);
+    if (auto* symbol = dynamic_cast<CKeyPressureChunk*>(GetCorrespondingScoreObject())) {
+        symbol->Remove(op, nullptr);
+        return;
+    }
+    RecordValuesBeforeRemoval<COpMidiKeyPressureChg>(op, this, MidiKeyPressureValue{GetPressure(), GetPitch()});
+    CMidiEvent::OpRemove(op);
+}
+
+CMidiControlEvent* CMidiControlEvent::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
+                                               long t, int number, int value) {
+    CMidiEventStep step(op, kStepInsertEvent);
+    auto* event = InsertBareEvent<CMidiControlEvent>(op, measure, t, MidiControlChange);
+    if (event) {
+        event->OpChangeInstrument(op, instrument);
+        event->OpChangeControl(op, number, value);
+    }
+    return event;
+}
+
+CMidiTrackEvent* CMidiControlEvent::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {
+    return OpInsert(op, measure, GetInstrument(), t, GetControllerNumber(), GetValue());
+}
+
+void CMidiControlEvent::OpRemove(CScoreOperator* op) {
+    CMidiEventStep step(op, kStepDeleteEvent);
+    RecordValuesBeforeRemoval<COpMidiControlChg>(op, this, MidiControlValue{GetControllerNumber(), GetValue()});
+    CMidiEvent::OpRemove(op);
+}
+
+CMidiPitchBend* CMidiPitchBend::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                                         int bend) {
+    CMidiEventStep step(op, kStepInsertEvent);
+    auto* event = InsertBareEvent<CMidiPitchBend>(op, measure, t, MidiPitchBend);
+    if (event) {
+        event->OpChangeInstrument(op, instrument);
+        event->OpChangeBend(op, bend);
+    }
+    return event;
+}
+
+CMidiTrackEvent* CMidiPitchBend::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {
+    return OpInsert(op, measure, GetInstrument(), t, GetBend());
+}
+
+void CMidiPitchBend::OpRemove(CScoreOperator* op) {
+    CMidiEventStep step(op, kStepDeleteEvent);
+    if (auto* symbol = dynamic_cast<CPitchBendChunk*>(GetCorrespondingScoreObject())) {
+        symbol->Remove(op, nullptr);
+        return;
+    }
+    RecordValuesBeforeRemoval<COpMidiPitchBendChg>(op, this, GetBend());
+    CMidiEvent::OpRemove(op);
+}
+
+bool CMidiProgramChange::OpChangeInstrumentKind(CScoreOperator* op, unsigned char program) {
+    if (program == GetInstrumentType())
+        return true;
+    if (!IsDefault()) {
+        if (auto* symbol = dynamic_cast<CProgramChangeChunk*>(GetCorrespondingScoreObject())) {
+            symbol->SetInstrumentType(op, program);
+            return true;
+        }
+        return RecordOrApply<COpMidiPChChg>(op, this, MidiProgramValue{program, false});
+    }
+    // A default change plays its instrument's program: that program changes, for every event on the instrument.
+    CMidiInstrument* instrument = GetInstrument();
+    if (instrument == nullptr)
+        return false;
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(new COpMidiInstrumentChg(instrument, program));
+    instrument->SetBasicInstrument(program);
+    return true;
+}
+
+CMidiProgramChange* CMidiProgramChange::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
+                                                 long t, bool isDefault, unsigned char /*program*/) {
+    if (instrument == nullptr)
+        return nullptr;
+    CMidiEventStep step(op, kStepInsertEvent);
+    auto* event = InsertBareEvent<CMidiProgramChange>(op, measure, t, MidiProgramChange);
+    if (event) {
+        event->OpChangeInstrument(op, instrument);
+        // A new change starts with its instrument's program (the program given is the score symbol's).
+        RecordOrApply<COpMidiPChChg>(op, event, MidiProgramValue{instrument->GetBasicInstrument(), isDefault});
+    }
+    return event;
+}
+
+CMidiTrackEvent* CMidiProgramChange::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {
+    const bool isDefault = measure && measure->GetCorrespondingScoreMeasure() == nullptr;
+    return OpInsert(op, measure, GetInstrument(), t, isDefault, 0);
+}
+
+void CMidiProgramChange::OpRemove(CScoreOperator* op) {
+    CMidiEventStep step(op, kStepDeleteEvent);
+    if (auto* symbol = dynamic_cast<CProgramChangeChunk*>(GetCorrespondingScoreObject())) {
+        symbol->Remove(op, nullptr);
+        return;
+    }
+    const CMidiTrack* track = GetTrack();
+    if (IsDefault() && track && track->GetCorrespondingStaff())
+        return;
+    RecordValuesBeforeRemoval<COpMidiPChChg>(op, this, MidiProgramValue{GetInstrumentType(), IsDefault()});
+    CMidiEvent::OpRemove(op);
 }
 
 } // namespace nv

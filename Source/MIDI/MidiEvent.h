@@ -22,6 +22,8 @@ public:
     virtual void SetInstrument(CMidiInstrument* instrument);
     // Undoable: nothing when the instrument is the current one. True when the change was made (or needed none).
     bool OpChangeInstrument(CScoreOperator* op, CMidiInstrument* instrument);
+    // Releases the instrument undoably, then the event goes: undo re-creates it and gives the instrument back.
+    void OpRemove(CScoreOperator* op) override;
     // The score partner's voice 0-3, else the instrument's channel; -1 when neither.
     virtual int GetVoiceOrChannel() const;
     // The data bytes after the status byte; false, nothing taken, when the buffer ends before them.
@@ -57,6 +59,12 @@ public:
     void SetPressure(int pressure) { m_nPressure = pressure; }
     // Undoable: through the score symbol the event mirrors, else a MIDI atom; nothing when unchanged.
     bool OpChangePressure(CScoreOperator* op, int pressure);
+    // A new event in measure at t (from the system start), in its own step; null when none was made.
+    static CMidiChannelPressure* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument,
+                                          long t, int pressure);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    // The score symbol it mirrors goes instead; otherwise the values are recorded first, in one step.
+    void OpRemove(CScoreOperator* op) override;
 
     CMidiTrackEvent* Clone() const override;
     unsigned GetShortMessage(int i) const override;
@@ -78,6 +86,10 @@ public:
     void SetPitch(int key);
     // Undoable, like the pressure; the key and the pressure go together.
     bool OpChangePitch(CScoreOperator* op, int key);
+    static CMidiKeyPressure* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                                      int pressure, int key);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
 
     CMidiTrackEvent* Clone() const override;
     unsigned GetShortMessage(int i) const override;
@@ -106,6 +118,10 @@ public:
     void SetControllerNumber(int number) { m_nController = static_cast<unsigned>(number); }
     // Undoable change of number and value together; nothing when both are unchanged.
     bool OpChangeControl(CScoreOperator* op, int number, int value);
+    static CMidiControlEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                                       int number, int value);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
     int GetValue() const { return m_nValue; }
     // 14 bits for controllers 0-31, 7 bits for the others.
     void SetValue(int value);
@@ -154,6 +170,10 @@ public:
     void SetBend(int bend);
     // Undoable: through the score symbol the event mirrors, else a MIDI atom; nothing when unchanged.
     bool OpChangeBend(CScoreOperator* op, int bend);
+    static CMidiPitchBend* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                                    int bend);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
 
     CMidiTrackEvent* Clone() const override;
     unsigned GetShortMessage(int i) const override;
@@ -178,6 +198,15 @@ public:
     bool IsDefault() const { return m_bDefault; }
     // A default change follows its instrument's program.
     void SetDefault(bool on) { m_bDefault = on; }
+    // Undoable: a change of its own program through the score symbol it mirrors or an atom. A default change
+    // follows its instrument, whose program is changed instead.
+    bool OpChangeInstrumentKind(CScoreOperator* op, unsigned char program);
+    // A new program change on the instrument, starting with the instrument's program; the instrument is required.
+    static CMidiProgramChange* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                                        bool isDefault, unsigned char program);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    // A default change in a track that mirrors a staff stays: it states the staff's instrument.
+    void OpRemove(CScoreOperator* op) override;
 
     // A copy takes the effective program and does not follow its instrument.
     CMidiTrackEvent* Clone() const override;

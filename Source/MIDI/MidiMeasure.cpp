@@ -13,6 +13,8 @@
 #include "Source/MIDI/MidiRecalculator.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiStructureAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 
 #include <algorithm>
@@ -793,6 +795,110 @@ bool CMidiMeasure::HasSelected() const {
     if (IsSelected())
         return true;
     return std::any_of(m_Events.begin(), m_Events.end(), [](const CMidiTrackEvent* e) { return e->IsSelected(); });
+}
+
+// ---- undoable edits
+
+CMidiMeasure* CMidiMeasure::OpInsert(CScoreOperator* op, CMidiTrack* track, CMidiSystem* system) {
+    if (op == nullptr || track == nullptr || system == nullptr)
+        return nullptr;
+    op->BeginOperation(kStepAddMeasure);
+    auto* atom = new COpMidiMeasureIns(track, system, op->GetNewID());
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(atom);
+    } else {
+        atom->SetDocument(op->GetDocument());
+        atom->Execute();
+        delete atom;
+    }
+    op->FinishOperation();
+    return system->GetMeasureByTrack(track);
+}
+
+void CMidiMeasure::OpRemove(CScoreOperator* op) {
+    if (op == nullptr)
+        return;
+    op->BeginOperation(kStepRemoveMeasure);
+    OpRemoveAllEvents(op);
+    auto* atom = new COpMidiMeasureDel(this);
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(atom);
+    } else {
+        atom->SetDocument(op->GetDocument());
+        atom->Execute();
+        delete atom;
+    }
+    op->FinishOperation();
+}
+
+namespace {
+
+// Whether OpRemoveAllEvents leaves the event: an end event goes with its note; a track that mirrors a staff keeps
+// the default program changes that state its instruments and its end of track.
+bool StaysWithMeasure(const CMidiTrackEvent* event, bool staffTrack) {
+    if (dynamic_cast<const CMidiDurationEndEvent*>(event))
+        return true;
+    if (!staffTrack)
+        return false;
+    if (const auto* program = dynamic_cast<const CMidiProgramChange*>(event))
+        return program->IsDefault();
+    return event->GetEventType() == CMidiTrackEvent::MidiMeta &&
+           event->GetEventSubType() == CMidiMetaEvent::MetaEndOfTrack;
+}
+
+} // namespace
+
+void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op) {
+    RemoveAllGroups();
+    const bool staffTrack = m_pTrack && m_pTrack->GetCorrespondingStaff();
+    for (;;) {
+        Flush();
+        auto next = std::find_if(m_Events.begin(), m_Events.end(),
+                                 [staffTrack](const CMidiTrackEvent* e) { return !StaysWithMeasure(e, staffTrack); });
+        if (next == m_Events.end())
+            return;
+        CMidiTrackEvent* event = *next;
+        const size_t before = m_Events.size();
+        if (event->IsAutomatic())
+            event->RemoveSelfFromMeasure(this, true);
+        else
+            event->OpRemove(op);
+        // A removal that did not take the event (its atom found nothing) must not loop for ever.
+        if (m_Events.size() >= before && FindEvent(event) >= 0)
+            return;
+    }
+}
+
+void CMidiMeasure::OpRemoveSelected(CScoreOperator* op) {
+    Flush();
+    std::vector<CMidiTrackEvent*> candidates;
+    for (CMidiTrackEvent* event : m_Events)
+        if (!event->IsAutomatic() && event->GetEventType() != CMidiTrackEvent::MidiNoteOff)
+            candidates.push_back(event);
+    // A removal may take others with it (a note its tied pieces): each is looked up again before it goes.
+    std::vector<unsigned> ids;
+    for (CMidiTrackEvent* event : candidates)
+        if (event->IsSelected())
+            ids.push_back(event->GetID());
+    for (unsigned id : ids)
+        if (CMidiTrackEvent* event = GetEventByID(id))
+            event->OpRemove(op);
+}
+
+void CMidiMeasure::OpTranspose(CScoreOperator* op, int semitones, bool selectedOnly) {
+    Flush();
+    const std::vector<CMidiTrackEvent*> events = m_Events;
+    for (CMidiTrackEvent* event : events) {
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        if (!note || note->IsAutomatic() || note->GetPrevTiedNote() || (selectedOnly && !note->IsSelected()))
+            continue;
+        note->OpChangePitch(op, CMidiNote::ClampPitch(note->GetPitch() + semitones));
+    }
+}
+
+void CMidiMeasure::OpChangeRepeatLastMeasure(CScoreOperator* op, bool repeat) {
+    if (CMeasure* measure = GetCorrespondingScoreMeasure())
+        measure->SetRepeatLastMeasure(op, repeat);
 }
 
 } // namespace nv

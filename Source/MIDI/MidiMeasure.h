@@ -18,6 +18,7 @@ class CMeasure;
 class CMidiNote;
 class CMidiNoteGroup;
 class CMidiTrack;
+class CScoreOperator;
 
 class CMidiMeasure : public CMidiRangeSelectionObject, private ILinkedItem {
 public:
@@ -133,6 +134,23 @@ public:
     void UpdateDrumTrack(CDrumData* pattern);
 
     void StopPlaybackOnMidiChange();
+
+    // ---- undoable edits
+    static constexpr unsigned kStepAddMeasure = 44176;    // "Add midi measure"
+    static constexpr unsigned kStepRemoveMeasure = 44177; // "Remove midi measure"
+    // A new, empty measure of the track in the system, in its own step; null when the atom made none.
+    static CMidiMeasure* OpInsert(CScoreOperator* op, CMidiTrack* track, CMidiSystem* system);
+    // The events, then the measure, in one step; undo gives back the measure and then its events.
+    void OpRemove(CScoreOperator* op);
+    // Every event that may go, one removal each: a track that mirrors a staff keeps its default program changes
+    // (they state its instruments) and its end of track. Generated events go without record: their groups make them
+    // again.
+    void OpRemoveAllEvents(CScoreOperator* op);
+    void OpRemoveSelected(CScoreOperator* op);
+    // Every note that starts a chain (and is selected, with selectedOnly) moves by the semitones, held within 0..127.
+    void OpTranspose(CScoreOperator* op, int semitones, bool selectedOnly);
+    // Only a measure that mirrors a score measure repeats: the score measure takes the flag.
+    void OpChangeRepeatLastMeasure(CScoreOperator* op, bool repeat);
 
     // ---- the recursive flag operations over the events
     void HighlightAll(bool self) override;

@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/MidiEventAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/NoteChunk.h"
 
@@ -731,6 +732,63 @@ bool CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity) {
             after->SetVelocity(op, velocity);
     }
     return true;
+}
+
+bool CMidiNote::OpChangeDuration(CScoreOperator* op, long duration) {
+    if (duration == GetTotalDuration(MidiTimeReal))
+        return true;
+    return RecordOrApply<COpMidiEventDurationChg>(op, this, duration);
+}
+
+bool CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long t, long duration) {
+    if (GetMeasure() == nullptr)
+        return false;
+    if (t == GetAbsTime() && duration == GetTotalDuration(MidiTimeReal))
+        return true;
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(new COpMidiEventTimeDurationChg(this, t, duration));
+    CMidiTrack* track = GetTrack();
+    return track != nullptr && track->MoveNote(this, t, duration);
+}
+
+CMidiNote* CMidiNote::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                               long duration, int pitch, int velocity) {
+    if (op)
+        op->BeginOperation(kStepInsertEvent);
+    auto* note = InsertBareEvent<CMidiNote>(op, measure, t, MidiNote);
+    if (note) {
+        note->OpChangeInstrument(op, instrument);
+        note->OpChangeDuration(op, duration);
+        note->OpChangeNote(op, pitch, velocity);
+    }
+    if (op)
+        op->FinishOperation();
+    return note;
+}
+
+CMidiTrackEvent* CMidiNote::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) {
+    return OpInsertCopy(op, measure, t, GetDuration());
+}
+
+CMidiNote* CMidiNote::OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t, long duration) {
+    CMidiNote* copy = OpInsert(op, measure, GetInstrument(), t, duration, GetPitch(), GetVelocity());
+    if (copy)
+        copy->SetVoice(GetVoice());
+    return copy;
+}
+
+void CMidiNote::OpRemove(CScoreOperator* op) {
+    if (GetMeasure() == nullptr)
+        return;
+    if (op)
+        op->BeginOperation(kStepDeleteEvent);
+    if (CScoreOperator::IsRecording(op)) {
+        OpChangeDuration(op, 0);
+        OpChangeNote(op, 0, 0);
+    }
+    CMidiEvent::OpRemove(op);
+    if (op)
+        op->FinishOperation();
 }
 
 } // namespace nv

@@ -154,6 +154,20 @@ public:
     bool OpChangeNote(CScoreOperator* op, int pitch, int velocity);
     bool OpChangePitch(CScoreOperator* op, int pitch) { return OpChangeNote(op, pitch, GetVelocity()); }
     bool OpChangeVelocity(CScoreOperator* op, int velocity) { return OpChangeNote(op, GetPitch(), velocity); }
+    // Undoable: the total length of the tie chain, split at barlines; nothing when it is the length now.
+    bool OpChangeDuration(CScoreOperator* op, long duration);
+    // Undoable: the absolute time and the total length together; nothing when both are as they are.
+    bool OpChangeTimeAndDuration(CScoreOperator* op, long t, long duration);
+    // A new note in measure at t (from the system start), in its own step: instrument, length, then pitch and
+    // velocity. Null when none was made.
+    static CMidiNote* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
+                               long duration, int pitch, int velocity);
+    // A copy with this note's instrument, pitch, velocity and voice, of its length or of the given one.
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    CMidiNote* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t, long duration);
+    // In one step: length, pitch and velocity go to 0 (so that undo, which re-creates an empty note, gives them
+    // back), the instrument is released, and the note goes.
+    void OpRemove(CScoreOperator* op) override;
     void SetOffVelocities(int velocity, int displayVelocity, bool chain);
 
     // ---- voice and score partner

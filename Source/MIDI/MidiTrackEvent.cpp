@@ -7,6 +7,10 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/MidiEventAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/MidiChunk.h"
 
 namespace nv {
 
@@ -137,6 +141,51 @@ CString CMidiTrackEvent::GetParamString(int kind, MidiTimeType type) const {
     if (kind == ParamTime && m_pMeasure)
         return TimeText(GetAbsTime(type));
     return CString();
+}
+
+// ---- undoable edits
+
+void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long t) {
+    if (m_pMeasure == nullptr || t == GetAbsTime())
+        return;
+    if (auto* symbol = dynamic_cast<CMidiChunk*>(GetCorrespondingScoreObject())) {
+        // The score is the master: the symbol takes the time, and the event follows when the score is converted.
+        const CMidiSystem* here = m_pMeasure->GetSystem();
+        CMidiPart* part = here ? here->GetPart() : nullptr;
+        CMidiSystem* system = part ? part->GetSystemForTime(t, false) : nullptr;
+        if (system == nullptr || t < system->GetStartTime() || t >= system->GetEndTime())
+            return;
+        CMidiChunkData data = symbol->GetData();
+        data.time = static_cast<unsigned>(system->GetScoreTimePos(t - system->GetStartTime()));
+        symbol->ChangeData(op, data);
+        return;
+    }
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(new COpMidiEventTimeChg(this, t, false));
+    } else if (CMidiTrack* track = GetTrack()) {
+        track->MoveEvent(this, t, false);
+    }
+}
+
+void CMidiTrackEvent::OpRemove(CScoreOperator* op) {
+    if (m_pMeasure == nullptr)
+        return;
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMidiEventDel(this));
+    else
+        RemoveSelfFromMeasure(m_pMeasure, true);
+}
+
+CMidiTrackEvent* CMidiTrackEvent::InsertBareEventOfKind(CScoreOperator* op, CMidiMeasure* measure, long t, int kind,
+                                                        int subKind) {
+    if (measure == nullptr)
+        return nullptr;
+    measure->OpChangeRepeatLastMeasure(op, false);
+    CMidiPart* part = measure->GetTrack() ? measure->GetTrack()->GetPart() : nullptr;
+    CMidi* midi = part ? part->GetMidi() : nullptr;
+    const unsigned id = op ? op->GetNewID() : midi ? midi->GenID() : 0;
+    RecordOrApply<COpMidiEventIns>(op, measure, id, t, kind, subKind);
+    return measure->GetEventByID(id);
 }
 
 } // namespace nv

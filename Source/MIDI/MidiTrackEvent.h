@@ -127,7 +127,30 @@ public:
     // The name of a status kind; empty for any other value.
     static CString GetEventName(int kind);
 
+    // ---- undoable edits (inside a step the caller opened)
+    // The names of the steps the insertions and removals open.
+    static constexpr unsigned kStepInsertEvent = 44181; // "Insert midi event"
+    static constexpr unsigned kStepDeleteEvent = 44182; // "Delete midi event"
+    // Moves the event to absolute time t (possibly into another measure). An event that mirrors a score MIDI
+    // symbol gives the symbol the new time instead, nothing when no system holds t. Nothing when t is the time.
+    virtual void OpChangeTime(CScoreOperator* op, long t);
+    // Takes the event out of its measure and deletes it; undo re-creates it under its id. Subclasses first record
+    // the values they keep.
+    virtual void OpRemove(CScoreOperator* op);
+    // A copy of the event in measure at t (from the measure's system start); null for a kind that is not copied.
+    virtual CMidiTrackEvent* OpInsertCopy(CScoreOperator*, CMidiMeasure*, long) { return nullptr; }
+
 protected:
+    // The step every insertion shares: a new id from the operator, an empty event of the kind at time t (from the
+    // measure's system start) through the insertion atom, and the measure's event under that id as T (null when it
+    // is missing or of another class).
+    template <class T>
+    static T* InsertBareEvent(CScoreOperator* op, CMidiMeasure* measure, long t, int kind, int subKind = 0) {
+        return dynamic_cast<T*>(InsertBareEventOfKind(op, measure, t, kind, subKind));
+    }
+    static CMidiTrackEvent* InsertBareEventOfKind(CScoreOperator* op, CMidiMeasure* measure, long t, int kind,
+                                                  int subKind);
+
     void SetStatus(unsigned status) { m_nStatus = status; }
     // The absolute time as the model's time text; empty outside a part.
     CString TimeText(long absoluteTime) const;

@@ -55,7 +55,9 @@ void COpMidiNoteChg::DoIt(CMidiNote* note, MidiNoteValue value) {
     const int pitch = ClampMidiByte(value.pitch);
     const int velocity = ClampMidiByte(value.velocity);
     note->SetPitch(pitch);
+    // The new velocity is the note-on and the note-off velocity of the whole chain.
     note->SetVelocities(velocity, velocity, true);
+    note->SetOffVelocities(velocity, velocity, true);
     if (note->GetCorrespondingScoreNote() != nullptr)
         return;
     for (CMidiNote* earlier = note->GetPrevTiedNote(); earlier; earlier = earlier->GetPrevTiedNote())
