@@ -18,7 +18,7 @@ namespace nv {
 
 namespace {
 
-CString NumberText(int value) {
+CString ChannelNumberText(int value) {
     CString text;
     text.Format("%d", value);
     return text;
@@ -89,7 +89,7 @@ bool CMidiEvent::Write(CMidiFileHelper* file, MidiTimeType) {
 
 CString CMidiEvent::GetParamString(int kind, MidiTimeType type) const {
     if (kind == ParamChannel)
-        return NumberText(GetVoiceOrChannel() + 1);
+        return ChannelNumberText(GetVoiceOrChannel() + 1);
     return CMidiTrackEvent::GetParamString(kind, type);
 }
 
@@ -137,7 +137,7 @@ CString CMidiChannelPressure::GetParamName(int kind) const {
 }
 
 CString CMidiChannelPressure::GetParamString(int kind, MidiTimeType type) const {
-    return kind == ParamP1 ? NumberText(m_nPressure) : CMidiEvent::GetParamString(kind, type);
+    return kind == ParamP1 ? ChannelNumberText(m_nPressure) : CMidiEvent::GetParamString(kind, type);
 }
 
 // ---- key pressure
@@ -251,9 +251,9 @@ CString CMidiControlEvent::GetParamString(int kind, MidiTimeType type) const {
     if (kind == ParamStatus)
         return GetControllerName(GetControllerNumber());
     if (kind == ParamP1)
-        return NumberText(IsMSB() ? m_nValue >> 7 & 0x7F : GetDisplayValue());
+        return ChannelNumberText(IsMSB() ? m_nValue >> 7 & 0x7F : GetDisplayValue());
     if (kind == ParamP2 && IsMSB())
-        return NumberText(m_nValue & 0x7F);
+        return ChannelNumberText(m_nValue & 0x7F);
     return CMidiEvent::GetParamString(kind, type);
 }
 
@@ -289,7 +289,7 @@ CString CMidiPitchBend::GetParamName(int kind) const {
 }
 
 CString CMidiPitchBend::GetParamString(int kind, MidiTimeType type) const {
-    return kind == ParamP1 ? NumberText(m_nBend) : CMidiEvent::GetParamString(kind, type);
+    return kind == ParamP1 ? ChannelNumberText(m_nBend) : CMidiEvent::GetParamString(kind, type);
 }
 
 // ---- program change

@@ -2,9 +2,12 @@
 
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiSysExEvent.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
 
@@ -27,6 +30,47 @@ void NoteWhereTheEventWent(const CMidiTrackEvent* event, unsigned& systemAfter, 
     const CMidiMeasure* measure = event->GetMeasure();
     measureAfter = measure ? measure->GetID() : 0;
     systemAfter = measure && measure->GetSystem() ? measure->GetSystem()->GetID() : 0;
+}
+
+// An empty meta event of the meta type: the interpreted types by their classes, any other as raw data.
+CMidiTrackEvent* CreateMetaEvent(unsigned id, int type) {
+    using Meta = CMidiMetaEvent;
+    const auto metaType = static_cast<Meta::MidiMetaEventType>(type);
+    switch (type) {
+    case Meta::MetaSequenceNumber:
+    case Meta::MetaChannelPrefix:
+    case Meta::MetaPortPrefix: {
+        auto* number = new CMidiMetaNumber(id, 0, metaType);
+        number->SetValue(0xFFFFFFFF);
+        return number;
+    }
+    case Meta::MetaText:
+    case Meta::MetaMarker:
+    case Meta::MetaCuePoint:
+    case Meta::MetaProgramName:
+    case Meta::MetaDeviceName:
+        return new CMidiMetaText(id, metaType);
+    case Meta::MetaCopyright:
+        return new CMidiCopyrightText(id);
+    case Meta::MetaTrackName:
+        return new CMidiTrackNameText(id);
+    case Meta::MetaInstrumentName:
+        return new CMidiInstrumentNameText(id);
+    case Meta::MetaLyric:
+        return new CMidiLyricText(id);
+    case Meta::MetaEndOfTrack:
+        return new CMidiMetaEOT(id);
+    case Meta::MetaTempo:
+        return new CMidiTempo(id);
+    case Meta::MetaSMPTEOffset:
+        return new CMidiMetaSMPTE(id);
+    case Meta::MetaTimeSignature:
+        return new CMidiTimeSignature(id);
+    case Meta::MetaKeySignature:
+        return new CMidiMetaKeySignature(id);
+    default:
+        return new CMidiMetaData(id, metaType);
+    }
 }
 
 } // namespace
@@ -60,15 +104,12 @@ CMidiTrackEvent* COpMidiEventIns::CreateMidiEvent(unsigned id, int kind, int sub
         return new CMidiChannelPressure(id);
     case CMidiTrackEvent::MidiPitchBend:
         return new CMidiPitchBend(id);
+    case CMidiTrackEvent::MidiSysEx:
+        return new CMidiSysExEvent(id);
+    case CMidiTrackEvent::MidiSysCommon:
+        return new CMidiSysCommon(id, static_cast<CMidiSysExEvent::MidiSysExType>(subKind));
     case CMidiTrackEvent::MidiMeta:
-        switch (subKind) {
-        case CMidiMetaEvent::MetaTempo:
-            return new CMidiTempo(id);
-        case CMidiMetaEvent::MetaTimeSignature:
-            return new CMidiTimeSignature(id);
-        default:
-            return nullptr;
-        }
+        return CreateMetaEvent(id, subKind);
     default:
         return nullptr;
     }

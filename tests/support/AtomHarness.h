@@ -18,8 +18,11 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSysExEvent.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
@@ -206,6 +209,26 @@ inline std::string DumpMidiEventDetails(nv::CMidi& midi) {
             const nv::CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
             for (const nv::CMidiMeasure* m = track ? track->GetFirstMeasure() : nullptr; m; m = m->GetNextMeasure())
                 for (const nv::CMidiTrackEvent* e : m->GetEvents()) {
+                    // Meta and system events carry their values in their bodies, not in a short message.
+                    auto bodyText = [](const std::vector<unsigned char>& body) {
+                        std::string text;
+                        for (unsigned char b : body)
+                            text += " " + std::to_string(b);
+                        return text;
+                    };
+                    if (auto* meta = dynamic_cast<nv::CMidiMetaEvent*>(const_cast<nv::CMidiTrackEvent*>(e))) {
+                        std::string text =
+                            "event " + std::to_string(e->GetID()) + " body" + bodyText(meta->GetMetaData());
+                        if (const auto* name = dynamic_cast<const nv::CMidiInstrumentNameText*>(e))
+                            text += " instrument " +
+                                    std::to_string(name->GetInstrument() ? name->GetInstrument()->GetID() : 0);
+                        line(text);
+                        continue;
+                    }
+                    if (const auto* system = dynamic_cast<const nv::CMidiSysExEvent*>(e)) {
+                        line("event " + std::to_string(e->GetID()) + " data" + bodyText(system->GetSysExData()));
+                        continue;
+                    }
                     const auto* channelEvent = dynamic_cast<const nv::CMidiEvent*>(e);
                     if (!channelEvent)
                         continue;
