@@ -285,7 +285,13 @@ TEST(MidiAtomsTest, TimeAndLengthChangesUndoAcrossTheBarline) {
         EXPECT_TRUE(nvtest::CheckMidiAtomRoundTrip(doc, new COpMidiEventDurationChg(note, 100)));
         EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 100);
     }
-    // Across the barline the track splits the note into tied pieces; undo takes them away again.
+    // Across the barline the track splits the note into tied pieces; undo takes them away again, and redo makes
+    // them under the same ids.
+    {
+        CMidiAtomTestDocument doc(3, 1);
+        CMidiNote* note = AddNote(doc);
+        EXPECT_TRUE(nvtest::CheckMidiAtomRoundTrip(doc, new COpMidiEventDurationChg(note, 700)));
+    }
     CMidiAtomTestDocument doc(3, 1);
     CMidiNote* note = AddNote(doc);
     doc.m_operator.BeginOperation(IDS_CHANGE_NOTE);
