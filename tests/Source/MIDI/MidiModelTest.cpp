@@ -390,4 +390,33 @@ TEST_F(MidiModelTest, TheDumpShowsPartsSystemsTracksMeasuresAndEvents) {
     EXPECT_NE(dump.find("kind FF sub 88 message 93030200"), std::string::npos) << dump;
 }
 
+// Systems are found by id without walking the part: the lookup follows insertions, removals and a system whose id
+// was changed after it came in, and never answers a system that left the part.
+TEST(MidiPartSystemIdsTest, ASystemIsFoundByItsPresentIdOnly) {
+    nvtest::CMidiTestModel model(4, 1);
+    CMidiPart* part = model.m_pPart;
+    for (int i = 0; i < 4; ++i) {
+        CMidiSystem* system = part->GetSystem(static_cast<unsigned>(i));
+        EXPECT_EQ(part->GetSystemByID(system->GetID()), system);
+        EXPECT_EQ(part->FindSystemByID(system->GetID()), i);
+    }
+    CMidiSystem* inserted = part->InsertNewSystem(5000, 1, false);
+    EXPECT_EQ(part->FindSystemByID(5000), 1);
+    EXPECT_EQ(part->FindSystemByID(part->GetSystem(2)->GetID()), 2);
+
+    part->RemoveSystem(inserted, false);
+    delete inserted;
+    EXPECT_EQ(part->GetSystemByID(5000), nullptr);
+
+    CMidiSystem* renamed = part->GetSystem(3);
+    const unsigned oldId = renamed->GetID();
+    renamed->SetID(6000);
+    EXPECT_EQ(part->GetSystemByID(6000), renamed);
+    EXPECT_EQ(part->GetSystemByID(oldId), nullptr);
+    part->RemoveSystem(renamed, true);
+    delete renamed;
+    EXPECT_EQ(part->GetSystemByID(6000), nullptr);
+    EXPECT_EQ(part->GetNumSystems(), 3);
+}
+
 } // namespace midi_model_test
