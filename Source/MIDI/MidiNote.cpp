@@ -782,11 +782,17 @@ void CMidiNote::OpRemove(CScoreOperator* op) {
         return;
     if (op)
         op->BeginOperation(kStepDeleteEvent);
-    if (CScoreOperator::IsRecording(op)) {
+    if (CMidiNote* head = GetPrevTiedNote() ? GetFirstTiedNote() : nullptr) {
+        // A piece of a tie chain goes by the chain ending where the piece began: its own removal would change the
+        // pitch of the whole chain and leave a tie that undo could not make again.
+        head->OpChangeDuration(op, GetAbsTime() - head->GetAbsTime());
+    } else if (CScoreOperator::IsRecording(op)) {
         OpChangeDuration(op, 0);
         OpChangeNote(op, 0, 0);
+        CMidiEvent::OpRemove(op);
+    } else {
+        CMidiEvent::OpRemove(op);
     }
-    CMidiEvent::OpRemove(op);
     if (op)
         op->FinishOperation();
 }

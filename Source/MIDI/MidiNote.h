@@ -166,7 +166,7 @@ public:
     CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
     CMidiNote* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t, long duration);
     // In one step: length, pitch and velocity go to 0 (so that undo, which re-creates an empty note, gives them
-    // back), the instrument is released, and the note goes.
+    // back), the instrument is released, and the note goes. A tied piece goes by its chain ending before it.
     void OpRemove(CScoreOperator* op) override;
     void SetOffVelocities(int velocity, int displayVelocity, bool chain);
 

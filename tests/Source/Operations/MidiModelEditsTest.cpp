@@ -168,6 +168,26 @@ TEST(MidiModelEditsTest, EachEditIsOneStepThatUndoesAndRedoes) {
              AddEvent<CMidiPitchBend>(doc)->SetBend(100);
              return [&doc](CScoreOperator& op) { doc.m_Model.Measure(1, 0)->OpRemove(&op); };
          }},
+        {"removing a measure that holds tied pieces",
+         [](CMidiAtomTestDocument& doc) {
+             CMidiNote* note = AddNote(doc);
+             doc.m_Model.Track(1)->SetNoteLength(note, 1000);
+             return [&doc, note](CScoreOperator& op) {
+                 doc.m_Model.Measure(1, 1)->OpRemove(&op);
+                 EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 360);
+                 EXPECT_EQ(note->GetPitch(), 60);
+             };
+         }},
+        {"removing a tied piece",
+         [](CMidiAtomTestDocument& doc) {
+             CMidiNote* note = AddNote(doc);
+             doc.m_Model.Track(1)->SetNoteLength(note, 1000);
+             return [note](CScoreOperator& op) {
+                 note->GetLastTiedNote()->OpRemove(&op);
+                 EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 840);
+                 EXPECT_EQ(note->GetVelocity(), 100);
+             };
+         }},
         {"removing the selected events",
          [](CMidiAtomTestDocument& doc) {
              AddNote(doc)->Select();
