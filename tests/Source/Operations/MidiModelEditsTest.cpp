@@ -7,6 +7,10 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
+#include "Source/Score/MidiChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "tests/support/AtomHarness.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +296,34 @@ TEST(MidiModelEditsTest, AMoveToThePresentTimeRecordsNothing) {
     EXPECT_TRUE(note->OpChangeTimeAndDuration(&doc.m_operator, 120, 240));
     doc.m_operator.FinishOperation();
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+}
+
+// An event that mirrors a MIDI symbol of the score changes through the symbol: a move gives the symbol the new
+// time (in score units of the bar that holds it), a removal removes the symbol. Both undo through the score.
+TEST(MidiModelEditsTest, AnEventMirroringAScoreSymbolChangesThroughIt) {
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removal" : "move");
+        CMidiAtomTestDocument doc(3, 1);
+        CPart* part = doc.AddPart(1, 2);
+        CMeasure* measure = part->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+        CScoreOperator plain(&doc, nullptr, nullptr);
+        CChanPressureChunk* symbol = CChanPressureChunk::Create(&plain, measure, doc.m_operator.GetNewID(), 0, 0, 40);
+        ASSERT_NE(symbol, nullptr);
+        auto* event = AddEvent<CMidiChannelPressure>(doc);
+        event->SetCorrespondingScoreObject(symbol);
+        EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
+            if (remove) {
+                event->OpRemove(&op);
+                EXPECT_EQ(event->GetCorrespondingScoreObject(), nullptr);
+                EXPECT_EQ(event->GetMeasure(), doc.m_Model.Measure(1, 0));
+            } else {
+                // 240 ticks into the second bar: half of a 4/4 bar of 172032 units.
+                event->OpChangeTime(&op, 720);
+                EXPECT_EQ(symbol->GetData().time, 86016u);
+                EXPECT_EQ(event->GetAbsTime(), 60);
+            }
+        }));
+    }
 }
 
 } // namespace midi_model_edits_test
