@@ -737,6 +737,9 @@ bool CMidiNote::OpChangeNote(CScoreOperator* op, int pitch, int velocity) {
 bool CMidiNote::OpChangeDuration(CScoreOperator* op, long duration) {
     if (duration == GetTotalDuration(MidiTimeReal))
         return true;
+    // The bars the new length reaches into are made first, each undoably, so that undo takes them away again.
+    if (CMidiTrack* track = GetTrack())
+        track->OpCreateMeasureForTime(op, GetAbsTime() + duration, true);
     return RecordOrApply<COpMidiEventDurationChg>(op, this, duration);
 }
 
@@ -745,6 +748,8 @@ bool CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long t, long duratio
         return false;
     if (t == GetAbsTime() && duration == GetTotalDuration(MidiTimeReal))
         return true;
+    if (CMidiTrack* track = GetTrack())
+        track->OpCreateMeasureForTime(op, GetAbsTime() + duration, true);
     if (CScoreOperator::IsRecording(op))
         return op->ExecuteAtom(new COpMidiEventTimeDurationChg(this, t, duration));
     CMidiTrack* track = GetTrack();

@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/PlaybackOrder.h"
 #include "Source/Score/System.h"
@@ -322,6 +323,28 @@ CMidiSystem* CMidiPart::GetOrCreateSystemForTime(long t, bool endInclusive) {
         if (s && s->GetMeasureDuration() <= 0)
             return s;
         s = InsertNewSystem(m_pMidi ? m_pMidi->GenID() : 0, m_nNumSystems, true);
+    }
+    return s;
+}
+
+CMidiSystem* CMidiPart::OpCreateSystemForTime(CScoreOperator* op, long t, bool endInclusive) {
+    if (op == nullptr)
+        return GetOrCreateSystemForTime(t, endInclusive);
+    const long e = endInclusive ? 1 : 0;
+    CMidiSystem* s = GetSystemForTime(t, endInclusive);
+    while (!s || t >= s->GetEndTime() + e) {
+        if (s && s->GetMeasureDuration() <= 0)
+            return s;
+        if (GetCorrespondingPart()) {
+            op->BeginOperation(kStepInsertBarline);
+            s = CMidiSystem::OpInsert(op, this, m_nNumSystems);
+            op->FinishOperation();
+        } else {
+            s = CMidiSystem::OpInsert(op, this, m_nNumSystems);
+        }
+        // A bar that could not be made (or whose MIDI bar the conversion has not made yet) ends the search.
+        if (!s)
+            return nullptr;
     }
     return s;
 }

@@ -21,6 +21,7 @@ class CMidiTrack;
 class CMidiTrackEvent;
 class CPart;
 class CPlaybackOrder;
+class CScoreOperator;
 class ILinkedItem;
 
 class CMidiPart : public CMidiRangeSelectionObject {
@@ -29,6 +30,8 @@ public:
     static constexpr unsigned kTextNumberName = 24759;    // "%u: %s"
     static constexpr unsigned kTextScorePart = 24760;     // "Score Part %2u"
     static constexpr unsigned kTextScorePartName = 24761; // "Score Part %2u: %s"
+    // The step in which a bar is added to the score for a time beyond the last bar.
+    static constexpr unsigned kStepInsertBarline = 44012; // "Insert barline"
 
     CMidiPart(unsigned id, CMidi* midi);
     // Deletes every track and system.
@@ -89,6 +92,8 @@ public:
     CMidiSystem* GetSystemForTimeProgressive(CMidiSystem* hint, long t, bool endInclusive) const;
     // As GetSystemForTime, appending systems with measures for every track until one holds t.
     CMidiSystem* GetOrCreateSystemForTime(long t, bool endInclusive);
+    // The same, each new bar made undoably (CMidiSystem::OpInsert); null when a bar could not be made.
+    CMidiSystem* OpCreateSystemForTime(CScoreOperator* op, long t, bool endInclusive);
 
     int GetNumSystemsWithRests() const;
     int GetSystemNumberWithRests(const CMidiSystem* system) const;

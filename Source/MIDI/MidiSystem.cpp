@@ -5,7 +5,12 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiMetaAtoms.h"
+#include "Source/Operations/MidiStructureAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 
 #include <algorithm>
 
@@ -298,6 +303,73 @@ void CMidiSystem::UpdateStartTime() {
         const CMidiSystem* prev = s->GetPrevSystem();
         s->m_nStartTime = prev ? prev->m_nStartTime + prev->GetMeasureBaseDuration() * prev->m_nMultiRest : 0;
     }
+}
+
+// ---- undoable edits
+
+namespace {
+
+// Executes the atom on a recording operator; otherwise applies it to the operator's document and drops it.
+bool RunSystemAtom(CScoreOperator* op, CAtomOperation* atom) {
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(atom);
+    atom->SetDocument(op->GetDocument());
+    const bool done = atom->Execute();
+    delete atom;
+    return done;
+}
+
+} // namespace
+
+CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int index) {
+    if (op == nullptr || part == nullptr)
+        return nullptr;
+    if (CPart* scorePart = part->GetCorrespondingPart()) {
+        CSystemManager* manager = scorePart->GetSystemManager();
+        CSystem* bar = manager ? manager->InsertNewSystem(op, static_cast<size_t>(std::max(index, 0)), false) : nullptr;
+        return bar ? bar->GetCorrespondingMidiSystem() : nullptr;
+    }
+    op->BeginOperation(kStepAddSystem);
+    CMidiSystem* system = nullptr;
+    if (RunSystemAtom(op, new COpMidiSystemIns(part, op->GetNewID(), index))) {
+        system = part->GetSystem(static_cast<unsigned>(std::clamp(index, 0, part->GetNumSystems() - 1)));
+        if (CMidiSystem* prev = system->GetPrevSystem())
+            system->OpChangeTimeSignature(op, prev->GetSignature());
+        for (int t = 0; t < part->GetNumTracks(false); ++t)
+            CMidiMeasure::OpInsert(op, part->GetTrack(static_cast<unsigned>(t)), system);
+    }
+    op->FinishOperation();
+    return system;
+}
+
+void CMidiSystem::OpRemove(CScoreOperator* op) {
+    if (op == nullptr)
+        return;
+    if (CSystem* bar = GetCorrespondingScoreSystem()) {
+        bar->Remove(op);
+        return;
+    }
+    op->BeginOperation(kStepRemoveSystem);
+    for (CMidiMeasure* measure : std::vector<CMidiMeasure*>(m_Measures))
+        if (measure)
+            measure->OpRemove(op);
+    // The signature goes back with the bar on undo: the atom's inverse runs after the bar is made again.
+    OpChangeTimeSignature(op, GetSignature());
+    RunSystemAtom(op, new COpMidiSystemDel(this));
+    op->FinishOperation();
+}
+
+CMidiTimeSignature* CMidiSystem::OpChangeTimeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data) {
+    if (data == GetSignature() && GetSignatureEvent())
+        return GetSignatureEvent();
+    if (CSystem* bar = GetCorrespondingScoreSystem()) {
+        bar->SetTimeSignature(op, data.m_nNumerator, data.m_nDenominator);
+    } else if (op) {
+        RunSystemAtom(op, new COpMidiTimeSignatureChg(this, data));
+    } else {
+        SetSignature(data);
+    }
+    return GetSignatureEvent();
 }
 
 } // namespace nv

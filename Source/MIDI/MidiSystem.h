@@ -15,6 +15,7 @@ class CMidiMeasure;
 class CMidiPart;
 class CMidiTimeSignature;
 class CMidiTrack;
+class CScoreOperator;
 class CSystem;
 
 // Numerator, denominator as a note value (4 = quarter), MIDI clocks per click, 32nd notes per quarter.
@@ -100,6 +101,19 @@ public:
 
     // Recomputes the start of this system and of every later one.
     void UpdateStartTime();
+
+    // ---- undoable edits
+    static constexpr unsigned kStepAddSystem = 44174;    // "Add midi system"
+    static constexpr unsigned kStepRemoveSystem = 44175; // "Remove midi system"
+    // A new bar at index, in its own step: through the score part's bars when the part mirrors one (its MIDI bar is
+    // answered, null until the score is converted), else a system with the previous bar's signature and an empty
+    // measure for every track.
+    static CMidiSystem* OpInsert(CScoreOperator* op, CMidiPart* part, int index);
+    // The bar goes, in its own step: through the score bar it mirrors, else its measures with their events first.
+    void OpRemove(CScoreOperator* op);
+    // Through the score bar it mirrors (numerator and denominator), else an atom; nothing when the four values are
+    // the bar's and it has its signature event. Answers the bar's signature event afterwards.
+    CMidiTimeSignature* OpChangeTimeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
 
 private:
     friend class CMidiPart;

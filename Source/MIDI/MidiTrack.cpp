@@ -97,6 +97,11 @@ CMidiMeasure* CMidiTrack::GetOrCreateMeasureForTime(long t, bool endInclusive) {
     return system ? system->GetMeasureByTrack(this) : nullptr;
 }
 
+CMidiMeasure* CMidiTrack::OpCreateMeasureForTime(CScoreOperator* op, long t, bool endInclusive) {
+    CMidiSystem* system = m_pPart ? m_pPart->OpCreateSystemForTime(op, t, endInclusive) : nullptr;
+    return system ? system->GetMeasureByTrack(this) : nullptr;
+}
+
 void CMidiTrack::LinkMeasure(CMidiMeasure* measure, CMidiMeasure* next, CMidiSystem* system) {
     measure->SetSystem(system);
     const int slot = m_pPart ? m_pPart->FindTrack(this) : -1;

@@ -59,6 +59,8 @@ public:
     int FindMeasureByID(unsigned id) const;
     CMidiMeasure* GetMeasureForTime(long t, bool endInclusive) const;
     CMidiMeasure* GetOrCreateMeasureForTime(long t, bool endInclusive);
+    // The same through CMidiPart::OpCreateSystemForTime; null without part or system.
+    CMidiMeasure* OpCreateMeasureForTime(CScoreOperator* op, long t, bool endInclusive);
     // Appends the measure into the given system, or the part's next system without a measure of this track (a new
     // one when there is none).
     bool AppendMeasure(CMidiMeasure* measure, CMidiSystem* system);

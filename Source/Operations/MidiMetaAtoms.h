@@ -1,9 +1,13 @@
 // The atoms that change the values of meta, system-exclusive, tempo and text events and the time signature of a
-// MIDI system. Each finds its event again by ids at every execution and carries copies of its values.
+// MIDI system. Each finds its event again by ids at every execution and carries copies of its values. The event
+// classes are included: Execute casts to them wherever an atom is made.
 #pragma once
 
 #include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiSysExEvent.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Operations/AtomPath.h"
 
@@ -12,11 +16,6 @@
 namespace nv {
 
 class CMidiInstrument;
-class CMidiInstrumentNameText;
-class CMidiMetaText;
-class CMidiSysExEvent;
-class CMidiTempo;
-class CMidiTimeSignature;
 
 struct MidiKeySignatureValue {
     int key = 0;

@@ -105,7 +105,15 @@ bool COpMidiSystemIns::Execute() {
     CMidiPart* part = GetPart();
     if (part->GetSystemByID(m_IDs[plSystem]) != nullptr)
         return false;
-    return part->InsertNewSystem(m_IDs[plSystem], m_nIndex, false) != nullptr;
+    CMidiSystem* system = part->InsertNewSystem(m_IDs[plSystem], m_nIndex, false);
+    if (system == nullptr)
+        return false;
+    // A bar put between others takes the signature in force there. Made with the default one, the signature
+    // atom recorded after it would carry that default as its old value, and its undo would give it to every bar
+    // after the new one.
+    if (const CMidiSystem* prev = system->GetPrevSystem())
+        system->SetSignature(prev->GetSignature());
+    return true;
 }
 
 COperation* COpMidiSystemIns::CreateInverted() {

@@ -41,8 +41,8 @@ public:
     COperation* CreateInverted() override;
 };
 
-// A new system without measures at an index of a part: the part's id and the new system's id at the system level
-// (resolved to the part only).
+// A new system without measures at an index of a part, with the signature of the bar before it: the part's id and
+// the new system's id at the system level (resolved to the part only).
 class COpMidiSystemIns : public CMidiStructureAtom {
 public:
     COpMidiSystemIns(CMidiPart* part, unsigned id, int index);

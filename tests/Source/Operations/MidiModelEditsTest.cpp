@@ -87,6 +87,42 @@ TEST(MidiModelEditsTest, EachEditIsOneStepThatUndoesAndRedoes) {
              doc.m_Model.Track(1)->SetNoteLength(note, 1000);
              return [=](CScoreOperator& op) { EXPECT_TRUE(note->OpChangeDuration(&op, 100)); };
          }},
+        {"a length beyond the last bar",
+         [](CMidiAtomTestDocument& doc) {
+             CMidiNote* note = AddNote(doc);
+             return [&doc, note](CScoreOperator& op) {
+                 EXPECT_TRUE(note->OpChangeDuration(&op, 2000));
+                 EXPECT_EQ(doc.m_Model.m_pPart->GetNumSystems(), 5);
+                 EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 2000);
+             };
+         }},
+        {"a bar",
+         [](CMidiAtomTestDocument& doc) {
+             doc.m_Model.m_pPart->GetSystem(0)->SetSignature(3, 4, 120, 8);
+             return [&doc](CScoreOperator& op) {
+                 CMidiSystem* bar = CMidiSystem::OpInsert(&op, doc.m_Model.m_pPart, 1);
+                 ASSERT_NE(bar, nullptr);
+                 EXPECT_EQ(bar->GetNumerator(), 3);
+                 EXPECT_NE(bar->GetMeasureByTrack(doc.m_Model.Track(2)), nullptr);
+             };
+         }},
+        {"removing a bar with its events",
+         [](CMidiAtomTestDocument& doc) {
+             auto* note = new CMidiNote(doc.m_operator.GetNewID(), 64, 90, 30, 100);
+             note->SetInstrument(doc.m_Model.Instrument(2));
+             doc.m_Model.Measure(2, 1)->InsertEvent(note);
+             doc.m_Model.m_pPart->GetSystem(1)->SetSignature(2, 4, 120, 8);
+             return [&doc](CScoreOperator& op) {
+                 doc.m_Model.m_pPart->GetSystem(1)->OpRemove(&op);
+                 EXPECT_EQ(doc.m_Model.m_pPart->GetNumSystems(), 2);
+             };
+         }},
+        {"a bar's time signature",
+         [](CMidiAtomTestDocument& doc) {
+             CMidiSystem* bar = doc.m_Model.m_pPart->GetSystem(1);
+             bar->SetSignature(2, 4, 120, 8);
+             return [bar](CScoreOperator& op) { EXPECT_NE(bar->OpChangeTimeSignature(&op, {5, 8, 60, 8}), nullptr); };
+         }},
         {"time and length",
          [](CMidiAtomTestDocument& doc) {
              CMidiNote* note = AddNote(doc);
