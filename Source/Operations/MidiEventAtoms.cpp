@@ -153,7 +153,11 @@ COpMidiEventDel::COpMidiEventDel(const unsigned* ids, long time, int kind, int s
 
 bool COpMidiEventDel::Execute() {
     CMidiTrackEvent* event = atompath::CMidiEventOf<CMidiTrackEvent>::Find(*this);
-    return event != nullptr && event->RemoveSelfFromMeasure(GetMeasure(), true);
+    // A note's end event goes with its note: alone, the note would sound on without an end, and no insertion makes
+    // an end event again.
+    if (event == nullptr || dynamic_cast<CMidiDurationEndEvent*>(event) != nullptr)
+        return false;
+    return event->RemoveSelfFromMeasure(GetMeasure(), true);
 }
 
 COperation* COpMidiEventDel::CreateInverted() {

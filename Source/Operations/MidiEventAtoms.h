@@ -45,6 +45,7 @@ public:
     explicit COpMidiEventDel(CMidiTrackEvent* event);
     COpMidiEventDel(const unsigned* ids, long time, int kind, int subKind);
 
+    // False when the event is gone or is a note's end event (which goes with its note).
     bool Execute() override;
     COperation* CreateInverted() override;
     bool IsJoinableWith(COperation*) override { return false; }

@@ -161,6 +161,12 @@ TEST(MidiStructureAtomsTest, AnAtomThatCannotApplyFailsAndChangesNothing) {
              return new COpMidiEventIns(doc.m_Model.Measure(1, 0), bend->GetID(), 10,
                                         CMidiTrackEvent::MidiChannelPressure, 0);
          }},
+        {"a note's end event",
+         [](CMidiAtomTestDocument& doc) {
+             auto* note = new CMidiNote(doc.m_operator.GetNewID(), 60, 90, 0, 120);
+             doc.m_Model.Measure(1, 0)->InsertEvent(note);
+             return new COpMidiEventDel(note->GetEnd());
+         }},
         {"a measure into an occupied slot",
          [](CMidiAtomTestDocument& doc) {
              return new COpMidiMeasureIns(doc.m_Model.Track(1), Part(doc)->GetSystem(0), doc.m_operator.GetNewID());
