@@ -5,6 +5,7 @@
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSysExEvent.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
