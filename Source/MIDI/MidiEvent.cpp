@@ -6,6 +6,7 @@
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/MidiEventAtoms.h"
 #include "Source/Operations/MidiInstrumentAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Chunk.h"
@@ -416,6 +417,13 @@ template <class Atom, class... Args> void RecordValuesBeforeRemoval(CScoreOperat
 }
 
 } // namespace
+
+bool CMidiEvent::OpChangeChannel(CScoreOperator* op, int channel) {
+    const auto held = static_cast<unsigned char>(std::clamp(channel, 0, 15));
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(new COpMidiEventChanChg(this, held));
+    return COpMidiEventChanChg::DoIt(this, held);
+}
 
 void CMidiEvent::OpRemove(CScoreOperator* op) {
     OpChangeInstrument(op, nullptr);

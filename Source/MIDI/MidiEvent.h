@@ -22,6 +22,8 @@ public:
     virtual void SetInstrument(CMidiInstrument* instrument);
     // Undoable: nothing when the instrument is the current one. True when the change was made (or needed none).
     bool OpChangeInstrument(CScoreOperator* op, CMidiInstrument* instrument);
+    // Undoable: the instrument of the list on the channel (held to 0..15); false when the list has none there.
+    bool OpChangeChannel(CScoreOperator* op, int channel);
     // Releases the instrument undoably, then the event goes: undo re-creates it and gives the instrument back.
     void OpRemove(CScoreOperator* op) override;
     // The score partner's voice 0-3, else the instrument's channel; -1 when neither.

@@ -1,6 +1,9 @@
 #include "Source/Operations/MidiEventAtoms.h"
 
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -162,6 +165,33 @@ bool COpMidiEventDel::Execute() {
 
 COperation* COpMidiEventDel::CreateInverted() {
     return MakeInverse<COpMidiEventIns>(m_IDs, m_nTime, m_nKind, m_nSubKind);
+}
+
+// ---- channel
+
+namespace {
+
+bool GiveInstrumentOfChannel(CInstrumentList* list, CMidiEvent* event, unsigned char channel) {
+    CMidiInstrument* instrument = list ? list->GetInstrumentForChannel(channel) : nullptr;
+    if (instrument == nullptr)
+        return false;
+    event->SetInstrument(instrument);
+    return true;
+}
+
+} // namespace
+
+COpMidiEventChanChg::COpMidiEventChanChg(CMidiEvent* event, unsigned char channel)
+    : TSetAtom(event, event->GetInstrument() ? event->GetInstrument()->GetChannel() : static_cast<unsigned char>(0),
+               channel) {}
+
+bool COpMidiEventChanChg::DoIt(CMidiEvent* event, unsigned char channel) {
+    CMidi* midi = event->GetMidi();
+    return GiveInstrumentOfChannel(midi ? midi->GetInstrumentList() : nullptr, event, channel);
+}
+
+bool COpMidiEventChanChg::Apply(CMidiEvent* event) {
+    return GiveInstrumentOfChannel(GetMidi() ? GetMidi()->GetInstrumentList() : nullptr, event, m_NewValue);
 }
 
 // ---- time and length of a note

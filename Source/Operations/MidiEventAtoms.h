@@ -9,6 +9,9 @@
 
 namespace nv {
 
+class CMidiEvent;
+class CMidiInstrument;
+class CInstrumentList;
 class CMidiMeasure;
 class CMidiNote;
 class CMidiTrackEvent;
@@ -58,6 +61,21 @@ private:
     long m_nTime;
     int m_nKind;
     int m_nSubKind;
+};
+
+// Gives a channel event the instrument of the list that plays on the new channel. The inverse gives it the
+// instrument of the old channel the same way.
+class COpMidiEventChanChg
+    : public TSetAtom<COpMidiEventChanChg, atompath::CMidiEventOf<CMidiEvent>, unsigned char, CMidiAtomOperation> {
+public:
+    // The old channel is the instrument's (0 for an event without one).
+    COpMidiEventChanChg(CMidiEvent* event, unsigned char channel);
+    COpMidiEventChanChg(const unsigned* ids, unsigned char oldChannel, unsigned char newChannel)
+        : TSetAtom(ids, oldChannel, newChannel) {}
+    // False, nothing changed, when the list has no instrument on the channel: making one needs the instrument
+    // manager's default device and its percussion channels.
+    static bool DoIt(CMidiEvent* event, unsigned char channel);
+    bool Apply(CMidiEvent* event);
 };
 
 // The absolute time and the total length of a note, set together by its track. Like the time change, it keeps

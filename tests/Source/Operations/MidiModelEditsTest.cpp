@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/MidiEventAtoms.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/System.h"
@@ -360,6 +361,30 @@ TEST(MidiModelEditsTest, AnEventMirroringAScoreSymbolChangesThroughIt) {
             }
         }));
     }
+}
+
+// A channel change gives the event the list's instrument on that channel, and undo the instrument of the old one.
+// A channel that no instrument plays on is refused: making an instrument for it needs the instrument manager.
+TEST(MidiModelEditsTest, AChannelChangeTakesTheInstrumentOfThatChannel) {
+    CMidiAtomTestDocument doc(2, 1);
+    CMidiNote* note = AddNote(doc);
+    CMidiInstrument* old = note->GetInstrument();
+    CMidiInstrument* seven = doc.m_Model.Instrument(7);
+    EXPECT_TRUE(nvtest::CheckMidiAtomRoundTrip(doc, new COpMidiEventChanChg(note, 7)));
+    EXPECT_EQ(note->GetInstrument(), seven);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(note->GetInstrument(), old);
+
+    EXPECT_TRUE(
+        nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) { EXPECT_TRUE(note->OpChangeChannel(&op, 7)); }));
+    const std::string before = nvtest::MidiRoundTripState(doc);
+    doc.m_operator.BeginOperation(IDS_CHANGE_NOTE);
+    EXPECT_FALSE(note->OpChangeChannel(&doc.m_operator, 12));
+    doc.m_operator.FinishOperation();
+    EXPECT_EQ(nvtest::MidiRoundTripState(doc), before);
+    CScoreOperator plain(&doc, nullptr, nullptr);
+    EXPECT_TRUE(note->OpChangeChannel(&plain, 2));
+    EXPECT_EQ(note->GetInstrument(), old);
 }
 
 } // namespace midi_model_edits_test
