@@ -5,8 +5,10 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/Staff.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "Source/UI/Strings/StringTable.h"
 
@@ -136,6 +138,32 @@ void CInstrumentList::ResetInstrumentStates(long time) {
 void CInstrumentList::AllPedalsOff() {
     for (CMidiInstrument* instrument : m_Instruments)
         instrument->AllPedalsOff();
+}
+
+void CInstrumentList::OpClearUnusedInstruments(CScoreOperator* op) {
+    if (op)
+        op->BeginOperation(0);
+    const std::vector<CMidiInstrument*> instruments(m_Instruments.begin(), m_Instruments.end());
+    for (CMidiInstrument* instrument : instruments)
+        if (instrument->GetUseCount() == 0 && instrument != m_pPercussion)
+            instrument->OpRemove(op);
+    if (op)
+        op->FinishOperation();
+}
+
+CMidiInstrument* CInstrumentList::OpGetInstrument(CScoreOperator* op, CMidiTrack* track, int voiceOrChannel,
+                                                  int program, bool percussion) {
+    const int value = std::max(voiceOrChannel, 0);
+    if (CStaff* staff = track ? track->GetCorrespondingStaff() : nullptr)
+        return staff->GetInstrument(std::min(value, CStaff::kInstrumentSlots - 1), nullptr);
+    const auto channel = static_cast<unsigned char>(std::min(value, kLastChannel));
+    if (CMidiInstrument* found = GetInstrumentForChannel(channel))
+        return found;
+    CMidiInstrument* made =
+        CMidiInstrument::OpInsert(op, GetMidi(), program, kDefaultDevice, channel, percussion, true);
+    if (made)
+        made->SetTransposition(0);
+    return made;
 }
 
 } // namespace nv

@@ -8,10 +8,16 @@ namespace nv {
 
 class CMidi;
 class CMidiInstrument;
+class CMidiTrack;
+class CScoreOperator;
 class IScoreDocument;
 
 class CInstrumentList {
 public:
+    static constexpr int kLastChannel = 15;
+    // The output device a new instrument for a channel gets: the built-in playback device.
+    static constexpr int kDefaultDevice = 0;
+
     // An empty list whose instruments take their ids from the document's counter; without a document they are
     // numbered from 1 by the list itself.
     explicit CInstrumentList(IScoreDocument* doc);
@@ -57,6 +63,15 @@ public:
     // last such track of the model when several do; the defaults when none).
     void ResetInstrumentStates(long time);
     void AllPedalsOff();
+
+    // ---- undoable
+    // One step: every instrument nothing uses goes, except the shared percussion instrument.
+    void OpClearUnusedInstruments(CScoreOperator* op);
+    // The instrument an event of the track plays on: a staff's track gives its staff's instrument of the voice
+    // (0 to 3; a percussion staff the shared one); another track the first instrument on the channel (0 to
+    // 15), a new locked one on the default device when there is none.
+    CMidiInstrument* OpGetInstrument(CScoreOperator* op, CMidiTrack* track, int voiceOrChannel, int program,
+                                     bool percussion);
 
 private:
     unsigned NextID();

@@ -1,9 +1,12 @@
 #include "Source/MIDI/MidiInstrument.h"
 
 #include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/MidiInstrumentAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/Voices.h"
 
@@ -272,6 +275,66 @@ void CMidiInstrument::InitInstrumentState() {
 void CMidiInstrument::SetTimerFlags() {
     if (IMidiPlaybackHook* hook = GetMidiPlaybackHook())
         hook->MidiMessage(FormatEngineMessage(kEngineFlags, m_nDevice, m_nChannel, EngineFlags()));
+}
+
+// ---- undoable changes
+
+void CMidiInstrument::OpChangeInstrument(CScoreOperator* op, int program) {
+    if (program == GetBasicInstrument())
+        return;
+    const auto value = static_cast<unsigned char>(program);
+    if (op)
+        op->BeginOperation(kTextChangeInstrument);
+    if (m_pStaff && CScoreOperator::IsRecording(op))
+        m_pStaff->SetInstrumentNumber(op, m_nVoice, value);
+    else if (m_pStaff)
+        m_pStaff->SetInstrumentNumberDirect(m_nVoice, value);
+    else if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMidiInstrumentChg(this, value));
+    else
+        SetBasicInstrument(value);
+    if (op)
+        op->FinishOperation();
+}
+
+CMidiInstrument* CMidiInstrument::OpInsert(CScoreOperator* op, CMidi* model, int program, int device, int channel,
+                                           bool percussion, bool lock) {
+    CInstrumentList* list = model ? model->GetInstrumentList() : nullptr;
+    if (!list)
+        return nullptr;
+    const MidiInstrumentValues values{static_cast<unsigned char>(program), device, static_cast<unsigned char>(channel),
+                                      percussion, lock};
+    if (op)
+        op->BeginOperation(kTextInsertInstrument);
+    const unsigned id = op ? op->GetNewID() : model->GenID();
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(new COpMidiInstrumentIns(id, values));
+    } else {
+        auto* instrument = new CMidiInstrument(id, nullptr);
+        instrument->SetBasicInstrument(values.program);
+        instrument->SetDevice(values.device);
+        instrument->SetChannel(values.channel);
+        instrument->SetPercussion(values.percussion);
+        instrument->SetLock(values.lock);
+        list->AddInstrument(instrument);
+    }
+    if (op)
+        op->FinishOperation();
+    return list->GetInstrumentByID(id);
+}
+
+void CMidiInstrument::OpRemove(CScoreOperator* op) {
+    CInstrumentList* list = m_pList;
+    if (!list)
+        return;
+    if (op)
+        op->BeginOperation(kTextDeleteInstrument);
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMidiInstrumentDel(this));
+    else if (m_nUseCount == 0)
+        list->DeleteInstrument(this); // deletes this
+    if (op)
+        op->FinishOperation();
 }
 
 } // namespace nv

@@ -10,6 +10,7 @@ namespace nv {
 class CInstrumentList;
 class CMidi;
 class CMidiTrack;
+class CScoreOperator;
 class CStaff;
 
 class CMidiInstrument : public CMidiObject {
@@ -138,6 +139,18 @@ public:
     static constexpr int kEngineFlags = 129;
     static constexpr int kEngineTransposition = 130;
     static unsigned FormatEngineMessage(int command, int device, int channel, long value);
+
+    // ---- undoable changes, one step each
+    static constexpr unsigned kTextChangeInstrument = 44144;
+    static constexpr unsigned kTextInsertInstrument = 44179;
+    static constexpr unsigned kTextDeleteInstrument = 44180;
+    // Nothing when the program is the basic one already; a staff instrument changes its staff's voice program.
+    void OpChangeInstrument(CScoreOperator* op, int program);
+    // A new instrument of the model's list under a new id: the one the list then holds under that id, or null.
+    static CMidiInstrument* OpInsert(CScoreOperator* op, CMidi* model, int program, int device, int channel,
+                                     bool percussion, bool lock);
+    // Takes the instrument out of its list and deletes it; refused while an event still plays on it.
+    void OpRemove(CScoreOperator* op);
 
 private:
     friend class CInstrumentList;
