@@ -1,4 +1,5 @@
 // The document's default-tempo command.
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/Dialogs/TempoDlg.h"
 #include "Source/UI/Notavia4Doc.h"
