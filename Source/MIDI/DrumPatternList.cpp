@@ -6,10 +6,13 @@
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "base/logging.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace nv {
 
@@ -39,7 +42,51 @@ uint32_t ClampMeasure(unsigned value) {
     return std::min<uint32_t>(value, CDrumData::kToTheEnd);
 }
 
+constexpr const char kDTStyle[24][32] = {
+    "Rock",
+    "Pop",
+    "Rock & Roll",
+    "Rhytm & Blues",
+    "Blues",
+    "Dance",
+    "Disco",
+    "Triad Jazz",
+    "Contemp Jazz",
+    "Latin",
+    "Caribbean",
+    "Country & Western",
+    "World Music",
+    "Ballroom Standard",
+    "Ballroom Latin",
+    "Classic",
+    "Swing",
+    "Easy Jazz",
+    "Rap",
+    "House",
+    "Trance",
+    "AfroCuban",
+    "New Country",
+    "Waltz",
+};
+constexpr const char kDTStyleUnknown[] = "Unknown";
+
+void PutLittleEndian(QByteArray& out, unsigned value, int n) {
+    for (int i = 0; i < n; ++i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
 } // namespace
+
+const char* GetDTStyleName(uint8_t style) {
+    return style < 24 ? kDTStyle[style] : kDTStyleUnknown;
+}
+
+void CDrumEvent::CalculateTimeData(int position, int length, int measureTicks, int beats) {
+    const int t = std::max(measureTicks / std::max(beats, 1), 1);
+    beat = static_cast<uint8_t>(position / t);
+    offset = static_cast<uint16_t>(static_cast<int64_t>(position % t) * 1000 / t);
+    duration = static_cast<uint16_t>(static_cast<int64_t>(length) * 1000 / t);
+}
 
 int CDrumEvent::GetTimeFromMeasureBegin(int measureTicks, int beats) const {
     const int t = measureTicks / std::max(beats, 1);
@@ -82,6 +129,86 @@ CString CDrumData::GetDir(Source source) {
     return CString();
 }
 
+void CDrumData::SetNameFromFile(const CString& fileName) {
+    const char* text = fileName.GetString();
+    const char* dot = std::strchr(text, '.');
+    m_strName = dot ? CString(std::string(text, static_cast<size_t>(dot - text)).c_str()) : fileName;
+}
+
+bool CDrumData::IsPlainName(const CString& name) {
+    const char* text = name.GetString();
+    const size_t length = std::strlen(text);
+    if (length == 0 || length > static_cast<size_t>(kMaxNameLength))
+        return false;
+    if (std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0)
+        return false;
+    return !std::strchr(text, '/') && !std::strchr(text, '\\');
+}
+
+CString CDrumData::CreateFullFileName(bool create, Source source) const {
+    if (create) {
+        const QString dir = static_cast<QString>(GetDir(source));
+        if (!dir.isEmpty() && !dir.startsWith(QLatin1Char(':')))
+            QDir().mkpath(dir);
+    }
+    return CreateFullFileName(source);
+}
+
+bool CDrumData::Save() const {
+    if (!IsPlainName(m_strName))
+        return false;
+    QFile file(static_cast<QString>(CreateFullFileName(true, sUser)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray data(kPatternMagic, 4);
+    PutLittleEndian(data, 1, 2);
+    PutLittleEndian(data, m_nStyle, 1);
+    PutLittleEndian(data, m_nBeats, 2);
+    PutLittleEndian(data, m_nMeasures, 2);
+    PutLittleEndian(data, static_cast<unsigned>(m_Events.size()), 4);
+    for (const CDrumEvent& e : m_Events) {
+        PutLittleEndian(data, e.measure, 2);
+        PutLittleEndian(data, e.beat, 1);
+        PutLittleEndian(data, e.offset, 2);
+        PutLittleEndian(data, e.key, 1);
+        PutLittleEndian(data, e.duration, 2);
+        PutLittleEndian(data, e.velocity, 1);
+    }
+    if (file.write(data) != data.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool CDrumData::CheckIfFileExist() const {
+    if (!IsPlainName(m_strName))
+        return false;
+    for (Source source : {sUser, sDefault}) {
+        QFile file(static_cast<QString>(CreateFullFileName(source)));
+        if (file.open(QIODevice::ReadOnly))
+            return true;
+    }
+    return false;
+}
+
+void CDrumData::SetMeasuresNumber(uint16_t count) {
+    if (m_nMeasures < count)
+        m_nMeasures = count;
+}
+
+CString CDrumData::ToString() const {
+    CString text;
+    if (m_nLastMeasure == kToTheEnd)
+        text.Format("%3i - ...\t%s", static_cast<int>(m_nFirstMeasure + 1), m_strName.GetString());
+    else
+        text.Format("%3i - %-3i\t%s", static_cast<int>(m_nFirstMeasure + 1), static_cast<int>(m_nLastMeasure + 1),
+                    m_strName.GetString());
+    return text;
+}
+
 CString CDrumData::CreateFullFileName(Source source) const {
     CString path = GetDir(source);
     path += "/";
@@ -94,8 +221,8 @@ bool CDrumData::Load(bool withStrokes) {
     if (m_strName.IsEmpty())
         return true;
     m_Events.clear();
-    // The name comes from a score file: one that leaves the pattern folders can't name a pattern.
-    if (std::strchr(m_strName.GetString(), '/') || std::strchr(m_strName.GetString(), '\\'))
+    // The name comes from a score file: one that could leave the pattern folders names no pattern.
+    if (!IsPlainName(m_strName))
         return true;
 
     QFile file;
@@ -118,6 +245,9 @@ bool CDrumData::Load(bool withStrokes) {
     m_nStyle = bytes[6];
     m_nBeats = static_cast<uint16_t>(LittleEndian(bytes + 7, 2));
     m_nMeasures = static_cast<uint16_t>(LittleEndian(bytes + 9, 2));
+    // A pattern of no measures has nothing to scan.
+    if (m_nMeasures == 0)
+        return false;
     if (!withStrokes)
         return true;
     if (size < kHeaderBytes + 4)
@@ -303,6 +433,115 @@ bool CDrumPatternList::Save(CENFSaver& saver) const {
         saver.AddStringMFC(use.GetName(), CEncodingConversion::UTF8);
     }
     return !saver.HasError();
+}
+
+void CDrumPatternList::SetEnumerationAtMeasure(uint32_t measure) {
+    m_Cursor = std::find_if(m_Uses.begin(), m_Uses.end(), [measure](const CDrumData& use) {
+        return use.GetFirstMeasure() <= measure && measure <= use.GetLastMeasure();
+    });
+}
+
+bool CDrumPatternList::GetNext(CDrumData*& use) {
+    if (m_Cursor == m_Uses.end()) {
+        use = nullptr;
+        return false;
+    }
+    use = &*m_Cursor;
+    ++m_Cursor;
+    return true;
+}
+
+CDrumData* CDrumPatternList::GetAtMeasure(uint32_t measure) {
+    for (CDrumData& use : m_Uses)
+        if (use.GetFirstMeasure() <= measure && measure <= use.GetLastMeasure())
+            return &use;
+    return nullptr;
+}
+
+std::list<CDrumData>::iterator CDrumPatternList::At(int index) {
+    if (index < 0 || index >= static_cast<int>(m_Uses.size()))
+        return m_Uses.end();
+    return std::next(m_Uses.begin(), index);
+}
+
+void CDrumPatternList::SetSelected(int index) {
+    m_nSelected = At(index) == m_Uses.end() ? -1 : index;
+}
+
+CDrumData* CDrumPatternList::GetSelectedUse() {
+    auto it = At(m_nSelected);
+    return it == m_Uses.end() ? nullptr : &*it;
+}
+
+CDrumData* CDrumPatternList::GetNextToSelected() {
+    auto it = m_nSelected < 0 ? m_Uses.end() : At(m_nSelected + 1);
+    return it == m_Uses.end() ? nullptr : &*it;
+}
+
+CDrumData* CDrumPatternList::GetPrevToSelected() {
+    auto it = m_nSelected < 1 ? m_Uses.end() : At(m_nSelected - 1);
+    return it == m_Uses.end() ? nullptr : &*it;
+}
+
+void CDrumPatternList::RemoveSelected() {
+    auto selected = At(m_nSelected);
+    if (selected == m_Uses.end())
+        return;
+    if (selected->IsSilent() && selected->GetLastMeasure() == CDrumData::kToTheEnd && selected != m_Uses.begin()) {
+        CDrumData& before = *std::prev(selected);
+        before.SetRange(before.GetFirstMeasure(), CDrumData::kToTheEnd);
+    }
+    selected->Remove();
+    CorrectEnds(true);
+    SetSelected(std::min(m_nSelected, static_cast<int>(m_Uses.size()) - 1));
+}
+
+bool CDrumPatternList::SwapSelectedWith(int other) {
+    auto selected = At(m_nSelected);
+    auto neighbour = At(other);
+    if (selected == m_Uses.end() || neighbour == m_Uses.end())
+        return false;
+    const uint32_t first = selected->GetFirstMeasure();
+    const uint32_t last = selected->GetLastMeasure();
+    selected->SetRange(neighbour->GetFirstMeasure(), neighbour->GetLastMeasure());
+    neighbour->SetRange(first, last);
+    Sort();
+    CorrectEnds(false);
+    SetSelected(std::min(other, static_cast<int>(m_Uses.size()) - 1));
+    return true;
+}
+
+bool CDrumPatternList::SwapSelectedWithNext() {
+    return m_nSelected >= 0 && !IsSelectedLast() && SwapSelectedWith(m_nSelected + 1);
+}
+
+bool CDrumPatternList::SwapSelectedWithPrev() {
+    return m_nSelected > 0 && SwapSelectedWith(m_nSelected - 1);
+}
+
+uint32_t CDrumPatternList::GetMinBeginMeasureForSelected() {
+    if (m_nSelected <= 1)
+        return 0;
+    auto it = At(m_nSelected - 1);
+    for (; it != m_Uses.begin(); --it)
+        if (!it->IsSilent())
+            return it->GetFirstMeasure() + 1;
+    return 0;
+}
+
+uint32_t CDrumPatternList::GetMaxEndMeasureForSelected() {
+    // The dialog's measure fields hold three digits.
+    constexpr uint32_t kLastField = 998;
+    auto selected = At(m_nSelected);
+    if (selected == m_Uses.end() || selected->GetLastMeasure() == CDrumData::kToTheEnd)
+        return kLastField;
+    for (auto it = std::next(selected); it != m_Uses.end(); ++it) {
+        if (it->GetLastMeasure() == CDrumData::kToTheEnd)
+            return kLastField;
+        if (!it->IsSilent())
+            return it->GetLastMeasure() - 1;
+    }
+    return selected->GetLastMeasure();
 }
 
 bool CDrumPatternList::operator==(const CDrumPatternList& other) const {

@@ -33,6 +33,7 @@ public:
     void SetError(unsigned id);
     const CString& GetError() const { return m_strError; }
     const CString& GetPath() const { return m_strPath; }
+    void SetPath(CString path) { m_strPath = path; }
 
     // Sets the length to n: below 1 the buffer goes; within the capacity and not below half of it only the length
     // changes; otherwise a new buffer of n bytes (shrinking) or of max(2 x capacity, n) bytes (growing) keeps the

@@ -26,6 +26,13 @@ constexpr CStringTableEntry kEnglish[] = {
     {288, "Show/Hide Scan View Window\nScan View Window"},
     {296, "Settings\nZoomWndFlags\n65796"},
     {297, "Settings\nZoomWndRect\n0"},
+    {310, "Wrong MIDI track header"},
+    {311, "Wrong MIDI status byte"},
+    {312, "Unexpected end of MIDI file"},
+    {313, "Error while opening MIDI file"},
+    {314, "MIDI file"},
+    {315, " at position %X"},
+    {316, "Event delta-time too big, track droped"},
     {375, "Zoom In/Out\nZoom In/Out"},
     {1312, "Manual not found in # directory.\nReturn to Help > Notavia Manual (PDF) and select 'Download Using Notavia "
            "64' and follow installation directions."},
@@ -384,6 +391,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {24603, "Cancel"},
     {24604, "OK"},
     {24613, "Untitled"},
+    {24668, "MIDI File does not exist."},
+    {24674, "This is not MIDI file"},
     {24692, " Minor"},
     {24693, " Major"},
     // Page images: the image information dialog and the associate dialog.

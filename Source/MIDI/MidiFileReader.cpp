@@ -1,0 +1,563 @@
+#include "Source/MIDI/MidiFileReader.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSysExEvent.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+
+namespace nv {
+
+namespace {
+
+constexpr unsigned kMThd = 0x4D546864;
+constexpr unsigned kMTrk = 0x4D54726B;
+// The channel of drums in General MIDI (the tenth, counted from 0).
+constexpr unsigned char kDrumChannel = 9;
+
+// A big-endian 16-bit word at the offset; the caller has checked that both bytes are there.
+unsigned SmfWord(const unsigned char* bytes) {
+    return static_cast<unsigned>(bytes[0]) << 8 | bytes[1];
+}
+
+} // namespace
+
+CMidiFileReader::CMidiFileReader(CString path) : CMidiFileHelper(path) {}
+
+CMidiFileReader::CMidiFileReader(int size, const unsigned char* data) : CMidiFileHelper(size, data) {}
+
+CString CMidiFileReader::GetFailureText() const {
+    CString text = GetError().IsEmpty() ? CString::LoadString_(kTextOpenError) : GetError();
+    CString position;
+    position.Format(kTextAtPosition, static_cast<unsigned>(GetPosition()));
+    text += position;
+    return text;
+}
+
+bool CMidiFileReader::ReadFromDisk(CMidi* midi) {
+    SetError(CString());
+    if (!ReadFile()) {
+        SetError(kTextFileMissing);
+        return false;
+    }
+    return ReadFromBuffer(midi);
+}
+
+bool CMidiFileReader::ReadFromBuffer(CMidi* midi) {
+    if (GetLength() <= 7) {
+        SetError(kTextFileMissing);
+        return false;
+    }
+    SetPosition(0);
+    if (!ReadContainer(midi))
+        return false;
+    if (!ReadMidiData(midi)) {
+        midi->ClearMidi();
+        return false;
+    }
+    return true;
+}
+
+bool CMidiFileReader::ReadContainer(CMidi*) {
+    if (ReadString(4) != "RIFF") {
+        SetPosition(0);
+        return true;
+    }
+    ReadIntelDWORD(); // the RIFF size: the walk below is bounded by the file instead
+    if (ReadString(4) != "RMID")
+        return false;
+    CString id;
+    unsigned skip = 0;
+    while (Remaining() >= 8 && id != "data") {
+        // A sub-chunk size is unsigned and must fit in the file; one that doesn't leaves no "data" to find.
+        if (skip > static_cast<unsigned>(Remaining()))
+            return false;
+        SetPosition(GetPosition() + static_cast<int>(skip));
+        if (Remaining() < 8)
+            break;
+        id = ReadString(4);
+        skip = ReadIntelDWORD();
+    }
+    return id == "data";
+}
+
+bool CMidiFileReader::ReadMidiData(CMidi* midi) {
+    m_pMidi = midi;
+    midi->ClearMidi();
+    m_Tracks.clear();
+    m_States.clear();
+    int headerLength = 0;
+    if (!ReadChunkHeader(kMThd, headerLength) || headerLength < 6 || Remaining() < 6) {
+        SetError(kTextNotMidi);
+        return false;
+    }
+    const int dataStart = GetPosition();
+    const unsigned char* header = GetBuffer() + dataStart;
+    const int format = static_cast<int>(SmfWord(header));
+    const int count = static_cast<int>(SmfWord(header + 2));
+    const unsigned division = SmfWord(header + 4);
+    // Ticks per quarter must be a positive count: 0 would divide by zero in every bar length, and a time-code
+    // division (top bit set) counts frames, not quarters, which the model has no way to hold.
+    if (division == 0 || (division & 0x8000) != 0) {
+        SetError(kTextNotMidi);
+        return false;
+    }
+    midi->SetDivision(static_cast<long>(division));
+    if (count == 0)
+        return true;
+    if (!MakeTracks(format, count))
+        return false;
+    if (headerLength > Remaining()) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    SetPosition(dataStart + headerLength);
+    return ReadTracks(count);
+}
+
+bool CMidiFileReader::MakeTracks(int format, int count) {
+    CMidiPart* first = m_pMidi->InsertNewPart(0);
+    if (!first || !first->GetTempoTrack())
+        return false;
+    m_Tracks.push_back(first->GetTempoTrack());
+    for (int chunk = 2; chunk <= count; ++chunk) {
+        if (format <= 1) {
+            auto* track = new CMidiTrack(m_pMidi->GenID(), first, false);
+            const int before = first->GetNumTracks(false);
+            first->AppendTrack(track);
+            if (first->GetNumTracks(false) != before + 1) {
+                delete track;
+                return false;
+            }
+            m_Tracks.push_back(track);
+        } else {
+            // The first chunk's part ends up last; the others keep chunk order.
+            CMidiPart* part = m_pMidi->InsertNewPart(chunk - 2);
+            if (!part || !part->GetTempoTrack())
+                return false;
+            m_Tracks.push_back(part->GetTempoTrack());
+        }
+    }
+    if (format == 0)
+        m_pMidi->SetSplitDone(false);
+    return true;
+}
+
+bool CMidiFileReader::ReadChunkNumber(const TrackReadState& state, long& value) {
+    value = ReadVariableLength();
+    if (value < 0 || GetPosition() > state.m_nEnd) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    return true;
+}
+
+bool CMidiFileReader::ReadTrackHeaders(int count) {
+    m_States.assign(static_cast<size_t>(count), TrackReadState());
+    for (int i = 0; i < count; ++i) {
+        int length = 0;
+        if (!ReadChunkHeader(kMTrk, length)) {
+            SetError(kTextTrackHeader);
+            return false;
+        }
+        TrackReadState& state = m_States[static_cast<size_t>(i)];
+        state.m_pTrack = m_Tracks[static_cast<size_t>(i)];
+        state.m_nLength = length;
+        // A chunk that declares more than the file holds is read up to the file's end.
+        const int start = GetPosition();
+        state.m_nEnd = length < 0 ? start : start + std::min(length, Remaining());
+        if (state.m_nEnd > start) {
+            long delta = 0;
+            if (!ReadChunkNumber(state, delta))
+                return false;
+            state.m_nTime = delta;
+        }
+        state.m_nPosition = GetPosition();
+        SetPosition(state.m_nEnd);
+    }
+    return true;
+}
+
+bool CMidiFileReader::ReadTracks(int count) {
+    if (!ReadTrackHeaders(count))
+        return false;
+    std::vector<TrackReadState*> pending;
+    for (TrackReadState& state : m_States)
+        if (state.m_nPosition < state.m_nEnd)
+            pending.push_back(&state);
+    std::stable_sort(pending.begin(), pending.end(), TRSComparer);
+    std::list<TrackReadState*> list(pending.begin(), pending.end());
+    while (!list.empty()) {
+        TrackReadState* s = list.front();
+        if (s->m_nTime < 0) {
+            SetError(kTextDeltaTooBig);
+            list.pop_front();
+            continue;
+        }
+        if (!ReadTrackEvent(*s))
+            return false;
+        list.pop_front();
+        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack)
+            continue;
+        // The chunk just read goes before the other chunks of the same time.
+        auto at = std::find_if(list.begin(), list.end(),
+                               [s](const TrackReadState* other) { return other->m_nTime >= s->m_nTime; });
+        list.insert(at, s);
+    }
+    // A dropped chunk's text stays, but a read that succeeds shows nothing.
+    return true;
+}
+
+bool CMidiFileReader::ReadTrackEvent(TrackReadState& state) {
+    SetPosition(state.m_nPosition);
+    if (state.m_nPosition >= state.m_nEnd)
+        return false;
+    unsigned char b = 0;
+    ReadBytes(1, &b);
+    unsigned char status = b;
+    if (b < 0x80) {
+        if (state.m_nRunningStatus == 0) {
+            SetError(kTextStatusByte);
+            return false;
+        }
+        SetPosition(GetPosition() - 1);
+        status = state.m_nRunningStatus;
+    } else if (b < 0xF0) {
+        state.m_nRunningStatus = b;
+    }
+    bool ok = false;
+    if (status < 0xF0) {
+        ok = ReadVoiceEvent(state.m_nTime, status, state);
+        state.m_nChannel = status & 0x0F;
+    } else if (status == 0xF0 || status == 0xF7) {
+        ok = ReadSysExEvent(state.m_nTime, status, state);
+    } else if (status == 0xFF) {
+        unsigned char type = 0;
+        if (GetPosition() >= state.m_nEnd || !ReadBytes(1, &type)) {
+            SetError(kTextUnexpectedEnd);
+            return false;
+        }
+        ok = ReadMetaEvent(state.m_nTime, type, state);
+    } else {
+        SetError(kTextStatusByte);
+        return false;
+    }
+    if (!ok)
+        return false;
+    if (!state.m_bEndOfTrack && GetPosition() < state.m_nEnd) {
+        long delta = 0;
+        if (!ReadChunkNumber(state, delta))
+            return false;
+        state.m_nTime += delta;
+    }
+    state.m_nPosition = GetPosition();
+    return true;
+}
+
+CMidiInstrument* CMidiFileReader::GetInstrument(unsigned char channel) {
+    if (channel > 15)
+        return nullptr;
+    ChannelState& slot = m_Channels[channel];
+    if (!slot.m_pInstrument) {
+        slot.m_pInstrument = m_pMidi->CreateInstrument();
+        if (CMidiInstrument* instrument = slot.m_pInstrument) {
+            instrument->SetDevice(0);
+            instrument->SetChannel(channel);
+            instrument->SetTransposition(0);
+            instrument->SetLock(true);
+            instrument->SetPercussion(channel == kDrumChannel);
+        }
+    }
+    return slot.m_pInstrument;
+}
+
+CMidiMeasure* CMidiFileReader::GetMeasureForTime(long time, TrackReadState& state) {
+    CMidiPart* part = state.m_pTrack->GetPart();
+    if (!part)
+        return nullptr;
+    CMidiSystem* system = state.m_pSystem ? state.m_pSystem : part->GetFirstSystem();
+    // An event earlier than the bar last used (after a late time signature moved on) goes back to its own bar.
+    while (system && time < system->GetStartTime() && system->GetPrevSystem())
+        system = system->GetPrevSystem();
+    while (system && time >= system->GetStartTime() + system->GetMeasureDuration() && system->GetNextSystem())
+        system = system->GetNextSystem();
+    while (!system || time >= system->GetStartTime() + system->GetMeasureDuration()) {
+        if (part->GetNumSystems() >= kMaxSystems) {
+            m_bTooManyBars = true;
+            return nullptr;
+        }
+        CMidiSystem* last = part->GetLastSystem();
+        CMidiSystem* added = part->AppendNewSystem(true);
+        if (!added)
+            return nullptr;
+        if (last)
+            added->SetSignature(last->GetSignature());
+        system = added;
+    }
+    state.m_pSystem = system;
+    return system->GetMeasureByTrack(state.m_pTrack);
+}
+
+bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event) {
+    CMidiMeasure* measure = GetMeasureForTime(time, state);
+    if (!measure)
+        return false;
+    CMidiSystem* system = measure->GetSystem();
+    long r = time - system->GetStartTime();
+    auto* meta = dynamic_cast<CMidiMetaEvent*>(event);
+    if (meta && meta->GetEventSubType() == CMidiMetaEvent::MetaTimeSignature) {
+        const long d = system->GetMeasureDuration();
+        // A signature more than half a bar late starts the next bar.
+        if (r > d / 2) {
+            measure = GetMeasureForTime(system->GetStartTime() + d, state);
+            if (!measure)
+                return false;
+            r = 0;
+        }
+    }
+    event->SetTimes(r, r);
+    measure->InsertEvent(event);
+    return true;
+}
+
+void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
+    note->SetOffVelocity(offVelocity, false);
+    if (!GetMeasureForTime(time, state))
+        return; // past the bars a file may make: the note keeps the length it has
+    state.m_pTrack->SetNoteLength(note, time - note->GetAbsTime());
+    note->SetOffVelocity(offVelocity, true);
+}
+
+bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadState& state) {
+    if (status < 0x80 || status > 0xEF) {
+        SetError(kTextStatusByte);
+        return false;
+    }
+    const unsigned kind = status & 0xF0;
+    const int dataBytes = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+    if (state.m_nEnd - GetPosition() < dataBytes) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    const unsigned id = m_pMidi->GenID();
+    CMidiEvent* event = nullptr;
+    switch (kind) {
+    case 0x80:
+        event = new CMidiNote(id, CMidiTrackEvent::MidiNoteOff);
+        break;
+    case 0x90:
+        event = new CMidiNote(id, CMidiTrackEvent::MidiNote);
+        break;
+    case 0xA0:
+        event = new CMidiKeyPressure(id);
+        break;
+    case 0xB0:
+        event = new CMidiControlEvent(id);
+        break;
+    case 0xC0:
+        event = new CMidiProgramChange(id);
+        break;
+    case 0xD0:
+        event = new CMidiChannelPressure(id);
+        break;
+    default:
+        event = new CMidiPitchBend(id);
+        break;
+    }
+    const unsigned char channel = status & 0x0F;
+    CMidiInstrument* instrument = GetInstrument(channel);
+    if (instrument && !instrument->HasSpecialInstrument())
+        instrument->SetBasicInstrument(0);
+    event->SetInstrument(instrument);
+    if (!event->Read(this)) {
+        delete event;
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    ChannelState& slot = m_Channels[channel];
+    switch (event->GetEventType()) {
+    case CMidiTrackEvent::MidiProgramChange: {
+        auto* change = static_cast<CMidiProgramChange*>(event);
+        const unsigned char program = change->GetInstrumentType();
+        if (instrument && instrument->GetBasicInstrument() != program) {
+            // Another program is another instrument; the earlier one keeps the events it has.
+            slot.m_pInstrument = nullptr;
+            instrument = GetInstrument(channel);
+            event->SetInstrument(instrument);
+        }
+        if (instrument)
+            instrument->SetBasicInstrument(program);
+        change->SetDefault(true);
+        break;
+    }
+    case CMidiTrackEvent::MidiControlChange: {
+        auto* control = static_cast<CMidiControlEvent*>(event);
+        const int number = control->GetControllerNumber();
+        if (number < 32) {
+            slot.m_Coarse[static_cast<size_t>(number)] = control;
+        } else if (number < 64) {
+            CMidiControlEvent*& coarse = slot.m_Coarse[static_cast<size_t>(number - 32)];
+            if (coarse && coarse->GetMeasure() && coarse->GetAbsTime() == time) {
+                coarse->SetLSBValue(control->GetValue() & 0x7F);
+                coarse = nullptr;
+                delete control;
+                return true;
+            }
+        }
+        break;
+    }
+    case CMidiTrackEvent::MidiNoteOff: {
+        auto* off = static_cast<CMidiNote*>(event);
+        std::vector<CMidiNote*>& open = slot.m_OpenNotes[static_cast<size_t>(off->GetPitch() & 0x7F)];
+        // The latest note of that key ends; a note-off with nothing open is dropped.
+        if (!open.empty()) {
+            CMidiNote* note = open.back();
+            open.pop_back();
+            EndNote(note, time, off->GetVelocity(), state);
+        }
+        delete off;
+        return !m_bTooManyBars;
+    }
+    default:
+        break;
+    }
+    if (!AddEventLogic(time, state, event)) {
+        delete event;
+        return false;
+    }
+    if (event->GetEventType() == CMidiTrackEvent::MidiNote) {
+        auto* note = static_cast<CMidiNote*>(event);
+        slot.m_OpenNotes[static_cast<size_t>(note->GetPitch() & 0x7F)].push_back(note);
+    }
+    return true;
+}
+
+bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadState& state) {
+    long length = 0;
+    if (!ReadChunkNumber(state, length))
+        return false;
+    const int dataStart = GetPosition();
+    // The body must lie inside the chunk.
+    if (length > state.m_nEnd - dataStart) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    if (type == CMidiMetaEvent::MetaEndOfTrack) {
+        // Every note still open in this track ends here, released as fast as it was struck.
+        for (ChannelState& channel : m_Channels)
+            for (std::vector<CMidiNote*>& open : channel.m_OpenNotes)
+                for (auto it = open.begin(); it != open.end();) {
+                    if ((*it)->GetTrack() == state.m_pTrack) {
+                        EndNote(*it, time, (*it)->GetVelocity(), state);
+                        it = open.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+        state.m_bEndOfTrack = true;
+        SetPosition(dataStart + static_cast<int>(length));
+        state.m_nPosition = GetPosition();
+        return true;
+    }
+    const unsigned id = m_pMidi->GenID();
+    const auto metaType = static_cast<CMidiMetaEvent::MidiMetaEventType>(type);
+    CMidiMetaEvent* event = nullptr;
+    switch (type) {
+    case 0x00:
+        event = new CMidiMetaNumber(id, 2, metaType);
+        break;
+    case 0x01:
+    case 0x06:
+    case 0x07:
+    case 0x08:
+    case 0x09:
+        event = new CMidiMetaText(id, metaType);
+        break;
+    case 0x02:
+        event = new CMidiCopyrightText(id);
+        break;
+    case 0x03:
+        event = new CMidiTrackNameText(id);
+        break;
+    case 0x04:
+        event = new CMidiInstrumentNameText(id);
+        break;
+    case 0x05:
+        event = new CMidiLyricText(id);
+        break;
+    case 0x20:
+    case 0x21:
+        event = new CMidiMetaNumber(id, 1, metaType);
+        break;
+    case 0x51:
+        event = new CMidiTempo(id);
+        break;
+    case 0x54:
+        event = new CMidiMetaSMPTE(id);
+        break;
+    case 0x58:
+        event = new CMidiTimeSignature(id);
+        break;
+    case 0x59:
+        event = new CMidiMetaKeySignature(id);
+        break;
+    default:
+        event = new CMidiMetaData(id, metaType);
+        break;
+    }
+    if (!AddEventLogic(time, state, event)) {
+        delete event;
+        return false;
+    }
+    if (type == 0x04 && state.m_nChannel <= 15)
+        static_cast<CMidiInstrumentNameText*>(event)->SetInstrument(GetInstrument(state.m_nChannel));
+    if (length > 0 && !event->Read(static_cast<int>(length), this)) {
+        delete event;
+        return false;
+    }
+    if (type == 0x20)
+        state.m_nChannel = static_cast<unsigned char>(static_cast<CMidiMetaNumber*>(event)->GetValue() & 0xFF);
+    // The rest of a body longer than its class reads is skipped.
+    const int consumed = GetPosition() - dataStart;
+    if (consumed < length)
+        SetPosition(dataStart + static_cast<int>(length));
+    return true;
+}
+
+bool CMidiFileReader::ReadSysExEvent(long time, unsigned char status, TrackReadState& state) {
+    long length = 0;
+    if (!ReadChunkNumber(state, length))
+        return false;
+    const int dataStart = GetPosition();
+    if (length > state.m_nEnd - dataStart) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    const unsigned id = m_pMidi->GenID();
+    CMidiSysExEvent* event = status == 0xF0 ? new CMidiSysExEvent(id)
+                                            : new CMidiSysCommon(id, static_cast<CMidiSysExEvent::MidiSysExType>(0));
+    if (!AddEventLogic(time, state, event)) {
+        delete event;
+        return false;
+    }
+    if (!event->Read(static_cast<int>(length), this)) {
+        delete event;
+        return false;
+    }
+    if (GetPosition() - dataStart < length)
+        SetPosition(dataStart + static_cast<int>(length));
+    return true;
+}
+
+} // namespace nv

@@ -1,0 +1,259 @@
+#include "Source/MIDI/MidiFileWriter.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiIterator.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/PlaybackOrder.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace nv {
+
+namespace {
+
+constexpr int kChunkRoom = 1024;
+constexpr int kHeaderBytes = 14;
+constexpr int kRmiHeaderBytes = 20;
+
+bool IsEndOfTrack(const CMidiTrackEvent* event) {
+    return event->GetEventType() == CMidiTrackEvent::MidiMeta &&
+           event->GetEventSubType() == CMidiMetaEvent::MetaEndOfTrack;
+}
+
+// Sorts the model by display time for a write as notated, and back by real time whatever the outcome.
+class CDisplayOrderScope {
+public:
+    CDisplayOrderScope(CMidi* midi, MidiTimeType type) : m_pMidi(type == MidiTimeDisplay ? midi : nullptr) {
+        if (m_pMidi)
+            m_pMidi->SortByTime(MidiTimeDisplay);
+    }
+    ~CDisplayOrderScope() {
+        if (m_pMidi)
+            m_pMidi->SortByTime(MidiTimeReal);
+    }
+    CDisplayOrderScope(const CDisplayOrderScope&) = delete;
+    CDisplayOrderScope& operator=(const CDisplayOrderScope&) = delete;
+
+private:
+    CMidi* m_pMidi;
+};
+
+} // namespace
+
+CMidiFileWriter::CMidiFileWriter(CMidi* midi) : CMidiFileHelper(CString()), m_pMidi(midi) {}
+
+bool CMidiFileWriter::WriteToBuffer(MidiTimeType type, bool rmi) {
+    m_nTimeType = type;
+    m_nHeaderOffset = rmi ? kRmiHeaderBytes : 0;
+    m_nTotal = 0;
+    m_Records.clear();
+    if (!WriteMidi() || !WriteMidiHeader())
+        return false;
+    return !rmi || WriteRMIHeader();
+}
+
+bool CMidiFileWriter::WriteToMIDIFile(MidiTimeType type, CString path) {
+    SetPath(path);
+    return WriteToBuffer(type, false) && SaveFile(true);
+}
+
+bool CMidiFileWriter::WriteToRMIFile(MidiTimeType type, CString path) {
+    SetPath(path);
+    return WriteToBuffer(type, true) && SaveFile(true);
+}
+
+bool CMidiFileWriter::WriteMidi() {
+    if (!m_pMidi)
+        return false;
+    SetPosition(0);
+    Realloc(std::max(kChunkRoom, m_nHeaderOffset + kHeaderBytes));
+    SetPosition(m_nHeaderOffset + kHeaderBytes);
+    CDisplayOrderScope order(m_pMidi, m_nTimeType);
+    const bool ok = m_pMidi->IsSplitDone() ? WriteAllTracks() : WriteMidi0();
+    if (ok)
+        Realloc(m_nHeaderOffset + kHeaderBytes + m_nTotal);
+    return ok;
+}
+
+void CMidiFileWriter::BeginRecord(int index) {
+    m_Records.resize(static_cast<size_t>(index) + 1);
+    TrackRecord& record = m_Records[static_cast<size_t>(index)];
+    record = TrackRecord();
+    record.m_nChunkOffset = GetPosition();
+    SpaceAfterPointer(kChunkRoom);
+    SetPosition(GetPosition() + 8);
+}
+
+bool CMidiFileWriter::WriteAllTracks() {
+    CMidiTrack* tempo = m_pMidi->GetTempoTrack();
+    if (!tempo)
+        return true;
+    int index = 0;
+    if (!WriteTrack(index++, tempo))
+        return false;
+    for (CMidiTrack* track = m_pMidi->GetNextTrack(tempo); track; track = m_pMidi->GetNextTrack(track)) {
+        if (track->IsTempoTrack())
+            continue;
+        if (!WriteTrack(index++, track))
+            return false;
+    }
+    return WriteTrackHeaders();
+}
+
+bool CMidiFileWriter::EndOpenTies(int index, std::list<CMidiNote*>& ties, long time) {
+    for (CMidiNote* note : ties)
+        if (CMidiTrackEvent* end = note->GetTiedEnd())
+            if (!WriteTrackEvent(index, end, time))
+                return false;
+    ties.clear();
+    return true;
+}
+
+bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, long time, CMidiSystem* playedBefore,
+                                    std::list<CMidiNote*>& ties, bool keepEndOfTrack) {
+    CMidiTrackEvent* event = location.m_pEvent;
+    if (!event) // a jump: what still sounds ends here
+        return EndOpenTies(index, ties, time);
+    if (!event->IsEventVisible(m_nTimeType))
+        return true;
+    if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+        if (CMidiNote* previous = note->GetPrevTiedNote()) {
+            const CMidiMeasure* before = previous->GetMeasure();
+            const bool continues = before == note->GetMeasure() || (before && before->GetSystem() == playedBefore);
+            if (continues)
+                return true;
+        }
+        CMidiNote* first = note->GetFirstTiedNote();
+        if (std::find(ties.begin(), ties.end(), first) == ties.end())
+            ties.push_back(first);
+    } else if (auto* end = dynamic_cast<CMidiDurationEndEvent*>(event)) {
+        auto* owner = dynamic_cast<CMidiNote*>(end->GetOwner());
+        CMidiNote* first = owner ? owner->GetFirstTiedNote() : nullptr;
+        ties.remove(first);
+    } else if (keepEndOfTrack && IsEndOfTrack(event)) {
+        m_pKeptEnd = event;
+        m_nKeptEndTime = time;
+        return true;
+    }
+    return WriteTrackEvent(index, event, time);
+}
+
+bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track) {
+    BeginRecord(index);
+    std::list<CMidiNote*> ties;
+    CPlaybackOrder* order = track->GetPart() ? track->GetPart()->GetPlaybackOrder() : nullptr;
+    CMidiTrackIterator it(true, track, order, true);
+    it.Reset(m_nTimeType, 0);
+    CMidiSystem* current = nullptr;
+    CMidiSystem* playedBefore = nullptr;
+    while (it.MoveNext()) {
+        if (it.GetCurrentSystem() != current) {
+            playedBefore = current;
+            current = it.GetCurrentSystem();
+        }
+        if (!WritePosition(index, it.GetLocation(), it.GetCurrentAbsTime(m_nTimeType), playedBefore, ties, false))
+            return false;
+    }
+    if (!CloseTrack(index))
+        return false;
+    m_nTotal += m_Records[static_cast<size_t>(index)].m_nLength + 8;
+    return true;
+}
+
+bool CMidiFileWriter::WriteMidi0() {
+    std::vector<CMidiTrack*> tracks;
+    if (CMidiTrack* tempo = m_pMidi->GetTempoTrack()) {
+        tracks.push_back(tempo);
+        for (CMidiTrack* track = m_pMidi->GetNextTrack(tempo); track; track = m_pMidi->GetNextTrack(track))
+            if (!track->IsTempoTrack())
+                tracks.push_back(track);
+    }
+    BeginRecord(0);
+    std::vector<std::list<CMidiNote*>> ties(static_cast<size_t>(std::max(m_pMidi->GetNumParts(), 1)));
+    m_pKeptEnd = nullptr;
+    CMidiFlatIterator it(true, tracks, true);
+    it.Reset(m_nTimeType, 0);
+    std::vector<CMidiSystem*> current(ties.size(), nullptr);
+    std::vector<CMidiSystem*> playedBefore(ties.size(), nullptr);
+    while (it.MoveNext()) {
+        CMidiTrackIterator* front = it.Front();
+        const CMidiPart* part = front->GetTrack()->GetPart();
+        const size_t p = part ? std::min(static_cast<size_t>(std::max(part->GetIndex(), 0)), ties.size() - 1) : 0;
+        if (front->GetCurrentSystem() != current[p]) {
+            playedBefore[p] = current[p];
+            current[p] = front->GetCurrentSystem();
+        }
+        if (!WritePosition(0, it.GetLocation(), it.GetCurrentAbsTime(m_nTimeType), playedBefore[p], ties[p], true))
+            return false;
+    }
+    TrackRecord& record = m_Records[0];
+    if (m_pKeptEnd && !WriteTrackEvent(0, m_pKeptEnd, std::max(m_nKeptEndTime, record.m_nLastTime)))
+        return false;
+    if (!CloseTrack(0))
+        return false;
+    m_nTotal += m_Records[0].m_nLength + 8;
+    return WriteTrackHeaders();
+}
+
+bool CMidiFileWriter::CloseTrack(int index) {
+    TrackRecord& record = m_Records[static_cast<size_t>(index)];
+    if (record.m_bEndWritten)
+        return true;
+    // Every chunk of the format ends with an end-of-track event.
+    const int start = GetPosition();
+    static constexpr unsigned char kEnd[4] = {0x00, 0xFF, 0x2F, 0x00};
+    if (!WriteBytes(4, kEnd))
+        return false;
+    record.m_nLength += GetPosition() - start;
+    record.m_bEndWritten = true;
+    return true;
+}
+
+bool CMidiFileWriter::WriteTrackEvent(int index, CMidiTrackEvent* event, long time) {
+    if (index < 0 || static_cast<size_t>(index) >= m_Records.size() || !event)
+        return false;
+    if (!event->IsEventVisible(m_nTimeType))
+        return true;
+    TrackRecord& record = m_Records[static_cast<size_t>(index)];
+    const int start = GetPosition();
+    // After a jump back the next event may lie before the last one: its delta is 0, never negative.
+    if (!WriteVariableLength(std::max(0L, time - record.m_nLastTime)) || !event->Write(this, m_nTimeType))
+        return false;
+    record.m_nLastTime = std::max(record.m_nLastTime, time);
+    record.m_nLength += GetPosition() - start;
+    if (IsEndOfTrack(event))
+        record.m_bEndWritten = true;
+    return true;
+}
+
+bool CMidiFileWriter::WriteTrackHeaders() {
+    for (const TrackRecord& record : m_Records) {
+        SetPosition(record.m_nChunkOffset);
+        if (!WriteString(CString("MTrk")) || !WriteDWORDAsMotorola(static_cast<unsigned>(record.m_nLength)))
+            return false;
+    }
+    return true;
+}
+
+bool CMidiFileWriter::WriteMidiHeader() {
+    SetPosition(m_nHeaderOffset);
+    return WriteString(CString("MThd")) && WriteDWORDAsMotorola(6) &&
+           WriteWORDAsMotorola(m_pMidi->IsSplitDone() ? 1 : 0) &&
+           WriteWORDAsMotorola(static_cast<unsigned short>(m_Records.size())) &&
+           WriteWORDAsMotorola(static_cast<unsigned short>(m_pMidi->GetDivision() & 0xFFFF));
+}
+
+bool CMidiFileWriter::WriteRMIHeader() {
+    SetPosition(0);
+    const auto total = static_cast<unsigned>(m_nTotal);
+    return WriteString(CString("RIFF")) && WriteDWORDAsIntel(total + 26) && WriteString(CString("RMID")) &&
+           WriteString(CString("data")) && WriteDWORDAsIntel(total + 14);
+}
+
+} // namespace nv
