@@ -1,0 +1,325 @@
+// The Standard MIDI File reader: how chunks become parts and tracks, how events pair and merge, where bars and
+// late time signatures go, and how damaged files are refused.
+#include "Source/MIDI/MidiFileReader.h"
+
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "tests/Source/MIDI/SmfBytes.h"
+#include "tests/support/MidiTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace midi_file_reader_test {
+
+using namespace nv;
+using namespace smf_bytes;
+
+struct Model {
+    Model() { m_Midi.CreateMidi(&m_Doc); }
+    nvtest::CFakeMidiDocument m_Doc;
+    CMidi m_Midi;
+};
+
+// Reads the bytes; the reader stays for its error text and position.
+std::unique_ptr<CMidiFileReader> Read(Model& model, const Bytes& bytes, bool* ok = nullptr) {
+    auto reader = std::make_unique<CMidiFileReader>(static_cast<int>(bytes.size()), bytes.data());
+    const bool result = reader->ReadFromBuffer(&model.m_Midi);
+    if (ok)
+        *ok = result;
+    return reader;
+}
+
+// The events of a track, one line each: absolute time, kind and the packed first message; a note adds its length.
+std::vector<std::string> Events(const CMidiTrack* track) {
+    std::vector<std::string> out;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* e : m->GetEvents()) {
+            if (dynamic_cast<const CMidiDurationEndEvent*>(e))
+                continue;
+            const auto* note = dynamic_cast<const CMidiNote*>(e);
+            if (note && note->GetPrevTiedNote())
+                continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "%ld %02X %06X", e->GetAbsTime(), e->GetEventType(),
+                          e->GetShortMessage(1) & 0xFFFFFF);
+            std::string text = line;
+            if (note)
+                text += " len " + std::to_string(const_cast<CMidiNote*>(note)->GetTotalDuration(MidiTimeReal));
+            out.push_back(text);
+        }
+    return out;
+}
+
+// Note-on at the delta on channel 0 with running status left out where asked.
+Bytes On(unsigned delta, int key, int velocity, int channel = 0) {
+    return Cat({Vlq(delta),
+                {static_cast<unsigned char>(0x90 | channel), static_cast<unsigned char>(key),
+                 static_cast<unsigned char>(velocity)}});
+}
+
+TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
+    const Bytes note = On(0, 60, 100);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error; // "" for the general message
+    };
+    const Case cases[] = {
+        {"seven bytes", Text("MThd\0\0\0"), "MIDI File does not exist."},
+        {"not MThd", Text("ABCDEFGH"), "This is not MIDI file"},
+        {"short header length", Cat({Text("MThd"), Big(5, 4), Bytes(6, 0)}), "This is not MIDI file"},
+        {"header words cut", Cat({Text("MThd"), Big(6, 4), Big(1, 2)}), "This is not MIDI file"},
+        {"division 0", File(1, 0, {EndOfTrack()}), "This is not MIDI file"},
+        {"time-code division", File(1, 0xE728, {EndOfTrack()}), "This is not MIDI file"},
+        {"no MTrk", Cat({Header(1, 2, 96), Track(EndOfTrack()), Text("XTrk"), Big(0, 4)}), "Wrong MIDI track header"},
+        {"data without status", File(0, 96, {Cat({{0x00, 0x3C, 0x40}, EndOfTrack()})}), "Wrong MIDI status byte"},
+        {"status F4", File(0, 96, {Cat({{0x00, 0xF4}, EndOfTrack()})}), "Wrong MIDI status byte"},
+        {"meta past the end", File(0, 96, {Cat({{0x00, 0xFF, 0x01, 0x40}, Text("abc")})}),
+         "Unexpected end of MIDI file"},
+        {"sysex past the chunk", File(0, 96, {Cat({{0x00, 0xF0, 0x10, 0x01}, EndOfTrack()})}),
+         "Unexpected end of MIDI file"},
+        {"channel data past the chunk", File(0, 96, {Bytes{0x00, 0x90, 0x3C}}), "Unexpected end of MIDI file"},
+        {"chunk longer than the file", Cat({Header(0, 1, 96), Track(Cat({note, {0x10, 0x90}}), 4000)}),
+         "Unexpected end of MIDI file"},
+        {"delta runs off", File(0, 96, {Cat({note, {0x81, 0x82}})}), "Unexpected end of MIDI file"},
+        {"five-byte delta", File(0, 96, {Cat({note, {0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 0}})}),
+         "Unexpected end of MIDI file"},
+        {"RIFF without RMID", Cat({Text("RIFF"), Little(20, 4), Text("WAVE"), Text("data"), Little(0, 4)}), ""},
+        {"RIFF without data", Cat({Text("RIFF"), Little(20, 4), Text("RMID"), Text("LIST"), Little(2, 4), {1, 2}}), ""},
+        {"RIFF size past the end",
+         Cat({Text("RIFF"), Little(20, 4), Text("RMID"), Text("LIST"), Little(0xFFFFFFF0, 4), Text("data")}), ""},
+        // One event hours late would make a bar for every bar up to it.
+        {"event far too late", File(0, 96, {Cat({On(0x0FFFFFFF, 60, 100), EndOfTrack()})}), ""},
+    };
+    for (const Case& c : cases) {
+        Model model;
+        bool ok = true;
+        auto reader = Read(model, c.bytes, &ok);
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_STREQ(reader->GetError().GetString(), c.error) << c.what;
+        EXPECT_EQ(model.m_Midi.GetNumParts(), 0) << c.what;
+    }
+}
+
+TEST(MidiFileReaderTest, TheFailureTextAddsThePositionInHexadecimal) {
+    Model model;
+    Bytes bytes = File(0, 96, {Cat({On(0, 60, 100), {0x00, 0xF4}, EndOfTrack()})});
+    auto reader = Read(model, bytes);
+    EXPECT_STREQ(reader->GetFailureText().GetString(), "Wrong MIDI status byte at position 1C");
+    Model other;
+    auto general = Read(other, Cat({Text("RIFF"), Little(20, 4), Text("RMIX"), Bytes(8, 0)}));
+    EXPECT_STREQ(general->GetFailureText().GetString(), "Error while opening MIDI file at position C");
+}
+
+TEST(MidiFileReaderTest, ChunksBecomePartsAndTracksByFormat) {
+    const Bytes a = Cat({On(0, 60, 100), EndOfTrack(10)});
+    const Bytes b = Cat({On(0, 62, 100), EndOfTrack(10)});
+    const Bytes c = Cat({On(0, 64, 100), EndOfTrack(10)});
+    {
+        Model model;
+        bool ok = false;
+        Read(model, Header(1, 0, 96), &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(model.m_Midi.GetNumParts(), 0);
+    }
+    {
+        Model model;
+        bool ok = false;
+        Read(model, File(1, 96, {a, b, c}), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(model.m_Midi.GetNumParts(), 1);
+        CMidiPart* part = model.m_Midi.GetPart(0);
+        ASSERT_EQ(part->GetNumTracks(false), 3);
+        EXPECT_TRUE(part->GetTrack(0)->IsTempoTrack());
+        EXPECT_EQ(Events(part->GetTrack(0)), (std::vector<std::string>{"0 90 643C90 len 10"}));
+        EXPECT_EQ(Events(part->GetTrack(1)), (std::vector<std::string>{"0 90 643E90 len 10"}));
+        EXPECT_EQ(Events(part->GetTrack(2)), (std::vector<std::string>{"0 90 644090 len 10"}));
+        EXPECT_TRUE(model.m_Midi.IsSplitDone());
+        EXPECT_EQ(model.m_Midi.GetDivision(), 96);
+    }
+    {
+        Model model;
+        bool ok = false;
+        Read(model, File(2, 96, {a, b, c}), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(model.m_Midi.GetNumParts(), 3);
+        const int keys[3] = {0x3E, 0x40, 0x3C}; // chunks 2, 3, 1
+        for (int p = 0; p < 3; ++p) {
+            const std::vector<std::string> events = Events(model.m_Midi.GetPart(p)->GetTrack(0));
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(std::stoi(events[0].substr(7, 2), nullptr, 16), keys[p]) << p;
+        }
+    }
+    {
+        Model model;
+        bool ok = false;
+        Read(model, File(0, 96, {a}), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_FALSE(model.m_Midi.IsSplitDone());
+        EXPECT_EQ(model.m_Midi.GetPart(0)->GetNumTracks(false), 1);
+    }
+}
+
+TEST(MidiFileReaderTest, RunningStatusContinuesAcrossMetaAndSystemExclusive) {
+    Model model;
+    bool ok = false;
+    const Bytes body = Cat({On(0, 60, 100),
+                            {0x10, 0xFF, 0x01, 0x02, 'h', 'i'},
+                            {0x00, 62, 90},
+                            {0x10, 0xF0, 0x02, 0x7E, 0xF7},
+                            {0x00, 64, 80},
+                            {0x10, 60, 0},
+                            {0x00, 62, 0},
+                            {0x00, 64, 0},
+                            EndOfTrack()});
+    Read(model, File(0, 96, {body}), &ok);
+    ASSERT_TRUE(ok);
+    const std::vector<std::string> events = Events(model.m_Midi.GetPart(0)->GetTrack(0));
+    EXPECT_EQ(events, (std::vector<std::string>{"0 90 643C90 len 48", "16 FF 000000", "16 90 5A3E90 len 32",
+                                                "32 F0 000000", "32 90 504090 len 16"}));
+}
+
+TEST(MidiFileReaderTest, NoteOffsEndTheLatestOpenNoteOfTheirKey) {
+    Model model;
+    bool ok = false;
+    // Two overlapping notes of one key end last-in first-out; a note-off with nothing open is dropped; the end of
+    // the track ends what is still open, released as fast as it was struck.
+    const Bytes body = Cat({On(0, 60, 100),
+                            On(10, 60, 50),
+                            {0x10, 0x80, 60, 33},
+                            {0x10, 0x90, 60, 0},
+                            {0x00, 0x80, 61, 10},
+                            On(0, 70, 77),
+                            EndOfTrack(40)});
+    Read(model, File(0, 96, {body}), &ok);
+    ASSERT_TRUE(ok);
+    CMidiTrack* track = model.m_Midi.GetPart(0)->GetTrack(0);
+    EXPECT_EQ(Events(track),
+              (std::vector<std::string>{"0 90 643C90 len 42", "10 90 323C90 len 16", "42 90 4D4690 len 40"}));
+    std::vector<int> releases;
+    for (const CMidiTrackEvent* e : track->GetFirstMeasure()->GetEvents())
+        if (auto* note = dynamic_cast<const CMidiNote*>(e))
+            releases.push_back(note->GetOffVelocity());
+    EXPECT_EQ(releases, (std::vector<int>{64, 33, 77}));
+}
+
+TEST(MidiFileReaderTest, CoarseAndFineControllersAtOneTickMerge) {
+    Model model;
+    bool ok = false;
+    const Bytes body = Cat({{0x00, 0xB0, 7, 100}, {0x00, 39, 5}, {0x00, 10, 64}, {0x05, 42, 3}, EndOfTrack()});
+    Read(model, File(0, 96, {body}), &ok);
+    ASSERT_TRUE(ok);
+    std::vector<std::pair<int, int>> controls;
+    for (const CMidiTrackEvent* e : model.m_Midi.GetPart(0)->GetTrack(0)->GetFirstMeasure()->GetEvents())
+        if (auto* control = dynamic_cast<const CMidiControlEvent*>(e))
+            controls.emplace_back(control->GetControllerNumber(), control->GetValue());
+    // 7 takes 39 as its low half; 42 comes a tick after 10 and stays itself.
+    EXPECT_EQ(controls, (std::vector<std::pair<int, int>>{{7, 100 * 128 + 5}, {10, 64 * 128}, {42, 3}}));
+}
+
+TEST(MidiFileReaderTest, ChannelsGetInstrumentsAndProgramsMakeNewOnes) {
+    Model model;
+    bool ok = false;
+    const Bytes body = Cat({{0x00, 0xC0, 5},
+                            On(0, 60, 100),
+                            {0x00, 0xC0, 5},
+                            {0x00, 0xC0, 7},
+                            On(0, 62, 100),
+                            On(0, 36, 100, 9),
+                            EndOfTrack(10)});
+    Read(model, File(0, 96, {body}), &ok);
+    ASSERT_TRUE(ok);
+    std::vector<CMidiNote*> notes;
+    for (const CMidiTrackEvent* e : model.m_Midi.GetPart(0)->GetTrack(0)->GetFirstMeasure()->GetEvents())
+        if (auto* note = dynamic_cast<const CMidiNote*>(e))
+            notes.push_back(const_cast<CMidiNote*>(note));
+    ASSERT_EQ(notes.size(), 3u);
+    CMidiInstrument* first = notes[0]->GetInstrument();
+    CMidiInstrument* second = notes[1]->GetInstrument();
+    CMidiInstrument* drums = notes[2]->GetInstrument();
+    ASSERT_TRUE(first && second && drums);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->GetBasicInstrument(), 5);
+    EXPECT_EQ(second->GetBasicInstrument(), 7);
+    EXPECT_EQ(second->GetChannel(), 0);
+    EXPECT_FALSE(first->GetOwnPercussion());
+    EXPECT_TRUE(drums->GetOwnPercussion());
+    EXPECT_EQ(drums->GetChannel(), 9);
+}
+
+TEST(MidiFileReaderTest, LateTimeSignaturesStartTheNextBar) {
+    // 4/4 at division 96: bars of 384 ticks.
+    Bytes sig = {0xFF, 0x58, 0x04, 3, 2, 24, 8};
+    struct Case {
+        unsigned at;
+        long barStart; // where the signature lands
+    };
+    for (const Case& c : {Case{288, 384}, Case{192, 0}, Case{193, 384}}) {
+        Model model;
+        bool ok = false;
+        const Bytes body = Cat({On(0, 60, 100), {0x00, 0x80, 60, 64}, Vlq(c.at), sig, On(10, 62, 100), EndOfTrack(10)});
+        Read(model, File(0, 96, {body}), &ok);
+        ASSERT_TRUE(ok) << c.at;
+        CMidiPart* part = model.m_Midi.GetPart(0);
+        const CMidiSystem* landed = part->GetSystemForTime(c.barStart, false);
+        ASSERT_NE(landed->GetSignatureEvent(), nullptr) << c.at;
+        EXPECT_EQ(landed->GetSignatureEvent()->GetTime(), 0) << c.at;
+        EXPECT_EQ(landed->GetNumerator(), 3) << c.at;
+        // The note after the signature sits in the bar that holds its time, never at a negative time.
+        for (const CMidiMeasure* m = part->GetTrack(0)->GetFirstMeasure(); m; m = m->GetNextMeasure())
+            for (const CMidiTrackEvent* e : m->GetEvents()) {
+                EXPECT_GE(e->GetTime(), 0) << c.at;
+                EXPECT_LE(e->GetTime(), m->GetMeasureDuration()) << c.at;
+            }
+        const std::vector<std::string> events = Events(part->GetTrack(0));
+        const std::string later = std::to_string(c.at + 10) + " 90 643E90 len 10";
+        EXPECT_NE(std::find(events.begin(), events.end(), later), events.end()) << c.at;
+    }
+}
+
+TEST(MidiFileReaderTest, EqualTicksReadInChunkOrder) {
+    Model model;
+    bool ok = false;
+    const Bytes tempo = Cat({{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}, EndOfTrack(5)});
+    const Bytes notes = Cat({On(0, 60, 100), {0x05, 0x80, 60, 64}, EndOfTrack()});
+    Read(model, File(1, 96, {tempo, notes}), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Events(model.m_Midi.GetPart(0)->GetTrack(0)), (std::vector<std::string>{"0 FF 07A120"}));
+    EXPECT_EQ(Events(model.m_Midi.GetPart(0)->GetTrack(1)), (std::vector<std::string>{"0 90 643C90 len 5"}));
+}
+
+TEST(MidiFileReaderTest, ARiffFileSkipsItsOtherSubChunks) {
+    const Bytes smf = File(0, 96, {Cat({On(0, 60, 100), EndOfTrack(8)})});
+    for (unsigned size : {3u, 4u}) {
+        Model model;
+        bool ok = false;
+        const Bytes riff =
+            Cat({Text("RIFF"), Little(static_cast<unsigned>(smf.size()) + 20 + size, 4), Text("RMID"), Text("LIST"),
+                 Little(size, 4), Bytes(size, 0x55), Text("data"), Little(static_cast<unsigned>(smf.size()), 4), smf});
+        Read(model, riff, &ok);
+        ASSERT_TRUE(ok) << size;
+        EXPECT_EQ(Events(model.m_Midi.GetPart(0)->GetTrack(0)), (std::vector<std::string>{"0 90 643C90 len 8"}));
+    }
+}
+
+TEST(MidiFileReaderTest, AFileThatCannotBeOpenedDoesNotExist) {
+    Model model;
+    CMidiFileReader reader(CString("/nonexistent/folder/a.mid"));
+    EXPECT_FALSE(reader.ReadFromDisk(&model.m_Midi));
+    EXPECT_STREQ(reader.GetError().GetString(), "MIDI File does not exist.");
+}
+
+} // namespace midi_file_reader_test
