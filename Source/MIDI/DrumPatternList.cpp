@@ -272,8 +272,11 @@ bool CDrumData::Load(bool withStrokes) {
 
 void CDrumData::AddEvent(const CDrumEvent& event) {
     m_Events.push_back(event);
-    if (m_nMeasures < event.measure + 1)
-        m_nMeasures = static_cast<uint16_t>(event.measure + 1);
+    // A stroke in the last measure a 16-bit count can number keeps the count at its largest instead of wrapping
+    // it to a pattern of no measures.
+    const int needed = std::min<int>(event.measure + 1, 0xFFFF);
+    if (m_nMeasures < needed)
+        m_nMeasures = static_cast<uint16_t>(needed);
     if (m_nBeats < event.beat + 1)
         m_nBeats = static_cast<uint16_t>(event.beat + 1);
 }

@@ -31,6 +31,14 @@ unsigned SmfWord(const unsigned char* bytes) {
     return static_cast<unsigned>(bytes[0]) << 8 | bytes[1];
 }
 
+// An event whose body failed to read leaves the measure that took it before it goes.
+void DiscardPlacedEvent(CMidiTrackEvent* event) {
+    if (CMidiMeasure* measure = event->GetMeasure())
+        measure->RemoveEvent(event, true);
+    else
+        delete event;
+}
+
 } // namespace
 
 CMidiFileReader::CMidiFileReader(CString path) : CMidiFileHelper(path) {}
@@ -523,7 +531,7 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
     if (type == 0x04 && state.m_nChannel <= 15)
         static_cast<CMidiInstrumentNameText*>(event)->SetInstrument(GetInstrument(state.m_nChannel));
     if (length > 0 && !event->Read(static_cast<int>(length), this)) {
-        delete event;
+        DiscardPlacedEvent(event);
         return false;
     }
     if (type == 0x20)
@@ -552,7 +560,7 @@ bool CMidiFileReader::ReadSysExEvent(long time, unsigned char status, TrackReadS
         return false;
     }
     if (!event->Read(static_cast<int>(length), this)) {
-        delete event;
+        DiscardPlacedEvent(event);
         return false;
     }
     if (GetPosition() - dataStart < length)

@@ -37,7 +37,7 @@ public:
     static constexpr unsigned kTextDeltaTooBig = 316;   // "Event delta-time too big, track droped"
     // The most bars a file may make: far beyond any piece, small enough that one event placed hours late can't
     // fill the memory with empty bars.
-    static constexpr int kMaxSystems = 100000;
+    static constexpr int kMaxSystems = 20000;
 
     struct TrackReadState {
         CMidiTrack* m_pTrack = nullptr;

@@ -13,7 +13,7 @@
 namespace nv {
 
 class CMidi;
-class CMidiLocation;
+struct CMidiLocation;
 class CMidiNote;
 class CMidiSystem;
 class CMidiTrack;

@@ -4,6 +4,7 @@
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileReader.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
@@ -135,8 +136,10 @@ bool CNotavia4Doc::OnOpenDocument(const char* lpszPathName) {
     }
     if (!CDocument::OnOpenDocument(lpszPathName))
         return false;
-    if (FileExtension(path) != "enf") {
-        // Standard MIDI Files need the MIDI model, which this document does not have yet.
+    const CString extension = FileExtension(path);
+    if (extension == "mid" || extension == "midi" || extension == "rmi")
+        return OpenMidi(path);
+    if (extension != "enf") {
         ReportOpenFailure(path, LoadText(kTextUnexpectedFormat));
         return false;
     }
@@ -264,6 +267,24 @@ bool CNotavia4Doc::OpenEnf(const CString& path) {
         app->SetHiddenPropertyValue_string(CNotavia4App::kSettingLastScoreFolder, FileFolder(path, 1));
     }
     // The mini console follows the score that was just opened.
+    if (GetViewCount() > 0)
+        CNVMiniConsole::SetMidi(m_pMidi.get());
+    return true;
+}
+
+bool CNotavia4Doc::OpenMidi(const CString& path) {
+    // A MIDI document has a model and no score.
+    CMidiFileReader reader(path);
+    m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
+    m_pMidi = std::make_unique<CMidi>();
+    m_pMidi->CreateMidi(this);
+    if (!reader.ReadFromDisk(m_pMidi.get())) {
+        // The model stays with the document, empty.
+        MessageBoxA(nullptr, reader.GetFailureText().GetString(),
+                    CString::LoadString_(CMidiFileReader::kTextCaption).GetString(), MB_ICONSTOP | MB_OK);
+        return false;
+    }
+    SetModifiedFlag(false);
     if (GetViewCount() > 0)
         CNVMiniConsole::SetMidi(m_pMidi.get());
     return true;

@@ -153,6 +153,8 @@ private:
     };
 
     bool OpenEnf(const CString& path);
+    // A Standard MIDI File (or an RMID one) into the document's MIDI model; a failure is told with the position.
+    bool OpenMidi(const CString& path);
     // A new empty score and a recording operator over this document.
     void CreateScoreAndOperator();
     void DiscardScore();

@@ -101,6 +101,10 @@ TEST(MidiFileReaderTest, DamagedFilesAreRefusedWithTheirMessage) {
         {"RIFF without data", Cat({Text("RIFF"), Little(20, 4), Text("RMID"), Text("LIST"), Little(2, 4), {1, 2}}), ""},
         {"RIFF size past the end",
          Cat({Text("RIFF"), Little(20, 4), Text("RMID"), Text("LIST"), Little(0xFFFFFFF0, 4), Text("data")}), ""},
+        // Bodies that their own events refuse, after those were placed.
+        {"tempo of two bytes", File(0, 96, {Cat({On(0, 60, 100), {0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, EndOfTrack()})}),
+         ""},
+        {"signature of three bytes", File(0, 96, {Cat({{0x00, 0xFF, 0x58, 0x03, 3, 2, 24}, EndOfTrack()})}), ""},
         // One event hours late would make a bar for every bar up to it.
         {"event far too late", File(0, 96, {Cat({On(0x0FFFFFFF, 60, 100), EndOfTrack()})}), ""},
     };

@@ -213,7 +213,6 @@ TEST(Notavia4DocDeathTest, AFileThatCannotBeOpenedIsToldByNameAndOpensNothing) {
             {"Missing.enf", QByteArray(), false},
             {"Folder.enf", QByteArray(), true},
             {"Score.txt", good, false},
-            {"Score.mid", good, false},
         };
         for (const Case& c : cases) {
             if (c.folder) {

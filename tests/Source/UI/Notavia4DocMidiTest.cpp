@@ -1,0 +1,90 @@
+// The document's road for Standard MIDI Files: a ".mid", ".midi" or ".rmi" path reads into the document's MIDI
+// model, and a file that fails is told in a "MIDI file" box with the position where reading stopped.
+#include "Source/UI/Notavia4Doc.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/UI/Notavia4App.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/StartedApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace notavia4_doc_midi_test {
+
+using namespace nv;
+using nvtest::CStartedApp;
+
+QByteArray Word(unsigned value, int n) {
+    QByteArray out;
+    for (int i = n - 1; i >= 0; --i)
+        out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+QByteArray Smf(const QByteArray& body) {
+    return QByteArray("MThd") + Word(6, 4) + Word(0, 2) + Word(1, 2) + Word(96, 2) + QByteArray("MTrk") +
+           Word(static_cast<unsigned>(body.size()), 4) + body;
+}
+
+const QByteArray kNote = QByteArray("\x00\x90\x3C\x64\x60\x80\x3C\x40\x00\xFF\x2F\x00", 12);
+
+TEST(Notavia4DocMidiDeathTest, AMidiFileThatFailsIsToldWithItsPosition) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        // A tempo of two bytes stops the read at its data, 0x1A2 bytes into the file, with no text of its own.
+        QByteArray body = QByteArray("\x00\xFF\x01\x83\x03", 5) + QByteArray(387, 'x');
+        body += QByteArray("\x00\xFF\x51\x02\x07\xA1", 6) + QByteArray("\x00\xFF\x2F\x00", 4);
+        struct Case {
+            const char* name;
+            QByteArray bytes;
+            const char* text;
+        } cases[] = {
+            {"Tempo.mid", Smf(body), "Error while opening MIDI file at position 1A2"},
+            {"Score.MIDI", QByteArray("ENF score, not MIDI"), "This is not MIDI file at position 0"},
+            {"Short.rmi", QByteArray("RIFF"), "MIDI File does not exist. at position 0"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            nvtest::WriteAll(dir.filePath(c.name), c.bytes);
+            nvtest::ModalAnswerer answerer;
+            answerer.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
+            EXPECT_EQ(s.Open(dir.filePath(c.name)), nullptr);
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            const nvtest::ModalAnswerer::Box& box = answerer.Seen()[0];
+            EXPECT_EQ(box.text.toStdString(), c.text);
+            EXPECT_EQ(box.caption.toStdString(), "MIDI file");
+            EXPECT_EQ(box.icon, QMessageBox::Critical);
+            EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+        }
+    });
+}
+
+TEST(Notavia4DocMidiDeathTest, AMidiFileReadsIntoTheDocumentsModel) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        for (const char* name : {"Song.mid", "Song.MID", "Song.midi", "Song.rmi"}) {
+            SCOPED_TRACE(name);
+            nvtest::WriteAll(dir.filePath(name), Smf(kNote));
+            auto doc = std::make_unique<CNotavia4Doc>();
+            ASSERT_TRUE(doc->OnOpenDocument(dir.filePath(name).toUtf8().constData()));
+            EXPECT_FALSE(doc->HasScore());
+            ASSERT_TRUE(doc->HasMidi());
+            CMidi* midi = doc->GetMidi();
+            EXPECT_EQ(midi->GetDivision(), 96);
+            ASSERT_EQ(midi->GetNumParts(), 1);
+            EXPECT_EQ(midi->GetPart(0)->GetNumSystems(), 1);
+            EXPECT_FALSE(midi->IsSplitDone()); // a format-0 file
+        }
+    });
+}
+
+} // namespace notavia4_doc_midi_test

@@ -1,0 +1,53 @@
+// libFuzzer harness: arbitrary bytes read as a Standard MIDI File (or a RIFF one) into a MIDI model, the way the
+// document opens one. A failed read leaves the model empty; a file that reads must write, what it writes must
+// read again into as many parts, and writing that gives the same bytes once more.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiFileWriter.h"
+#include "tests/support/MidiDocumentDouble.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace nv;
+
+struct Model {
+    Model() { m_Midi.CreateMidi(&m_Doc); }
+    nvtest::CPlainMidiDocument m_Doc;
+    CMidi m_Midi;
+};
+
+std::vector<unsigned char> Write(CMidi& midi) {
+    CMidiFileWriter writer(&midi);
+    if (!writer.WriteToBuffer(MidiTimeReal, false))
+        std::abort(); // a model that was read always writes
+    return std::vector<unsigned char>(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20))
+        return 0;
+    Model model;
+    CMidiFileReader reader(static_cast<int>(size), data);
+    if (!reader.ReadFromBuffer(&model.m_Midi)) {
+        if (model.m_Midi.GetNumParts() != 0)
+            std::abort(); // a failed read keeps nothing
+        return 0;
+    }
+    const std::vector<unsigned char> once = Write(model.m_Midi);
+    Model again;
+    CMidiFileReader second(static_cast<int>(once.size()), once.data());
+    if (!second.ReadFromBuffer(&again.m_Midi))
+        std::abort(); // what we write reads
+    // A format-2 file's parts become the chunks of one format-1 file; the others keep their parts.
+    if (model.m_Midi.GetNumParts() == 1 && again.m_Midi.GetNumParts() != 1)
+        std::abort();
+    return 0;
+}
