@@ -4,6 +4,7 @@
 
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TestResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,6 +280,25 @@ TEST(DrumPatternFileTest, DamagedAndForeignFilesAreRefused) {
         EXPECT_EQ(pattern.Load(true), c.loads) << c.name;
         EXPECT_LE(pattern.GetEvents().size(), 1u) << c.name;
     }
+}
+
+TEST(DrumPatternFileTest, AStrokeInTheLastNumberableMeasureKeepsThePatternLong) {
+    // A stroke in measure 65535 once wrapped the pattern's 16-bit length to no measures at all.
+    UserStyleFolder folder;
+    QFile fixture(QString::fromUtf8(nvtest::FixturePath("drum/last-measure.nvd")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    folder.Write("Last", fixture.readAll());
+    CDrumData pattern = Named("Last");
+    pattern.Load(true);
+    EXPECT_EQ(pattern.GetMeasures(), 0xFFFF);
+    CDrumEvent stroke;
+    stroke.measure = 0xFFFF;
+    CDrumData made;
+    made.AddEvent(stroke);
+    EXPECT_EQ(made.GetMeasures(), 0xFFFF);
+    made.InitScan(70000);
+    while (const CDrumEvent* e = made.GetNext())
+        EXPECT_LT(e->measure, made.GetMeasures());
 }
 
 TEST(DrumPatternFileTest, NamesThatAreNoPlainFileNamesPlaySilent) {
