@@ -73,7 +73,7 @@ Bytes TrackBody(int track, std::mt19937& random) {
             sounding.erase(sounding.begin());
         } else {
             const unsigned key = 36 + random() % 60;
-            Append(body, {key, 40 + random() % 80});
+            Append(body, {key, static_cast<unsigned>(40 + random() % 80)});
             sounding.push_back(key);
         }
     }
