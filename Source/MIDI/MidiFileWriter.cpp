@@ -17,9 +17,9 @@ namespace nv {
 
 namespace {
 
-constexpr int kChunkRoom = 1024;
-constexpr int kHeaderBytes = 14;
-constexpr int kRmiHeaderBytes = 20;
+constexpr int kSmfChunkRoom = 1024;
+constexpr int kSmfHeaderBytes = 14;
+constexpr int kRmiWrapperBytes = 20;
 
 bool IsEndOfTrack(const CMidiTrackEvent* event) {
     return event->GetEventType() == CMidiTrackEvent::MidiMeta &&
@@ -50,7 +50,7 @@ CMidiFileWriter::CMidiFileWriter(CMidi* midi) : CMidiFileHelper(CString()), m_pM
 
 bool CMidiFileWriter::WriteToBuffer(MidiTimeType type, bool rmi) {
     m_nTimeType = type;
-    m_nHeaderOffset = rmi ? kRmiHeaderBytes : 0;
+    m_nHeaderOffset = rmi ? kRmiWrapperBytes : 0;
     m_nTotal = 0;
     m_Records.clear();
     if (!WriteMidi() || !WriteMidiHeader())
@@ -72,12 +72,12 @@ bool CMidiFileWriter::WriteMidi() {
     if (!m_pMidi)
         return false;
     SetPosition(0);
-    Realloc(std::max(kChunkRoom, m_nHeaderOffset + kHeaderBytes));
-    SetPosition(m_nHeaderOffset + kHeaderBytes);
+    Realloc(std::max(kSmfChunkRoom, m_nHeaderOffset + kSmfHeaderBytes));
+    SetPosition(m_nHeaderOffset + kSmfHeaderBytes);
     CDisplayOrderScope order(m_pMidi, m_nTimeType);
     const bool ok = m_pMidi->IsSplitDone() ? WriteAllTracks() : WriteMidi0();
     if (ok)
-        Realloc(m_nHeaderOffset + kHeaderBytes + m_nTotal);
+        Realloc(m_nHeaderOffset + kSmfHeaderBytes + m_nTotal);
     return ok;
 }
 
@@ -86,7 +86,7 @@ void CMidiFileWriter::BeginRecord(int index) {
     TrackRecord& record = m_Records[static_cast<size_t>(index)];
     record = TrackRecord();
     record.m_nChunkOffset = GetPosition();
-    SpaceAfterPointer(kChunkRoom);
+    SpaceAfterPointer(kSmfChunkRoom);
     SetPosition(GetPosition() + 8);
 }
 
