@@ -171,6 +171,16 @@ bool CMidiFileReader::ReadChunkNumber(const TrackReadState& state, long& value) 
     return true;
 }
 
+bool CMidiFileReader::ReadBodyLength(const TrackReadState& state, long& length) {
+    if (!ReadChunkNumber(state, length))
+        return false;
+    if (length > state.m_nEnd - GetPosition()) {
+        SetError(kTextUnexpectedEnd);
+        return false;
+    }
+    return true;
+}
+
 bool CMidiFileReader::ReadTrackHeaders(int count) {
     m_States.assign(static_cast<size_t>(count), TrackReadState());
     for (int i = 0; i < count; ++i) {
@@ -453,14 +463,9 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
 
 bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadState& state) {
     long length = 0;
-    if (!ReadChunkNumber(state, length))
+    if (!ReadBodyLength(state, length))
         return false;
     const int dataStart = GetPosition();
-    // The body must lie inside the chunk.
-    if (length > state.m_nEnd - dataStart) {
-        SetError(kTextUnexpectedEnd);
-        return false;
-    }
     if (type == CMidiMetaEvent::MetaEndOfTrack) {
         // Every note still open in this track ends here, released as fast as it was struck.
         for (ChannelState& channel : m_Channels)
@@ -545,13 +550,9 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
 
 bool CMidiFileReader::ReadSysExEvent(long time, unsigned char status, TrackReadState& state) {
     long length = 0;
-    if (!ReadChunkNumber(state, length))
+    if (!ReadBodyLength(state, length))
         return false;
     const int dataStart = GetPosition();
-    if (length > state.m_nEnd - dataStart) {
-        SetError(kTextUnexpectedEnd);
-        return false;
-    }
     const unsigned id = m_pMidi->GenID();
     CMidiSysExEvent* event = status == 0xF0 ? new CMidiSysExEvent(id)
                                             : new CMidiSysCommon(id, static_cast<CMidiSysExEvent::MidiSysExType>(0));

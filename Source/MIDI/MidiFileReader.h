@@ -83,6 +83,9 @@ private:
     bool ReadSysExEvent(long time, unsigned char status, TrackReadState& state);
     // A variable-length quantity inside the chunk; false (with 312) when it runs past the chunk.
     bool ReadChunkNumber(const TrackReadState& state, long& value);
+    // A meta or system-exclusive body's length, which must leave the body inside the chunk; false (with 312)
+    // otherwise. The body starts where the reader stands afterwards.
+    bool ReadBodyLength(const TrackReadState& state, long& length);
     CMidiInstrument* GetInstrument(unsigned char channel);
     // The track's measure that holds the time, making bars as needed; null (with the cap's failure) when the
     // time lies beyond the bars a file may make.
