@@ -35,6 +35,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/RecordWalk.h"
 #include "tests/support/StartedApp.h"
+#include "tests/support/UiInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -113,34 +114,10 @@ CRect NotesOfBar(CNotavia4View* pane, const CSystem* bar) {
                  static_cast<int>((right + 30) * zoom), static_cast<int>((bottom.bottom + 100) * zoom));
 }
 
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// A left drag with the selection tool from one corner of the rectangle to the other, in steps.
+// A left drag with the selection tool from one corner of the rectangle to the other.
 void DragOver(CNotavia4View* pane, const CRect& editing) {
-    QWidget* viewport = pane->GetScrollArea()->viewport();
-    const QPoint from = ViewportPoint(pane, CPoint(editing.left, editing.top));
-    const QPoint to = ViewportPoint(pane, CPoint(editing.right, editing.bottom));
-    SendMouse(viewport, QEvent::MouseMove, from, Qt::NoButton);
-    SendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 8; ++step)
-        SendMouse(viewport, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
-    SendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    QTest::qWait(100);
-}
-
-// The command as its menu entry triggers it.
-void RunCommand(unsigned id) {
-    NVQtActionManager* actions = NVQtActionManager::Get();
-    NVQtAction* action = actions->GetAction(id);
-    ASSERT_NE(action, nullptr) << id;
-    actions->UpdateCommandUI();
-    ASSERT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-    actions->UpdateCommandUI();
-    QTest::qWait(100);
+    nvtest::DragOn(pane->GetScrollArea()->viewport(), ViewportPoint(pane, CPoint(editing.left, editing.top)),
+                   ViewportPoint(pane, CPoint(editing.right, editing.bottom)));
 }
 
 // The positions of the vertical events of the bar's rows, row after row.
@@ -216,7 +193,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
             if (popup && popup->isVisible())
                 QTest::keyClick(popup, Qt::Key_Escape);
             search->GetLineEdit()->clear();
-            RunCommand(CNotavia4View::kSelectModeCommand);
+            nvtest::TriggerCommand(CNotavia4View::kSelectModeCommand);
         }
         QTest::qWait(200);
         EXPECT_NE(CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kSelect, 0u);
@@ -245,16 +222,16 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         EXPECT_TRUE(main->grab().save(WalkShotPath("walk_4_raised_twice")));
 
         // Edit > Delete.
-        RunCommand(CNotavia4View::kEditClearCommand);
+        nvtest::TriggerCommand(CNotavia4View::kEditClearCommand);
         EXPECT_EQ(undo.GetUndoStackLength(), 3);
         EXPECT_EQ(SelectedStemCount(BarOf(doc, 1)), 0);
         EXPECT_TRUE(main->grab().save(WalkShotPath("walk_5_deleted")));
 
         // Edit > Undo three times, one step at a time.
-        RunCommand(CNotavia4View::kUndoCommand);
+        nvtest::TriggerCommand(CNotavia4View::kUndoCommand);
         EXPECT_EQ(nvtest::SavedScoreBytes(*doc->GetScore()), raised);
-        RunCommand(CNotavia4View::kUndoCommand);
-        RunCommand(CNotavia4View::kUndoCommand);
+        nvtest::TriggerCommand(CNotavia4View::kUndoCommand);
+        nvtest::TriggerCommand(CNotavia4View::kUndoCommand);
         EXPECT_EQ(undo.GetUndoStackLength(), 0);
         EXPECT_EQ(nvtest::SavedScoreBytes(*doc->GetScore()), opened);
         EXPECT_TRUE(main->grab().save(WalkShotPath("walk_6_undone")));
@@ -264,7 +241,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         const int bars = doc->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfSystems();
         DragOver(pane, NotesOfBar(pane, BarOf(doc, 1)));
         EXPECT_GT(SelectedStemCount(BarOf(doc, 1)), 0);
-        RunCommand(CNotavia4View::kEditCopyCommand);
+        nvtest::TriggerCommand(CNotavia4View::kEditCopyCommand);
         ASSERT_FALSE(s.app.GetClipboard()->IsEmpty());
         const CRect bar5 = NotesOfBar(pane, BarOf(doc, 4));
         ASSERT_FALSE(bar5.IsRectEmpty()) << "bar 5 stands on the first line";
@@ -274,7 +251,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         const std::vector<int> copied = EventPositions(BarOf(doc, 1));
         {
             nvtest::ModalAnswerer noDialog;
-            RunCommand(CNotavia4View::kEditPasteCommand);
+            nvtest::TriggerCommand(CNotavia4View::kEditPasteCommand);
             EXPECT_EQ(noDialog.UnexpectedCount(), 0);
         }
         ASSERT_EQ(undo.GetUndoStackLength(), 1);
@@ -292,7 +269,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         {
             nvtest::ModalAnswerer answerer;
             answerer.Answer(QMessageBox::Yes);
-            RunCommand(kCloseCommand);
+            nvtest::TriggerCommand(kCloseCommand);
             QCoreApplication::sendPostedEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QTest::qWait(300);

@@ -36,6 +36,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/StartedApp.h"
+#include "tests/support/UiInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,34 +96,6 @@ const CNVRuler::CPosition* MarkerOf(const CNVRuler& ruler, int id) {
         if (p.m_nId == id)
             return &p;
     return nullptr;
-}
-
-void SendViewMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// A left drag on the widget from one point to another, in steps.
-void DragOn(QWidget* target, QPoint from, QPoint to) {
-    SendViewMouse(target, QEvent::MouseMove, from, Qt::NoButton);
-    SendViewMouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 8; ++step)
-        SendViewMouse(target, QEvent::MouseMove, from + (to - from) * step / 8, Qt::LeftButton);
-    SendViewMouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    QTest::qWait(100);
-}
-
-// The command as its menu entry (or its button) triggers it.
-void TriggerCommand(unsigned id) {
-    NVQtActionManager* actions = NVQtActionManager::Get();
-    NVQtAction* action = actions->GetAction(id);
-    ASSERT_NE(action, nullptr) << id;
-    actions->UpdateCommandUI();
-    ASSERT_TRUE(action->isEnabled()) << id;
-    action->trigger();
-    actions->UpdateCommandUI();
-    QTest::qWait(100);
 }
 
 bool CommandChecked(unsigned id) {
@@ -227,7 +200,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         // Both rulers take their band of the pane; the editing tool puts the line's markers on them.
         EXPECT_EQ(pane->GetLeftMargin(), CNotavia4View::kRulerBand);
         EXPECT_EQ(pane->GetTopMargin(), CNotavia4View::kRulerBand);
-        TriggerCommand(CNotavia4View::kSelectModeCommand);
+        nvtest::TriggerCommand(CNotavia4View::kSelectModeCommand);
         const CNVRuler::CPosition* indent = MarkerOf(pane->GetHorizontalRuler(), kLeftIndentMarker);
         ASSERT_NE(indent, nullptr);
         EXPECT_FALSE(pane->GetVerticalRuler().GetPositions().empty());
@@ -242,7 +215,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         const int x = static_cast<int>(CNotavia4View::kRulerBand + pane->GetCurrentPageOrigin(true).x -
                                        pane->GetScrollPosition().x + indent->m_nPosition * zoom / 100.0);
         const int stepsBefore = undo.GetUndoStackLength();
-        DragOn(viewport, QPoint(x, 5), QPoint(x + 72, 5));
+        nvtest::DragOn(viewport, QPoint(x, 5), QPoint(x + 72, 5));
         EXPECT_FALSE(pane->GetHorizontalRuler().IsDragging());
         context->CheckLayout();
         const int moved = context->GetCurrentSystem()->GetLeftIndent() - leftBefore;
@@ -261,13 +234,13 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         ASSERT_NE(look, 0) << "a new score shows its bar numbers";
         EXPECT_TRUE(CommandChecked(kShowMeasureNumbersCommand));
         const QImage numbered = PaneImage(pane);
-        TriggerCommand(kShowMeasureNumbersCommand);
+        nvtest::TriggerCommand(kShowMeasureNumbersCommand);
         EXPECT_EQ(settings->GetPropertyValue_int(kMeasureNumbersShown), 0);
         EXPECT_EQ(settings->GetHiddenPropertyValue_int(kMeasureNumbersKept), look);
         EXPECT_FALSE(CommandChecked(kShowMeasureNumbersCommand));
         EXPECT_NE(PaneImage(pane), numbered) << "the numbers leave the page";
         EXPECT_TRUE(main->grab().save(ViewShotPath("view_3_measure_numbers_hidden")));
-        TriggerCommand(kShowMeasureNumbersCommand);
+        nvtest::TriggerCommand(kShowMeasureNumbersCommand);
         EXPECT_EQ(settings->GetPropertyValue_int(kMeasureNumbersShown), look);
         EXPECT_TRUE(CommandChecked(kShowMeasureNumbersCommand));
         EXPECT_EQ(PaneImage(pane), numbered) << "the page as it was";
@@ -277,7 +250,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         // query reads the modifier as the view reads it; under Xvfb no key is held at the X server.)
         const QRect notes = NotesOfFirstBar(pane);
         ASSERT_FALSE(notes.isEmpty());
-        DragOn(viewport, notes.topLeft(), notes.bottomRight());
+        nvtest::DragOn(viewport, notes.topLeft(), notes.bottomRight());
         ASSERT_GT(SelectedStems(doc->GetScore()), 0);
         const int stepsEdited = undo.GetUndoStackLength();
         std::vector<QByteArray> states{nvtest::SavedScoreBytes(*doc->GetScore())};
@@ -308,15 +281,15 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
                 }
                 rows = list->count();
                 const QPoint third = list->visualItemRect(list->item(2)).center();
-                SendViewMouse(list->viewport(), QEvent::MouseMove, third, Qt::NoButton);
+                nvtest::SendLeftMouse(list->viewport(), QEvent::MouseMove, third, Qt::NoButton);
                 QApplication::processEvents();
                 if (auto* label = window->findChild<QLabel*>("label"))
                     offered = label->text();
                 ScreenShot("view_6_undo_list_three_rows");
-                SendViewMouse(list->viewport(), QEvent::MouseButtonPress, third, Qt::LeftButton);
-                SendViewMouse(list->viewport(), QEvent::MouseButtonRelease, third, Qt::NoButton);
+                nvtest::SendLeftMouse(list->viewport(), QEvent::MouseButtonPress, third, Qt::LeftButton);
+                nvtest::SendLeftMouse(list->viewport(), QEvent::MouseButtonRelease, third, Qt::NoButton);
             });
-            TriggerCommand(CNotavia4View::kUndoListCommand);
+            nvtest::TriggerCommand(CNotavia4View::kUndoListCommand);
             QTest::qWait(200);
             EXPECT_EQ(answerer.Seen().size(), 1u);
             EXPECT_EQ(answerer.UnexpectedCount(), 0);
