@@ -1,5 +1,15 @@
 #include "bench/BenchApp.h"
 
+#include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Score/Score.h"
+#include "Source/UI/EMFFrame.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4View.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
@@ -11,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +145,42 @@ bool TimeProgramStart(benchmark::State& state, const std::string& program, const
         return false;
     }
     return true;
+}
+
+bool WriteBenchmarkScoreFile(const std::string& path, int rows, int bars) {
+    // Repetitions call a benchmark again; the file they time stays the one written first.
+    static std::set<std::string> written;
+    if (written.count(path))
+        return true;
+    nvtest::CTestScoreDocument doc;
+    nv::CScore score;
+    score.CreateScoreEmpty(&doc);
+    nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(rows, bars));
+    nv::CENFSaver saver{nv::CString(path.c_str())};
+    if (!score.Save(saver, false) || !saver.SaveToDisk())
+        return false;
+    written.insert(path);
+    return true;
+}
+
+bool StartApplication(nv::CNotavia4App& app) {
+    // Start-up ends with the About box; nothing after it may be closed unanswered.
+    CModalCloser closer;
+    if (!app.nv::CWinApp::InitApplication() || !app.InitInstance())
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+nv::CNotavia4View* OpenScorePane(nv::CNotavia4App& app, const std::string& path, nv::CDocument*& doc) {
+    doc = app.OpenDocumentFile(path.c_str());
+    if (!doc)
+        return nullptr;
+    nv::POSITION pos = doc->GetFirstViewPosition();
+    nv::CView* view = doc->GetNextView(pos);
+    auto* frame = view ? dynamic_cast<nv::CEMFFrame*>(view->GetParentFrame()) : nullptr;
+    auto* pane = frame ? dynamic_cast<nv::CNotavia4View*>(frame->GetActiveView()) : nullptr;
+    return pane && pane->GetScore() ? pane : nullptr;
 }
 
 } // namespace nvbench

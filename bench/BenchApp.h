@@ -15,6 +15,12 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace nv {
+class CDocument;
+class CNotavia4App;
+class CNotavia4View;
+} // namespace nv
+
 namespace nvbench {
 
 class CBenchEnvironment {
@@ -44,6 +50,14 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Writes the benchmark score of rows x bars to path once per process; false when it can't be written.
+bool WriteBenchmarkScoreFile(const std::string& path, int rows, int bars);
+// Starts app up to the end of InitInstance, closing the About box that ends start-up; false when it does not start.
+bool StartApplication(nv::CNotavia4App& app);
+// Opens the score file through the application's open road; its score pane, with the document in doc, or null
+// (with doc null when nothing opened).
+nv::CNotavia4View* OpenScorePane(nv::CNotavia4App& app, const std::string& path, nv::CDocument*& doc);
 
 // The program beside the benchmarks' folder: <build>/notavia for <build>/bench/<benchmark>.
 std::string ProgramPath();

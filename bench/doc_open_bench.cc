@@ -6,17 +6,11 @@
 // closed the About box that greets every start, and nothing outside the process can close it.
 #include <benchmark/benchmark.h>
 
-#include "Source/IO/ENFSaver.h"
-#include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
-#include "Source/Score/Score.h"
-#include "Source/UI/EMFFrame.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
 #include "bench/BenchApp.h"
-#include "tests/support/ScoreBuilder.h"
-#include "tests/support/ScoreDocumentDouble.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -46,43 +40,23 @@ const std::string& ScorePath() {
 }
 
 // Writes the benchmark score once; false when it can't be written.
-bool WriteBenchmarkScore() {
-    static const bool written = [] {
-        nvtest::CTestScoreDocument doc;
-        nv::CScore score;
-        score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
-        nv::CENFSaver saver{nv::CString(ScorePath().c_str())};
-        return score.Save(saver, false) && saver.SaveToDisk();
-    }();
-    return written;
-}
-
 void BM_OpenToFirstPaintInProcess(benchmark::State& state) {
     Environment();
-    if (!WriteBenchmarkScore()) {
+    if (!nvbench::WriteBenchmarkScoreFile(ScorePath(), kRows, kBars)) {
         state.SkipWithError("the benchmark score can't be written");
         return;
     }
     nv::CNotavia4App app(nvbench::AppArgc(), nvbench::AppArgv());
-    nvbench::CModalCloser closer;
-    if (!app.nv::CWinApp::InitApplication() || !app.InitInstance()) {
+    if (!nvbench::StartApplication(app)) {
         state.SkipWithError("the application does not start");
         return;
     }
-    QCoreApplication::processEvents();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        nv::CDocument* doc = app.OpenDocumentFile(ScorePath().c_str());
-        if (!doc) {
-            state.SkipWithError("the score does not open");
-            return;
-        }
-        nv::POSITION pos = doc->GetFirstViewPosition();
-        auto* frame = dynamic_cast<nv::CEMFFrame*>(doc->GetNextView(pos)->GetParentFrame());
-        auto* pane = frame ? dynamic_cast<nv::CNotavia4View*>(frame->GetActiveView()) : nullptr;
+        nv::CDocument* doc = nullptr;
+        nv::CNotavia4View* pane = nvbench::OpenScorePane(app, ScorePath(), doc);
         if (!pane) {
-            state.SkipWithError("the score has no score pane");
+            state.SkipWithError(doc ? "the score has no score pane" : "the score does not open");
             return;
         }
         // The visible page painted as the window would paint it.

@@ -4,16 +4,11 @@
 // the peak memory. The settings store and data folder are in a temporary folder, the language chosen there.
 #include <benchmark/benchmark.h>
 
-#include "Source/IO/ENFSaver.h"
-#include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Score/Score.h"
-#include "Source/UI/EMFFrame.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
 #include "bench/BenchApp.h"
-#include "tests/support/ScoreBuilder.h"
-#include "tests/support/ScoreDocumentDouble.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,18 +43,6 @@ const std::string& PdfPath() {
     return path;
 }
 
-bool WriteBenchmarkScore() {
-    static const bool written = [] {
-        nvtest::CTestScoreDocument doc;
-        nv::CScore score;
-        score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
-        nv::CENFSaver saver{nv::CString(ScorePath().c_str())};
-        return score.Save(saver, false) && saver.SaveToDisk();
-    }();
-    return written;
-}
-
 // Answers the save dialog with the PDF file as soon as it shows, as the user would.
 class CSaveDialogAnswer {
 public:
@@ -79,34 +62,23 @@ private:
 
 void BM_OpenAndPrintToPdf(benchmark::State& state) {
     Environment();
-    if (!WriteBenchmarkScore()) {
+    if (!nvbench::WriteBenchmarkScoreFile(ScorePath(), kRows, kBars)) {
         state.SkipWithError("the benchmark score can't be written");
         return;
     }
     nv::CNotavia4App app(nvbench::AppArgc(), nvbench::AppArgv());
-    {
-        // Start-up ends with the About box; nothing else may be closed unanswered.
-        nvbench::CModalCloser closer;
-        if (!app.nv::CWinApp::InitApplication() || !app.InitInstance()) {
-            state.SkipWithError("the application does not start");
-            return;
-        }
-        QCoreApplication::processEvents();
+    if (!nvbench::StartApplication(app)) {
+        state.SkipWithError("the application does not start");
+        return;
     }
     CSaveDialogAnswer answer(PdfPath());
     for (auto _ : state) {
         QFile::remove(QString::fromStdString(PdfPath()));
         const auto start = std::chrono::steady_clock::now();
-        nv::CDocument* doc = app.OpenDocumentFile(ScorePath().c_str());
-        if (!doc) {
-            state.SkipWithError("the score does not open");
-            return;
-        }
-        nv::POSITION pos = doc->GetFirstViewPosition();
-        auto* frame = dynamic_cast<nv::CEMFFrame*>(doc->GetNextView(pos)->GetParentFrame());
-        auto* pane = frame ? dynamic_cast<nv::CNotavia4View*>(frame->GetActiveView()) : nullptr;
-        if (!pane || !pane->GetScore()) {
-            state.SkipWithError("the score has no score pane");
+        nv::CDocument* doc = nullptr;
+        nv::CNotavia4View* pane = nvbench::OpenScorePane(app, ScorePath(), doc);
+        if (!pane) {
+            state.SkipWithError(doc ? "the score has no score pane" : "the score does not open");
             return;
         }
         const auto printing = std::chrono::steady_clock::now();

@@ -322,30 +322,21 @@ CLongChunkData* CScoreContext::InsertTrill(CSelection* selection, bool hidden) {
 CLongChunkData* CScoreContext::InsertRythmicGroup(CSelection* selection, int command, int actual, int normal,
                                                   bool hidden) {
     CheckLayout();
+    // The fixed tuplet commands carry their ratio; 16503 takes the caller's and shows it as "a:n".
+    struct FixedTuplet {
+        int command, actual, normal;
+    };
+    static constexpr FixedTuplet kFixedTuplets[] = {{16498, 2, 3}, {16499, 3, 2}, {16500, 4, 3},
+                                                    {16501, 5, 4}, {16502, 6, 4}, {16561, 7, 4}};
     CString text;
-    switch (command) {
-    case 16498:
-        actual = 2, normal = 3, text = "2";
-        break;
-    case 16499:
-        actual = 3, normal = 2, text = "3";
-        break;
-    case 16500:
-        actual = 4, normal = 3, text = "4";
-        break;
-    case 16501:
-        actual = 5, normal = 4, text = "5";
-        break;
-    case 16502:
-        actual = 6, normal = 4, text = "6";
-        break;
-    case 16561:
-        actual = 7, normal = 4, text = "7";
-        break;
-    case 16503:
+    const auto fixed = std::find_if(std::begin(kFixedTuplets), std::end(kFixedTuplets),
+                                    [command](const FixedTuplet& t) { return t.command == command; });
+    if (fixed != std::end(kFixedTuplets)) {
+        actual = fixed->actual, normal = fixed->normal;
+        text.Format("%i", actual);
+    } else if (command == 16503) {
         text.Format("%i:%i", actual, normal);
-        break;
-    default:
+    } else {
         return nullptr;
     }
     CDurationChunkListManager chunks;
