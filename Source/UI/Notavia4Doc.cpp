@@ -184,12 +184,8 @@ bool CNotavia4Doc::NewDocFromDialog() {
     CNewEmfDlg dialog(nullptr);
     if (dialog.DoModal() != IDOK)
         return false;
-    if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageInfoManager,
-                        dialog.m_Templates))
+    if (!NewDocWithDialogChoices(dialog))
         return false;
-    RestoreDefaultProperties();
-    RestoreRegistryProperties();
-    m_pScore->GetTextStyles().SetupDefaults();
     if (CEMFPalettes* palettes = CEMFPalettes::GetInstance()) {
         palettes->Flags(kPaletteNewScoreClear, 0);
         palettes->Flags(kPaletteToolClear, kPaletteAutoPunctuation);
@@ -201,16 +197,22 @@ bool CNotavia4Doc::NewDocDrumTemplate() {
     CNewEmfDlg dialog(nullptr);
     dialog.m_ScoreSetup.m_nTemplateIndex = dialog.m_Templates.FindTemplateById("IDR_ST_SYSTEM_DRUM");
     // A drum score that could not be built is no document: an empty window would stand for it.
+    if (!NewDocWithDialogChoices(dialog))
+        return false;
+    if (CEMFPalettes* palettes = CEMFPalettes::GetInstance()) {
+        palettes->Flags(kPaletteToolClear, kPaletteAutoBeams);
+        palettes->Flags(kPaletteToolClear, kPaletteAutoPunctuation);
+    }
+    return true;
+}
+
+bool CNotavia4Doc::NewDocWithDialogChoices(CNewEmfDlg& dialog) {
     if (!NewDocTemplate(dialog.m_PageInfo, dialog.m_ScoreSetup, dialog.m_SystemSetup, dialog.m_PageInfoManager,
                         dialog.m_Templates))
         return false;
     RestoreDefaultProperties();
     RestoreRegistryProperties();
     m_pScore->GetTextStyles().SetupDefaults();
-    if (CEMFPalettes* palettes = CEMFPalettes::GetInstance()) {
-        palettes->Flags(kPaletteToolClear, kPaletteAutoBeams);
-        palettes->Flags(kPaletteToolClear, kPaletteAutoPunctuation);
-    }
     return true;
 }
 

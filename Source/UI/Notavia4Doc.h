@@ -27,6 +27,7 @@
 namespace nv {
 
 class CMidi;
+class CNewEmfDlg;
 class CPart;
 class CProgressInterface;
 class CScore;
@@ -63,6 +64,8 @@ public:
     bool NewDocFromDialog();
     // The drum template with the dialog's default values, shown to nobody.
     bool NewDocDrumTemplate();
+    // Both new-score roads: the score from the dialog's choices, then the settings and text styles of a new score.
+    bool NewDocWithDialogChoices(CNewEmfDlg& dialog);
     // An empty score of this document built by CScore::CreateScoreFromTemplate from copies of the arguments.
     bool NewDocTemplate(CPageInfo page, CScoreSetup setup, CSystemSetup staffSetup, CPageInfoManager templates,
                         CNewScoreTemplates& catalogue);
