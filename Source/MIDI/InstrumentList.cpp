@@ -6,6 +6,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Score.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
@@ -138,6 +139,12 @@ void CInstrumentList::ResetInstrumentStates(long time) {
 void CInstrumentList::AllPedalsOff() {
     for (CMidiInstrument* instrument : m_Instruments)
         instrument->AllPedalsOff();
+}
+
+int CInstrumentList::GetInstrumentSet() const {
+    const CMidi* midi = GetMidi();
+    const CScore* score = midi ? midi->GetCorrespondingScore() : nullptr;
+    return score ? score->GetVoices().GetInstrumentSet() : 0;
 }
 
 void CInstrumentList::OpClearUnusedInstruments(CScoreOperator* op) {

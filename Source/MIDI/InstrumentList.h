@@ -63,6 +63,8 @@ public:
     // last such track of the model when several do; the defaults when none).
     void ResetInstrumentStates(long time);
     void AllPedalsOff();
+    // The instrument-name set of the served model's score (its voice table's), 0 without one.
+    int GetInstrumentSet() const;
 
     // ---- undoable
     // One step: every instrument nothing uses goes, except the shared percussion instrument.

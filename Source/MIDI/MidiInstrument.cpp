@@ -1,4 +1,5 @@
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstruments.h"
 
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
@@ -194,6 +195,13 @@ bool CMidiInstrument::HasSpecialName() const {
 
 int CMidiInstrument::GetVoiceOrChannel() const {
     return m_pStaff ? m_nVoice : m_nChannel;
+}
+
+CString CMidiInstrument::GetMidiInstrumentName() const {
+    if (!m_pList || m_bPercussion)
+        return CString();
+    return CMidiInstruments::GetInstrName(GetCurrentInstrument(),
+                                          static_cast<INSTR_IDENT>(m_pList->GetInstrumentSet()));
 }
 
 CMidiInstrument* CMidiInstrument::Clone() const {

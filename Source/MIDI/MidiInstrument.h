@@ -108,6 +108,9 @@ public:
     bool HasSpecialName() const;
     // With a staff the voice slot, else the channel.
     int GetVoiceOrChannel() const;
+    // The name of the program in force in the list's instrument set; empty outside a list and for an instrument
+    // of its own percussion flag (its programs name no instrument).
+    CString GetMidiInstrumentName() const;
     // A new, unlinked instrument of the same id playing the same: program and transposition resolved, voice,
     // device, channel and lock copied, the percussion flag and name resolved; mixer values and flags at their
     // defaults. The caller owns it.

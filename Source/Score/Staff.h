@@ -365,6 +365,9 @@ public:
     int GetInstrumentNumber(int slot) const;
     // The slot follows its voice-table entry's program (an empty slot does).
     bool IsTemplateInstrument(int slot) const;
+    // The name of the slot's program in the voice table's instrument set (the General MIDI names without a voice
+    // table).
+    CString GetInstrumentName(int slot) const;
     // Through its atom (an operator that records is required); the entry's own program is stored as 255.
     void SetInstrumentNumber(CScoreOperator* op, int slot, unsigned char program);
     // The slot instrument's own program; nothing for an empty slot.

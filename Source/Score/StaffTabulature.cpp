@@ -1,6 +1,7 @@
 // CStaff: the row's own name and abbreviation with the hidden track-name symbol that carries the name, and the
 // conversions of the whole row into a percussion, tablature or normal row.
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstruments.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
@@ -145,6 +146,12 @@ int CStaff::GetInstrumentNumber(int slot) const {
 bool CStaff::IsTemplateInstrument(int slot) const {
     const CMidiInstrument* instrument = GetInstrumentSlot(slot);
     return !instrument || !instrument->HasSpecialInstrument();
+}
+
+CString CStaff::GetInstrumentName(int slot) const {
+    const CVoices* voices = GetInstrumentTemplates();
+    const int set = voices ? voices->GetInstrumentSet() : INSTR_GENERAL_MIDI;
+    return CMidiInstruments::GetInstrName(GetInstrumentNumber(slot), static_cast<INSTR_IDENT>(set));
 }
 
 void CStaff::SetInstrumentNumber(CScoreOperator* op, int slot, unsigned char program) {

@@ -4,6 +4,7 @@
 
 #include "Source/ImageEditor/BmpMgr.h"
 #include "Source/ImageEditor/Gear.h"
+#include "Source/MIDI/MidiInstruments.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
@@ -211,6 +212,8 @@ bool CNotavia4App::InitInstance() {
     }
     m_pMainWnd = pMainFrame;
     m_pMainFrame = pMainFrame;
+    // The custom instrument and drum names: the user's names file of the last session, else the defaults.
+    CMidiInstruments::InitializeCustomInstrNames();
     // Taken and ignored everywhere in the application.
     InstallShortcut(
         QKeySequence(QObject::tr("Ctrl+Shift+D"), QKeySequence::NativeText), pMainFrame, [] {},

@@ -4,12 +4,17 @@
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/Score/Voices.h"
 #include "tests/Source/Score/StructTestUtil.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +270,41 @@ TEST(MidiInstrumentTest, TheListFindsChannelsAndSortsWhatHasNoStaffByDeviceAndCh
     list.ForceUpdateInstrumentAssignment();
     for (CMidiInstrument* instrument : list.GetInstruments())
         EXPECT_TRUE(instrument->NeedsReassign());
+}
+
+TEST(MidiInstrumentTest, NamesComeFromTheInstrumentSetOfTheScore) {
+    nvtest::EnsureApplication();
+    nvtest::CAtomTestDocument doc;
+    CVoices& voices = doc.m_score.GetVoices();
+    voices.RemoveAllVoices();
+    ASSERT_EQ(voices.AddVoice(), 0);
+    voices.GetVoice(0).instrument = 40;
+    voices.SetInstrumentSet(INSTR_MT32);
+    CStaff* staff = doc.AddPart(1, 1)->GetSystemManager()->GetStaffRef(0);
+    EXPECT_STREQ(staff->GetInstrumentName(1).GetString(), "Echo Bell") << "an empty slot names the entry's program";
+    staff->GetInstrument(1, nullptr)->SetBasicInstrument(0);
+    EXPECT_STREQ(staff->GetInstrumentName(1).GetString(), "Acou Piano 1");
+    voices.SetInstrumentSet(INSTR_NUMERIC);
+    EXPECT_STREQ(staff->GetInstrumentName(1).GetString(), " - 1 - ");
+
+    CMidiTestModel t(1, 1);
+    CInstrumentList* list = t.m_Doc.GetInstrumentList();
+    list->SetOtherMidi(&t.m_Midi);
+    CMidiInstrument* instrument = t.Instrument(2);
+    instrument->SetBasicInstrument(0);
+    EXPECT_EQ(list->GetInstrumentSet(), INSTR_GENERAL_MIDI) << "a model without score names by General MIDI";
+    EXPECT_STREQ(instrument->GetMidiInstrumentName().GetString(), "Grand Piano");
+    t.m_Midi.SetNewCorrespondingScore(&doc.m_score);
+    voices.SetInstrumentSet(INSTR_MT32);
+    EXPECT_EQ(list->GetInstrumentSet(), INSTR_MT32);
+    instrument->SetCurrentInstrument(3);
+    EXPECT_STREQ(instrument->GetMidiInstrumentName().GetString(), "Elec Piano 1") << "the program in force";
+    instrument->SetPercussion(true);
+    EXPECT_STREQ(instrument->GetMidiInstrumentName().GetString(), "") << "percussion programs name no instrument";
+    CMidiInstrument loose;
+    EXPECT_STREQ(loose.GetMidiInstrumentName().GetString(), "") << "outside a list";
+    t.m_Midi.SetNewCorrespondingScore(nullptr);
+    list->SetOtherMidi(nullptr);
 }
 
 } // namespace midi_instrument_test
