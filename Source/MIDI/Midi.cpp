@@ -208,6 +208,9 @@ void CMidi::SetNewCorrespondingScore(CScore* score) {
     RemoveAllParts();
     UpdateDefaultTempoEvent();
     m_nDivision = kDefaultDivision;
+    score->SetupGeneralVolume(this);
+    CScore2Midi converter;
+    converter.Convert(score, this);
     IMidiPlaybackHook* hook = GetMidiPlaybackHook();
     SetGlobalLock(hook && hook->HasAudioUnitDevice());
 }

@@ -207,6 +207,11 @@ CString CMidiControlEvent::GetControllerName(int number) {
     return CString::LoadString_(kTextFirstController + static_cast<unsigned>(std::clamp(number, 0, 127)));
 }
 
+CMidiControlEvent::~CMidiControlEvent() {
+    if (m_pScoreControl)
+        m_pScoreControl->RemoveCorrespondingMidiControl(this);
+}
+
 CMidiTrackEvent* CMidiControlEvent::Clone() const {
     auto* clone = new CMidiControlEvent(GetID());
     CopyBaseTo(clone);

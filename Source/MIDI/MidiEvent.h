@@ -10,6 +10,7 @@ namespace nv {
 
 class CMidiInstrument;
 class CScoreOperator;
+class IControlChange;
 
 class CMidiEvent : public CMidiTrackEvent {
 public:
@@ -115,6 +116,18 @@ public:
     static constexpr int kSustainPedal = 64;
 
     explicit CMidiControlEvent(unsigned id) : CMidiEvent(id) { SetStatus(MidiControlChange); }
+    // Leaves the control list of the score symbol it was made from.
+    ~CMidiControlEvent() override;
+
+    // The score symbol whose message this is, and the message's index there; null and -1 for none. A symbol gives
+    // several messages, so this link is kept beside the one-partner link that other events use.
+    IControlChange* GetCorrespondingScoreControl() const { return m_pScoreControl; }
+    int GetControlIndex() const { return m_nControlIndex; }
+    // Set by the symbol's list (IControlChange::AddCorrespondingMidiControl and RemoveCorrespondingMidiControl).
+    void SetScoreControlLink(IControlChange* change, int index) {
+        m_pScoreControl = change;
+        m_nControlIndex = index;
+    }
 
     int GetControllerNumber() const { return static_cast<int>(m_nController); }
     void SetControllerNumber(int number) { m_nController = static_cast<unsigned>(number); }
@@ -157,6 +170,8 @@ private:
 
     unsigned m_nController = 0xFFFFFFFF; // none
     int m_nValue = 0;
+    IControlChange* m_pScoreControl = nullptr; // not owned
+    int m_nControlIndex = -1;
 };
 
 class CMidiPitchBend : public CMidiEvent {

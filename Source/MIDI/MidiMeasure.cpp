@@ -13,6 +13,7 @@
 #include "Source/MIDI/MidiRecalculator.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
@@ -547,6 +548,16 @@ void CMidiMeasure::RepairOverlappedFermatas() {
 }
 
 void CMidiMeasure::SetupTimePosFromScore(bool groups) {
+    // Every event made from a score symbol takes its values from the symbol again. A conversion may remove
+    // events (a lyric that was emptied, notes a group generated): an event of the copy that has left the list is
+    // passed over without being read.
+    Flush();
+    const std::vector<CMidiTrackEvent*> events = m_Events;
+    for (CMidiTrackEvent* event : events) {
+        if (FindEvent(event) < 0 || event->IsAutomatic() || dynamic_cast<CMidiDurationEndEvent*>(event))
+            continue;
+        CScore2Midi::ConvertScoreChunk(event);
+    }
     if (groups)
         RecalculateGroups();
     else

@@ -100,7 +100,7 @@ public:
     void RepairOverlappedNotes();
     // Of generated tempo events at one time only the last stays.
     void RepairOverlappedFermatas();
-    // The events' times stay as they are until the score converter exists; the groups or the sort follow.
+    // Every event made from a score symbol is converted again from it; the groups or the sort follow.
     void SetupTimePosFromScore(bool groups);
     void ResetVoicesFromNotes();
     int IsVoiceUsed(int voice) const { return voice >= 0 && voice < kVoices ? m_anVoicesUsed[voice] : 0; }

@@ -1,5 +1,6 @@
 #include "Source/Operations/StructureAtoms.h"
 
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/AtomPath.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
@@ -139,6 +140,8 @@ bool COpMeasureCreate::DoIt(CStaff* staff, CSystem* bar, unsigned measureId) {
     bar->SetIndex(position);
     auto* measure = new CMeasure(measureId);
     measure->CreateMeasure(bar, staff);
+    if (CMidiSystem* midiBar = bar->GetCorrespondingMidiSystem())
+        CScore2Midi::ConvertMeasure(measure, midiBar);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MeasureAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -495,6 +497,14 @@ void CMeasure::RemoveMeasure(CScoreObjectList* released) {
 }
 
 void CMeasure::RemoveSelf(CScoreObjectList* released) {
+    // The MIDI measure goes with it; its bar keeps an empty slot until the bar goes too.
+    if (CMidiMeasure* midi = GetCorrespondingMidiMeasure()) {
+        SetCorrespondingMidiMeasure(nullptr);
+        if (CMidiTrack* track = midi->GetTrack())
+            track->RemoveMeasure(midi, false, true);
+        else
+            delete midi;
+    }
     if (m_pSystem) {
         const unsigned row = m_pSystem->FindMeasure(this);
         if (row != static_cast<unsigned>(-1))

@@ -13,6 +13,7 @@
 
 namespace nv {
 
+class CMidiControlEvent;
 class CMidiSystem;
 
 // The content of a MIDI event symbol as one value: every change of a symbol hands over a whole one.
@@ -30,7 +31,11 @@ struct CMidiChunkData {
 
 class IControlChange {
 public:
-    virtual ~IControlChange() = default;
+    IControlChange() = default;
+    // The MIDI controls forget the symbol.
+    virtual ~IControlChange();
+    IControlChange(const IControlChange&) = delete;
+    IControlChange& operator=(const IControlChange&) = delete;
 
     virtual int GetEventCount() = 0;
     virtual int GetControllerVoice(int index) = 0;
@@ -39,6 +44,17 @@ public:
     virtual void OpSetValue(CScoreOperator* op, int index, int value) = 0;
     virtual unsigned GetMidiTimePos(int index) = 0;
     virtual void OpSetMidiTimePos(CScoreOperator* op, CMidiSystem* system, int index, unsigned time) = 0;
+
+    // The MIDI controls made from the messages, in the order they were added (not owned: their measures own
+    // them).
+    const std::vector<CMidiControlEvent*>& GetCorrespondingMidiControls() const { return m_MidiControls; }
+    // Adds the control once and links it back as message index.
+    void AddCorrespondingMidiControl(CMidiControlEvent* control, int index);
+    // Drops the control from the list and unlinks it (index -1).
+    void RemoveCorrespondingMidiControl(CMidiControlEvent* control);
+
+private:
+    std::vector<CMidiControlEvent*> m_MidiControls;
 };
 
 class CMidiChunk : public CMeasureChunk {

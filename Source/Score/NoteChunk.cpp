@@ -113,6 +113,7 @@ void CNoteBaseChunk::RemoveSelf() {
     if (CDurationChunk* stem = GetParent())
         stem->RemoveNote(this);
     SetParent(nullptr);
+    RemoveMidiNote();
     delete this;
 }
 
@@ -428,6 +429,7 @@ void CNoteChunk::SetParamDirect(COpNoteParam::ParamType param, int value) {
     switch (param) {
     case COpNoteParam::ptAccidental:
         SetAccidentalDirect(static_cast<unsigned char>(value));
+        RecalculateMidi();
         break;
     case COpNoteParam::ptPitch:
         ChangePitchDirect(value, false);
@@ -437,9 +439,11 @@ void CNoteChunk::SetParamDirect(COpNoteParam::ParamType param, int value) {
         if (m_pStem)
             m_pStem->OnNotePitchAccidentalChange();
         FollowTies();
+        RecalculateMidi();
         break;
     case COpNoteParam::ptBaseVelocity:
         SetBaseVelocityDirect(value);
+        RecalculateMidi();
         break;
     case COpNoteParam::ptNotehead:
         m_nNotehead = value;
@@ -502,15 +506,16 @@ void CNoteChunk::ChangePitchDirect(int pitch, bool alone) {
     if (m_pStem)
         m_pStem->OnNotePitchAccidentalChange();
     FollowTies();
-    if (alone)
-        return;
     // The notes of the tie chain follow, each passing the change on beyond itself; a note that already has the
     // pitch ends the chain, which also ends ties that run in a circle.
-    for (CNoteBaseChunk* tied : {GetPrevTiedNote(), GetNextTiedNote()}) {
-        auto* note = dynamic_cast<CNoteChunk*>(tied);
-        if (note && note->GetPitch() != pitch)
-            note->ChangePitchDirect(pitch, false);
-    }
+    if (!alone)
+        for (CNoteBaseChunk* tied : {GetPrevTiedNote(), GetNextTiedNote()}) {
+            auto* note = dynamic_cast<CNoteChunk*>(tied);
+            if (note && note->GetPitch() != pitch)
+                note->ChangePitchDirect(pitch, false);
+        }
+    // Last, once its tie partners sound their new pitch: the MIDI notes of the chain then tie again.
+    RecalculateMidi();
 }
 
 void CNoteChunk::FollowTies() {

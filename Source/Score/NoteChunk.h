@@ -76,6 +76,13 @@ public:
     // The link to the MIDI note it converts into; null when unlinked. Setting another one unlinks the old one.
     CMidiNote* GetCorrespondingMidiNote() const;
     void SetCorrespondingMidiNote(CMidiNote* midi);
+    // The linked MIDI note's measure is marked and recalculated: its events are converted again from the score,
+    // so a pitch, an accidental or a velocity changed here (and the alterations in force after it) reach MIDI.
+    void RecalculateMidi();
+    // The linked MIDI note leaves its measure and is deleted.
+    void RemoveMidiNote();
+    // A note new on its stem gets its MIDI note in the MIDI measure of the stem's measure.
+    void ConvertToMidi();
 
     static constexpr int kDefaultVelocity = 85;
 

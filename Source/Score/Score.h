@@ -32,6 +32,7 @@ enum AutoTupletsGroup : int;
 class CDurString;
 
 class CDrumSet;
+class CMidi;
 class CENFPage;
 class CImgList;
 class CNewScoreTemplates;
@@ -206,6 +207,14 @@ public:
     void SetupTimePositions();
     // Every part's bars pass their lock to the time signature to their MIDI partners.
     void SetupLockToTimeSignatureInMIDI();
+    // ---- the MIDI rendering
+    // The linked MIDI model, or null.
+    CMidi* GetCorrespondingMidi() const;
+    // Nothing when midi is the linked model already; otherwise, with link, the score links to it, and a model
+    // (not null) is told that this is its score, which rebuilds it.
+    void CreateCorrespondingMidi(CMidi* midi, bool link);
+    // The model takes the score's 32 channel volumes.
+    void SetupGeneralVolume(CMidi* midi);
     // Every dynamic mark of the kind in every part gets the volume, as one undo step.
     void ChangeAllDynamicSymbolsVolumes(CScoreOperator* op, int volume, int kind);
     // The parts' tempo commands, each as one undo step; the first two answer whether any part changed.

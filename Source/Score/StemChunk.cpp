@@ -290,6 +290,7 @@ CNoteBaseChunk* CStemChunk::CreateNote(unsigned id) {
         delete note;
         return nullptr;
     }
+    note->ConvertToMidi();
     return note;
 }
 

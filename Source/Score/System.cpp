@@ -4,6 +4,7 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Measure.h"
@@ -529,6 +530,7 @@ void CSystem::SetFavouriteSystemParamDirect(system_param param, int value) {
         break;
     case spLockToTimeSignature:
         m_bLockToTimeSignature = value != 0;
+        SetupLockToTimeSignatureInMIDI();
         break;
     }
 }
@@ -544,6 +546,8 @@ void CSystem::SetMultiRest(int count) {
     m_nMultiRest = count;
     if (m_pManager)
         m_pManager->RenumberBarlines();
+    if (CMidiSystem* midi = GetCorrespondingMidiSystem())
+        midi->SetMultiRest(count);
 }
 
 void CSystem::UpdateFullTime() {

@@ -1,6 +1,10 @@
 // How bars and staff rows enter and leave a part: a new part's first row and bar, the raw insertions and removals
 // that keep every bar's measures, the shared barlines, the indexes and the bar numbers consistent, the undoable
 // forms built on them, the marking of content to copy and the repair of time-signature runs.
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StructureAtoms.h"
 #include "Source/Score/BarlineChunk.h"
@@ -148,6 +152,9 @@ CStaff* CSystemManager::InsertNewStaff(unsigned id, STAFF_TYPE type, size_t posi
     for (CSystem* bar : m_Systems)
         if (bar)
             bar->ReasignMeasuresToStaffs(m_Staffs);
+    // An ordinary row sounds: it gets its track (ossia rows are not played).
+    if (CMidiPart* midi = m_pPart ? m_pPart->GetCorrespondingMidiPart() : nullptr; midi && type == stNormal)
+        CScore2Midi::ConvertStaff(staff, midi);
     return staff;
 }
 
@@ -174,6 +181,13 @@ CSystem* CSystemManager::InsertNewSystem(size_t position, int width, BarlineType
     if (prev && prev->GetTimeSignature())
         prev->GetTimeSignature()->AssociateToSystem(bar, true);
     m_bBarNumbersStale = true;
+    if (CMidiPart* midi = m_pPart ? m_pPart->GetCorrespondingMidiPart() : nullptr) {
+        // This bar came with its measures: they are converted with it.
+        if (CMidiSystem* midiBar = CScore2Midi::ConvertSystem(bar, midi))
+            for (int row = 0; row < bar->GetNumOfMeasures(); ++row)
+                if (CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(row)))
+                    CScore2Midi::ConvertMeasure(measure, midiBar);
+    }
     return bar;
 }
 
@@ -220,6 +234,9 @@ CSystem* CSystemManager::InsertNewSystem(unsigned barId, unsigned barlineId, siz
     m_bBarNumbersStale = true;
     if (prev && prev->GetTimeSignature())
         prev->GetTimeSignature()->AssociateToSystem(bar, true);
+    // The measures come afterwards, each converted as it is made.
+    if (CMidiPart* midi = m_pPart ? m_pPart->GetCorrespondingMidiPart() : nullptr)
+        CScore2Midi::ConvertSystem(bar, midi);
     return bar;
 }
 
@@ -230,6 +247,8 @@ void CSystemManager::RemoveEmptyStaff(CStaff* staff) {
     if (row == kNotFound)
         return;
     m_Staffs[static_cast<size_t>(row)] = nullptr;
+    if (CMidiTrack* track = staff->GetCorrespondingMidiTrack(); track && track->GetPart())
+        track->GetPart()->RemoveTrack(track, true);
     // A measure still on the row would be left to no row once the bars follow the new row order; it goes with
     // the row instead.
     for (CSystem* bar : m_Systems) {
@@ -277,6 +296,12 @@ void CSystemManager::RemoveEmptySystem(CSystem* bar, bool keepEndBarline, CScore
 
     if (const auto entry = m_SystemIDs.find(bar->GetID()); entry != m_SystemIDs.end() && entry->second == bar)
         m_SystemIDs.erase(entry);
+    if (CMidiSystem* midiBar = bar->GetCorrespondingMidiSystem()) {
+        bar->SetCorrespondingMidiSystem(nullptr);
+        if (CMidiPart* midi = midiBar->GetPart())
+            midi->RemoveSystem(midiBar, true);
+        delete midiBar;
+    }
     m_bBarNumbersStale = true;
     if (g_nDeferredPlaceScopes > 0) {
         LeavePlaceEmpty(static_cast<size_t>(i));

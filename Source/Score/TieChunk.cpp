@@ -2,6 +2,7 @@
 
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
@@ -404,11 +405,17 @@ CTieChunkData* CNoteChunk::GetTie(int which) const {
 }
 
 void CNoteChunk::SetTie(CTieChunkData* tie, bool incoming) {
-    // The MIDI model learns of the tie once notes have MIDI counterparts; until then the link is all there is.
     if (!tie && !m_Links.Find())
         return;
     Links& links = m_Links.Take();
     (incoming ? links.tieIn : links.tieOut) = tie;
+    // A note with a MIDI note ties (or unties) it to the MIDI note of the note it is tied from.
+    if (!incoming || !GetCorrespondingMidiNote())
+        return;
+    if (!tie)
+        CScore2Midi::RemoveTie(this);
+    else if (auto* from = dynamic_cast<CNoteChunk*>(GetPrevTiedNote()))
+        CScore2Midi::ConvertTie(from, this);
 }
 
 CNoteChunk* CNoteChunk::FindTiePairCandidate() const {

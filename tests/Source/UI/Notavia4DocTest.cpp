@@ -5,7 +5,10 @@
 #include "Source/UI/Notavia4Doc.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -600,6 +603,12 @@ TEST(Notavia4DocDeathTest, APartCopiedIntoANewDocumentIsUntitledAndUnchanged) {
         ASSERT_TRUE(copy->HasMidi());
         EXPECT_EQ(copy->GetMidi()->GetCorrespondingScore(), copy->GetScore());
         EXPECT_NE(copy->GetMidi(), doc->GetMidi());
+        // The copy sounds: its model mirrors the copied part's bars and rows.
+        ASSERT_EQ(copy->GetMidi()->GetNumParts(), 1);
+        CSystemManager* copied = copy->GetScore()->GetPart(0)->GetSystemManager();
+        EXPECT_EQ(copy->GetMidi()->GetPart(0)->GetNumSystems(), copied->GetNumOfSystems());
+        EXPECT_EQ(copy->GetMidi()->GetPart(0)->GetNumTracks(true), copied->GetNumOfStaffs());
+        EXPECT_EQ(copy->GetScore()->GetPart(0)->GetCorrespondingMidiPart(), copy->GetMidi()->GetPart(0));
         EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
 
         // A copy that can't be made leaves nothing behind and is told.
@@ -624,6 +633,14 @@ TEST(Notavia4DocDeathTest, AnOpenedScoreHoldsAMidiModelOfItsOwnThatGoesWithIt) {
         EXPECT_EQ(midi->GetDocument(), static_cast<IMidiDocument*>(doc));
         EXPECT_EQ(midi->GetDivision(), 120);
         ASSERT_NE(midi->GetDefaultTempoEvent(), nullptr);
+        // The model is the score's rendering: a part per part, a system per bar, a track per row.
+        ASSERT_EQ(midi->GetNumParts(), doc->GetScore()->GetNumOfParts());
+        CSystemManager* bars = doc->GetScore()->GetPart(0)->GetSystemManager();
+        EXPECT_EQ(midi->GetPart(0)->GetNumSystems(), bars->GetNumOfSystems());
+        EXPECT_EQ(midi->GetPart(0)->GetNumTracks(true), bars->GetNumOfStaffs());
+        EXPECT_EQ(bars->GetSystemRef(0)->GetMeasureRef(0)->GetCorrespondingMidiMeasure(),
+                  midi->GetPart(0)->GetTrack(1)->GetFirstMeasure());
+        EXPECT_GT(midi->GetPart(0)->GetTrack(1)->GetFirstMeasure()->GetNumEvents(), 0);
         // The default tempo is the score's, in quarters a minute.
         ENF_DURATION noteValue = ENF_DURATION_WHOLE;
         int dots = -1;

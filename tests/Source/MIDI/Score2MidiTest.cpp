@@ -1,0 +1,650 @@
+#include "Source/MIDI/Score2Midi.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/PedalChunk.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Strings/StringIds.h"
+#include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/MidiModelDump.h"
+#include "tests/support/MidiModelInvariants.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/TestResources.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace score2midi_test {
+
+using namespace nv;
+
+// A score document that also owns the score's MIDI model, as the application's document does.
+class CScoreMidiDocument : public nvtest::CAtomTestDocument, public IMidiDocument {
+public:
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
+    CScoreOperator* GetScoreOperator() override { return &m_operator; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override {}
+    CMidi* GetMidi() override { return &m_midi; }
+
+    // Binds the model to the score, which converts it.
+    void Convert() { m_midi.SetNewCorrespondingScore(&m_score); }
+
+    CMidi m_midi;
+};
+
+void ExpectConsistent(const CMidi& midi) {
+    const std::vector<std::string> faults = nvtest::CheckMidiInvariants(midi);
+    EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+}
+
+// A staff position on the note's own row: the bottom line plus steps.
+constexpr int StaffStep(int steps) {
+    return staffpitch::kThisStaff + 32768 + steps;
+}
+
+// A vertical event at the logical position holding one stem of the value with a note per step (a rest without
+// steps).
+CVerticalEventChunk* AddEvent(CScoreIdGenerator& ids, CMeasure* measure, int position, ENF_DURATION value,
+                              const std::vector<int>& steps) {
+    auto* event = new CVerticalEventChunk(ids.GetNewID());
+    event->SetLogicalPos(position);
+    measure->InsertChunk(event);
+    int slot = 0;
+    if (steps.empty()) {
+        event->InsertStem(new CRestChunk(ids.GetNewID(), value, 0), slot);
+        return event;
+    }
+    auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
+    event->InsertStem(stem, slot);
+    for (int step : steps)
+        (new CNoteChunk(ids.GetNewID(), StaffStep(step), ACC_NONE))->InsertSelf(stem);
+    return event;
+}
+
+CNoteChunk* NoteOf(CVerticalEventChunk* event, int n = 0) {
+    auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(0));
+    if (!stem || n >= stem->GetNumNotes())
+        return nullptr;
+    return *std::next(stem->GetNotes().begin(), n);
+}
+
+CMeasure* MeasureAt(CPart* part, int bar, int row) {
+    return part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(static_cast<unsigned>(row));
+}
+
+// The notes of a MIDI measure in list order.
+std::vector<CMidiNote*> NotesOf(const CMidiMeasure* measure) {
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* e : measure->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(e))
+            notes.push_back(note);
+    return notes;
+}
+
+// The events of the kind, without the program changes that state the staff's instruments.
+template <class T> std::vector<T*> EventsOf(const CMidiMeasure* measure) {
+    std::vector<T*> found;
+    for (CMidiTrackEvent* e : measure->GetEvents())
+        if (auto* event = dynamic_cast<T*>(e)) {
+            if (auto* program = dynamic_cast<CMidiProgramChange*>(e); program && program->IsDefault())
+                continue;
+            found.push_back(event);
+        }
+    return found;
+}
+
+// The dump without the ids, which a rebuild draws anew.
+std::string DumpWithoutIds(const CMidi& midi) {
+    static const std::regex ids("(id|instrument) [0-9]+");
+    return std::regex_replace(nvtest::DumpMidiModel(midi), ids, "$1 _");
+}
+
+// A four-quarter bar in every measure of the row: quarters at 0, 1 and 2 and a half note at beat 3, which reaches
+// past the barline.
+void FillRow(CScoreIdGenerator& ids, CMeasure* measure) {
+    constexpr int kQuarter = 8192;
+    AddEvent(ids, measure, 1024, ENF_DURATION_QUARTER, {0, 2});
+    AddEvent(ids, measure, 1024 + kQuarter, ENF_DURATION_QUARTER, {});
+    AddEvent(ids, measure, 1024 + 2 * kQuarter, ENF_DURATION_QUARTER, {4});
+    AddEvent(ids, measure, 1024 + 3 * kQuarter, ENF_DURATION_HALF, {5});
+    measure->SetupTimePositions(false);
+}
+
+class Score2MidiTest : public ::testing::Test {
+protected:
+    void TearDown() override { CScore2Midi::SetOn(true); }
+    CScoreMidiDocument doc;
+};
+
+TEST_F(Score2MidiTest, AScoreBecomesOnePartASystemPerBarATrackPerRowAndAMeasurePerMeasure) {
+    CPart* part = doc.AddPart(2, 3);
+    for (int bar = 0; bar < 3; ++bar)
+        FillRow(doc.m_IDGen, MeasureAt(part, bar, 0));
+    doc.Convert();
+
+    ASSERT_EQ(doc.m_midi.GetNumParts(), 1);
+    CMidiPart* midiPart = doc.m_midi.GetPart(0);
+    EXPECT_EQ(midiPart->GetID(), part->GetID());
+    EXPECT_EQ(midiPart->GetCorrespondingPart(), part);
+    EXPECT_EQ(part->GetCorrespondingMidiPart(), midiPart);
+    ASSERT_EQ(midiPart->GetNumSystems(), 3);
+    ASSERT_EQ(midiPart->GetNumTracks(false), 3); // the tempo track and one per row
+    for (int bar = 0; bar < 3; ++bar) {
+        CSystem* system = part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar));
+        CMidiSystem* midiSystem = midiPart->GetSystem(static_cast<unsigned>(bar));
+        EXPECT_EQ(midiSystem->GetID(), system->GetID());
+        EXPECT_EQ(system->GetCorrespondingMidiSystem(), midiSystem);
+        EXPECT_EQ(midiSystem->GetStartTime(), 480 * bar);
+        EXPECT_EQ(midiSystem->GetMeasureDuration(), 480);
+    }
+    for (int row = 0; row < 2; ++row) {
+        CMidiTrack* track = midiPart->GetTrack(static_cast<unsigned>(row + 1));
+        CStaff* staff = part->GetSystemManager()->GetStaffRef(row);
+        EXPECT_EQ(track->GetID(), staff->GetID());
+        EXPECT_EQ(staff->GetCorrespondingMidiTrack(), track);
+        ASSERT_EQ(track->GetNumMeasures(), 3);
+        for (int bar = 0; bar < 3; ++bar) {
+            CMeasure* measure = MeasureAt(part, bar, row);
+            EXPECT_EQ(track->GetMeasureAtPos(bar)->GetID(), measure->GetID());
+            EXPECT_EQ(measure->GetCorrespondingMidiMeasure(), track->GetMeasureAtPos(bar));
+        }
+    }
+    EXPECT_TRUE(NotesOf(midiPart->GetTrack(2)->GetFirstMeasure()).empty());
+    ExpectConsistent(doc.m_midi);
+}
+
+TEST_F(Score2MidiTest, NotesTakeTheirTicksPitchVelocityAndInstrumentAndANotePastTheBarlineIsCutThere) {
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    FillRow(doc.m_IDGen, measure);
+    doc.Convert();
+
+    CMidiMeasure* midiMeasure = measure->GetCorrespondingMidiMeasure();
+    ASSERT_NE(midiMeasure, nullptr);
+    const std::vector<CMidiNote*> notes = NotesOf(midiMeasure);
+    ASSERT_EQ(notes.size(), 4u);
+    struct Expected {
+        long time, duration;
+    };
+    const Expected expected[] = {{0, 120}, {0, 120}, {240, 120}, {360, 120}};
+    CStaff* staff = part->GetSystemManager()->GetStaffRef(0);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(notes[i]->GetTime(), expected[i].time);
+        EXPECT_EQ(notes[i]->GetDuration(), expected[i].duration);
+        EXPECT_EQ(notes[i]->GetDisplayTime(), expected[i].time);
+        EXPECT_EQ(notes[i]->GetDisplayDuration(), expected[i].duration);
+        CNoteBaseChunk* chunk = notes[i]->GetCorrespondingScoreNote();
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->GetCorrespondingMidiNote(), notes[i]);
+        EXPECT_EQ(notes[i]->GetPitch(), chunk->GetMidiPitch(false));
+        EXPECT_EQ(notes[i]->GetVelocity(), chunk->GetVelocity());
+        EXPECT_EQ(notes[i]->GetInstrument(), staff->GetInstrument(0, nullptr));
+    }
+    // The cut note's end event stands at the barline.
+    ASSERT_NE(notes[3]->GetEnd(), nullptr);
+    EXPECT_EQ(notes[3]->GetEnd()->GetTime(), 480);
+}
+
+TEST_F(Score2MidiTest, TheClipRuleCutsAtTheBarlineAndPutsALateStartOnIt) {
+    // A stem that starts at or after the barline stands on it with no length.
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    AddEvent(doc.m_IDGen, measure, 1024, ENF_DURATION_WHOLE, {0});
+    AddEvent(doc.m_IDGen, measure, 20000, ENF_DURATION_QUARTER, {2});
+    measure->SetupTimePositions(false);
+    doc.Convert();
+    const std::vector<CMidiNote*> notes = NotesOf(measure->GetCorrespondingMidiMeasure());
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->GetTime(), 0);
+    EXPECT_EQ(notes[0]->GetDuration(), 480);
+    EXPECT_EQ(notes[1]->GetTime(), 480);
+    EXPECT_EQ(notes[1]->GetDuration(), 0);
+}
+
+TEST_F(Score2MidiTest, ATieOverTheBarlineLinksTheTwoMidiNotesAndADifferentPitchIsNotLinked) {
+    CPart* part = doc.AddPart(1, 2);
+    CMeasure* first = MeasureAt(part, 0, 0);
+    CMeasure* second = MeasureAt(part, 1, 0);
+    FillRow(doc.m_IDGen, first);
+    CVerticalEventChunk* next = AddEvent(doc.m_IDGen, second, 1024, ENF_DURATION_QUARTER, {5});
+    second->SetupTimePositions(false);
+    CVerticalEventChunk* last = nullptr;
+    for (CMeasureChunk* chunk : first->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            last = event;
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+    ASSERT_NE(NoteOf(last)->TieWith(&op, NoteOf(next), false), nullptr);
+    doc.Convert();
+
+    CMidiNote* from = NoteOf(last)->GetCorrespondingMidiNote();
+    CMidiNote* to = NoteOf(next)->GetCorrespondingMidiNote();
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    EXPECT_EQ(from->GetTime() + from->GetDuration(), 480);
+    EXPECT_EQ(to->GetTime(), 0);
+    EXPECT_EQ(from->GetNextTiedNote(), to);
+    EXPECT_EQ(to->GetPrevTiedNote(), from);
+    EXPECT_EQ(from->GetTiedEnd(), to->GetEnd());
+
+    // The tie goes and comes back: a second note of another pitch is not tied to.
+    CScore2Midi::RemoveTie(NoteOf(next));
+    EXPECT_EQ(from->GetNextTiedNote(), nullptr);
+    CScore2Midi::ConvertTie(NoteOf(last), NoteOf(next));
+    EXPECT_EQ(from->GetNextTiedNote(), to);
+    CScore2Midi::RemoveTie(NoteOf(next));
+    to->SetPitch(from->GetPitch() + 1);
+    CScore2Midi::ConvertTie(NoteOf(last), NoteOf(next));
+    EXPECT_EQ(from->GetNextTiedNote(), nullptr);
+}
+
+TEST_F(Score2MidiTest, NotesFollowEachOtherInAMeasureOrOverOneBarline) {
+    CPart* part = doc.AddPart(1, 3);
+    doc.Convert();
+    CMidiTrack* track = doc.m_midi.GetPart(0)->GetTrack(1);
+    const CMidiMeasure* m0 = track->GetMeasureAtPos(0);
+    const CMidiMeasure* m1 = track->GetMeasureAtPos(1);
+    const CMidiMeasure* m2 = track->GetMeasureAtPos(2);
+    struct Case {
+        long endOfA;
+        const CMidiMeasure* a;
+        long startOfB;
+        const CMidiMeasure* b;
+        bool sequential;
+    };
+    const Case cases[] = {
+        {120, m0, 120, m0, true}, {120, m0, 121, m0, false}, {480, m0, 0, m1, true},       {479, m0, 0, m1, false},
+        {480, m0, 1, m1, false},  {480, m0, 0, m2, false},   {480, m0, 0, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CScore2Midi::AreNotesSequential(c.endOfA, c.a, c.startOfB, c.b), c.sequential)
+            << c.endOfA << " " << c.startOfB;
+    (void)part;
+}
+
+TEST_F(Score2MidiTest, SignaturesConvertWithADenominatorOfZeroAsTheNumeratorsOwnValue) {
+    CPart* part = doc.AddPart(1, 3);
+    CSystemManager* manager = part->GetSystemManager();
+    ASSERT_NE(manager->GetSystemRef(0)->GetTimeSignature(), nullptr);
+    manager->GetSystemRef(0)->GetTimeSignature()->Set(3, 0, false);
+    doc.Convert();
+    CMidiSystem* system = doc.m_midi.GetPart(0)->GetFirstSystem();
+    EXPECT_EQ(system->GetNumerator(), 3);
+    EXPECT_EQ(system->GetDenominator(), 3);
+    EXPECT_EQ(system->GetSignature().m_nClocks, 120);
+    EXPECT_EQ(system->GetSignature().m_nThirtySeconds, 8);
+}
+
+TEST_F(Score2MidiTest, LyricsBecomeLyricEventsOfVerseOneWithTheirWordEnds) {
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    struct Case {
+        const char* text;
+        char separator;
+        const char* expected; // null: no lyric event
+    };
+    const Case cases[] = {{"_", ' ', ""}, {"la", '-', "la"}, {"la", ' ', "la "}, {"lu", '_', "lu"}, {"", ' ', nullptr}};
+    std::vector<CVerticalEventChunk*> events;
+    int position = 1024;
+    for (const Case& c : cases) {
+        CVerticalEventChunk* event = AddEvent(doc.m_IDGen, measure, position, ENF_DURATION_EIGHTH, {2});
+        if (*c.text)
+            event->SetLyricLineDirect(CLyricSyllabe(CString(c.text), c.separator, 0), 0);
+        // A second verse is the score's alone.
+        event->SetLyricLineDirect(CLyricSyllabe(CString("two"), ' ', 1), 1);
+        events.push_back(event);
+        position += 4096;
+    }
+    measure->SetupTimePositions(false);
+    doc.Convert();
+    const std::vector<CMidiLyricText*> lyrics = EventsOf<CMidiLyricText>(measure->GetCorrespondingMidiMeasure());
+    ASSERT_EQ(lyrics.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lyrics[i]->GetOwnText(), CString(cases[i].expected));
+        EXPECT_EQ(lyrics[i]->GetCorrespondingVE(), events[i]);
+        EXPECT_EQ(lyrics[i]->GetTime(), static_cast<long>(60 * i));
+    }
+    // Emptying the syllable takes its event away.
+    events[1]->SetLyricLineDirect(CLyricSyllabe(), 0);
+    EXPECT_EQ(CScore2Midi::ConvertLyric(lyrics[1]), nullptr);
+    EXPECT_EQ(EventsOf<CMidiLyricText>(measure->GetCorrespondingMidiMeasure()).size(), 3u);
+}
+
+TEST_F(Score2MidiTest, ARowWithFewerMeasuresThanBarsGetsEmptyFillerMeasuresOfFreshIds) {
+    CPart* part = doc.AddPart(2, 3);
+    CSystemManager* manager = part->GetSystemManager();
+    // The second row loses its last measure.
+    std::unique_ptr<CMeasure> gone(manager->GetStaffRef(1)->RemoveMeasureAtPos(2, false));
+    ASSERT_NE(gone, nullptr);
+    manager->GetSystemRef(2)->RemoveMeasureAtPos(1);
+    doc.Convert();
+    CMidiTrack* track = doc.m_midi.GetPart(0)->GetTrack(2);
+    ASSERT_EQ(track->GetNumMeasures(), 3);
+    CMidiMeasure* filler = track->GetMeasureAtPos(2);
+    EXPECT_EQ(filler->GetSystem(), doc.m_midi.GetPart(0)->GetSystem(2));
+    EXPECT_EQ(filler->GetCorrespondingScoreMeasure(), nullptr);
+    EXPECT_EQ(filler->GetNumEvents(), 0);
+    EXPECT_NE(filler->GetID(), gone->GetID());
+    EXPECT_NE(filler->GetID(), 0u);
+    ExpectConsistent(doc.m_midi);
+}
+
+TEST_F(Score2MidiTest, AScoreWithoutPartsFailsAndLeavesAnEmptyModel) {
+    CScore2Midi converter;
+    EXPECT_FALSE(converter.Convert(&doc.m_score, &doc.m_midi));
+    EXPECT_EQ(doc.m_midi.GetNumParts(), 0);
+    EXPECT_FALSE(converter.Convert(nullptr, &doc.m_midi));
+}
+
+TEST_F(Score2MidiTest, MidiSymbolsAndTempoMarksBecomeTheirEvents) {
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+    constexpr unsigned kQuarter = 43008;
+    ASSERT_NE(CProgramChangeChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), kQuarter, 1, 40), nullptr);
+    ASSERT_NE(CPitchBendChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), 2 * kQuarter, 0, 3000), nullptr);
+    ASSERT_NE(CChanPressureChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), 0, 2, 77), nullptr);
+    ASSERT_NE(CKeyPressureChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), kQuarter / 2, 0, 50, 61), nullptr);
+    ASSERT_NE(CMetaEvChunk::CreateText(&op, measure, doc.m_IDGen.GetNewID(), 1, 3 * kQuarter, CString("cue")), nullptr);
+    const std::vector<unsigned char> sysex = {0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    ASSERT_NE(CSysExEvChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), 240, kQuarter, sysex), nullptr);
+    doc.Convert();
+
+    CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure();
+    CStaff* staff = part->GetSystemManager()->GetStaffRef(0);
+    const auto programs = EventsOf<CMidiProgramChange>(midi);
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_EQ(programs[0]->GetTime(), 120);
+    EXPECT_EQ(programs[0]->GetShortMessage(1) & 0xFFF0, 0x28C0u & 0xFFF0);
+    EXPECT_EQ(programs[0]->GetInstrument(), staff->GetInstrument(1, nullptr));
+    const auto bends = EventsOf<CMidiPitchBend>(midi);
+    ASSERT_EQ(bends.size(), 1u);
+    EXPECT_EQ(bends[0]->GetTime(), 240);
+    EXPECT_EQ(bends[0]->GetBend(), 3000);
+    const auto keys = EventsOf<CMidiKeyPressure>(midi);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]->GetTime(), 60);
+    EXPECT_EQ(keys[0]->GetPressure(), 50);
+    EXPECT_EQ(keys[0]->GetPitch(), 61);
+    int channelPressures = 0;
+    for (CMidiChannelPressure* e : EventsOf<CMidiChannelPressure>(midi))
+        if (!dynamic_cast<CMidiKeyPressure*>(e)) {
+            ++channelPressures;
+            EXPECT_EQ(e->GetPressure(), 77);
+            EXPECT_EQ(e->GetInstrument(), staff->GetInstrument(2, nullptr));
+        }
+    EXPECT_EQ(channelPressures, 1);
+    const auto metas = EventsOf<CMidiMetaText>(midi);
+    ASSERT_EQ(metas.size(), 1u);
+    EXPECT_EQ(metas[0]->GetTime(), 360);
+    EXPECT_EQ(metas[0]->GetOwnText(), CString("cue"));
+    const auto sysexes = EventsOf<CMidiSysExEvent>(midi);
+    ASSERT_EQ(sysexes.size(), 1u);
+    EXPECT_EQ(sysexes[0]->GetEventType(), 0xF0u);
+    EXPECT_EQ(sysexes[0]->GetSysExData(), sysex);
+}
+
+TEST_F(Score2MidiTest, ATempoMarkGivesATempoEventInTheTempoTrackAndFollowsItsChanges) {
+    CPart* part = doc.AddPart(1, 2);
+    CMeasure* measure = MeasureAt(part, 1, 0);
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(&op, measure, 0, doc.m_IDGen.GetNewID());
+    ASSERT_NE(mark, nullptr);
+    mark->SetData(ENF_DURATION_QUARTER, 1, 60, true);
+    doc.Convert();
+    auto* tempo = dynamic_cast<CMidiTempo*>(mark->GetCorrespondingMidiObject());
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_EQ(tempo->GetMeasure(), doc.m_midi.GetPart(0)->GetTempoTrack()->GetMeasureAtPos(1));
+    EXPECT_EQ(tempo->GetBPM(), 90);
+    EXPECT_EQ(tempo->GetCorrespondingScoreTempo(), static_cast<ITempoChange*>(mark));
+    // The default tempo stays at tick 0 of the first bar.
+    EXPECT_EQ(doc.m_midi.GetDefaultTempoEvent()->GetMeasure(),
+              doc.m_midi.GetPart(0)->GetTempoTrack()->GetFirstMeasure());
+}
+
+// A controller symbol whose message count the test sets.
+class CCountedControls : public IControlChange {
+public:
+    int GetEventCount() override { return m_nCount; }
+    int GetControllerVoice(int index) override { return index % 4; }
+    int GetControllerNumber(int) override { return 64; }
+    int GetValue(int index) override { return index % 2 ? 127 : 0; }
+    void OpSetValue(CScoreOperator*, int, int) override {}
+    unsigned GetMidiTimePos(int index) override { return static_cast<unsigned>(index) * 4301; }
+    void OpSetMidiTimePos(CScoreOperator*, CMidiSystem*, int, unsigned) override {}
+    int m_nCount = 8;
+};
+
+TEST_F(Score2MidiTest, TheMidiControlsMirrorTheSymbolsMessagesWhenTheirCountChanges) {
+    CPart* part = doc.AddPart(1, 1);
+    doc.Convert();
+    CMidiMeasure* measure = MeasureAt(part, 0, 0)->GetCorrespondingMidiMeasure();
+    CCountedControls change;
+    for (int count : {8, 12, 4, 0, 3}) {
+        SCOPED_TRACE(count);
+        change.m_nCount = count;
+        CScore2Midi::ConvertController(&change, measure, nullptr);
+        const auto controls = EventsOf<CMidiControlEvent>(measure);
+        ASSERT_EQ(static_cast<int>(controls.size()), count);
+        ASSERT_EQ(static_cast<int>(change.GetCorrespondingMidiControls().size()), count);
+        for (int i = 0; i < count; ++i) {
+            CMidiControlEvent* control = change.GetCorrespondingMidiControls()[static_cast<size_t>(i)];
+            EXPECT_EQ(control->GetControlIndex(), i);
+            EXPECT_EQ(control->GetCorrespondingScoreControl(), &change);
+            EXPECT_EQ(control->GetTime(), i * 4301L * 120 / 43008);
+            EXPECT_EQ(control->GetValue(), i % 2 ? 127 : 0);
+            EXPECT_EQ(control->GetControllerNumber(), 64);
+        }
+    }
+    // Removing the symbol takes its controls out of their measures.
+    change.m_nCount = 2;
+    CScore2Midi::ConvertController(&change, measure, nullptr);
+    const auto controls = change.GetCorrespondingMidiControls();
+    CScore2Midi::RemoveScoreChunk(nullptr, true);
+    for (CMidiControlEvent* control : controls)
+        control->RemoveSelfFromMeasure(measure, true);
+    EXPECT_TRUE(change.GetCorrespondingMidiControls().empty());
+    EXPECT_TRUE(EventsOf<CMidiControlEvent>(measure).empty());
+}
+
+TEST_F(Score2MidiTest, APedalMarkGivesItsSustainMessagesPerVoice) {
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+    CPedalChunk* down = CPedalChunk::Create(&op, measure, CPedalBaseChunk::kPedalDown, 0);
+    ASSERT_NE(down, nullptr);
+    doc.Convert();
+    const auto controls = EventsOf<CMidiControlEvent>(measure->GetCorrespondingMidiMeasure());
+    ASSERT_EQ(controls.size(), 8u);
+    for (CMidiControlEvent* control : controls)
+        EXPECT_EQ(control->GetControllerNumber(), 64);
+    // The symbol's removal takes its controls along.
+    CScore2Midi::RemoveScoreChunk(down, true);
+    EXPECT_TRUE(EventsOf<CMidiControlEvent>(measure->GetCorrespondingMidiMeasure()).empty());
+    EXPECT_TRUE(down->GetCorrespondingMidiControls().empty());
+}
+
+TEST_F(Score2MidiTest, WhileSwitchedOffNotesAndTiesAreNotConvertedButOtherSymbolsAre) {
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    FillRow(doc.m_IDGen, measure);
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+    ASSERT_NE(CProgramChangeChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), 0, 0, 3), nullptr);
+    doc.m_midi.CreateMidi(&doc);
+    doc.m_midi.InsertNewPart(0);
+    CMidiPart* midiPart = doc.m_midi.GetPart(0);
+    ASSERT_TRUE(CScore2Midi::InternalConvertPart(part, midiPart));
+    CMidiMeasure* midiMeasure = midiPart->GetTrack(1)->GetFirstMeasure();
+    EXPECT_EQ(NotesOf(midiMeasure).size(), 4u);
+
+    CScore2Midi::SetOn(false);
+    ASSERT_TRUE(CScore2Midi::InternalConvertPart(part, midiPart));
+    midiMeasure = midiPart->GetTrack(1)->GetFirstMeasure();
+    EXPECT_TRUE(NotesOf(midiMeasure).empty());
+    EXPECT_EQ(EventsOf<CMidiProgramChange>(midiMeasure).size(), 1u);
+    EXPECT_EQ(CScore2Midi::ConvertNote(NoteOf(dynamic_cast<CVerticalEventChunk*>(measure->GetChunks().front())),
+                                       midiMeasure, nullptr),
+              nullptr);
+    // Constructing a converter switches it on again.
+    CScore2Midi converter;
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST_F(Score2MidiTest, TheModelTakesTheScoresChannelVolumesAndTheDefaultTempo) {
+    doc.AddPart(1, 1);
+    doc.m_score.SetDefaultTempoDirect(ENF_DURATION_HALF, 0, 60);
+    doc.Convert();
+    EXPECT_EQ(doc.m_midi.GetDefaultTempoEvent()->GetBPM(), 120);
+    EXPECT_EQ(doc.m_score.GetCorrespondingMidi(), &doc.m_midi);
+    for (int channel : {0, 17, 31}) {
+        EXPECT_EQ(doc.m_midi.GetLVol(channel), static_cast<unsigned>(doc.m_score.GetLeftVolume(channel)));
+        EXPECT_EQ(doc.m_midi.GetRVol(channel), static_cast<unsigned>(doc.m_score.GetRightVolume(channel)));
+    }
+}
+
+TEST_F(Score2MidiTest, CreateCorrespondingMidiBindsAndBuildsOnceAndNullOnlyUnlinks) {
+    doc.AddPart(1, 2);
+    doc.m_midi.CreateMidi(&doc);
+    doc.m_score.CreateCorrespondingMidi(&doc.m_midi, true);
+    EXPECT_EQ(doc.m_score.GetCorrespondingMidi(), &doc.m_midi);
+    ASSERT_EQ(doc.m_midi.GetNumParts(), 1);
+    CMidiPart* built = doc.m_midi.GetPart(0);
+    doc.m_score.CreateCorrespondingMidi(&doc.m_midi, true); // bound already: nothing is rebuilt
+    EXPECT_EQ(doc.m_midi.GetPart(0), built);
+    doc.m_score.CreateCorrespondingMidi(nullptr, true);
+    EXPECT_EQ(doc.m_score.GetCorrespondingMidi(), nullptr);
+}
+
+TEST_F(Score2MidiTest, TheBenchmarksMusicConvertsConsistentlyAndAgainToTheSameDump) {
+    nvtest::BuildMusicScore(
+        doc.m_score,
+        nvtest::CMusicLayout{.rows = 3, .bars = 24, .keyChangeEvery = 5, .meterChangeEvery = 7, .clefChangeEvery = 6});
+    doc.m_score.SetupTimePositions();
+    doc.Convert();
+    ExpectConsistent(doc.m_midi);
+    const std::string first = DumpWithoutIds(doc.m_midi);
+    CScore2Midi converter;
+    ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+    EXPECT_EQ(DumpWithoutIds(doc.m_midi), first);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiTest, EveryFixtureScoreConvertsIntoAConsistentModel) {
+    nvtest::EnsureApplication();
+    nvtest::SyncLoads sync;
+    const QDir folder(QString::fromUtf8(nvtest::FixturePath("enf")));
+    int converted = 0;
+    for (const QString& name : folder.entryList({QStringLiteral("*.enf")}, QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(name.toStdString());
+        nvtest::ModalAnswerer answerer;
+        answerer.Answer(QMessageBox::Ok);
+        CScoreMidiDocument fixture;
+        CScore score;
+        if (!nvtest::LoadFromFile(score, fixture, CString(folder.filePath(name))) || score.GetNumOfParts() == 0)
+            continue;
+        score.SetupTimePositions();
+        fixture.m_midi.SetNewCorrespondingScore(&score);
+        ASSERT_EQ(fixture.m_midi.GetNumParts(), score.GetNumOfParts());
+        for (int p = 0; p < score.GetNumOfParts(); ++p)
+            EXPECT_EQ(fixture.m_midi.GetPart(p)->GetNumSystems(),
+                      score.GetPart(p)->GetSystemManager()->GetNumOfSystems());
+        ExpectConsistent(fixture.m_midi);
+        fixture.m_midi.SetNewCorrespondingScore(nullptr);
+        fixture.m_midi.ClearMidi();
+        ++converted;
+    }
+    EXPECT_GT(converted, 5);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// A score of music converted, with the dump before an edit at hand.
+class Score2MidiEditsTest : public Score2MidiTest {
+protected:
+    void SetUp() override {
+        m_pManager = nvtest::BuildMusicScore(doc.m_score, 2, 8);
+        doc.m_score.SetupTimePositions();
+        doc.Convert();
+        m_Before = DumpWithoutIds(doc.m_midi);
+    }
+
+    // Runs the edit as one step of the document's operator. The model must then be what a fresh conversion of
+    // the edited score gives, and undoing the step must give back the model from before (ids aside).
+    void ExpectEditFollowed(const std::function<void(CScoreOperator&)>& edit) {
+        doc.m_operator.BeginOperation(IDS_PASTE);
+        edit(doc.m_operator);
+        doc.m_operator.FinishOperation();
+        ExpectConsistent(doc.m_midi);
+        const std::string followed = DumpWithoutIds(doc.m_midi);
+        EXPECT_NE(followed, m_Before);
+        CScore2Midi converter;
+        ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+        EXPECT_EQ(followed, DumpWithoutIds(doc.m_midi));
+        ASSERT_TRUE(doc.m_undo.Undo());
+        ExpectConsistent(doc.m_midi);
+        EXPECT_EQ(DumpWithoutIds(doc.m_midi), m_Before);
+    }
+
+    CSystemManager* m_pManager = nullptr;
+    std::string m_Before;
+};
+
+TEST_F(Score2MidiEditsTest, ANotesPitchChangedThroughTheOperator) {
+    CMeasure* measure = m_pManager->GetSystemRef(2)->GetMeasureRef(0);
+    CNoteChunk* note = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event && !note)
+            note = NoteOf(event);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(note->GetCorrespondingMidiNote(), nullptr);
+    const int before = note->GetCorrespondingMidiNote()->GetPitch();
+    ExpectEditFollowed([&](CScoreOperator& op) { note->SetPitch(&op, note->GetPitch() + 1, false); });
+    EXPECT_EQ(note->GetCorrespondingMidiNote()->GetPitch(), before);
+}
+
+TEST_F(Score2MidiEditsTest, ABarInsertedThroughTheOperator) {
+    ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_NE(m_pManager->InsertNewSystem(&op, 3, false), nullptr); });
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumSystems(), 8);
+}
+
+} // namespace score2midi_test
