@@ -3,6 +3,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstrumentManagerHook.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -89,11 +90,36 @@ void CInstrumentList::SetSoloInstrument(CMidiInstrument* instrument) {
     m_pSolo = instrument;
 }
 
-CMidiInstrument* CInstrumentList::GetInstrumentForChannel(unsigned char channel) const {
+CMidiInstrument* CInstrumentList::GetInstrumentForChannel(unsigned char channel) {
+    UpdateInstrumentAssignment();
     for (CMidiInstrument* instrument : m_Instruments)
         if (instrument->GetChannel() == channel)
             return instrument;
     return nullptr;
+}
+
+bool CInstrumentList::UpdateInstrumentAssignment() {
+    if (!m_pDocument)
+        return false;
+    const IMidiInstrumentManager* existing = GetExistingMidiInstrumentManager();
+    // While anything plays, channels stay where the engine has them.
+    if (existing)
+        for (CMidiInstrument* instrument : m_Instruments)
+            if (existing->IsInstrumentRealized(instrument))
+                return false;
+    IMidiInstrumentManager* manager = GetMidiInstrumentManager();
+    if (!manager)
+        return false;
+    bool reassign = false;
+    for (CMidiInstrument* instrument : m_Instruments) {
+        reassign = reassign || instrument->NeedsReassign();
+        instrument->SetReassign(false);
+    }
+    if (!reassign)
+        return true;
+    Sort();
+    CMidi* midi = GetMidi();
+    return midi ? manager->AssignInstrumentsForMidi(midi) : true;
 }
 
 void CInstrumentList::ForceUpdateInstrumentAssignment() {
@@ -166,8 +192,9 @@ CMidiInstrument* CInstrumentList::OpGetInstrument(CScoreOperator* op, CMidiTrack
     const auto channel = static_cast<unsigned char>(std::min(value, kLastChannel));
     if (CMidiInstrument* found = GetInstrumentForChannel(channel))
         return found;
-    CMidiInstrument* made =
-        CMidiInstrument::OpInsert(op, GetMidi(), program, kDefaultDevice, channel, percussion, true);
+    const IMidiInstrumentManager* manager = GetMidiInstrumentManager();
+    const int device = manager && manager->GetDefaultDevice() >= 0 ? manager->GetDefaultDevice() : kDefaultDevice;
+    CMidiInstrument* made = CMidiInstrument::OpInsert(op, GetMidi(), program, device, channel, percussion, true);
     if (made)
         made->SetTransposition(0);
     return made;

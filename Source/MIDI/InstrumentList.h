@@ -15,7 +15,8 @@ class IScoreDocument;
 class CInstrumentList {
 public:
     static constexpr int kLastChannel = 15;
-    // The output device a new instrument for a channel gets: the built-in playback device.
+    // The output device a new instrument for a channel gets without a device from the instrument manager: the
+    // built-in playback device.
     static constexpr int kDefaultDevice = 0;
 
     // An empty list whose instruments take their ids from the document's counter; without a document they are
@@ -51,8 +52,12 @@ public:
     // of a list that serves no document), or null.
     CMidi* GetMidi() const { return m_pOtherMidi; }
     void SetOtherMidi(CMidi* midi) { m_pOtherMidi = midi; }
-    // The first instrument in list order on the channel, or null.
-    CMidiInstrument* GetInstrumentForChannel(unsigned char channel) const;
+    // The first instrument in list order on the channel, once devices and channels are handed out; or null.
+    CMidiInstrument* GetInstrumentForChannel(unsigned char channel);
+    // Hands devices and channels out again when an instrument came into use or went out of it (sorted first);
+    // false while an instrument is realized for playback, without document, without instrument manager, or when
+    // the manager could not assign them all.
+    bool UpdateInstrumentAssignment();
     // Every instrument is to be handed a device and channel again.
     void ForceUpdateInstrumentAssignment();
     // Staff instruments first (by part, staff and voice), then the others by device and channel; stable.

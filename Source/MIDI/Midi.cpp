@@ -4,6 +4,7 @@
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstrumentManagerHook.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
@@ -283,6 +284,31 @@ CInstrumentList* CMidi::GetInstrumentList() const {
 CMidiInstrument* CMidi::CreateInstrument() {
     CInstrumentList* list = m_pDocument ? m_pDocument->GetInstrumentList() : nullptr;
     return list ? list->MakeInstrument() : nullptr;
+}
+
+CMidiInstrument* CMidi::CreateInstrumentForChannel(unsigned char channel) {
+    CMidiInstrument* instrument = CreateInstrument();
+    if (!instrument)
+        return nullptr;
+    const IMidiInstrumentManager* manager = GetMidiInstrumentManager();
+    int device = manager ? manager->GetDefaultDevice() : -1;
+    // With no device in use the instrument waits on the built-in playback device.
+    if (device < 0)
+        device = CInstrumentList::kDefaultDevice;
+    instrument->SetBasicInstrument(0);
+    instrument->SetTransposition(0);
+    instrument->SetDevice(device);
+    instrument->SetChannel(channel);
+    // Without a manager the channel a device plays percussion on by default.
+    instrument->SetPercussion(manager ? manager->IsDevicePercussionChannel(device, channel)
+                                      : channel == kDefaultPercussionChannel);
+    instrument->SetLock(true);
+    return instrument;
+}
+
+bool CMidi::UpdateInstrumentAssignment() {
+    CInstrumentList* list = GetInstrumentList();
+    return list && list->UpdateInstrumentAssignment();
 }
 
 void CMidi::SetGlobalLock(bool lock) {

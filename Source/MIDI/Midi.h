@@ -33,6 +33,8 @@ public:
     static constexpr int kMaxTransposition = 24;
     // The hidden application setting of the time format: 1 raw ticks, anything else measure:beat:tick.
     static constexpr unsigned kSettingTimeFormat = 1282;
+    // The channel an output device plays percussion on unless its instrument set says otherwise.
+    static constexpr unsigned char kDefaultPercussionChannel = 9;
     // Note-snap commands.
     static constexpr unsigned kSnapNone = 22401;
     static constexpr unsigned kSnapEighth = 22404;
@@ -88,6 +90,12 @@ public:
     // ---- instruments
     CInstrumentList* GetInstrumentList() const;
     CMidiInstrument* CreateInstrument();
+    // A new locked instrument of the document's list on the channel (program 0, transposition 0), on the
+    // instrument manager's default device, playing percussion when that device's channel does; null without a
+    // document.
+    CMidiInstrument* CreateInstrumentForChannel(unsigned char channel);
+    // The list's hand-out of devices and channels; false without a list.
+    bool UpdateInstrumentAssignment();
     void SetGlobalLock(bool lock);
     bool GetGlobalLock() const { return m_bGlobalLock; }
     void SetOtherInstrumentList(CInstrumentList* list) { m_pOwnInstruments = list; }

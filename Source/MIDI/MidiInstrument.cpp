@@ -1,4 +1,5 @@
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstrumentManagerHook.h"
 #include "Source/MIDI/MidiInstruments.h"
 
 #include "Source/MIDI/InstrumentList.h"
@@ -6,6 +7,7 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/MidiInstrumentAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Staff.h"
@@ -67,6 +69,9 @@ CMidiInstrument::CMidiInstrument() : CMidiObject(kNoID) {}
 CMidiInstrument::CMidiInstrument(unsigned id, CInstrumentList* list) : CMidiObject(id), m_pList(list) {}
 
 CMidiInstrument::~CMidiInstrument() {
+    // The manager must not keep a realized instrument that is gone.
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->ForgetInstrument(this);
     CStaff* staff = m_pStaff;
     m_pStaff = nullptr;
     if (staff && staff->GetInstrumentSlot(m_nVoice) == this)
@@ -110,6 +115,8 @@ void CMidiInstrument::SetTransposition(int transposition) {
     // The entry's own value is kept as "follow the entry", so that the row keeps following its voice table.
     const tagVoice* voice = FindTemplate(m_pStaff);
     m_nTransposition = voice && transposition == voice->transposition ? kTemplateTransposition : transposition;
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->UpdateTransposition(m_nTransposition, this);
 }
 
 int CMidiInstrument::GetTransposition() const {
@@ -122,11 +129,15 @@ int CMidiInstrument::GetTransposition() const {
 void CMidiInstrument::SetPan(int pan) {
     m_nPan = pan;
     m_bPanSet = true;
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->UpdatePan(m_nPan, this);
 }
 
 void CMidiInstrument::SetVolume(int volume) {
     m_nVolume = volume;
     m_bVolumeSet = true;
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->UpdateVolume(m_nVolume, this);
 }
 
 void CMidiInstrument::SetName(const CString& name) {
@@ -181,6 +192,40 @@ unsigned char CMidiInstrument::GetCurrentInstrument() const {
     return m_nCurrentProgram != kTemplateProgram ? m_nCurrentProgram : GetBasicInstrument();
 }
 
+void CMidiInstrument::SetCurrentInstrument(unsigned char program) {
+    m_nCurrentProgram = program;
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->UpdateInstrument(GetCurrentInstrument(), this);
+}
+
+void CMidiInstrument::UpdateFromDevice() {
+    const IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager();
+    IMidiInstrumentManager::CChannelState state;
+    if (!manager || !manager->GetChannelState(m_nDevice, m_nChannel, state))
+        return;
+    m_nCurrentProgram = state.program;
+    m_nPan = state.pan;
+    m_nVolume = state.volume;
+    const tagVoice* voice = FindTemplate(m_pStaff);
+    m_nTransposition =
+        voice && state.transposition == voice->transposition ? kTemplateTransposition : state.transposition;
+}
+
+unsigned CMidiInstrument::GetColor() const {
+    const CVoices* voices = m_pStaff ? m_pStaff->GetInstrumentTemplates() : nullptr;
+    if (!voices)
+        return IMidiInstrumentManager::GetChannelColor(m_nChannel);
+    const IPropertiesOwner* owner = CGProperties::getInstance();
+    const unsigned mode = owner ? owner->GetHiddenPropertyValue_dword(kSettingColorMode) & 3u : 0u;
+    if (mode == 2) {
+        const tagVoice* voice = FindTemplate(m_pStaff);
+        return voice ? static_cast<unsigned>(voice->colour) : 0u;
+    }
+    if (mode == 1 && m_nVoice >= 0 && m_nVoice < 4)
+        return owner->GetPropertyValue_dword(kSettingVoiceColors + static_cast<unsigned>(m_nVoice));
+    return 0;
+}
+
 bool CMidiInstrument::GetPercussion() const {
     if (m_pStaff) {
         const tagVoice* voice = FindTemplate(m_pStaff);
@@ -227,6 +272,8 @@ void CMidiInstrument::ResetPan(CMidiTrack* track, long time) {
             LastEventOfInstrument(track, time, CMidiTrackEvent::MidiControlChange, kControllerPan, this)))
         m_nPan = pan->GetValue() >> 7 & 0x7F;
     m_bPanSet = false;
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->UpdatePan(m_nPan, this);
 }
 
 void CMidiInstrument::ResetVolume(CMidiTrack* track, long time) {
@@ -235,6 +282,8 @@ void CMidiInstrument::ResetVolume(CMidiTrack* track, long time) {
             LastEventOfInstrument(track, time, CMidiTrackEvent::MidiControlChange, kControllerVolume, this)))
         m_nVolume = volume->GetValue() >> 7 & 0x7F;
     m_bVolumeSet = false;
+    if (IMidiInstrumentManager* manager = GetExistingMidiInstrumentManager())
+        manager->UpdateVolume(m_nVolume, this);
 }
 
 void CMidiInstrument::ResetCurrentInstrument(CMidiTrack* track, long time) {

@@ -101,13 +101,21 @@ public:
     // The program in force after program changes (255: none), else the basic program. Setting it changes only
     // what sounds, not the instrument.
     unsigned char GetCurrentInstrument() const;
-    void SetCurrentInstrument(unsigned char program) { m_nCurrentProgram = program; }
+    void SetCurrentInstrument(unsigned char program);
     // With a staff the voice-table entry's percussion flag, else the own one.
     bool GetPercussion() const;
     // No staff, or a staff with a name of its own.
     bool HasSpecialName() const;
     // With a staff the voice slot, else the channel.
     int GetVoiceOrChannel() const;
+    // Takes the program in force, pan, volume and transposition from what the instrument manager keeps for its
+    // device and channel (a transposition equal to the voice-table entry's as "follow the entry").
+    void UpdateFromDevice();
+    // The colour the views show the instrument in: a staff instrument's by hidden setting 160 (2: its voice-table
+    // entry's, 1: the colour of its voice, else black), any other the colour of its channel.
+    unsigned GetColor() const;
+    static constexpr unsigned kSettingColorMode = 160;
+    static constexpr unsigned kSettingVoiceColors = 1554;
     // The name of the program in force in the list's instrument set; empty outside a list and for an instrument
     // of its own percussion flag (its programs name no instrument).
     CString GetMidiInstrumentName() const;

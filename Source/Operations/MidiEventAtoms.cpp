@@ -171,8 +171,13 @@ COperation* COpMidiEventDel::CreateInverted() {
 
 namespace {
 
-bool GiveInstrumentOfChannel(CInstrumentList* list, CMidiEvent* event, unsigned char channel) {
+// The first instrument on the channel, else a new one made for it; refused only when none can be made (a model
+// without document).
+bool GiveInstrumentOfChannel(CMidi* midi, CMidiEvent* event, unsigned char channel) {
+    CInstrumentList* list = midi ? midi->GetInstrumentList() : nullptr;
     CMidiInstrument* instrument = list ? list->GetInstrumentForChannel(channel) : nullptr;
+    if (instrument == nullptr && list)
+        instrument = midi->CreateInstrumentForChannel(channel);
     if (instrument == nullptr)
         return false;
     event->SetInstrument(instrument);
@@ -186,12 +191,11 @@ COpMidiEventChanChg::COpMidiEventChanChg(CMidiEvent* event, unsigned char channe
                channel) {}
 
 bool COpMidiEventChanChg::DoIt(CMidiEvent* event, unsigned char channel) {
-    CMidi* midi = event->GetMidi();
-    return GiveInstrumentOfChannel(midi ? midi->GetInstrumentList() : nullptr, event, channel);
+    return GiveInstrumentOfChannel(event->GetMidi(), event, channel);
 }
 
 bool COpMidiEventChanChg::Apply(CMidiEvent* event) {
-    return GiveInstrumentOfChannel(GetMidi() ? GetMidi()->GetInstrumentList() : nullptr, event, m_NewValue);
+    return GiveInstrumentOfChannel(GetMidi(), event, m_NewValue);
 }
 
 // ---- time and length of a note

@@ -4,6 +4,7 @@
 
 #include "Source/ImageEditor/BmpMgr.h"
 #include "Source/ImageEditor/Gear.h"
+#include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
@@ -212,6 +213,12 @@ bool CNotavia4App::InitInstance() {
     }
     m_pMainWnd = pMainFrame;
     m_pMainFrame = pMainFrame;
+    // The MIDI model reaches the instrument manager, made on its first use, and the manager the documents.
+    CMidiInstrumentManager::InstallForMidiModel();
+    CMidiInstrumentManager::SetTimePositionsSetup([] {
+        if (CNotavia4App* app = CNotavia4App::GetInstance())
+            app->SetupTimePositionsInAllDocs();
+    });
     // The custom instrument and drum names: the user's names file of the last session, else the defaults.
     CMidiInstruments::InitializeCustomInstrNames();
     // Taken and ignored everywhere in the application.
@@ -283,6 +290,10 @@ void CNotavia4App::HandleResetToFactorySettings() {
 int CNotavia4App::ExitInstance() {
     if (m_pGlobalEventFilter)
         removeEventFilter(m_pGlobalEventFilter);
+    delete CMidiInstrumentManager::m_pInstance;
+    // What closes after this finds no manager and makes none.
+    SetMidiInstrumentManagerFactory(nullptr, nullptr);
+    CMidiInstrumentManager::SetTimePositionsSetup(nullptr);
     return CWinApp::ExitInstance();
 }
 

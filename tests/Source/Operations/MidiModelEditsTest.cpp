@@ -364,7 +364,7 @@ TEST(MidiModelEditsTest, AnEventMirroringAScoreSymbolChangesThroughIt) {
 }
 
 // A channel change gives the event the list's instrument on that channel, and undo the instrument of the old one.
-// A channel that no instrument plays on is refused: making an instrument for it needs the instrument manager.
+// A channel that no instrument plays on gets a new locked instrument of its own.
 TEST(MidiModelEditsTest, AChannelChangeTakesTheInstrumentOfThatChannel) {
     CMidiAtomTestDocument doc(2, 1);
     CMidiNote* note = AddNote(doc);
@@ -377,11 +377,22 @@ TEST(MidiModelEditsTest, AChannelChangeTakesTheInstrumentOfThatChannel) {
 
     EXPECT_TRUE(
         nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) { EXPECT_TRUE(note->OpChangeChannel(&op, 7)); }));
-    const std::string before = nvtest::MidiRoundTripState(doc);
+    // The instrument made for the channel stays in the list after undo (unused), so the model is not compared
+    // whole here.
     doc.m_operator.BeginOperation(IDS_CHANGE_NOTE);
-    EXPECT_FALSE(note->OpChangeChannel(&doc.m_operator, 12));
+    EXPECT_TRUE(note->OpChangeChannel(&doc.m_operator, 12));
     doc.m_operator.FinishOperation();
-    EXPECT_EQ(nvtest::MidiRoundTripState(doc), before);
+    CMidiInstrument* twelve = note->GetInstrument();
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_NE(twelve, seven);
+    EXPECT_EQ(twelve->GetChannel(), 12);
+    EXPECT_TRUE(twelve->GetLock());
+    EXPECT_EQ(twelve->GetBasicInstrument(), 0);
+    EXPECT_FALSE(twelve->GetOwnPercussion());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(note->GetInstrument(), seven) << "undo gives the old instrument back";
+    ASSERT_TRUE(doc.m_undo.Redo());
+    EXPECT_EQ(note->GetInstrument(), twelve) << "redo finds the instrument made for the channel";
     CScoreOperator plain(&doc, nullptr, nullptr);
     EXPECT_TRUE(note->OpChangeChannel(&plain, 2));
     EXPECT_EQ(note->GetInstrument(), old);
