@@ -7,7 +7,13 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/Voices.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
@@ -404,6 +410,28 @@ TEST_F(MidiInstrumentManagerTest, ANewInstrumentForAChannelTakesTheDefaultDevice
     EXPECT_EQ(Doc().m_Midi.CreateInstrumentForChannel(4)->GetDevice(), 0) << "no device in use: the built-in one";
     CMidi loose;
     EXPECT_EQ(loose.CreateInstrumentForChannel(3), nullptr) << "a model without document";
+}
+
+TEST_F(MidiInstrumentManagerTest, AStaffInstrumentKeepsFollowingItsEntryWhenTheChannelPlaysTheEntrysValue) {
+    nvtest::CAtomTestDocument doc;
+    CVoices& voices = doc.m_score.GetVoices();
+    voices.RemoveAllVoices();
+    ASSERT_EQ(voices.AddVoice(), 0);
+    voices.GetVoice(0).transposition = -2;
+    CMidiInstrument* staffed = doc.AddPart(1, 1)->GetSystemManager()->GetStaffRef(0)->GetInstrument(0, nullptr);
+    ASSERT_NE(staffed, nullptr);
+    CMidiInstrument* other = Doc().Used();
+    Manager().SetChannelInstrument(0, 5, staffed);
+    IMidiInstrumentManager::CChannelState state;
+    ASSERT_TRUE(Manager().GetChannelState(0, 5, state));
+    EXPECT_EQ(state.transposition, -2) << "the channel plays the entry's transposition";
+    Manager().SetChannelInstrument(0, 5, other);
+
+    other->SetTransposition(-2);
+    EXPECT_FALSE(staffed->HasSpecialTransposition()) << "the entry's value: still following it";
+    other->SetTransposition(5);
+    EXPECT_EQ(staffed->GetTransposition(), 5);
+    EXPECT_TRUE(staffed->HasSpecialTransposition());
 }
 
 } // namespace midi_instrument_manager_test

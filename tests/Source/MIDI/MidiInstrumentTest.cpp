@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/SystemManager.h"
@@ -305,6 +306,57 @@ TEST(MidiInstrumentTest, NamesComeFromTheInstrumentSetOfTheScore) {
     EXPECT_STREQ(loose.GetMidiInstrumentName().GetString(), "") << "outside a list";
     t.m_Midi.SetNewCorrespondingScore(nullptr);
     list->SetOtherMidi(nullptr);
+}
+
+// The channel and voice colours of the application, and the hidden colour mode, in a settings owner of the test's.
+class CInstrumentColours : public IPropertiesOwner {
+public:
+    explicit CInstrumentColours(unsigned mode) : m_pPrevious(CGProperties::getInstance()) {
+        InitializeProperties(false);
+        for (unsigned channel = 0; channel < 16; ++channel)
+            CreateItem_dword(1284 + channel, false, 0x100 + channel);
+        for (unsigned voice = 0; voice < 4; ++voice)
+            CreateItem_dword(1554 + voice, false, 0x200 + voice);
+        InitializeHiddenProperties(false);
+        CreateItem_dword(CMidiInstrument::kSettingColorMode, false, mode);
+        CGProperties::getInstance() = this;
+    }
+    ~CInstrumentColours() override { CGProperties::getInstance() = m_pPrevious; }
+
+private:
+    IPropertiesOwner* m_pPrevious;
+};
+
+TEST(MidiInstrumentTest, StaffInstrumentsAreColouredByTheModeAndOthersByTheirChannel) {
+    CMidiInstrument loose;
+    loose.SetChannel(3);
+    nvtest::CPartFixture fixture(1, 1);
+    CStaff* unscored = fixture.Row(0);
+    CMidiInstrument* withoutTable = unscored->GetInstrument(1, nullptr);
+    withoutTable->SetChannel(5);
+
+    nvtest::CPartFixture scored(1, 1);
+    CScore score;
+    scored.part->SetScore(&score);
+    CVoices& voices = score.GetVoices();
+    voices.RemoveAllVoices();
+    ASSERT_EQ(voices.AddVoice(), 0);
+    voices.GetVoice(0).colour = 0xABCDEF;
+    CMidiInstrument* staffed = scored.Row(0)->GetInstrument(2, nullptr);
+
+    struct Case {
+        unsigned mode;
+        unsigned staffColour;
+    };
+    for (const Case& c : {Case{2, 0xABCDEF}, Case{6, 0xABCDEF}, Case{1, 0x202}, Case{0, 0}, Case{3, 0}}) {
+        CInstrumentColours settings(c.mode);
+        EXPECT_EQ(staffed->GetColor(), c.staffColour) << "mode " << c.mode;
+        EXPECT_EQ(loose.GetColor(), 0x103u) << "without staff: its channel's colour";
+        EXPECT_EQ(withoutTable->GetColor(), 0x105u) << "a staff without voice table: its channel's colour";
+    }
+    CInstrumentColours settings(0);
+    loose.SetChannel(19);
+    EXPECT_EQ(loose.GetColor(), 0x103u) << "channels wrap at 16";
 }
 
 } // namespace midi_instrument_test
