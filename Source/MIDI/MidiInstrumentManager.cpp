@@ -295,7 +295,8 @@ CMidiInstrumentManager::DevChanMap CMidiInstrumentManager::GetLockedInstruments(
     for (CMidiInstrument* instrument : UsedInstrumentsOfKind(midi, percussion)) {
         if (!instrument->GetLock())
             continue;
-        if (!IsMaskedDevice(instrument->GetDevice()))
+        // Without a device in the mask there is none to move to.
+        if (!IsMaskedDevice(instrument->GetDevice()) && HasMaskedDevice())
             instrument->SetDevice(GetDefaultDevice());
         if (instrument->GetChannel() >= kChannels) {
             int channel = percussion ? 9 : 0;
@@ -361,22 +362,24 @@ bool CMidiInstrumentManager::AssignWithNotesNormal(CMidi* midi, bool percussion)
 }
 
 bool CMidiInstrumentManager::AssignInstrumentsNormal(CMidi* midi) {
-    return AssignNormal(midi, false);
+    return HasMaskedDevice() && AssignNormal(midi, false);
 }
 
 bool CMidiInstrumentManager::AssignInstrumentsWithNotesNormal(CMidi* midi) {
-    return AssignWithNotesNormal(midi, false);
+    return HasMaskedDevice() && AssignWithNotesNormal(midi, false);
 }
 
 bool CMidiInstrumentManager::AssignDrumsNormal(CMidi* midi) {
-    return AssignNormal(midi, true);
+    return HasMaskedDevice() && AssignNormal(midi, true);
 }
 
 bool CMidiInstrumentManager::AssignDrumsWithNotesNormal(CMidi* midi) {
-    return AssignWithNotesNormal(midi, true);
+    return HasMaskedDevice() && AssignWithNotesNormal(midi, true);
 }
 
 bool CMidiInstrumentManager::AssignInstrumentsMerge(CMidi* midi) {
+    if (!HasMaskedDevice())
+        return false;
     const DevChanMap locked = GetLockedInstruments(midi, false);
     int melodic = 0;
     int percussion = 0;
@@ -448,6 +451,8 @@ bool CMidiInstrumentManager::AssignInstrumentsMerge(CMidi* midi) {
 }
 
 bool CMidiInstrumentManager::AssignDrumsMerge(CMidi* midi) {
+    if (!HasMaskedDevice())
+        return false;
     const DevChanMap locked = GetLockedInstruments(midi, true);
     int dev = 0;
     int ch = 0;

@@ -258,6 +258,11 @@ TEST_F(MidiInstrumentManagerTest, WithoutADeviceInTheMaskNothingIsAssignedOrReal
         EXPECT_FALSE(Manager().IsInstrumentRealized(free));
         EXPECT_FALSE(Manager().IsInstrumentRealized(locked));
     }
+    EXPECT_FALSE(Manager().AssignInstrumentsMerge(&Doc().m_Midi));
+    EXPECT_FALSE(Manager().AssignDrumsMerge(&Doc().m_Midi));
+    EXPECT_FALSE(Manager().AssignInstrumentsNormal(&Doc().m_Midi));
+    Manager().GetLockedInstruments(&Doc().m_Midi, false);
+    EXPECT_EQ(Where(locked), Pair(0, 4)) << "no device to move to";
     EXPECT_FALSE(Manager().AssignInstrumentsForMidi(nullptr));
 }
 
