@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -437,6 +438,47 @@ TEST_F(MidiInstrumentManagerTest, AStaffInstrumentKeepsFollowingItsEntryWhenTheC
     other->SetTransposition(5);
     EXPECT_EQ(staffed->GetTransposition(), 5);
     EXPECT_TRUE(staffed->HasSpecialTransposition());
+}
+
+TEST_F(MidiInstrumentManagerTest, StaffInstrumentsAreGroupedByStaffFirst) {
+    // The staves' own instruments, taken into the documents' lists as a document does, one program a staff.
+    nvtest::CAtomTestDocument score;
+    nvtest::CAtomTestDocument otherScore;
+    CSystemManager* rows = score.AddPart(8, 1)->GetSystemManager();
+    CSystemManager* otherRows = otherScore.AddPart(16, 1)->GetSystemManager();
+    const auto onStaff = [](CManagedDocument& doc, CSystemManager* manager, int staff, int voice, int program) {
+        CMidiInstrument* instrument = manager->GetStaffRef(staff)->GetInstrument(voice, nullptr);
+        doc.m_List.AddInstrument(instrument);
+        instrument->SetBasicInstrument(static_cast<unsigned char>(program));
+        instrument->IncUseCount();
+        instrument->IncNoteCount();
+        return instrument;
+    };
+
+    // 30 instruments on 8 staves: a channel a staff.
+    std::vector<CMidiInstrument*> eight;
+    for (int i = 0; i < 30; ++i)
+        eight.push_back(onStaff(Doc(), rows, i % 8, i / 8, 40 + i % 8));
+    ASSERT_TRUE(Manager().AssignInstrumentsForMidi(&Doc().m_Midi));
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(Where(eight[static_cast<std::size_t>(i)]), Pair(0, i % 8)) << i;
+
+    // 16 staves of two programs: too many for one channel a staff, so staves seven apart share one (of the same
+    // program).
+    CManagedDocument sixteen;
+    std::vector<CMidiInstrument*> instruments;
+    for (int staff = 0; staff < 16; ++staff)
+        instruments.push_back(onStaff(sixteen, otherRows, staff, 0, 40 + staff % 2));
+    ASSERT_TRUE(Manager().AssignInstrumentsForMidi(&sixteen.m_Midi));
+    EXPECT_EQ(Where(instruments[0]), Where(instruments[14]));
+    EXPECT_EQ(Where(instruments[1]), Where(instruments[15]));
+    EXPECT_NE(Where(instruments[0]), Where(instruments[7])) << "seven apart, but another program";
+    std::vector<Pair> channels;
+    for (const CMidiInstrument* instrument : instruments)
+        channels.push_back(Where(instrument));
+    std::sort(channels.begin(), channels.end());
+    channels.erase(std::unique(channels.begin(), channels.end()), channels.end());
+    EXPECT_EQ(channels.size(), 14u);
 }
 
 } // namespace midi_instrument_manager_test
