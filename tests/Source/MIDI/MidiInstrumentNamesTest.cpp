@@ -208,6 +208,7 @@ TEST_F(MidiInstrumentNamesTest, MissingNamesFileChangesNothing) {
     CMidiInstruments::SetCustomInstrName(0, CString("Mine"));
     EXPECT_FALSE(CMidiInstruments::LoadInstrNames(CString(m_dir.filePath("absent.txt"))));
     EXPECT_FALSE(CMidiInstruments::LoadInstrNames(CString()));
+    EXPECT_FALSE(CMidiInstruments::LoadInstrNames(CString(m_dir.path()))) << "a folder";
     EXPECT_STREQ(CMidiInstruments::m_InstrCustom[0].GetString(), "Mine");
     EXPECT_STREQ(NamesFileSetting().GetString(), "/earlier/names.txt");
 
