@@ -15,6 +15,7 @@
 
 namespace nv {
 
+class CMidiAccelerando;
 class CVerticalEventChunk;
 
 class CTempoChunkData : public CLineSpanData<> {
@@ -48,6 +49,14 @@ public:
     CVerticalEventChunk* GetFirstVerticalEvent() const { return m_Events.empty() ? nullptr : m_Events.front(); }
     CVerticalEventChunk* GetLastVerticalEvent() const { return m_Events.empty() ? nullptr : m_Events.back(); }
     bool IsVerticalEventListEmpty() const { return m_Events.empty(); }
+
+    // --- MIDI ---
+    // The absolute tick where the first event starts, and where the longest duration of the last event ends; 0 when
+    // there is no event or its bar has no MIDI bar.
+    long GetBeginMidiAbsTime() const;
+    long GetEndMidiAbsTime() const;
+    CMidiAccelerando* GetCorrespondingMidiAccelerando() const;
+    void SetCorrespondingMidiAccelerando(CMidiAccelerando* group);
 
 protected:
     void SetValuesDirect(int begin, int end) {

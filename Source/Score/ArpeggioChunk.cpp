@@ -56,6 +56,7 @@ CArpeggioChunk::CArpeggioChunk(unsigned id, ArpeggioType type)
     : CChunk(kTag, id), m_eType(type), m_nDuration(InitialDuration()) {}
 
 CArpeggioChunk::~CArpeggioChunk() {
+    DeleteCorrespondingMidiArpeggio();
     if (m_pVerticalEvent && m_pVerticalEvent->GetArpeggio() == this)
         m_pVerticalEvent->SetArpeggio(nullptr);
     m_pVerticalEvent = nullptr;
