@@ -143,7 +143,7 @@ CSlurChunkData* CMidiSlur::GetCorrespondingScoreSlur() const {
 }
 
 void CMidiSlur::SetCorrespondingScoreSlur(CSlurChunkData* slur) {
-    SetCorrespondingScoreObject(slur);
+    LinkScorePartner(this, slur);
 }
 
 long CMidiSlur::GetEndTime() const {
@@ -200,7 +200,7 @@ CDynamicCommonChunkData* CMidiCrescendo::GetCorrespondingScoreCrescendo() const 
 }
 
 void CMidiCrescendo::SetCorrespondingScoreCrescendo(CDynamicCommonChunkData* data) {
-    SetCorrespondingScoreObject(data);
+    LinkScorePartner(this, data);
 }
 
 void CMidiCrescendo::RecalculateGroup(CMidiMeasure* measure) {
@@ -231,7 +231,7 @@ CTempoChunkData* CMidiAccelerando::GetCorrespondingScoreAccelerando() const {
 }
 
 void CMidiAccelerando::SetCorrespondingScoreAccelerando(CTempoChunkData* data) {
-    SetCorrespondingScoreObject(data);
+    LinkScorePartner(this, data);
 }
 
 void CMidiAccelerando::GetUsedMeasures(std::vector<CMidiMeasure*>& measures) const {

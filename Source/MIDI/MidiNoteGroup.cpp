@@ -451,6 +451,13 @@ void CMidiArticulationNoteAddingGroup::RemoveNotesFromUnusedMeasures(bool withTi
     RemoveNotesFromUnusedMeasures(used, withTies);
 }
 
+void LinkScorePartner(CMidiNoteGroup* group, CScoreSyncObject* partner) {
+    if (partner)
+        group->SetCorrespondingScoreObject(partner);
+    else
+        group->DetachCorrespondingScoreObject();
+}
+
 bool MidiGroupComparer(const CMidiNoteGroup* a, const CMidiNoteGroup* b) {
     if (a->GetGroupType() != b->GetGroupType())
         return a->GetGroupType() < b->GetGroupType();

@@ -233,6 +233,10 @@ public:
     void RemoveNotesFromUnusedMeasures(bool withTies);
 };
 
+// Links a group to its score partner both ways; null lets the old partner go on both sides too, so that neither
+// keeps pointing at the other.
+void LinkScorePartner(CMidiNoteGroup* group, CScoreSyncObject* partner);
+
 // By group type, then by absolute start.
 bool MidiGroupComparer(const CMidiNoteGroup* a, const CMidiNoteGroup* b);
 

@@ -21,12 +21,12 @@ namespace nv {
 
 namespace {
 
-// The staff position of a note without its staff-relation bits, as the neighbour steps count from it.
-constexpr int kPositionRelationBits = 0x000F0000 | 0x00200000;
-
 // The neighbour a step above (+1) or below (-1) the note's staff position, with the accidental, as a MIDI pitch.
+// The step counts on the position without its staff-relation bits; the neighbour stays on the note's staff.
 int OrnamentNeighbourPitch(const CNoteChunk* note, int step, unsigned char accidental) {
-    return CMidiNote::ClampPitch(note->GetMidiPitch((note->GetPitch() & ~kPositionRelationBits) + step, accidental));
+    const int pitch = note->GetPitch();
+    return CMidiNote::ClampPitch(
+        note->GetMidiPitch(staffpitch::Relation(pitch) | (staffpitch::WithoutRelation(pitch) + step), accidental));
 }
 
 long OrnamentDivision(const CMidiMeasure* measure) {
@@ -88,7 +88,7 @@ CTrillChunkData* CMidiTrill::GetCorrespondingScoreTrill() const {
 }
 
 void CMidiTrill::SetCorrespondingScoreTrill(CTrillChunkData* trill) {
-    SetCorrespondingScoreObject(trill);
+    LinkScorePartner(this, trill);
 }
 
 void CMidiTrill::RecalculateGroup(CMidiMeasure* measure) {
@@ -293,7 +293,7 @@ CLongTremoloChunkData* CMidiAltTremolo::GetCorrespondingScoreTremolo() const {
 }
 
 void CMidiAltTremolo::SetCorrespondingScoreTremolo(CLongTremoloChunkData* tremolo) {
-    SetCorrespondingScoreObject(tremolo);
+    LinkScorePartner(this, tremolo);
 }
 
 bool CMidiAltTremolo::RemoveNote(CMidiNote* note) {
@@ -360,7 +360,7 @@ CGlissChunkData* CMidiGlissando::GetCorrespondingScoreGliss() const {
 }
 
 void CMidiGlissando::SetCorrespondingScoreGliss(CGlissChunkData* gliss) {
-    SetCorrespondingScoreObject(gliss);
+    LinkScorePartner(this, gliss);
 }
 
 bool CMidiGlissando::RemoveNote(CMidiNote* note) {
@@ -442,7 +442,7 @@ CArpeggioChunk* CMidiArpeggio::GetCorrespondingScoreArpeggio() const {
 }
 
 void CMidiArpeggio::SetCorrespondingScoreArpeggio(CArpeggioChunk* arpeggio) {
-    SetCorrespondingScoreObject(arpeggio);
+    LinkScorePartner(this, arpeggio);
 }
 
 CMidiArpeggio* CMidiArpeggio::GetUpArpeggio() const {
