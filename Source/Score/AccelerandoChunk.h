@@ -22,7 +22,8 @@ class CTempoChunkData : public CLineSpanData<> {
 public:
     static constexpr int kDefaultBasePosition = 0x08801000;
 
-    CTempoChunkData(unsigned id, unsigned tag) : CLineSpanData(kDefaultBasePosition, id, tag) {}
+    // Makes its MIDI accelerando, which it owns.
+    CTempoChunkData(unsigned id, unsigned tag);
     // Every event lets go of the span.
     ~CTempoChunkData() override;
 
@@ -30,11 +31,14 @@ public:
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     void HighlightAssociated(bool on) override;
+    // The MIDI accelerando takes the MIDI notes of every chunk of the linked events afresh.
+    void ReassociateMidi() override;
 
     virtual int GetBeginValue() const { return m_nBeginValue; }
     virtual int GetEndValue() const { return m_nEndValue; }
-    virtual void SetBeginValue(int value) { m_nBeginValue = value; }
-    virtual void SetEndValue(int value) { m_nEndValue = value; }
+    // The MIDI accelerando follows at once.
+    virtual void SetBeginValue(int value);
+    virtual void SetEndValue(int value);
 
     // --- events ---
     const std::vector<CVerticalEventChunk*>& GetVerticalEvents() const { return m_Events; }

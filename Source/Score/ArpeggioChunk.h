@@ -60,6 +60,8 @@ public:
     void SetCorrespondingMidiArpeggio(CMidiArpeggio* midi);
     // The MIDI arpeggio takes the MIDI notes of the covered notes afresh and is marked for recalculation.
     void ReassociateMidi();
+    // For the score's conversion: a MIDI arpeggio made when the arpeggio has none, then ReassociateMidi.
+    void CreateCorrespondingMidi();
     // The ends of the chain this arpeggio belongs to.
     CArpeggioChunk* GetTopArpeggio();
     CArpeggioChunk* GetBottomArpeggio();

@@ -24,6 +24,12 @@ void CArpeggioChunk::DeleteCorrespondingMidiArpeggio() {
     }
 }
 
+void CArpeggioChunk::CreateCorrespondingMidi() {
+    if (!GetCorrespondingMidiArpeggio())
+        SetCorrespondingMidiArpeggio(new CMidiArpeggio(0xFFFFFFFFu));
+    ReassociateMidi();
+}
+
 void CArpeggioChunk::ReassociateMidi() {
     CMidiArpeggio* midi = GetCorrespondingMidiArpeggio();
     if (!midi)

@@ -298,6 +298,9 @@ public:
     // For chunks that hold notes: with the setting on, the group is made when missing, reassociated and marked;
     // with it off, a group there goes.
     void RecalcMidiVelocityAsMod();
+    // For the score's conversion: a chunk with a fermata gets its group when it has none, which then takes its notes
+    // afresh and is marked; a chunk without a fermata loses a group it still has.
+    void RecalcMidiFermata();
     // The articulation groups in MidiGroupComparer order.
     const std::list<CMidiArticulationGroup*>& GetArticulationGroups() const;
     // Nothing for a group listed already; otherwise the group goes in front, the list is sorted and the group told

@@ -153,6 +153,20 @@ void CDurationChunk::UpdateMidiFermata() {
     }
 }
 
+void CDurationChunk::RecalcMidiFermata() {
+    CMidiFermata* fermata = GetCorrespondingMidiFermata();
+    if (m_nFermata == 0) {
+        UpdateMidiFermata();
+        return;
+    }
+    if (!fermata) {
+        fermata = new CMidiFermata(kMidiGroupIdFromScore);
+        SetCorrespondingMidiFermata(fermata);
+    }
+    fermata->Reassociate();
+    fermata->MarkAllForRecalculation();
+}
+
 void CDurationChunk::RecalculateMidiFermata() {
     if (CMidiFermata* fermata = GetCorrespondingMidiFermata()) {
         fermata->MarkAllForRecalculation();

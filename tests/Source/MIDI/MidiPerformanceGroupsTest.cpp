@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Score/AccelerandoChunk.h"
 #include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
@@ -24,6 +25,7 @@
 #include "Source/Score/TrillChunk.h"
 #include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/MidiTestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +45,16 @@ constexpr long kBar = 480; // 4/4 at 120 ticks a quarter
 // both: each score note gets a MIDI note of the pitch it sounds, at the time and length the test gives.
 struct ScoreAndMidi {
     explicit ScoreAndMidi(int bars = 2) : model(bars, 1) {
+        // The MIDI notes are the test's own: a recalculation must not convert them again from the score.
+        CScore2Midi::SetOn(false);
         part = doc.AddPart(1, bars);
         for (int bar = 0; bar < bars; ++bar) {
             part->GetSystemManager()->GetSystemRef(bar)->SetCorrespondingMidiSystem(model.m_pPart->GetSystem(bar));
             ScoreMeasure(bar)->SetCorrespondingMidiMeasure(Midi(bar));
         }
     }
+
+    ~ScoreAndMidi() { CScore2Midi::SetOn(m_bWasOn); }
 
     CMeasure* ScoreMeasure(int bar) const { return part->GetSystemManager()->GetSystemRef(bar)->GetMeasureRef(0); }
     CMidiMeasure* Midi(int bar) const { return model.Measure(1, bar); }
@@ -93,6 +99,7 @@ struct ScoreAndMidi {
         Track()->RecalculateAll(true);
     }
 
+    const bool m_bWasOn = CScore2Midi::IsOn();
     nvtest::CAtomTestDocument doc;
     CPart* part = nullptr;
     nvtest::CMidiTestModel model;
@@ -311,8 +318,7 @@ TEST(MidiPerformanceGroupsTest, ASlurLengthensEveryNoteButTheLastUpToTheEndOfIts
     ScoreAndMidi s;
     CSlurChunkData slur(s.doc.m_IDGen.GetNewID());
     slur.SetExtendDurationValue(25, true);
-    CMidiSlur group(kFromScore);
-    group.SetCorrespondingScoreSlur(&slur);
+    CMidiSlur& group = *slur.GetCorrespondingMidiSlur();
     for (long t : {0L, 120L, 240L})
         group.InsertNote(s.AddNote(0, 60, 100, t, 120));
     s.Recalculate(group);
@@ -323,8 +329,7 @@ TEST(MidiPerformanceGroupsTest, ASlurLengthensEveryNoteButTheLastUpToTheEndOfIts
     ScoreAndMidi off;
     CSlurChunkData plain(off.doc.m_IDGen.GetNewID());
     plain.SetExtendDurationValue(25, false);
-    CMidiSlur plainGroup(kFromScore);
-    plainGroup.SetCorrespondingScoreSlur(&plain);
+    CMidiSlur& plainGroup = *plain.GetCorrespondingMidiSlur();
     for (long t : {0L, 120L})
         plainGroup.InsertNote(off.AddNote(0, 60, 100, t, 100));
     off.Recalculate(plainGroup);
@@ -336,8 +341,7 @@ TEST(MidiPerformanceGroupsTest, ACrescendoRampsTheVelocitiesByTime) {
     CHairpinChunkData hairpin(s.doc.m_IDGen.GetNewID(), lcsCrescendo);
     hairpin.SetBeginPermill(700);
     hairpin.SetEndPermill(1300);
-    CMidiCrescendo group(kFromScore);
-    group.SetCorrespondingScoreCrescendo(&hairpin);
+    CMidiCrescendo& group = *hairpin.GetCorrespondingMidiCrescendo();
     group.InsertNote(s.AddNote(0, 60, 100, 0, 120));
     group.InsertNote(s.AddNote(0, 62, 100, 240, 120));
     group.InsertNote(s.AddNote(1, 64, 100, 0, 120));
@@ -350,8 +354,7 @@ TEST(MidiPerformanceGroupsTest, ACrescendoRampsTheVelocitiesByTime) {
     ScoreAndMidi chord;
     CHairpinChunkData same(chord.doc.m_IDGen.GetNewID(), lcsCrescendo);
     same.SetBeginPermill(700);
-    CMidiCrescendo together(kFromScore);
-    together.SetCorrespondingScoreCrescendo(&same);
+    CMidiCrescendo& together = *same.GetCorrespondingMidiCrescendo();
     together.InsertNote(chord.AddNote(0, 60, 100, 0, 120));
     together.InsertNote(chord.AddNote(0, 64, 100, 0, 120));
     chord.Recalculate(together);
@@ -393,20 +396,16 @@ TEST(MidiPerformanceGroupsTest, AnAccelerandoStepsTheTempoAndComesBack) {
     CStemChunk* first = s.Chord(0, 0, ENF_DURATION_QUARTER, {0}, 0, 120);
     CStemChunk* middle = s.Chord(1, 0, ENF_DURATION_WHOLE, {0}, 0, 480);
     CStemChunk* last = s.Chord(2, 0, ENF_DURATION_HALF, {0}, 0, 240);
-    CAccelerandoChunkData span(s.doc.m_IDGen.GetNewID(), lcsDeceleration);
-    span.SetBeginValue(100);
-    span.SetEndValue(50);
-    span.AssociateVE(first->GetVerticalEvent());
-    span.AssociateVE(middle->GetVerticalEvent());
-    span.AssociateVE(last->GetVerticalEvent());
-    EXPECT_EQ(span.GetBeginMidiAbsTime(), 0);
-    EXPECT_EQ(span.GetEndMidiAbsTime(), 1200) << "the end of the last event's half note";
-
-    CMidiAccelerando group(kFromScore);
-    group.SetCorrespondingScoreAccelerando(&span);
-    group.InsertNote(ScoreAndMidi::MidiOf(first));
-    group.InsertNote(ScoreAndMidi::MidiOf(middle));
-    group.InsertNote(ScoreAndMidi::MidiOf(last));
+    auto span = std::make_unique<CAccelerandoChunkData>(s.doc.m_IDGen.GetNewID(), lcsDeceleration);
+    span->SetBeginValue(100);
+    span->SetEndValue(50);
+    // The span's own group takes the notes of the events it links.
+    for (CStemChunk* stem : {first, middle, last})
+        span->AssociateVE(stem->GetVerticalEvent());
+    EXPECT_EQ(span->GetBeginMidiAbsTime(), 0);
+    EXPECT_EQ(span->GetEndMidiAbsTime(), 1200) << "the end of the last event's half note";
+    CMidiAccelerando& group = *span->GetCorrespondingMidiAccelerando();
+    EXPECT_EQ(group.GetNotes().size(), 3u);
     s.Recalculate(group);
     // Ten steps of 120 ticks from 120 down to 60 BPM; the tenth gives back the tempo from before.
     EXPECT_EQ(Tempos(s.TempoTrack()), (std::vector<std::string>{"120 114", "240 107", "360 100", "480 94", "600 87",
@@ -419,9 +418,8 @@ TEST(MidiPerformanceGroupsTest, AnAccelerandoStepsTheTempoAndComesBack) {
     EXPECT_TRUE(group.GetEndEventInMeasure(s.Midi(1)) == group.GetAddedEvents().end());
     EXPECT_TRUE(group.GetFirstEventInMeasure(s.Midi(1)) == group.GetAddedEvents().end());
 
-    // Without its span the group takes its events away.
-    group.SetCorrespondingScoreAccelerando(nullptr);
-    s.Recalculate(group);
+    // The span deleted, its group goes and takes its events along.
+    span.reset();
     EXPECT_TRUE(Tempos(s.TempoTrack()).empty());
 }
 
@@ -431,10 +429,7 @@ TEST(MidiPerformanceGroupsTest, AnAccelerandoShorterThanTenTicksStepsNothing) {
     CAccelerandoChunkData span(s.doc.m_IDGen.GetNewID(), lcsAccelerando);
     span.AssociateVE(only->GetVerticalEvent());
     ASSERT_LT(span.GetEndMidiAbsTime() - span.GetBeginMidiAbsTime(), 10);
-    CMidiAccelerando group(kFromScore);
-    group.SetCorrespondingScoreAccelerando(&span);
-    group.InsertNote(ScoreAndMidi::MidiOf(only));
-    s.Recalculate(group);
+    s.Recalculate(*span.GetCorrespondingMidiAccelerando());
     EXPECT_TRUE(Tempos(s.TempoTrack()).empty());
 }
 
@@ -488,8 +483,7 @@ TEST(MidiPerformanceGroupsTest, ATrillAlternatesWithTheUpperNeighbourAtItsSpeed)
         ASSERT_EQ(ScoreAndMidi::MidiOf(stem)->GetPitch(), 72) << "C5, a step above the middle line";
         CTrillChunkData trill(s.doc.m_IDGen.GetNewID());
         trill.SetValue(c.speed);
-        CMidiTrill group(kFromScore);
-        group.SetCorrespondingScoreTrill(&trill);
+        CMidiTrill& group = *trill.GetCorrespondingMidiTrill();
         group.InsertNote(ScoreAndMidi::MidiOf(stem));
         s.Recalculate(group);
         EXPECT_EQ(Notes(s.Track()), c.notes) << "speed " << c.speed << ", " << c.length << " ticks";
@@ -504,8 +498,7 @@ TEST(MidiPerformanceGroupsTest, ATrilledNoteTiedOverTheBarlineHandsTheTieToItsLa
     main->SetNextTiedNote(continued);
     CTrillChunkData trill(s.doc.m_IDGen.GetNewID());
     trill.SetValue(8);
-    CMidiTrill group(kFromScore);
-    group.SetCorrespondingScoreTrill(&trill);
+    CMidiTrill& group = *trill.GetCorrespondingMidiTrill();
     group.InsertNote(main);
     s.Recalculate(group);
     // The trill ends on the upper note, so the main note of the next bar starts anew after it.
@@ -562,11 +555,8 @@ TEST(MidiPerformanceGroupsTest, ATremoloRepeatsTheNoteEveryStep) {
         CStemChunk* stem = s.Chord(0, 0, ENF_DURATION_HALF, {1}, 0, 240);
         CStemArticulation articulation = stem->GetArticulation();
         articulation.Set(CStemArticulation::kTremoloStrokes, static_cast<signed char>(c.strokes));
+        // The stem makes its tremolo group with the mark and plays it at once.
         stem->SetArticulationDirect(articulation);
-        stem->RemoveAllArticulationGroups();
-        auto* group = new CMidiTremolo(kFromScore);
-        stem->AddArticulationGroup(group);
-        s.Recalculate(*group);
         EXPECT_EQ(Notes(s.Track()), c.notes) << c.strokes << " strokes";
     }
 }
@@ -575,8 +565,7 @@ TEST(MidiPerformanceGroupsTest, AnAlternatingTremoloPlaysItsTwoNotesInTurn) {
     ScoreAndMidi s;
     CLongTremoloChunkData tremolo(s.doc.m_IDGen.GetNewID());
     tremolo.SetNumDirect(2);
-    CMidiAltTremolo group(kFromScore);
-    group.SetCorrespondingScoreTremolo(&tremolo);
+    CMidiAltTremolo& group = *tremolo.GetCorrespondingMidiTremolo();
     group.InsertNote(s.AddNote(0, 60, 100, 0, 120));
     group.InsertNote(s.AddNote(0, 64, 90, 120, 120));
     s.Recalculate(group);
@@ -613,10 +602,9 @@ TEST(MidiPerformanceGroupsTest, AGlissandoFillsTheSemitonesBetweenItsNotes) {
         CGlissChunkData gliss(s.doc.m_IDGen.GetNewID());
         gliss.AssociateDirect(static_cast<CNoteChunk*>(from->GetFirstNote()));
         gliss.AssociateDirect(static_cast<CNoteChunk*>(to->GetFirstNote()));
-        CMidiGlissando group(kFromScore);
-        group.SetCorrespondingScoreGliss(&gliss);
-        group.InsertNote(ScoreAndMidi::MidiOf(from));
-        group.InsertNote(ScoreAndMidi::MidiOf(to));
+        // The glissando's own group took both notes as they joined.
+        CMidiGlissando& group = *gliss.GetCorrespondingMidiGliss();
+        ASSERT_EQ(group.GetNotes().size(), 2u);
         s.Recalculate(group);
         EXPECT_EQ(Notes(s.Track()), c.notes) << "to step " << c.endStep << " at " << c.endTime;
         // Losing a note drops the run.
@@ -651,7 +639,6 @@ TEST(MidiPerformanceGroupsTest, AnArpeggioStaggersTheChordFromTheLowestNote) {
         CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(&s.doc.m_operator, stem->GetVerticalEvent(), c.type);
         s.doc.m_operator.FinishOperation();
         arpeggio->SetDurationPropertyDirect(c.spread);
-        arpeggio->SetCorrespondingMidiArpeggio(new CMidiArpeggio(kFromScore));
         arpeggio->ReassociateMidi();
         ASSERT_EQ(arpeggio->GetCorrespondingMidiArpeggio()->GetNotes().size(), 3u);
         s.Track()->RecalculateAll(true);
@@ -661,6 +648,109 @@ TEST(MidiPerformanceGroupsTest, AnArpeggioStaggersTheChordFromTheLowestNote) {
         });
         EXPECT_EQ(notes, c.notes) << "type " << c.type << ", spread " << int(c.spread);
     }
+}
+
+// ---- the score's side
+
+TEST(MidiPerformanceGroupsTest, AStemsMarksBecomeItsArticulationGroups) {
+    using A = CStemArticulation;
+    struct Case {
+        std::vector<std::pair<int, signed char>> marks;
+        std::vector<MidiGroupType> groups;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{{A::kAccent, -1}}, {mgtAccentPercent2}},
+        {{{A::kSoftAccent, 1}}, {mgtAccentPercent}},
+        {{{A::kSforzando, 1}}, {mgtAccentFixed}},
+        {{{A::kSforzando, 2}}, {mgtAccentFixed2}},
+        // Staccato below and accent above: both, in group order.
+        {{{A::kStaccato, 1}, {A::kAccent, -1}}, {mgtAccentPercent2, mgtStaccato}},
+        {{{A::kTenuto, -1}}, {mgtTenuto}},
+        {{{A::kMordent, -1}}, {mgtMordent}},
+        {{{A::kInvertedMordent, -1}}, {mgtInvertedMordent}},
+        {{{A::kTremoloStrokes, 2}}, {mgtTremolo}},
+        {{{A::kTurn, -1}, {A::kTremoloStrokes, 1}}, {mgtTremolo, mgtTurn}},
+        {{{A::kBowing, -1}}, {}},
+    };
+    for (const Case& c : cases) {
+        ScoreAndMidi s;
+        CStemChunk* stem = s.Chord(0, 0, ENF_DURATION_QUARTER, {1}, 0, 120);
+        CStemArticulation record;
+        for (const auto& [byte, value] : c.marks)
+            record.Set(byte, value);
+        stem->SetArticulationDirect(record);
+        std::vector<MidiGroupType> groups;
+        for (const CMidiArticulationGroup* group : stem->GetArticulationGroups()) {
+            groups.push_back(group->GetGroupType());
+            EXPECT_EQ(group->GetNotes().size(), 1u);
+        }
+        EXPECT_EQ(groups, c.groups) << c.marks.size() << " marks";
+        // A record set again replaces the groups, none left behind in the measure.
+        stem->SetArticulationDirect(CStemArticulation());
+        EXPECT_TRUE(stem->GetArticulationGroups().empty());
+        EXPECT_TRUE(s.Midi(0)->GetGroups().empty());
+    }
+}
+
+TEST(MidiPerformanceGroupsTest, AMarkSetOnARenderedStemPlaysAtOnce) {
+    ScoreAndMidi s;
+    CStemChunk* stem = s.Chord(0, 0, ENF_DURATION_QUARTER, {1}, 0, 120);
+    CStemArticulation record;
+    record.Set(CStemArticulation::kStaccato, -1);
+    record.Set(CStemArticulation::kStaccatoLength, 50);
+    stem->SetArticulationDirect(record);
+    EXPECT_EQ(Notes(s.Track()), (std::vector<std::string>{"0+60 72 100"}));
+}
+
+TEST(MidiPerformanceGroupsTest, VelocityAsModulationFollowsItsSetting) {
+    ScoreAndMidi s;
+    CStemChunk* stem = s.Chord(0, 0, ENF_DURATION_QUARTER, {0, 2}, 0, 120);
+    {
+        nvtest::HiddenSettingsScope on{{}, {{CDurationChunk::kVelocityAsModSetting, true}}};
+        stem->RecalcMidiVelocityAsMod();
+        ASSERT_NE(stem->GetCorrespondingMidiVelocityAsMod(), nullptr);
+        EXPECT_EQ(stem->GetCorrespondingMidiVelocityAsMod()->GetNotes().size(), 2u);
+        s.Track()->RecalculateAll(true);
+        EXPECT_NE(stem->GetCorrespondingMidiVelocityAsMod()->GetModWheel(), nullptr);
+    }
+    nvtest::HiddenSettingsScope off{{}, {{CDurationChunk::kVelocityAsModSetting, false}}};
+    stem->RecalcMidiVelocityAsMod();
+    EXPECT_EQ(stem->GetCorrespondingMidiVelocityAsMod(), nullptr);
+    EXPECT_EQ(s.Midi(0)->GetNumEvents(), 4) << "the wheel went with its group";
+}
+
+TEST(MidiPerformanceGroupsTest, ASpanningSymbolsGroupFollowsItsMembersAndGoesWithIt) {
+    ScoreAndMidi s;
+    CStemChunk* a = s.Chord(0, 0, ENF_DURATION_QUARTER, {1}, 0, 120);
+    CStemChunk* b = s.Chord(0, scoretime::kQuarter, ENF_DURATION_QUARTER, {2}, 120, 120);
+    auto slur = std::make_unique<CSlurChunkData>(s.doc.m_IDGen.GetNewID());
+    CMidiSlur* group = slur->GetCorrespondingMidiSlur();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetID(), kFromScore);
+    slur->AssociateStem(a);
+    b->AssociateSlur(slur.get()); // from the member's side
+    EXPECT_EQ(group->GetNotes(), (std::list<CMidiNote*>{ScoreAndMidi::MidiOf(a), ScoreAndMidi::MidiOf(b)}));
+    EXPECT_EQ(s.Midi(0)->GetGroups(), (std::vector<CMidiNoteGroup*>{group}));
+    slur->DeassociateStem(b);
+    EXPECT_EQ(group->GetNotes(), (std::list<CMidiNote*>{ScoreAndMidi::MidiOf(a)}));
+    slur->AssociateStem(b);
+    group->RemoveAllNotes();
+    slur->ReassociateMidi();
+    EXPECT_EQ(group->GetNotes().size(), 2u);
+    slur.reset();
+    EXPECT_TRUE(s.Midi(0)->GetGroups().empty());
+
+    // A two-stem tremolo plays the last note of each stem.
+    CStemChunk* chord = s.Chord(1, 0, ENF_DURATION_QUARTER, {0, 2}, 0, 120);
+    CStemChunk* other = s.Chord(1, scoretime::kQuarter, ENF_DURATION_QUARTER, {4}, 120, 120);
+    CLongTremoloChunkData tremolo(s.doc.m_IDGen.GetNewID());
+    tremolo.AssociateDirect(chord);
+    tremolo.AssociateDirect(other);
+    EXPECT_EQ(tremolo.GetCorrespondingMidiTremolo()->GetNotes(),
+              (std::list<CMidiNote*>{ScoreAndMidi::MidiOf(chord->GetLastNote()), ScoreAndMidi::MidiOf(other)}));
+    tremolo.DeassociateDirect(other);
+    EXPECT_EQ(tremolo.GetCorrespondingMidiTremolo()->GetNotes().size(), 1u);
 }
 
 } // namespace midi_performance_groups_test
