@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/MIDI/MidiStylesGroup.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/DurationChunk.h"
@@ -161,6 +162,13 @@ public:
     void ToCopyAll(bool value, bool self) override;
     void SelectedToCopyAll(bool self) override;
 
+    // ---- playback styles
+    CMidiStylesGroup& GetStylesGroup() { return m_Styles; }
+    const CMidiStylesGroup& GetStylesGroup() const { return m_Styles; }
+    // The model's group, then every part.
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
+    void OnStyleChanged();
     // ---- time
     long GetTotalTicks() const;
     int GetMaxNumSystems() const;
@@ -194,6 +202,7 @@ private:
     int m_bSplitDone = 1;
     std::vector<CMidiPart*> m_Parts; // owned
     std::unique_ptr<CMidiTempo> m_pDefaultTempo;
+    CMidiStylesGroup m_Styles;
     CMidiState* m_pState = nullptr; // not owned: the play state detaches itself
     unsigned m_anLVol[kVolumeSlots];
     unsigned m_anRVol[kVolumeSlots];

@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/MidiTrackEvent.h"
@@ -290,6 +291,18 @@ bool MidiTrackEventComparerSameMidi(const CMidiTrackEvent* a, const CMidiTrackEv
     if (ta != tb)
         return ta < tb;
     return SameTimeBefore(a, b, false);
+}
+
+bool MidiNoteByPitchSorter(const CMidiNote* a, const CMidiNote* b) {
+    if (a->GetPitch() != b->GetPitch())
+        return a->GetPitch() < b->GetPitch();
+    const CMidiSystem* sa = a->GetMeasure() ? a->GetMeasure()->GetSystem() : nullptr;
+    const CMidiSystem* sb = b->GetMeasure() ? b->GetMeasure()->GetSystem() : nullptr;
+    const int pa = sa ? sa->GetPosition() : -1;
+    const int pb = sb ? sb->GetPosition() : -1;
+    if (pa != pb)
+        return pa < pb;
+    return a->GetTime() < b->GetTime();
 }
 
 bool MidiMeasureComparer(const CMidiMeasure* a, const CMidiMeasure* b) {

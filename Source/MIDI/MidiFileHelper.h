@@ -16,6 +16,7 @@ namespace nv {
 
 class CMidiInstrument;
 class CMidiMeasure;
+class CMidiNote;
 class CMidiTrackEvent;
 
 class CMidiFileHelper {
@@ -105,6 +106,8 @@ bool MidiTrackEventComparerSamePart(const CMidiTrackEvent* a, const CMidiTrackEv
 bool MidiTrackEventComparerSameMidi(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 // By the position of the measure's system, then the measure of the higher absolute track number first.
 bool MidiMeasureComparer(const CMidiMeasure* a, const CMidiMeasure* b);
+// Lowest pitch first; at one pitch by the position of the system, then by the time in it.
+bool MidiNoteByPitchSorter(const CMidiNote* a, const CMidiNote* b);
 // Instruments of a staff first (by part, staff, voice), then the others by device and channel.
 bool MidiInstrumentComparer(const CMidiInstrument* a, const CMidiInstrument* b);
 

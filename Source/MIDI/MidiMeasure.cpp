@@ -431,9 +431,12 @@ void CMidiMeasure::RecalculateGroups() {
     if (!m_pTrack)
         return;
     ResortGroups();
+    // The track's playback styles act around the measure's own groups.
+    m_pTrack->GetStylesGroup().RecalculateFirst(this);
     const std::vector<CMidiNoteGroup*> groups = m_Groups;
     for (CMidiNoteGroup* group : groups)
         group->RecalculateGroup(this);
+    m_pTrack->GetStylesGroup().RecalculateLast(this);
     if (!m_Groups.empty())
         RepairOverlapps();
     SortEvents();
@@ -446,6 +449,7 @@ void CMidiMeasure::MarkForRecalculation(bool groups) {
     part->GetRecalculator().AddDirtyMeasure(this);
     if (!groups)
         return;
+    m_pTrack->GetStylesGroup().MarkMeasureForRecalculation(this);
     const std::vector<CMidiNoteGroup*> copy = m_Groups;
     for (CMidiNoteGroup* group : copy)
         group->MarkMeasureForRecalculation(this);

@@ -417,6 +417,10 @@ bool CMidiNote::RemoveFromGroup(CMidiNoteGroup* group) {
     return true;
 }
 
+bool CMidiNote::ApplyGroup(const CMidiNoteGroup* group) const {
+    return CMidiNoteGroup::ApplyGroup(m_Groups, group);
+}
+
 void CMidiNote::MarkAllGroupsForRecalculation() {
     for (CMidiNoteGroup* group : m_Groups)
         group->MarkAllForRecalculation();

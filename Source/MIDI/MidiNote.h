@@ -132,6 +132,8 @@ public:
     bool InsertToGroup(CMidiNoteGroup* group);
     bool RemoveFromGroup(CMidiNoteGroup* group);
     void MarkAllGroupsForRecalculation();
+    // Whether the group may act on this note, given the groups that claimed it before.
+    bool ApplyGroup(const CMidiNoteGroup* group) const;
 
     // ---- pitch and velocities
     static int ClampPitch(int pitch);

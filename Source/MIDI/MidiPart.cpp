@@ -90,6 +90,9 @@ void CMidiPart::InsertTrack(int index, CMidiTrack* track) {
     StopPlaybackOnMidiChange();
     const int at = std::clamp(index, 0, GetNumTracks(false));
     m_Tracks.insert(m_Tracks.begin() + at, track);
+    // An ordinary track plays with the part's styles.
+    if (!track->IsTempoTrack() && !track->IsAutoDrums())
+        track->GetStylesGroup() = m_Styles;
     for (size_t i = static_cast<size_t>(at); i < m_Tracks.size(); ++i)
         m_Tracks[i]->SetIndex(static_cast<int>(i));
     RefreshFirstTrackNumbers();

@@ -6,6 +6,7 @@
 
 #include "Source/MIDI/MidiRangeSelectionObject.h"
 #include "Source/MIDI/MidiRecalculator.h"
+#include "Source/MIDI/MidiStylesGroup.h"
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <memory>
@@ -124,6 +125,13 @@ public:
     // The measures of the part waiting for recalculation.
     CMidiRecalculator& GetRecalculator() { return m_Recalculator; }
 
+    // ---- playback styles
+    CMidiStylesGroup& GetStylesGroup() { return m_Styles; }
+    const CMidiStylesGroup& GetStylesGroup() const { return m_Styles; }
+    // The part's group, then every track.
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
+    void OnStyleChanged();
     // ---- selection
     void HighlightAll(bool self) override;
     void UnhighlightAll(bool self) override;
@@ -155,6 +163,7 @@ private:
     int m_nIndex = 0;
     int m_nFirstTrackNumber = 0;
     CMidiRecalculator m_Recalculator;
+    CMidiStylesGroup m_Styles;
 };
 
 } // namespace nv

@@ -5,6 +5,7 @@
 
 #include "Source/MIDI/LinkedItem.h"
 #include "Source/MIDI/MidiRangeSelectionObject.h"
+#include "Source/MIDI/MidiStylesGroup.h"
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <map>
@@ -147,6 +148,14 @@ public:
     // The part's recalculation.
     void RecalculateAll(bool groups);
 
+    // ---- playback styles
+    CMidiStylesGroup& GetStylesGroup() { return m_Styles; }
+    const CMidiStylesGroup& GetStylesGroup() const { return m_Styles; }
+    // Nothing for the tempo track and the automatic drum track. Otherwise the track's group changes, and every
+    // measure is recalculated with its groups; OnStyleChanged only recalculates.
+    void AddStyle(CMidiStyle* style);
+    void RemoveStyle(MidiGroupType type);
+    void OnStyleChanged();
     // ---- selection
     void HighlightAll(bool self) override;
     void UnhighlightAll(bool self) override;
@@ -188,6 +197,7 @@ private:
     bool m_bTempoTrack;
     bool m_bSecondFlag = true;
     int m_nIndex = -1;
+    CMidiStylesGroup m_Styles;
 };
 
 } // namespace nv

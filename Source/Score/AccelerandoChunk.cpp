@@ -1,5 +1,8 @@
 #include "Source/Score/AccelerandoChunk.h"
 
+#include "Source/MIDI/MidiArticulationGroups.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -47,6 +50,30 @@ LongChunkSubType AccelKnownSubType(LongChunkSubType subType) {
 
 // --- CTempoChunkData ---
 
+CTempoChunkData::CTempoChunkData(unsigned id, unsigned tag) : CLineSpanData(kDefaultBasePosition, id, tag) {
+    SetCorrespondingMidiObject(new CMidiAccelerando(spanmidi::kGroupIdFromScore));
+}
+
+void CTempoChunkData::SetBeginValue(int value) {
+    m_nBeginValue = value;
+    spanmidi::Refresh(this);
+}
+
+void CTempoChunkData::SetEndValue(int value) {
+    m_nEndValue = value;
+    spanmidi::Refresh(this);
+}
+
+void CTempoChunkData::ReassociateMidi() {
+    CMidiNoteGroup* group = spanmidi::GroupOf(this);
+    if (!group)
+        return;
+    group->RemoveAllNotes();
+    for (CVerticalEventChunk* event : m_Events)
+        spanmidi::TakeEventNotes(group, event);
+    group->MarkAllForRecalculation();
+}
+
 CTempoChunkData::~CTempoChunkData() {
     DeassociateAllVEs();
 }
@@ -68,12 +95,18 @@ void CTempoChunkData::HighlightAssociated(bool on) {
 }
 
 void CTempoChunkData::AssociateVE(CVerticalEventChunk* ve) {
+    const bool had = std::find(m_Events.begin(), m_Events.end(), ve) != m_Events.end();
     spanwalk::AttachMember(m_Events, ve, this, &CVerticalEventChunk::GetTempoSymbols,
                            &CVerticalEventChunk::AssociateTempoSymbol);
+    if (!had && std::find(m_Events.begin(), m_Events.end(), ve) != m_Events.end())
+        spanmidi::TakeEventNotes(spanmidi::GroupOf(this), ve);
 }
 
 void CTempoChunkData::DeassociateVE(CVerticalEventChunk* ve) {
+    const bool had = std::find(m_Events.begin(), m_Events.end(), ve) != m_Events.end();
     spanwalk::Detach(m_Events, ve, this, &CVerticalEventChunk::DeassociateTempoSymbol);
+    if (had && std::find(m_Events.begin(), m_Events.end(), ve) == m_Events.end())
+        spanmidi::DropEventNotes(spanmidi::GroupOf(this), ve);
 }
 
 void CTempoChunkData::DeassociateAllVEs() {

@@ -15,13 +15,15 @@
 
 namespace nv {
 
+class CMidiAccelerando;
 class CVerticalEventChunk;
 
 class CTempoChunkData : public CLineSpanData<> {
 public:
     static constexpr int kDefaultBasePosition = 0x08801000;
 
-    CTempoChunkData(unsigned id, unsigned tag) : CLineSpanData(kDefaultBasePosition, id, tag) {}
+    // Makes its MIDI accelerando, which it owns.
+    CTempoChunkData(unsigned id, unsigned tag);
     // Every event lets go of the span.
     ~CTempoChunkData() override;
 
@@ -29,11 +31,14 @@ public:
     void Load(CENFLoader& loader) override;
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     void HighlightAssociated(bool on) override;
+    // The MIDI accelerando takes the MIDI notes of every chunk of the linked events afresh.
+    void ReassociateMidi() override;
 
     virtual int GetBeginValue() const { return m_nBeginValue; }
     virtual int GetEndValue() const { return m_nEndValue; }
-    virtual void SetBeginValue(int value) { m_nBeginValue = value; }
-    virtual void SetEndValue(int value) { m_nEndValue = value; }
+    // The MIDI accelerando follows at once.
+    virtual void SetBeginValue(int value);
+    virtual void SetEndValue(int value);
 
     // --- events ---
     const std::vector<CVerticalEventChunk*>& GetVerticalEvents() const { return m_Events; }
@@ -48,6 +53,14 @@ public:
     CVerticalEventChunk* GetFirstVerticalEvent() const { return m_Events.empty() ? nullptr : m_Events.front(); }
     CVerticalEventChunk* GetLastVerticalEvent() const { return m_Events.empty() ? nullptr : m_Events.back(); }
     bool IsVerticalEventListEmpty() const { return m_Events.empty(); }
+
+    // --- MIDI ---
+    // The absolute tick where the first event starts, and where the longest duration of the last event ends; 0 when
+    // there is no event or its bar has no MIDI bar.
+    long GetBeginMidiAbsTime() const;
+    long GetEndMidiAbsTime() const;
+    CMidiAccelerando* GetCorrespondingMidiAccelerando() const;
+    void SetCorrespondingMidiAccelerando(CMidiAccelerando* group);
 
 protected:
     void SetValuesDirect(int begin, int end) {

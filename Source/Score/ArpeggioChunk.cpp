@@ -1,5 +1,7 @@
 #include "Source/Score/ArpeggioChunk.h"
 
+#include "Source/MIDI/MidiOrnamentGroups.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -53,9 +55,12 @@ const CStaff* StaffOf(const CArpeggioChunk* arpeggio) {
 } // namespace
 
 CArpeggioChunk::CArpeggioChunk(unsigned id, ArpeggioType type)
-    : CChunk(kTag, id), m_eType(type), m_nDuration(InitialDuration()) {}
+    : CChunk(kTag, id), m_eType(type), m_nDuration(InitialDuration()) {
+    SetCorrespondingMidiObject(new CMidiArpeggio(0xFFFFFFFFu));
+}
 
 CArpeggioChunk::~CArpeggioChunk() {
+    DeleteCorrespondingMidiArpeggio();
     if (m_pVerticalEvent && m_pVerticalEvent->GetArpeggio() == this)
         m_pVerticalEvent->SetArpeggio(nullptr);
     m_pVerticalEvent = nullptr;

@@ -21,6 +21,8 @@ enum ArpeggioType : int {
     atDownward = 1,
 };
 
+class CMidiArpeggio;
+
 class CArpeggioChunk : public CChunk {
 public:
     static constexpr unsigned kTag = kArpeggioTag;
@@ -53,6 +55,13 @@ public:
     int GetTopPitch() const { return m_nTopPitch; }
     int GetBottomPitch() const { return m_nBottomPitch; }
     unsigned char GetDurationProperty() const { return m_nDuration; }
+    // The MIDI arpeggio the arpeggio owns (null when it has none), which spreads the notes it covers.
+    CMidiArpeggio* GetCorrespondingMidiArpeggio() const;
+    void SetCorrespondingMidiArpeggio(CMidiArpeggio* midi);
+    // The MIDI arpeggio takes the MIDI notes of the covered notes afresh and is marked for recalculation.
+    void ReassociateMidi();
+    // For the score's conversion: a MIDI arpeggio made when the arpeggio has none, then ReassociateMidi.
+    void CreateCorrespondingMidi();
     // The ends of the chain this arpeggio belongs to.
     CArpeggioChunk* GetTopArpeggio();
     CArpeggioChunk* GetBottomArpeggio();
@@ -126,6 +135,8 @@ private:
     // covers, or the staff's five lines when it covers none.
     void GetDrawnPitches(int& top, int& bottom) const;
 
+    // The owned MIDI arpeggio is unlinked and deleted.
+    void DeleteCorrespondingMidiArpeggio();
     CArpeggioChunk* m_pUpper = nullptr;              // not owned
     CArpeggioChunk* m_pLower = nullptr;              // not owned
     CVerticalEventChunk* m_pVerticalEvent = nullptr; // not owned: the event owns the arpeggio

@@ -37,8 +37,10 @@ void CVerticalEventChunk::SetArpeggio(CArpeggioChunk* arpeggio) {
 }
 
 void CVerticalEventChunk::RecalculateArpeggio() {
-    // The covered notes are worked out when asked for (IsInArpeggio); what waits for a change of the chord is
-    // the MIDI arpeggio's note group, which comes with the notes' MIDI counterparts.
+    // The covered notes are worked out when asked for (IsInArpeggio); what follows a change of the chord is the
+    // MIDI arpeggio's note group.
+    if (m_pArpeggio)
+        m_pArpeggio->ReassociateMidi();
 }
 
 } // namespace nv

@@ -47,6 +47,7 @@ CDurationChunk::CDurationChunk(unsigned tag, unsigned id, ENF_DURATION duration,
       m_nDots(std::clamp(dots, 0, kMaxDots)), m_nFermataValue(InitialFermataValue()) {}
 
 CDurationChunk::~CDurationChunk() {
+    ReleaseMidiLinks();
     // A beam and its piece keep no pointer to a chunk that goes.
     if (m_pBeamChunk)
         m_pBeamChunk->UnassociateStem(this);
@@ -212,6 +213,7 @@ bool CDurationChunk::InsertSelfToVE(CVerticalEventChunk* ve) {
         return false;
     }
     SetVoice(slot);
+    RecalcMidiVelocityAsMod();
     return true;
 }
 
@@ -263,10 +265,12 @@ void CDurationChunk::SetNumDotsDirect(int dots) {
 
 void CDurationChunk::SetFermataDirect(signed char fermata) {
     m_nFermata = fermata;
+    UpdateMidiFermata();
 }
 
 void CDurationChunk::SetFermataValueDirect(unsigned char value) {
     m_nFermataValue = value;
+    RecalculateMidiFermata();
 }
 
 void CDurationChunk::NoteValueFromToolFlags(int flags, ENF_DURATION& duration, int& dots) {

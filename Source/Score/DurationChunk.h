@@ -5,6 +5,7 @@
 #include "Source/Score/Chunk.h"
 #include "Source/Score/KeptApart.h"
 
+#include <list>
 #include <vector>
 
 namespace nv {
@@ -15,6 +16,9 @@ class CBeamChunk;
 class CBeamChunkData;
 class CLongTremoloChunkData;
 class CMeasure;
+class CMidiArticulationGroup;
+class CMidiFermata;
+class CMidiVelocityAsMod;
 class CNoteBaseChunk;
 class CScoreOperator;
 class CStemChunk;
@@ -280,6 +284,37 @@ public:
     virtual void MoveAllLongSymbolEndsTo(CScoreOperator* op, int pos, bool otherMeasuresToo, bool onlyOutward);
     virtual void MoveAllLongSymbolBegsTo(CScoreOperator* op, int pos, bool otherMeasuresToo, bool onlyOutward);
 
+    // ---- MIDI: the groups that play the chunk's fermata, loudness as modulation and articulations
+    // The hidden application setting that sends every chord's loudness as the modulation wheel.
+    static constexpr unsigned kVelocityAsModSetting = 1825;
+    CMidiFermata* GetCorrespondingMidiFermata() const;
+    // Links both ways when the pointer changes; the chunk owns the group it holds.
+    void SetCorrespondingMidiFermata(CMidiFermata* fermata);
+    CMidiVelocityAsMod* GetCorrespondingMidiVelocityAsMod() const;
+    // The old group forgets the chunk, the new one is linked both ways.
+    void SetCorrespondingMidiVelocityAsMod(CMidiVelocityAsMod* group);
+    // The group is marked for recalculation, unlinked and deleted.
+    void RemoveMidiVelocityAsMod();
+    // For chunks that hold notes: with the setting on, the group is made when missing, reassociated and marked;
+    // with it off, a group there goes.
+    void RecalcMidiVelocityAsMod();
+    // For the score's conversion: a chunk with a fermata gets its group when it has none, which then takes its notes
+    // afresh and is marked; a chunk without a fermata loses a group it still has.
+    void RecalcMidiFermata();
+    // The articulation groups in MidiGroupComparer order.
+    const std::list<CMidiArticulationGroup*>& GetArticulationGroups() const;
+    // Nothing for a group listed already; otherwise the group goes in front, the list is sorted and the group told
+    // its stem.
+    void AddArticulationGroup(CMidiArticulationGroup* group);
+    // Unlinks the first entry of the group and tells it that it belongs to no stem.
+    void RemoveArticulationGroup(CMidiArticulationGroup* group);
+    // Unlinks and deletes every group.
+    void RemoveAllArticulationGroups();
+    // Every group is told its stem again, and the fermata reassociates.
+    virtual void ReassociateArticulationGroups();
+    // The parent measure's MIDI measure is marked for recalculation.
+    void RecalculateArticulationGroups();
+
 protected:
     // Stems read and write it with their record and their parameters.
     void SetHalfBeamDirectionDirect(int direction) { m_nHalfBeamDirection = direction; }
@@ -305,6 +340,19 @@ private:
     signed char m_nFermata = 0;
     unsigned char m_nFermataValue;
     CRecogRect m_RecogRect;
+    // Only a chunk of a score with a MIDI rendering holds MIDI groups.
+    struct CMidiLinks {
+        CMidiFermata* fermata = nullptr;                       // owned
+        CMidiVelocityAsMod* velocityAsMod = nullptr;           // owned
+        std::list<CMidiArticulationGroup*> articulationGroups; // owned
+    };
+    CKeptApart<CMidiLinks> m_MidiLinks;
+    // Deletes the groups the chunk still holds.
+    void ReleaseMidiLinks();
+    // A fermata set on a chunk of a rendered score gets its group; a fermata cleared loses it.
+    void UpdateMidiFermata();
+    // The fermata's group and the parent measure's MIDI measure recalculate.
+    void RecalculateMidiFermata();
 };
 
 } // namespace nv

@@ -1,5 +1,8 @@
 #include "Source/Score/DynamicSpanChunk.h"
 
+#include "Source/MIDI/MidiArticulationGroups.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -87,7 +90,21 @@ unsigned DynSpanDeleteString(LongChunkSubType subType) {
 // --- CDynamicCommonChunkData ---
 
 CDynamicCommonChunkData::CDynamicCommonChunkData(unsigned id, const ChunkTypes& types, LongChunkSubType subType)
-    : CStemSpanData(-1, kDefaultBasePosition, id, types.GetDataType()), m_Types(types), m_eSubType(subType) {}
+    : CStemSpanData(-1, kDefaultBasePosition, id, types.GetDataType()), m_Types(types), m_eSubType(subType) {
+    SetCorrespondingMidiObject(new CMidiCrescendo(spanmidi::kGroupIdFromScore));
+}
+
+CMidiCrescendo* CDynamicCommonChunkData::GetCorrespondingMidiCrescendo() const {
+    return dynamic_cast<CMidiCrescendo*>(GetCorrespondingMidiObject());
+}
+
+void CDynamicCommonChunkData::SetCorrespondingMidiCrescendo(CMidiCrescendo* crescendo) {
+    SetCorrespondingMidiObject(crescendo);
+}
+
+void CDynamicCommonChunkData::RecalculateCorrespondingMidi() {
+    spanmidi::Refresh(this);
+}
 
 CDynamicCommonChunkData::~CDynamicCommonChunkData() {
     DeassociateAllStems();

@@ -18,6 +18,8 @@
 
 namespace nv {
 
+class CMidiCrescendo;
+
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -61,6 +63,12 @@ public:
     LongChunkSubType GetLongChunkSubType() const override { return m_eSubType; }
     void SaveContents(CENFSaver& saver, bool selectedOnly) override;
     void HighlightAssociated(bool on) override { HighlightStems(on); }
+    void ReassociateMidi() override { ReassociateMidiOfStems(); }
+    // The MIDI crescendo that plays it (made with it, deleted with it); null when the link is of another kind.
+    CMidiCrescendo* GetCorrespondingMidiCrescendo() const;
+    void SetCorrespondingMidiCrescendo(CMidiCrescendo* crescendo);
+    // The crescendo is marked whole and the staff's MIDI track recalculates.
+    void RecalculateCorrespondingMidi();
 
     const ChunkTypes& GetTypes() const { return m_Types; }
     void SetSubTypeDirect(LongChunkSubType subType) { m_eSubType = subType; }
@@ -105,8 +113,15 @@ public:
 
     int GetBeginPermill() const { return m_nBeginPermill; }
     int GetEndPermill() const { return m_nEndPermill; }
-    void SetBeginPermill(int permill) { m_nBeginPermill = permill; }
-    void SetEndPermill(int permill) { m_nEndPermill = permill; }
+    // The MIDI crescendo follows at once.
+    void SetBeginPermill(int permill) {
+        m_nBeginPermill = permill;
+        RecalculateCorrespondingMidi();
+    }
+    void SetEndPermill(int permill) {
+        m_nEndPermill = permill;
+        RecalculateCorrespondingMidi();
+    }
     // One undo step "Dynamics properties".
     void ChangeBeginEndPermill(CScoreOperator* op, int begin, int end);
 
@@ -196,8 +211,14 @@ public:
     using CLongChunkData::Remove;
     int GetBeginVelocity() const override { return m_nBeginVelocity; }
     int GetEndVelocity() const override { return m_nEndVelocity; }
-    void SetBeginVelocity(int velocity) { m_nBeginVelocity = velocity; }
-    void SetEndVelocity(int velocity) { m_nEndVelocity = velocity; }
+    void SetBeginVelocity(int velocity) {
+        m_nBeginVelocity = velocity;
+        RecalculateCorrespondingMidi();
+    }
+    void SetEndVelocity(int velocity) {
+        m_nEndVelocity = velocity;
+        RecalculateCorrespondingMidi();
+    }
     // One undo step "Dynamics properties".
     void ChangeBeginEndVelocity(CScoreOperator* op, int begin, int end);
 

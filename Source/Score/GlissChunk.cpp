@@ -1,5 +1,8 @@
 #include "Source/Score/GlissChunk.h"
 
+#include "Source/MIDI/MidiOrnamentGroups.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
@@ -41,7 +44,27 @@ long long GlissIndent(double factor, int lineDistance) {
 
 // --- CGlissChunkData ---
 
-CGlissChunkData::CGlissChunkData(unsigned id) : CNotePairSpanData(id, kTag) {}
+CGlissChunkData::CGlissChunkData(unsigned id) : CNotePairSpanData(id, kTag) {
+    SetCorrespondingMidiObject(new CMidiGlissando(spanmidi::kGroupIdFromScore));
+}
+
+CMidiGlissando* CGlissChunkData::GetCorrespondingMidiGliss() const {
+    return dynamic_cast<CMidiGlissando*>(GetCorrespondingMidiObject());
+}
+
+void CGlissChunkData::SetCorrespondingMidiGliss(CMidiGlissando* gliss) {
+    SetCorrespondingMidiObject(gliss);
+}
+
+void CGlissChunkData::ReassociateMidi() {
+    CMidiNoteGroup* group = spanmidi::GroupOf(this);
+    if (!group)
+        return;
+    group->RemoveAllNotes();
+    spanmidi::TakeNote(group, m_pStartNote);
+    spanmidi::TakeNote(group, m_pEndNote);
+    group->MarkAllForRecalculation();
+}
 
 CGlissChunkData::~CGlissChunkData() {
     ReleaseNotes();

@@ -10,6 +10,8 @@
 
 namespace nv {
 
+class CMidiGlissando;
+
 class CNoteChunk;
 
 class CGlissChunkData : public CNotePairSpanData<CGlissChunkData, CLongChunkData> {
@@ -47,6 +49,11 @@ public:
     using CLongChunkData::Remove;
     // Nothing of its own to copy: the line follows the notes.
     void CopyParametersFrom(CScoreOperator*, CLongChunkData*) override {}
+    // The MIDI glissando takes the start note's and the end note's MIDI notes afresh.
+    void ReassociateMidi() override;
+    // The MIDI glissando that plays it (made with it, deleted with it); null when the link is of another kind.
+    CMidiGlissando* GetCorrespondingMidiGliss() const;
+    void SetCorrespondingMidiGliss(CMidiGlissando* gliss);
     // A new glissando on staff between the pasted copies of both notes. Nothing unless both notes were pasted
     // as notes of a plain staff.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int first, int second) override;

@@ -1,5 +1,8 @@
 #include "Source/Score/LongChunk.h"
 
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFRecordTags.h"
@@ -57,6 +60,8 @@ bool IsAnchorTag(unsigned tag) {
 // --- CLongChunkData ---
 
 CLongChunkData::~CLongChunkData() {
+    // The MIDI group that plays the symbol belongs to it.
+    spanmidi::DeleteGroup(this);
     // The pieces go with their measures' lists; they must not call back into a list that is going away.
     std::list<CLongChunk*> pieces;
     pieces.swap(m_Pieces);
@@ -260,6 +265,11 @@ void CLongChunkData::CopyParametersFrom(CScoreOperator*, CLongChunkData*) {}
 void CLongChunkData::ReassociateMembers() {}
 
 void CLongChunkData::ReassociateMidi() {}
+
+void CLongChunkData::RecalculateAllMidi() {
+    if (CMidiTrack* track = m_pStaff ? m_pStaff->GetCorrespondingMidiTrack() : nullptr)
+        track->RecalculateAll(true);
+}
 
 void CLongChunkData::HighlightAssociated(bool) {}
 

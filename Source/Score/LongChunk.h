@@ -172,6 +172,7 @@ public:
     // Kinds copy their shape and settings through undo atoms.
     virtual void CopyParametersFrom(CScoreOperator* op, CLongChunkData* other);
     virtual void ReassociateMembers();
+    // The symbol's MIDI group takes the MIDI notes of what it spans afresh; nothing for kinds without one.
     virtual void ReassociateMidi();
     // After staves changed: a symbol whose anchors lie on two staves is removed; one whose anchors both lie on
     // another staff is rebuilt there (same kind, new ids, its parameters copied) and removed here.
@@ -188,6 +189,11 @@ public:
     // --- non-virtual ---
     // One undo step of its own ("Change chunk visibility").
     void SetHidden(CScoreOperator* op, bool hidden);
+    // The staff's MIDI track recalculates everything, when the staff has one.
+    void RecalculateAllMidi();
+    // For the score's conversion: the kinds that play through a MIDI group made theirs with themselves, so the group
+    // only takes the MIDI notes of what the symbol spans afresh and is marked for recalculation.
+    void CreateCorrespondingMidi() { ReassociateMidi(); }
     // Undoable, inside the caller's step (COpLongChunkProperty).
     void SetProperty(CScoreOperator* op, LongChunkProperty property, int value);
     // Moves the symbol into the staff's list (leaving its former staff's). True.

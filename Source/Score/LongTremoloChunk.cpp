@@ -1,5 +1,9 @@
 #include "Source/Score/LongTremoloChunk.h"
 
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiOrnamentGroups.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -37,7 +41,34 @@ int TremoloStemTip(const CStemChunk& stem) {
 
 // --- CLongTremoloChunkData ---
 
-CLongTremoloChunkData::CLongTremoloChunkData(unsigned id) : CLongChunkData(id, kTag) {}
+CLongTremoloChunkData::CLongTremoloChunkData(unsigned id) : CLongChunkData(id, kTag) {
+    SetCorrespondingMidiObject(new CMidiAltTremolo(spanmidi::kGroupIdFromScore));
+}
+
+CMidiAltTremolo* CLongTremoloChunkData::GetCorrespondingMidiTremolo() const {
+    return dynamic_cast<CMidiAltTremolo*>(GetCorrespondingMidiObject());
+}
+
+void CLongTremoloChunkData::SetCorrespondingMidiTremolo(CMidiAltTremolo* tremolo) {
+    SetCorrespondingMidiObject(tremolo);
+}
+
+void CLongTremoloChunkData::SetNumDirect(int strokes) {
+    m_nStrokes = strokes;
+    spanmidi::Refresh(this);
+}
+
+void CLongTremoloChunkData::ReassociateMidi() {
+    CMidiNoteGroup* group = spanmidi::GroupOf(this);
+    if (!group)
+        return;
+    group->RemoveAllNotes();
+    if (m_pFirst && m_pSecond) {
+        spanmidi::TakeNote(group, m_pFirst->GetLastNote());
+        spanmidi::TakeNote(group, m_pSecond->GetLastNote());
+    }
+    group->MarkAllForRecalculation();
+}
 
 CLongTremoloChunkData::~CLongTremoloChunkData() {
     if (m_pSecond)
@@ -134,7 +165,7 @@ int CLongTremoloChunkData::GetProperty(LongChunkProperty property) const {
 
 void CLongTremoloChunkData::SetPropertyDirect(LongChunkProperty property, int value) {
     if (property == lcpTremoloStrokes)
-        m_nStrokes = value;
+        SetNumDirect(value);
     else
         CLongChunkData::SetPropertyDirect(property, value);
 }
@@ -179,6 +210,12 @@ void CLongTremoloChunkData::AssociateDirect(CStemChunk* stem) {
         slot->SetLongTremoloDirect(nullptr);
     slot = stem;
     stem->SetLongTremoloDirect(this);
+    // The tremolo plays the stem's last note.
+    if (CMidiNoteGroup* group = spanmidi::GroupOf(this)) {
+        spanmidi::TakeNote(group, stem->GetLastNote());
+        if (CMeasure* measure = stem->GetParentMeasure(); measure && measure->GetCorrespondingMidiMeasure())
+            measure->GetCorrespondingMidiMeasure()->MarkForRecalculation(false);
+    }
 }
 
 void CLongTremoloChunkData::DeassociateDirect(CStemChunk* stem) {
@@ -190,6 +227,7 @@ void CLongTremoloChunkData::DeassociateDirect(CStemChunk* stem) {
     slot = nullptr;
     if (stem->GetLongTremolo() == this)
         stem->SetLongTremoloDirect(nullptr);
+    spanmidi::DropChunkNotes(spanmidi::GroupOf(this), stem);
 }
 
 void CLongTremoloChunkData::ForgetStem(CStemChunk* stem) {

@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class CMidiAltTremolo;
+
 class CStemChunk;
 
 class CLongTremoloChunkData : public CLongChunkData {
@@ -70,7 +72,13 @@ public:
     bool IsInverted() const;
 
     int GetStrokes() const { return m_nStrokes; }
-    void SetNumDirect(int strokes) { m_nStrokes = strokes; }
+    // The MIDI tremolo plays the new strokes at once.
+    void SetNumDirect(int strokes);
+    // The MIDI tremolo takes the last notes of both stems afresh.
+    void ReassociateMidi() override;
+    // The MIDI tremolo that plays it (made with it, deleted with it); null when the link is of another kind.
+    CMidiAltTremolo* GetCorrespondingMidiTremolo() const;
+    void SetCorrespondingMidiTremolo(CMidiAltTremolo* tremolo);
     int GetLeftEndHeight() const { return m_nLeftHeight; }
     int GetRightEndHeight() const { return m_nRightHeight; }
 

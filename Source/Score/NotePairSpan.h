@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Source/Score/LongChunk.h"
+#include "Source/Score/SpanMidiLinks.h"
 
 namespace nv {
 
@@ -127,6 +128,8 @@ void CNotePairSpanData<TSpan, TBase>::SaveContents(CENFSaver& saver, bool select
 template <class TSpan, class TBase> void CNotePairSpanData<TSpan, TBase>::DeassociateDirect(CNoteChunk* note) {
     if (!note)
         return;
+    if (note == m_pStartNote || note == m_pEndNote)
+        spanmidi::DropNote(spanmidi::GroupOf(this), note);
     if (note == m_pStartNote) {
         m_pStartNote = nullptr;
         if (Links::Get(note, false) == Self())
@@ -155,6 +158,7 @@ template <class TSpan, class TBase> void CNotePairSpanData<TSpan, TBase>::Associ
         previous->DeassociateDirect(note);
     slot = note;
     Links::Set(note, Self(), incoming);
+    spanmidi::TakeNote(spanmidi::GroupOf(this), note);
 }
 
 } // namespace nv

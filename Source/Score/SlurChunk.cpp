@@ -1,5 +1,8 @@
 #include "Source/Score/SlurChunk.h"
 
+#include "Source/MIDI/MidiArticulationGroups.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -62,6 +65,15 @@ CSlurChunkData::CSlurChunkData(unsigned id) : CStemSpanData(-1, id, kTag), m_nEx
     SetPointDirect(1, CPoint(kNewControlDx, kNewControlDy));
     SetPointDirect(2, CPoint(kNewControlDx, kNewControlDy));
     SetPointDirect(3, CPoint(0, kNewEndHeight));
+    SetCorrespondingMidiObject(new CMidiSlur(spanmidi::kGroupIdFromScore));
+}
+
+CMidiSlur* CSlurChunkData::GetCorrespondingMidiSlur() const {
+    return dynamic_cast<CMidiSlur*>(GetCorrespondingMidiObject());
+}
+
+void CSlurChunkData::SetCorrespondingMidiSlur(CMidiSlur* slur) {
+    SetCorrespondingMidiObject(slur);
 }
 
 CSlurChunkData::~CSlurChunkData() {
@@ -221,6 +233,7 @@ void CSlurChunkData::OptimizeShape(CScoreOperator* op) {
 
 void CSlurChunkData::SetExtendDurationValue(int value, bool on) {
     m_nExtend = (value & 0xFF) | (on ? 0 : kExtendOffBit);
+    spanmidi::Refresh(this);
 }
 
 void CSlurChunkData::ChangeExtendDurationValue(CScoreOperator* op, int value, bool on) {

@@ -15,6 +15,7 @@
 
 namespace nv {
 
+class CMidiSlur;
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -72,6 +73,10 @@ public:
     // A copy on staff anchored where the map says the anchors' measures were pasted, shifted by `shift`.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void HighlightAssociated(bool on) override { HighlightStems(on); }
+    void ReassociateMidi() override { ReassociateMidiOfStems(); }
+    // The MIDI slur that plays it (made with it, deleted with it); null when the link is of another kind.
+    CMidiSlur* GetCorrespondingMidiSlur() const;
+    void SetCorrespondingMidiSlur(CMidiSlur* slur);
 
     // --- stems ---
     const std::vector<CStemChunk*>& GetStems() const { return m_Stems; }

@@ -472,8 +472,8 @@ void CStemChunk::SetArticulation(CScoreOperator* op, const CStemArticulation& ar
 }
 
 void CStemChunk::SetArticulationDirect(const CStemArticulation& articulation) {
-    // The MIDI articulation groups that play the marks come with the MIDI model.
     m_Articulation = articulation;
+    RecalcMidiArticulation();
 }
 
 void CStemChunk::InsertArticulation(CScoreOperator* op, ArticulationType type, bool above) {

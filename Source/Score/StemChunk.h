@@ -230,6 +230,11 @@ public:
     void SetArticulation(CScoreOperator* op, const CStemArticulation& articulation);
     // The bare change the atom applies.
     void SetArticulationDirect(const CStemArticulation& articulation);
+    // The stem's articulation groups anew from the record: accents, staccato and tenuto, mordents, tremolo and
+    // turn; then the stem's MIDI measure recalculates.
+    void RecalcMidiArticulation();
+    // Those of every duration chunk, then the two-stem tremolo takes its notes afresh.
+    void ReassociateArticulationGroups() override;
     // One undo step "Change articulation": the record with the mark of the type added.
     void InsertArticulation(CScoreOperator* op, ArticulationType type, bool above);
     // The record's marks above (below), or a fermata above (below).

@@ -1,13 +1,18 @@
 #include "Source/Score/StemSpanData.h"
 
+#include "Source/MIDI/MidiNoteGroup.h"
+
 #include "Source/Score/All8Chunk.h"
 #include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/SlurChunk.h"
+#include "Source/Score/SpanMidiLinks.h"
 #include "Source/Score/SpanWalk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
 
 namespace nv {
 
@@ -15,12 +20,18 @@ template <class TSpan, class TMember, class TBase>
 void CStemSpanData<TSpan, TMember, TBase>::AssociateStem(TMember* stem) {
     // Both sides hold the link, whichever side began it.
     using Links = CStemSpanLinks<TSpan>;
+    const bool had = std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end();
     spanwalk::AttachMember(m_Stems, stem, static_cast<TSpan*>(this), Links::kHeld, Links::kTake);
+    if (!had && std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end())
+        spanmidi::TakeChunkNotes(spanmidi::GroupOf(this), stem);
 }
 
 template <class TSpan, class TMember, class TBase>
 void CStemSpanData<TSpan, TMember, TBase>::DeassociateStem(TMember* stem) {
+    const bool had = std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end();
     spanwalk::Detach(m_Stems, stem, static_cast<TSpan*>(this), CStemSpanLinks<TSpan>::kDrop);
+    if (had && std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
+        spanmidi::DropChunkNotes(spanmidi::GroupOf(this), stem);
 }
 
 template <class TSpan, class TMember, class TBase> void CStemSpanData<TSpan, TMember, TBase>::DeassociateAllStems() {
@@ -54,6 +65,17 @@ void CStemSpanData<TSpan, TMember, TBase>::AssociateStemsBetweenAnchors(bool pla
                 (member->*CStemSpanLinks<TSpan>::kTake)(self);
         });
     });
+}
+
+template <class TSpan, class TMember, class TBase> void CStemSpanData<TSpan, TMember, TBase>::ReassociateMidiOfStems() {
+    CMidiNoteGroup* group = spanmidi::GroupOf(this);
+    if (!group)
+        return;
+    group->RemoveAllNotes();
+    for (TMember* stem : m_Stems)
+        for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
+            spanmidi::TakeNote(group, note);
+    group->MarkAllForRecalculation();
 }
 
 template <class TSpan, class TMember, class TBase>

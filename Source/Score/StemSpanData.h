@@ -79,6 +79,8 @@ protected:
     void AssociateStemsBetweenAnchors(bool plainOnly);
     // Every member highlighted, or back to normal.
     void HighlightStems(bool on) const;
+    // The symbol's MIDI group (when it has one) empties, takes the MIDI notes of every member and is marked whole.
+    void ReassociateMidiOfStems();
 
     std::vector<TMember*> m_Stems; // not owned, in the order they were linked
     int m_nVoice;

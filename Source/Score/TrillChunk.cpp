@@ -1,5 +1,8 @@
 #include "Source/Score/TrillChunk.h"
 
+#include "Source/MIDI/MidiOrnamentGroups.h"
+#include "Source/Score/SpanMidiLinks.h"
+
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
@@ -46,7 +49,22 @@ bool IsTrillCommand(int command) {
 // --- CTrillChunkData ---
 
 CTrillChunkData::CTrillChunkData(unsigned id)
-    : CStemSpanData(0, kDefaultBasePosition, id, kTag), m_nValue(InitialValue()) {}
+    : CStemSpanData(0, kDefaultBasePosition, id, kTag), m_nValue(InitialValue()) {
+    SetCorrespondingMidiObject(new CMidiTrill(spanmidi::kGroupIdFromScore));
+}
+
+CMidiTrill* CTrillChunkData::GetCorrespondingMidiTrill() const {
+    return dynamic_cast<CMidiTrill*>(GetCorrespondingMidiObject());
+}
+
+void CTrillChunkData::SetCorrespondingMidiTrill(CMidiTrill* trill) {
+    SetCorrespondingMidiObject(trill);
+}
+
+void CTrillChunkData::SetValue(int value) {
+    m_nValue = value;
+    spanmidi::Refresh(this);
+}
 
 CTrillChunkData::~CTrillChunkData() {
     DeassociateAllStems();

@@ -15,6 +15,7 @@
 
 namespace nv {
 
+class CMidiTrill;
 class CStemChunk;
 class CVerticalEventChunk;
 
@@ -69,11 +70,16 @@ public:
     // and this one's voice, value, accidental and height. Nothing when an anchor's measure was not pasted.
     void PasteCopyOfSelf(CStaff* staff, CScoreOperator* op, CPasteAssociationsMap* map, int unused, int shift) override;
     void HighlightAssociated(bool on) override { HighlightStems(on); }
+    void ReassociateMidi() override { ReassociateMidiOfStems(); }
+    // The MIDI trill that plays it (made with it, deleted with it); null when the link is of another kind.
+    CMidiTrill* GetCorrespondingMidiTrill() const;
+    void SetCorrespondingMidiTrill(CMidiTrill* trill);
 
     // --- value and accidental ---
     // The low six bits of the stored value.
     int GetValue() const { return m_nValue & kValueMask; }
-    void SetValue(int value) { m_nValue = value; }
+    // The MIDI trill plays the new speed at once.
+    void SetValue(int value);
     // The value as stored and saved (a file may hold more than six bits).
     int GetStoredValue() const { return m_nValue; }
     // One undo step "Trill properties".
