@@ -88,6 +88,8 @@ public:
     void OnAskForShowingQuickKeysMap();
     // Ends every question still showing as cancelled (a document is being opened).
     void ForceCloseShownQuickRefGuideInquiry();
+    // The start-up task window (command 32899), shown modally without a parent.
+    void OnShowTaskWindow();
     void OnRetrieveAutoSaved();
     void OnAudioUnitsPlaybackSetup() {}
     // The status panes' commands are enabled by the kind of the active view.

@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/Dialogs/TaskDlg.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/StatusBarMac.h"
@@ -58,7 +59,7 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // Echo, device set-up, the task window, score structure, the mini console's transport, the Audio Unit editor,
+    // Echo, device set-up, score structure, the mini console's transport, the Audio Unit editor,
     // panic and the jukebox need the playback engine's and the dialogs' subsystems; until then they are greyed out
     // and their handler does nothing.
     const auto waiting = [](CObject*) {};
@@ -74,7 +75,7 @@ void CMainFrame::RegisterActions() {
         {kCmdMidiDevices, waiting, &F::OnUpdateNotAvailable},
         {kCmdMainToolbar, NVQtActionManager::CreateCallback(kCmdMainToolbar, &F::OnViewMainToolbar),
          &F::OnUpdateViewMainToolbar},
-        {kCmdTaskWindow, waiting, &F::OnUpdateNotAvailable},
+        {kCmdTaskWindow, NVQtActionManager::CreateCallback(kCmdTaskWindow, &F::OnShowTaskWindow), nullptr},
         {kCmdAskQuickRefGuide,
          NVQtActionManager::CreateCallback(kCmdAskQuickRefGuide, &F::OnAskForShowingQuickRefGuide), nullptr},
         {kCmdMidiToolbar, NVQtActionManager::CreateCallback(kCmdMidiToolbar, &F::OnViewMidiToolbar),
@@ -154,6 +155,11 @@ void CMainFrame::OnAskForShowingQuickKeysMap() {
         if (CNotavia4App* pApp = CNotavia4App::GetInstance())
             pApp->OnQuickKeysMap();
     }
+}
+
+void CMainFrame::OnShowTaskWindow() {
+    CTaskDlg dialog(nullptr);
+    dialog.DoModal();
 }
 
 void CMainFrame::ForceCloseShownQuickRefGuideInquiry() {

@@ -31,6 +31,7 @@
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
 #include "Source/UI/Dialogs/ScoreDialogs.h"
+#include "Source/UI/Dialogs/TaskDlg.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/MenuTables.h"
@@ -338,9 +339,9 @@ CDocument* CNotavia4App::OpenDocumentFile(const char* lpszFileName) {
         return nullptr;
     if (DeferDocumentFileOpen(lpszFileName))
         return nullptr;
-    // A question still asking whether to open the user guide is answered for the user: a score is coming.
-    if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd))
-        pMain->ForceCloseShownQuickRefGuideInquiry();
+    // The task window and a question still asking whether to open the user guide are closed for the user: a score
+    // is coming.
+    OpenDocumentFileHeader();
     // The two pseudo-paths start a command; they carry no folder, so a user's file of that name (which always
     // has one) is opened like any other file.
     if (std::strcmp(lpszFileName, kStartRecognitionPath) == 0) {
@@ -352,6 +353,12 @@ CDocument* CNotavia4App::OpenDocumentFile(const char* lpszFileName) {
         return nullptr;
     }
     return OpenDocumentFileFooter(MatchDocTemplate(lpszFileName), lpszFileName);
+}
+
+void CNotavia4App::OpenDocumentFileHeader() {
+    CTaskDlg::CloseTaskDlg();
+    if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        pMain->ForceCloseShownQuickRefGuideInquiry();
 }
 
 CDocument* CNotavia4App::OpenDocumentFileFooter(CDocTemplate* pTemplate, const char* lpszFileName) {

@@ -108,6 +108,8 @@ public:
     // Queues the path while the main window does not exist yet; otherwise opens it with the template that
     // claims it. The opened document, or null.
     CDocument* OpenDocumentFile(const char* lpszFileName) override;
+    // What every open does first: the start-up task window closes and the main window's open questions end.
+    void OpenDocumentFileHeader();
     // True when the path was queued because the application cannot open documents yet (no template, no main
     // window or no widget for it).
     bool DeferDocumentFileOpen(const char* lpszFileName);

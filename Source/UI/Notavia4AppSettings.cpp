@@ -135,6 +135,8 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_int(8359, kDefaultOnly, 0);
     for (unsigned id : {515u, 516u, 534u, 8391u, 535u})
         CreateItem_bool(id, kDefaultOnly, false);
+    // Zivad Erido is launched after recognition unless the user turned it off in its dialog.
+    CreateItem_bool(530, kFromStore, true);
     CreateItem_bool(544, kFromStore, false);
     CreateItem_bool(545, kFromStore, true);
     CreateItem_bool(8367, kFromStore, true);

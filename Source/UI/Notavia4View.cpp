@@ -31,6 +31,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/UI/Clipboard.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/Dialogs/TaskDlg.h"
 #include "Source/UI/DrumPatternBanner.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
@@ -201,6 +202,8 @@ void CNotavia4View::RegisterActions() {
         else
             pManager->RegisterAction<V>(mode.id, NVQtActionManager::CreateCallback(mode.id, mode.command), nullptr);
     }
+    // Format Score, the header, Zivad Erido and empty pages.
+    RegisterWorkflowActions();
     // Transpose.
     pManager->RegisterAction<V>(kTransposeCommand,
                                 NVQtActionManager::CreateCallback(kTransposeCommand, &V::OnTranspose), nullptr);
@@ -489,6 +492,8 @@ void CNotavia4View::DrawPane(CDC* pDC) {
 
 void CNotavia4View::OnTimer(std::uintptr_t nIDEvent) {
     if (nIDEvent == kStartupTimer) {
+        // A task window still shown once a score is on screen has served its purpose.
+        CTaskDlg::CloseTaskDlg();
         IScoreViewDocument* doc = ScoreDocument();
         QWidget* widget = GetSafeHwnd();
         if (widget && widget->isVisible() && !(doc && doc->IsDuringOperation()))

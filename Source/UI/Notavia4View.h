@@ -52,6 +52,20 @@ public:
     // The page-navigation commands of the view.
     static void RegisterActions();
 
+    // ---- Whole-score workflow commands (Notavia4ViewWorkflow.cpp): each runs its dialog through the editing
+    // context and then updates every view.
+    static constexpr unsigned kFormatScoreCommand = 32947;
+    static constexpr unsigned kScoreHeaderCommand = 32888;
+    static constexpr unsigned kUnifyScoreCommand = 32853;
+    static constexpr unsigned kAddEmptyPagesCommand = 906;
+    void OnFormatScore();
+    void OnScoreHeader();
+    void OnUnifyScore();
+    void OnAddEmptyPages();
+    // The pages centred on their paper and the scale fitted to them, neither dialog shown.
+    void FitToPage() override;
+    static void RegisterWorkflowActions();
+
     // ---- Transpose (Notavia4ViewTranspose.cpp)
     static constexpr unsigned kTransposeCommand = 32851;
     // Asks with the Transpose dialog and transposes the chosen measures as one undo step "Transpose".

@@ -8,6 +8,8 @@
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
 
+#include <functional>
+
 namespace nvtest {
 
 class CScoreDialogsDouble : public nv::IScoreDialogs {
@@ -75,6 +77,59 @@ public:
         }
         return result;
     }
+    // The workflow dialogs: each keeps the values it was given and, unless it answers Cancel, lets the test's
+    // answer function change them (a dialog hands its values back whichever button closed it).
+    int RunFormatScoreDialog(bool bAuto, nv::CFormatScoreValues& values) override {
+        ++formatAsked;
+        formatAuto = bAuto;
+        givenFormat = values;
+        if (bAuto) {
+            // As the real dialog does unshown: the scale box on, the scale the optimal one.
+            values.m_bScale = 1;
+            values.m_nScale = values.m_nOptimalScale;
+            return formatAutoResult;
+        }
+        if (answerFormat)
+            answerFormat(values);
+        return formatResult;
+    }
+    int RunScoreHeaderDialog(nv::CScoreHeaderValues& values) override {
+        ++headerAsked;
+        givenHeader = values;
+        if (answerHeader)
+            answerHeader(values);
+        return result;
+    }
+    int RunAddEmptyPagesDialog(int& systems, int& measures) override {
+        ++emptyPagesAsked;
+        givenSystems = systems;
+        givenMeasures = measures;
+        if (answerSystems >= -1000) {
+            systems = answerSystems;
+            measures = answerMeasures;
+        }
+        return result;
+    }
+    int RunUnifyScoreDialog(int& dontLaunch, nv::CPart::UnifyScoreOptions& options) override {
+        ++unifyAsked;
+        givenDontLaunch = dontLaunch;
+        givenUnify = options;
+        if (answerUnify)
+            answerUnify(dontLaunch, options);
+        return result;
+    }
+    int formatResult = 1, formatAutoResult = 1, formatAsked = 0;
+    bool formatAuto = false;
+    nv::CFormatScoreValues givenFormat;
+    std::function<void(nv::CFormatScoreValues&)> answerFormat;
+    int headerAsked = 0;
+    nv::CScoreHeaderValues givenHeader;
+    std::function<void(nv::CScoreHeaderValues&)> answerHeader;
+    int emptyPagesAsked = 0, givenSystems = 0, givenMeasures = 0, answerSystems = -10000, answerMeasures = 0;
+    int unifyAsked = 0, givenDontLaunch = 0;
+    nv::CPart::UnifyScoreOptions givenUnify;
+    std::function<void(int&, nv::CPart::UnifyScoreOptions&)> answerUnify;
+
     int result = 1;
     int answerKeyIndex = -2, answerDontShow = -1;
     int givenKeyIndex = 0, givenDontShow = 0;

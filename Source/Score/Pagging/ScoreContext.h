@@ -57,6 +57,7 @@ class CMeasure;
 class CNVRuler;
 class CPart;
 class CProgressInterface;
+struct CFormatScoreValues;
 class CScore;
 class CScoreOperator;
 class CSelection;
@@ -532,6 +533,34 @@ public:
     bool PageSettingsProc(CProgressInterface* progress);
     // Clears the score's page-image synchronisation, when set, in the caller's open undo step.
     void BreakTiffSynchro();
+
+    // ---- Whole-score workflow dialogs (ScoreContextWorkflow.cpp), run through the dialogs the user interface
+    // installs (IScoreDialogs); without them nothing happens.
+    // Title, composer, part name and the fonts and colours of title and composer: one undo step "Change header"
+    // on OK; the part's pages are laid out again in every case.
+    void EditScoreHeader();
+    // Appends empty lines to the current part, one undo step "Add empty pages" unless cancelled.
+    void AddEmptyPages();
+    // Zivad Erido over the current part on a progress thread, one undo step; the launch-after-recognition
+    // preference (setting 530) is stored whichever button closed the dialog.
+    void UnifyScore();
+    // The progress work of UnifyScore; the progress interface's data is the options block.
+    bool UnifyScoreProc(CProgressInterface* progress);
+    // Format Score over the current part (bFit: not shown, only the scale fitted to the pages), one undo step
+    // "Format score" on a progress thread; the pages are laid out again.
+    void FormatScore(bool bFit);
+    // Shows the dialog over values (or, with bFit, fits the scale without showing it); true when the formatting
+    // is to run. Fit to page hands over to the view's Fit to Page and answers false.
+    bool ProcessFormatScore(CFormatScoreValues& values, bool bFit);
+    // The progress work of FormatScore; the progress interface's data is the dialog's values.
+    bool FormatScoreProc(CProgressInterface* progress);
+    // What the Format Score dialog opens with for the current position.
+    CFormatScoreValues MakeFormatScoreValues();
+    // Layout units per unit of the Format Score lengths: 3600 for centimetres (setting 48 on), else 9144.
+    static int FormatScoreUnitFactor();
+    // A length of the dialog in layout units; false for a value that is not finite or whose layout units do not
+    // fit an int.
+    static bool FormatScoreLength(double value, int factor, int& units);
 
     // ---- Key signature, time signature and metronome mark dialogs (ScoreContextSignatureDialogs.cpp), run
     // through the dialogs the user interface installs (IScoreDialogs); without them nothing happens.

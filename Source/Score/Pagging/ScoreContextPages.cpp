@@ -8,6 +8,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
@@ -72,8 +73,9 @@ bool CScoreContext::PageSettings(bool bFit) {
     choice.templates = m_pCurrentPart->GetPageTemplates();
     const int result = dialogs->AskPageSettings(bFit, m_pScore->GetNumOfParts(), choice);
     if (result == kPageSetupFitToPage) {
-        // Fitting the pages runs page settings and Format Score without their dialogs; Format Score is not
-        // there yet, so the button changes nothing.
+        // The view fits the pages: page settings and then Format Score, both without their dialogs.
+        if (m_pView)
+            m_pView->FitToPage();
         return true;
     }
     if (result != IDOK && result != kPageSetupApply)

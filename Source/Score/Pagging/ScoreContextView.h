@@ -41,6 +41,9 @@ public:
     virtual void RedrawCursor(bool flag) = 0;
     // The rulers are brought up to date and both panes repainted.
     virtual void InvalidateView() = 0;
+    // Fit to Page: the pages centred on their paper without the page setup dialog, then the scale fitted to the
+    // pages without the Format Score dialog. A view that lays out no pages of its own has nothing to fit.
+    virtual void FitToPage() {}
     // The application's score clipboard, which copy, cut and paste go through; null when there is none.
     virtual IScoreClipboard* GetScoreClipboard() { return nullptr; }
 };

@@ -2,7 +2,11 @@
 // interface installs one object that runs them; without it the commands that need a dialog do nothing.
 #pragma once
 
+#include "Source/Mac/MacMFC/GDI/LogFont.h"
 #include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/Part.h"
+
+#include <cstdint>
 
 namespace nv {
 
@@ -15,6 +19,39 @@ class CSystemSetup;
 struct CPageSettingsChoice {
     CPageInfoManager templates;
     bool allParts = false;
+};
+
+// What the Format Score dialog shows and hands back. The four lengths are in the unit the caller names.
+struct CFormatScoreValues {
+    int m_nMeasures = 0;
+    int m_bMeasures = 0;
+    int m_bPunctuation = 0;
+    int m_bIndents = 0;
+    int m_bSpacing = 0;
+    int m_bScale = 0;
+    CString m_strUnit = "mm";
+    double m_dBetweenSystems = 0.0;
+    double m_dBelowStaff = 0.0;
+    double m_dOverStaff = 0.0;
+    double m_dIndent = 0.0;
+    int m_nScale = 100;
+    int m_nOptimalScale = 100;
+    // False when no page of the score has an inside area to fit: there is then no optimal scale to find.
+    bool m_bHasOptimalScale = true;
+};
+
+// What the score header dialog shows and hands back.
+struct CScoreHeaderValues {
+    CString m_strTitle;
+    CString m_strComposer;
+    CString m_strPartName;
+    int m_bTitle = 0;
+    int m_bComposer = 0;
+    int m_bPartName = 1;
+    LOGFONTA m_lfTitle{};
+    LOGFONTA m_lfComposer{};
+    std::uint32_t m_crTitle = 0;
+    std::uint32_t m_crComposer = 0;
 };
 
 class IScoreDialogs {
@@ -38,6 +75,17 @@ public:
     virtual int RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) = 0;
     // The beat's note value with its dots, and the beats per minute.
     virtual int RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) = 0;
+
+    // ---- Format Score, the score header, empty pages and Zivad Erido: each dialog starts from the values and,
+    // whichever button closed it, leaves its own values in them.
+    // Format Score answers 1 OK, 2 Cancel or 10 Fit to page; with bAuto it is not shown: the scale is set to the
+    // optimal scale, everything else left as given, and it answers 1 (0 when it could not be made).
+    virtual int RunFormatScoreDialog(bool bAuto, CFormatScoreValues& values) = 0;
+    // 1 OK, 2 Cancel.
+    virtual int RunScoreHeaderDialog(CScoreHeaderValues& values) = 0;
+    virtual int RunAddEmptyPagesDialog(int& systems, int& measures) = 0;
+    // The options block of the unify operation and whether Zivad Erido is not to be launched after recognition.
+    virtual int RunUnifyScoreDialog(int& dontLaunch, CPart::UnifyScoreOptions& options) = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

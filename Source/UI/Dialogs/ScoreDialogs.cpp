@@ -1,10 +1,14 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
+#include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
 #include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
+#include "Source/UI/Dialogs/FirstPageDlg.h"
+#include "Source/UI/Dialogs/FormatScoreDlg.h"
 #include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/NewEmfDlg.h"
 #include "Source/UI/Dialogs/TempoDlg.h"
 #include "Source/UI/Dialogs/TimeSignaturePropertiesDlg.h"
+#include "Source/UI/Dialogs/UnifyScoreDlg.h"
 
 namespace nv {
 
@@ -81,6 +85,93 @@ int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoi
         choice.templates = dialog.m_PageInfoManager;
         choice.allParts = dialog.m_bAllParts != 0;
     }
+    return result;
+}
+
+namespace {
+
+// The Format Score values are the dialog's members of the same names.
+template <class TFrom, class TTo> void CopyFormatScoreValues(const TFrom& from, TTo& to) {
+    to.m_nMeasures = from.m_nMeasures;
+    to.m_bMeasures = from.m_bMeasures;
+    to.m_bPunctuation = from.m_bPunctuation;
+    to.m_bIndents = from.m_bIndents;
+    to.m_bSpacing = from.m_bSpacing;
+    to.m_bScale = from.m_bScale;
+    to.m_strUnit = from.m_strUnit;
+    to.m_dBetweenSystems = from.m_dBetweenSystems;
+    to.m_dBelowStaff = from.m_dBelowStaff;
+    to.m_dOverStaff = from.m_dOverStaff;
+    to.m_dIndent = from.m_dIndent;
+    to.m_nScale = from.m_nScale;
+    to.m_nOptimalScale = from.m_nOptimalScale;
+    to.m_bHasOptimalScale = from.m_bHasOptimalScale;
+}
+
+template <class TFrom, class TTo> void CopyScoreHeaderValues(const TFrom& from, TTo& to) {
+    to.m_strTitle = from.m_strTitle;
+    to.m_strComposer = from.m_strComposer;
+    to.m_strPartName = from.m_strPartName;
+    to.m_bTitle = from.m_bTitle;
+    to.m_bComposer = from.m_bComposer;
+    to.m_bPartName = from.m_bPartName;
+    to.m_lfTitle = from.m_lfTitle;
+    to.m_lfComposer = from.m_lfComposer;
+    to.m_crTitle = from.m_crTitle;
+    to.m_crComposer = from.m_crComposer;
+}
+
+} // namespace
+
+int CScoreDialogs::RunFormatScoreDialog(bool bAuto, CFormatScoreValues& values) {
+    CFormatScoreDlg dialog(nullptr);
+    CopyFormatScoreValues(values, dialog);
+    int result = 0;
+    if (!bAuto) {
+        result = dialog.DoModal();
+    } else {
+        // Made without a parent and never shown: only the scale is fitted.
+        if (!dialog.Create(CFormatScoreDlg::kTemplateId, nullptr))
+            return 0;
+        dialog.AutoOptimalScale();
+        dialog.UpdateData(true);
+        dialog.DestroyWindow();
+        result = IDOK;
+    }
+    CopyFormatScoreValues(dialog, values);
+    return result;
+}
+
+int CScoreDialogs::RunScoreHeaderDialog(CScoreHeaderValues& values) {
+    CFirstPageDlg dialog(nullptr);
+    CopyScoreHeaderValues(values, dialog);
+    const int result = dialog.DoModal();
+    CopyScoreHeaderValues(dialog, values);
+    return result;
+}
+
+int CScoreDialogs::RunAddEmptyPagesDialog(int& systems, int& measures) {
+    return RunModalWith(DialogField(&CAddEmptyPagesDlg::m_nSystems, systems),
+                        DialogField(&CAddEmptyPagesDlg::m_nMeasures, measures));
+}
+
+int CScoreDialogs::RunUnifyScoreDialog(int& dontLaunch, CPart::UnifyScoreOptions& options) {
+    int keys = options.keySignatures, times = options.timeSignatures, clefs = options.clefs;
+    int spacing = options.spacing, keysBase = options.keysFromFirstMeasure, spacingBase = options.unused;
+    int parse = options.clefMode;
+    const int result = RunModalWith(
+        DialogField(&CUnifyScoreDlg::m_bDontLaunch, dontLaunch), DialogField(&CUnifyScoreDlg::m_bUnifyKeys, keys),
+        DialogField(&CUnifyScoreDlg::m_bUnifyTimes, times), DialogField(&CUnifyScoreDlg::m_bUnifyClefs, clefs),
+        DialogField(&CUnifyScoreDlg::m_bUnifySpacing, spacing), DialogField(&CUnifyScoreDlg::m_nKeysBase, keysBase),
+        DialogField(&CUnifyScoreDlg::m_nSpacingBase, spacingBase),
+        DialogField(&CUnifyScoreDlg::m_bParseForChanges, parse));
+    options.keySignatures = keys;
+    options.timeSignatures = times;
+    options.clefs = clefs;
+    options.spacing = spacing;
+    options.keysFromFirstMeasure = keysBase;
+    options.unused = spacingBase;
+    options.clefMode = parse;
     return result;
 }
 

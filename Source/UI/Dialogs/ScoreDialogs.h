@@ -16,6 +16,12 @@ public:
     int RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
     int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
+    // Format Score (shown, or with bAuto made unshown and fitted to the optimal scale), the score header, empty
+    // pages and Zivad Erido, each filled with the values and read back from it.
+    int RunFormatScoreDialog(bool bAuto, CFormatScoreValues& values) override;
+    int RunScoreHeaderDialog(CScoreHeaderValues& values) override;
+    int RunAddEmptyPagesDialog(int& systems, int& measures) override;
+    int RunUnifyScoreDialog(int& dontLaunch, CPart::UnifyScoreOptions& options) override;
     // The application's instance.
     static CScoreDialogs& Instance();
 };

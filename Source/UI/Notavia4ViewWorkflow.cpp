@@ -1,0 +1,61 @@
+// The score view's commands that reshape the whole score through a dialog: Format Score, the header, Zivad
+// Erido and empty pages, and Fit to Page.
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/UI/Notavia4View.h"
+
+namespace nv {
+
+void CNotavia4View::RegisterWorkflowActions() {
+    using V = CNotavia4View;
+    NVQtActionManager* pManager = NVQtActionManager::Get();
+    const struct {
+        unsigned id;
+        void (V::*command)();
+    } commands[] = {
+        {kFormatScoreCommand, &V::OnFormatScore},
+        {kScoreHeaderCommand, &V::OnScoreHeader},
+        {kUnifyScoreCommand, &V::OnUnifyScore},
+        {kAddEmptyPagesCommand, &V::OnAddEmptyPages},
+    };
+    for (const auto& row : commands)
+        pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
+}
+
+void CNotavia4View::OnFormatScore() {
+    BeginScoreModify();
+    if (m_pContext)
+        m_pContext->FormatScore(false);
+    UpdateAllViews();
+    FinishScoreModify(true);
+}
+
+void CNotavia4View::FitToPage() {
+    BeginScoreModify();
+    if (m_pContext) {
+        m_pContext->PageSettings(true);
+        m_pContext->FormatScore(true);
+    }
+    UpdateAllViews();
+    FinishScoreModify(true);
+}
+
+void CNotavia4View::OnScoreHeader() {
+    if (m_pContext)
+        m_pContext->EditScoreHeader();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnUnifyScore() {
+    if (m_pContext)
+        m_pContext->UnifyScore();
+    UpdateAllViews();
+}
+
+void CNotavia4View::OnAddEmptyPages() {
+    if (m_pContext)
+        m_pContext->AddEmptyPages();
+    UpdateAllViews();
+}
+
+} // namespace nv
