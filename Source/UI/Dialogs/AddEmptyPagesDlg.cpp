@@ -9,6 +9,11 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace nv {
 
@@ -18,13 +23,45 @@ QString AddEmptyPagesText(const char* text) {
     return QCoreApplication::translate("CAddEmptyPagesDlg", text);
 }
 
+// A spin box whose arrows keep to a range while any number may be typed.
+class CTypedBeyondArrowsSpinBox : public NVQtSpinBox {
+public:
+    explicit CTypedBeyondArrowsSpinBox(QWidget* parent) : NVQtSpinBox(parent) {}
+
+    // The arrows' range; what is typed is held only to the int range.
+    void SetArrowRange(int lower, int upper) {
+        m_nLower = lower;
+        m_nUpper = upper;
+        const QSignalBlocker block(this);
+        setRange(INT_MIN + 1, INT_MAX);
+    }
+    void stepBy(int steps) override {
+        const long long target = static_cast<long long>(value()) + steps;
+        setValue(static_cast<int>(std::clamp<long long>(target, m_nLower, m_nUpper)));
+    }
+
+protected:
+    StepEnabled stepEnabled() const override {
+        StepEnabled enabled = StepNone;
+        if (value() > m_nLower)
+            enabled |= StepDownEnabled;
+        if (value() < m_nUpper)
+            enabled |= StepUpEnabled;
+        return enabled;
+    }
+
+private:
+    int m_nLower = 1;
+    int m_nUpper = 100;
+};
+
 // The form "CAddEmptyPagesDlg", built in code: a two-column grid.
 struct CAddEmptyPagesForm {
     QGridLayout* gridLayout = nullptr;
     QLabel* label_2 = nullptr;
-    NVQtSpinBox* spinBoxNSystems = nullptr;
+    CTypedBeyondArrowsSpinBox* spinBoxNSystems = nullptr;
     QLabel* label = nullptr;
-    NVQtSpinBox* spinBoxNMeasures = nullptr;
+    CTypedBeyondArrowsSpinBox* spinBoxNMeasures = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
@@ -36,13 +73,13 @@ struct CAddEmptyPagesForm {
         label_2 = new QLabel(dialog);
         label_2->setObjectName("label_2");
         gridLayout->addWidget(label_2, 0, 0);
-        spinBoxNSystems = new NVQtSpinBox(dialog);
+        spinBoxNSystems = new CTypedBeyondArrowsSpinBox(dialog);
         spinBoxNSystems->setObjectName("spinBoxNSystems");
         gridLayout->addWidget(spinBoxNSystems, 0, 1);
         label = new QLabel(dialog);
         label->setObjectName("label");
         gridLayout->addWidget(label, 1, 0);
-        spinBoxNMeasures = new NVQtSpinBox(dialog);
+        spinBoxNMeasures = new CTypedBeyondArrowsSpinBox(dialog);
         spinBoxNMeasures->setObjectName("spinBoxNMeasures");
         gridLayout->addWidget(spinBoxNMeasures, 1, 1);
         buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -87,6 +124,12 @@ bool CAddEmptyPagesDlg::OnInitDialog() {
     m_SystemsSpin.SetBuddy(GetDlgItem(kIdSystems));
     m_MeasuresSpin.SetRange32(1, 10);
     m_MeasuresSpin.SetBuddy(GetDlgItem(kIdMeasures));
+    if (NVQtDialog* dialog = GetQtDialog()) {
+        const std::pair<const char*, int> spins[] = {{"spinBoxNSystems", 100}, {"spinBoxNMeasures", 10}};
+        for (const auto& [name, upper] : spins)
+            if (auto* spin = dynamic_cast<CTypedBeyondArrowsSpinBox*>(dialog->findChild<NVQtSpinBox*>(name)))
+                spin->SetArrowRange(1, upper);
+    }
     return true;
 }
 

@@ -212,7 +212,11 @@ bool CTaskDlg::CloseTaskDlg() {
         return false;
     CurrentDisplayedTaskDlg = nullptr;
     NVQtDialog* dialog = shown->GetQtDialog();
-    return dialog && dialog->close();
+    if (!dialog)
+        return false;
+    // The framework takes the close request and ends the modal run itself.
+    dialog->close();
+    return !dialog->isVisible();
 }
 
 } // namespace nv
