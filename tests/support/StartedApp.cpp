@@ -38,7 +38,10 @@ std::function<void(QWidget*)> CloseAboutBox(bool* seen) {
     };
 }
 
-bool StartApplication(nv::CNotavia4App& app, ModalAnswerer* answerer) {
+bool StartApplication(nv::CNotavia4App& app, ModalAnswerer* answerer, bool showTaskWindow) {
+    // The task window would stand modally in front of every test once the event loop runs; only the tests of it
+    // ask for it.
+    CAppEnvironment::Store().SetInt("Settings", "43", showTaskWindow ? 1 : 0); // 67
     std::unique_ptr<ModalAnswerer> own;
     if (!answerer) {
         own = std::make_unique<ModalAnswerer>();

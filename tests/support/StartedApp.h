@@ -41,8 +41,9 @@ char** TestArgv();
 std::function<void(QWidget*)> CloseAboutBox(bool* seen);
 
 // InitApplication, then InitInstance with the About box closed through answerer (after what is queued there
-// already) or through an answerer of its own; the result of InitInstance.
-bool StartApplication(nv::CNotavia4App& app, ModalAnswerer* answerer = nullptr);
+// already) or through an answerer of its own; the result of InitInstance. The start-up task window (setting 67)
+// is turned off in the store first unless showTaskWindow asks for it.
+bool StartApplication(nv::CNotavia4App& app, ModalAnswerer* answerer = nullptr, bool showTaskWindow = false);
 
 // The application's main window, or null.
 nv::CMainFrame* MainFrameOf(const nv::CNotavia4App& app);

@@ -720,7 +720,7 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
         // With the palette tools' history (8349), the plug-in library and chain (8374, 1824) and the default
         // scanner (8344, 8389, 8390).
-        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 124u);
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 125u) << "with the launch of Zivad Erido (530)";
         EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
         EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
 
