@@ -115,6 +115,10 @@ public:
     int RunKeySignatureDialog(int&, int&) override { return nv::IDCANCEL; }
     int RunTimeSignatureDialog(int&, int&, int&) override { return nv::IDCANCEL; }
     int RunTempoDialog(nv::ENF_DURATION&, int&, int&) override { return nv::IDCANCEL; }
+    int RunFormatScoreDialog(bool, nv::CFormatScoreValues&) override { return nv::IDCANCEL; }
+    int RunScoreHeaderDialog(nv::CScoreHeaderValues&) override { return nv::IDCANCEL; }
+    int RunAddEmptyPagesDialog(int&, int&) override { return nv::IDCANCEL; }
+    int RunUnifyScoreDialog(int&, nv::CPart::UnifyScoreOptions&) override { return nv::IDCANCEL; }
     int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
         nv::CPageInfo centred;
         centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 namespace nv {
 
@@ -345,8 +346,41 @@ void CPart::SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int
     if (!m_pSystemManager)
         return;
     const int perLine = std::max(count, 1);
-    const int lastBar = std::min(last, m_pSystemManager->GetNumOfSystems() - 1);
-    for (int index = std::max(first, 0); index <= lastBar; index += perLine) {
+    const int bars = m_pSystemManager->GetNumOfSystems();
+    const int lastBar = std::min(last, bars - 1);
+    int from = std::max(first, 0);
+    // Every group of bars is sized at once to fill the line it opens, by the inside width of the page it lies on
+    // now and its first bar's indents, and one layout places them all. Only where a group did not come out as one
+    // line of its own (a page of another width) are the rest sized line by line, each after a layout.
+    std::vector<int> starts;
+    for (int index = from; index <= lastBar; index += perLine) {
+        CENFSystem* line = FindENFSystemForMeasureIdx(index);
+        const CENFPage* page = line ? line->GetPage() : nullptr;
+        CSystem* opening = m_pSystemManager->GetSystemRef(static_cast<size_t>(index));
+        if (!page || !opening)
+            break;
+        const int area = page->GetInsideWidth() - opening->GetFavouriteSystemParam(CSystem::spLeftIdent) -
+                         opening->GetFavouriteSystemParam(CSystem::spRightIdent);
+        const int width = area / perLine;
+        for (int k = 0; k < perLine; ++k)
+            if (CSystem* bar = m_pSystemManager->GetSystemRef(static_cast<size_t>(index + k)))
+                bar->Resize(op, width);
+        starts.push_back(index);
+    }
+    if (starts.empty())
+        return;
+    RearrangePages();
+    from = lastBar + 1;
+    for (int index : starts) {
+        const CENFSystem* line = FindENFSystemForMeasureIdx(index);
+        const int expected = std::min(perLine, bars - index);
+        if (!line || line->GetFirstSystem() != m_pSystemManager->GetSystemRef(static_cast<size_t>(index)) ||
+            line->GetNumOfSystems() != expected) {
+            from = index;
+            break;
+        }
+    }
+    for (int index = from; index <= lastBar; index += perLine) {
         CENFSystem* line = FindENFSystemForMeasureIdx(index);
         CSystem* lineFirst = line ? line->GetFirstSystem() : nullptr;
         if (!lineFirst)
