@@ -350,8 +350,9 @@ void CPart::SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int
     const int lastBar = std::min(last, bars - 1);
     int from = std::max(first, 0);
     // Every group of bars is sized at once to fill the line it opens, by the inside width of the page it lies on
-    // now and its first bar's indents, and one layout places them all. Only where a group did not come out as one
-    // line of its own (a page of another width) are the rest sized line by line, each after a layout.
+    // now and its first bar's indents, and one layout places them all. From the first group that did not come out
+    // as a line of its own at that width (it landed on a page of another width), the rest are sized line by line,
+    // each after a layout, as the lines then fall.
     std::vector<int> starts;
     for (int index = from; index <= lastBar; index += perLine) {
         CENFSystem* line = FindENFSystemForMeasureIdx(index);
@@ -373,9 +374,10 @@ void CPart::SetNumMeasuresPerSystem(CScoreOperator* op, int first, int last, int
     from = lastBar + 1;
     for (int index : starts) {
         const CENFSystem* line = FindENFSystemForMeasureIdx(index);
+        const CSystem* opening = m_pSystemManager->GetSystemRef(static_cast<size_t>(index));
         const int expected = std::min(perLine, bars - index);
-        if (!line || line->GetFirstSystem() != m_pSystemManager->GetSystemRef(static_cast<size_t>(index)) ||
-            line->GetNumOfSystems() != expected) {
+        if (!line || line->GetFirstSystem() != opening || line->GetNumOfSystems() != expected ||
+            opening->GetFavouriteWidth() != line->GetBarAreaWidth() / perLine) {
             from = index;
             break;
         }

@@ -262,6 +262,44 @@ TEST(ScoreContextWorkflowTest, MeasuresPerSystemGiveEveryLineThatManyBarsAndUndo
     EXPECT_EQ(doc.LineLengths(), linesBefore);
 }
 
+// Lines on pages of two widths (left and right pages of other margins): every line still gets two bars of half its
+// own bar area, as if each line had been sized after the layout of the ones before.
+TEST(ScoreContextWorkflowTest, MeasuresPerSystemFillLinesOfPagesOfDifferentWidths) {
+    WorkflowSettings settings(0, true);
+    WorkflowDocument doc(2, 60);
+    CPageInfoManager templates = doc.Part()->GetPageTemplates();
+    CPageInfo left = templates.GetPageAtPosition(CPageInfoManager::ppCentered);
+    CPageInfo right = left;
+    right.m_nLeftMargin += 20000;
+    templates.SetPageAtPosition(CPageInfoManager::ppLeft, left);
+    templates.SetPageAtPosition(CPageInfoManager::ppRight, right);
+    templates.SetLayoutType(3);
+    CScoreOperator direct{nullptr, nullptr, &doc.m_IDGen};
+    doc.Part()->SetPageTemplates(&direct, templates, false, nullptr);
+    doc.m_score.RearrangePages(nullptr);
+    doc.context->CheckLayout();
+    ASSERT_GE(doc.Part()->GetNumberOfPages(), 2);
+    nvtest::CScoreDialogsDouble dialogs;
+    dialogs.answerFormat = [](CFormatScoreValues& v) {
+        v.m_bMeasures = 1;
+        v.m_nMeasures = 2;
+    };
+    doc.context->FormatScore(false);
+    ASSERT_GE(doc.Part()->GetNumberOfPages(), 3);
+    std::vector<int> widths;
+    for (int p = 0; p < doc.Part()->GetNumberOfPages(); ++p) {
+        const CENFPage* page = doc.Part()->GetPage(p);
+        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
+            const CENFSystem* line = page->GetSystem(l);
+            ASSERT_EQ(line->GetNumOfSystems(), 2) << "page " << p << " line " << l;
+            EXPECT_EQ(line->GetFirstSystem()->GetFavouriteWidth(), line->GetBarAreaWidth() / 2)
+                << "page " << p << " line " << l;
+        }
+        widths.push_back(page->GetInsideWidth());
+    }
+    EXPECT_NE(widths[0], widths[1]) << "the pages differ";
+}
+
 TEST(ScoreContextWorkflowTest, FitToPageHandsOverToTheViewAndTheUnshownRunOnlyScales) {
     WorkflowSettings settings(0, true);
     {
