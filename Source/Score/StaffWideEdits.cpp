@@ -46,8 +46,13 @@ void CStaff::UnifyClefSigns_BasedOnFirstMeasure(CScoreOperator* op, bool all) {
     const CMeasure* shown = GetFirstShownMeasure();
     const CClefChunk* clef = shown ? shown->GetBeginingClef() : nullptr;
     const ClefType type = clef ? clef->GetClefType() : ctTreble;
-    for (CMeasure* measure : MeasuresInSlots())
-        measure->RemoveAll(op, CClefChunk::kTag, all);
+    {
+        // The clefs in force are chained once, after the last removal, instead of once after each of them;
+        // nothing reads them until the new clef goes in.
+        const CDeferredRowSetup once(true);
+        for (CMeasure* measure : MeasuresInSlots())
+            measure->RemoveAll(op, CClefChunk::kTag, all);
+    }
     CMeasure* first = GetMeasureRef(0);
     if (!first || !op)
         return;

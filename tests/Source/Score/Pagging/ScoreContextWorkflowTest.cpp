@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/Operation.h"
+#include "Source/Score/ClefChunk.h"
 #include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
@@ -69,11 +70,11 @@ public:
 
 // A laid-out score whose document records its busy marks.
 struct WorkflowDocument : nvtest::CAtomTestDocument {
-    explicit WorkflowDocument(int rows = 2, int bars = 12, int parts = 1) {
+    explicit WorkflowDocument(int rows = 2, int bars = 12) : WorkflowDocument(nvtest::CMusicLayout{rows, bars}) {}
+    explicit WorkflowDocument(const nvtest::CMusicLayout& layout) {
         nvtest::EnsureApplication();
         CEMFPalettes::GetInstance()->Reset();
-        for (int p = 0; p < parts; ++p)
-            nvtest::BuildMusicScore(m_score, p == 0 ? rows : 1, bars);
+        nvtest::BuildMusicScore(m_score, layout);
         m_score.RearrangePages(nullptr);
         context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
         context->SetZoom(100);
@@ -500,6 +501,36 @@ TEST(ScoreContextWorkflowTest, ZivadEridoWithEveryOptionOffStillDropsRepeatedKey
     doc.context->UnifyScore();
     EXPECT_EQ(first->GetKeySignature(), second->GetKeySignature());
     EXPECT_EQ(doc.busyMarks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(doc.OneStepUndoingTo(44157, 0, before));
+}
+
+TEST(ScoreContextWorkflowTest, UnifiedClefsFollowTheFirstMeasureOfEveryRowInOneStep) {
+    WorkflowSettings settings(0, true);
+    nvtest::CMusicLayout layout;
+    layout.rows = 2;
+    layout.bars = 24;
+    layout.clefChangeEvery = 4;
+    WorkflowDocument doc(layout);
+    CSystemManager* bars = doc.Bars();
+    auto clefAt = [&](int bar, int row) {
+        const CClefChunk* clef = bars->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(row)->GetBeginingClef();
+        return clef ? clef->GetClefType() : ClefType{};
+    };
+    bool changes = false;
+    for (int b = 1; b < bars->GetNumOfSystems(); ++b)
+        changes = changes || clefAt(b, 0) != clefAt(0, 0) || clefAt(b, 1) != clefAt(0, 1);
+    ASSERT_TRUE(changes) << "the fixture changes clefs along its rows";
+    nvtest::CScoreDialogsDouble dialogs;
+    dialogs.answerUnify = [](int&, CPart::UnifyScoreOptions& o) {
+        o = CPart::UnifyScoreOptions{};
+        o.clefs = 1;
+        o.clefMode = 1;
+    };
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    doc.context->UnifyScore();
+    for (int b = 0; b < bars->GetNumOfSystems(); ++b)
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(clefAt(b, r), clefAt(0, r)) << "bar " << b << " row " << r;
     EXPECT_TRUE(doc.OneStepUndoingTo(44157, 0, before));
 }
 
