@@ -1,0 +1,79 @@
+// The playback singleton: it holds the play state that is current, starts and stops the engine for it, receives
+// the engine's notices on the user-interface thread and hands them to the state, and tells registered listeners
+// when playback starts and stops.
+#pragma once
+
+#include "Source/MIDI/Timer/Timer16.h"
+
+#include <memory>
+#include <vector>
+
+namespace nv {
+
+class CMidi;
+class CMidiState;
+class CMidiTrackEvent;
+
+class CMidiPlaybackListener {
+public:
+    virtual ~CMidiPlaybackListener() = default;
+    virtual void OnMidiPlaybackStarted(bool started) = 0;
+    virtual void OnMidiPlaybackStopped() = 0;
+};
+
+class CMidiPlayback : public IMidiEngineNotices {
+public:
+    CMidiPlayback();
+    ~CMidiPlayback() override;
+    CMidiPlayback(const CMidiPlayback&) = delete;
+    CMidiPlayback& operator=(const CMidiPlayback&) = delete;
+
+    static CMidiPlayback* m_pInstance;
+    // The singleton, made (and the engine loaded) on first use.
+    static CMidiPlayback* GetInstance();
+
+    bool LoadDLL();
+    bool IsDLLLoaded() const;
+    void UnloadDll();
+
+    void SetState(CMidiState* state);
+    CMidiState* GetState() const { return m_pState; }
+    void Start();
+    void Stop();
+    bool IsPlaying() const { return m_bPlaying; }
+    bool SendStart(long long start);
+    bool SendStartShuttle(long long start);
+    void SendStop();
+    void GoToTime(long long ticks);
+    void SetDeviceMask(unsigned mask);
+    unsigned GetDeviceMask() const;
+    unsigned GetTimerFlags() const { return 0; }
+    void ShortMessage(unsigned message) const;
+    void ShortMessage(const CMidiTrackEvent* event, int step, int first, int count) const;
+    CMidi* GetMidi() const;
+
+    void RegisterPlaybackListener(CMidiPlaybackListener* listener);
+    void UnregisterPlaybackListener(CMidiPlaybackListener* listener);
+
+    long long OnPeriod(unsigned long long unused, long long ticks) override;
+    long long OnTakenEvent(unsigned long long ticks, long long data) override;
+    long long OnBufferEmpty(unsigned long long unused, long long unused2) override;
+    long long OnInputEvent(unsigned long long unused, long long unused2) override;
+    long long OnEventTime(unsigned long long, long long) override { return 1; }
+    long long OnEventData(unsigned long long, long long) override { return 1; }
+
+private:
+    // A registration: a posted listener task holds it weakly, so a listener that unregisters before the task runs
+    // is not called.
+    struct ListenerEntry {
+        CMidiPlaybackListener* listener;
+    };
+    void PostToListeners(bool started, bool stopped);
+
+    bool m_bPlaying = false;
+    CMidiState* m_pState = nullptr;
+    std::vector<std::shared_ptr<ListenerEntry>> m_aListeners;
+    IMidiEngineNotices* m_pPreviousNotices = nullptr;
+};
+
+} // namespace nv

@@ -1,0 +1,114 @@
+// The play state of one MIDI model: where playback stands on the model's own time line (each bar once) and on the
+// play time line (repeats and jumps unrolled), the tempo in force, the engine's set-up for the model, and the
+// handling of the engine's notices for the run. It owns the playing sub-state. Recording is not offered: the record
+// sub-state is never kept, so everything about it stays inert.
+#pragma once
+
+#include "Source/MIDI/MidiTempoEvents.h"
+
+#include <memory>
+#include <vector>
+
+namespace nv {
+
+class CMidi;
+class CMidiPlayState;
+class CMidiPlayback;
+class CMidiSystem;
+class CMidiTrack;
+class CMidiTrackEvent;
+
+class CMidiState {
+public:
+    // Ticks per quarter note that the engine's tick-rate command can carry: four times the division, shifted left by
+    // eight, must stay in 24 bits.
+    static constexpr long kMaxDivision = 16383;
+
+    explicit CMidiState(CMidi* midi);
+    ~CMidiState();
+    CMidiState(const CMidiState&) = delete;
+    CMidiState& operator=(const CMidiState&) = delete;
+
+    CMidi* GetMidi() const { return m_pMidi; }
+    CMidiPlayState* GetPlayState() const { return m_pPlayState.get(); }
+
+    void Reset();
+    void CreatePlayState();
+    void CreateRecState();
+    void TrackInserted(CMidiTrack* track);
+    void TrackRemoved(CMidiTrack* track);
+    bool EventRemoved(CMidiTrackEvent* event);
+    void Detach(CMidi* midi);
+    void Detach(CMidiPlayback* playback);
+
+    void InitMidiState();
+    void ResetCurrentTempo();
+    void SendTempoMsg();
+    void SetCurrentTempo(long microsecondsPerQuarter);
+    void SetCurrentTempoBPM(long bpm);
+    const CMidiTempo& GetCurrentTempo() const { return m_Tempo; }
+    bool IsTempoSetByUser() const { return m_bTempoSetByUser; }
+
+    bool IsStarted() const;
+    bool IsRecording() const { return false; }
+    bool IsStopped() const { return m_bStopped; }
+    bool IsShuttle() const { return m_bShuttle; }
+    void SetShuttle(bool on) { m_bShuttle = on; }
+    bool IsLoop() const { return m_bLoop; }
+
+    long GetCurrentScoreTime() const { return m_nCurrentScoreTime; }
+    // -1 for a part index outside the parts.
+    long GetCurrentScoreTime(int part) const;
+    long GetCurrentPlayTime() const { return m_nCurrentPlayTime; }
+    long GetPlayTimeOffset() const { return m_nPlayTimeOffset; }
+    long GetPlayStartTime() const { return m_nPlayStartTime; }
+    long GetPlayEndTime() const { return m_nPlayEndTime; }
+    long GetPlayEndPlayTime() const { return m_nPlayEndPlayTime; }
+    int GetNumPartTimes() const { return static_cast<int>(m_aPartScoreTimes.size()); }
+    void SetPartScoreTime(int part, long t);
+    CMidiSystem* GetCurrentSystem() const { return m_pCurrentSystem; }
+    long GetSelectionStart() const;
+
+    long GetFirstPlayTimeForScoreTime(int part, long t) const;
+    long GetScoreTimeForPlayTime(int part, long t) const;
+    long GetPlayEndTime(int part) const;
+    void UpdateTimesFromScoreTime(long t, bool ends);
+    void UpdateTimesFromPlayTime(long t, bool ends);
+    void SetCurrentScoreTime(long t) { m_nCurrentScoreTime = t; }
+
+    void JumpToScoreTime(long t);
+    void JumpToPlayTime(long t);
+
+    void OnStart();
+    void OnStop();
+    void OnPeriod(long engineTime);
+    void OnEventPlayed(long engineTime, unsigned long long key);
+    void OnBufferEmpty();
+    void OnInputEvent() {}
+    void OnPeriodInternal(long modelTime);
+
+    // Tells the MIDI views and the consoles of a change of kind (13 state, 14 tempo).
+    void NotifyConsoles(int kind) const;
+
+private:
+    CMidi* m_pMidi;
+    std::unique_ptr<CMidiPlayState> m_pPlayState;
+    long m_nPlayStartTime = -1;
+    long m_nPlayEndTime = -1;
+    long m_nPlayEndPlayTime = -1;
+    long m_nCurrentScoreTime = -1;
+    std::vector<long> m_aPartScoreTimes;
+    std::vector<long> m_aPartEndTimes;
+    long m_nCurrentPlayTime = -1;
+    long m_nPlayTimeOffset = -1;
+    bool m_bStopped = true;
+    bool m_bLoop = false;
+    bool m_bShuttle = false;
+    bool m_bRecording = false;
+    CMidiTempo m_Tempo{static_cast<unsigned>(-1)};
+    bool m_bTempoSetByUser = false;
+    CMidiSystem* m_pCurrentSystem = nullptr;
+    int m_nMeasureInSystem = 0;
+};
+
+} // namespace nv

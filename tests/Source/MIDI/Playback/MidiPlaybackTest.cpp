@@ -1,0 +1,273 @@
+// Playing a model: the engine set-up at the start, the filling of the play buffer (overlapping notes, play ranges
+// with and without loop), the taken-event notices, the start position and the listeners. The buffer is read back
+// without a running timer where the order of queued events is the point; the engine runs into recording devices
+// where a start is the point.
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiPlayState.h"
+#include "Source/MIDI/Playback/MidiState.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrumentManager.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/Timer/Timer16.h"
+#include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/support/MidiTestDoubles.h"
+#include "tests/support/ModalAnswerer.h"
+
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace midi_playback_test {
+
+using namespace nv;
+using Expect = std::vector<std::string>;
+
+class MidiPlaybackTest : public nvtest::MidiEngineFixture {
+protected:
+    MidiPlaybackTest() : MidiEngineFixture(2) {
+        CMidiInstrumentManager::InstallForMidiModel();
+        CMidiPlayback::GetInstance();
+    }
+    ~MidiPlaybackTest() override {
+        if (CMidiPlayback* playback = CMidiPlayback::m_pInstance) {
+            playback->Stop();
+            playback->SetState(nullptr);
+        }
+        m_State.reset();
+        nvtest::RunPostedTasks();
+        delete CMidiPlayback::m_pInstance;
+        m_Model.reset();
+        delete CMidiInstrumentManager::m_pInstance;
+        SetMidiInstrumentManagerFactory(nullptr, nullptr);
+    }
+
+    // A model of 4/4 bars at division 120 (480 ticks a bar) with one track, and its play state made current.
+    void MakeModel(int bars) {
+        m_Model = std::make_unique<nvtest::CMidiTestModel>(bars, 1);
+        m_pPiano = m_Model->Instrument(0);
+    }
+    CMidiState& State() {
+        if (!m_State) {
+            m_State = std::make_unique<CMidiState>(&m_Model->m_Midi);
+            m_State->CreatePlayState();
+            CMidiPlayback::m_pInstance->SetState(m_State.get());
+        }
+        return *m_State;
+    }
+    CMidiNote* Note(int bar, long time, long duration, int pitch) {
+        auto* note = new CMidiNote(m_Model->m_Midi.GenID(), pitch, 100, time, duration);
+        note->SetInstrument(m_pPiano);
+        m_Model->Measure(1, bar)->InsertEvent(note);
+        return note;
+    }
+    // The state's run prepared and its first fill made, without the engine's timer: what the buffer holds, as
+    // "time:message" in hexadecimal (a word 0 for an event without message), up to limit events.
+    Expect Fill(size_t limit = 64) {
+        State().OnStart();
+        return Queued(limit);
+    }
+    Expect Queued(size_t limit) {
+        Expect out;
+        TIMEDEVENT event{};
+        while (out.size() < limit && GetEvent16(State().GetPlayState()->GetBuffer(), &event)) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%lld:%X", event.liTime, event.dwMsg[0]);
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    std::unique_ptr<nvtest::CMidiTestModel> m_Model;
+    CMidiInstrument* m_pPiano = nullptr;
+    std::unique_ptr<CMidiState> m_State;
+};
+
+TEST_F(MidiPlaybackTest, SettingTheStateSetsUpTheEngineForTheModel) {
+    MakeModel(2);
+    m_Model->m_Midi.SetTransposition(-3);
+    State();
+    EXPECT_EQ(wTicksPerNote, 480) << "four times the division";
+    EXPECT_EQ(GlobTrans, -3);
+    EXPECT_EQ(isSMPTE, 0);
+    EXPECT_EQ(State().GetCurrentTempo().GetTempo(), m_Model->m_Midi.GetDefaultTempoEvent()->GetTempo());
+}
+
+TEST_F(MidiPlaybackTest, TheEngineStartsOneTickBeforeThePosition) {
+    struct Case {
+        long position;
+        long long start;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{480, 479}}) {
+        MakeModel(4);
+        Note(3, 0, 120, 60);
+        m_State.reset();
+        State().UpdateTimesFromPlayTime(c.position, true);
+        CMidiPlayback::m_pInstance->Start();
+        EXPECT_TRUE(CMidiPlayback::m_pInstance->IsPlaying()) << c.position;
+        EXPECT_EQ(liStartTime, c.start) << c.position;
+        CMidiPlayback::m_pInstance->Stop();
+        EXPECT_FALSE(CMidiPlayback::m_pInstance->IsPlaying());
+        CMidiPlayback::m_pInstance->SetState(nullptr);
+        nvtest::RunPostedTasks();
+    }
+}
+
+TEST_F(MidiPlaybackTest, OverlappingNotesOfOneChannelAndPitchEndOnceAtTheLaterEnd) {
+    MakeModel(2);
+    Note(0, 0, 240, 60);
+    Note(0, 120, 240, 60);
+    Note(0, 120, 60, 64); // another pitch keeps its own note-off
+    EXPECT_EQ(Fill(), (Expect{"0:0", "0:643C90", "120:643C90", "120:644090", "180:644080", "360:643C80"}));
+}
+
+TEST_F(MidiPlaybackTest, APlayRangeWithLoopQueuesTheJumpBackAtItsEndAndTheStartFollows) {
+    MakeModel(3);
+    Note(0, 0, 120, 50);
+    Note(1, 0, 120, 60);
+    Note(1, 240, 240, 62); // ends on the range end: its note-off is sent
+    Note(2, 0, 120, 70);   // at the range end: never sounds
+    m_Model->m_Midi.SetPlayAll(false);
+    m_Model->m_Midi.SetPlayRange(1, 1);
+    m_Model->m_Midi.SetLoop(true);
+    State().Reset();
+    EXPECT_EQ(State().GetPlayStartTime(), 480);
+    EXPECT_EQ(State().GetCurrentPlayTime(), 480);
+    EXPECT_EQ(Fill(), (Expect{"480:0", "480:643C90", "600:643C80", "720:643E90", "960:643E80", "960:960001E0"}));
+    // The next fill goes on from the loop start, behind the jump back.
+    EXPECT_TRUE(State().GetPlayState()->FillBuffer());
+    EXPECT_EQ(Queued(3), (Expect{"480:643C90", "600:643C80", "720:643E90"}));
+}
+
+TEST_F(MidiPlaybackTest, APlayRangeWithoutLoopEndsAtItsEndAndGoesBackToItsStart) {
+    MakeModel(3);
+    Note(1, 0, 120, 60);
+    Note(2, 0, 120, 70);
+    m_Model->m_Midi.SetPlayAll(false);
+    m_Model->m_Midi.SetPlayRange(1, 1);
+    State().Reset();
+    EXPECT_EQ(Fill(), (Expect{"480:0", "480:643C90", "600:643C80"}));
+    EXPECT_FALSE(State().GetPlayState()->FillBuffer()) << "nothing follows the range end";
+
+    State().Reset();
+    CMidiPlayback::m_pInstance->Start();
+    ASSERT_TRUE(CMidiPlayback::m_pInstance->IsPlaying());
+    CMidiPlayback::m_pInstance->OnPeriod(0, 700);
+    EXPECT_TRUE(CMidiPlayback::m_pInstance->IsPlaying());
+    EXPECT_EQ(State().GetCurrentPlayTime(), 700);
+    CMidiPlayback::m_pInstance->OnPeriod(0, 961);
+    EXPECT_FALSE(CMidiPlayback::m_pInstance->IsPlaying());
+    EXPECT_TRUE(State().IsStopped());
+    EXPECT_EQ(State().GetCurrentPlayTime(), 480);
+}
+
+TEST_F(MidiPlaybackTest, ALoopStartBeyondTheLoopCommandsTimeBitsEndsTheRun) {
+    // At division 16383 a bar lasts 65532 ticks: bar 256 starts below 2^24 ticks, bar 257 above.
+    struct Case {
+        int bar;
+        bool loops;
+    };
+    for (const Case& c : {Case{256, true}, Case{257, false}}) {
+        MakeModel(260);
+        m_Model->m_Midi.SetDivision(CMidiState::kMaxDivision);
+        m_Model->m_pPart->UpdateSystemStartTimes();
+        m_Model->m_Midi.SetPlayAll(false);
+        m_Model->m_Midi.SetPlayRange(c.bar, c.bar);
+        m_Model->m_Midi.SetLoop(true);
+        m_State.reset();
+        State().Reset();
+        State().OnStart();
+        EXPECT_EQ(State().GetPlayState()->DoLoop(State().GetPlayEndPlayTime()), c.loops) << c.bar;
+        CMidiPlayback::m_pInstance->SetState(nullptr);
+    }
+}
+
+TEST_F(MidiPlaybackTest, ADivisionTheEngineCannotCarryIsRefusedWithAMessage) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    m_Model->m_Midi.SetDivision(16384);
+    nvtest::ModalAnswerer answerer;
+    answerer.Answer(QMessageBox::Ok);
+    CMidiPlayback::m_pInstance->SetState(&State());
+    const unsigned short ticksBefore = wTicksPerNote;
+    CMidiPlayback::m_pInstance->Start();
+    EXPECT_FALSE(CMidiPlayback::m_pInstance->IsPlaying());
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_TRUE(answerer.Seen()[0].text.contains("division"));
+    EXPECT_EQ(wTicksPerNote, ticksBefore) << "no tick rate was sent for it";
+}
+
+TEST_F(MidiPlaybackTest, TakenNoticesHandleEveryOlderEntryAndIgnoreEntriesNoLongerQueued) {
+    MakeModel(2);
+    CMidiNote* first = Note(0, 0, 240, 60);
+    CMidiNote* second = Note(0, 120, 240, 64);
+    State().OnStart();
+    CMidiPlayState& play = *State().GetPlayState();
+    ASSERT_EQ(play.GetBufferedCount(), 4u);
+    // The keys are handed out in queue order from 1: the second note-on, then the first note's note-off.
+    play.OnEventPlayed(2);
+    ASSERT_EQ(play.GetHighlighted().size(), 2u);
+    EXPECT_EQ(play.GetHighlighted()[0].m_pEvent, first);
+    EXPECT_EQ(play.GetHighlighted()[1].m_pEvent, second);
+    EXPECT_EQ(play.GetBufferedCount(), 2u);
+    play.OnEventPlayed(3);
+    ASSERT_EQ(play.GetHighlighted().size(), 1u) << "a note-off lights off the note it ends";
+    EXPECT_EQ(play.GetHighlighted()[0].m_pEvent, second);
+    play.OnEventPlayed(3);  // handled already
+    play.OnEventPlayed(99); // never queued
+    EXPECT_EQ(play.GetBufferedCount(), 1u);
+    // A stop drops the entries: a late notice for one of them reads nothing.
+    play.OnStop();
+    play.OnEventPlayed(4);
+    EXPECT_EQ(play.GetBufferedCount(), 0u);
+    EXPECT_TRUE(play.GetHighlighted().empty());
+}
+
+class RecordingListener : public CMidiPlaybackListener {
+public:
+    void OnMidiPlaybackStarted(bool started) override { heard.push_back(started ? "started" : "not started"); }
+    void OnMidiPlaybackStopped() override { heard.push_back("stopped"); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(MidiPlaybackTest, ListenersHearStartAndStopOncePerRegistrationAndNotAfterLeaving) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    RecordingListener twice;
+    RecordingListener leaving;
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    playback.RegisterPlaybackListener(&twice);
+    playback.RegisterPlaybackListener(&leaving);
+    playback.RegisterPlaybackListener(&twice);
+    State();
+    playback.Start();
+    playback.Stop();
+    // The listener leaves before the tasks posted for it run: they find it gone.
+    playback.UnregisterPlaybackListener(&leaving);
+    nvtest::RunPostedTasks();
+    EXPECT_EQ(twice.heard, (Expect{"started", "started", "stopped", "stopped"}));
+    EXPECT_TRUE(leaving.heard.empty());
+    playback.UnregisterPlaybackListener(&twice);
+    playback.Start();
+    playback.Stop();
+    nvtest::RunPostedTasks();
+    EXPECT_EQ(twice.heard.size(), 4u) << "one unregistration removes both";
+}
+
+TEST_F(MidiPlaybackTest, APartTimeOutsideThePartsIsUnknown) {
+    MakeModel(2);
+    State().UpdateTimesFromPlayTime(240, false);
+    EXPECT_EQ(State().GetCurrentScoreTime(0), 240);
+    EXPECT_EQ(State().GetCurrentScoreTime(1), -1);
+    EXPECT_EQ(State().GetCurrentScoreTime(-1), -1);
+}
+
+} // namespace midi_playback_test
