@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace nv {
 
@@ -28,7 +29,6 @@ constexpr unsigned kEngineTranspose = 0x82;
 constexpr unsigned kAllDevicesAndChannels = 0xFFF;
 constexpr int kHintEverything = 0;
 constexpr int kHintPlayState = 13;
-constexpr int kHintTempo = 14;
 
 // The part's playback order, owned by the caller; null without one.
 std::unique_ptr<CPlaybackOrder> OrderOfPart(CMidi* midi, int part) {
@@ -86,10 +86,6 @@ void CMidiState::CreatePlayState() {
 
 // Recording is not offered: the state made here is let go at once, so nothing reaches it.
 void CMidiState::CreateRecState() {}
-
-void CMidiState::NotifyConsoles(int kind) const {
-    (void)kind; // the consoles come with their own windows; the MIDI views hear of state changes below
-}
 
 bool CMidiState::IsStarted() const {
     CMidiPlayback* playback = CMidiPlayback::m_pInstance;
@@ -218,7 +214,6 @@ void CMidiState::Reset() {
     m_pCurrentSystem = FirstSystemOfModel(m_pMidi);
     m_nMeasureInSystem = 0;
     m_bStopped = true;
-    NotifyConsoles(kHintPlayState);
     if (IMidiDocument* doc = m_pMidi->GetDocument())
         doc->UpdateMidiViews(nullptr, kHintPlayState, nullptr);
 }
@@ -283,7 +278,6 @@ void CMidiState::InitMidiState() {
 void CMidiState::SendTempoMsg() {
     const long time = m_bTempoSetByUser ? -1 : std::max(0L, m_nCurrentPlayTime);
     CMidiTimerDll::MidiMessage(m_Tempo.GetShortMessage(1), static_cast<unsigned>(time));
-    NotifyConsoles(kHintTempo);
 }
 
 void CMidiState::ResetCurrentTempo() {
@@ -320,7 +314,6 @@ void CMidiState::OnStart() {
         m_pPlayState->OnStart();
     if (m_pMidi && m_pMidi->GetDocument())
         m_pMidi->GetDocument()->UpdateMidiViews(nullptr, kHintEverything, nullptr);
-    NotifyConsoles(kHintPlayState);
 }
 
 void CMidiState::OnStop() {
@@ -330,7 +323,6 @@ void CMidiState::OnStop() {
         m_pPlayState->OnStop();
     m_bRecording = false;
     CMidiInstrumentManager::GetInstance()->UnrealizeMidiInstruments(m_pMidi);
-    NotifyConsoles(kHintPlayState);
 }
 
 void CMidiState::OnPeriod(long engineTime) {
@@ -402,6 +394,43 @@ void CMidiState::OnBufferEmpty() {
         Reset();
     }
     CMidiTimerDll::SetPending_WM_BUFFEREMPTY(m_pPlayState->GetBuffer(), 0);
+}
+
+void CMidiState::JumpMeasures(int n) {
+    if (!m_pMidi || m_pMidi->GetNumParts() == 0 || n == 0)
+        return;
+    if (std::unique_ptr<CPlaybackOrder> order = OrderOfPart(m_pMidi, 0)) {
+        const int from = order->FindSystemForTime(m_nCurrentPlayTime);
+        if (from < 0)
+            return;
+        const int to = std::clamp(from + n, 0, order->GetSize() - 1);
+        if (to != from)
+            JumpToPlayTime(order->GetTimeForSystem(to));
+        return;
+    }
+    CMidiSystem* system = m_pCurrentSystem;
+    if (!system)
+        return;
+    int measure = m_nMeasureInSystem;
+    bool moved = false;
+    for (int step = 0; step < std::abs(n); ++step) {
+        if (n > 0) {
+            // Past the last bar every step is one more measure of it.
+            if (system->GetNextSystem())
+                system = system->GetNextSystem();
+            else
+                ++measure;
+        } else if (measure > 0) {
+            --measure;
+        } else if (system->GetPrevSystem()) {
+            system = system->GetPrevSystem();
+        } else {
+            break;
+        }
+        moved = true;
+    }
+    if (moved)
+        JumpToPlayTime(system->GetStartTime() + measure * system->GetMeasureDuration());
 }
 
 void CMidiState::JumpToScoreTime(long t) {

@@ -78,6 +78,8 @@ public:
 
     void JumpToScoreTime(long t);
     void JumpToPlayTime(long t);
+    // Steps of part 0's playback order, or bars of the model without one.
+    void JumpMeasures(int n);
 
     void OnStart();
     void OnStop();
@@ -86,9 +88,6 @@ public:
     void OnBufferEmpty();
     void OnInputEvent() {}
     void OnPeriodInternal(long modelTime);
-
-    // Tells the MIDI views and the consoles of a change of kind (13 state, 14 tempo).
-    void NotifyConsoles(int kind) const;
 
 private:
     CMidi* m_pMidi;

@@ -129,6 +129,29 @@ TEST_F(MidiPlaybackTest, OverlappingNotesOfOneChannelAndPitchEndOnceAtTheLaterEn
     EXPECT_EQ(Fill(), (Expect{"0:0", "0:643C90", "120:643C90", "120:644090", "180:644080", "360:643C80"}));
 }
 
+TEST_F(MidiPlaybackTest, ATieSoundsOnceUnlessAJumpEndsItAndTheContinuationSoundsAgain) {
+    MakeModel(2);
+    CMidiNote* head = Note(0, 240, 240, 60);
+    CMidiNote* tail = Note(1, 0, 240, 60);
+    head->SetNextTiedNote(tail);
+    head->UpdateEndEvent();
+    tail->UpdateEndEvent();
+    ASSERT_EQ(head->GetTiedEnd(), tail->GetEnd());
+    // Played through: one note-on for the chain, one note-off at its end.
+    EXPECT_EQ(Fill(), (Expect{"0:0", "240:643C90", "720:643C80"}));
+
+    // A jump while the chain sounds (the marker of a bar that does not follow) ends it there ...
+    CMidiPlayState& play = *State().GetPlayState();
+    play.Reset();
+    play.AddPlayingNote(CMidiLocation{nullptr, head, 1});
+    EXPECT_TRUE(play.TerminatePlayingNotes(960, CMidiLocation{m_Model->Measure(1, 1), nullptr, 0}));
+    EXPECT_EQ(Queued(8), (Expect{"960:643C80"}));
+    // ... and the continuation reached after the jump sounds again.
+    play.UpdateLocations(false, 480);
+    EXPECT_TRUE(play.FillBuffer());
+    EXPECT_EQ(Queued(8), (Expect{"480:643C90", "720:643C80"}));
+}
+
 TEST_F(MidiPlaybackTest, APlayRangeWithLoopQueuesTheJumpBackAtItsEndAndTheStartFollows) {
     MakeModel(3);
     Note(0, 0, 120, 50);
@@ -260,6 +283,28 @@ TEST_F(MidiPlaybackTest, ListenersHearStartAndStopOncePerRegistrationAndNotAfter
     playback.Stop();
     nvtest::RunPostedTasks();
     EXPECT_EQ(twice.heard.size(), 4u) << "one unregistration removes both";
+}
+
+TEST_F(MidiPlaybackTest, MeasureStepsWithoutPlaybackOrderGoByBarsAndOnPastTheLast) {
+    MakeModel(3);
+    struct Case {
+        long from;
+        int steps;
+        long to;
+    };
+    const Case cases[] = {
+        {720, -1, 0},     // from the middle of a bar: the start of the previous one
+        {0, -1, 0},       // nothing before the first bar
+        {0, 1, 480},      // the next bar
+        {480, 3, 1920},   // the last bar, then one more measure of it
+        {1920, -1, 1440}, // back by that measure
+        {1440, -1, 960},  // and into the previous bar
+    };
+    for (const Case& c : cases) {
+        State().JumpToPlayTime(c.from);
+        State().JumpMeasures(c.steps);
+        EXPECT_EQ(State().GetCurrentPlayTime(), c.to) << c.from << " by " << c.steps;
+    }
 }
 
 TEST_F(MidiPlaybackTest, APartTimeOutsideThePartsIsUnknown) {
