@@ -10,6 +10,7 @@
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,11 +60,14 @@ CMidiPlayback* CMidiPlayback::GetInstance() {
 }
 
 bool CMidiPlayback::LoadDLL() {
-    return CMidiTimerDll::LoadDLL(nullptr, nullptr);
+    // The port manager comes up with the engine; one that is there already (made earlier, or a test's) is kept.
+    if (GetMidiDeviceManager())
+        return CMidiTimerDll::LoadDLL(nullptr, nullptr);
+    return CMidiTimerDll::LoadTimerLibrary(nullptr);
 }
 
 bool CMidiPlayback::IsDLLLoaded() const {
-    return CMidiTimerDll::sm_section != nullptr;
+    return GetMidiDeviceManager() != nullptr;
 }
 
 void CMidiPlayback::UnloadDll() {
@@ -131,7 +135,7 @@ bool CMidiPlayback::SendStart(long long start) {
     const unsigned long long buffer = m_pState->GetPlayState()->GetBuffer();
     m_bPlaying =
         CMidiTimerDll::StartTimer(kTimerPeriod, measureMs, beatMs, kNoClock, start, nullptr, buffer, 0, mask) != 0;
-    PostToListeners(true, false);
+    PostToListeners(m_bPlaying, false);
     if (!m_bPlaying)
         SendStop();
     return m_bPlaying;
