@@ -4,6 +4,7 @@
 // where a start is the point.
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
+#include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 #include "Source/MIDI/Playback/MidiState.h"
 
 #include "Source/MIDI/Midi.h"
@@ -305,6 +306,37 @@ TEST_F(MidiPlaybackTest, MeasureStepsWithoutPlaybackOrderGoByBarsAndOnPastTheLas
         State().JumpMeasures(c.steps);
         EXPECT_EQ(State().GetCurrentPlayTime(), c.to) << c.from << " by " << c.steps;
     }
+}
+
+TEST_F(MidiPlaybackTest, TheModelsPlaybackCommandsReachItsPlayStateThroughTheInstalledHook) {
+    CMidiPlaybackHookImpl::Install();
+    MakeModel(4);
+    Note(0, 0, 120, 60);
+    Note(2, 0, 120, 62);
+    CMidi& midi = m_Model->m_Midi;
+    midi.StartPlayback();
+    ASSERT_NE(midi.GetState(), nullptr);
+    EXPECT_EQ(CMidiPlayback::m_pInstance->GetState(), midi.GetState());
+    EXPECT_TRUE(midi.IsPlaying());
+    EXPECT_FALSE(midi.IsPaused());
+
+    midi.GetState()->JumpToPlayTime(960); // restarts the running playback there
+    EXPECT_TRUE(midi.IsPlaying());
+    midi.PausePlayback();
+    EXPECT_FALSE(midi.IsPlaying());
+    EXPECT_TRUE(midi.IsPaused());
+    EXPECT_EQ(midi.GetState()->GetCurrentPlayTime(), 960) << "a pause keeps the position";
+
+    midi.StopPlayback();
+    EXPECT_FALSE(midi.IsPaused());
+    EXPECT_EQ(midi.GetState()->GetCurrentPlayTime(), 0) << "a stop goes back to the start";
+
+    // The model's end takes its state with it, also while the state is the current one.
+    midi.StartPlayback();
+    m_Model.reset();
+    EXPECT_EQ(CMidiPlayback::m_pInstance->GetState(), nullptr);
+    EXPECT_FALSE(CMidiPlayback::m_pInstance->IsPlaying());
+    SetMidiPlaybackHook(nullptr);
 }
 
 TEST_F(MidiPlaybackTest, APartTimeOutsideThePartsIsUnknown) {
