@@ -3,6 +3,8 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/LongChunkAtoms.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -233,6 +235,15 @@ void CLongPedalChunkData::AssociateDirect(CLongPedalStepChunk* step) {
     m_Steps.push_back(step);
     SortSteps();
     step->SetPedal(this);
+    // A step's events depend on its place (first, middle, last), which the new step may have changed for the others.
+    RemakeOtherStepsEvents(step);
+}
+
+void CLongPedalChunkData::RemakeOtherStepsEvents(CLongPedalStepChunk* changed) {
+    const std::vector<CLongPedalStepChunk*> steps = m_Steps;
+    for (CLongPedalStepChunk* other : steps)
+        if (other != changed)
+            other->SetPedal(this);
 }
 
 void CLongPedalChunkData::DeassociateDirect(CLongPedalStepChunk* step) {
@@ -241,6 +252,7 @@ void CLongPedalChunkData::DeassociateDirect(CLongPedalStepChunk* step) {
         return;
     step->SetPedal(nullptr);
     RemoveEnd(step);
+    RemakeOtherStepsEvents(step);
 }
 
 CLongChunk* CLongPedalChunkData::CreatePiece(unsigned id) {
@@ -395,8 +407,20 @@ CLongPedalChunkData* CLongPedalStepChunk::GetPedal() const {
 }
 
 void CLongPedalStepChunk::SetPedal(CLongPedalChunkData* line) {
-    // The controller-64 events follow the line once the MIDI conversion exists; the score side is the link.
+    // The step's events follow from its place on the line (first, middle, last), so they are made anew for it.
+    if (!GetCorrespondingMidiControls().empty())
+        CScore2Midi::RemoveScoreChunk(this, true);
     SetDataLink(line);
+    CMeasure* measure = GetParentMeasure();
+    if (CMidiMeasure* midi = measure ? measure->GetCorrespondingMidiMeasure() : nullptr)
+        CScore2Midi::ConvertController(this, midi, nullptr);
+    for (CLongPedalStepVisitingChunk* copy : m_Visiting) {
+        if (!copy->GetCorrespondingMidiControls().empty())
+            CScore2Midi::RemoveScoreChunk(copy, true);
+        CMeasure* copyMeasure = copy->GetParentMeasure();
+        if (CMidiMeasure* midi = copyMeasure ? copyMeasure->GetCorrespondingMidiMeasure() : nullptr)
+            CScore2Midi::ConvertController(copy, midi, nullptr);
+    }
 }
 
 bool CLongPedalStepChunk::IsFirst() const {

@@ -100,6 +100,8 @@ protected:
     CLongChunk* CreatePiece(unsigned id) override;
 
 private:
+    // Every step but the changed one makes its events anew.
+    void RemakeOtherStepsEvents(CLongPedalStepChunk* changed);
     // The step's place among the loaded step ids; -1 when it is not named.
     int LoadedIndexOf(unsigned id) const;
 

@@ -3,6 +3,7 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiNoteGroup.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
@@ -68,6 +69,16 @@ void DropEventNotes(CMidiNoteGroup* group, const CVerticalEventChunk* event) {
     if (group && event)
         for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
             DropChunkNotes(group, event->GetStem(slot));
+}
+
+void RepitchChunkNotes(const CDurationChunk* chunk) {
+    if (!chunk)
+        return;
+    for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
+        if (CMidiNote* midi = note->GetCorrespondingMidiNote())
+            CScore2Midi::ConvertNotePitch(midi);
+    if (CMidiMeasure* measure = MidiMeasureOfSpanMember(chunk))
+        measure->MarkForRecalculation(true);
 }
 
 void Refresh(CLongChunkData* symbol) {

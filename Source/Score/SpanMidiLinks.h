@@ -28,6 +28,9 @@ void DropEventNotes(CMidiNoteGroup* group, const CVerticalEventChunk* event);
 // One note.
 void TakeNote(CMidiNoteGroup* group, const CNoteBaseChunk* note);
 void DropNote(CMidiNoteGroup* group, const CNoteBaseChunk* note);
+// The chunk's notes sound at another octave (an ottava line took or left it): their MIDI notes take the pitch and
+// the chunk's MIDI measure is marked, so that its groups follow.
+void RepitchChunkNotes(const CDurationChunk* chunk);
 // A value of the symbol changed: the whole group is marked and the staff's MIDI track recalculates.
 void Refresh(CLongChunkData* symbol);
 // The symbol lets its group go: unlinked and deleted.

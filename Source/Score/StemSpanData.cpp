@@ -13,6 +13,7 @@
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace nv {
 
@@ -22,20 +23,36 @@ void CStemSpanData<TSpan, TMember, TBase>::AssociateStem(TMember* stem) {
     using Links = CStemSpanLinks<TSpan>;
     const bool had = std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end();
     spanwalk::AttachMember(m_Stems, stem, static_cast<TSpan*>(this), Links::kHeld, Links::kTake);
-    if (!had && std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end())
-        spanmidi::TakeChunkNotes(spanmidi::GroupOf(this), stem);
+    if (had || std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
+        return;
+    spanmidi::TakeChunkNotes(spanmidi::GroupOf(this), stem);
+    // An ottava line has no group: its stems' notes sound an octave away.
+    if constexpr (std::is_same_v<TSpan, CAll8ChunkData>)
+        spanmidi::RepitchChunkNotes(stem);
 }
 
 template <class TSpan, class TMember, class TBase>
 void CStemSpanData<TSpan, TMember, TBase>::DeassociateStem(TMember* stem) {
     const bool had = std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end();
     spanwalk::Detach(m_Stems, stem, static_cast<TSpan*>(this), CStemSpanLinks<TSpan>::kDrop);
-    if (had && std::find(m_Stems.begin(), m_Stems.end(), stem) == m_Stems.end())
-        spanmidi::DropChunkNotes(spanmidi::GroupOf(this), stem);
+    if (!had || std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end())
+        return;
+    spanmidi::DropChunkNotes(spanmidi::GroupOf(this), stem);
+    if constexpr (std::is_same_v<TSpan, CAll8ChunkData>)
+        spanmidi::RepitchChunkNotes(stem);
 }
 
 template <class TSpan, class TMember, class TBase> void CStemSpanData<TSpan, TMember, TBase>::DeassociateAllStems() {
+    const std::vector<TMember*> before = m_Stems;
     spanwalk::DetachAll(m_Stems, static_cast<TSpan*>(this), CStemSpanLinks<TSpan>::kDrop);
+    CMidiNoteGroup* group = spanmidi::GroupOf(this);
+    for (TMember* stem : before) {
+        if (std::find(m_Stems.begin(), m_Stems.end(), stem) != m_Stems.end())
+            continue;
+        spanmidi::DropChunkNotes(group, stem);
+        if constexpr (std::is_same_v<TSpan, CAll8ChunkData>)
+            spanmidi::RepitchChunkNotes(stem);
+    }
 }
 
 template <class TSpan, class TMember, class TBase>
