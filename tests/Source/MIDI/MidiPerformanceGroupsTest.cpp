@@ -389,6 +389,30 @@ TEST(MidiPerformanceGroupsTest, AFermataSlowsTheTempoWhileItsNoteIsHeld) {
     EXPECT_TRUE(Tempos(s.TempoTrack()).empty());
 }
 
+TEST(MidiPerformanceGroupsTest, AFermataEndingInsideALongerOneReturnsToItsSlowTempo) {
+    ScoreAndMidi s;
+    s.model.m_Midi.UpdateDefaultTempoEvent();
+    s.model.m_Midi.GetDefaultTempoEvent()->SetBPM(120);
+    CStemChunk* held = s.Chord(0, 0, ENF_DURATION_HALF, {0}, 0, 240);
+    // A quarter in the second voice of the same event, under a fermata of its own.
+    CMeasure* measure = s.ScoreMeasure(0);
+    measure->SetCorrespondingMidiMeasure(nullptr);
+    s.doc.m_operator.BeginOperation(IDS_PASTE);
+    auto* inner = static_cast<CStemChunk*>(
+        CStemChunk::Create(&s.doc.m_operator, held->GetVerticalEvent(), 1, ENF_DURATION_QUARTER));
+    CNoteChunk::Create(&s.doc.m_operator, inner, staffpitch::kMiddleLine + 2);
+    s.doc.m_operator.FinishOperation();
+    measure->SetCorrespondingMidiMeasure(s.Midi(0));
+    s.AddNote(0, 74, 100, 0, 120)->SetCorrespondingScoreNote(inner->GetFirstNote());
+    for (CStemChunk* stem : {held, inner}) {
+        stem->SetFermataValueDirect(50);
+        stem->SetFermataDirect(-1);
+    }
+    s.Track()->RecalculateAll(true);
+    // Both start together on one tempo event; the short one gives back the long one's 60, the long one 120.
+    EXPECT_EQ(Tempos(s.TempoTrack()), (std::vector<std::string>{"0 60", "120 60", "240 120"}));
+}
+
 TEST(MidiPerformanceGroupsTest, AnAccelerandoStepsTheTempoAndComesBack) {
     ScoreAndMidi s(3);
     s.model.m_Midi.UpdateDefaultTempoEvent();
