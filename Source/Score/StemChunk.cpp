@@ -272,8 +272,12 @@ void CStemChunk::RemoveNote(CNoteBaseChunk* base) {
         return;
     const size_t before = m_Notes.size();
     m_Notes.remove(dynamic_cast<CNoteChunk*>(base));
-    if (m_Notes.size() != before)
-        ResortNotes();
+    if (m_Notes.size() == before)
+        return;
+    ResortNotes();
+    if (CVerticalEventChunk* event = GetVerticalEvent())
+        event->RecalculateArpeggio();
+    MidiFollowsNotes();
 }
 
 void CStemChunk::PlaceNoteBefore(CNoteBaseChunk* base, unsigned nextId) {
@@ -291,6 +295,7 @@ CNoteBaseChunk* CStemChunk::CreateNote(unsigned id) {
         return nullptr;
     }
     note->ConvertToMidi();
+    MidiFollowsNotes();
     return note;
 }
 

@@ -235,6 +235,8 @@ public:
     void RecalcMidiArticulation();
     // Those of every duration chunk, then the two-stem tremolo takes its notes afresh.
     void ReassociateArticulationGroups() override;
+    // After a note came or went: the articulation groups take the notes again and the MIDI measure recalculates.
+    void MidiFollowsNotes();
     // One undo step "Change articulation": the record with the mark of the type added.
     void InsertArticulation(CScoreOperator* op, ArticulationType type, bool above);
     // The record's marks above (below), or a fermata above (below).

@@ -39,6 +39,16 @@ void CStemChunk::RecalcMidiArticulation() {
     }
 }
 
+void CStemChunk::MidiFollowsNotes() {
+    CMeasure* measure = GetParentMeasure();
+    CMidiMeasure* midi = measure ? measure->GetCorrespondingMidiMeasure() : nullptr;
+    if (!midi)
+        return;
+    ReassociateArticulationGroups();
+    RecalculateArticulationGroups();
+    midi->RecalculateAll(true);
+}
+
 void CStemChunk::ReassociateArticulationGroups() {
     CDurationChunk::ReassociateArticulationGroups();
     if (CLongTremoloChunkData* tremolo = GetLongTremolo())

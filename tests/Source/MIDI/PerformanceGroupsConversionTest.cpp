@@ -18,6 +18,7 @@
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemArticulation.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
@@ -233,6 +234,75 @@ TEST(PerformanceGroupsConversionTest, AnOttavaLineRaisesItsNotesByAnOctave) {
     ASSERT_NE(later, nullptr);
     later->CheckMeasures();
     EXPECT_EQ(Notes(f.Track()), (std::vector<std::string>{"0+120 84 85", "120+120 84 85"}));
+    ExpectConsistent(f.doc.m_midi);
+}
+
+TEST(PerformanceGroupsConversionTest, MarksSetOnARenderedScorePlayAtOnce) {
+    using A = CStemArticulation;
+    struct Case {
+        std::vector<std::pair<int, signed char>> marks;
+        ENF_DURATION value;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases = {
+        {{{A::kStaccato, -1}, {A::kStaccatoLength, 50}}, ENF_DURATION_QUARTER, {"0+60 72 100"}},
+        {{{A::kSforzando, 1}}, ENF_DURATION_QUARTER, {"0+120 72 127"}}, // 100 and 30 %, held at 127
+        {{{A::kMordent, -1}}, ENF_DURATION_QUARTER, {"0+15 72 100", "15+15 74 100", "30+90 72 100"}},
+        {{{A::kTurn, -1}},
+         ENF_DURATION_QUARTER,
+         {"0+24 72 100", "24+24 71 100", "48+24 72 100", "72+24 74 100", "96+24 72 100"}},
+        {{{A::kTremoloStrokes, 2}},
+         ENF_DURATION_HALF,
+         {"0+20 72 100", "30+20 72 100", "60+20 72 100", "90+20 72 100", "120+20 72 100", "150+20 72 100",
+          "180+20 72 100", "210+20 72 100"}},
+    };
+    for (const Case& c : cases) {
+        Fixture f(1);
+        CStemChunk* stem = f.AddChord(0, 0, c.value, {5}, 100);
+        f.Convert();
+        CStemArticulation record = stem->GetArticulation();
+        for (const auto& [byte, value] : c.marks)
+            record.Set(byte, value);
+        stem->SetArticulationDirect(record);
+        EXPECT_EQ(Notes(f.Track()), c.notes) << c.marks.front().first;
+        // Taken off again, the note plays as written.
+        stem->SetArticulationDirect(CStemArticulation());
+        EXPECT_EQ(Notes(f.Track()).size(), 1u);
+        ExpectConsistent(f.doc.m_midi);
+    }
+}
+
+TEST(PerformanceGroupsConversionTest, ANoteAddedToAStaccatoChordIsShortenedWithIt) {
+    Fixture f(1);
+    CStemChunk* stem = f.AddChord(0, 0, ENF_DURATION_QUARTER, {5}, 100);
+    f.Convert();
+    CStemArticulation record = stem->GetArticulation();
+    record.Set(CStemArticulation::kStaccato, -1);
+    record.Set(CStemArticulation::kStaccatoLength, 50);
+    stem->SetArticulationDirect(record);
+    CNoteBaseChunk* added = stem->CreateNote(f.doc.m_IDGen.GetNewID());
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(added->GetCorrespondingMidiNote(), nullptr);
+    EXPECT_EQ(added->GetCorrespondingMidiNote()->GetDuration(), 60);
+    EXPECT_EQ(stem->GetArticulationGroups().front()->GetNotes().size(), 2u);
+    ExpectConsistent(f.doc.m_midi);
+}
+
+TEST(PerformanceGroupsConversionTest, AFermataOfHalfTheTempoPlaysSixtyAndComesBack) {
+    Fixture f(1);
+    f.AddChord(0, 0, ENF_DURATION_QUARTER, {5});
+    CStemChunk* held = f.AddChord(0, 1, ENF_DURATION_HALF, {5});
+    f.Convert();
+    f.doc.m_midi.GetDefaultTempoEvent()->SetBPM(120);
+    held->SetFermataValueDirect(50);
+    held->SetFermataDirect(-1);
+    f.Track()->RecalculateAll(true);
+    std::vector<std::string> tempos;
+    for (CMidiMeasure* measure = f.TempoTrack()->GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo && tempo->IsAutomatic())
+                tempos.push_back(std::to_string(tempo->GetAbsTime()) + " " + std::to_string(tempo->GetTempo()));
+    EXPECT_EQ(tempos, (std::vector<std::string>{"120 1000000", "360 500000"}));
     ExpectConsistent(f.doc.m_midi);
 }
 
