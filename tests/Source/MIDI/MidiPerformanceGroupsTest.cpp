@@ -530,6 +530,14 @@ TEST(MidiPerformanceGroupsTest, ATrilledNoteTiedOverTheBarlineHandsTheTieToItsLa
                                                           "465+15 74 100", "480+60 72 100"}));
     EXPECT_EQ(main->GetNextTiedNote(), nullptr);
     EXPECT_EQ(group.GetAddedNotes().back()->GetNextAddedNote(), continued);
+
+    // Without a trill to play (speed 0), the note keeps its tie.
+    trill.SetValue(0);
+    s.Track()->SetNoteLength(main, 60);
+    main->SetNextTiedNote(continued);
+    s.Recalculate(group);
+    EXPECT_EQ(main->GetNextTiedNote(), continued);
+    EXPECT_TRUE(group.GetAddedNotes().empty());
 }
 
 TEST(MidiPerformanceGroupsTest, MordentsAndTurnsNeedRoomForTheirNotes) {
