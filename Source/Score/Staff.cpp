@@ -6,6 +6,7 @@
 #include "Source/IO/ScoreObjectList.h"
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
@@ -493,6 +494,9 @@ void CStaff::CheckLongSymbols() {
     for (CLongChunkData* data : symbols)
         if (HoldsLongChunk(data))
             data->CheckMeasures();
+    // What the rebuilt symbols marked in the MIDI rendering plays at once.
+    if (CMidiTrack* track = GetCorrespondingMidiTrack())
+        track->RecalculateAll(true);
 }
 
 void CStaff::RecalculateLongSymbols() {
@@ -519,6 +523,8 @@ void CStaff::RemoveUnusedLongs(CScoreOperator* op) {
         if (!data->IsUsefull())
             data->Remove(op, nullptr);
     }
+    if (CMidiTrack* track = GetCorrespondingMidiTrack())
+        track->RecalculateAll(true);
 }
 
 void CStaff::RemoveIncompleteSymbols(CScoreOperator* op) {

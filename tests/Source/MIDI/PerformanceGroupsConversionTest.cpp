@@ -2,6 +2,7 @@
 // score make of its notes once the document's model is bound to it, and what they make when they are drawn into a
 // score that is rendered already.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiArticulationGroups.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
@@ -17,6 +18,7 @@
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemArticulation.h"
 #include "Source/Score/StemChunk.h"
@@ -303,6 +305,23 @@ TEST(PerformanceGroupsConversionTest, AFermataOfHalfTheTempoPlaysSixtyAndComesBa
             if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo && tempo->IsAutomatic())
                 tempos.push_back(std::to_string(tempo->GetAbsTime()) + " " + std::to_string(tempo->GetTempo()));
     EXPECT_EQ(tempos, (std::vector<std::string>{"120 1000000", "360 500000"}));
+    ExpectConsistent(f.doc.m_midi);
+}
+
+TEST(PerformanceGroupsConversionTest, ASlurDrawnIntoARenderedScoreLengthensItsNotesAtOnce) {
+    Fixture f(1);
+    // Three pitches: a note lengthened into the next one of its own pitch would be cut back at it.
+    for (int beat = 0; beat < 3; ++beat)
+        f.AddChord(0, beat, ENF_DURATION_QUARTER, {5 + beat});
+    f.Convert();
+    CSlurChunkData* slur = CSlurChunkData::Create(&f.direct, f.Bar(0), 10, f.Bar(0), kBarStart + 2 * kQuarterPos + 100);
+    ASSERT_NE(slur, nullptr);
+    slur->SetExtendDurationValue(25, true);
+    f.Staff()->CheckLongSymbols();
+    EXPECT_EQ(slur->GetStems().size(), 3u);
+    EXPECT_EQ(slur->GetCorrespondingMidiSlur()->GetNotes().size(), 3u);
+    EXPECT_EQ(slur->GetStaff(), f.Staff());
+    EXPECT_EQ(Notes(f.Track()), (std::vector<std::string>{"0+150 72 85", "120+150 74 85", "240+120 76 85"}));
     ExpectConsistent(f.doc.m_midi);
 }
 
