@@ -37,6 +37,9 @@ public:
     // Every message as status and two data bytes, a zero delta time before each one after the first.
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // Column 1: the channel, or the voice of a score-linked event.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 protected:
     // The status byte of message 1.
@@ -75,6 +78,9 @@ public:
     bool Read(CMidiFileHelper* file) override;
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // Column 5: the pressure.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     int m_nPressure = 0;
@@ -100,6 +106,9 @@ public:
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(CMidiFileHelper* file) override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // Column 4: the key, as a pitch.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     int m_nKey = 0;
@@ -163,6 +172,9 @@ public:
     int GetParamCount() const override { return IsMSB() ? 7 : 6; }
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // Column 5 the 7-bit value (the upper half of a 14-bit one), column 6 the lower half of a 14-bit value.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     // The 7-bit value that the messages carry.
@@ -197,6 +209,9 @@ public:
     bool Read(CMidiFileHelper* file) override;
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // Column 5: the bend.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     int m_nBend = 0;
@@ -233,6 +248,9 @@ public:
     // The instrument's staff index for a staff instrument, else its channel; -1 without instrument.
     int GetVoiceOrChannel() const override;
     CString GetParamName(int kind) const override;
+    // Column 5 the program; a default change of a score's model has no channel or time to edit.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     unsigned char m_nProgram = 0;

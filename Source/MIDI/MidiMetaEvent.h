@@ -91,6 +91,7 @@ public:
     void SetMetaData(const std::vector<unsigned char>& bytes) override { m_Data = bytes; }
     // Column 5: each byte as two upper-case hex digits and a blank.
     CString GetParamString(int kind, MidiTimeType type) const override;
+    CMidiParam* GetParam(int kind) override;
 
     const std::vector<unsigned char>& GetData() const { return m_Data; }
     void SetData(const std::vector<unsigned char>& bytes) { m_Data = bytes; }
@@ -112,6 +113,7 @@ public:
     bool Read(int length, CMidiFileHelper* file) override;
     // Column 5: the value as a signed number.
     CString GetParamString(int kind, MidiTimeType type) const override;
+    CMidiParam* GetParam(int kind) override;
 
     unsigned GetValue() const { return m_nValue; }
     void SetValue(unsigned value) { m_nValue = value; }
@@ -146,6 +148,7 @@ public:
     int GetParamCount() const override { return 10; }
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    CMidiParam* GetParam(int kind) override;
 
     const CMidiMetaSMPTEOffset& GetOffset() const { return m_Offset; }
     void SetOffset(const CMidiMetaSMPTEOffset& offset) { m_Offset = offset; }
@@ -175,6 +178,9 @@ public:
     int GetParamCount() const override { return 7; }
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // The time of a score's key signature is the score's; column 6 changes the tonality alone.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     int GetKey() const { return m_nKey; }
     // Held to -7 .. 7.

@@ -5,6 +5,7 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNoteGroup.h"
+#include "Source/MIDI/MidiParam.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
@@ -696,6 +697,13 @@ CString CMidiNote::GetParamName(int kind) const {
 CString CMidiNote::GetParamString(int kind, MidiTimeType type) const {
     if (kind == ParamPitch)
         return GetReadableNote(m_nPitch);
+    if (kind == ParamP1) {
+        // A number or a percentage of the range, as the velocity setting asks.
+        const CMidiNumericBoundParam velocity(type == MidiTimeDisplay ? m_nDisplayVelocity : m_nVelocity, 0, 127,
+                                              nullptr, ParamP1, CString(), 10,
+                                              CMidiNumericBoundParam::kSettingVelocityFormat);
+        return velocity.GetString();
+    }
     if (kind == ParamDuration) {
         const long total = GetTotalDuration(type);
         CString text;

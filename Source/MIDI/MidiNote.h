@@ -87,6 +87,8 @@ public:
     unsigned GetShortMessage(int i) const override;
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool IsEventVisible(MidiTimeType type) const override;
+    // The event list edits an end event as its note: a new end time becomes the chain's length.
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:
     friend class CMidiDurationEvent;
@@ -209,6 +211,9 @@ public:
     bool IsEventVisible(MidiTimeType type) const override;
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // Column 3 the length of the tie chain, 4 the pitch, 5 the velocity.
+    CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
     // Every note of the whole chain takes the instrument.
     void SetInstrument(CMidiInstrument* instrument) override;
     // Pitch and velocity held within 0..127; a velocity of 0 makes the note a note-off of velocity 64.

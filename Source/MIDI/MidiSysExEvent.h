@@ -43,6 +43,7 @@ public:
     // Column 0 names the system kind; column 5 is the data.
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    CMidiParam* GetParam(int kind) override;
 
     // The next length bytes become the data. False, nothing kept or taken, for a negative length or when fewer
     // bytes remain in the buffer.

@@ -28,6 +28,7 @@ public:
     // Column 5: the beats per minute.
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    CMidiParam* GetParam(int kind) override;
 
     // The score's tempo symbol this event mirrors, or null.
     ITempoChange* GetCorrespondingScoreTempo() const;
@@ -73,6 +74,8 @@ public:
     int GetParamCount() const override { return 9; }
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
+    // The time of a score's time signature is the score's.
+    CMidiParam* GetParam(int kind) override;
 
     // Always at the start of its system.
     bool SetTime(long) override { return CMidiMetaEvent::SetTime(0); }

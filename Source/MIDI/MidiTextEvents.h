@@ -44,6 +44,7 @@ public:
     bool Read(int length, CMidiFileHelper* file) override;
     // Column 5: the text.
     CString GetParamString(int kind, MidiTimeType type) const override;
+    CMidiParam* GetParam(int kind) override;
     // The body is the text's bytes. Taken from the text itself, not from what Write puts out: an instrument name
     // writes a channel prefix before its own event.
     std::vector<unsigned char> GetMetaData() override;
@@ -120,6 +121,8 @@ public:
     // With a vertical event its lyric of line 0, timed by the note; else the own syllable at the lyric's time,
     // length 0.
     CMidiSyllabe GetSyllabe() const;
+    // A lyric on a note has the note's time.
+    CMidiParam* GetParam(int kind) override;
 };
 
 } // namespace nv

@@ -12,6 +12,7 @@ class CMidi;
 class CMidiFileHelper;
 class CMidiMeasure;
 class CMidiNoteGroup;
+class CMidiParam;
 class CMidiTrack;
 class CScoreOperator;
 
@@ -98,6 +99,11 @@ public:
     virtual int GetParamCount() const { return 6; }
     virtual CString GetParamName(int kind) const;
     virtual CString GetParamString(int kind, MidiTimeType type) const;
+    // ---- event-list parameters
+    // A new value object for an editable column, owned by the caller; null for a column that is not edited.
+    virtual CMidiParam* GetParam(int kind);
+    // Applies an edited value as one undo step; false when the value is not one this event takes.
+    virtual bool SetParam(CScoreOperator* op, CMidiParam* param);
 
     // The kind alone (the status without channel).
     unsigned GetEventType() const { return m_nStatus; }

@@ -17,6 +17,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {129, "\nENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format"},
     {132, "HINTS\n\n1. All ENF objects entered in this mode become hidden.\n2. To change hidden symbols color choose "
           "Edit->Program Preferences->Color settings \n from menu."},
+    {137, "Edit note's MIDI pitch"},
     {162, "File corrupted"},
     {262, "Loading file\n%s\nplease wait..."},
     {271, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},

@@ -1,0 +1,364 @@
+// The event list's value objects: how each kind reads, shows and takes a text, and how an edited value reaches
+// its event as one undo step (and an untouched one as none).
+#include "Source/MIDI/MidiParam.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Score/Staff.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/HiddenSettingsScope.h"
+#include "tests/support/MidiTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace midi_param_test {
+
+using namespace nv;
+using nvtest::CMidiTestModel;
+using nvtest::HiddenSettingsScope;
+
+constexpr unsigned kTimeFormat = 1282;
+constexpr unsigned kVelocityFormat = 1283;
+
+std::string Text(const CString& s) {
+    return s.GetString();
+}
+
+CMidiNote* PutNote(CMidiMeasure* measure, unsigned id, long time, long duration, int pitch = 60) {
+    auto* note = new CMidiNote(id, pitch, 100, time, duration);
+    measure->InsertEvent(note);
+    return note;
+}
+
+TEST(MidiParamTest, NumbersAreReadAsStrtolReadsThemAndAZeroMustEndTheText) {
+    struct Row {
+        const char* text;
+        bool valid;
+        bool taken;
+        long value;
+    };
+    const Row rows[] = {
+        {"42", true, true, 42}, {" -7", true, true, -7}, {"12ab", true, true, 12},
+        {"", true, true, 0},    {"0", true, true, 0},    {"x", false, false, 5},
+        {"0 ", false, true, 0}, {"0x", false, false, 5}, {"+3", true, true, 3},
+    };
+    for (const Row& row : rows) {
+        CMidiNumericParam param(5, nullptr, 5, CString(), 10);
+        EXPECT_EQ(param.IsValid(row.text), row.valid) << row.text;
+        EXPECT_EQ(param.Set(row.text), row.taken) << row.text;
+        EXPECT_EQ(param.GetValue(), row.value) << row.text;
+    }
+    EXPECT_EQ(Text(CMidiNumericParam(0, nullptr, 5, CString(), 10).GetAllowedChars()), "+-0123456789");
+    EXPECT_EQ(Text(CMidiNumericParam(0, nullptr, 5, CString(), 12).GetAllowedChars()), "+-0123456789aAbB");
+}
+
+TEST(MidiParamTest, BoundNumbersAreHeldToTheirRangeAndShownAsPercentWhenTheVelocitySettingSaysSo) {
+    HiddenSettingsScope percent({{kVelocityFormat, 0}});
+    CMidiNumericBoundParam velocity(127, 0, 127, nullptr, 5, CString(), 10, kVelocityFormat);
+    EXPECT_TRUE(velocity.IsPercentMode());
+    EXPECT_EQ(Text(velocity.GetString()), "100 %");
+    velocity.SetValue(64);
+    EXPECT_EQ(Text(velocity.GetString()), "50 %");
+    EXPECT_TRUE(velocity.Set("50"));
+    EXPECT_EQ(velocity.GetValue(), 63);
+    EXPECT_TRUE(velocity.Set("250"));
+    EXPECT_EQ(velocity.GetValue(), 127) << "a percentage beyond the range is held to it";
+
+    {
+        HiddenSettingsScope numbers({{kVelocityFormat, 1}});
+        EXPECT_FALSE(velocity.IsPercentMode());
+        EXPECT_EQ(Text(velocity.GetString()), "127");
+        EXPECT_TRUE(velocity.Set("50"));
+        EXPECT_EQ(velocity.GetValue(), 50);
+        EXPECT_FALSE(velocity.Set("x")) << "a text that is no number is refused, not clamped";
+        EXPECT_EQ(velocity.GetValue(), 50);
+    }
+    // Without a percent setting the bound kinds show numbers whatever the setting holds.
+    CMidiNumericBoundParam bend(0, -8192, 8191, nullptr, 5, CString(), 10);
+    EXPECT_EQ(Text(bend.GetString()), "0");
+    EXPECT_TRUE(bend.Set("9000"));
+    EXPECT_EQ(bend.GetValue(), 8191);
+    EXPECT_FALSE(bend.IsInRange(9000));
+    EXPECT_TRUE(bend.IsInRange(-8192));
+
+    CMidiPitchParam pitch(60, nullptr, 4, CString());
+    EXPECT_TRUE(pitch.Set("300"));
+    EXPECT_EQ(pitch.GetValue(), 127);
+    pitch.SetValue(-4);
+    EXPECT_EQ(pitch.GetValue(), 0);
+}
+
+TEST(MidiParamTest, TimesAreMeasureBeatTickTextsOrRawTicks) {
+    HiddenSettingsScope measures({{kTimeFormat, 0}});
+    CMidiTestModel model(4, 1);
+    CMidiNote* note = PutNote(model.Measure(1, 1), 1, 120, 60);
+    CMidiTimeParam time(note, CMidiTrackEvent::ParamTime, CString());
+    EXPECT_EQ(time.GetValue(), 600);
+    EXPECT_EQ(Text(time.GetString()), "2:2:0000");
+    EXPECT_EQ(Text(time.GetAllowedChars()), "0123456789:");
+    struct Row {
+        const char* text;
+        bool taken;
+        long value;
+    };
+    const Row rows[] = {{"2:1:0", true, 480}, {"3", true, 960},    {"3:2", true, 1080},
+                        {"0:1:0", false, 0},  {"1:0:0", false, 0}, {"1:1:-1", false, 0}};
+    for (const Row& row : rows) {
+        CMidiTimeParam param(note, CMidiTrackEvent::ParamTime, CString());
+        EXPECT_EQ(param.IsValid(row.text), row.taken) << row.text;
+        EXPECT_EQ(param.Set(row.text), row.taken) << row.text;
+        EXPECT_EQ(param.GetValue(), row.taken ? row.value : 600) << row.text;
+    }
+    // Without a model there is nothing to count measures in.
+    CMidiNote loose(9, 60, 100, 0, 10);
+    CMidiTimeParam unplaced(&loose, CMidiTrackEvent::ParamTime, CString());
+    EXPECT_FALSE(unplaced.Set("2:1:0"));
+    EXPECT_EQ(Text(unplaced.GetString()), "");
+
+    HiddenSettingsScope ticks({{kTimeFormat, 1}});
+    EXPECT_EQ(Text(time.GetAllowedChars()), "0123456789");
+    EXPECT_EQ(Text(time.GetString()), "600");
+    EXPECT_TRUE(time.Set("480"));
+    EXPECT_EQ(time.GetValue(), 480);
+    EXPECT_TRUE(time.Set("-5"));
+    EXPECT_EQ(time.GetValue(), 0) << "a time is never negative";
+}
+
+TEST(MidiParamTest, ADurationIsCountedFromTheNotesStartOverItsWholeTieChain) {
+    HiddenSettingsScope measures({{kTimeFormat, 0}});
+    CMidiTestModel model(4, 1);
+    CMidiNote* note = PutNote(model.Measure(1, 0), 1, 0, 120);
+    CMidiDurationParam duration(note, CMidiTrackEvent::ParamDuration, CString());
+    EXPECT_EQ(duration.GetValue(), 120);
+    EXPECT_EQ(Text(duration.GetString()), "0:1:0000");
+    EXPECT_TRUE(duration.Set("0:1:0"));
+    EXPECT_EQ(duration.GetValue(), 120);
+    EXPECT_TRUE(duration.Set("1:0:0"));
+    EXPECT_EQ(duration.GetValue(), 480);
+    EXPECT_TRUE(duration.Set("0:2:30"));
+    EXPECT_EQ(duration.GetValue(), 270);
+    EXPECT_FALSE(duration.IsValid("-1:0:0"));
+    EXPECT_FALSE(duration.Set("-1:0:0"));
+    EXPECT_EQ(duration.GetValue(), 270);
+}
+
+TEST(MidiParamTest, ByteStringsAreUpperCaseHexPairs) {
+    CMidiHexDataParam data(0, nullptr, nullptr, 5, CString(), -1);
+    EXPECT_TRUE(data.Set("F0 7E 7F"));
+    EXPECT_EQ(data.GetBytes(), (std::vector<unsigned char>{0xF0, 0x7E, 0x7F}));
+    EXPECT_EQ(Text(data.GetString()), "F0 7E 7F ");
+    EXPECT_TRUE(data.HasChanged());
+
+    EXPECT_FALSE(data.IsValid("f0"));
+    EXPECT_FALSE(data.Set("f0"));
+    EXPECT_FALSE(data.IsValid("F0\t7E"));
+    EXPECT_EQ(data.GetBytes().size(), 3u) << "a refused text keeps the bytes";
+
+    struct Row {
+        const char* text;
+        std::vector<unsigned char> bytes;
+    };
+    const Row rows[] = {{"", {}}, {"  7  A ", {0x07, 0x0A}}, {"ABC", {0xBC}}, {"FFFFFFFFFFFFFFFFFFFFFF", {0xFF}}};
+    for (const Row& row : rows) {
+        EXPECT_TRUE(data.Set(row.text)) << row.text;
+        EXPECT_EQ(data.GetBytes(), row.bytes) << row.text;
+    }
+    const unsigned char two[] = {1, 2};
+    CMidiHexDataParam fixed(2, two, nullptr, 5, CString(), -1);
+    EXPECT_FALSE(fixed.HasChanged());
+    fixed.SetValue(0, two);
+    EXPECT_TRUE(fixed.HasChanged());
+}
+
+TEST(MidiParamTest, AStringIsCutToItsMaximumLength) {
+    CMidiStringParam limited("x", nullptr, 5, CString(), 4);
+    EXPECT_TRUE(limited.Set("abcdef"));
+    EXPECT_EQ(Text(limited.GetString()), "abcd");
+    EXPECT_TRUE(limited.HasChanged());
+    CMidiStringParam free("x", nullptr, 5, CString(), -1);
+    EXPECT_TRUE(free.Set("abcdef"));
+    EXPECT_EQ(Text(free.GetString()), "abcdef");
+    EXPECT_TRUE(free.Set("x"));
+    EXPECT_FALSE(free.HasChanged());
+}
+
+TEST(MidiParamTest, AChannelOfAStaffTrackIsAVoiceOneToFour) {
+    CMidiTestModel model(1, 2);
+    CStaff staff(900);
+    model.Track(1)->SetCorrespondingStaff(&staff);
+    auto* onStaff = new CMidiPitchBend(1);
+    auto* plain = new CMidiPitchBend(2);
+    model.Measure(1, 0)->InsertEvent(onStaff);
+    model.Measure(2, 0)->InsertEvent(plain);
+
+    CMidiChannelParam voice(0, onStaff, 1, CString());
+    EXPECT_TRUE(voice.IsVoice());
+    EXPECT_EQ(voice.GetMaximum(), 3);
+    voice.SetValue(5);
+    EXPECT_EQ(voice.GetValue(), 3);
+
+    CMidiChannelParam channel(0, plain, 1, CString());
+    EXPECT_FALSE(channel.IsVoice());
+    EXPECT_EQ(channel.GetMaximum(), 15);
+    channel.SetValue(20);
+    EXPECT_EQ(channel.GetValue(), 15);
+    model.Track(1)->SetCorrespondingStaff(nullptr);
+}
+
+TEST(MidiParamTest, SignatureKindsReadTheirEvent) {
+    CMidiTestModel model(1, 1);
+    CMidiTimeSignatureData sixEight;
+    sixEight.m_nNumerator = 6;
+    sixEight.m_nDenominator = 8;
+    model.m_pPart->GetSystem(0)->SetSignature(sixEight);
+    auto* signature = new CMidiTimeSignature(1);
+    model.Measure(1, 0)->InsertEvent(signature);
+    std::unique_ptr<CMidiParam> numerator(signature->GetParam(5));
+    std::unique_ptr<CMidiParam> denominator(signature->GetParam(6));
+    ASSERT_NE(dynamic_cast<CMidiMetrumNumerator*>(numerator.get()), nullptr);
+    ASSERT_NE(dynamic_cast<CMidiMetrumDenominator*>(denominator.get()), nullptr);
+    EXPECT_EQ(Text(numerator->GetString()), "6");
+    EXPECT_EQ(Text(denominator->GetString()), "8");
+    EXPECT_EQ(dynamic_cast<CMidiNumericBoundParam*>(denominator.get())->GetMaximum(), 64);
+
+    auto* key = new CMidiMetaKeySignature(2);
+    key->SetKey(-3);
+    key->SetTonality(CMidiMetaKeySignature::Minor);
+    model.Measure(1, 0)->InsertEvent(key);
+    std::unique_ptr<CMidiParam> keyParam(key->GetParam(5));
+    std::unique_ptr<CMidiParam> tonality(key->GetParam(6));
+    EXPECT_EQ(Text(keyParam->GetString()), "3 b");
+    EXPECT_EQ(Text(tonality->GetString()), "minor");
+    EXPECT_EQ(Text(CMidiKeySignatureParam::KeyText(2)), "2 #");
+    EXPECT_EQ(Text(CMidiKeySignatureParam::KeyText(0)), "C");
+    // A value set by hand goes back to the event's on UpdateFromEvent.
+    auto* keyValue = dynamic_cast<CMidiNumericParam*>(keyParam.get());
+    keyValue->SetValue(5);
+    EXPECT_TRUE(keyValue->HasChanged());
+    keyValue->UpdateFromEvent();
+    EXPECT_EQ(keyValue->GetValue(), -3);
+    EXPECT_FALSE(keyValue->HasChanged());
+}
+
+TEST(MidiParamTest, EventsHandOutTheirColumnsAndNoneForWhatIsNotEdited) {
+    CMidiTestModel model(1, 1);
+    CMidiInstrument* instrument = model.Instrument(3);
+    CMidiNote* note = PutNote(model.Measure(1, 0), 1, 0, 120);
+    note->SetInstrument(instrument);
+    auto* text = new CMidiMetaText(2, CMidiMetaEvent::MetaMarker);
+    text->SetText("Verse");
+    model.Measure(1, 0)->InsertEvent(text);
+    auto* end = new CMidiMetaEOT(3);
+    model.Measure(1, 0)->InsertEvent(end);
+
+    struct Row {
+        CMidiTrackEvent* event;
+        int kind;
+        bool editable;
+        const char* shown; // null: not compared
+    };
+    const Row rows[] = {
+        {note, 1, true, "3"},     {note, 2, true, nullptr},  {note, 3, true, nullptr},  {note, 4, true, "60"},
+        {note, 5, true, nullptr}, {note, 0, false, nullptr}, {note, 6, false, nullptr}, {text, 5, true, "Verse"},
+        {text, 2, true, nullptr}, {end, 5, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMidiParam> param(row.event->GetParam(row.kind));
+        ASSERT_EQ(param != nullptr, row.editable) << "kind " << row.kind;
+        if (param && row.shown) {
+            EXPECT_EQ(Text(param->GetString()), row.shown) << "kind " << row.kind;
+        }
+        if (param) {
+            EXPECT_EQ(param->GetIndex(), row.kind);
+        }
+    }
+    // The column texts are those of the value objects.
+    HiddenSettingsScope percent({{kVelocityFormat, 0}});
+    EXPECT_EQ(Text(note->GetParamString(5, MidiTimeDisplay)), "79 %");
+}
+
+TEST(MidiParamTest, AnEditedValueIsOneUndoStepAndAnUntouchedOneNone) {
+    HiddenSettingsScope numbers({{kVelocityFormat, 1}, {kTimeFormat, 0}});
+    nvtest::CMidiAtomTestDocument doc(2, 1);
+    CMidiNote* note = PutNote(doc.m_Model.Measure(1, 0), doc.m_Model.m_Midi.GenID(), 0, 120);
+    CScoreOperator* op = &doc.m_operator;
+
+    std::unique_ptr<CMidiParam> velocity(note->GetParam(5));
+    EXPECT_FALSE(velocity->UpdateInEvent(op)) << "nothing changed";
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+
+    ASSERT_TRUE(velocity->Set("70"));
+    EXPECT_TRUE(velocity->UpdateInEvent(op));
+    EXPECT_EQ(note->GetVelocity(), 70);
+    EXPECT_FALSE(velocity->HasChanged()) << "the value was taken from the event again";
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+
+    std::unique_ptr<CMidiParam> pitch(note->GetParam(4));
+    ASSERT_TRUE(pitch->Set("300"));
+    EXPECT_TRUE(pitch->UpdateInEvent(op));
+    EXPECT_EQ(note->GetPitch(), 127);
+
+    std::unique_ptr<CMidiParam> time(note->GetParam(2));
+    ASSERT_TRUE(time->Set("2:1:0"));
+    EXPECT_TRUE(time->UpdateInEvent(op));
+    EXPECT_EQ(note->GetAbsTime(), 480);
+    EXPECT_EQ(note->GetMeasure(), doc.m_Model.Measure(1, 1));
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 3);
+
+    ASSERT_TRUE(doc.m_undo.Undo());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(note->GetPitch(), 60);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(note->GetVelocity(), 100);
+
+    // A parameter of a note's kinds that is not numeric is refused and opens no step.
+    CMidiStringParam wrong("1", note, 5, CString(), -1);
+    EXPECT_FALSE(note->SetParam(op, &wrong));
+    EXPECT_FALSE(note->SetParam(op, nullptr));
+}
+
+TEST(MidiParamTest, AnEndEventsNewTimeBecomesItsChainsLength) {
+    nvtest::CMidiAtomTestDocument doc(4, 1);
+    CMidiNote* note = PutNote(doc.m_Model.Measure(1, 0), doc.m_Model.m_Midi.GenID(), 100, 120);
+    CMidiDurationEndEvent* end = note->GetEnd();
+    ASSERT_NE(end, nullptr);
+    CMidiTimeParam time(end, CMidiTrackEvent::ParamTime, CString());
+    time.SetValue(1000);
+    EXPECT_TRUE(end->SetParam(&doc.m_operator, &time));
+    EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 900);
+    EXPECT_NE(note->GetNextTiedNote(), nullptr) << "the length crosses barlines as tied notes";
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+}
+
+TEST(MidiParamTest, AFourteenBitControllerEditsItsTwoHalvesApart) {
+    nvtest::CMidiAtomTestDocument doc(1, 1);
+    auto* modulation = new CMidiControlEvent(doc.m_Model.m_Midi.GenID());
+    modulation->SetControllerNumber(1);
+    modulation->SetValue((10 << 7) | 5);
+    modulation->SetInstrument(doc.m_Model.Instrument(0));
+    doc.m_Model.Measure(1, 0)->InsertEvent(modulation);
+    std::unique_ptr<CMidiParam> high(modulation->GetParam(5));
+    std::unique_ptr<CMidiParam> low(modulation->GetParam(6));
+    EXPECT_EQ(Text(high->GetString()), "10");
+    EXPECT_EQ(Text(low->GetString()), "5");
+    ASSERT_TRUE(high->Set("20"));
+    EXPECT_TRUE(high->UpdateInEvent(&doc.m_operator));
+    EXPECT_EQ(modulation->GetValue(), (20 << 7) | 5);
+    ASSERT_TRUE(low->Set("9"));
+    EXPECT_TRUE(low->UpdateInEvent(&doc.m_operator));
+    EXPECT_EQ(modulation->GetValue(), (20 << 7) | 9);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 2);
+}
+
+} // namespace midi_param_test
