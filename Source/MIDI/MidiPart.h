@@ -95,6 +95,9 @@ public:
     CMidiSystem* GetOrCreateSystemForTime(long t, bool endInclusive);
     // The same, each new bar made undoably (CMidiSystem::OpInsert); null when a bar could not be made.
     CMidiSystem* OpCreateSystemForTime(CScoreOperator* op, long t, bool endInclusive);
+    // Before a paste into [start, start + length): the first bar of the range, made when missing. A bar of the
+    // range that stands for several measures (a multi-measure rest) is not split here: the answer is then null.
+    CMidiSystem* OpRemoveMultiRestFromRange(CScoreOperator* op, long start, long length);
 
     int GetNumSystemsWithRests() const;
     int GetSystemNumberWithRests(const CMidiSystem* system) const;

@@ -7,6 +7,8 @@
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
 
+#include "Source/MIDI/DrumPatternList.h"
+#include "Source/MIDI/MidiClipboard.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -103,6 +105,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     AfxGetModuleState()->m_pCurrentWinApp = this;
     DisableAutomaticWindowTabbing();
     m_pClipboard = std::make_unique<CClipboard>();
+    m_pMidiClipboard = std::make_unique<CMidiClipboard>();
+    m_pDrumData = std::make_unique<CDrumData>();
     // The appearance chooses the colour theme; it is asked once, before any window exists.
     // A missing image leaves the platform's default icon.
     setWindowIcon(QIcon(QStringLiteral(":/logo/NV64_Window_Logo.tif")));

@@ -28,6 +28,8 @@ class CMenu;
 
 class CCmdUI;
 class CClipboard;
+class CDrumData;
+class CMidiClipboard;
 class CDialog;
 class CMainFrame;
 class CDocTemplate;
@@ -277,6 +279,10 @@ public:
     const CTheme* GetTheme() const { return m_pTheme.get(); }
     // The score clipboard, made by the constructor; owned here.
     CClipboard* GetClipboard() const { return m_pClipboard.get(); }
+    // The MIDI clipboard, made by the constructor and deleted with the application; the MIDI views copy, cut and
+    // paste through it. And the pattern the drum-track chooser hands to a new document to edit.
+    CMidiClipboard* GetMidiClipboard() const { return m_pMidiClipboard.get(); }
+    CDrumData& GetDrumData() { return *m_pDrumData; }
 
 private:
     // Adds one to the start counter; every thousandth start is congratulated.
@@ -298,6 +304,8 @@ private:
     std::deque<std::string> m_deferredOpens;
     GlobalEventFilter* m_pGlobalEventFilter = nullptr;
     std::unique_ptr<CClipboard> m_pClipboard;
+    std::unique_ptr<CMidiClipboard> m_pMidiClipboard;
+    std::unique_ptr<CDrumData> m_pDrumData;
 };
 
 } // namespace nv

@@ -27,7 +27,7 @@ public:
 
     nv::CScoreIdGenerator& GetIDGenerator() override { return m_pSharedIDGen ? *m_pSharedIDGen : m_IDGen; }
     nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
-    nv::CScoreOperator* GetScoreOperator() override { return nullptr; }
+    nv::CScoreOperator* GetScoreOperator() override { return m_pOperator; }
     bool IsRecordChecked() const override { return m_bRecordChecked; }
     void UpdateMidiViews(nv::CView* sender, long long hint, nv::CObject* hintObject) override;
 
@@ -35,6 +35,8 @@ public:
     bool m_bRecordChecked = false;
     // The generator of a document that the model shares with a score (its operator's), when set.
     nv::CScoreIdGenerator* m_pSharedIDGen = nullptr;
+    // The operator the document answers (none unless a test sets one).
+    nv::CScoreOperator* m_pOperator = nullptr;
 
 private:
     nv::CScoreIdGenerator m_IDGen;

@@ -1,0 +1,280 @@
+// The MIDI clipboard: what a copy keeps, where a paste puts it in each mode, what a delete removes and leaves,
+// and that each paste and delete is one undo step that gives the destination back.
+#include "Source/MIDI/MidiClipboard.h"
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/MidiTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace midi_clipboard_test {
+
+using namespace nv;
+
+constexpr long kBar = 480;
+
+// A model of 4/4 bars with tracks beside the tempo track, whose edits go through the document's recording
+// operator, and an instrument on channel 0 for the notes.
+struct CClipboardDocument {
+    CClipboardDocument(int bars, int tracks) : doc(bars, tracks) {
+        doc.m_Model.m_Doc.m_pOperator = &doc.m_operator;
+        doc.m_Model.m_Doc.GetInstrumentList()->SetOtherMidi(&doc.m_Model.m_Midi);
+        piano = doc.m_Model.Instrument(0);
+    }
+    ~CClipboardDocument() { doc.m_Model.m_Doc.GetInstrumentList()->SetOtherMidi(nullptr); }
+
+    CMidiPart* Part() { return doc.m_Model.m_pPart; }
+    CMidiTrack* Track(int index) { return doc.m_Model.Track(index); }
+
+    // A note at an absolute tick of a track, to be copied when marked.
+    CMidiNote* Note(int track, long tick, long length, int pitch = 60, bool mark = true) {
+        CMidiMeasure* measure = Track(track)->GetMeasureForTime(tick, false);
+        auto* note =
+            new CMidiNote(doc.m_Model.m_Midi.GenID(), pitch, 100, tick - measure->GetSystem()->GetStartTime(), 120);
+        note->SetInstrument(piano);
+        measure->InsertEvent(note);
+        Track(track)->SetNoteLength(note, length);
+        note->SetToCopy(mark);
+        return note;
+    }
+
+    int Steps() { return doc.m_undo.GetUndoStackLength(); }
+
+    nvtest::CMidiAtomTestDocument doc;
+    CMidiInstrument* piano = nullptr;
+};
+
+struct NoteAt {
+    long tick;
+    long length;
+    int pitch;
+    bool operator==(const NoteAt&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const NoteAt& n) {
+    return out << "{" << n.tick << ", " << n.length << ", " << n.pitch << "}";
+}
+
+// The chains of a track: each first note's start, total length and pitch, in time order.
+std::vector<NoteAt> Notes(const CMidiTrack* track) {
+    std::vector<NoteAt> notes;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
+        for (const CMidiTrackEvent* e : m->GetEvents())
+            if (const auto* note = dynamic_cast<const CMidiNote*>(e); note && !note->GetPrevTiedNote())
+                notes.push_back({note->GetAbsTime(), note->GetTotalDuration(MidiTimeReal), note->GetPitch()});
+    return notes;
+}
+
+TEST(MidiClipboardTest, FourQuartersPastedTwiceComeAgainOneLengthApartAsOneStep) {
+    CClipboardDocument d(8, 1);
+    for (long t : {0L, 120L, 240L, 360L})
+        d.Note(1, 2 * kBar + t, 120);
+    CMidiClipboard clipboard;
+    EXPECT_TRUE(clipboard.IsEmpty());
+    ASSERT_TRUE(clipboard.CopyPart(d.Part()));
+    EXPECT_FALSE(clipboard.IsEmpty());
+    EXPECT_EQ(clipboard.GetLength(), 480) << "from the first note to the last end event";
+    EXPECT_EQ(clipboard.GetSourceTrackIndex(), 1);
+    EXPECT_EQ(clipboard.GetMidi()->GetPart(0)->GetNumSystems(), 1) << "one bar per copied bar";
+
+    const std::vector<NoteAt> before = Notes(d.Track(1));
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 2, 6 * kBar, clipboard.GetSourceTrackIndex(), MidiPasteAdd, false, false));
+    std::vector<NoteAt> expected = before;
+    for (long start : {6 * kBar, 7 * kBar})
+        for (long t : {0L, 120L, 240L, 360L})
+            expected.push_back({start + t, 120, 60});
+    EXPECT_EQ(Notes(d.Track(1)), expected);
+    EXPECT_EQ(d.Steps(), 1);
+    EXPECT_EQ(clipboard.GetTouchedMeasures().size(), 4u) << "bars 7 and 8 of the track and of the tempo track";
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_TRUE(d.doc.m_undo.Undo());
+        EXPECT_EQ(Notes(d.Track(1)), before);
+        ASSERT_TRUE(d.doc.m_undo.Redo());
+        EXPECT_EQ(Notes(d.Track(1)), expected);
+    }
+    // The content stays for the next paste.
+    EXPECT_FALSE(clipboard.IsEmpty());
+}
+
+TEST(MidiClipboardTest, ANoteTiedOverABarlineIsCopiedOnceAndSplitAgain) {
+    CClipboardDocument d(6, 1);
+    CMidiNote* tied = d.Note(1, 360, 240);
+    ASSERT_NE(tied->GetNextTiedNote(), nullptr);
+    tied->GetNextTiedNote()->SetToCopy(true);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(d.Part()));
+    EXPECT_EQ(Notes(clipboard.GetMidi()->GetPart(0)->GetTrack(1)), (std::vector<NoteAt>{{360, 240, 60}}));
+
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 1, 2 * kBar + 360, 1, MidiPasteAdd, false, false));
+    EXPECT_EQ(Notes(d.Track(1)), (std::vector<NoteAt>{{360, 240, 60}, {2 * kBar + 360, 240, 60}}))
+        << "the clipboard's first event lands at the paste time";
+    const CMidiNote* pasted = nullptr;
+    for (const CMidiTrackEvent* e : d.Track(1)->GetMeasureAtPos(2)->GetEvents())
+        if (const auto* n = dynamic_cast<const CMidiNote*>(e))
+            pasted = n;
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted->GetNextTiedNote(), nullptr) << "split at the barline again";
+    EXPECT_EQ(pasted->GetNextTiedNote()->GetMeasure(), d.Track(1)->GetMeasureAtPos(3));
+}
+
+TEST(MidiClipboardTest, ReplaceOverALongerNoteLeavesItsPartsBeforeAndAfterTheRange) {
+    CClipboardDocument d(6, 1);
+    d.Note(1, 0, 120, 72);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(d.Part()));
+    ASSERT_EQ(clipboard.GetLength(), 120);
+
+    CMidiNote* longNote = d.Note(1, kBar, 4 * kBar, 48, false);
+    (void)longNote;
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 1, 2 * kBar, 1, MidiPasteReplace, false, false));
+    EXPECT_EQ(Notes(d.Track(1)),
+              (std::vector<NoteAt>{
+                  {0, 120, 72}, {kBar, kBar, 48}, {2 * kBar, 120, 72}, {2 * kBar + 120, 3 * kBar - 120, 48}}));
+    EXPECT_EQ(d.Steps(), 1);
+    ASSERT_TRUE(d.doc.m_undo.Undo());
+    EXPECT_EQ(Notes(d.Track(1)), (std::vector<NoteAt>{{0, 120, 72}, {kBar, 4 * kBar, 48}}));
+    EXPECT_FALSE(clipboard.GetTouchedMeasures().empty());
+}
+
+TEST(MidiClipboardTest, ReplaceRemovesWhatLiesInsideAndMovesWhatStartsInside) {
+    CClipboardDocument d(6, 1);
+    d.Note(1, 0, 240, 72);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(d.Part()));
+    d.Note(1, 2 * kBar + 60, 60, 50, false);   // inside: removed
+    d.Note(1, 2 * kBar + 120, 360, 51, false); // starts inside, ends after: moved to the range's end
+    d.Note(1, 2 * kBar - 60, 120, 52, false);  // starts before, ends inside: shortened
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 1, 2 * kBar, 1, MidiPasteReplace, false, false));
+    EXPECT_EQ(
+        Notes(d.Track(1)),
+        (std::vector<NoteAt>{{0, 240, 72}, {2 * kBar - 60, 60, 52}, {2 * kBar, 240, 72}, {2 * kBar + 240, 240, 51}}));
+}
+
+TEST(MidiClipboardTest, MoveShiftsEverythingFromThePasteOnByTheLength) {
+    CClipboardDocument d(4, 1);
+    d.Note(1, 0, 120, 72);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(d.Part()));
+    d.Note(1, kBar - 60, 120, 50, false); // over the paste time: split, its rest after the pasted range
+    d.Note(1, kBar + 60, 60, 51, false);
+    d.Note(1, 3 * kBar, 240, 52, false); // in the last bar: moved beyond it, into a bar made for it
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 1, kBar, 1, MidiPasteMove, false, false));
+    EXPECT_EQ(Notes(d.Track(1)), (std::vector<NoteAt>{{0, 120, 72},
+                                                      {kBar - 60, 60, 50},
+                                                      {kBar, 120, 72},
+                                                      {kBar + 120, 60, 50},
+                                                      {kBar + 180, 60, 51},
+                                                      {3 * kBar + 120, 240, 52}}));
+    EXPECT_EQ(d.Steps(), 1);
+    // The touched list holds every measure from the paste's bar on, and nothing of earlier commands.
+    for (const CMidiMeasure* m : clipboard.GetTouchedMeasures())
+        EXPECT_GE(m->GetSystem()->GetEndTime(), kBar);
+    ASSERT_TRUE(d.doc.m_undo.Undo());
+    EXPECT_EQ(Notes(d.Track(1)),
+              (std::vector<NoteAt>{{0, 120, 72}, {kBar - 60, 120, 50}, {kBar + 60, 60, 51}, {3 * kBar, 240, 52}}));
+}
+
+TEST(MidiClipboardTest, NewTracksAreAppendedOnePerClipboardTrack) {
+    CClipboardDocument d(2, 2);
+    d.Note(1, 0, 120, 60);
+    d.Note(2, 120, 120, 62);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(d.Part()));
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 1, kBar, 0, MidiPasteAdd, false, true));
+    ASSERT_EQ(d.Part()->GetNumTracks(false), 5);
+    EXPECT_TRUE(d.Track(3)->GetOrgName().IsEmpty());
+    EXPECT_EQ(Notes(d.Track(3)), (std::vector<NoteAt>{{kBar, 120, 60}}));
+    EXPECT_EQ(Notes(d.Track(4)), (std::vector<NoteAt>{{kBar + 120, 120, 62}}));
+    EXPECT_EQ(d.Track(3)->GetNumMeasures(), d.Part()->GetNumSystems()) << "a new track has a measure in every bar";
+    EXPECT_EQ(d.Steps(), 1);
+    ASSERT_TRUE(d.doc.m_undo.Undo());
+    EXPECT_EQ(d.Part()->GetNumTracks(false), 3) << "the new tracks go with the step";
+
+    // All to one new track: each clipboard track gets a track at the old end, the later ones in front.
+    ASSERT_TRUE(clipboard.Paste(d.Part(), 1, kBar, 0, MidiPasteAdd, true, true));
+    ASSERT_EQ(d.Part()->GetNumTracks(false), 5);
+    EXPECT_EQ(Notes(d.Track(3)), (std::vector<NoteAt>{{kBar + 120, 120, 62}}));
+    EXPECT_EQ(Notes(d.Track(4)), (std::vector<NoteAt>{{kBar, 120, 60}}));
+}
+
+TEST(MidiClipboardTest, NothingToCopyOrPasteChangesNothing) {
+    CClipboardDocument d(2, 1);
+    CMidiClipboard clipboard;
+    EXPECT_FALSE(clipboard.Paste(d.Part(), 1, 0, 1, MidiPasteAdd, false, false));
+    EXPECT_EQ(d.Steps(), 0) << "an empty clipboard leaves no step";
+    EXPECT_FALSE(clipboard.CopyPart(d.Part()));
+    EXPECT_FALSE(clipboard.CopyTrack(d.Track(1)));
+
+    d.Note(1, 0, 120);
+    ASSERT_TRUE(clipboard.CopyTrack(d.Track(1)));
+    // A selection of end events alone copies nothing; the earlier content stays.
+    for (CMidiTrackEvent* e : d.Track(1)->GetFirstMeasure()->GetEvents())
+        e->SetToCopy(dynamic_cast<CMidiDurationEndEvent*>(e) != nullptr);
+    EXPECT_FALSE(clipboard.CopyTrack(d.Track(1)));
+    EXPECT_EQ(Notes(clipboard.GetMidi()->GetPart(0)->GetTrack(1)), (std::vector<NoteAt>{{0, 120, 60}}));
+}
+
+TEST(MidiClipboardTest, DeleteRemovesTheMarkedEventsButNotADefaultProgramChangeOrTheEnd) {
+    CClipboardDocument d(2, 1);
+    CMidiNote* note = d.Note(1, 0, 120);
+    d.Note(1, kBar, 120, 64, false);
+    auto* program = new CMidiProgramChange(d.doc.m_Model.m_Midi.GenID());
+    program->SetInstrument(d.piano);
+    program->SetDefault(true);
+    d.Track(1)->GetFirstMeasure()->InsertEvent(program);
+    program->SetToCopy(true);
+    auto* end = new CMidiMetaEOT(d.doc.m_Model.m_Midi.GenID());
+    d.Track(1)->GetLastMeasure()->InsertEvent(end);
+    end->SetToCopy(true);
+    (void)note;
+
+    CMidiClipboard clipboard;
+    EXPECT_TRUE(clipboard.DeleteFromTrack(d.Track(1)));
+    EXPECT_EQ(Notes(d.Track(1)), (std::vector<NoteAt>{{kBar, 120, 64}}));
+    EXPECT_GE(d.Track(1)->GetFirstMeasure()->FindEvent(program), 0);
+    EXPECT_GE(d.Track(1)->GetLastMeasure()->FindEvent(end), 0);
+    EXPECT_EQ(clipboard.GetTouchedMeasures(), (std::vector<CMidiMeasure*>{d.Track(1)->GetFirstMeasure()}));
+    EXPECT_EQ(d.Steps(), 1);
+    ASSERT_TRUE(d.doc.m_undo.Undo());
+    EXPECT_EQ(Notes(d.Track(1)), (std::vector<NoteAt>{{0, 120, 60}, {kBar, 120, 64}}));
+}
+
+TEST(MidiClipboardTest, CutCopiesThenDeletesAndAPasteOnANewChannelMakesItsInstrumentInTheStep) {
+    CClipboardDocument d(2, 1);
+    CMidiNote* note = d.Note(1, 0, 120);
+    CMidiInstrument* organ = d.doc.m_Model.Instrument(5);
+    note->SetInstrument(organ);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CutPart(d.Part()));
+    EXPECT_TRUE(Notes(d.Track(1)).empty());
+
+    // A second document without an instrument on channel 5.
+    CClipboardDocument other(2, 1);
+    CInstrumentList* list = other.doc.m_Model.m_Doc.GetInstrumentList();
+    const size_t instruments = list->GetInstruments().size();
+    ASSERT_TRUE(clipboard.Paste(other.Part(), 1, 0, 1, MidiPasteAdd, false, false));
+    ASSERT_EQ(list->GetInstruments().size(), instruments + 1);
+    CMidiInstrument* made = list->GetInstrumentForChannel(5);
+    ASSERT_NE(made, nullptr);
+    const auto* pasted = dynamic_cast<const CMidiNote*>(other.Track(1)->GetFirstMeasure()->GetEvents()[0]);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->GetInstrument(), made);
+    EXPECT_EQ(other.Steps(), 1);
+    ASSERT_TRUE(other.doc.m_undo.Undo());
+    EXPECT_EQ(list->GetInstruments().size(), instruments) << "the instrument goes with the step";
+}
+
+} // namespace midi_clipboard_test
