@@ -119,6 +119,11 @@ public:
     int RunScoreHeaderDialog(nv::CScoreHeaderValues&) override { return nv::IDCANCEL; }
     int RunAddEmptyPagesDialog(int&, int&) override { return nv::IDCANCEL; }
     int RunUnifyScoreDialog(int&, nv::CPart::UnifyScoreOptions&) override { return nv::IDCANCEL; }
+    int RunAutomaticDrumTrackDialog(nv::CScore*, nv::CDrumPatternList&, nv::CPart*&, nv::CDrumData&) override {
+        return nv::IDCANCEL;
+    }
+    void EditDrumPatternInNewDocument(const nv::CDrumData&) override {}
+    void NewDocumentForDrumPattern() override {}
     int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
         nv::CPageInfo centred;
         centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);

@@ -59,6 +59,7 @@ public:
         m_nLastMeasure = last;
     }
     uint8_t GetStyle() const { return m_nStyle; }
+    void SetStyle(uint8_t style) { m_nStyle = style; }
     uint16_t GetBeats() const { return m_nBeats; }
     uint16_t GetMeasures() const { return m_nMeasures; }
     const std::list<CDrumEvent>& GetEvents() const { return m_Events; }

@@ -3,12 +3,14 @@
 // questions. Install it for the length of a test.
 #pragma once
 
+#include "Source/MIDI/DrumPatternList.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
 
 #include <functional>
+#include <vector>
 
 namespace nvtest {
 
@@ -129,6 +131,34 @@ public:
     int unifyAsked = 0, givenDontLaunch = 0;
     nv::CPart::UnifyScoreOptions givenUnify;
     std::function<void(int&, nv::CPart::UnifyScoreOptions&)> answerUnify;
+    // The drum-track chooser: records what it was given, answers drumResult and hands back the queued list, part
+    // and pattern; the application's follow-ups are counted.
+    int RunAutomaticDrumTrackDialog(nv::CScore* score, nv::CDrumPatternList& list, nv::CPart*& part,
+                                    nv::CDrumData& pattern) override {
+        ++drumAsked;
+        drumGivenScore = score;
+        drumGivenList = list;
+        drumGivenPart = part;
+        if (drumResult == 1) {
+            list = drumAnswerList;
+            part = drumAnswerPart;
+        }
+        if (drumResult == 2125)
+            pattern = drumAnswerPattern;
+        return drumResult;
+    }
+    void EditDrumPatternInNewDocument(const nv::CDrumData& pattern) override { drumEdited.push_back(pattern); }
+    void NewDocumentForDrumPattern() override { ++drumNewDocuments; }
+    int drumResult = 2;
+    int drumAsked = 0;
+    nv::CScore* drumGivenScore = nullptr;
+    nv::CDrumPatternList drumGivenList;
+    nv::CPart* drumGivenPart = nullptr;
+    nv::CDrumPatternList drumAnswerList;
+    nv::CPart* drumAnswerPart = nullptr;
+    nv::CDrumData drumAnswerPattern;
+    std::vector<nv::CDrumData> drumEdited;
+    int drumNewDocuments = 0;
 
     int result = 1;
     int answerKeyIndex = -2, answerDontShow = -1;

@@ -580,6 +580,12 @@ public:
     static int KeyIndexOf(int count, unsigned char kind);
     static void KeyOfIndex(int index, int& count, unsigned char& kind);
 
+    // ---- Automatic drum track (ScoreContextDrumTrack.cpp), through the installed dialogs: the pattern chooser
+    // on a copy of the score's pattern list; OK replaces the list and the drum-track part in one undo step
+    // "Change automatic drum track pattern", Modify hands the chosen pattern to a new document, New Pattern makes
+    // a new document.
+    void EditAutomaticDrumTrack();
+
     void InvalidateView();
     void UpdateView();
 

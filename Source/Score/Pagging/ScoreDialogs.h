@@ -11,6 +11,9 @@
 namespace nv {
 
 enum ENF_DURATION : int;
+class CDrumData;
+class CDrumPatternList;
+class CPart;
 class CScore;
 class CScoreSetup;
 class CSystemSetup;
@@ -86,6 +89,17 @@ public:
     virtual int RunAddEmptyPagesDialog(int& systems, int& measures) = 0;
     // The options block of the unify operation and whether Zivad Erido is not to be launched after recognition.
     virtual int RunUnifyScoreDialog(int& dontLaunch, CPart::UnifyScoreOptions& options) = 0;
+
+    // ---- Automatic drum track
+    // The pattern chooser over the score, starting from the list and part given; they take the dialog's when it
+    // ends. Answers its end code: 1 OK, 2 Cancel, 2125 Modify (pattern then holds the pattern to edit, with its
+    // strokes), 2126 New Pattern.
+    virtual int RunAutomaticDrumTrackDialog(CScore* score, CDrumPatternList& list, CPart*& part,
+                                            CDrumData& pattern) = 0;
+    // The application hands the pattern to a new untitled document that edits it.
+    virtual void EditDrumPatternInNewDocument(const CDrumData& pattern) = 0;
+    // The application's File New, for a new pattern.
+    virtual void NewDocumentForDrumPattern() = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

@@ -1,5 +1,6 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
+#include "Source/MIDI/DrumTrackDialogs.h"
 #include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
 #include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
 #include "Source/UI/Dialogs/FirstPageDlg.h"
@@ -9,6 +10,7 @@
 #include "Source/UI/Dialogs/TempoDlg.h"
 #include "Source/UI/Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/UnifyScoreDlg.h"
+#include "Source/UI/Notavia4App.h"
 
 namespace nv {
 
@@ -63,6 +65,30 @@ int CScoreDialogs::RunTimeSignatureDialog(int& numerator, int& denominator, int&
 int CScoreDialogs::RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) {
     return RunModalWith(DialogField(&CTempoDlg::m_nBaseNoteValue, baseNote),
                         DialogField(&CTempoDlg::m_nBaseDots, baseDots), DialogField(&CTempoDlg::m_nTempo, tempo));
+}
+
+int CScoreDialogs::RunAutomaticDrumTrackDialog(CScore* score, CDrumPatternList& list, CPart*& part,
+                                               CDrumData& pattern) {
+    CSelectAutoDrumPtrn dialog(score, nullptr);
+    dialog.m_List = list;
+    dialog.m_pPart = part;
+    const int result = dialog.DoModal();
+    list = dialog.m_List;
+    part = dialog.m_pPart;
+    pattern = dialog.m_PatternToModify;
+    return result;
+}
+
+void CScoreDialogs::EditDrumPatternInNewDocument(const CDrumData& pattern) {
+    // The document that shows a hand-over pattern as a drum track is not there yet: the pattern waits in the
+    // application for it.
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->GetDrumData() = pattern;
+}
+
+void CScoreDialogs::NewDocumentForDrumPattern() {
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->OnFileNew();
 }
 
 int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) {

@@ -14,6 +14,11 @@ public:
     int RunKeySignatureDialog(int& keyIndex, int& dontShow) override;
     int RunTimeSignatureDialog(int& numerator, int& denominator, int& suppressCourtesy) override;
     int RunTempoDialog(ENF_DURATION& baseNote, int& baseDots, int& tempo) override;
+    // The drum pattern chooser; a pattern to modify goes to the application's hand-over pattern and a new
+    // document; a new pattern starts with File New.
+    int RunAutomaticDrumTrackDialog(CScore* score, CDrumPatternList& list, CPart*& part, CDrumData& pattern) override;
+    void EditDrumPatternInNewDocument(const CDrumData& pattern) override;
+    void NewDocumentForDrumPattern() override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
     int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
     // Format Score (shown, or with bAuto made unshown and fitted to the optimal scale), the score header, empty

@@ -1084,6 +1084,9 @@ constexpr CStringTableEntry kEnglish[] = {
     {61443, "untitled"},
     {61444, ""},
     {61446, "The file is unnamed"},
+    {61467, "Please enter name for new style."},
+    {61468, "Style exist!\nOverwrite previous style definition?"},
+    {61469, "There aren't drum events in selected region. Please correct your selection."},
     {61471,
      "Numbers of barlines in systems aren't equal or there are no barlines. \nPlease check barlines before merging."},
     {61489,
@@ -1091,6 +1094,7 @@ constexpr CStringTableEntry kEnglish[] = {
      "of systems that are incorrectly joined or split. Press 'Open Image Editor' to locate and fix these causes. "
      "Select 'Open Super System' to view detailed information about the largest system found."},
     // The undo and redo lists' count of the chosen steps.
+    {61478, "All"},
     {61600, "Undo %i actions"},
     {61601, "Redo %i actions"},
     {61602, "Undo 1 action"},
