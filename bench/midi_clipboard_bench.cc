@@ -1,7 +1,7 @@
 // Copy of the first bars of an 8-track MIDI model (four notes a bar in every track) and their paste with two
-// repetitions after the model's end, as one undo step; the step is undone between runs. The cost must be linear in
-// the bars pasted (compare BM_MidiClipboardPaste/10/… with /100/…) and must not grow with the model's length
-// (compare /100/200 with /100/2000). Items are the notes pasted.
+// repetitions right after them, over bars that exist, as one undo step; the step is undone between runs. The cost
+// must be linear in the bars pasted (compare BM_MidiClipboardPaste/10/… with /100/…) and must not grow with the
+// model's length (compare /100/400 with /100/4000). Items are the notes pasted.
 //
 // Run: build/.../midi_clipboard_bench
 #include <benchmark/benchmark.h>
@@ -81,7 +81,7 @@ void BM_MidiClipboardPaste(benchmark::State& state) {
         state.SkipWithError("nothing copied");
         return;
     }
-    const long at = bars * kBarTicks;
+    const long at = copied * kBarTicks;
     for (auto _ : state) {
         if (!clipboard.Paste(part, 2, at, clipboard.GetSourceTrackIndex(), nv::MidiPasteAdd, false, false))
             state.SkipWithError("the paste failed");
@@ -91,7 +91,7 @@ void BM_MidiClipboardPaste(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2L * copied * kClipboardTracks * kNotesPerBar);
 }
-BENCHMARK(BM_MidiClipboardPaste)->Args({10, 200})->Args({100, 200})->Args({100, 2000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MidiClipboardPaste)->Args({10, 400})->Args({100, 400})->Args({100, 4000})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
