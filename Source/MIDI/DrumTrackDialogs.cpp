@@ -70,7 +70,9 @@ struct CDrumTrackCreateForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CDrumTrackCreateDialog");
+        // Fitting a dialog to its contents would leave it smaller than the form's own size.
         dialog->resize(334, 250);
+        dialog->setMinimumSize(334, 250);
         auto* grid = new QGridLayout(dialog);
         grid->addWidget(NamedDrumWidget(new QLabel(CreateDialogText("Name:"), dialog), "label"), 0, 0);
         lineEditName = static_cast<QLineEdit*>(NamedDrumWidget(new QLineEdit(dialog), "lineEditName"));
@@ -129,6 +131,7 @@ struct CSelectAutoDrumPtrnForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CSelectAutoDrumPtrn");
         dialog->resize(921, 420);
+        dialog->setMinimumSize(921, 420);
         auto* outer = new QGridLayout(dialog);
         auto* left = new QGridLayout;
         left->setObjectName("gridLayout");
@@ -150,6 +153,8 @@ struct CSelectAutoDrumPtrnForm {
         tableWidgetDrum->setSortingEnabled(true);
         tableWidgetDrum->verticalHeader()->setVisible(false);
         QHeaderView* header = tableWidgetDrum->horizontalHeader();
+        // The rows keep the order they are put in until a header is clicked.
+        header->setSortIndicator(-1, Qt::AscendingOrder);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
         header->setSectionResizeMode(1, QHeaderView::Stretch);
         header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -283,6 +288,7 @@ bool CDrumTrackCreateDialog::OnInitDialog() {
     }
     const bool result = CDialog::OnInitDialog();
     m_bRecalculating = false;
+
     if (m_pMidi)
         RecalculateMaximums();
     m_bInitialized = true;

@@ -250,6 +250,10 @@ public:
     CString GetParamName(int kind) const override;
     // Column 5 the program; a default change of a score's model has no channel or time to edit.
     CMidiParam* GetParam(int kind) override;
+    // The program's name in the instrument set of its instrument's list; empty for percussion or an instrument
+    // outside a list.
+    CString GetEventDescription() const override;
+    CString GetParamString(int kind, MidiTimeType type) const override;
     bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
 private:

@@ -1,7 +1,10 @@
 // The event-list columns of every event as value objects (GetParam) and the undoable changes that an edited value
 // makes (SetParam). Each change is one step named after what it changes.
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -171,6 +174,20 @@ CMidiParam* CMidiProgramChange::GetParam(int kind) {
             return nullptr;
     }
     return CMidiEvent::GetParam(kind);
+}
+
+CString CMidiProgramChange::GetEventDescription() const {
+    const CMidiInstrument* instrument = GetInstrument();
+    const CInstrumentList* list = instrument ? instrument->GetList() : nullptr;
+    if (!list || instrument->GetPercussion())
+        return CString();
+    return CMidiInstruments::GetInstrName(GetInstrumentType(), static_cast<INSTR_IDENT>(list->GetInstrumentSet()));
+}
+
+CString CMidiProgramChange::GetParamString(int kind, MidiTimeType type) const {
+    if (kind == ParamP1 && GetInstrument())
+        return GetEventDescription();
+    return CMidiEvent::GetParamString(kind, type);
 }
 
 bool CMidiProgramChange::SetParam(CScoreOperator* op, CMidiParam* param) {

@@ -16,8 +16,10 @@
 #include "tests/support/ScopedEnv.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,9 +27,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -51,6 +55,16 @@ void PressButton(QWidget* shown, QDialogButtonBox::StandardButton which) {
 // Runs the steps after the answerer's own call has returned, so that the boxes they open are answered too.
 void Afterwards(QWidget* shown, std::function<void()> steps) {
     QTimer::singleShot(0, shown, std::move(steps));
+}
+
+// Lets the window system show the window before it is grabbed.
+bool WaitExposed(QWidget* shown) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!(shown->windowHandle() && shown->windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    return shown->windowHandle() && shown->windowHandle()->isExposed();
 }
 
 QString SpinText(QWidget* shown, const char* name) {
@@ -287,6 +301,50 @@ TEST(DrumTrackDialogsTest, CloneTakesOnlyABuiltInPatternAndAPlainNameAndDeleteAs
     for (const auto& box : answerer.Seen())
         boxes += box.isMessageBox ? 1 : 0;
     EXPECT_EQ(boxes, 3);
+}
+
+// Pictures of both dialogs for checking them by eye: skipped unless NV_SCREENSHOT_DIR names a folder. Taken under
+// Xvfb with the xcb platform:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_score_tests --gtest_filter='DrumTrackDialogsTest.Screenshots*'
+TEST(DrumTrackDialogsTest, ScreenshotsOfBothDialogs) {
+    if (!std::getenv("NV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    EnsureApplication();
+    CPrivateUserFolder folder;
+    const QDir shots(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+    CMidiTestModel model(8, 2);
+    model.Track(1)->SetName(CString("Drums"));
+    model.Track(2)->SetName(CString("Bass"));
+    CDrumTrackCreateDialog maker(&model.m_Midi);
+    maker.m_strName = "My Groove";
+    maker.m_nStyle = 2;
+    maker.m_nBegMeasure = 3;
+    maker.m_nLength = 4;
+    ModalAnswerer answerer;
+    answerer.Handle([&](QWidget* shown) {
+        Afterwards(shown, [&, shown] {
+            ASSERT_TRUE(WaitExposed(shown));
+            EXPECT_TRUE(shown->grab().save(shots.filePath("drum_pattern_maker.png")));
+            PressButton(shown, QDialogButtonBox::Cancel);
+        });
+    });
+    EXPECT_EQ(maker.DoModal(), 2);
+
+    CChooserScore score;
+    CSelectAutoDrumPtrn chooser(&score.doc.m_score);
+    chooser.m_List.Add(CString("Swing"), 2);
+    chooser.m_List.Add(CString("Rock"), 6);
+    answerer.Handle([&](QWidget* shown) {
+        Afterwards(shown, [&, shown] {
+            ASSERT_TRUE(WaitExposed(shown));
+            shown->findChild<QListWidget*>("listWidgetSelected")->setCurrentRow(1);
+            EXPECT_TRUE(shown->grab().save(shots.filePath("drum_pattern_chooser.png")));
+            PressButton(shown, QDialogButtonBox::Cancel);
+        });
+    });
+    EXPECT_EQ(chooser.DoModal(), 2);
 }
 
 } // namespace drum_track_dialogs_test

@@ -361,4 +361,22 @@ TEST(MidiParamTest, AFourteenBitControllerEditsItsTwoHalvesApart) {
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 2);
 }
 
+TEST(MidiParamTest, AProgramChangeShowsItsProgramsNameExceptOnPercussion) {
+    CMidiTestModel model(1, 1);
+    model.m_Doc.GetInstrumentList()->SetOtherMidi(&model.m_Midi);
+    auto* change = new CMidiProgramChange(1);
+    change->SetInstrument(model.Instrument(2));
+    change->SetInstrumentType(1);
+    model.Measure(1, 0)->InsertEvent(change);
+    EXPECT_EQ(Text(change->GetParamString(5, MidiTimeDisplay)), "Bright Piano");
+    std::unique_ptr<CMidiParam> program(change->GetParam(5));
+    ASSERT_NE(dynamic_cast<CMidiInstrumentParam*>(program.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CMidiNumericParam*>(program.get())->GetValue(), 1);
+    change->SetInstrument(model.m_Doc.GetInstrumentList()->GetPercussionInstrument());
+    EXPECT_EQ(Text(change->GetEventDescription()), "");
+    change->SetInstrument(nullptr);
+    EXPECT_EQ(Text(change->GetParamString(5, MidiTimeDisplay)), "");
+    model.m_Doc.GetInstrumentList()->SetOtherMidi(nullptr);
+}
+
 } // namespace midi_param_test
