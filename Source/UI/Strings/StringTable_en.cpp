@@ -1089,12 +1089,12 @@ constexpr CStringTableEntry kEnglish[] = {
     {61469, "There aren't drum events in selected region. Please correct your selection."},
     {61471,
      "Numbers of barlines in systems aren't equal or there are no barlines. \nPlease check barlines before merging."},
+    {61478, "All"},
     {61489,
      "Light leaking into the margins of scanned music and brackets that are cut off are the most likely causes "
      "of systems that are incorrectly joined or split. Press 'Open Image Editor' to locate and fix these causes. "
      "Select 'Open Super System' to view detailed information about the largest system found."},
     // The undo and redo lists' count of the chosen steps.
-    {61478, "All"},
     {61600, "Undo %i actions"},
     {61601, "Redo %i actions"},
     {61602, "Undo 1 action"},
