@@ -78,6 +78,9 @@ public:
             answerUnify(dontLaunch, options);
         return IDOK;
     }
+    int RunAutomaticDrumTrackDialog(CScore*, CDrumPatternList&, CPart*&, CDrumData&) override { return IDCANCEL; }
+    void EditDrumPatternInNewDocument(const CDrumData&) override {}
+    void NewDocumentForDrumPattern() override {}
     std::function<void(CFormatScoreValues&)> answerFormat;
     std::function<void(int&, CPart::UnifyScoreOptions&)> answerUnify;
 };
