@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <memory>
@@ -111,6 +114,33 @@ protected:
     CExposed<CScrollListBox> lb;
     CExposed<CCheckScrollListBox> clb;
 };
+
+TEST_F(ScrollListBoxFixture, TheListWidgetPaintsItsRowsThroughDrawItem) {
+    std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
+    list->setStyle(style.get());
+    list->resize(kRowWidth, 120);
+    lb.SetupCustomDrawing();
+    lb.SetFlags(0x0004);
+    lb.AddString("one\ttwo\tthree");
+    lb.AddString("four\tfive\tsix");
+    lb.AddString("seven\teight\tnine");
+    lb.SetCurSel(1);
+    form->show();
+    QCoreApplication::processEvents();
+    const auto fillOf = [&](int row) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect rect = list->visualItemRect(list->item(row));
+        return FromQColor(image.pixelColor(110, rect.top() + 1));
+    };
+    EXPECT_EQ(fillOf(0), kBase);
+    EXPECT_EQ(fillOf(1), kHighlight);
+    // A disabled row is not highlighted under flag 0x0004, even when selected.
+    lb.EnableItem(1, false);
+    EXPECT_EQ(fillOf(1), kBase);
+    EXPECT_EQ(lb.GetCurSel(), 1);
+    form->hide();
+    list->setStyle(nullptr);
+}
 
 TEST_F(ScrollListBoxFixture, TabbedTextFillsOneCellPerStopAndDropsPiecesBeyondTheLast) {
     lb.AddString("a\tb");
