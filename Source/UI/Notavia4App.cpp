@@ -14,6 +14,7 @@
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
+#include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
 #include "Source/Mac/MacMFC/Document/CDocManager.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/MacMain.h"
@@ -118,6 +119,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     QPalette palette = QGuiApplication::palette();
     m_pTheme->SetColors(palette);
     QApplication::setPalette(palette);
+    CScrollListBox::SetThemeColorSource(
+        [](int role) { return CTheme::GetColorRef(static_cast<CTheme::PaletteRole>(role)); });
     InstallIconStyleSheets();
     NVQtComboBoxStyle::Install();
 

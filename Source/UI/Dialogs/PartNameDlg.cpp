@@ -1,0 +1,84 @@
+#include "Source/UI/Dialogs/PartNameDlg.h"
+
+#include "Source/Mac/MacMFC/CDataExchange.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace nv {
+
+namespace {
+
+QString PartNameText(const char* text) {
+    return QCoreApplication::translate("CPartNameDlg", text);
+}
+
+// The form "CPartNameDlg", built in code: the label and the edit in a row, the buttons centred below.
+struct CPartNameForm {
+    QVBoxLayout* verticalLayout = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QLabel* label = nullptr;
+    QLineEdit* lineEdit = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName("CPartNameDlg");
+        dialog->resize(320, 90);
+        verticalLayout = new QVBoxLayout(dialog);
+        verticalLayout->setObjectName("verticalLayout");
+        verticalLayout->setSpacing(15);
+        horizontalLayout = new QHBoxLayout();
+        horizontalLayout->setObjectName("horizontalLayout");
+        horizontalLayout->setSpacing(15);
+        label = new QLabel(dialog);
+        label->setObjectName("label");
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        horizontalLayout->addWidget(label);
+        lineEdit = new QLineEdit(dialog);
+        lineEdit->setObjectName("lineEdit");
+        lineEdit->setMaxLength(64);
+        lineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        horizontalLayout->addWidget(lineEdit);
+        verticalLayout->addLayout(horizontalLayout);
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        buttonBox->setObjectName("buttonBox");
+        buttonBox->setOrientation(Qt::Horizontal);
+        buttonBox->setCenterButtons(true);
+        verticalLayout->addWidget(buttonBox);
+        dialog->setWindowTitle(PartNameText("Part Name"));
+        label->setText(PartNameText("Part Name:"));
+        QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    }
+};
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CPartNameDlg, CDialog)
+
+CPartNameDlg::CPartNameDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
+    // Only the width follows the user; the height stays what the contents need.
+    SetHeightConstraint(SizeConstraintFixed);
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* pUI = new NVQtDialogUIImpl<CPartNameForm>;
+        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
+        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        SetControlID(pUI->lineEdit, kIdName, kKindEdit);
+        return pDialog;
+    });
+}
+
+void CPartNameDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kIdName, m_strName);
+    DDV_MaxChars(pDX, m_strName, kMaxNameChars);
+}
+
+} // namespace nv
