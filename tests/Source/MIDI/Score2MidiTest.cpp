@@ -648,3 +648,97 @@ TEST_F(Score2MidiEditsTest, ABarInsertedThroughTheOperator) {
 }
 
 } // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiEditsTest, TwoMeasuresSwappedThroughTheOperator) {
+    CStaff* top = m_pManager->GetStaffRef(0);
+    CStaff* bottom = m_pManager->GetStaffRef(1);
+    ExpectEditFollowed([&](CScoreOperator& op) {
+        CSystem::SwapMeasures(&op, top, m_pManager->GetSystemRef(1), bottom, m_pManager->GetSystemRef(5));
+    });
+}
+
+TEST_F(Score2MidiEditsTest, ARowInsertedThroughTheOperator) {
+    ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_NE(m_pManager->InsertNewStaff(&op, stNormal, 1), nullptr); });
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumTracks(true), 2);
+}
+
+TEST_F(Score2MidiTest, SymbolsFollowTheirMeasureAndTheirData) {
+    CPart* part = doc.AddPart(1, 2);
+    doc.Convert();
+    CMeasure* measure = MeasureAt(part, 1, 0);
+    CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure();
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+
+    // A symbol put into a measure that sounds gets its event at once, and takes it along when it leaves.
+    CChanPressureChunk* pressure = CChanPressureChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), 43008, 0, 20);
+    ASSERT_NE(pressure, nullptr);
+    auto* event = dynamic_cast<CMidiChannelPressure*>(pressure->GetCorrespondingMidiObject());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetMeasure(), midi);
+    EXPECT_EQ(event->GetTime(), 120);
+    EXPECT_EQ(event->GetPressure(), 20);
+    // Its data changed: the event follows.
+    CMidiChunkData data = pressure->GetData();
+    data.valueB = 90;
+    data.time = 2 * 43008;
+    pressure->SetData(data);
+    EXPECT_EQ(event->GetPressure(), 90);
+    EXPECT_EQ(event->GetTime(), 240);
+    pressure->RemoveSelfFromMeasure(measure, true, nullptr);
+    EXPECT_TRUE(EventsOf<CMidiChannelPressure>(midi).empty());
+
+    // A pedal mark's controls come and go with it.
+    CPedalChunk* pedal = CPedalChunk::Create(&op, measure, CPedalBaseChunk::kPedalDown, 0);
+    ASSERT_NE(pedal, nullptr);
+    EXPECT_EQ(EventsOf<CMidiControlEvent>(midi).size(), 8u);
+    pedal->RemoveSelfFromMeasure(measure, true, nullptr);
+    EXPECT_TRUE(EventsOf<CMidiControlEvent>(midi).empty());
+
+    // A tempo mark's value reaches its tempo event.
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(&op, measure, 0, doc.m_IDGen.GetNewID());
+    ASSERT_NE(mark, nullptr);
+    auto* tempo = dynamic_cast<CMidiTempo*>(mark->GetCorrespondingMidiObject());
+    ASSERT_NE(tempo, nullptr);
+    mark->SetData(ENF_DURATION_HALF, 0, 40, true);
+    EXPECT_EQ(tempo->GetBPM(), 80);
+    ExpectConsistent(doc.m_midi);
+}
+
+TEST_F(Score2MidiTest, TheScoresDefaultTempoAndPartsReachTheModel) {
+    doc.AddPart(1, 2);
+    doc.Convert();
+    doc.m_score.SetDefaultTempoDirect(ENF_DURATION_QUARTER, 1, 80);
+    EXPECT_EQ(doc.m_midi.GetDefaultTempoEvent()->GetBPM(), 120);
+
+    // A part inserted raw gets its MIDI part at its place; deleted, the MIDI part goes.
+    CScoreIdGenerator& ids = doc.m_IDGen;
+    doc.m_score.InsertPart(0, ids.GetNewID(), ids.GetNewID(), ids.GetNewID(), ids.GetNewID(), ids.GetNewID(),
+                           ids.GetNewID());
+    ASSERT_EQ(doc.m_midi.GetNumParts(), 2);
+    CPart* inserted = doc.m_score.GetPart(0);
+    EXPECT_EQ(inserted->GetCorrespondingMidiPart(), doc.m_midi.GetPart(0));
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumSystems(), inserted->GetSystemManager()->GetNumOfSystems());
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumTracks(true), 1);
+    ExpectConsistent(doc.m_midi);
+    doc.m_score.DeletePart(0);
+    ASSERT_EQ(doc.m_midi.GetNumParts(), 1);
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetCorrespondingPart(), doc.m_score.GetPart(0));
+}
+
+TEST_F(Score2MidiTest, ABarsLockAndMultiRestReachItsMidiBar) {
+    CPart* part = doc.AddPart(1, 2);
+    doc.Convert();
+    CSystem* bar = part->GetSystemManager()->GetSystemRef(0);
+    CMidiSystem* midi = bar->GetCorrespondingMidiSystem();
+    bar->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 0);
+    EXPECT_FALSE(midi->IsLockedToTimeSignature());
+    bar->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 1);
+    EXPECT_TRUE(midi->IsLockedToTimeSignature());
+    bar->SetMultiRest(3);
+    EXPECT_EQ(midi->GetMultiRest(), 3);
+    EXPECT_EQ(midi->GetNextSystem()->GetStartTime(), 3 * 480);
+}
+
+} // namespace score2midi_test
