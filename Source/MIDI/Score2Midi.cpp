@@ -247,6 +247,8 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
         midiSystem->SetMultiRest(system->GetMultiRest());
         midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
     }
+    if (measure->GetKeySignature())
+        ConvertKeySignature(measure, midiMeasure);
     midiMeasure->SetRepeatLastMeasure(measure->IsRepeatLastMeasure());
     for (CMeasureChunk* chunk : measure->GetChunks()) {
         if (chunk->GetTag() == kS2MVertical) {
@@ -481,6 +483,21 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
 void CScore2Midi::ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
     if (measure && midiMeasure)
         ConvertSignature(measure->GetSystem(), midiMeasure->GetSystem());
+}
+
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+    CMidiSystem* system = midiMeasure ? midiMeasure->GetSystem() : nullptr;
+    CMidiTrack* track = midiMeasure ? midiMeasure->GetTrack() : nullptr;
+    if (!measure || !system || !track || !track->GetPart())
+        return;
+    int key = 0;
+    if (const CKeySignatureChunk* signature = measure->GetKeySignature()) {
+        if (signature->GetKind() == kS2MKeyFlats)
+            key = -signature->GetCount();
+        else if (signature->GetKind() == kS2MKeySharps)
+            key = signature->GetCount();
+    }
+    system->SetKeySignature(track->GetPart()->FindTrack(track), key, 0);
 }
 
 void CScore2Midi::ConvertLongChunk(CLongChunkData*, CMidiMeasure*, CMidiTrackEvent*) {

@@ -113,12 +113,14 @@ bool CMeasureChunk::RemoveSelfFromMeasure(CMeasure* m, bool destroy, CScoreObjec
     if (!m || m != m_pParentMeasure)
         return false;
     m_pParentMeasure = nullptr;
-    // The symbol's MIDI events leave with it.
-    if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
-        if (CMidiMeasure* midi = event->GetMeasure())
-            event->RemoveSelfFromMeasure(midi, true);
-    } else {
-        CScore2Midi::RemoveScoreChunk(this, true);
+    // The symbol's MIDI events leave a measure that sounds with it (they are made again when it comes back).
+    if (m->GetCorrespondingMidiMeasure()) {
+        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
+            if (CMidiMeasure* midi = event->GetMeasure())
+                event->RemoveSelfFromMeasure(midi, true);
+        } else {
+            CScore2Midi::RemoveScoreChunk(this, true);
+        }
     }
     // The measure asks this symbol first, which now declines: the measure then takes it out, and may delete it.
     m->RemoveChunk(this, destroy, removed);

@@ -742,3 +742,35 @@ TEST_F(Score2MidiTest, ABarsLockAndMultiRestReachItsMidiBar) {
 }
 
 } // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiTest, KeySignaturesGiveAnEventWhereTheKeyChangesAndMetresFollowTheirSignature) {
+    // Two sharps from the first bar, a change every third bar (three flats first).
+    CSystemManager* manager =
+        nvtest::BuildMusicScore(doc.m_score, nvtest::CMusicLayout{.rows = 2, .bars = 7, .keyChangeEvery = 3});
+    doc.m_score.SetupTimePositions();
+    doc.Convert();
+    CMidiPart* part = doc.m_midi.GetPart(0);
+    const int expected[] = {2, 0, 0, -3, 0, 0, 1}; // 0: no event of its own
+    for (int row = 0; row < 2; ++row)
+        for (int bar = 0; bar < 7; ++bar) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " bar " << bar);
+            CMidiMeasure* measure = part->GetTrack(static_cast<unsigned>(row + 1))->GetMeasureAtPos(bar);
+            const auto keys = EventsOf<CMidiMetaKeySignature>(measure);
+            ASSERT_EQ(keys.size(), expected[bar] != 0 ? 1u : 0u);
+            if (!keys.empty()) {
+                EXPECT_EQ(keys[0]->GetKey(), expected[bar]);
+                EXPECT_EQ(keys[0]->GetTime(), 0);
+            }
+        }
+    EXPECT_EQ(part->GetSystem(4)->GetKeySignature(1)->GetKey(), -3);
+
+    // A signature changed in the score gives its bars their new length.
+    CTimeSignatureChunk* signature = manager->GetSystemRef(0)->GetTimeSignature();
+    ASSERT_TRUE(signature->Set(3, 4, false));
+    EXPECT_EQ(part->GetFirstSystem()->GetMeasureDuration(), 360);
+    EXPECT_EQ(part->GetSystem(1)->GetStartTime(), 360);
+}
+
+} // namespace score2midi_test
