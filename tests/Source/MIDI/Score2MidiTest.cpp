@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -10,6 +11,7 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -771,6 +773,38 @@ TEST_F(Score2MidiTest, KeySignaturesGiveAnEventWhereTheKeyChangesAndMetresFollow
     ASSERT_TRUE(signature->Set(3, 4, false));
     EXPECT_EQ(part->GetFirstSystem()->GetMeasureDuration(), 360);
     EXPECT_EQ(part->GetSystem(1)->GetStartTime(), 360);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiEditsTest, ANoteAddedUnderTheGlobalLockLocksAnInstrumentUntilItGoes) {
+    doc.m_midi.SetGlobalLock(true);
+    CMeasure* measure = m_pManager->GetSystemRef(1)->GetMeasureRef(0);
+    CStemChunk* stem = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event && !stem)
+            stem = dynamic_cast<CStemChunk*>(event->GetStem(0));
+    ASSERT_NE(stem, nullptr);
+    // The lock holds every instrument that plays; one of them is let go.
+    CMidiInstrument* instrument = m_pManager->GetStaffRef(0)->GetInstrument(0, nullptr);
+    ASSERT_TRUE(instrument->GetLock());
+    instrument->SetLock(false);
+    doc.m_operator.BeginOperation(IDS_PASTE);
+    CNoteBaseChunk* note = InsertNewNote(&doc.m_operator, stem);
+    doc.m_operator.FinishOperation();
+    ASSERT_NE(note, nullptr);
+    // The new note sounds at once, in its stem's MIDI measure, and holds its track's instrument.
+    ASSERT_NE(note->GetCorrespondingMidiNote(), nullptr);
+    EXPECT_EQ(note->GetCorrespondingMidiNote()->GetMeasure(), measure->GetCorrespondingMidiMeasure());
+    EXPECT_TRUE(instrument->GetLock());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_FALSE(instrument->GetLock());
+    EXPECT_EQ(DumpWithoutIds(doc.m_midi), m_Before);
+    ASSERT_TRUE(doc.m_undo.Redo());
+    EXPECT_TRUE(instrument->GetLock());
+    ExpectConsistent(doc.m_midi);
 }
 
 } // namespace score2midi_test
