@@ -1,4 +1,5 @@
-// The score's MIDI rendering on the benchmark music of 8 rows: the whole conversion of 1,000 bars, and the MIDI
+// The score's MIDI rendering on the benchmark music of 8 rows: the whole conversion of 1,000 bars into an empty
+// model (emptying the model of the run before is not timed), and the MIDI
 // update after one note's pitch changed in the middle bar (the note's measure marked and recalculated), on 100 and
 // on 1,000 bars, which must cost the same.
 #include <benchmark/benchmark.h>
@@ -72,6 +73,11 @@ void BM_ConvertWholeScore(benchmark::State& state) {
     }
     long events = 0;
     for (auto _ : state) {
+        // The model of the run before goes outside the timing: what is measured is building the rendering of a
+        // score just opened, into an empty model.
+        state.PauseTiming();
+        bench.midi.ClearMidi();
+        state.ResumeTiming();
         CScore2Midi converter;
         if (!converter.Convert(&bench.score, &bench.midi)) {
             state.SkipWithError("the conversion failed");
