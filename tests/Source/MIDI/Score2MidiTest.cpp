@@ -19,6 +19,7 @@
 #include "Source/Score/PedalChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -589,6 +590,10 @@ TEST_F(Score2MidiTest, EveryFixtureScoreConvertsIntoAConsistentModel) {
             EXPECT_EQ(fixture.m_midi.GetPart(p)->GetNumSystems(),
                       score.GetPart(p)->GetSystemManager()->GetNumOfSystems());
         ExpectConsistent(fixture.m_midi);
+        for (int channel = 0; channel < CScore::kChannels; ++channel) {
+            EXPECT_EQ(fixture.m_midi.GetLVol(channel), static_cast<unsigned>(score.GetLeftVolume(channel)));
+            EXPECT_EQ(fixture.m_midi.GetRVol(channel), static_cast<unsigned>(score.GetRightVolume(channel)));
+        }
         fixture.m_midi.SetNewCorrespondingScore(nullptr);
         fixture.m_midi.ClearMidi();
         ++converted;
@@ -612,13 +617,15 @@ protected:
 
     // Runs the edit as one step of the document's operator. The model must then be what a fresh conversion of
     // the edited score gives, and undoing the step must give back the model from before (ids aside).
-    void ExpectEditFollowed(const std::function<void(CScoreOperator&)>& edit) {
+    void ExpectEditFollowed(const std::function<void(CScoreOperator&)>& edit, bool changesTheModel = true) {
         doc.m_operator.BeginOperation(IDS_PASTE);
         edit(doc.m_operator);
         doc.m_operator.FinishOperation();
         ExpectConsistent(doc.m_midi);
         const std::string followed = DumpWithoutIds(doc.m_midi);
-        EXPECT_NE(followed, m_Before);
+        if (changesTheModel) {
+            EXPECT_NE(followed, m_Before);
+        }
         CScore2Midi converter;
         ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
         EXPECT_EQ(followed, DumpWithoutIds(doc.m_midi));
@@ -805,6 +812,44 @@ TEST_F(Score2MidiEditsTest, ANoteAddedUnderTheGlobalLockLocksAnInstrumentUntilIt
     ASSERT_TRUE(doc.m_undo.Redo());
     EXPECT_TRUE(instrument->GetLock());
     ExpectConsistent(doc.m_midi);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiEditsTest, ASlurDeletedThroughTheOperator) {
+    // A slur over the notes of the third bar's top row, in the model from a fresh conversion.
+    CMeasure* measure = m_pManager->GetSystemRef(2)->GetMeasureRef(0);
+    CScoreOperator direct(nullptr, nullptr, &doc.m_IDGen);
+    CSlurChunkData* slur = CSlurChunkData::Create(&direct, measure, 10, measure, 20000);
+    ASSERT_NE(slur, nullptr);
+    CScore2Midi converter;
+    ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+    ASSERT_NE(slur->GetCorrespondingMidiSlur(), nullptr);
+    m_Before = DumpWithoutIds(doc.m_midi);
+    ExpectEditFollowed([&](CScoreOperator& op) { EXPECT_TRUE(slur->Remove(&op, nullptr)); }, false);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiTest, ChannelVolumesGoThroughTheFileIntoTheModelOfTheScoreReadBack) {
+    doc.AddPart(1, 1);
+    doc.Convert();
+    // The file takes its volumes from the model.
+    doc.m_midi.SetLVol(1234, 5);
+    doc.m_midi.SetRVol(77, 31);
+    const nvtest::Bytes file = nvtest::SaveScoreBytes(doc.m_score);
+    CScoreMidiDocument other;
+    CScore score;
+    ASSERT_TRUE(nvtest::LoadFromBytes(score, other, file));
+    other.m_midi.SetNewCorrespondingScore(&score);
+    EXPECT_EQ(other.m_midi.GetLVol(5), 1234u);
+    EXPECT_EQ(other.m_midi.GetRVol(31), 77u);
+    EXPECT_EQ(other.m_midi.GetLVol(6), static_cast<unsigned>(CScore::kVolumeNotSet));
+    other.m_midi.SetNewCorrespondingScore(nullptr);
 }
 
 } // namespace score2midi_test
