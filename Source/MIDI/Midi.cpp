@@ -216,6 +216,11 @@ void CMidi::SetNewCorrespondingScore(CScore* score) {
     SetGlobalLock(hook && hook->HasAudioUnitDevice());
 }
 
+void CMidi::RecalculateAllParts(bool groups) {
+    for (CMidiPart* part : m_Parts)
+        part->GetRecalculator().RecalculateDirtyMeasures(groups);
+}
+
 CScoreOperator* CMidi::GetOperator() const {
     return m_pDocument ? m_pDocument->GetScoreOperator() : nullptr;
 }

@@ -87,6 +87,8 @@ public:
     void ChangeDivision(long division);
     // Every measure's events in the order of the time of the kind.
     void SortByTime(MidiTimeType type);
+    // Every part recalculates the measures marked for it, in order.
+    void RecalculateAllParts(bool groups);
 
     // ---- instruments
     CInstrumentList* GetInstrumentList() const;

@@ -558,7 +558,10 @@ void CMidiMeasure::SetupTimePosFromScore(bool groups) {
     Flush();
     const std::vector<CMidiTrackEvent*> events = m_Events;
     for (CMidiTrackEvent* event : events) {
-        if (FindEvent(event) < 0 || event->IsAutomatic() || dynamic_cast<CMidiDurationEndEvent*>(event))
+        // Looked for by address alone: an event that went may not be read.
+        Flush();
+        if (std::find(m_Events.begin(), m_Events.end(), event) == m_Events.end() || event->IsAutomatic() ||
+            dynamic_cast<CMidiDurationEndEvent*>(event))
             continue;
         CScore2Midi::ConvertScoreChunk(event);
     }

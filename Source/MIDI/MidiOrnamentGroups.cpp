@@ -397,7 +397,7 @@ void CMidiGlissando::RecalculateGroup(CMidiMeasure* measure) {
     const NotePos end = AddedNotesEnd();
     CMidiTrack* track = a && a->GetMeasure() ? a->GetMeasure()->GetTrack() : nullptr;
     const int n = a && b ? std::abs(b->GetPitch() - a->GetPitch()) : 0;
-    if (track && !a->GetNextTiedNote() && !b->GetPrevTiedNote() && a->ApplyGroup(this) && b->ApplyGroup(this) &&
+    if (track && b && !a->GetNextTiedNote() && !b->GetPrevTiedNote() && a->ApplyGroup(this) && b->ApplyGroup(this) &&
         n >= 2 && b->GetAbsTime() > a->GetAbsTime()) {
         long target = b->GetAbsTime();
         // An end note that starts the next glissando gives this one only its first half.

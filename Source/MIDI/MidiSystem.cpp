@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
@@ -370,6 +371,58 @@ CMidiTimeSignature* CMidiSystem::OpChangeTimeSignature(CScoreOperator* op, const
         SetSignature(data);
     }
     return GetSignatureEvent();
+}
+
+// ---- key signatures
+
+CMidiMetaKeySignature* CMidiSystem::GetKeySignature(int i) const {
+    if (!m_pPart || i < 0 || i >= m_pPart->GetNumTracks(false))
+        return nullptr;
+    const CMidiTrack* track = m_pPart->GetTrack(static_cast<unsigned>(i));
+    if (auto* last = dynamic_cast<CMidiMetaKeySignature*>(
+            track->GetLastEventForTime(GetEndTime(), CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaKeySignature)))
+        return last;
+    const CMidiMeasure* measure = i < GetNumMeasures() ? m_Measures[static_cast<size_t>(i)] : nullptr;
+    return measure ? dynamic_cast<CMidiMetaKeySignature*>(
+                         measure->GetNextEvent(nullptr, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaKeySignature))
+                   : nullptr;
+}
+
+CMidiMetaKeySignature* CMidiSystem::SetKeySignature(int i, int key, int tonality) {
+    CMidiMetaKeySignature* event = GetKeySignature(i);
+    if (event && event->GetKey() == key && event->GetTonality() == tonality)
+        return event;
+    CMidiMeasure* measure = i >= 0 && i < GetNumMeasures() ? m_Measures[static_cast<size_t>(i)] : nullptr;
+    const bool here = event && measure && event->GetMeasure() == measure;
+    if (here) {
+        if (const CMidiSystem* prev = GetPrevSystem()) {
+            const CMidiMetaKeySignature* before = prev->GetKeySignature(i);
+            if (before && before != event && before->GetKey() == key && before->GetTonality() == tonality) {
+                // The previous bar has this key already: this bar needs no event of its own.
+                event->RemoveSelfFromMeasure(measure, true);
+                return prev->GetKeySignature(i);
+            }
+        }
+    } else {
+        if (!measure)
+            return event;
+        CMidi* midi = GetMidi();
+        event = new CMidiMetaKeySignature(midi ? midi->GenID() : 0);
+        event->SetTimes(0, 0);
+        measure->InsertEvent(event);
+        measure->SortEvent(event, nullptr);
+    }
+    event->SetKey(key);
+    event->SetTonality(tonality == CMidiMetaKeySignature::Minor ? CMidiMetaKeySignature::Minor
+                                                                : CMidiMetaKeySignature::Major);
+    return event;
+}
+
+void CMidiSystem::RemoveKeySignature(int i) {
+    CMidiMetaKeySignature* event = GetKeySignature(i);
+    CMidiMeasure* measure = event ? event->GetMeasure() : nullptr;
+    if (measure && measure->GetSystem() == this)
+        event->RemoveSelfFromMeasure(measure, true);
 }
 
 } // namespace nv

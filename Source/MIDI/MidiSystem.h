@@ -12,6 +12,7 @@ namespace nv {
 
 class CMidi;
 class CMidiMeasure;
+class CMidiMetaKeySignature;
 class CMidiPart;
 class CMidiTimeSignature;
 class CMidiTrack;
@@ -101,6 +102,16 @@ public:
 
     // Recomputes the start of this system and of every later one.
     void UpdateStartTime();
+
+    // ---- key signatures of track slot i (flats negative, sharps positive; tonality 0 major, 1 minor)
+    // The key in force in the system: the track's last key event before the system's end, else the first one in
+    // the slot's measure; null without one or without that track.
+    CMidiMetaKeySignature* GetKeySignature(int i) const;
+    // An event only where the key changes: none when the key is in force already, the event dropped when the
+    // previous bar has that key; otherwise this bar's event at tick 0, made when missing. Answers the event in
+    // force, or null.
+    CMidiMetaKeySignature* SetKeySignature(int i, int key, int tonality);
+    void RemoveKeySignature(int i);
 
     // ---- undoable edits
     static constexpr unsigned kStepAddSystem = 44174;    // "Add midi system"

@@ -13,6 +13,7 @@
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiEventAtoms.h"
+#include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/LongChunk.h"
 #include "Source/Score/Measure.h"
@@ -242,26 +243,34 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
         return false;
     CSystem* system = measure->GetSystem();
     CMidiSystem* midiSystem = midiMeasure->GetSystem();
-    if (system && midiSystem) {
+    if (system && midiSystem)
         ConvertSignature(system, midiSystem);
-        midiSystem->SetMultiRest(system->GetMultiRest());
-        midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
-    }
+    // A key in force from the track's previous measure has its event there already.
+    const CMidiMeasure* prevMidi = midiMeasure->GetPrevMeasure();
+    const CMeasure* prevMeasure = prevMidi ? prevMidi->GetCorrespondingScoreMeasure() : nullptr;
+    if (measure->GetKeySignature() && (!prevMeasure || prevMeasure->GetKeySignature() != measure->GetKeySignature()))
+        ConvertKeySignature(measure, midiMeasure);
     midiMeasure->SetRepeatLastMeasure(measure->IsRepeatLastMeasure());
     for (CMeasureChunk* chunk : measure->GetChunks()) {
         if (chunk->GetTag() == kS2MVertical) {
             auto* event = static_cast<CVerticalEventChunk*>(chunk);
             for (CDurationChunk* stem = event->GetNextStem(nullptr); stem; stem = event->GetNextStem(stem)) {
-                for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
-                    ConvertNote(note, midiMeasure, nullptr);
+                if (stem->GetTag() == kS2MStem) {
+                    for (CNoteChunk* note : static_cast<CStemChunk*>(stem)->GetNotes())
+                        ConvertNote(note, midiMeasure, nullptr);
+                } else {
+                    for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
+                        ConvertNote(note, midiMeasure, nullptr);
+                }
                 ConvertScoreChunk(stem, midiMeasure, nullptr);
             }
         }
         ConvertScoreChunk(chunk, midiMeasure, nullptr);
     }
     for (CMeasureChunk* chunk : measure->GetChunks())
-        if (auto* piece = dynamic_cast<CLongChunk*>(chunk))
-            ConvertLongChunk(piece, midiMeasure, nullptr);
+        if (chunk->GetTag() != kS2MVertical)
+            if (auto* piece = dynamic_cast<CLongChunk*>(chunk))
+                ConvertLongChunk(piece, midiMeasure, nullptr);
     if (CMidiTrack* track = midiMeasure->GetTrack(); track && track->GetPart())
         track->GetPart()->GetRecalculator().RecalculateDirtyMeasures(true);
     return true;
@@ -374,14 +383,25 @@ CMidiTrackEvent* CScore2Midi::ConvertScoreChunk(CChunk* chunk, CMidiMeasure* mea
         return ConvertTempo(change, measure, tempo ? tempo : S2MPartnerTempo(chunk));
     }
     case kS2MVertical: {
-        auto* event = dynamic_cast<CVerticalEventChunk*>(chunk);
-        return event ? ConvertLyric(event, 0, measure, dynamic_cast<CMidiLyricText*>(existing)) : nullptr;
+        // The tag names the class.
+        auto* event = static_cast<CVerticalEventChunk*>(chunk);
+        if (CArpeggioChunk* arpeggio = event->GetArpeggio())
+            arpeggio->CreateCorrespondingMidi();
+        return ConvertLyric(event, 0, measure, dynamic_cast<CMidiLyricText*>(existing));
     }
     case kS2MStem:
+        static_cast<CStemChunk*>(chunk)->RecalcMidiArticulation();
+        [[fallthrough]];
     case kS2MRest:
-    case kS2MTabStem:
-        // The stem's articulations, its fermata and velocity as modulation are performance groups.
+    case kS2MTabStem: {
+        // The fermata and the velocity as modulation are performance groups of the stem or rest.
+        auto* duration = static_cast<CDurationChunk*>(chunk);
+        if (duration->GetFermata() != 0 || duration->GetCorrespondingMidiFermata())
+            duration->RecalcMidiFermata();
+        if (duration->CanHoldNotes())
+            duration->RecalcMidiVelocityAsMod();
         return nullptr;
+    }
     default:
         return nullptr;
     }
@@ -473,8 +493,17 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
     // A signature without a proper note value counts its beats as the numerator's own value (n/n).
     if (denominator <= 0)
         denominator = numerator;
-    midiSystem->SetSignature(numerator, denominator, 120, 8);
-    midiSystem->SetMultiRest(system->GetMultiRest());
+    // Each setter moves the starts of every later bar, and the signature runs on over them: values the bar has
+    // already are not set again, so that converting every measure of a long part costs no walk per measure.
+    const CMidiTimeSignatureData wanted{std::max(numerator, 1),
+                                        std::clamp(denominator, 1, CMidiSystem::kMaxDenominator), 120, 8};
+    const CMidiSystem* prev = midiSystem->GetPrevSystem();
+    const bool eventInPlace =
+        midiSystem->GetSignatureEvent() || !midiSystem->GetTempoMeasure() || (prev && prev->GetSignature() == wanted);
+    if (!(midiSystem->GetSignature() == wanted && eventInPlace))
+        midiSystem->SetSignature(numerator, denominator, 120, 8);
+    if (midiSystem->GetMultiRest() != std::max(system->GetMultiRest(), 1))
+        midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
 }
 
@@ -483,8 +512,25 @@ void CScore2Midi::ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure)
         ConvertSignature(measure->GetSystem(), midiMeasure->GetSystem());
 }
 
-void CScore2Midi::ConvertLongChunk(CLongChunkData*, CMidiMeasure*, CMidiTrackEvent*) {
-    // The spanning symbols' performance groups are made by their own data once those groups exist.
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+    CMidiSystem* system = midiMeasure ? midiMeasure->GetSystem() : nullptr;
+    CMidiTrack* track = midiMeasure ? midiMeasure->GetTrack() : nullptr;
+    if (!measure || !system || !track || !track->GetPart())
+        return;
+    int key = 0;
+    if (const CKeySignatureChunk* signature = measure->GetKeySignature()) {
+        if (signature->GetKind() == kS2MKeyFlats)
+            key = -signature->GetCount();
+        else if (signature->GetKind() == kS2MKeySharps)
+            key = signature->GetCount();
+    }
+    system->SetKeySignature(track->GetPart()->FindTrack(track), key, 0);
+}
+
+void CScore2Midi::ConvertLongChunk(CLongChunkData* data, CMidiMeasure*, CMidiTrackEvent*) {
+    // Each kind that plays through a group makes it with itself; here it takes its notes afresh and is marked.
+    if (data)
+        data->CreateCorrespondingMidi();
 }
 
 void CScore2Midi::ConvertLongChunk(CLongChunk* chunk, CMidiMeasure* measure, CMidiTrackEvent* existing) {
@@ -671,6 +717,8 @@ CMidiTempo* CScore2Midi::ConvertTempo(ITempoChange* change, CMidiMeasure* measur
 CMidiLyricText* CScore2Midi::ConvertLyric(CVerticalEventChunk* event, int verse, CMidiMeasure* measure,
                                           CMidiLyricText* existing) {
     if (!event || !measure)
+        return nullptr;
+    if (!existing && verse >= event->GetNumLyricLines())
         return nullptr;
     const CLyricSyllabe syllable = event->GetLyric(verse);
     if (syllable.IsEmpty()) {

@@ -84,6 +84,8 @@ public:
     static void RemoveTie(CNoteChunk* to);
     static void ConvertSignature(CSystem* system, CMidiSystem* midiSystem);
     static void ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // The measure's key signature (flats count down, sharps up) on its track in the MIDI bar.
+    static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
     static void ConvertLongChunk(CLongChunkData* data, CMidiMeasure* measure, CMidiTrackEvent* existing);
     static void ConvertLongChunk(CLongChunk* chunk, CMidiMeasure* measure, CMidiTrackEvent* existing);
     // A symbol with several MIDI controls leaves its measure: its controls leave theirs (deleted with the flag).

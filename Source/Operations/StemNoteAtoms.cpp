@@ -1,5 +1,11 @@
 #include "Source/Operations/StemNoteAtoms.h"
 
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/AtomPath.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
@@ -244,9 +250,20 @@ CNoteBaseChunk* InsertNewNote(CScoreOperator* op, CDurationChunk* stem) {
 CNoteBaseChunk* COpNoteIns::DoIt(CDurationChunk* stem, unsigned id, CMidiInstrument** locked) {
     if (locked)
         *locked = nullptr;
-    // An instrument is locked for a note that has a MIDI counterpart under the MIDI model's global lock; notes
-    // get their counterparts with the MIDI model.
-    return stem ? stem->CreateNote(id) : nullptr;
+    CNoteBaseChunk* note = stem ? stem->CreateNote(id) : nullptr;
+    // Under the MIDI model's global lock a new note that sounds locks the first unlocked instrument of its track.
+    CMidiNote* midi = note ? note->GetCorrespondingMidiNote() : nullptr;
+    CMidiTrack* track = midi && midi->GetMeasure() ? midi->GetMeasure()->GetTrack() : nullptr;
+    CMidi* model = track && track->GetPart() ? track->GetPart()->GetMidi() : nullptr;
+    if (model && model->GetGlobalLock())
+        for (const auto& [instrument, uses] : track->GetInstrumentUsage())
+            if (instrument && !instrument->GetLock()) {
+                instrument->SetLock(true);
+                if (locked)
+                    *locked = instrument;
+                break;
+            }
+    return note;
 }
 
 // --- COpNoteDel ---
@@ -280,8 +297,9 @@ COperation* COpNoteDel::CreateInverted() {
     return MakeInverse<COpNoteIns>(m_IDs, m_nNextId);
 }
 
-void COpNoteDel::DoIt(CNoteBaseChunk* note, CMidiInstrument*) {
-    // An instrument locked for the note is unlocked with the MIDI model; notes get their counterparts there.
+void COpNoteDel::DoIt(CNoteBaseChunk* note, CMidiInstrument* locked) {
+    if (locked)
+        locked->SetLock(false);
     if (note)
         note->RemoveSelf();
 }

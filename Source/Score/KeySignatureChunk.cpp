@@ -4,6 +4,8 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
@@ -64,6 +66,10 @@ void CKeySignatureChunk::Set(int count, unsigned char kind, bool showChange) {
     m_nCount = ClampCount(count);
     m_nKind = kind;
     m_bShowChange = showChange;
+    // The MIDI bars of the measures under this key take its key event.
+    for (CMeasure* measure : m_Measures.Items())
+        if (CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure())
+            CScore2Midi::ConvertKeySignature(measure, midi);
 }
 
 CKeySignatureChunk* CKeySignatureChunk::InsertKeySignature(CScoreOperator* op, unsigned id, CMeasure* measure) {

@@ -4,6 +4,9 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
@@ -91,6 +94,18 @@ bool CMeasureChunk::InsertSelfToMeasure(CMeasure* m) {
         RemoveSelfFromMeasure(m_pParentMeasure, false, nullptr);
     m_pParentMeasure = m;
     m->InsertChunk(this);
+    // A measure that sounds takes the symbol's MIDI event along, or converts the symbol when it has none.
+    if (CMidiMeasure* midi = m->GetCorrespondingMidiMeasure()) {
+        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
+            if (event->GetMeasure() != midi) {
+                if (CMidiMeasure* old = event->GetMeasure())
+                    event->RemoveSelfFromMeasure(old, false);
+                midi->InsertEvent(event);
+            }
+        } else {
+            CScore2Midi::ConvertScoreChunk(this, midi, nullptr);
+        }
+    }
     return true;
 }
 
@@ -98,6 +113,15 @@ bool CMeasureChunk::RemoveSelfFromMeasure(CMeasure* m, bool destroy, CScoreObjec
     if (!m || m != m_pParentMeasure)
         return false;
     m_pParentMeasure = nullptr;
+    // The symbol's MIDI events leave a measure that sounds with it (they are made again when it comes back).
+    if (m->GetCorrespondingMidiMeasure()) {
+        if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
+            if (CMidiMeasure* midi = event->GetMeasure())
+                event->RemoveSelfFromMeasure(midi, true);
+        } else {
+            CScore2Midi::RemoveScoreChunk(this, true);
+        }
+    }
     // The measure asks this symbol first, which now declines: the measure then takes it out, and may delete it.
     m->RemoveChunk(this, destroy, removed);
     return true;

@@ -3,6 +3,9 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SymbolDataAtoms.h"
@@ -55,6 +58,14 @@ void CMidiChunk::SetData(const CMidiChunkData& data) {
     m_Data = data;
     // The record's tag decides the kind; a value handed over can't turn one class into another.
     m_Data.kind = GetTag();
+    // The MIDI side follows: the event made from the symbol, or the controls of a control change.
+    if (auto* event = dynamic_cast<CMidiTrackEvent*>(GetCorrespondingMidiObject())) {
+        CScore2Midi::ConvertScoreChunk(event);
+    } else if (auto* change = dynamic_cast<IControlChange*>(this)) {
+        CMeasure* measure = GetParentMeasure();
+        if (CMidiMeasure* midi = measure ? measure->GetCorrespondingMidiMeasure() : nullptr)
+            CScore2Midi::ConvertController(change, midi, nullptr);
+    }
 }
 
 void CMidiChunk::ChangeData(CScoreOperator* op, const CMidiChunkData& data) {

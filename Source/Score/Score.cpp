@@ -1,6 +1,10 @@
 #include "Source/Score/Score.h"
 
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -73,6 +77,9 @@ void CScore::AddPart(CPart* part) {
     m_Parts.push_back(part);
     RenumberParts();
     part->SetScore(this);
+    if (CMidi* midi = GetCorrespondingMidi())
+        if (CMidiPart* midiPart = part->GetCorrespondingMidiPart())
+            midi->InsertPart(GetPartNum(part), midiPart);
 }
 
 void CScore::RenumberParts() {
@@ -112,6 +119,9 @@ void CScore::SetDefaultTempoDirect(ENF_DURATION duration, int dots, int bpm) {
     m_nTempoDuration = duration;
     m_nTempoDots = dots;
     m_nTempoBPM = bpm;
+    if (CMidi* midi = GetCorrespondingMidi())
+        if (CMidiTempo* tempo = midi->GetDefaultTempoEvent())
+            tempo->SetBPM(CScore2Midi::GetBPMFromScoreTempo(duration, dots, bpm));
 }
 
 void CScore::SetDefaultTempo(CScoreOperator* op, ENF_DURATION duration, int dots, int bpm) {

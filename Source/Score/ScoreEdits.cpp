@@ -1,4 +1,7 @@
 // Score-wide edits: inserting and removing parts, and the commands that run over every part.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
@@ -50,6 +53,8 @@ void CScore::InsertPart(int index, unsigned partID, unsigned staffId, unsigned b
     m_Parts.insert(m_Parts.begin() + static_cast<std::ptrdiff_t>(at), part);
     RenumberParts();
     RearrangePages(nullptr);
+    if (CMidi* midi = GetCorrespondingMidi())
+        CScore2Midi::ConvertPart(part, midi);
 }
 
 void CScore::DeletePart(int index) {
@@ -59,6 +64,9 @@ void CScore::DeletePart(int index) {
     m_Parts.erase(m_Parts.begin() + index);
     if (m_pDrumTrackPart == part)
         m_pDrumTrackPart = nullptr;
+    if (CMidi* midi = GetCorrespondingMidi())
+        if (CMidiPart* midiPart = part->GetCorrespondingMidiPart())
+            midi->RemovePart(midiPart, true);
     delete part;
     RenumberParts();
 }

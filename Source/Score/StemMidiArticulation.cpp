@@ -10,6 +10,7 @@ namespace nv {
 
 void CStemChunk::RecalcMidiArticulation() {
     constexpr unsigned kId = 0xFFFFFFFFu;
+    const bool had = !GetArticulationGroups().empty();
     RemoveAllArticulationGroups();
     const CStemArticulation& marks = m_Articulation;
     if (marks.Get(CStemArticulation::kAccent))
@@ -32,6 +33,10 @@ void CStemChunk::RecalcMidiArticulation() {
         AddArticulationGroup(new CMidiTremolo(kId));
     if (marks.Get(CStemArticulation::kTurn))
         AddArticulationGroup(new CMidiTurn(kId));
+    // A stem that had no marks and has none changes nothing in MIDI: its measure is not recalculated (the whole
+    // conversion asks every stem, and a recalculation converts the measure's events again).
+    if (!had && GetArticulationGroups().empty())
+        return;
     CMeasure* measure = GetParentMeasure();
     if (CMidiMeasure* midi = measure ? measure->GetCorrespondingMidiMeasure() : nullptr) {
         midi->MarkForRecalculation(false);

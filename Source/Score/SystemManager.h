@@ -33,6 +33,7 @@ class CScoreIdGenerator;
 class CScoreObjectList;
 class CScoreOperator;
 class CSelection;
+class CNoteBaseChunk;
 class CStaff;
 class CSystem;
 class IPropertiesOwner;
@@ -279,6 +280,10 @@ public:
     void SetupTimePositions();
     // Every bar passes its lock to the time signature to its MIDI partner.
     void SetupLockToTimeSignatureInMIDI();
+    // After two cells swapped their measures: the MIDI measures of two ordinary rows follow.
+    void SwapMidiMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB);
+    // Marks for recalculation the MIDI measures of the notes tied to and from the note, along both chains.
+    static void MarkTiePartnersForMidi(CNoteBaseChunk* note);
     // Every measure's events place their chunks and accidentals anew.
     void RecalculateAllVEs();
     // Every row chains its key signatures, then its clefs, and hands its events the clef and alterations in force;

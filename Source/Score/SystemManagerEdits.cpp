@@ -1,16 +1,25 @@
 // The bar manager's structure edits beyond single insertions: the measures of a new row, the removal of a bar
 // with its measures, the reduction of a part to one empty row and bar, the exchange of two measures, and the
 // row-wide clef and percussion queries.
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StructureAtoms.h"
 #include "Source/Score/ClefChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/ScoreIdGenerator.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -108,6 +117,64 @@ void CSystemManager::SwapMeasures(CStaff* staffA, size_t barA, CStaff* staffB, s
     staffA->SetupClefsInfo();
     if (staffB != staffA)
         staffB->SetupClefsInfo();
+    SwapMidiMeasures(staffA, barA, staffB, barB);
+}
+
+void CSystemManager::SwapMidiMeasures(CStaff* staffA, size_t barA, CStaff* staffB, size_t barB) {
+    CMidiPart* midi = m_pPart ? m_pPart->GetCorrespondingMidiPart() : nullptr;
+    if (!midi || staffA->IsOssiaStaff() || staffB->IsOssiaStaff())
+        return;
+    CMidiTrack* trackA = staffA->GetCorrespondingMidiTrack();
+    CMidiTrack* trackB = staffB->GetCorrespondingMidiTrack();
+    if (!trackA || !trackB)
+        return;
+    // Both MIDI measures go first, then each moved measure is converted into the MIDI bar of its new cell, the
+    // lower bar first so that a row's chain of measures fills in order.
+    CMidiMeasure* oldA = trackA->GetMeasureAtPos(static_cast<int>(barA));
+    CMidiMeasure* oldB = trackB->GetMeasureAtPos(static_cast<int>(barB));
+    if (oldA)
+        trackA->RemoveMeasure(oldA, false, true);
+    if (oldB && oldB != oldA)
+        trackB->RemoveMeasure(oldB, false, true);
+    struct Cell {
+        CStaff* staff;
+        size_t bar;
+    };
+    Cell cells[2] = {{staffA, barA}, {staffB, barB}};
+    if (barB < barA)
+        std::swap(cells[0], cells[1]);
+    for (const Cell& cell : cells) {
+        CSystem* bar = GetSystemRef(cell.bar);
+        CMeasure* measure = cell.staff->GetMeasureRef(static_cast<int>(cell.bar));
+        CMidiSystem* midiBar = bar ? bar->GetCorrespondingMidiSystem() : nullptr;
+        if (!measure || !midiBar)
+            continue;
+        if (CMidiMeasure* converted = CScore2Midi::ConvertMeasure(measure, midiBar))
+            converted->MarkForRecalculation(false);
+        // A note tied over the moved measure's barlines sounds the pitch its chain starts from: the measures of
+        // its tie partners are converted again too.
+        for (CMeasureChunk* chunk : measure->GetChunks()) {
+            auto* event = dynamic_cast<CVerticalEventChunk*>(chunk);
+            if (!event)
+                continue;
+            for (CDurationChunk* stem = event->GetNextStem(nullptr); stem; stem = event->GetNextStem(stem))
+                for (CNoteBaseChunk* note = stem->GetFirstNote(); note; note = stem->GetNextNote(note))
+                    MarkTiePartnersForMidi(note);
+        }
+    }
+    if (CMidiMeasure* any = trackA->GetFirstMeasure())
+        any->RecalculateAll(true);
+}
+
+void CSystemManager::MarkTiePartnersForMidi(CNoteBaseChunk* note) {
+    std::set<const CNoteBaseChunk*> seen{note};
+    for (bool forward : {false, true})
+        for (CNoteBaseChunk* tied = forward ? note->GetNextTiedNote() : note->GetPrevTiedNote();
+             tied && seen.insert(tied).second; tied = forward ? tied->GetNextTiedNote() : tied->GetPrevTiedNote()) {
+            CMeasure* measure = tied->GetParent() ? tied->GetParent()->GetParentMeasure() : nullptr;
+            if (CMidiMeasure* midi = measure ? measure->GetCorrespondingMidiMeasure() : nullptr)
+                midi->MarkForRecalculation(false);
+        }
 }
 
 void CSystemManager::KeepStaffNameInCell(CMeasure* a, CMeasure* b, std::vector<CMovedSymbol>* moved) {

@@ -173,6 +173,8 @@ void CTabulatureNoteChunk::SetParamDirect(COpNoteParam::ParamType param, int val
     }
     if (m_pStem)
         m_pStem->OnPositionChange();
+    // A fret or a string changes the sounding pitch: the MIDI note follows.
+    RecalculateMidi();
 }
 
 int CTabulatureNoteChunk::GetMidiPitch(bool) const {

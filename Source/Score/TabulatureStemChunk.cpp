@@ -117,6 +117,9 @@ CNoteBaseChunk* CTabulatureStemChunk::CreateNote(unsigned id) {
         delete note;
         return nullptr;
     }
+    // A tablature chord that sounds gets the new note's MIDI note, and its measure is recalculated.
+    note->ConvertToMidi();
+    note->RecalculateMidi();
     return note;
 }
 

@@ -3,6 +3,8 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -169,8 +171,29 @@ void CTempoMarkChunk::GetData(ENF_DURATION& duration, int& dots, int& value) con
     value = m_Values.value;
 }
 
+namespace {
+
+// A tempo symbol whose value changed converts its tempo event again.
+void TempoReconvertPartner(CChunk* chunk) {
+    if (auto* tempo = dynamic_cast<CMidiTempo*>(chunk->GetCorrespondingMidiObject()))
+        CScore2Midi::ConvertTempo(tempo);
+}
+
+} // namespace
+
 void CTempoMarkChunk::SetData(ENF_DURATION duration, int dots, int value, bool shown) {
     m_Values = {duration, dots, value, shown};
+    TempoReconvertPartner(this);
+}
+
+void CTempoRubatoChunk::SetData(int change) {
+    m_nChange = change;
+    TempoReconvertPartner(this);
+}
+
+void CTempoSymbolChunk::SetValue(int value) {
+    m_nValue = value;
+    TempoReconvertPartner(this);
 }
 
 void CTempoMarkChunk::ChangeData(CScoreOperator* op, ENF_DURATION duration, int dots, int value) {

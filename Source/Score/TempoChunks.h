@@ -119,7 +119,7 @@ public:
 
     int GetChange() const { return m_nChange; }
     void GetData(int& change) const { change = m_nChange; }
-    void SetData(int change) { m_nChange = change; }
+    void SetData(int change);
     // One undo step, not clamped.
     void ChangeData(CScoreOperator* op, int change);
 
@@ -178,7 +178,7 @@ public:
     int GetKind() const { return m_nSubType; }
     const CString& GetText() const { return m_strText; }
     int GetValue() const { return m_nValue; }
-    void SetValue(int value) { m_nValue = value; }
+    void SetValue(int value);
     bool HasUncommonName() const { return !m_strText.IsEmpty(); }
     // The value through its atom, without a step of its own.
     void ChangeValue(CScoreOperator* op, int value);

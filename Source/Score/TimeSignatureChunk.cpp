@@ -3,6 +3,8 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MeasureChunkAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/SignatureAtoms.h"
@@ -63,6 +65,10 @@ bool CTimeSignatureChunk::Set(int num, int denom, bool showChange) {
     m_nNumerator = num;
     m_nDenominator = denom;
     m_bShowChange = showChange;
+    // The MIDI bars under this signature take its metre (their lengths and the starts after them).
+    for (CSystem* bar : m_Systems)
+        if (CMidiSystem* midi = bar->GetCorrespondingMidiSystem())
+            CScore2Midi::ConvertSignature(bar, midi);
     return true;
 }
 
@@ -90,6 +96,8 @@ void CTimeSignatureChunk::AssociateToSystem(CSystem* bar, bool sort) {
         return;
     if (bar->GetTimeSignature() != this)
         bar->SetTimeSignatureDirect(this);
+    if (CMidiSystem* midi = bar->GetCorrespondingMidiSystem())
+        CScore2Midi::ConvertSignature(bar, midi);
     if (!sort) {
         // In bars kept in order a bar past the last one is not listed yet: bars joining at the end, as they do
         // while a score opens or grows, need no search.
@@ -138,8 +146,11 @@ void CTimeSignatureChunk::DeassociateFromSystem(CSystem* bar, bool deleteWhenEmp
     for (int m = 0; m < bar->GetNumOfMeasures(); ++m)
         if (CMeasure* measure = bar->GetMeasureRef(static_cast<unsigned>(m)))
             measure->RestoreSavedImportValue();
-    if (bar->GetTimeSignature() == this)
+    if (bar->GetTimeSignature() == this) {
         bar->SetTimeSignatureDirect(nullptr);
+        if (CMidiSystem* midi = bar->GetCorrespondingMidiSystem())
+            CScore2Midi::ConvertSignature(bar, midi);
+    }
     // Taking a bar out leaves the others in their order: no sort, or closing a long score would sort the whole
     // run once for every bar that goes. In a run kept in order the bar is looked for among those of its index
     // (a bar that leaves the part keeps the index it had, which the bar after it now has as well), so that

@@ -262,6 +262,9 @@ bool CNotavia4Doc::OpenEnf(const CString& path) {
     m_pScore->SetupTimePositions();
     m_pScore->RearrangePages(nullptr);
     CreateMidiForScore();
+    // What the conversion left marked is worked out before the score is shown.
+    if (m_pMidi)
+        m_pMidi->RecalculateAllParts(true);
     SetModifiedFlag(false);
 
     if (CNotavia4App* app = CNotavia4App::GetInstance()) {

@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -10,6 +11,7 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -17,6 +19,7 @@
 #include "Source/Score/PedalChunk.h"
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -587,6 +590,10 @@ TEST_F(Score2MidiTest, EveryFixtureScoreConvertsIntoAConsistentModel) {
             EXPECT_EQ(fixture.m_midi.GetPart(p)->GetNumSystems(),
                       score.GetPart(p)->GetSystemManager()->GetNumOfSystems());
         ExpectConsistent(fixture.m_midi);
+        for (int channel = 0; channel < CScore::kChannels; ++channel) {
+            EXPECT_EQ(fixture.m_midi.GetLVol(channel), static_cast<unsigned>(score.GetLeftVolume(channel)));
+            EXPECT_EQ(fixture.m_midi.GetRVol(channel), static_cast<unsigned>(score.GetRightVolume(channel)));
+        }
         fixture.m_midi.SetNewCorrespondingScore(nullptr);
         fixture.m_midi.ClearMidi();
         ++converted;
@@ -610,13 +617,15 @@ protected:
 
     // Runs the edit as one step of the document's operator. The model must then be what a fresh conversion of
     // the edited score gives, and undoing the step must give back the model from before (ids aside).
-    void ExpectEditFollowed(const std::function<void(CScoreOperator&)>& edit) {
+    void ExpectEditFollowed(const std::function<void(CScoreOperator&)>& edit, bool changesTheModel = true) {
         doc.m_operator.BeginOperation(IDS_PASTE);
         edit(doc.m_operator);
         doc.m_operator.FinishOperation();
         ExpectConsistent(doc.m_midi);
         const std::string followed = DumpWithoutIds(doc.m_midi);
-        EXPECT_NE(followed, m_Before);
+        if (changesTheModel) {
+            EXPECT_NE(followed, m_Before);
+        }
         CScore2Midi converter;
         ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
         EXPECT_EQ(followed, DumpWithoutIds(doc.m_midi));
@@ -645,6 +654,206 @@ TEST_F(Score2MidiEditsTest, ANotesPitchChangedThroughTheOperator) {
 TEST_F(Score2MidiEditsTest, ABarInsertedThroughTheOperator) {
     ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_NE(m_pManager->InsertNewSystem(&op, 3, false), nullptr); });
     EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumSystems(), 8);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiEditsTest, TwoMeasuresSwappedThroughTheOperator) {
+    CStaff* top = m_pManager->GetStaffRef(0);
+    CStaff* bottom = m_pManager->GetStaffRef(1);
+    ExpectEditFollowed([&](CScoreOperator& op) {
+        CSystem::SwapMeasures(&op, top, m_pManager->GetSystemRef(1), bottom, m_pManager->GetSystemRef(5));
+    });
+}
+
+TEST_F(Score2MidiEditsTest, ARowInsertedThroughTheOperator) {
+    ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_NE(m_pManager->InsertNewStaff(&op, stNormal, 1), nullptr); });
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumTracks(true), 2);
+}
+
+TEST_F(Score2MidiTest, SymbolsFollowTheirMeasureAndTheirData) {
+    CPart* part = doc.AddPart(1, 2);
+    doc.Convert();
+    CMeasure* measure = MeasureAt(part, 1, 0);
+    CMidiMeasure* midi = measure->GetCorrespondingMidiMeasure();
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+
+    // A symbol put into a measure that sounds gets its event at once, and takes it along when it leaves.
+    CChanPressureChunk* pressure = CChanPressureChunk::Create(&op, measure, doc.m_IDGen.GetNewID(), 43008, 0, 20);
+    ASSERT_NE(pressure, nullptr);
+    auto* event = dynamic_cast<CMidiChannelPressure*>(pressure->GetCorrespondingMidiObject());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetMeasure(), midi);
+    EXPECT_EQ(event->GetTime(), 120);
+    EXPECT_EQ(event->GetPressure(), 20);
+    // Its data changed: the event follows.
+    CMidiChunkData data = pressure->GetData();
+    data.valueB = 90;
+    data.time = 2 * 43008;
+    pressure->SetData(data);
+    EXPECT_EQ(event->GetPressure(), 90);
+    EXPECT_EQ(event->GetTime(), 240);
+    pressure->RemoveSelfFromMeasure(measure, true, nullptr);
+    EXPECT_TRUE(EventsOf<CMidiChannelPressure>(midi).empty());
+
+    // A pedal mark's controls come and go with it.
+    CPedalChunk* pedal = CPedalChunk::Create(&op, measure, CPedalBaseChunk::kPedalDown, 0);
+    ASSERT_NE(pedal, nullptr);
+    EXPECT_EQ(EventsOf<CMidiControlEvent>(midi).size(), 8u);
+    pedal->RemoveSelfFromMeasure(measure, true, nullptr);
+    EXPECT_TRUE(EventsOf<CMidiControlEvent>(midi).empty());
+
+    // A tempo mark's value reaches its tempo event.
+    CTempoMarkChunk* mark = CTempoMarkChunk::Create(&op, measure, 0, doc.m_IDGen.GetNewID());
+    ASSERT_NE(mark, nullptr);
+    auto* tempo = dynamic_cast<CMidiTempo*>(mark->GetCorrespondingMidiObject());
+    ASSERT_NE(tempo, nullptr);
+    mark->SetData(ENF_DURATION_HALF, 0, 40, true);
+    EXPECT_EQ(tempo->GetBPM(), 80);
+    ExpectConsistent(doc.m_midi);
+}
+
+TEST_F(Score2MidiTest, TheScoresDefaultTempoAndPartsReachTheModel) {
+    doc.AddPart(1, 2);
+    doc.Convert();
+    doc.m_score.SetDefaultTempoDirect(ENF_DURATION_QUARTER, 1, 80);
+    EXPECT_EQ(doc.m_midi.GetDefaultTempoEvent()->GetBPM(), 120);
+
+    // A part inserted raw gets its MIDI part at its place; deleted, the MIDI part goes.
+    CScoreIdGenerator& ids = doc.m_IDGen;
+    doc.m_score.InsertPart(0, ids.GetNewID(), ids.GetNewID(), ids.GetNewID(), ids.GetNewID(), ids.GetNewID(),
+                           ids.GetNewID());
+    ASSERT_EQ(doc.m_midi.GetNumParts(), 2);
+    CPart* inserted = doc.m_score.GetPart(0);
+    EXPECT_EQ(inserted->GetCorrespondingMidiPart(), doc.m_midi.GetPart(0));
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumSystems(), inserted->GetSystemManager()->GetNumOfSystems());
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumTracks(true), 1);
+    ExpectConsistent(doc.m_midi);
+    doc.m_score.DeletePart(0);
+    ASSERT_EQ(doc.m_midi.GetNumParts(), 1);
+    EXPECT_EQ(doc.m_midi.GetPart(0)->GetCorrespondingPart(), doc.m_score.GetPart(0));
+}
+
+TEST_F(Score2MidiTest, ABarsLockAndMultiRestReachItsMidiBar) {
+    CPart* part = doc.AddPart(1, 2);
+    doc.Convert();
+    CSystem* bar = part->GetSystemManager()->GetSystemRef(0);
+    CMidiSystem* midi = bar->GetCorrespondingMidiSystem();
+    bar->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 0);
+    EXPECT_FALSE(midi->IsLockedToTimeSignature());
+    bar->SetFavouriteSystemParamDirect(CSystem::spLockToTimeSignature, 1);
+    EXPECT_TRUE(midi->IsLockedToTimeSignature());
+    bar->SetMultiRest(3);
+    EXPECT_EQ(midi->GetMultiRest(), 3);
+    EXPECT_EQ(midi->GetNextSystem()->GetStartTime(), 3 * 480);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiTest, KeySignaturesGiveAnEventWhereTheKeyChangesAndMetresFollowTheirSignature) {
+    // Two sharps from the first bar, a change every third bar (three flats first).
+    CSystemManager* manager =
+        nvtest::BuildMusicScore(doc.m_score, nvtest::CMusicLayout{.rows = 2, .bars = 7, .keyChangeEvery = 3});
+    doc.m_score.SetupTimePositions();
+    doc.Convert();
+    CMidiPart* part = doc.m_midi.GetPart(0);
+    const int expected[] = {2, 0, 0, -3, 0, 0, 1}; // 0: no event of its own
+    for (int row = 0; row < 2; ++row)
+        for (int bar = 0; bar < 7; ++bar) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " bar " << bar);
+            CMidiMeasure* measure = part->GetTrack(static_cast<unsigned>(row + 1))->GetMeasureAtPos(bar);
+            const auto keys = EventsOf<CMidiMetaKeySignature>(measure);
+            ASSERT_EQ(keys.size(), expected[bar] != 0 ? 1u : 0u);
+            if (!keys.empty()) {
+                EXPECT_EQ(keys[0]->GetKey(), expected[bar]);
+                EXPECT_EQ(keys[0]->GetTime(), 0);
+            }
+        }
+    EXPECT_EQ(part->GetSystem(4)->GetKeySignature(1)->GetKey(), -3);
+
+    // A signature changed in the score gives its bars their new length.
+    CTimeSignatureChunk* signature = manager->GetSystemRef(0)->GetTimeSignature();
+    ASSERT_TRUE(signature->Set(3, 4, false));
+    EXPECT_EQ(part->GetFirstSystem()->GetMeasureDuration(), 360);
+    EXPECT_EQ(part->GetSystem(1)->GetStartTime(), 360);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+TEST_F(Score2MidiEditsTest, ANoteAddedUnderTheGlobalLockLocksAnInstrumentUntilItGoes) {
+    doc.m_midi.SetGlobalLock(true);
+    CMeasure* measure = m_pManager->GetSystemRef(1)->GetMeasureRef(0);
+    CStemChunk* stem = nullptr;
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk); event && !stem)
+            stem = dynamic_cast<CStemChunk*>(event->GetStem(0));
+    ASSERT_NE(stem, nullptr);
+    // The lock holds every instrument that plays; one of them is let go.
+    CMidiInstrument* instrument = m_pManager->GetStaffRef(0)->GetInstrument(0, nullptr);
+    ASSERT_TRUE(instrument->GetLock());
+    instrument->SetLock(false);
+    doc.m_operator.BeginOperation(IDS_PASTE);
+    CNoteBaseChunk* note = InsertNewNote(&doc.m_operator, stem);
+    doc.m_operator.FinishOperation();
+    ASSERT_NE(note, nullptr);
+    // The new note sounds at once, in its stem's MIDI measure, and holds its track's instrument.
+    ASSERT_NE(note->GetCorrespondingMidiNote(), nullptr);
+    EXPECT_EQ(note->GetCorrespondingMidiNote()->GetMeasure(), measure->GetCorrespondingMidiMeasure());
+    EXPECT_TRUE(instrument->GetLock());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_FALSE(instrument->GetLock());
+    EXPECT_EQ(DumpWithoutIds(doc.m_midi), m_Before);
+    ASSERT_TRUE(doc.m_undo.Redo());
+    EXPECT_TRUE(instrument->GetLock());
+    ExpectConsistent(doc.m_midi);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// Disabled: the slur's group goes with the slur, but the notes it lengthened keep their lengths until their measure
+// is next recalculated (the group's removal does not mark its measures yet).
+TEST_F(Score2MidiEditsTest, DISABLED_ASlurDeletedThroughTheOperator) {
+    // A slur over the notes of the third bar's top row, in the model from a fresh conversion.
+    CMeasure* measure = m_pManager->GetSystemRef(2)->GetMeasureRef(0);
+    CScoreOperator direct(nullptr, nullptr, &doc.m_IDGen);
+    CSlurChunkData* slur = CSlurChunkData::Create(&direct, measure, 10, measure, 20000);
+    ASSERT_NE(slur, nullptr);
+    CScore2Midi converter;
+    ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+    ASSERT_NE(slur->GetCorrespondingMidiSlur(), nullptr);
+    m_Before = DumpWithoutIds(doc.m_midi);
+    ExpectEditFollowed([&](CScoreOperator& op) { EXPECT_TRUE(slur->Remove(&op, nullptr)); }, false);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// Disabled: the volumes set in the model do not come back from the saved file yet (the score's save or load of
+// the volume record does not carry them through).
+TEST_F(Score2MidiTest, DISABLED_ChannelVolumesGoThroughTheFileIntoTheModelOfTheScoreReadBack) {
+    doc.AddPart(1, 1);
+    doc.Convert();
+    // The file takes its volumes from the model.
+    doc.m_midi.SetLVol(1234, 5);
+    doc.m_midi.SetRVol(77, 31);
+    const nvtest::Bytes file = nvtest::SaveScoreBytes(doc.m_score);
+    CScoreMidiDocument other;
+    CScore score;
+    ASSERT_TRUE(nvtest::LoadFromBytes(score, other, file));
+    other.m_midi.SetNewCorrespondingScore(&score);
+    EXPECT_EQ(other.m_midi.GetLVol(5), 1234u);
+    EXPECT_EQ(other.m_midi.GetRVol(31), 77u);
+    EXPECT_EQ(other.m_midi.GetLVol(6), static_cast<unsigned>(CScore::kVolumeNotSet));
+    other.m_midi.SetNewCorrespondingScore(nullptr);
 }
 
 } // namespace score2midi_test

@@ -6,6 +6,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MidiAtoms.h"
 #include "Source/Operations/MidiEventAtoms.h"
 #include "Source/Score/MidiChunk.h"
@@ -336,28 +337,34 @@ TEST(MidiModelEditsTest, AMoveToThePresentTimeRecordsNothing) {
 }
 
 // An event that mirrors a MIDI symbol of the score changes through the symbol: a move gives the symbol the new
-// time (in score units of the bar that holds it), a removal removes the symbol. Both undo through the score.
+// time (in score units of the bar that holds it), and the event follows its symbol; a removal removes the symbol.
+// Both undo through the score.
 TEST(MidiModelEditsTest, AnEventMirroringAScoreSymbolChangesThroughIt) {
+    // The conversion is on, as it is once the program has built a model.
+    CScore2Midi converter;
     for (const bool remove : {false, true}) {
         SCOPED_TRACE(remove ? "removal" : "move");
         CMidiAtomTestDocument doc(3, 1);
         CPart* part = doc.AddPart(1, 2);
         CMeasure* measure = part->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
         CScoreOperator plain(&doc, nullptr, nullptr);
-        CChanPressureChunk* symbol = CChanPressureChunk::Create(&plain, measure, doc.m_operator.GetNewID(), 0, 0, 40);
+        // The symbol and its event stand at the same place: 60 ticks into the second bar.
+        CChanPressureChunk* symbol =
+            CChanPressureChunk::Create(&plain, measure, doc.m_operator.GetNewID(), 21504, 0, 40);
         ASSERT_NE(symbol, nullptr);
-        auto* event = AddEvent<CMidiChannelPressure>(doc);
+        auto* event = AddEvent<CMidiChannelPressure>(doc, 1);
+        event->SetPressure(40);
         event->SetCorrespondingScoreObject(symbol);
         EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
             if (remove) {
                 event->OpRemove(&op);
                 EXPECT_EQ(event->GetCorrespondingScoreObject(), nullptr);
-                EXPECT_EQ(event->GetMeasure(), doc.m_Model.Measure(1, 0));
+                EXPECT_EQ(event->GetMeasure(), doc.m_Model.Measure(1, 1));
             } else {
                 // 240 ticks into the second bar: half of a 4/4 bar of 172032 units.
                 event->OpChangeTime(&op, 720);
                 EXPECT_EQ(symbol->GetData().time, 86016u);
-                EXPECT_EQ(event->GetAbsTime(), 60);
+                EXPECT_EQ(event->GetAbsTime(), 720);
             }
         }));
     }
