@@ -124,6 +124,11 @@ public:
     }
     void EditDrumPatternInNewDocument(const nv::CDrumData&) override {}
     void NewDocumentForDrumPattern() override {}
+
+    int RunNoteDialog(nv::CNoteDialogValues&) override { return nv::IDCANCEL; }
+    int RunTwoValueDialog(nv::CTwoValueDialogValues&) override { return nv::IDCANCEL; }
+    int RunMultiRestDialog(int&) override { return nv::IDCANCEL; }
+    int RunExpressionDialog(nv::CString&) override { return nv::IDCANCEL; }
     int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
         nv::CPageInfo centred;
         centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);

@@ -8,6 +8,7 @@
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
+#include "Source/Score/Pagging/SymbolDialogValues.h"
 
 #include <functional>
 #include <vector>
@@ -159,6 +160,43 @@ public:
     nv::CDrumData drumAnswerPattern;
     std::vector<nv::CDrumData> drumEdited;
     int drumNewDocuments = 0;
+
+    // The symbol property dialogs: each keeps what it was given and, unless the result is Cancel, hands back the
+    // answer its test prepared (a function over the given values; none leaves them as given).
+    int RunNoteDialog(nv::CNoteDialogValues& values) override {
+        ++asked;
+        givenNote = values;
+        if (result != 2 && answerNote)
+            answerNote(values);
+        return result;
+    }
+    int RunTwoValueDialog(nv::CTwoValueDialogValues& values) override {
+        ++asked;
+        givenTwoValue = values;
+        if (result != 2 && answerTwoValue)
+            answerTwoValue(values);
+        return result;
+    }
+    int RunMultiRestDialog(int& count) override {
+        ++asked;
+        givenCount = count;
+        if (result != 2 && answerCount > 0)
+            count = answerCount;
+        return result;
+    }
+    int RunExpressionDialog(nv::CString& text) override {
+        ++asked;
+        givenText = text;
+        if (result != 2)
+            text = answerText;
+        return result;
+    }
+    nv::CNoteDialogValues givenNote;
+    std::function<void(nv::CNoteDialogValues&)> answerNote;
+    nv::CTwoValueDialogValues givenTwoValue;
+    std::function<void(nv::CTwoValueDialogValues&)> answerTwoValue;
+    int givenCount = 0, answerCount = 0;
+    nv::CString givenText, answerText;
 
     int result = 1;
     int answerKeyIndex = -2, answerDontShow = -1;

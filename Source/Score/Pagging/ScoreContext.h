@@ -38,6 +38,8 @@ class CDC;
 class CDurString;
 class CDurationChunk;
 class CDynaSymbolChunk;
+class CExpressionChunk;
+class CSystem;
 class CDynamicCommonChunk;
 class CLongChunkData;
 class CNoteChunk;
@@ -585,6 +587,37 @@ public:
     // "Change automatic drum track pattern", Modify hands the chosen pattern to a new document, New Pattern makes
     // a new document.
     void EditAutomaticDrumTrack();
+
+    // ---- Symbol properties from the arrow tool (ScoreContextProperties.cpp), through the dialogs the user
+    // interface installs (IScoreDialogs); without them nothing is asked and nothing changes.
+    // The opener of a symbol's type tag, and what the click's dispatch answers after it (true: the click ends).
+    struct CPropertiesRoute {
+        unsigned tag;
+        void (CScoreContext::*open)();
+        bool answer;
+    };
+    // The route of a type tag, or null for a symbol without properties.
+    static const CPropertiesRoute* FindPropertiesRoute(unsigned tag);
+    // The arrow tool's click: the highlighted symbol's properties, else the count of a multi-measure rest whose
+    // staff lines (one step beyond either end) lie under the point. True when the click is to end there.
+    bool PropertiesButtonClick(CPointEx& point);
+    // The highlighted note or rest: value, dots, note head, half beam, ornament accidentals and the playback of
+    // its marks, one undo step "Properties" unless cancelled.
+    void NoteProperties();
+    // The multi-measure rest count of a bar, one undo step "Properties" on OK.
+    void MultiMeasureRestProperties(CSystem* bar);
+    // Asks for an expression's text (the given one's, else empty); on OK with a text, the given expression takes
+    // it ("Change expression"), or a new one is put at x of the current row ("Insert expression").
+    void InsertExpression(int x, int, CExpressionChunk* expression);
+    // InsertExpression over the highlighted expression (the arrow tool's route of "expr").
+    void ExpressionProperties();
+    // The stored defaults of dynamic marks (kinds 0 to 15, else 85) and tempo marks (kinds 1 to 9, else 120);
+    // a kind without a setting of its own is never written, so it cannot reach a neighbour's setting.
+    static int GetProfileDynaVal(int kind);
+    static void SetProfileDynaVal(int kind, int value);
+    static int GetProfileTempoVal(int kind);
+    static void SetProfileTempoVal(int kind, int value);
+    static int GetDefaultTempoVal(int kind);
 
     void InvalidateView();
     void UpdateView();

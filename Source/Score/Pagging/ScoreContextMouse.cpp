@@ -78,8 +78,16 @@ bool CScoreContext::LButtonClick(CPoint point, unsigned keys) {
         CheckLayout();
         UnhighlightPart();
     }
-    if ((mode & CEMFPalettes::kInsert) && (mode & CEMFPalettes::kHiddenSymbols))
+    // The arrow tool opens the properties of what it clicks, hidden symbols included; in hidden-symbols mode a
+    // click that opened nothing goes on to the insert tool's toggle.
+    const bool arrow = (mode & CEMFPalettes::kArrow) != 0;
+    const bool hiddenSymbols = (mode & CEMFPalettes::kHiddenSymbols) != 0;
+    if (arrow && hiddenSymbols && PropertiesButtonClick(pt))
+        return true;
+    if ((mode & CEMFPalettes::kInsert) && hiddenSymbols)
         HideSelectedSymbol(pt);
+    if (arrow && !hiddenSymbols)
+        PropertiesButtonClick(pt);
     return true;
 }
 

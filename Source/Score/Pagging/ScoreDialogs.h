@@ -17,6 +17,8 @@ class CPart;
 class CScore;
 class CScoreSetup;
 class CSystemSetup;
+struct CNoteDialogValues;
+struct CTwoValueDialogValues;
 
 // What the page setup dialog hands back: the edited templates and whether every part takes them.
 struct CPageSettingsChoice {
@@ -100,6 +102,17 @@ public:
     virtual void EditDrumPatternInNewDocument(const CDrumData& pattern) = 0;
     // The application's File New, for a new pattern.
     virtual void NewDocumentForDrumPattern() = 0;
+
+    // ---- Symbol property dialogs: each answers the dialog's result (1 OK, 2 Cancel) and leaves the values as
+    // the dialog ends with them.
+    // The note and stem properties of a note or rest.
+    virtual int RunNoteDialog(CNoteDialogValues& values) = 0;
+    // The two-value dialog of slurs, dynamics, tempo lines and tempo marks.
+    virtual int RunTwoValueDialog(CTwoValueDialogValues& values) = 0;
+    // The measure count of a multi-measure rest.
+    virtual int RunMultiRestDialog(int& count) = 0;
+    // The text of an expression mark.
+    virtual int RunExpressionDialog(CString& text) = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

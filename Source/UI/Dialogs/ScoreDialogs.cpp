@@ -1,12 +1,17 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
 #include "Source/MIDI/DrumTrackDialogs.h"
+#include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
 #include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
+#include "Source/UI/Dialogs/DynaChunkPropDlg.h"
+#include "Source/UI/Dialogs/ExpressionDlg.h"
 #include "Source/UI/Dialogs/FirstPageDlg.h"
 #include "Source/UI/Dialogs/FormatScoreDlg.h"
 #include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/NewEmfDlg.h"
+#include "Source/UI/Dialogs/PalCustomDlgs.h"
+#include "Source/UI/Dialogs/StemPropDlg.h"
 #include "Source/UI/Dialogs/TempoDlg.h"
 #include "Source/UI/Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/UnifyScoreDlg.h"
@@ -89,6 +94,78 @@ void CScoreDialogs::EditDrumPatternInNewDocument(const CDrumData& pattern) {
 void CScoreDialogs::NewDocumentForDrumPattern() {
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->OnFileNew();
+
+int CScoreDialogs::RunNoteDialog(CNoteDialogValues& values) {
+    CStemPropDlg dialog(nullptr);
+    dialog.m_pDuration = values.pDuration;
+    dialog.m_pStem = values.pStem;
+    dialog.m_pNote = values.pNote;
+    dialog.m_nNoteHead = values.noteHead;
+    dialog.m_nHalfBeam = values.halfBeam;
+    const int result = dialog.DoModal();
+    values.noteHead = dialog.m_nNoteHead;
+    values.halfBeam = dialog.m_nHalfBeam;
+    values.duration = dialog.m_nDuration;
+    values.dots = dialog.m_nDots;
+    values.upAccid = CStemPropDlg::NumToAccid(dialog.m_nUpAccid);
+    values.downAccid = CStemPropDlg::NumToAccid(dialog.m_nDownAccid);
+    values.allSimilar = dialog.m_bAllSimilar;
+    values.selected = dialog.m_bSelected;
+    const int has[] = {dialog.m_bHasStaccato, dialog.m_bHasTenuto, dialog.m_bHasFermata, dialog.m_bHasAccent};
+    const unsigned char bytes[] = {dialog.m_nStaccato, dialog.m_nTenuto, dialog.m_nFermata, dialog.m_nAccent};
+    for (int mark = 0; mark < CNoteDialogValues::kNumMarks; ++mark) {
+        values.hasMark[mark] = has[mark];
+        values.markValue[mark] = bytes[mark];
+        for (int flag = 0; flag < CNoteDialogValues::kNumFlags; ++flag)
+            values.pageFlags[mark][flag] = static_cast<unsigned char>(dialog.GetBoolValue(mark, flag));
+    }
+    return result;
+}
+
+int CScoreDialogs::RunTwoValueDialog(CTwoValueDialogValues& values) {
+    CDynaChunkPropDlg dialog(nullptr);
+    dialog.m_strTitle = values.title;
+    dialog.m_strStartLabel = values.startLabel;
+    dialog.m_strEndLabel = values.endLabel;
+    dialog.m_strApplyToAllText = values.applyToAllText;
+    if (!values.noneText.IsEmpty())
+        dialog.m_strNoneText = values.noneText;
+    dialog.m_bHideStart = values.hideStart;
+    dialog.m_bHideNone = values.hideNone;
+    dialog.m_bShowUncommonName = values.showUncommonName;
+    dialog.m_bShowPercent = values.showPercent;
+    dialog.m_bRising = values.rising;
+    dialog.m_bFalling = values.falling;
+    dialog.m_nMin = values.minimum;
+    dialog.m_nMax = values.maximum;
+    dialog.m_nDefaultStart = values.defaultStart;
+    dialog.m_nDefaultEnd = values.defaultEnd;
+    dialog.m_nFactoryStart = values.factoryStart;
+    dialog.m_nFactoryEnd = values.factoryEnd;
+    dialog.m_bDefaultNone = values.defaultNone;
+    dialog.m_bFactoryNone = values.factoryNone;
+    dialog.m_nStart = values.start;
+    dialog.m_nEnd = values.end;
+    dialog.m_bNone = values.none;
+    dialog.m_bApplyToAll = values.applyToAll;
+    dialog.m_strUncommonName = values.uncommonName;
+    const int result = dialog.DoModal();
+    values.start = dialog.m_nStart;
+    values.end = dialog.m_nEnd;
+    values.none = dialog.m_bNone;
+    values.applyToAll = dialog.m_bApplyToAll;
+    values.applyToLib = dialog.m_bApplyToLib;
+    values.defaultsReset = dialog.m_bDefaultsReset;
+    values.uncommonName = dialog.m_strUncommonName;
+    return result;
+}
+
+int CScoreDialogs::RunMultiRestDialog(int& count) {
+    return RunModalWith(DialogField(&CPalCustomRestDlg::m_nCount, count));
+}
+
+int CScoreDialogs::RunExpressionDialog(CString& text) {
+    return RunModalWith(DialogField(&CExpressionDlg::m_strExpression, text));
 }
 
 int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) {

@@ -19,6 +19,12 @@ public:
     int RunAutomaticDrumTrackDialog(CScore* score, CDrumPatternList& list, CPart*& part, CDrumData& pattern) override;
     void EditDrumPatternInNewDocument(const CDrumData& pattern) override;
     void NewDocumentForDrumPattern() override;
+
+    // The symbol property dialogs over the editing context's records.
+    int RunNoteDialog(CNoteDialogValues& values) override;
+    int RunTwoValueDialog(CTwoValueDialogValues& values) override;
+    int RunMultiRestDialog(int& count) override;
+    int RunExpressionDialog(CString& text) override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
     int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
     // Format Score (shown, or with bAuto made unshown and fitted to the optimal scale), the score header, empty

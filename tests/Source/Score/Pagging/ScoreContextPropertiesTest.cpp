@@ -1,0 +1,264 @@
+// The arrow tool's click on a symbol: which opener its type tag reaches, the count of a multi-measure rest under
+// its staff lines, and what the note dialog's answer changes in one undo step.
+#include "Source/Operations/Operation.h"
+#include "Source/Score/Chunk.h"
+#include "Source/Score/DurationChunk.h"
+#include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Pagging/ENFStaff.h"
+#include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/HiddenSettingsScope.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDialogsDouble.h"
+#include "tests/support/ScoreTestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace score_context_properties_test {
+
+using namespace nv;
+using nvtest::Bytes;
+
+// One row of four bars of music, laid out, with a context whose operator records into the document's undo list,
+// the arrow tool chosen and the dialogs answered by the double.
+struct PropertiesDocument : nvtest::CAtomTestDocument {
+    PropertiesDocument() {
+        nvtest::EnsureApplication();
+        CEMFPalettes::GetInstance()->Reset();
+        nvtest::BuildMusicScore(m_score, 1, 4);
+        m_score.RearrangePages(nullptr);
+        context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
+        context->SetZoom(100);
+        context->CheckLayout();
+        CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kToolMask | CEMFPalettes::kHiddenSymbols,
+                                           CEMFPalettes::kArrow);
+    }
+    ~PropertiesDocument() override { CEMFPalettes::GetInstance()->Reset(); }
+
+    // The view point over the middle of the first symbol rectangle of that type on the current row.
+    bool PointOver(unsigned tag, CPoint& point, CChunk*& chunk) {
+        context->CheckLayout();
+        CENFStaff* row = context->GetCurrentStaff();
+        for (int index : row->GetSymbolRects()) {
+            CStaffRect* rect = row->GetRectPool()->GetAt(index);
+            if (!rect || !rect->GetChunk() || rect->GetChunk()->GetTag() != tag)
+                continue;
+            CScoreDC& dc = context->GetDC();
+            dc.SetCurrentStaff(row);
+            const CRect& r = rect->GetRect();
+            point =
+                CPoint(row->GetRect().left + (r.left + r.right) / 2, dc.GetScaledPosForPitchEx((r.top + r.bottom) / 2));
+            chunk = rect->GetChunk();
+            return true;
+        }
+        return false;
+    }
+    void Click(CPoint point) {
+        context->MouseMove(point, 0);
+        context->LButtonClick(point, 0);
+        context->LButtonUp(point);
+    }
+
+    nvtest::CQuietScoreView view;
+    std::unique_ptr<CScoreContext> context;
+    nvtest::CScoreDialogsDouble dialogs;
+};
+
+TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLetsTheClickGoOn) {
+    const struct {
+        unsigned tag;
+        void (CScoreContext::*open)();
+        bool answer;
+    } routes[] = {
+        {MakeTag("expr"), &CScoreContext::ExpressionProperties, false},
+        {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
+        {MakeTag("note"), &CScoreContext::NoteProperties, true},
+        {MakeTag("rest"), &CScoreContext::NoteProperties, true},
+        {MakeTag("temk"), &CScoreContext::TempoMarkProperties, true},
+        {MakeTag("tmsg"), &CScoreContext::TimeSignatureProperties, true},
+    };
+    for (const auto& r : routes) {
+        const CScoreContext::CPropertiesRoute* route = CScoreContext::FindPropertiesRoute(r.tag);
+        ASSERT_NE(route, nullptr) << std::hex << r.tag;
+        EXPECT_TRUE(route->open == r.open) << std::hex << r.tag;
+        EXPECT_EQ(route->answer, r.answer) << std::hex << r.tag;
+    }
+    // Symbols without properties of their own: the stem belongs to its note, the clef has none.
+    for (unsigned tag : {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc")})
+        EXPECT_EQ(CScoreContext::FindPropertiesRoute(tag), nullptr) << std::hex << tag;
+}
+
+TEST(ScoreContextPropertiesTest, TheArrowToolOpensTheNoteDialogOnceForANoteAndForARestWithoutItsStem) {
+    for (const bool hiddenSymbols : {false, true}) {
+        SCOPED_TRACE(hiddenSymbols ? "hidden-symbols mode" : "plain arrow");
+        PropertiesDocument doc;
+        if (hiddenSymbols)
+            CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kHiddenSymbols, CEMFPalettes::kHiddenSymbols);
+        doc.dialogs.result = 2;
+        CPoint point;
+        CChunk* chunk = nullptr;
+        ASSERT_TRUE(doc.PointOver(MakeTag("note"), point, chunk));
+        auto* note = dynamic_cast<CNoteChunk*>(chunk);
+        ASSERT_NE(note, nullptr);
+        doc.Click(point);
+        EXPECT_EQ(doc.dialogs.asked, 1) << "one dialog, and in hidden-symbols mode no hiding after it";
+        EXPECT_EQ(doc.dialogs.givenNote.pDuration, note->GetStem());
+        EXPECT_EQ(doc.dialogs.givenNote.pStem, note->GetStem());
+        EXPECT_EQ(doc.dialogs.givenNote.duration, static_cast<int>(note->GetStem()->GetDuration()) - 1);
+        EXPECT_FALSE(note->GetStem()->IsHidden());
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0) << "Cancel makes no step";
+    }
+    PropertiesDocument doc;
+    doc.dialogs.result = 2;
+    CPoint point;
+    CChunk* rest = nullptr;
+    if (!doc.PointOver(MakeTag("rest"), point, rest))
+        GTEST_SKIP() << "the built music has no rest on its first row";
+    doc.Click(point);
+    ASSERT_EQ(doc.dialogs.asked, 1);
+    EXPECT_EQ(doc.dialogs.givenNote.pDuration, rest);
+    EXPECT_EQ(doc.dialogs.givenNote.pStem, nullptr);
+    EXPECT_EQ(doc.dialogs.givenNote.pNote, nullptr);
+}
+
+TEST(ScoreContextPropertiesTest, AMultiMeasureRestOpensFromOneStepBelowItsBottomLineToOneAboveItsTopLine) {
+    PropertiesDocument doc;
+    CSystem* bar = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(1);
+    ASSERT_NE(bar, nullptr);
+    CMeasure* measure = bar->GetMeasureRef(0);
+    // An empty bar carrying the rest: nothing in it is a symbol of its own under the pointer.
+    measure->RemoveChunksAndHideDirect(nullptr, false);
+    bar->SetMultiRest(4);
+    doc.m_score.RearrangePages(nullptr);
+    doc.context->CheckLayout();
+    CENFStaff* row = doc.context->GetCurrentStaff();
+    const int x = row->GetRect().left + row->GetMeasureOffset(measure) + measure->GetCurrentWidth() / 2;
+    CScoreDC& dc = doc.context->GetDC();
+    dc.SetCurrentStaff(row);
+    const int bottom = staffpitch::kThisStaff | measure->GetFavouriteMeasureParam(CMeasure::mpLineOffset);
+    const int lines = measure->GetFavouriteMeasureParam(CMeasure::mpLineCount);
+    const struct {
+        int pitch;
+        bool opens;
+    } cases[] = {{bottom - 2, false},
+                 {bottom - 1, true},
+                 {bottom, true},
+                 {bottom + 4, true},
+                 {bottom + 2 * lines - 1, true},
+                 {bottom + 2 * lines, false}};
+    doc.dialogs.result = 2;
+    for (const auto& c : cases) {
+        const int before = doc.dialogs.asked;
+        dc.SetCurrentStaff(row);
+        const CPoint point(x, dc.GetScaledPosForPitch(c.pitch));
+        doc.Click(point);
+        ASSERT_EQ(doc.context->GetHilightedRect() ? doc.context->GetHilightedRect()->GetChunk() : nullptr, nullptr)
+            << std::hex << c.pitch;
+        EXPECT_EQ(doc.dialogs.asked - before, c.opens ? 1 : 0) << std::hex << c.pitch;
+    }
+    EXPECT_EQ(doc.dialogs.givenCount, 4);
+    // OK with a new count is one step "Properties".
+    doc.dialogs.result = 1;
+    doc.dialogs.answerCount = 7;
+    doc.Click(CPoint(x, dc.GetScaledPosForPitch(bottom + 4)));
+    EXPECT_EQ(bar->GetMultiRest(), 7);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44164u);
+    // Bars without a multi-measure rest open nothing.
+    const int asked = doc.dialogs.asked;
+    CMeasure* plain = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(2)->GetMeasureRef(0);
+    plain->RemoveChunksAndHideDirect(nullptr, false);
+    doc.m_score.RearrangePages(nullptr);
+    doc.context->CheckLayout();
+    row = doc.context->GetCurrentStaff();
+    dc.SetCurrentStaff(row);
+    doc.Click(CPoint(row->GetRect().left + row->GetMeasureOffset(plain) + plain->GetCurrentWidth() / 2,
+                     dc.GetScaledPosForPitch(bottom + 4)));
+    EXPECT_EQ(doc.dialogs.asked, asked);
+}
+
+TEST(ScoreContextPropertiesTest, TheNoteDialogsAnswerIsOneStepThatUndoesToTheSavedBytes) {
+    PropertiesDocument doc;
+    CPoint point;
+    CChunk* chunk = nullptr;
+    ASSERT_TRUE(doc.PointOver(MakeTag("note"), point, chunk));
+    auto* note = dynamic_cast<CNoteChunk*>(chunk);
+    CStemChunk* stem = note->GetStem();
+    ASSERT_NE(stem, nullptr);
+    const ENF_DURATION oldDuration = stem->GetDuration();
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    doc.dialogs.answerNote = [](CNoteDialogValues& v) {
+        v.duration = ENF_DURATION_EIGHTH - 1;
+        v.dots = 1;
+        v.noteHead = 3;
+        v.upAccid = 0x80;
+        v.hasMark[CNoteDialogValues::kFermata] = 1;
+        v.markValue[CNoteDialogValues::kFermata] = 0x80 | 40;
+    };
+    doc.Click(point);
+    EXPECT_EQ(stem->GetDuration(), ENF_DURATION_EIGHTH);
+    EXPECT_EQ(stem->GetDots(), 1);
+    EXPECT_EQ(note->GetNotehead(), 3);
+    EXPECT_EQ(static_cast<unsigned char>(stem->GetArticulation().Get(CStemArticulation::kOrnamentAbove)), 0x80);
+    EXPECT_EQ(stem->GetFermataValue(), 0x80 | 40);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44164u);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    doc.m_score.RearrangePages(nullptr);
+    EXPECT_EQ(stem->GetDuration(), oldDuration);
+    const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+    EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+
+    // A value or dot count no list row shows (what a dialog without a chosen row hands back) keeps the symbol's.
+    doc.dialogs.answerNote = [](CNoteDialogValues& v) {
+        v.duration = -1;
+        v.dots = 9;
+    };
+    doc.Click(point);
+    EXPECT_EQ(stem->GetDuration(), oldDuration);
+    EXPECT_EQ(stem->GetDots(), 0);
+}
+
+TEST(ScoreContextPropertiesTest, StoredDefaultsAreWrittenOnlyForKindsThatHaveASettingOfTheirOwn) {
+    // The settings as the application registers them: the volumes visible, the tempo lines' and marks' hidden.
+    nvtest::HiddenSettingsScope settings({{1047, 100}, {1048, 150}, {1052, 50}, {1053, 30}, {1054, 60}, {1067, 0}});
+    settings.Owner().InitializeProperties(false);
+    for (unsigned id = 1031; id <= 1048; ++id)
+        settings.Owner().CreateItem_int(id, false, 85);
+    // Kinds without a setting read the fixed defaults and are never written, so they cannot reach the
+    // accelerando's or the ritenuto's settings beside them.
+    CScoreContext::SetProfileDynaVal(16, 99);
+    CScoreContext::SetProfileDynaVal(-1, 99);
+    EXPECT_EQ(CScoreContext::GetProfileDynaVal(16), 85);
+    EXPECT_EQ(settings.Owner().GetPropertyValue_int(1047), 85);
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1047), 100);
+    CScoreContext::SetProfileDynaVal(3, 77);
+    EXPECT_EQ(CScoreContext::GetProfileDynaVal(3), 77);
+    const struct { int kind, factory; } tempi[] = {{0, 120}, {1, 30}, {8, 240}, {9, 0}, {10, 120}};
+    for (const auto& t : tempi)
+        EXPECT_EQ(CScoreContext::GetDefaultTempoVal(t.kind), t.factory) << t.kind;
+    CScoreContext::SetProfileTempoVal(0, 61);
+    CScoreContext::SetProfileTempoVal(10, 61);
+    EXPECT_EQ(CScoreContext::GetProfileTempoVal(0), 120);
+    EXPECT_EQ(CScoreContext::GetProfileTempoVal(10), 120);
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1052), 50) << "the ritenuto's end stays";
+    CScoreContext::SetProfileTempoVal(2, 66);
+    CScoreContext::SetProfileTempoVal(9, 70);
+    EXPECT_EQ(CScoreContext::GetProfileTempoVal(2), 66);
+    EXPECT_EQ(CScoreContext::GetProfileTempoVal(9), 70);
+}
+
+} // namespace score_context_properties_test
