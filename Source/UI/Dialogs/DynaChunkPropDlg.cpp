@@ -182,6 +182,12 @@ void CDynaChunkPropDlg::ShowItem(const char* name, bool show) {
             widget->setVisible(show);
 }
 
+void CDynaChunkPropDlg::SetButtonText(const char* name, const CString& text) {
+    if (NVQtDialog* dialog = GetQtDialog())
+        if (auto* button = dialog->findChild<QAbstractButton*>(name))
+            button->setText(QString::fromUtf8(text.GetString()));
+}
+
 bool CDynaChunkPropDlg::OnInitDialog() {
     if (NVQtDialog* dialog = GetQtDialog()) {
         for (const char* name : {"slider1", "slider2"})
@@ -199,13 +205,13 @@ bool CDynaChunkPropDlg::OnInitDialog() {
     ShowItem("labelStart", m_bShowPercent);
     ShowItem("labelEnd", m_bShowPercent);
     SetWindowText(m_strTitle.GetString());
-    SetDlgItemText(kIdApplyToAll, m_strApplyToAllText.GetString());
+    SetButtonText("check1", m_strApplyToAllText);
     m_nStartEdit = m_nStart;
     m_nEndEdit = m_nEnd;
     if (m_bHideNone)
         ShowItem("none", false);
     else
-        SetDlgItemText(kIdNone, m_strNoneText.GetString());
+        SetButtonText("none", m_strNoneText);
     if (m_bHideStart)
         for (const char* name : {"slider1", "spinBoxStart", "labelStart"})
             ShowItem(name, false);
@@ -275,9 +281,10 @@ void CDynaChunkPropDlg::OnEndEditChanged(int value) {
 }
 
 void CDynaChunkPropDlg::OnNone() {
-    const bool checked = IsDlgButtonChecked(kIdNone) != 0;
-    if (CWnd* slider = GetDlgItem(kIdEndSlider))
-        slider->EnableWindow(!checked);
+    NVQtDialog* dialog = GetQtDialog();
+    auto* none = dialog ? dialog->findChild<QCheckBox*>("none") : nullptr;
+    if (auto* slider = dialog ? dialog->findChild<QSlider*>("slider2") : nullptr)
+        slider->setEnabled(!(none && none->isChecked()));
 }
 
 void CDynaChunkPropDlg::OnDefault() {

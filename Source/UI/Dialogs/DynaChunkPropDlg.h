@@ -89,6 +89,7 @@ private:
     // Applies the rule to the members after one value moved: the end (true) or the start.
     void KeepOrder(bool endMoved);
     void ShowItem(const char* name, bool show);
+    void SetButtonText(const char* name, const CString& text);
 };
 
 } // namespace nv

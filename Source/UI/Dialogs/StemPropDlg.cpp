@@ -303,14 +303,27 @@ bool CStemPropDlg::ApplyAnyToAll() const {
     return false;
 }
 
+// The form's widgets are shown, enabled and named directly: a wrapper made for one would stand beside the
+// framework's own bindings of the controls (a group box beside those inside it, a button beside its check).
 void CStemPropDlg::ShowItem(int id, bool show) {
-    if (CWnd* item = GetDlgItem(id))
-        item->ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+    if (QWidget* item = GetQtDialog() ? ::nv::GetDlgItem(GetQtDialog(), id) : nullptr)
+        item->setVisible(show);
+}
+
+void CStemPropDlg::SetButtonText(int id, const CString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(GetQtDialog() ? ::nv::GetDlgItem(GetQtDialog(), id) : nullptr))
+        button->setText(QString::fromUtf8(text.GetString()));
 }
 
 void CStemPropDlg::EnableItem(int id, bool enable) {
-    if (CWnd* item = GetDlgItem(id))
-        item->EnableWindow(enable);
+    QWidget* item = GetQtDialog() ? ::nv::GetDlgItem(GetQtDialog(), id) : nullptr;
+    if (!item)
+        return;
+    item->setEnabled(enable);
+    // The number's edit sits inside the spin box the user sees.
+    if (id == kIdValue)
+        if (auto* spin = qobject_cast<NVQtSpinBox*>(item->parentWidget()))
+            spin->setEnabled(enable);
 }
 
 bool CStemPropDlg::HasMark(int kind) const {
@@ -458,8 +471,8 @@ void CStemPropDlg::SetActualPage(int page) {
     if (page >= 0 && page < m_nPageCount) {
         const CStemPageKind& info = kStemPageKinds[m_Pages[page].kind];
         m_strInfo = CString::LoadString_(info.info);
-        SetDlgItemText(kIdDontUse, CString::LoadString_(info.dontUse).GetString());
-        SetDlgItemText(kIdApplyAll, CString::LoadString_(info.applyAll).GetString());
+        SetButtonText(kIdDontUse, CString::LoadString_(info.dontUse));
+        SetButtonText(kIdApplyAll, CString::LoadString_(info.applyAll));
         enabled = HasMark(m_Pages[page].kind);
         UpdateControlVaribles();
     }
@@ -515,7 +528,10 @@ void CStemPropDlg::OnTcnSelchangeTab2() {
 }
 
 void CStemPropDlg::OnHScroll(unsigned, unsigned, CScrollBar*) {
-    // The checks keep what the user set on them.
+    // Only a move to another place is the user's; the checks keep what the user set on them.
+    auto* slider = dynamic_cast<CSliderCtrl*>(GetDlgItem(kIdSlider));
+    if (!slider || slider->GetPos() == m_nSliderPos)
+        return;
     UpdateData(true);
     UpdateSliderValue();
 }
@@ -524,7 +540,8 @@ void CStemPropDlg::OnValueChanged(int value) {
     NVQtDialog* dialog = GetQtDialog();
     auto* spin = dialog ? dialog->findChild<NVQtSpinBox*>("spinBox") : nullptr;
     auto* slider = dynamic_cast<CSliderCtrl*>(GetDlgItem(kIdSlider));
-    if (!spin || !slider)
+    // A spin box reinterpreting the number it shows (when it loses the focus) changes nothing.
+    if (!spin || !slider || value == m_nValue)
         return;
     const QSignalBlocker blocker(spin);
     UpdateData(true);

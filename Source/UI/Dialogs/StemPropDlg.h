@@ -118,6 +118,7 @@ private:
     bool HasMark(int kind) const;
     void ShowItem(int id, bool show);
     void EnableItem(int id, bool enable);
+    void SetButtonText(int id, const CString& text);
     // What the dialog opened with: a list left without a row hands it back.
     int m_nOpenedDuration = 0;
     int m_nOpenedDots = 0;

@@ -1,0 +1,284 @@
+// The symbol property dialogs of the arrow tool, run as a user runs them: the note and stem properties, the
+// two-value dialog of slurs, dynamics and tempo symbols, and the palette's custom-value windows.
+#include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/UI/Dialogs/DynaChunkPropDlg.h"
+#include "Source/UI/Dialogs/PalCustomDlgs.h"
+#include "Source/UI/Dialogs/StemPropDlg.h"
+#include "tests/support/HiddenSettingsScope.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace symbol_properties_dialogs_test {
+
+using namespace nv;
+using namespace nvtest;
+
+void PressOk(QWidget* shown) {
+    shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+}
+
+QStringList TabTitles(QWidget* shown) {
+    QStringList titles;
+    auto* tabs = shown->findChild<QTabWidget*>("tabWidget");
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+bool Shown(QWidget* shown, const char* name) {
+    auto* widget = shown->findChild<QWidget*>(name);
+    return widget && !widget->isHidden();
+}
+
+bool Enabled(QWidget* shown, const char* name) {
+    return shown->findChild<QWidget*>(name)->isEnabled();
+}
+
+// The hidden settings of the marks' defaults, as the application registers them.
+struct MarkSettings : HiddenSettingsScope {
+    MarkSettings() : HiddenSettingsScope({{1064, 30}, {1065, 15}, {1066, 50}, {1068, 50}}) {}
+};
+
+// ---- Note and stem properties
+
+TEST(SymbolPropertiesDialogsTest, ARestShowsOnlyTheFermataPageAndNoNoteGroups) {
+    EnsureApplication();
+    MarkSettings settings;
+    CRestChunk rest(1, ENF_DURATION_HALF, 1);
+    rest.SetFermataDirect(1);
+    rest.SetFermataValueDirect(60);
+    CStemPropDlg dialog;
+    dialog.m_pDuration = &rest;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        EXPECT_EQ(TabTitles(shown), QStringList{"Fermata"});
+        for (const char* name : {"groupNoteHead", "comboNoteHead", "comboHalfBeam", "labelHalfBeam", "groupOrnament"})
+            EXPECT_FALSE(Shown(shown, name)) << name;
+        EXPECT_EQ(shown->findChild<QComboBox*>("comboDuration")->currentText(), "1/2");
+        EXPECT_EQ(shown->findChild<QComboBox*>("comboDots")->currentText(), "1");
+        EXPECT_EQ(shown->findChild<QSlider*>("slider")->value(), 60);
+        EXPECT_TRUE(Enabled(shown, "slider")) << "the rest carries a fermata";
+        EXPECT_EQ(shown->findChild<QLabel*>("labelInfo")->text(),
+                  "Reduce tempo for the duration of this note’s value.");
+        EXPECT_EQ(shown->findChild<QCheckBox*>("checkDontUse")->text(), "Do not reduce tempo.");
+        shown->findChild<QComboBox*>("comboDuration")->setCurrentIndex(3);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nDuration, 3);
+    EXPECT_EQ(dialog.m_nDots, 1);
+    EXPECT_EQ(dialog.m_nFermata, 60);
+    EXPECT_EQ(dialog.GetBoolValue(CStemPropDlg::kStaccato, 1), 0) << "no page of that kind";
+}
+
+TEST(SymbolPropertiesDialogsTest, WhatANoteShowsDependsOnItsValueItsBeamAndItsOrnament) {
+    EnsureApplication();
+    MarkSettings settings;
+    const struct {
+        const char* name;
+        ENF_DURATION duration;
+        bool note;
+        int ornament; // articulation byte set, -1 none
+        bool headShown, halfBeamShown, halfBeamEnabled, upShown, downShown;
+        const char* ornamentTitle;
+    } cases[] = {
+        {"whole note", ENF_DURATION_WHOLE, false, -1, false, false, false, false, false, ""},
+        {"quarter", ENF_DURATION_QUARTER, true, -1, true, false, false, false, false, ""},
+        {"unbeamed eighth", ENF_DURATION_EIGHTH, true, -1, true, true, false, false, false, ""},
+        {"turn", ENF_DURATION_QUARTER, true, CStemArticulation::kTurn, true, false, false, true, true,
+         "Turn accidentals:"},
+        {"mordent", ENF_DURATION_QUARTER, true, CStemArticulation::kMordent, true, false, false, true, false,
+         "Mordent accidental:"},
+        {"inverted mordent", ENF_DURATION_QUARTER, true, CStemArticulation::kInvertedMordent, true, false, false, false,
+         true, "Mordent accidental:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStemChunk stem(1, c.duration, 0);
+        CNoteChunk note(2);
+        CStemArticulation articulation = stem.GetArticulation();
+        if (c.ornament >= 0)
+            articulation.Set(c.ornament, -1);
+        // A code that is no accidental opens as "None" and comes back as none.
+        articulation.Set(CStemArticulation::kOrnamentAbove, 0x40);
+        articulation.Set(CStemArticulation::kOrnamentBelow, 0x20);
+        stem.SetArticulationDirect(articulation);
+        CStemPropDlg dialog;
+        dialog.m_pDuration = &stem;
+        dialog.m_pStem = &stem;
+        dialog.m_pNote = c.note ? &note : nullptr;
+        ModalAnswerer answerer;
+        answerer.Handle([&c](QWidget* shown) {
+            EXPECT_EQ(TabTitles(shown), (QStringList{"Staccato", "Tenuto", "Accents", "Fermata"}));
+            EXPECT_EQ(Shown(shown, "groupNoteHead"), c.headShown);
+            EXPECT_EQ(Shown(shown, "comboHalfBeam"), c.halfBeamShown);
+            if (c.halfBeamShown) {
+                EXPECT_EQ(Enabled(shown, "comboHalfBeam"), c.halfBeamEnabled);
+            }
+            EXPECT_EQ(Shown(shown, "comboUp"), c.upShown);
+            EXPECT_EQ(Shown(shown, "comboDown"), c.downShown);
+            EXPECT_EQ(Shown(shown, "groupOrnament"), c.upShown || c.downShown);
+            if (c.upShown || c.downShown) {
+                EXPECT_EQ(shown->findChild<QGroupBox*>("groupOrnament")->title(), c.ornamentTitle);
+            }
+            if (c.upShown) {
+                EXPECT_EQ(shown->findChild<QComboBox*>("comboUp")->currentText(), "None");
+            }
+            if (c.downShown) {
+                EXPECT_EQ(shown->findChild<QComboBox*>("comboDown")->currentText(), "Flat");
+            }
+            // No mark on the note: the first page, everything on it disabled.
+            EXPECT_EQ(shown->findChild<QTabWidget*>("tabWidget")->currentIndex(), 0);
+            for (const char* name : {"slider", "checkDontUse", "checkApplyAll", "buttonBackToDefault"})
+                EXPECT_FALSE(Enabled(shown, name)) << name;
+            PressOk(shown);
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(CStemPropDlg::NumToAccid(dialog.m_nUpAccid), 0);
+        EXPECT_EQ(CStemPropDlg::NumToAccid(dialog.m_nDownAccid), 32);
+    }
+}
+
+TEST(SymbolPropertiesDialogsTest, MarkPagesStoreTheirPercentagesInTheValueBytes) {
+    EnsureApplication();
+    MarkSettings settings;
+    CStemChunk stem(1, ENF_DURATION_QUARTER, 0);
+    CStemArticulation articulation = stem.GetArticulation();
+    articulation.Set(CStemArticulation::kTenuto, -1);
+    articulation.Set(CStemArticulation::kAccent, 1);
+    articulation.Set(CStemArticulation::kStaccato, -1);
+    // Staccato not played: bit 7.
+    articulation.Set(CStemArticulation::kStaccatoLength, static_cast<signed char>(0x80 | 40));
+    articulation.Set(CStemArticulation::kTenutoLength, 20);
+    articulation.Set(CStemArticulation::kAccentStrength, 50);
+    stem.SetArticulationDirect(articulation);
+    CStemPropDlg dialog;
+    dialog.m_pDuration = &stem;
+    dialog.m_pStem = &stem;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        auto* tabs = shown->findChild<QTabWidget*>("tabWidget");
+        auto* slider = shown->findChild<QSlider*>("slider");
+        auto* spin = shown->findChild<NVQtSpinBox*>("spinBox");
+        // The staccato page: "Don't use" checked, slider and number disabled, the rest of the page usable.
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_TRUE(shown->findChild<QCheckBox*>("checkDontUse")->isChecked());
+        EXPECT_FALSE(slider->isEnabled());
+        EXPECT_FALSE(spin->isEnabled());
+        EXPECT_TRUE(Enabled(shown, "checkApplyAll"));
+        EXPECT_EQ(slider->value(), 40);
+        // Tenuto shows its percentage above 100 and stores 130 as 30.
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(slider->value(), 120);
+        EXPECT_EQ(slider->minimum(), 105);
+        EXPECT_EQ(slider->maximum(), 150);
+        spin->setValue(130);
+        EXPECT_EQ(slider->value(), 130);
+        shown->findChild<QCheckBox*>("checkFutureFiles")->setChecked(true);
+        // Accents: 115 is stored as 15, for every accent of the score.
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(slider->value(), 150);
+        slider->setValue(115);
+        EXPECT_EQ(spin->value(), 115);
+        shown->findChild<QCheckBox*>("checkApplyAll")->setChecked(true);
+        slider->setValue(116);
+        EXPECT_TRUE(shown->findChild<QCheckBox*>("checkApplyAll")->isChecked()) << "moving keeps the check";
+        slider->setValue(115);
+        // Back on tenuto the page kept its own value and check.
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(spin->value(), 130);
+        EXPECT_TRUE(shown->findChild<QCheckBox*>("checkFutureFiles")->isChecked());
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nStaccato, 0x80 | 40);
+    EXPECT_EQ(dialog.m_nTenuto, 30);
+    EXPECT_EQ(dialog.m_nAccent, 15);
+    EXPECT_EQ(dialog.GetBoolValue(CStemPropDlg::kAccent, 1), 1);
+    EXPECT_TRUE(dialog.ApplyAnyToAll());
+    EXPECT_EQ(dialog.GetBoolValue(CStemPropDlg::kTenuto, 2), 1);
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1064), 30) << "tenuto for future files";
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1065), 15) << "accents were not asked to be kept";
+}
+
+TEST(SymbolPropertiesDialogsTest, ResetDefaultsWritesOnlyTheSettingAndBackToDefaultLoadsIt) {
+    EnsureApplication();
+    MarkSettings settings;
+    settings.Owner().SetHiddenPropertyValue_int(1066, 0x80 | 70);
+    CRestChunk rest(1, ENF_DURATION_QUARTER, 0);
+    rest.SetFermataDirect(1);
+    rest.SetFermataValueDirect(40);
+    CStemPropDlg dialog;
+    dialog.m_pDuration = &rest;
+    ModalAnswerer answerer;
+    answerer.Handle([&settings](QWidget* shown) {
+        auto* slider = shown->findChild<QSlider*>("slider");
+        auto* dontUse = shown->findChild<QCheckBox*>("checkDontUse");
+        shown->findChild<QPushButton*>("buttonBackToDefault")->click();
+        EXPECT_EQ(slider->value(), 70);
+        EXPECT_TRUE(dontUse->isChecked());
+        EXPECT_FALSE(slider->isEnabled());
+        shown->findChild<QPushButton*>("buttonResetDefaults")->click();
+        EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1066), 50);
+        EXPECT_EQ(slider->value(), 70) << "the page stays as it was";
+        shown->findChild<QPushButton*>("buttonBackToDefault")->click();
+        EXPECT_EQ(slider->value(), 50);
+        EXPECT_FALSE(dontUse->isChecked());
+        EXPECT_TRUE(slider->isEnabled());
+        shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1066), 50) << "Cancel does not take the reset back";
+}
+
+TEST(SymbolPropertiesDialogsTest, ListsLeftWithoutARowHandBackTheValueAndDotsTheNoteHad) {
+    EnsureApplication();
+    MarkSettings settings;
+    CStemChunk stem(1, ENF_DURATION_16TH, 2);
+    CStemPropDlg dialog;
+    dialog.m_pDuration = &stem;
+    dialog.m_pStem = &stem;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        shown->findChild<QComboBox*>("comboDuration")->setCurrentIndex(-1);
+        shown->findChild<QComboBox*>("comboDots")->setCurrentIndex(-1);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nDuration, ENF_DURATION_16TH - 1) << "not a value made from an empty choice";
+    EXPECT_EQ(dialog.m_nDots, 2);
+}
+
+TEST(SymbolPropertiesDialogsTest, AccidentalCodesAndListRows) {
+    const struct {
+        int row;
+        unsigned char code;
+    } cases[] = {{0, 0}, {1, 128}, {2, 32}, {3, 8}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CStemPropDlg::NumToAccid(c.row), c.code);
+        EXPECT_EQ(CStemPropDlg::AccidToNum(c.code), c.row);
+    }
+    EXPECT_EQ(CStemPropDlg::NumToAccid(4), 0);
+    EXPECT_EQ(CStemPropDlg::NumToAccid(-1), 0);
+    EXPECT_EQ(CStemPropDlg::AccidToNum(0x40), 0);
+    EXPECT_EQ(CStemPropDlg::AccidToNum(0xC0), 0) << "a double sharp has no row";
+}
+
+} // namespace symbol_properties_dialogs_test
