@@ -611,6 +611,23 @@ public:
     void InsertExpression(int x, int, CExpressionChunk* expression);
     // InsertExpression over the highlighted expression (the arrow tool's route of "expr").
     void ExpressionProperties();
+    // The two-value dialog over the highlighted slur, crescendo word, hairpin, dynamic mark, tempo line or tempo
+    // symbol: its values, uncommon name and stored defaults; apply to all of its kind or to this one.
+    struct CrescendoPropertiesData {
+        unsigned startSetting;
+        unsigned endSetting;
+        int factoryStart;
+        int factoryEnd;
+        unsigned applyCaption;
+        unsigned title;
+    };
+    void SlurProperties();
+    void CrescendoProperties();
+    void HairpinProperties();
+    void CommonCrescendoProperties(CDynamicCommonChunk* chunk, const CrescendoPropertiesData& data);
+    void DynaSymbolProperties();
+    void AccelerandoProperties();
+    void TempoSymbolProperties();
     // The stored defaults of dynamic marks (kinds 0 to 15, else 85) and tempo marks (kinds 1 to 9, else 120);
     // a kind without a setting of its own is never written, so it cannot reach a neighbour's setting.
     static int GetProfileDynaVal(int kind);

@@ -63,11 +63,17 @@ void SetHiddenSetting(unsigned id, int value) {
 
 // The routes of the arrow tool, sorted by tag text.
 const CScoreContext::CPropertiesRoute kPropertiesRoutes[] = {
+    {MakeTag("acc~"), &CScoreContext::AccelerandoProperties, true},
+    {MakeTag("cre~"), &CScoreContext::CrescendoProperties, true},
+    {MakeTag("dyns"), &CScoreContext::DynaSymbolProperties, true},
+    {MakeTag("dyn~"), &CScoreContext::HairpinProperties, true},
     {MakeTag("expr"), &CScoreContext::ExpressionProperties, false},
     {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
     {MakeTag("note"), &CScoreContext::NoteProperties, true},
     {MakeTag("rest"), &CScoreContext::NoteProperties, true},
+    {MakeTag("slu~"), &CScoreContext::SlurProperties, true},
     {MakeTag("temk"), &CScoreContext::TempoMarkProperties, true},
+    {MakeTag("temp"), &CScoreContext::TempoSymbolProperties, true},
     {MakeTag("tmsg"), &CScoreContext::TimeSignatureProperties, true},
 };
 

@@ -249,6 +249,9 @@ void CDynaChunkPropDlg::KeepOrder(bool endMoved) {
 }
 
 void CDynaChunkPropDlg::UpdateValues(unsigned id) {
+    auto& slider = id == static_cast<unsigned>(kIdEndSlider) ? m_sliderEnd : m_sliderStart;
+    if (slider.GetPos() == (id == static_cast<unsigned>(kIdEndSlider) ? m_nEnd : m_nStart))
+        return;
     UpdateData(true);
     KeepOrder(id == static_cast<unsigned>(kIdEndSlider));
     m_nStartEdit = m_nStart;
@@ -261,7 +264,10 @@ void CDynaChunkPropDlg::OnHScroll(unsigned, unsigned, CScrollBar* pScrollBar) {
     UpdateValues(end ? kIdEndSlider : kIdStartSlider);
 }
 
+// A number the dialog itself just wrote (its edit follows the slider) is no change of the user's.
 void CDynaChunkPropDlg::OnStartEditChanged(int value) {
+    if (value == m_nStartEdit)
+        return;
     m_sliderStart.SetPos(std::clamp(value, m_nMin, m_nMax));
     UpdateData(true);
     // Typing the start moves the end to it when the order requires.
@@ -272,6 +278,8 @@ void CDynaChunkPropDlg::OnStartEditChanged(int value) {
 }
 
 void CDynaChunkPropDlg::OnEndEditChanged(int value) {
+    if (value == m_nEndEdit)
+        return;
     m_sliderEnd.SetPos(std::clamp(value, m_nMin, m_nMax));
     UpdateData(true);
     KeepOrder(true);

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,11 @@ NVQtSpinBox* CustomSpin(QWidget* parent, const char* name, int maximum) {
     return spin;
 }
 
+// Each window is a tool window (flagged before it is first shown: a change of flags later hides it).
+void MakeToolWindow(QDialog* dialog) {
+    dialog->setWindowFlag(Qt::Tool, true);
+}
+
 QLabel* CustomLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -40,10 +46,17 @@ struct CPalCustomRestForm {
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CPalCustomRestDlg");
+        MakeToolWindow(dialog);
         auto* grid = new QGridLayout(dialog);
         grid->addWidget(CustomLabel(dialog, "static0", CustomText("CPalCustomRestDlg", "Measure Count:")), 0, 0);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 127);
         grid->addWidget(scrollBar1, 0, 1);
+        // Asked for a multi-measure rest of the score the window is modal and needs its buttons; beside the
+        // palette it hides them.
+        auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        buttonBox->setObjectName("buttonBox");
+        buttonBox->setCenterButtons(true);
+        grid->addWidget(buttonBox, 1, 0, 1, 2);
         dialog->setWindowTitle(CustomText("CPalCustomRestDlg", "Multiple-measure Rest"));
     }
 };
@@ -53,6 +66,7 @@ struct CPalCustomTimeSignatureForm {
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CPalCustomTimeSignatureDlg");
+        MakeToolWindow(dialog);
         auto* grid = new QGridLayout(dialog);
         grid->addWidget(CustomLabel(dialog, "static0", CustomText("CPalCustomTimeSignatureDlg", "Numerator:")), 0, 0);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 64);
@@ -69,6 +83,7 @@ struct CPalCustomRhytmicGroupForm {
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CPalCustomRhytmicGroupDlg");
+        MakeToolWindow(dialog);
         auto* grid = new QGridLayout(dialog);
         grid->addWidget(CustomLabel(dialog, "static0", CustomText("CPalCustomRhytmicGroupDlg", "Divisions")), 0, 0);
         grid->addWidget(CustomLabel(dialog, "static1", CustomText("CPalCustomRhytmicGroupDlg", "Value")), 0, 2);
@@ -102,8 +117,6 @@ template <class TForm> void CPalCustomValuesDlg::InstallForm() {
 }
 
 bool CPalCustomValuesDlg::OnInitDialog() {
-    if (NVQtDialog* dialog = GetQtDialog())
-        dialog->setWindowFlag(Qt::Tool, true);
     CDialog::OnInitDialog();
     for (CSpinButtonCtrl* spin : {&m_FirstSpin, &m_SecondSpin})
         if (spin->GetSafeHwnd())
@@ -149,8 +162,12 @@ void CPalCustomValuesDlg::SetValues(std::uint16_t first, std::uint16_t second) {
 }
 
 void CPalCustomValuesDlg::ShowWindow(bool show) {
-    if (GetSafeHwnd())
-        CWnd::ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
+    if (!GetSafeHwnd())
+        return;
+    if (NVQtDialog* dialog = GetQtDialog())
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox"))
+            buttons->hide();
+    CWnd::ShowWindow(show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
 IMPLEMENT_DYNAMIC(CPalCustomRestDlg, CDialog)

@@ -3,6 +3,7 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/DynaSymbolChunk.h"
 #include "Source/Score/ExpressionChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -10,6 +11,7 @@
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/StaffRect.h"
+#include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
@@ -48,13 +50,14 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
     }
     ~PropertiesDocument() override { CEMFPalettes::GetInstance()->Reset(); }
 
-    // The view point over the middle of the first symbol rectangle of that type on the current row.
-    bool PointOver(unsigned tag, CPoint& point, CChunk*& chunk) {
+    // The view point over the middle of the first symbol rectangle of that type (or of that symbol) on the
+    // current row.
+    bool PointOver(unsigned tag, CPoint& point, CChunk*& chunk, const CChunk* only = nullptr) {
         context->CheckLayout();
         CENFStaff* row = context->GetCurrentStaff();
         for (int index : row->GetSymbolRects()) {
             CStaffRect* rect = row->GetRectPool()->GetAt(index);
-            if (!rect || !rect->GetChunk() || rect->GetChunk()->GetTag() != tag)
+            if (!rect || !rect->GetChunk() || rect->GetChunk()->GetTag() != tag || (only && rect->GetChunk() != only))
                 continue;
             CScoreDC& dc = context->GetDC();
             dc.SetCurrentStaff(row);
@@ -259,6 +262,65 @@ TEST(ScoreContextPropertiesTest, StoredDefaultsAreWrittenOnlyForKindsThatHaveASe
     CScoreContext::SetProfileTempoVal(9, 70);
     EXPECT_EQ(CScoreContext::GetProfileTempoVal(2), 66);
     EXPECT_EQ(CScoreContext::GetProfileTempoVal(9), 70);
+}
+
+TEST(ScoreContextPropertiesTest, ADynamicMarksOkIsOneStepAndKeepsTheVolumeOnlyForKindsWithASetting) {
+    const struct {
+        const char* name;
+        int kind;
+        bool stored;
+    } cases[] = {{"a defined mark", -1, true}, {"kind 16 would reach the accelerando's setting", 16, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc;
+        nvtest::HiddenSettingsScope settings({{1047, 100}});
+        settings.Owner().InitializeProperties(false);
+        for (unsigned id = 1031; id <= 1048; ++id)
+            settings.Owner().CreateItem_int(id, false, 85);
+        CPoint point;
+        CChunk* chunk = nullptr;
+        ASSERT_TRUE(doc.PointOver(CDynaSymbolChunk::kTag, point, chunk));
+        auto* mark = dynamic_cast<CDynaSymbolChunk*>(chunk);
+        ASSERT_NE(mark, nullptr);
+        if (c.kind >= 0) {
+            // A mark of a kind from beyond the table, at the start of the next bar.
+            CMeasure* next = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+            doc.m_operator.BeginOperation(44164);
+            mark = CDynaSymbolChunk::Create(&doc.m_operator, next, c.kind, 0);
+            doc.m_operator.FinishOperation();
+            ASSERT_NE(mark, nullptr);
+            doc.m_score.RearrangePages(nullptr);
+            ASSERT_TRUE(doc.PointOver(CDynaSymbolChunk::kTag, point, chunk, mark));
+        }
+        const int kind = mark->GetKind();
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        const int steps = doc.m_undo.GetUndoStackLength();
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.end = 101;
+            v.applyToAll = 0;
+            v.applyToLib = 1;
+            v.uncommonName = "molto";
+        };
+        doc.Click(point);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        EXPECT_TRUE(doc.dialogs.givenTwoValue.hideStart);
+        EXPECT_EQ(doc.dialogs.givenTwoValue.maximum, 127);
+        EXPECT_EQ(doc.dialogs.givenTwoValue.applyToAll, 1) << "all marks of the kind by default";
+        EXPECT_EQ(mark->GetVolume(), 101);
+        EXPECT_EQ(mark->GetText(), "molto");
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1) << "the name and the volume are one step";
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44109u);
+        if (c.stored) {
+            EXPECT_EQ(settings.Owner().GetPropertyValue_int(1031 + static_cast<unsigned>(kind)), 101);
+        } else {
+            EXPECT_EQ(settings.Owner().GetPropertyValue_int(1047), 85);
+            EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1047), 100);
+        }
+        ASSERT_TRUE(doc.m_undo.Undo());
+        doc.m_score.RearrangePages(nullptr);
+        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+    }
 }
 
 } // namespace score_context_properties_test

@@ -281,4 +281,194 @@ TEST(SymbolPropertiesDialogsTest, AccidentalCodesAndListRows) {
     EXPECT_EQ(CStemPropDlg::AccidToNum(0xC0), 0) << "a double sharp has no row";
 }
 
+// ---- The two-value dialog
+
+// A dialog configured as for a crescendo word: both values, rising from 70 to 130 by default.
+void AsCrescendo(CDynaChunkPropDlg& dialog) {
+    dialog.m_strTitle = "Crescendo Properties";
+    dialog.m_strStartLabel = "Start:";
+    dialog.m_strEndLabel = "Ending:";
+    dialog.m_strApplyToAllText = "Apply this velocity range to all crescendos?";
+    dialog.m_nMin = 10;
+    dialog.m_nMax = 200;
+    dialog.m_bRising = true;
+    dialog.m_nStart = 80;
+    dialog.m_nEnd = 120;
+    dialog.m_nDefaultStart = 90;
+    dialog.m_nDefaultEnd = 110;
+    dialog.m_nFactoryStart = 70;
+    dialog.m_nFactoryEnd = 130;
+    dialog.m_bShowUncommonName = true;
+    dialog.m_bShowPercent = true;
+}
+
+TEST(SymbolPropertiesDialogsTest, UnderTheRisingRuleTheStartPushesTheEndAndTheEndPullsTheStart) {
+    EnsureApplication();
+    CDynaChunkPropDlg dialog;
+    AsCrescendo(dialog);
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        EXPECT_EQ(shown->windowTitle(), "Crescendo Properties");
+        EXPECT_EQ(shown->findChild<QCheckBox*>("check1")->text(), "Apply this velocity range to all crescendos?");
+        EXPECT_EQ(shown->findChild<QLabel*>("slider1Name")->text(), "Start:");
+        EXPECT_TRUE(Shown(shown, "labelStart")) << "percent";
+        EXPECT_FALSE(Shown(shown, "none"));
+        auto* start = shown->findChild<QSlider*>("slider1");
+        auto* end = shown->findChild<QSlider*>("slider2");
+        auto* startEdit = shown->findChild<NVQtSpinBox*>("spinBoxStart");
+        auto* endEdit = shown->findChild<NVQtSpinBox*>("spinBoxEnd");
+        EXPECT_EQ(startEdit->value(), 80);
+        EXPECT_EQ(endEdit->value(), 120);
+        start->setValue(150);
+        EXPECT_EQ(end->value(), 150) << "the start dragged past the end pushes it";
+        EXPECT_EQ(endEdit->value(), 150);
+        endEdit->setValue(60);
+        EXPECT_EQ(start->value(), 60) << "an end typed below the start pulls it";
+        EXPECT_EQ(startEdit->value(), 60);
+        endEdit->GetRelatedLineEdit()->setText("500");
+        EXPECT_EQ(end->value(), 200) << "held inside the range";
+        end->setValue(100);
+        EXPECT_EQ(start->value(), 60) << "within the order the values move alone";
+        shown->findChild<QLineEdit*>("edit1")->setText("  cresc. poco a poco ");
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nStart, 60);
+    EXPECT_EQ(dialog.m_nEnd, 100);
+    EXPECT_EQ(dialog.m_strUncommonName, "cresc. poco a poco");
+    EXPECT_FALSE(dialog.m_bDefaultsReset);
+}
+
+TEST(SymbolPropertiesDialogsTest, TheFallingRuleAndNoRuleAtAll) {
+    EnsureApplication();
+    for (const bool falling : {true, false}) {
+        SCOPED_TRACE(falling ? "falling" : "no rule");
+        CDynaChunkPropDlg dialog;
+        AsCrescendo(dialog);
+        dialog.m_bRising = false;
+        dialog.m_bFalling = falling;
+        dialog.m_nStart = 120;
+        dialog.m_nEnd = 80;
+        ModalAnswerer answerer;
+        answerer.Handle([falling](QWidget* shown) {
+            shown->findChild<QSlider*>("slider2")->setValue(150);
+            EXPECT_EQ(shown->findChild<QSlider*>("slider1")->value(), falling ? 150 : 120);
+            PressOk(shown);
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+    }
+}
+
+TEST(SymbolPropertiesDialogsTest, NoneDisablesOnlyTheEndSliderAndTheTempoMarksNoneReadsBackToDefault) {
+    EnsureApplication();
+    CDynaChunkPropDlg dialog;
+    dialog.m_strTitle = CString::LoadString_(61456);
+    dialog.m_bHideNone = false;
+    dialog.m_strNoneText = CString::LoadString_(63508);
+    dialog.m_bHideStart = true;
+    dialog.m_nMin = 20;
+    dialog.m_nMax = 400;
+    dialog.m_nEnd = 96;
+    dialog.m_bNone = 1;
+    dialog.m_nDefaultEnd = 100;
+    dialog.m_bDefaultNone = false;
+    dialog.m_nFactoryEnd = 120;
+    dialog.m_bFactoryNone = true;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        EXPECT_EQ(shown->windowTitle(), "Tempo Marking Properties");
+        auto* none = shown->findChild<QCheckBox*>("none");
+        EXPECT_EQ(none->text(), "Back to default");
+        EXPECT_EQ(shown->findChild<QPushButton*>("btnDefault")->text(), "Back to default");
+        EXPECT_FALSE(Shown(shown, "slider1"));
+        EXPECT_FALSE(Shown(shown, "labelEnd")) << "no percent";
+        EXPECT_TRUE(none->isChecked());
+        auto* end = shown->findChild<QSlider*>("slider2");
+        auto* endEdit = shown->findChild<NVQtSpinBox*>("spinBoxEnd");
+        EXPECT_FALSE(end->isEnabled());
+        EXPECT_TRUE(endEdit->isEnabled()) << "the number can still be typed";
+        none->click();
+        EXPECT_TRUE(end->isEnabled());
+        // Back to default loads the stored default; after Reset Defaults, the factory one.
+        shown->findChild<QPushButton*>("btnDefault")->click();
+        EXPECT_EQ(end->value(), 100);
+        EXPECT_FALSE(none->isChecked());
+        shown->findChild<QPushButton*>("btnResetDefaults")->click();
+        EXPECT_EQ(end->value(), 100) << "Reset Defaults alone changes no control";
+        shown->findChild<QPushButton*>("btnDefault")->click();
+        EXPECT_EQ(end->value(), 120);
+        EXPECT_TRUE(none->isChecked());
+        EXPECT_FALSE(end->isEnabled());
+        shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_TRUE(dialog.m_bDefaultsReset) << "the caller stores nothing after Cancel";
+}
+
+// ---- The palette's custom-value windows
+
+TEST(SymbolPropertiesDialogsTest, TheDenominatorStepsOverOddNumbersAndOnlyTheUsersChangesReachThePalette) {
+    EnsureApplication();
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    palettes->Reset();
+    CEMFPalettes::m_aCustoms = {5, 7, 16, 3, 2};
+    CPalCustomTimeSignatureDlg dialog;
+    dialog.m_nNumerator = 3;
+    dialog.m_nDenominator = 2;
+    palettes->SetCustomValuesWindow(CEMFPalettes::kCustomTimeCommand, &dialog);
+    // The time-signature tool is the chosen one: its window's values are what it inserts.
+    palettes->SetCmdState(CEMFPalettes::kCustomTimeCommand, 0x80 | 0x20);
+    // Beside the palette the window is not modal.
+    ASSERT_TRUE(dialog.Create(CPalCustomTimeSignatureDlg::kTemplateId));
+    {
+        QWidget* shown = dialog.GetSafeHwnd();
+        auto* denominator = shown->findChild<NVQtSpinBox*>("scrollBar2");
+        EXPECT_EQ(denominator->value(), 2);
+        EXPECT_EQ(CEMFPalettes::m_aCustoms, (std::array<std::uint16_t, 5>{5, 7, 16, 3, 2})) << "loading writes nothing";
+        dialog.SetValues(4, 8);
+        EXPECT_EQ(denominator->value(), 8);
+        EXPECT_EQ(CEMFPalettes::m_aCustoms[2], 16) << "nor does the palette's own load";
+        dialog.SetValues(3, 2);
+        denominator->stepBy(1);
+        EXPECT_EQ(denominator->value(), 4) << "up from 2";
+        EXPECT_EQ(dialog.m_nDenominator, 4);
+        EXPECT_EQ(CEMFPalettes::m_aCustoms[1], 3);
+        EXPECT_EQ(CEMFPalettes::m_aCustoms[2], 4);
+        denominator->stepBy(-1);
+        EXPECT_EQ(denominator->value(), 2) << "down from 4";
+        dialog.SetValues(3, 4);
+        denominator->GetRelatedLineEdit()->setText("3");
+        EXPECT_EQ(denominator->value(), 2) << "3 typed below 4";
+        denominator->setValue(1);
+        EXPECT_EQ(denominator->value(), 1) << "1 is kept";
+    }
+    dialog.DestroyWindow();
+    palettes->SetCustomValuesWindow(CEMFPalettes::kCustomTimeCommand, nullptr);
+    palettes->Reset();
+    const struct {
+        int value, stored, valid;
+    } cases[] = {{3, 4, 2}, {3, 2, 4}, {5, 5, 6}, {1, 4, 1}, {8, 4, 8}, {63, 64, 62}};
+    for (const auto& c : cases) {
+        CPalCustomTimeSignatureDlg values;
+        values.m_nDenominator = c.stored;
+        EXPECT_EQ(values.ValidateDenominator(c.value), c.valid) << c.value << " after " << c.stored;
+    }
+}
+
+TEST(SymbolPropertiesDialogsTest, TheRestWindowHoldsItsCountWithinOneTo127) {
+    EnsureApplication();
+    CPalCustomRestDlg dialog;
+    dialog.m_nCount = 12;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        auto* count = shown->findChild<NVQtSpinBox*>("scrollBar1");
+        EXPECT_EQ(count->value(), 12);
+        EXPECT_EQ(count->maximum(), 127);
+        count->setValue(200);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nCount, 127);
+}
+
 } // namespace symbol_properties_dialogs_test
