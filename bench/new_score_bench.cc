@@ -129,6 +129,11 @@ public:
     int RunTwoValueDialog(nv::CTwoValueDialogValues&) override { return nv::IDCANCEL; }
     int RunMultiRestDialog(int&) override { return nv::IDCANCEL; }
     int RunExpressionDialog(nv::CString&) override { return nv::IDCANCEL; }
+    int RunBarlineDialog(nv::CBarlineDialogValues&) override { return nv::IDCANCEL; }
+    int RunAltEndingsDialog(unsigned&) override { return nv::IDCANCEL; }
+    int RunArpeggioDialog(int&, int&, int&) override { return nv::IDCANCEL; }
+    int RunTrillDialog(int&, int&) override { return nv::IDCANCEL; }
+    int RunTupletDialog(nv::CTupletDialogValues&) override { return nv::IDCANCEL; }
     int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
         nv::CPageInfo centred;
         centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);

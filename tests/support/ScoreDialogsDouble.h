@@ -191,6 +191,53 @@ public:
             text = answerText;
         return result;
     }
+    int RunBarlineDialog(nv::CBarlineDialogValues& values) override {
+        ++asked;
+        givenBarline = values;
+        if (result != 2 && answerBarline)
+            answerBarline(values);
+        return result;
+    }
+    int RunAltEndingsDialog(unsigned& endings) override {
+        ++asked;
+        givenEndings = endings;
+        if (result != 2)
+            endings = answerEndings;
+        return result;
+    }
+    int RunArpeggioDialog(int& value, int& applyToAll, int& futureFiles) override {
+        ++asked;
+        givenArpeggio = value;
+        if (result != 2) {
+            value = answerArpeggio;
+            applyToAll = answerApplyToAll;
+            futureFiles = answerFutureFiles;
+        }
+        return result;
+    }
+    int RunTrillDialog(int& level, int& applyToAll) override {
+        ++asked;
+        givenLevel = level;
+        if (result != 2) {
+            level = answerLevel;
+            applyToAll = answerApplyToAll;
+        }
+        return result;
+    }
+    int RunTupletDialog(nv::CTupletDialogValues& values) override {
+        ++asked;
+        givenTuplet = values;
+        if (result != 2 && answerTuplet)
+            answerTuplet(values);
+        return result;
+    }
+    nv::CBarlineDialogValues givenBarline;
+    std::function<void(nv::CBarlineDialogValues&)> answerBarline;
+    unsigned givenEndings = 0, answerEndings = 0;
+    int givenArpeggio = 0, answerArpeggio = 0, answerApplyToAll = 0, answerFutureFiles = 0;
+    int givenLevel = 0, answerLevel = 1;
+    nv::CTupletDialogValues givenTuplet;
+    std::function<void(nv::CTupletDialogValues&)> answerTuplet;
     nv::CNoteDialogValues givenNote;
     std::function<void(nv::CNoteDialogValues&)> answerNote;
     nv::CTwoValueDialogValues givenTwoValue;

@@ -628,6 +628,16 @@ public:
     void DynaSymbolProperties();
     void AccelerandoProperties();
     void TempoSymbolProperties();
+    // The highlighted barline's measure properties, one undo step "Properties" unless cancelled.
+    void BarlineProperties();
+    // The endings an alternative-ending bracket at the barline stands for, one step "Insert alt repeat" on OK.
+    void InsertBarlineAltRepeat(CBarlineChunk* barline);
+    // The highlighted arpeggio's played duration, one step "Arpeggio properties" unless cancelled.
+    void ArpeggioProperties();
+    // The highlighted trill's permutation level (its own step "Trill properties" on OK).
+    void TrillProperties();
+    // The highlighted tuplet's numbers, number text and visibility, one step "Properties" on OK.
+    void TupletProperties();
     // The stored defaults of dynamic marks (kinds 0 to 15, else 85) and tempo marks (kinds 1 to 9, else 120);
     // a kind without a setting of its own is never written, so it cannot reach a neighbour's setting.
     static int GetProfileDynaVal(int kind);

@@ -64,6 +64,8 @@ void SetHiddenSetting(unsigned id, int value) {
 // The routes of the arrow tool, sorted by tag text.
 const CScoreContext::CPropertiesRoute kPropertiesRoutes[] = {
     {MakeTag("acc~"), &CScoreContext::AccelerandoProperties, true},
+    {MakeTag("arpg"), &CScoreContext::ArpeggioProperties, true},
+    {MakeTag("brln"), &CScoreContext::BarlineProperties, true},
     {MakeTag("cre~"), &CScoreContext::CrescendoProperties, true},
     {MakeTag("dyns"), &CScoreContext::DynaSymbolProperties, true},
     {MakeTag("dyn~"), &CScoreContext::HairpinProperties, true},
@@ -75,6 +77,8 @@ const CScoreContext::CPropertiesRoute kPropertiesRoutes[] = {
     {MakeTag("temk"), &CScoreContext::TempoMarkProperties, true},
     {MakeTag("temp"), &CScoreContext::TempoSymbolProperties, true},
     {MakeTag("tmsg"), &CScoreContext::TimeSignatureProperties, true},
+    {MakeTag("tri~"), &CScoreContext::TrillProperties, true},
+    {MakeTag("tup~"), &CScoreContext::TupletProperties, true},
 };
 
 } // namespace

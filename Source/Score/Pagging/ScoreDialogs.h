@@ -17,7 +17,9 @@ class CPart;
 class CScore;
 class CScoreSetup;
 class CSystemSetup;
+struct CBarlineDialogValues;
 struct CNoteDialogValues;
+struct CTupletDialogValues;
 struct CTwoValueDialogValues;
 
 // What the page setup dialog hands back: the edited templates and whether every part takes them.
@@ -113,6 +115,16 @@ public:
     virtual int RunMultiRestDialog(int& count) = 0;
     // The text of an expression mark.
     virtual int RunExpressionDialog(CString& text) = 0;
+    // The measure properties of a barline.
+    virtual int RunBarlineDialog(CBarlineDialogValues& values) = 0;
+    // The endings (bit i: ending i + 1) an alternative-ending bracket stands for.
+    virtual int RunAltEndingsDialog(unsigned& endings) = 0;
+    // An arpeggio's played duration (0, 32, 64, 96, 128) and the scope and default checks.
+    virtual int RunArpeggioDialog(int& value, int& applyToAll, int& futureFiles) = 0;
+    // A trill's permutation level (1 to 32) and its scope check; the dialog keeps the default itself.
+    virtual int RunTrillDialog(int& level, int& applyToAll) = 0;
+    // A tuplet's numbers and visibility.
+    virtual int RunTupletDialog(CTupletDialogValues& values) = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

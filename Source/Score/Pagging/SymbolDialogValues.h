@@ -75,4 +75,30 @@ struct CTwoValueDialogValues {
     bool defaultsReset = false;
 };
 
+// The measure properties of the barline that ends a bar.
+struct CBarlineDialogValues {
+    // Given: which choices the barline allows.
+    int canSplit = 1;
+    int canRepeat = 0;
+    int canPlayback = 1;
+    // Given and read back: 0 current time signature, 1 as written; 0 default, 1 page break, 2 no line break;
+    // the barline hidden; the line split here; the repeat count less two.
+    int playback = 0;
+    int pageLayout = 0;
+    int invisible = 0;
+    int splitSystems = 0;
+    int repeatIndex = 0;
+};
+
+// The numbers of a tuplet and how its number and symbol show.
+struct CTupletDialogValues {
+    int division = 0;
+    int value = 0;
+    int hideValue = 0;
+    // 0 this symbol, 1 all symbols (of the value) or all subsequent symbols (of the symbol).
+    int valueScope = 0;
+    int hideSymbol = 0;
+    int symbolScope = 0;
+};
+
 } // namespace nv

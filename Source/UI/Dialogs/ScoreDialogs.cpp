@@ -9,11 +9,13 @@
 #include "Source/UI/Dialogs/FirstPageDlg.h"
 #include "Source/UI/Dialogs/FormatScoreDlg.h"
 #include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
+#include "Source/UI/Dialogs/MeasureDialogs.h"
 #include "Source/UI/Dialogs/NewEmfDlg.h"
 #include "Source/UI/Dialogs/PalCustomDlgs.h"
 #include "Source/UI/Dialogs/StemPropDlg.h"
 #include "Source/UI/Dialogs/TempoDlg.h"
 #include "Source/UI/Dialogs/TimeSignaturePropertiesDlg.h"
+#include "Source/UI/Dialogs/TrillTupletDialogs.h"
 #include "Source/UI/Dialogs/UnifyScoreDlg.h"
 #include "Source/UI/Notavia4App.h"
 
@@ -166,6 +168,53 @@ int CScoreDialogs::RunMultiRestDialog(int& count) {
 
 int CScoreDialogs::RunExpressionDialog(CString& text) {
     return RunModalWith(DialogField(&CExpressionDlg::m_strExpression, text));
+}
+
+int CScoreDialogs::RunBarlineDialog(CBarlineDialogValues& values) {
+    return RunModalWith(DialogField(&CBarlinePropertiesDlg::m_bCanSplit, values.canSplit),
+                        DialogField(&CBarlinePropertiesDlg::m_bCanRepeat, values.canRepeat),
+                        DialogField(&CBarlinePropertiesDlg::m_bCanPlayback, values.canPlayback),
+                        DialogField(&CBarlinePropertiesDlg::m_nPlayback, values.playback),
+                        DialogField(&CBarlinePropertiesDlg::m_nPageLayout, values.pageLayout),
+                        DialogField(&CBarlinePropertiesDlg::m_bInvisible, values.invisible),
+                        DialogField(&CBarlinePropertiesDlg::m_bSplitSystems, values.splitSystems),
+                        DialogField(&CBarlinePropertiesDlg::m_nRepeatIndex, values.repeatIndex));
+}
+
+int CScoreDialogs::RunAltEndingsDialog(unsigned& endings) {
+    return RunModalWith(DialogField(&CAltEndRepDlg::m_nEndings, endings));
+}
+
+int CScoreDialogs::RunArpeggioDialog(int& value, int& applyToAll, int& futureFiles) {
+    CArpeggioPropDlg dialog(nullptr);
+    dialog.SetValue(value);
+    dialog.m_bApplyAll = applyToAll;
+    dialog.m_bFutureFiles = futureFiles;
+    const int result = dialog.DoModal();
+    value = dialog.GetValue();
+    applyToAll = dialog.m_bApplyAll;
+    futureFiles = dialog.m_bFutureFiles;
+    return result;
+}
+
+int CScoreDialogs::RunTrillDialog(int& level, int& applyToAll) {
+    CTrillPropDlg dialog(nullptr);
+    dialog.m_nLevel = level;
+    dialog.m_nLevelEdit = level;
+    dialog.m_bApplyToAllTrills = applyToAll;
+    const int result = dialog.DoModal();
+    level = dialog.m_nLevel;
+    applyToAll = dialog.m_bApplyToAllTrills;
+    return result;
+}
+
+int CScoreDialogs::RunTupletDialog(CTupletDialogValues& values) {
+    return RunModalWith(DialogField(&CTupletPropertiesDlg::m_nDivision, values.division),
+                        DialogField(&CTupletPropertiesDlg::m_nValue, values.value),
+                        DialogField(&CTupletPropertiesDlg::m_bHideValue, values.hideValue),
+                        DialogField(&CTupletPropertiesDlg::m_nValueScope, values.valueScope),
+                        DialogField(&CTupletPropertiesDlg::m_bHideSymbol, values.hideSymbol),
+                        DialogField(&CTupletPropertiesDlg::m_nSymbolScope, values.symbolScope));
 }
 
 int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) {

@@ -25,6 +25,11 @@ public:
     int RunTwoValueDialog(CTwoValueDialogValues& values) override;
     int RunMultiRestDialog(int& count) override;
     int RunExpressionDialog(CString& text) override;
+    int RunBarlineDialog(CBarlineDialogValues& values) override;
+    int RunAltEndingsDialog(unsigned& endings) override;
+    int RunArpeggioDialog(int& value, int& applyToAll, int& futureFiles) override;
+    int RunTrillDialog(int& level, int& applyToAll) override;
+    int RunTupletDialog(CTupletDialogValues& values) override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
     int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
     // Format Score (shown, or with bAuto made unshown and fitted to the optimal scale), the score header, empty

@@ -1,6 +1,8 @@
 // The arrow tool's click on a symbol: which opener its type tag reaches, the count of a multi-measure rest under
 // its staff lines, and what the note dialog's answer changes in one undo step.
 #include "Source/Operations/Operation.h"
+#include "Source/Score/ArpeggioChunk.h"
+#include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
@@ -10,6 +12,7 @@
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Pagging/Selection.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/Score/Part.h"
@@ -18,6 +21,9 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TrillChunk.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/QtApp.h"
@@ -27,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 
 namespace score_context_properties_test {
@@ -55,7 +62,9 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
     bool PointOver(unsigned tag, CPoint& point, CChunk*& chunk, const CChunk* only = nullptr) {
         context->CheckLayout();
         CENFStaff* row = context->GetCurrentStaff();
-        for (int index : row->GetSymbolRects()) {
+        std::list<int> rects = row->GetSymbolRects();
+        rects.insert(rects.end(), row->GetBarlineRects().begin(), row->GetBarlineRects().end());
+        for (int index : rects) {
             CStaffRect* rect = row->GetRectPool()->GetAt(index);
             if (!rect || !rect->GetChunk() || rect->GetChunk()->GetTag() != tag || (only && rect->GetChunk() != only))
                 continue;
@@ -69,6 +78,32 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
         }
         return false;
     }
+    // The first count stems (with their events and notes) of bar b on the first row, as a selection.
+    CSelection* SelectStems(int bar, int count) {
+        selection = std::make_unique<CSelection>();
+        CMeasure* measure = m_score.GetPart(0)->GetSystemManager()->GetSystemRef(bar)->GetMeasureRef(0);
+        int taken = 0;
+        for (CMeasureChunk* chunk : measure->GetChunks())
+            if (auto* ve = dynamic_cast<CVerticalEventChunk*>(chunk))
+                if (auto* stem = dynamic_cast<CStemChunk*>(ve->GetStem(0)); stem && taken < count) {
+                    selection->AddChunk(stem);
+                    selection->AddChunk(ve);
+                    for (CNoteChunk* note : stem->GetNotes())
+                        selection->AddChunk(note);
+                    ++taken;
+                }
+        return selection.get();
+    }
+    // Opens the properties of the first symbol of the tag by a click of the arrow tool.
+    CChunk* ClickOn(unsigned tag) {
+        m_score.RearrangePages(nullptr);
+        CPoint point;
+        CChunk* chunk = nullptr;
+        if (!PointOver(tag, point, chunk))
+            return nullptr;
+        Click(point);
+        return chunk;
+    }
     void Click(CPoint point) {
         context->MouseMove(point, 0);
         context->LButtonClick(point, 0);
@@ -78,6 +113,7 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
     nvtest::CQuietScoreView view;
     std::unique_ptr<CScoreContext> context;
     nvtest::CScoreDialogsDouble dialogs;
+    std::unique_ptr<CSelection> selection;
 };
 
 TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLetsTheClickGoOn) {
@@ -321,6 +357,101 @@ TEST(ScoreContextPropertiesTest, ADynamicMarksOkIsOneStepAndKeepsTheVolumeOnlyFo
         const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
         EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
     }
+}
+
+TEST(ScoreContextPropertiesTest, ATupletOpensWithItsNumbersAndStoresCountsOfZeroAsOne) {
+    PropertiesDocument doc;
+    auto* tuplet =
+        dynamic_cast<CTupletChunkData*>(doc.context->InsertRythmicGroup(doc.SelectStems(1, 3), 16499, 0, 0, false));
+    ASSERT_NE(tuplet, nullptr);
+    tuplet->SetData(3, 2, "3");
+    const int steps = doc.m_undo.GetUndoStackLength();
+    doc.dialogs.answerTuplet = [](CTupletDialogValues& v) {
+        v.division = 0;
+        v.value = 0;
+        v.hideSymbol = 1;
+    };
+    ASSERT_NE(doc.ClickOn(CTupletChunk::kTag), nullptr);
+    ASSERT_EQ(doc.dialogs.asked, 1);
+    EXPECT_EQ(doc.dialogs.givenTuplet.division, 3);
+    EXPECT_EQ(doc.dialogs.givenTuplet.value, 2);
+    EXPECT_EQ(doc.dialogs.givenTuplet.hideValue, 1) << "the text \"3\" shows no value";
+    EXPECT_EQ(tuplet->GetActual(), 1);
+    EXPECT_EQ(tuplet->GetNormal(), 1);
+    EXPECT_EQ(tuplet->GetText(), "1");
+    EXPECT_TRUE(tuplet->IsHidden());
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44164u);
+}
+
+TEST(ScoreContextPropertiesTest, TrillsAndArpeggiosTakeTheirDialogsValues) {
+    PropertiesDocument doc;
+    auto* trill = dynamic_cast<CTrillChunkData*>(doc.context->InsertTrill(doc.SelectStems(1, 2), false));
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeValue(nullptr, 0x40 | 12);
+    doc.dialogs.answerLevel = 5;
+    int steps = doc.m_undo.GetUndoStackLength();
+    ASSERT_NE(doc.ClickOn(CTrillChunk::kTag), nullptr);
+    EXPECT_EQ(doc.dialogs.givenLevel, 12) << "the level is the stored value's low six bits";
+    EXPECT_EQ(trill->GetValue(), 5);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44107u);
+
+    doc.context->InsertArpeggio(doc.SelectStems(2, 1), false);
+    doc.m_score.RearrangePages(nullptr);
+    CPoint point;
+    CChunk* chunk = nullptr;
+    ASSERT_TRUE(doc.PointOver(CArpeggioChunk::kTag, point, chunk));
+    auto* arpeggio = dynamic_cast<CArpeggioChunk*>(chunk);
+    arpeggio->SetDurationPropertyDirect(50);
+    doc.dialogs.answerArpeggio = 64;
+    steps = doc.m_undo.GetUndoStackLength();
+    doc.Click(point);
+    EXPECT_EQ(doc.dialogs.givenArpeggio, 50);
+    EXPECT_EQ(arpeggio->GetDurationProperty(), 64);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44163u);
+}
+
+TEST(ScoreContextPropertiesTest, ABarlineOffersTheRepeatCountOnlyWhereARepeatStartsAndKeepsItOtherwise) {
+    const struct {
+        BarlineType type;
+        int canRepeat;
+    } cases[] = {{btRepeatEnd, 0}, {btRepeatStart, 1}, {btRepeatEndStart, 1}, {btSingle, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        PropertiesDocument doc;
+        CBarlineChunk* barline = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetEndBarline();
+        ASSERT_NE(barline, nullptr);
+        barline->SetPropertyDirect(bpType, c.type);
+        barline->SetPropertyDirect(bpRepeatCount, 3);
+        barline->SetPropertyDirect(bpBreak, 7);
+        doc.m_score.RearrangePages(nullptr);
+        CPoint point;
+        CChunk* chunk = nullptr;
+        ASSERT_TRUE(doc.PointOver(CBarlineChunk::kTag, point, chunk, barline));
+        doc.Click(point);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        EXPECT_EQ(doc.dialogs.givenBarline.canRepeat, c.canRepeat);
+        EXPECT_EQ(doc.dialogs.givenBarline.repeatIndex, 1);
+        EXPECT_EQ(doc.dialogs.givenBarline.pageLayout, 0) << "a break kind the list has no row for";
+        EXPECT_EQ(barline->GetProperty(bpRepeatCount), 3);
+        EXPECT_EQ(barline->GetProperty(bpBreak), 0);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44164u);
+    }
+    // Endings 1 and 3 go in and come back as the dialog leaves them, one step.
+    PropertiesDocument doc;
+    CBarlineChunk* barline = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetEndBarline();
+    barline->SetAltRepeatNumDirect(0b101);
+    doc.dialogs.answerEndings = 0b10;
+    doc.context->InsertBarlineAltRepeat(barline);
+    EXPECT_EQ(doc.dialogs.givenEndings, 0b101u);
+    EXPECT_EQ(barline->GetAltRepeatMask(), 0b10u);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44122u);
+    doc.dialogs.result = 2;
+    doc.context->InsertBarlineAltRepeat(barline);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1) << "Cancel";
 }
 
 } // namespace score_context_properties_test

@@ -7,8 +7,10 @@
 #include "Source/Score/RestChunk.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/UI/Dialogs/DynaChunkPropDlg.h"
+#include "Source/UI/Dialogs/MeasureDialogs.h"
 #include "Source/UI/Dialogs/PalCustomDlgs.h"
 #include "Source/UI/Dialogs/StemPropDlg.h"
+#include "Source/UI/Dialogs/TrillTupletDialogs.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
@@ -469,6 +471,152 @@ TEST(SymbolPropertiesDialogsTest, TheRestWindowHoldsItsCountWithinOneTo127) {
     });
     EXPECT_EQ(dialog.DoModal(), 1);
     EXPECT_EQ(dialog.m_nCount, 127);
+}
+
+// ---- Barlines, repeat endings, arpeggios
+
+TEST(SymbolPropertiesDialogsTest, TheMeasureDialogEnablesWhatTheBarlineAllowsAndKeepsACountWithoutARow) {
+    EnsureApplication();
+    const struct {
+        int canRepeat, canSplit, canPlayback, repeatIndex;
+        const char* shown;
+    } cases[] = {{0, 1, 1, 1, "3"}, {1, 0, 0, 0, "2 (Default)"}, {1, 1, 1, 7, ""}, {1, 1, 1, -1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeatIndex);
+        CBarlinePropertiesDlg dialog;
+        dialog.m_bCanRepeat = c.canRepeat;
+        dialog.m_bCanSplit = c.canSplit;
+        dialog.m_bCanPlayback = c.canPlayback;
+        dialog.m_nRepeatIndex = c.repeatIndex;
+        ModalAnswerer answerer;
+        answerer.Handle([&c](QWidget* shown) {
+            EXPECT_EQ(shown->windowTitle(), "Measure Properties");
+            EXPECT_EQ(Enabled(shown, "comboRepeat"), c.canRepeat != 0);
+            EXPECT_EQ(Enabled(shown, "labelRepeat"), c.canRepeat != 0);
+            EXPECT_EQ(Enabled(shown, "checkSplit"), c.canSplit != 0);
+            EXPECT_EQ(Enabled(shown, "comboPlayback"), c.canPlayback != 0);
+            EXPECT_EQ(Enabled(shown, "labelPlaybackHint"), c.canPlayback != 0);
+            EXPECT_EQ(shown->findChild<QComboBox*>("comboRepeat")->currentText(), c.shown);
+            PressOk(shown);
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.m_nRepeatIndex, c.repeatIndex) << "written back unchanged";
+    }
+}
+
+TEST(SymbolPropertiesDialogsTest, EndingsAreOneCheckBoxEach) {
+    EnsureApplication();
+    CAltEndRepDlg dialog;
+    dialog.m_nEndings = 0x100 | 0b101;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(shown->findChild<QCheckBox*>(QString("check%1").arg(n))->isChecked(), n == 1 || n == 3) << n;
+        shown->findChild<QCheckBox*>("check1")->setChecked(false);
+        shown->findChild<QCheckBox*>("check3")->setChecked(false);
+        shown->findChild<QCheckBox*>("check8")->setCheckState(Qt::PartiallyChecked);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nEndings, 0x100u | 0x80u) << "a partly checked box counts, bits above the boxes stay";
+}
+
+TEST(SymbolPropertiesDialogsTest, ArpeggioValuesAndTheirSliderPositions) {
+    const struct {
+        int value, position, written;
+    } cases[] = {{0, 0, 0},     {32, 1, 32}, {64, 2, 64},  {96, 3, 96},
+                 {128, 4, 128}, {50, 2, 64}, {160, 2, 64}, {-1, 2, 64}};
+    for (const auto& c : cases) {
+        CArpeggioPropDlg dialog;
+        dialog.SetValue(c.value);
+        EXPECT_EQ(dialog.m_nPosition, c.position) << c.value;
+        EXPECT_EQ(dialog.GetValue(), c.written) << c.value;
+    }
+    EnsureApplication();
+    HiddenSettingsScope settings({{1062, 96}});
+    CArpeggioPropDlg dialog;
+    dialog.SetValue(50);
+    ModalAnswerer answerer;
+    answerer.Handle([&settings](QWidget* shown) {
+        auto* slider = shown->findChild<QSlider*>("slider");
+        EXPECT_EQ(slider->value(), 2) << "the middle";
+        EXPECT_EQ(slider->maximum(), 4);
+        shown->findChild<QPushButton*>("btnResetDefaults")->click();
+        EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1062), 32);
+        EXPECT_EQ(slider->value(), 2) << "the slider does not move";
+        shown->findChild<QPushButton*>("btnDefault")->click();
+        EXPECT_EQ(slider->value(), 1);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.GetValue(), 32);
+}
+
+// ---- Trills and tuplets
+
+TEST(SymbolPropertiesDialogsTest, TheTrillShowsItsSubnotesForFiveNoteValues) {
+    EnsureApplication();
+    HiddenSettingsScope settings({{1030, 8}});
+    CTrillPropDlg dialog;
+    dialog.m_nLevel = dialog.m_nLevelEdit = 5;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        auto examples = [shown] {
+            QStringList texts;
+            for (int i = 1; i <= 5; ++i)
+                texts << shown->findChild<QLabel*>(QString("example%1").arg(i))->text();
+            return texts.join(" ");
+        };
+        auto* slider = shown->findChild<QSlider*>("slider1");
+        auto* spin = shown->findChild<NVQtSpinBox*>("spinBox");
+        EXPECT_EQ(examples(), "20 10 6 4 2");
+        const struct {
+            int level;
+            const char* examples;
+        } levels[] = {{1, "4 2 2 2 2"}, {32, "128 64 32 16 8"}, {5, "20 10 6 4 2"}};
+        for (const auto& l : levels) {
+            slider->setValue(l.level);
+            EXPECT_EQ(spin->value(), l.level);
+            EXPECT_EQ(examples(), l.examples) << l.level;
+        }
+        spin->GetRelatedLineEdit()->setText("40");
+        EXPECT_EQ(slider->value(), 32) << "the number field holds 1 to 32";
+        spin->setValue(3);
+        EXPECT_EQ(slider->value(), 3);
+        EXPECT_EQ(examples(), "12 6 4 2 2");
+        shown->findChild<QCheckBox*>("applyToLib")->setChecked(true);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nLevel, 3);
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1030), 3) << "the level shown is kept for new trills";
+}
+
+TEST(SymbolPropertiesDialogsTest, TheTupletDialogShowsItsNumbersAndHandsBackItsChoices) {
+    EnsureApplication();
+    CTupletPropertiesDlg dialog;
+    dialog.m_nDivision = 3;
+    dialog.m_nValue = 2;
+    dialog.m_bHideValue = 1;
+    ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        EXPECT_EQ(shown->windowTitle(), "Tuplet Properties");
+        EXPECT_EQ(shown->findChild<NVQtSpinBox*>("spin1")->value(), 3);
+        EXPECT_EQ(shown->findChild<NVQtSpinBox*>("spin2")->value(), 2);
+        EXPECT_TRUE(shown->findChild<QCheckBox*>("check1")->isChecked());
+        EXPECT_EQ(shown->findChild<NVQtSpinBox*>("spin1")->minimum(), 1);
+        shown->findChild<NVQtSpinBox*>("spin1")->setValue(5);
+        shown->findChild<NVQtSpinBox*>("spin2")->setValue(4);
+        shown->findChild<QComboBox*>("combo6")->setCurrentIndex(1);
+        shown->findChild<QCheckBox*>("check2")->setChecked(true);
+        PressOk(shown);
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.m_nDivision, 5);
+    EXPECT_EQ(dialog.m_nValue, 4);
+    EXPECT_EQ(dialog.m_nSymbolScope, 1);
+    EXPECT_EQ(dialog.m_bHideSymbol, 1);
+    EXPECT_EQ(dialog.m_nValueScope, 0);
 }
 
 } // namespace symbol_properties_dialogs_test
