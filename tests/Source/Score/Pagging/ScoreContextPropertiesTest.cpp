@@ -122,12 +122,22 @@ TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLets
         void (CScoreContext::*open)();
         bool answer;
     } routes[] = {
+        {MakeTag("acc~"), &CScoreContext::AccelerandoProperties, true},
+        {MakeTag("arpg"), &CScoreContext::ArpeggioProperties, true},
+        {MakeTag("brln"), &CScoreContext::BarlineProperties, true},
+        {MakeTag("cre~"), &CScoreContext::CrescendoProperties, true},
+        {MakeTag("dyns"), &CScoreContext::DynaSymbolProperties, true},
+        {MakeTag("dyn~"), &CScoreContext::HairpinProperties, true},
         {MakeTag("expr"), &CScoreContext::ExpressionProperties, false},
         {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
         {MakeTag("note"), &CScoreContext::NoteProperties, true},
         {MakeTag("rest"), &CScoreContext::NoteProperties, true},
+        {MakeTag("slu~"), &CScoreContext::SlurProperties, true},
         {MakeTag("temk"), &CScoreContext::TempoMarkProperties, true},
+        {MakeTag("temp"), &CScoreContext::TempoSymbolProperties, true},
         {MakeTag("tmsg"), &CScoreContext::TimeSignatureProperties, true},
+        {MakeTag("tri~"), &CScoreContext::TrillProperties, true},
+        {MakeTag("tup~"), &CScoreContext::TupletProperties, true},
     };
     for (const auto& r : routes) {
         const CScoreContext::CPropertiesRoute* route = CScoreContext::FindPropertiesRoute(r.tag);
@@ -135,8 +145,10 @@ TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLets
         EXPECT_TRUE(route->open == r.open) << std::hex << r.tag;
         EXPECT_EQ(route->answer, r.answer) << std::hex << r.tag;
     }
-    // Symbols without properties of their own: the stem belongs to its note, the clef has none.
-    for (unsigned tag : {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc")})
+    // Symbols without properties of their own here: the stem belongs to its note, the clef has none; the guitar
+    // chord and the MIDI event have theirs elsewhere.
+    for (unsigned tag :
+         {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc"), MakeTag("guch"), MakeTag("pchg")})
         EXPECT_EQ(CScoreContext::FindPropertiesRoute(tag), nullptr) << std::hex << tag;
 }
 

@@ -443,6 +443,17 @@ TEST(SymbolPropertiesDialogsTest, TheDenominatorStepsOverOddNumbersAndOnlyTheUse
         EXPECT_EQ(denominator->value(), 2) << "3 typed below 4";
         denominator->setValue(1);
         EXPECT_EQ(denominator->value(), 1) << "1 is kept";
+        // The palette shows the window while its command is checked, and takes its values when it is chosen.
+        palettes->SetCmdState(CEMFPalettes::kCustomTimeCommand, 0x80);
+        palettes->DialogCommands(CEMFPalettes::kCustomTimeCommand);
+        EXPECT_FALSE(shown->isVisible());
+        palettes->SetCmdState(CEMFPalettes::kCustomTimeCommand, 0x80 | 0x20);
+        dialog.SetValues(6, 8);
+        CEMFPalettes::m_aCustoms[1] = 0;
+        palettes->DialogCommands(CEMFPalettes::kCustomTimeCommand);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(CEMFPalettes::m_aCustoms[1], 6);
+        EXPECT_EQ(CEMFPalettes::m_aCustoms[2], 8);
     }
     dialog.DestroyWindow();
     palettes->SetCustomValuesWindow(CEMFPalettes::kCustomTimeCommand, nullptr);
