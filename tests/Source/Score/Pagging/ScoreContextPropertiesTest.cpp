@@ -17,6 +17,7 @@
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/SlurChunk.h"
 #include "Source/Score/Staff.h"
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
@@ -464,6 +465,66 @@ TEST(ScoreContextPropertiesTest, ABarlineOffersTheRepeatCountOnlyWhereARepeatSta
     doc.dialogs.result = 2;
     doc.context->InsertBarlineAltRepeat(barline);
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1) << "Cancel";
+}
+
+TEST(ScoreContextPropertiesTest, AnExpressionIsInsertedAtTheRowsPlaceAndChangedFromTheArrowTool) {
+    PropertiesDocument doc;
+    CMeasure* first = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    CENFStaff* row = doc.context->GetCurrentStaff();
+    const int x = row->GetRect().left + row->GetMeasureOffset(first) + first->GetCurrentWidth() / 2;
+    // Cancel, an empty text and a place outside every measure leave the score alone.
+    doc.dialogs.result = 2;
+    doc.context->InsertExpression(x, 0, nullptr);
+    doc.dialogs.result = 1;
+    doc.dialogs.answerText = "";
+    doc.context->InsertExpression(x, 0, nullptr);
+    doc.dialogs.answerText = "dolce";
+    doc.context->InsertExpression(row->GetRect().left - 10, 0, nullptr);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+    doc.context->InsertExpression(x, 0, nullptr);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44189u);
+    auto* expression = dynamic_cast<CExpressionChunk*>(first->GetFirstChunk(CExpressionChunk::kTag));
+    ASSERT_NE(expression, nullptr);
+    EXPECT_EQ(expression->GetText(), "dolce");
+    // The arrow tool's route hands the expression's text over and lets the click go on.
+    doc.dialogs.answerText = "Dolce";
+    ASSERT_EQ(doc.ClickOn(CExpressionChunk::kTag), expression);
+    EXPECT_EQ(doc.dialogs.givenText, "dolce");
+    EXPECT_EQ(expression->GetText(), "Dolce");
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 2);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44190u);
+}
+
+TEST(ScoreContextPropertiesTest, ASlursExtensionAndItsDefaultWithTheNoneBit) {
+    PropertiesDocument doc;
+    nvtest::HiddenSettingsScope settings({{1027, 25}});
+    auto* slur = dynamic_cast<CSlurChunkData*>(doc.context->InsertSlur(doc.SelectStems(1, 3), false));
+    ASSERT_NE(slur, nullptr);
+    slur->SetExtendDurationValue(30, true);
+    const int steps = doc.m_undo.GetUndoStackLength();
+    doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+        v.end = 40;
+        v.none = 1;
+        v.applyToAll = 0;
+        v.applyToLib = 1;
+    };
+    ASSERT_NE(doc.ClickOn(CSlurChunk::kTag), nullptr);
+    ASSERT_EQ(doc.dialogs.asked, 1);
+    const CTwoValueDialogValues& given = doc.dialogs.givenTwoValue;
+    EXPECT_EQ(given.end, 30);
+    EXPECT_EQ(given.none, 0);
+    EXPECT_FALSE(given.hideNone);
+    EXPECT_TRUE(given.hideStart);
+    EXPECT_EQ(given.minimum, 10);
+    EXPECT_EQ(given.maximum, 50);
+    EXPECT_EQ(given.defaultEnd, 25);
+    EXPECT_EQ(given.applyToAll, 1) << "all slurs by default";
+    EXPECT_EQ(slur->GetExtendDurationValue(), 40);
+    EXPECT_TRUE(slur->IsExtendDurationOff());
+    EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1027), 0x80 | 40);
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44105u);
 }
 
 } // namespace score_context_properties_test
