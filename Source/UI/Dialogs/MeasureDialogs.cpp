@@ -1,5 +1,6 @@
 #include "Source/UI/Dialogs/MeasureDialogs.h"
 
+#include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
