@@ -83,6 +83,9 @@ public:
     int RunScoreHeaderDialog(CScoreHeaderValues&) override { return 2; }
     int RunAddEmptyPagesDialog(int&, int&) override { return 2; }
     int RunUnifyScoreDialog(int&, CPart::UnifyScoreOptions&) override { return 2; }
+    int RunAutomaticDrumTrackDialog(CScore*, CDrumPatternList&, CPart*&, CDrumData&) override { return 2; }
+    void EditDrumPatternInNewDocument(const CDrumData&) override {}
+    void NewDocumentForDrumPattern() override {}
     int RunNoteDialog(CNoteDialogValues& values) override {
         values.duration = m_duration - 1;
         if (m_staccato >= 0) {

@@ -81,6 +81,15 @@ public:
     int RunAutomaticDrumTrackDialog(CScore*, CDrumPatternList&, CPart*&, CDrumData&) override { return IDCANCEL; }
     void EditDrumPatternInNewDocument(const CDrumData&) override {}
     void NewDocumentForDrumPattern() override {}
+    int RunNoteDialog(CNoteDialogValues&) override { return IDCANCEL; }
+    int RunTwoValueDialog(CTwoValueDialogValues&) override { return IDCANCEL; }
+    int RunMultiRestDialog(int&) override { return IDCANCEL; }
+    int RunExpressionDialog(CString&) override { return IDCANCEL; }
+    int RunBarlineDialog(CBarlineDialogValues&) override { return IDCANCEL; }
+    int RunAltEndingsDialog(unsigned&) override { return IDCANCEL; }
+    int RunArpeggioDialog(int&, int&, int&) override { return IDCANCEL; }
+    int RunTrillDialog(int&, int&) override { return IDCANCEL; }
+    int RunTupletDialog(CTupletDialogValues&) override { return IDCANCEL; }
     std::function<void(CFormatScoreValues&)> answerFormat;
     std::function<void(int&, CPart::UnifyScoreOptions&)> answerUnify;
 };
