@@ -276,6 +276,8 @@ void CScoreContext::NoteProperties() {
                          values.dots >= 0 && values.dots <= CDurationChunk::kMaxDots ? values.dots : oldDots, false);
     AutoBeamAndSpace(measure, true, true);
 
+    // Whether anything beyond this symbol's bar changes: then every page is laid out again.
+    bool scoreWide = values.pNote && (values.allSimilar || values.selected);
     // The fermata on any duration symbol; the articulation marks on stems only.
     const CNoteDialogValues::Mark order[] = {CNoteDialogValues::kFermata, CNoteDialogValues::kAccent,
                                              CNoteDialogValues::kStaccato, CNoteDialogValues::kTenuto};
@@ -283,11 +285,13 @@ void CScoreContext::NoteProperties() {
         if (!values.hasMark[mark] || (mark != CNoteDialogValues::kFermata && !stem))
             continue;
         const int value = values.markValue[mark];
-        if (values.pageFlags[mark][CNoteDialogValues::kApplyAll] && m_pScore)
+        if (values.pageFlags[mark][CNoteDialogValues::kApplyAll] && m_pScore) {
+            scoreWide = true;
             m_pScore->ChangeAllStemsProperty(m_pOperator, kMarkParams[mark], value, true,
                                              mark == CNoteDialogValues::kFermata);
-        else
+        } else {
             duration->SetProperty(m_pOperator, kMarkParams[mark], value);
+        }
         if (values.pageFlags[mark][CNoteDialogValues::kFutureFiles])
             SetHiddenSetting(kMarkDefaultSettings[mark], value);
     }
@@ -298,8 +302,13 @@ void CScoreContext::NoteProperties() {
         stem->SetArticulation(m_pOperator, articulation);
     }
     m_pOperator->FinishOperation();
-    if (m_pCurrentPart)
-        m_pCurrentPart->RearrangePages();
+    // A change inside one bar lays out only the pages around it.
+    if (m_pCurrentPart) {
+        if (scoreWide || !measure)
+            m_pCurrentPart->RearrangePages();
+        else
+            m_pCurrentPart->RearrangePagesAfterEdit(measure->GetSystem());
+    }
     CheckLayout();
 }
 
