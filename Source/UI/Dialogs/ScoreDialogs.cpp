@@ -96,6 +96,7 @@ void CScoreDialogs::EditDrumPatternInNewDocument(const CDrumData& pattern) {
 void CScoreDialogs::NewDocumentForDrumPattern() {
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->OnFileNew();
+}
 
 int CScoreDialogs::RunNoteDialog(CNoteDialogValues& values) {
     CStemPropDlg dialog(nullptr);
