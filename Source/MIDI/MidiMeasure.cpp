@@ -6,12 +6,14 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiRecalculator.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MidiStructureAtoms.h"
@@ -19,6 +21,7 @@
 #include "Source/Score/Measure.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nv {
 
@@ -876,13 +879,14 @@ void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op) {
         if (next == m_Events.end())
             return;
         CMidiTrackEvent* event = *next;
-        const size_t before = m_Events.size();
+        const unsigned id = event->GetID();
         if (event->IsAutomatic())
             event->RemoveSelfFromMeasure(this, true);
         else
             event->OpRemove(op);
-        // A removal that did not take the event (its atom found nothing) must not loop for ever.
-        if (m_Events.size() >= before && FindEvent(event) >= 0)
+        // A removal that did not take the event (its atom found nothing) must not loop for ever. The event is
+        // asked for by its id: a removed one is deleted, and the removal may have brought in an end of track.
+        if (GetEventByID(id) == event)
             return;
     }
 }
@@ -917,6 +921,127 @@ void CMidiMeasure::OpTranspose(CScoreOperator* op, int semitones, bool selectedO
 void CMidiMeasure::OpChangeRepeatLastMeasure(CScoreOperator* op, bool repeat) {
     if (CMeasure* measure = GetCorrespondingScoreMeasure())
         measure->SetRepeatLastMeasure(op, repeat);
+}
+
+// ---- key signatures
+
+namespace {
+
+int TrackSlotOf(const CMidiMeasure* measure) {
+    const CMidiTrack* track = measure->GetTrack();
+    const CMidiPart* part = track ? track->GetPart() : nullptr;
+    return part && measure->GetSystem() ? part->FindTrack(track) : -1;
+}
+
+} // namespace
+
+CMidiMetaKeySignature* CMidiMeasure::GetKeySignature(bool fallBack) const {
+    const int slot = TrackSlotOf(this);
+    if (slot < 0)
+        return nullptr;
+    CMidiMetaKeySignature* key = m_pSystem->GetKeySignature(slot);
+    if (!key && fallBack && slot != 0)
+        key = m_pSystem->GetKeySignature(0);
+    return key;
+}
+
+void CMidiMeasure::SetKeySignature(int key, int minor) {
+    if (const int slot = TrackSlotOf(this); slot >= 0)
+        m_pSystem->SetKeySignature(slot, key, minor);
+}
+
+void CMidiMeasure::RemoveKeySignature() {
+    if (const int slot = TrackSlotOf(this); slot >= 0)
+        m_pSystem->RemoveKeySignature(slot);
+}
+
+CMidiMetaKeySignature* CMidiMeasure::OpChangeKeySignature(CScoreOperator* op, int key, int minor) {
+    const int slot = TrackSlotOf(this);
+    if (CMeasure* score = GetCorrespondingScoreMeasure()) {
+        const unsigned char code = key < 0 ? 32 : key > 0 ? 128 : 0;
+        score->SetKeySignature(op, std::abs(key), code, 0);
+        CMidiMetaKeySignature* event = slot >= 0 ? m_pSystem->GetKeySignature(slot) : nullptr;
+        if (event)
+            event->OpChangeTonality(op, minor);
+        return event;
+    }
+    if (slot < 0)
+        return nullptr;
+    CMidiMetaKeySignature* event = m_pSystem->GetKeySignature(slot);
+    if (event && event->GetMeasure() == this) {
+        if (event->GetKey() != key || event->GetTonality() != minor)
+            event->OpChangeData(op, key, minor);
+        return event;
+    }
+    // The bar has none of its own (it may take one from an earlier bar): it gets one at its start.
+    return CMidiMetaKeySignature::OpInsert(op, this, m_pSystem->GetStartTime(), key, minor);
+}
+
+void CMidiMeasure::ReorderScoreVoices(CScoreOperator* op) {
+    if (CMeasure* score = GetCorrespondingScoreMeasure())
+        score->ReorderVoices(op, false, false);
+}
+
+// ---- format 0
+
+void CMidiMeasure::SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack) {
+    if (!m_pSystem || !m_pTrack)
+        return;
+    CMidiPart* part = m_pTrack->GetPart();
+    auto byChannel = [&](const CMidiInstrument* instrument, CMidiTrack*& target) {
+        const int channel = instrument->GetChannel();
+        target = channel >= 0 && static_cast<size_t>(channel) < channelTracks.size()
+                     ? channelTracks[static_cast<size_t>(channel)]
+                     : defaultTrack;
+        return target != nullptr;
+    };
+    Flush();
+    std::vector<CMidiTrackEvent*> events;
+    for (CMidiTrackEvent* e : m_Events)
+        if (e->GetEventType() != CMidiTrackEvent::MidiNoteOff)
+            events.push_back(e);
+    for (CMidiTrackEvent* e : events) {
+        if (e->GetMeasure() != this)
+            continue;
+        CMidiTrack* target = defaultTrack;
+        bool key = false;
+        if (auto* channelEvent = dynamic_cast<CMidiEvent*>(e); channelEvent && channelEvent->GetInstrument()) {
+            if (!byChannel(channelEvent->GetInstrument(), target))
+                continue;
+        } else if (e->GetEventType() == CMidiTrackEvent::MidiMeta) {
+            switch (e->GetEventSubType()) {
+            case CMidiMetaEvent::MetaEndOfTrack:
+                continue;
+            case CMidiMetaEvent::MetaKeySignature:
+                key = true;
+                [[fallthrough]];
+            case CMidiMetaEvent::MetaTempo:
+            case CMidiMetaEvent::MetaTimeSignature:
+                target = part ? part->GetTempoTrack() : nullptr;
+                break;
+            case CMidiMetaEvent::MetaInstrumentName:
+                if (auto* name = dynamic_cast<CMidiInstrumentNameText*>(e); name && name->GetInstrument())
+                    if (!byChannel(name->GetInstrument(), target))
+                        continue;
+                break;
+            default:
+                break;
+            }
+        }
+        if (target && target != m_pTrack) {
+            CMidiMeasure* destination = m_pSystem->GetMeasureByTrack(target);
+            if (destination && destination != this) {
+                RemoveEvent(e, false);
+                destination->InsertEvent(e);
+            }
+        }
+        if (key) {
+            auto* signature = static_cast<CMidiMetaKeySignature*>(e);
+            for (int slot = 0; slot < m_pSystem->GetNumMeasures(); ++slot)
+                if (m_pSystem->GetMeasure(static_cast<unsigned>(slot)) != signature->GetMeasure())
+                    m_pSystem->SetKeySignature(slot, signature->GetKey(), signature->GetTonality());
+        }
+    }
 }
 
 } // namespace nv

@@ -11,7 +11,10 @@
 #include "Source/Operations/MidiAtoms.h"
 #include "Source/Operations/MidiEventAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 
@@ -812,6 +815,37 @@ void CMidiNote::OpRemove(CScoreOperator* op) {
     }
     if (op)
         op->FinishOperation();
+}
+
+// ---- voice
+
+void CMidiNote::OpChangeVoice(CScoreOperator* op, int voice) {
+    auto* head = dynamic_cast<CNoteChunk*>(GetCorrespondingScoreNote());
+    CStemChunk* stem = head ? head->GetStem() : nullptr;
+    if (!stem || GetVoice() == voice)
+        return;
+    CVerticalEventChunk* event = stem->GetVerticalEvent();
+    CMidiMeasure* measure = GetMeasure();
+    auto moveHead = [&](CDurationChunk* destination) {
+        RecordOrApply<COpNoteHeadChgStem>(op, static_cast<CNoteBaseChunk*>(head), destination);
+        if (stem->GetNumNotes() == 0)
+            stem->Remove(op, nullptr);
+    };
+    CDurationChunk* there =
+        event && voice >= 0 && voice < CVerticalEventChunk::kNumSlots ? event->GetStem(voice) : nullptr;
+    if (auto* target = dynamic_cast<CStemChunk*>(there); target && target != stem) {
+        moveHead(target);
+    } else if (stem->GetNumNotes() <= 1) {
+        stem->ChangeVoice(op, voice);
+        stem->SetPermanentVoice(op, voice);
+    } else if (event) {
+        CDurationChunk* made = CStemChunk::Create(op, event, voice, stem->GetDuration());
+        if (!made)
+            return;
+        moveHead(made);
+    }
+    if (measure)
+        measure->ReorderScoreVoices(op);
 }
 
 } // namespace nv

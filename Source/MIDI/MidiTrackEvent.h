@@ -145,6 +145,10 @@ public:
     virtual void OpRemove(CScoreOperator* op);
     // A copy of the event in measure at t (from the measure's system start); null for a kind that is not copied.
     virtual CMidiTrackEvent* OpInsertCopy(CScoreOperator*, CMidiMeasure*, long) { return nullptr; }
+    // After a move: a channel event takes the instrument in force where it now stands. Nothing here.
+    virtual void RepairInstrumentsAfterMove(CScoreOperator*) {}
+    // The score measure of the event's measure renumbers its voices.
+    void ReorderScoreVoices(CScoreOperator* op);
 
 protected:
     // The step every insertion shares: a new id from the operator, an empty event of the kind at time t (from the

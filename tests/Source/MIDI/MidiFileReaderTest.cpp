@@ -47,7 +47,8 @@ std::vector<std::string> Events(const CMidiTrack* track) {
     std::vector<std::string> out;
     for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
         for (const CMidiTrackEvent* e : m->GetEvents()) {
-            if (dynamic_cast<const CMidiDurationEndEvent*>(e))
+            // The track's end of track has a test of its own.
+            if (dynamic_cast<const CMidiDurationEndEvent*>(e) || dynamic_cast<const CMidiMetaEOT*>(e))
                 continue;
             const auto* note = dynamic_cast<const CMidiNote*>(e);
             if (note && note->GetPrevTiedNote())
