@@ -480,8 +480,9 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
                 }
         // The track keeps its end where the file put it; the bar that holds it comes from the capped bar maker
         // (a time at a bar's end belongs to that bar).
-        if (GetMeasureForTime(time > 0 ? time - 1 : 0, state))
-            state.m_pTrack->SetEOT(time);
+        if (!GetMeasureForTime(time > 0 ? time - 1 : 0, state))
+            return false;
+        state.m_pTrack->SetEOT(time);
         state.m_bEndOfTrack = true;
         SetPosition(dataStart + static_cast<int>(length));
         state.m_nPosition = GetPosition();

@@ -418,7 +418,8 @@ void CMidiInstrument::OpSetControlAtTime(CScoreOperator* op, long t, int control
             }
             if (found) {
                 found->OpChangeControl(op, controller, value);
-            } else if (CMidiMeasure* measure = track->GetMeasureForTime(t, false)) {
+            } else if (CMidiMeasure* measure = track->GetMeasureForTime(t, false);
+                       measure && t >= measure->GetSystem()->GetStartTime() && t < measure->GetSystem()->GetEndTime()) {
                 CMidiControlEvent::OpInsert(op, measure, this, t - measure->GetSystem()->GetStartTime(), controller,
                                             value);
             }

@@ -755,7 +755,11 @@ bool CMidiNote::OpChangeDuration(CScoreOperator* op, long duration) {
     // The bars the new length reaches into are made first, each undoably, so that undo takes them away again.
     if (CMidiTrack* track = GetTrack())
         track->OpCreateMeasureForTime(op, GetAbsTime() + duration, true);
-    return RecordOrApply<COpMidiEventDurationChg>(op, this, duration);
+    const bool changed = RecordOrApply<COpMidiEventDurationChg>(op, this, duration);
+    // The track's end stays behind the note's new end.
+    if (CMidiTrack* track = GetTrack())
+        track->OpUpdateEOT(op, false);
+    return changed;
 }
 
 bool CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long t, long duration) {
@@ -765,10 +769,16 @@ bool CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long t, long duratio
         return true;
     if (CMidiTrack* track = GetTrack())
         track->OpCreateMeasureForTime(op, GetAbsTime() + duration, true);
-    if (CScoreOperator::IsRecording(op))
-        return op->ExecuteAtom(new COpMidiEventTimeDurationChg(this, t, duration));
-    CMidiTrack* track = GetTrack();
-    return track != nullptr && track->MoveNote(this, t, duration);
+    bool changed = false;
+    if (CScoreOperator::IsRecording(op)) {
+        changed = op->ExecuteAtom(new COpMidiEventTimeDurationChg(this, t, duration));
+    } else {
+        CMidiTrack* track = GetTrack();
+        changed = track != nullptr && track->MoveNote(this, t, duration);
+    }
+    if (CMidiTrack* track = GetTrack())
+        track->OpUpdateEOT(op, false);
+    return changed;
 }
 
 CMidiNote* CMidiNote::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,

@@ -864,7 +864,8 @@ void CMidiTrack::SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidi
 
 CMidiProgramChange* CMidiTrack::OpInsertAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument, long t) {
     CMidiSystem* system = m_pPart ? m_pPart->GetSystemForTime(t, false) : nullptr;
-    CMidiMeasure* measure = system ? system->GetMeasureByTrack(this) : nullptr;
+    // The search answers the nearest system; only one that holds t will do.
+    CMidiMeasure* measure = Spans(system, t, false) ? system->GetMeasureByTrack(this) : nullptr;
     if (!measure)
         return nullptr;
     for (CMidiTrackEvent* e = GetNextEvent(nullptr, CMidiTrackEvent::MidiProgramChange, 0); e && e->GetAbsTime() <= t;
