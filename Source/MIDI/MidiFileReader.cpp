@@ -333,8 +333,9 @@ bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrack
         return false;
     CMidiSystem* system = measure->GetSystem();
     long r = time - system->GetStartTime();
-    auto* meta = dynamic_cast<CMidiMetaEvent*>(event);
-    if (meta && meta->GetEventSubType() == CMidiMetaEvent::MetaTimeSignature) {
+    // Only a meta event can be a time signature: the kind is asked first, the cast is dear on every event.
+    if (event->GetEventType() == CMidiTrackEvent::MidiMeta &&
+        event->GetEventSubType() == CMidiMetaEvent::MetaTimeSignature) {
         const long d = system->GetMeasureDuration();
         // A signature more than half a bar late starts the next bar.
         if (r > d / 2) {

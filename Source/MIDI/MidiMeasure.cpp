@@ -52,7 +52,8 @@ void CMidiMeasure::SetCorrespondingScoreMeasure(CMeasure* measure) {
 // ---- events
 
 void CMidiMeasure::CountUsage(CMidiTrackEvent* event, bool add) {
-    if (!m_pTrack)
+    // Meta and system events have no instrument: the kind spares them the casts.
+    if (!m_pTrack || event->GetEventType() >= CMidiTrackEvent::MidiSysEx)
         return;
     auto* channelEvent = dynamic_cast<CMidiEvent*>(event);
     CMidiInstrument* instrument = channelEvent ? channelEvent->GetInstrument() : nullptr;
@@ -123,21 +124,48 @@ void CMidiMeasure::AppendPending(CMidiTrackEvent* event, long tie) {
 void CMidiMeasure::Flush() const {
     if (m_PendingTies.empty())
         return;
-    struct CEntry {
-        CMidiEventOrderKey key;
-        long tie;
-        CMidiTrackEvent* event;
-    };
     const size_t head = m_Events.size() - m_PendingTies.size();
-    std::vector<CEntry> entries(m_Events.size());
-    for (size_t i = 0; i < m_Events.size(); ++i)
-        entries[i] = {m_Keys[i], i < head ? 0 : m_PendingTies[i - head], m_Events[i]};
-    auto less = [](const CEntry& a, const CEntry& b) { return a.key != b.key ? a.key < b.key : a.tie < b.tie; };
-    std::stable_sort(entries.begin() + static_cast<long>(head), entries.end(), less);
-    std::inplace_merge(entries.begin(), entries.begin() + static_cast<long>(head), entries.end(), less);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        m_Events[i] = entries[i].event;
-        m_Keys[i] = entries[i].key;
+    // One insertion, the common case (an event goes in and the list is read at once): its place among the events in
+    // order, after its equals for a positive tie and before them for a negative one, as the merge below would give.
+    if (m_PendingTies.size() == 1) {
+        const CMidiEventOrderKey key = m_Keys.back();
+        const auto end = m_Keys.begin() + static_cast<long>(head);
+        const auto at = m_PendingTies.front() > 0 ? std::upper_bound(m_Keys.begin(), end, key)
+                                                  : std::lower_bound(m_Keys.begin(), end, key);
+        const long index = at - m_Keys.begin();
+        std::rotate(m_Events.begin() + index, m_Events.end() - 1, m_Events.end());
+        std::rotate(m_Keys.begin() + index, m_Keys.end() - 1, m_Keys.end());
+        m_PendingTies.clear();
+        return;
+    }
+    // The pending insertions sorted among themselves (key, then tie: the ties are all different), then merged with
+    // the list, an equal key of the list first for a positive tie and after it for a negative one.
+    std::vector<CPendingEntry>& pending = m_Scratch;
+    pending.clear();
+    for (size_t i = head; i < m_Events.size(); ++i)
+        pending.push_back({m_Keys[i], m_PendingTies[i - head], m_Events[i]});
+    auto less = [](const CPendingEntry& a, const CPendingEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.tie < b.tie;
+    };
+    std::sort(pending.begin(), pending.end(), less);
+    // From the back, into the list's own storage: the list's events move right, never over one not yet moved.
+    size_t out = m_Events.size();
+    size_t list = head;
+    size_t next = pending.size();
+    while (next > 0) {
+        const CPendingEntry& p = pending[next - 1];
+        // The list's event goes last when it sorts after p (an equal key counts as after for a negative tie).
+        if (list > 0 && (p.key < m_Keys[list - 1] || (p.tie < 0 && !(m_Keys[list - 1] < p.key)))) {
+            --list;
+            --out;
+            m_Events[out] = m_Events[list];
+            m_Keys[out] = m_Keys[list];
+        } else {
+            --next;
+            --out;
+            m_Events[out] = p.event;
+            m_Keys[out] = p.key;
+        }
     }
     m_PendingTies.clear();
 }

@@ -214,6 +214,13 @@ private:
     mutable std::vector<CMidiEventOrderKey> m_Keys;
     // The ties of the pending insertions at the end of the list.
     mutable std::vector<long> m_PendingTies;
+    // The pending insertions while they are put in place; kept so that a flush allocates nothing once it has room.
+    struct CPendingEntry {
+        CMidiEventOrderKey key;
+        long tie;
+        CMidiTrackEvent* event;
+    };
+    mutable std::vector<CPendingEntry> m_Scratch;
     long m_nTieCounter = 0;
     // False after a sort by display time, until the next sort by real time.
     bool m_bRealOrder = true;

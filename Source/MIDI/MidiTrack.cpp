@@ -717,6 +717,18 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
 bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigned>* pieceIds) {
     if (!note)
         return true;
+    // A note without tied neighbours whose length ends inside its measure keeps its end event where it is: the
+    // end only moves to the note's new end, which is where the rebuild below would put it back.
+    if (CMidiMeasure* own = note->GetMeasure(); own && length >= 0 && !note->GetNextTiedNote() &&
+                                                !note->GetPrevTiedNote() &&
+                                                own->GetMeasureDuration() - note->GetTime() >= length) {
+        CMidiDurationEndEvent* end = note->GetEnd();
+        if (end && end->GetMeasure() == own && end->GetOwner() == note) {
+            end->SetHeadNote(nullptr);
+            note->SetDurations(length, length);
+            return true;
+        }
+    }
     if (m_pPart && note->GetMeasure())
         m_pPart->GetOrCreateSystemForTime(note->GetAbsTime() + length, true);
     // The chain's end event is kept aside while the chain is rebuilt, and goes to its new last note.
