@@ -369,6 +369,29 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
         SetError(kTextUnexpectedEnd);
         return false;
     }
+    // A note-off (or a note-on of velocity 0) only ends an open note: it is read without making an event for it,
+    // as a note would read it (bytes held to 127; a release of 0 is the middle one, 64).
+    if (kind == 0x80 || kind == 0x90) {
+        const int at = GetPosition();
+        unsigned char bytes[2] = {};
+        if (ReadBytes(2, bytes) && (kind == 0x80 || bytes[1] == 0)) {
+            const unsigned char channel = status & 0x0F;
+            CMidiInstrument* instrument = GetInstrument(channel);
+            if (instrument && !instrument->HasSpecialInstrument())
+                instrument->SetBasicInstrument(0);
+            const int pitch = std::min<int>(bytes[0], 127);
+            const int velocity = std::min<int>(bytes[1], 127);
+            std::vector<CMidiNote*>& open = m_Channels[channel].m_OpenNotes[static_cast<size_t>(pitch)];
+            // The latest note of that key ends; a note-off with nothing open is dropped.
+            if (!open.empty()) {
+                CMidiNote* note = open.back();
+                open.pop_back();
+                EndNote(note, time, velocity == 0 ? 64 : velocity, state);
+            }
+            return !m_bTooManyBars;
+        }
+        SetPosition(at);
+    }
     const unsigned id = m_pMidi->GenID();
     CMidiEvent* event = nullptr;
     switch (kind) {

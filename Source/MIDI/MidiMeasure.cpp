@@ -117,7 +117,7 @@ void CMidiMeasure::InsertEventBehind(CMidiTrackEvent* event, CMidiTrackEvent* af
 
 void CMidiMeasure::AppendPending(CMidiTrackEvent* event, long tie) {
     m_Events.push_back(event);
-    m_Keys.push_back(MidiTrackEventOrderKey(event));
+    m_Keys.push_back(event->m_PlacedKey = MidiTrackEventOrderKey(event));
     m_PendingTies.push_back(tie);
 }
 
@@ -173,13 +173,13 @@ void CMidiMeasure::Flush() const {
 void CMidiMeasure::InsertAt(size_t index, CMidiTrackEvent* event) {
     Flush();
     m_Events.insert(m_Events.begin() + static_cast<long>(index), event);
-    m_Keys.insert(m_Keys.begin() + static_cast<long>(index), MidiTrackEventOrderKey(event));
+    m_Keys.insert(m_Keys.begin() + static_cast<long>(index), event->m_PlacedKey = MidiTrackEventOrderKey(event));
 }
 
 void CMidiMeasure::RefreshKeys() {
     m_Keys.resize(m_Events.size());
     for (size_t i = 0; i < m_Events.size(); ++i)
-        m_Keys[i] = MidiTrackEventOrderKey(m_Events[i]);
+        m_Keys[i] = m_Events[i]->m_PlacedKey = MidiTrackEventOrderKey(m_Events[i]);
 }
 
 bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent) {
@@ -285,7 +285,7 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after) {
     };
     move(m_Events);
     move(m_Keys);
-    m_Keys[target] = key;
+    m_Keys[target] = event->m_PlacedKey = key;
     if (event->HasDuration())
         if (auto* duration = dynamic_cast<CMidiDurationEvent*>(event))
             if (CMidiDurationEndEvent* end = duration->GetEnd(); end && end->GetMeasure() == this)
@@ -296,9 +296,10 @@ int CMidiMeasure::FindEvent(const CMidiTrackEvent* event) const {
     Flush();
     if (!event)
         return -1;
-    // In a sorted list the event lies among its equals; a re-timed event is searched for from the front.
-    if (m_bRealOrder) {
-        auto range = std::equal_range(m_Keys.begin(), m_Keys.end(), MidiTrackEventOrderKey(event));
+    // In a sorted list the event lies among the equals of the key it was filed under (which a re-timed event
+    // keeps until it is re-placed); an event of another measure is searched for from the front.
+    if (m_bRealOrder && event->m_pMeasure == this) {
+        auto range = std::equal_range(m_Keys.begin(), m_Keys.end(), event->m_PlacedKey);
         for (auto k = range.first; k != range.second; ++k)
             if (m_Events[static_cast<size_t>(k - m_Keys.begin())] == event)
                 return static_cast<int>(k - m_Keys.begin());
