@@ -350,6 +350,33 @@ bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrack
     return true;
 }
 
+bool CMidiFileReader::AddEvent(long t, CMidiTrack* track, CMidiTrackEvent* event) {
+    if (!track || !event)
+        return false;
+    TrackReadState state;
+    state.m_pTrack = track;
+    CMidiMeasure* measure = GetMeasureForTime(t, state);
+    if (!measure)
+        return false;
+    const long r = t - measure->GetSystem()->GetStartTime();
+    event->SetTimes(r, r);
+    measure->InsertEvent(event);
+    return true;
+}
+
+bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* track) {
+    if (!note || !track || !note->GetMeasure())
+        return false;
+    TrackReadState state;
+    state.m_pTrack = track;
+    // The end at a barline belongs to the bar before it: no bar is made for it.
+    const long start = note->GetAbsTime();
+    if (!GetMeasureForTime(length > 0 ? start + length - 1 : start, state))
+        return false;
+    track->SetNoteLength(note, length);
+    return true;
+}
+
 void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
     note->SetOffVelocity(offVelocity, false);
     if (!GetMeasureForTime(time, state))

@@ -208,6 +208,10 @@ void CMidiTrackIterator::Reset(MidiTimeType type, long t) {
         return;
     EnterSystem(system, index);
     PlaceInSystem(type, t - m_nSystemStart);
+    // Starting before the system's first event after an entry of the order that is not the bar before it, the walk
+    // has jumped to get here: the bar boundary comes first, as when the walk itself arrives.
+    if (m_pOrder && m_bForward && m_nEvent < 0 && index > 0)
+        m_bPendingBoundary = m_pOrder->GetMidiSystem(index - 1) != system->GetPrevSystem();
 }
 
 void CMidiTrackIterator::ResetDir(bool forward, MidiTimeType type, long t) {
