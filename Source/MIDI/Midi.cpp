@@ -629,4 +629,12 @@ unsigned CMidi::GetMSTime(long division, long ticks, long microsecondsPerQuarter
     return static_cast<unsigned>(ticks * microsecondsPerQuarter / division / 1000);
 }
 
+void CMidi::SplitMidi0(bool byChannel) {
+    if (IsSplitDone())
+        return;
+    for (CMidiPart* part : std::vector<CMidiPart*>(m_Parts))
+        part->SplitMidi0(byChannel);
+    SetSplitDone(true);
+}
+
 } // namespace nv

@@ -142,6 +142,8 @@ public:
     const CString& GetName() const { return m_strName; }
     bool IsSplitDone() const { return m_bSplitDone != 0; }
     void SetSplitDone(bool done) { m_bSplitDone = done ? 1 : 0; }
+    // Once for a model read from a format-0 file: every part splits its one track (CMidiPart::SplitMidi0).
+    void SplitMidi0(bool byChannel);
 
     // ---- play range (measures from 0)
     void SetPlayRange(int first, int last) {

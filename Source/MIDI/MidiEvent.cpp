@@ -584,4 +584,30 @@ void CMidiProgramChange::OpRemove(CScoreOperator* op) {
     CMidiEvent::OpRemove(op);
 }
 
+// ---- voices and instruments after a move
+
+void CMidiEvent::OpChangeVoice(CScoreOperator* op, int voice) {
+    CScoreSyncObject* partner = GetCorrespondingScoreObject();
+    if (auto* duration = dynamic_cast<CDurationChunk*>(partner))
+        duration->SetPermanentVoice(op, voice);
+    else if (auto* chunk = dynamic_cast<CChunk*>(partner))
+        chunk->ChangeVoice(op, voice);
+}
+
+void CMidiEvent::RepairInstrumentsAfterMove(CScoreOperator* op) {
+    CMidiTrack* track = GetTrack();
+    CMidiPart* part = track ? track->GetPart() : nullptr;
+    if (!part || !m_pInstrument)
+        return;
+    CMidiInstrument* inForce =
+        part->GetLastInstrumentForEvent(this, m_pInstrument->GetChannel(), m_pInstrument->GetDevice());
+    if (inForce && inForce != m_pInstrument)
+        OpChangeInstrument(op, inForce);
+}
+
+void CMidiProgramChange::RepairInstrumentsAfterMove(CScoreOperator* op) {
+    if (CMidiTrack* track = GetTrack(); track && track->GetPart())
+        track->GetPart()->CorrectInstruments(op);
+}
+
 } // namespace nv

@@ -29,6 +29,11 @@ public:
     void OpRemove(CScoreOperator* op) override;
     // The score partner's voice 0-3, else the instrument's channel; -1 when neither.
     virtual int GetVoiceOrChannel() const;
+    // Undoable, only with a score partner: a stem or rest takes the voice as its permanent one, any other symbol
+    // changes voice.
+    virtual void OpChangeVoice(CScoreOperator* op, int voice);
+    // The instrument the part has in force at the event for the instrument's channel and device, when it differs.
+    void RepairInstrumentsAfterMove(CScoreOperator* op) override;
     // The data bytes after the status byte; false, nothing taken, when the buffer ends before them.
     virtual bool Read(CMidiFileHelper* file) = 0;
 
@@ -146,6 +151,8 @@ public:
                                        int number, int value);
     CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
     void OpRemove(CScoreOperator* op) override;
+    // A controller's voice belongs to the score controller it mirrors; without one there is none to change.
+    void OpChangeVoice(CScoreOperator*, int) override {}
     int GetValue() const { return m_nValue; }
     // 14 bits for controllers 0-31, 7 bits for the others.
     void SetValue(int value);
@@ -239,6 +246,8 @@ public:
     CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
     // A default change in a track that mirrors a staff stays: it states the staff's instrument.
     void OpRemove(CScoreOperator* op) override;
+    // A moved program change changes which instrument is in force after it: the part corrects them all.
+    void RepairInstrumentsAfterMove(CScoreOperator* op) override;
 
     // A copy takes the effective program and does not follow its instrument.
     CMidiTrackEvent* Clone() const override;

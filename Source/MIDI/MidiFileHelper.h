@@ -7,6 +7,7 @@
 // sorts or merges them. Each is a strict weak ordering, so that the sorts that use them are well defined.
 #pragma once
 
+#include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Mac/MacMFC/CString.h"
 
 #include <compare>
@@ -91,14 +92,7 @@ private:
 // and its presses last, so two pedals go by value, lower first. Other events of one rank are equivalent, and the
 // sorts that use these predicates are stable.
 bool MidiTrackEventComparerSameSystem(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
-// What MidiTrackEventComparerSameSystem compares, as one value: the time, the rank at that time and the pedal
-// step. A measure keeps these beside its events so that finding a place reads no event.
-struct CMidiEventOrderKey {
-    long m_nTime;
-    int m_nRank;
-    int m_nPedal;
-    auto operator<=>(const CMidiEventOrderKey&) const = default;
-};
+// What MidiTrackEventComparerSameSystem compares, as one value (CMidiEventOrderKey, beside the event class).
 CMidiEventOrderKey MidiTrackEventOrderKey(const CMidiTrackEvent* e);
 bool MidiTrackEventComparerSameSystemByDisplayTime(const CMidiTrackEvent* a, const CMidiTrackEvent* b);
 // Nulls sort last in these two.

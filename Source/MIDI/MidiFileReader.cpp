@@ -333,8 +333,9 @@ bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrack
         return false;
     CMidiSystem* system = measure->GetSystem();
     long r = time - system->GetStartTime();
-    auto* meta = dynamic_cast<CMidiMetaEvent*>(event);
-    if (meta && meta->GetEventSubType() == CMidiMetaEvent::MetaTimeSignature) {
+    // Only a meta event can be a time signature: the kind is asked first, the cast is dear on every event.
+    if (event->GetEventType() == CMidiTrackEvent::MidiMeta &&
+        event->GetEventSubType() == CMidiMetaEvent::MetaTimeSignature) {
         const long d = system->GetMeasureDuration();
         // A signature more than half a bar late starts the next bar.
         if (r > d / 2) {
@@ -346,6 +347,33 @@ bool CMidiFileReader::AddEventLogic(long time, TrackReadState& state, CMidiTrack
     }
     event->SetTimes(r, r);
     measure->InsertEvent(event);
+    return true;
+}
+
+bool CMidiFileReader::AddEvent(long t, CMidiTrack* track, CMidiTrackEvent* event) {
+    if (!track || !event)
+        return false;
+    TrackReadState state;
+    state.m_pTrack = track;
+    CMidiMeasure* measure = GetMeasureForTime(t, state);
+    if (!measure)
+        return false;
+    const long r = t - measure->GetSystem()->GetStartTime();
+    event->SetTimes(r, r);
+    measure->InsertEvent(event);
+    return true;
+}
+
+bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* track) {
+    if (!note || !track || !note->GetMeasure())
+        return false;
+    TrackReadState state;
+    state.m_pTrack = track;
+    // The end at a barline belongs to the bar before it: no bar is made for it.
+    const long start = note->GetAbsTime();
+    if (!GetMeasureForTime(length > 0 ? start + length - 1 : start, state))
+        return false;
+    track->SetNoteLength(note, length);
     return true;
 }
 
@@ -367,6 +395,29 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
     if (state.m_nEnd - GetPosition() < dataBytes) {
         SetError(kTextUnexpectedEnd);
         return false;
+    }
+    // A note-off (or a note-on of velocity 0) only ends an open note: it is read without making an event for it,
+    // as a note would read it (bytes held to 127; a release of 0 is the middle one, 64).
+    if (kind == 0x80 || kind == 0x90) {
+        const int at = GetPosition();
+        unsigned char bytes[2] = {};
+        if (ReadBytes(2, bytes) && (kind == 0x80 || bytes[1] == 0)) {
+            const unsigned char channel = status & 0x0F;
+            CMidiInstrument* instrument = GetInstrument(channel);
+            if (instrument && !instrument->HasSpecialInstrument())
+                instrument->SetBasicInstrument(0);
+            const int pitch = std::min<int>(bytes[0], 127);
+            const int velocity = std::min<int>(bytes[1], 127);
+            std::vector<CMidiNote*>& open = m_Channels[channel].m_OpenNotes[static_cast<size_t>(pitch)];
+            // The latest note of that key ends; a note-off with nothing open is dropped.
+            if (!open.empty()) {
+                CMidiNote* note = open.back();
+                open.pop_back();
+                EndNote(note, time, velocity == 0 ? 64 : velocity, state);
+            }
+            return !m_bTooManyBars;
+        }
+        SetPosition(at);
     }
     const unsigned id = m_pMidi->GenID();
     CMidiEvent* event = nullptr;
@@ -478,6 +529,11 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
                         ++it;
                     }
                 }
+        // The track keeps its end where the file put it; the bar that holds it comes from the capped bar maker
+        // (a time at a bar's end belongs to that bar).
+        if (!GetMeasureForTime(time > 0 ? time - 1 : 0, state))
+            return false;
+        state.m_pTrack->SetEOT(time);
         state.m_bEndOfTrack = true;
         SetPosition(dataStart + static_cast<int>(length));
         state.m_nPosition = GetPosition();

@@ -65,6 +65,13 @@ public:
 
     CMidiFileReader(int size, const unsigned char* data);
 
+    // Places an event at absolute time t in the track's bar that holds it, bars made as needed up to the cap, without
+    // the rule that moves a late time signature; false, the event not placed, beyond the cap.
+    bool AddEvent(long t, CMidiTrack* track, CMidiTrackEvent* event);
+    // Makes the bars up to the note's end exist and gives it the length; false, the length left alone, beyond the
+    // cap.
+    bool SetDuration(CMidiNote* note, long length, CMidiTrack* track);
+
 private:
     struct ChannelState {
         CMidiInstrument* m_pInstrument = nullptr;

@@ -122,7 +122,11 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, lo
         return EndOpenTies(index, ties, time);
     if (!event->IsEventVisible(m_nTimeType))
         return true;
-    if (auto* note = dynamic_cast<CMidiNote*>(event)) {
+    // Only duration events are notes and only note-offs end them: the casts, dear on every event, are asked only
+    // of those.
+    const bool duration = event->HasDuration();
+    const bool noteOff = !duration && event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
+    if (auto* note = duration ? dynamic_cast<CMidiNote*>(event) : nullptr) {
         if (CMidiNote* previous = note->GetPrevTiedNote()) {
             const CMidiMeasure* before = previous->GetMeasure();
             const bool continues = before == note->GetMeasure() || (before && before->GetSystem() == playedBefore);
@@ -132,7 +136,7 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, lo
         CMidiNote* first = note->GetFirstTiedNote();
         if (std::find(ties.begin(), ties.end(), first) == ties.end())
             ties.push_back(first);
-    } else if (auto* end = dynamic_cast<CMidiDurationEndEvent*>(event)) {
+    } else if (auto* end = noteOff ? dynamic_cast<CMidiDurationEndEvent*>(event) : nullptr) {
         auto* owner = dynamic_cast<CMidiNote*>(end->GetOwner());
         CMidiNote* first = owner ? owner->GetFirstTiedNote() : nullptr;
         ties.remove(first);

@@ -5,7 +5,10 @@
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/MidiInstrumentAtoms.h"
@@ -390,6 +393,38 @@ void CMidiInstrument::OpRemove(CScoreOperator* op) {
         op->ExecuteAtom(new COpMidiInstrumentDel(this));
     else if (m_nUseCount == 0)
         list->DeleteInstrument(this); // deletes this
+    if (op)
+        op->FinishOperation();
+}
+
+void CMidiInstrument::OpSetControlAtTime(CScoreOperator* op, long t, int controller, int value) {
+    CMidi* midi = GetMidi();
+    if (!midi)
+        return;
+    if (op)
+        op->BeginOperation(kTextChangeControllerValue);
+    for (int p = 0; p < midi->GetNumParts(); ++p) {
+        CMidiPart* part = midi->GetPart(p);
+        for (int i = 0; i < part->GetNumTracks(false); ++i) {
+            CMidiTrack* track = part->GetTrack(static_cast<unsigned>(i));
+            if (track->GetInstrumentUsage(this) <= 0)
+                continue;
+            CMidiControlEvent* found = nullptr;
+            for (CMidiTrackEvent* e = track->GetNextEventForTime(t, CMidiTrackEvent::MidiControlChange, controller);
+                 e && !found; e = track->GetNextEvent(e, CMidiTrackEvent::MidiControlChange, controller)) {
+                auto* control = dynamic_cast<CMidiControlEvent*>(e);
+                if (control && control->GetInstrument() == this)
+                    found = control;
+            }
+            if (found) {
+                found->OpChangeControl(op, controller, value);
+            } else if (CMidiMeasure* measure = track->GetMeasureForTime(t, false);
+                       measure && t >= measure->GetSystem()->GetStartTime() && t < measure->GetSystem()->GetEndTime()) {
+                CMidiControlEvent::OpInsert(op, measure, this, t - measure->GetSystem()->GetStartTime(), controller,
+                                            value);
+            }
+        }
+    }
     if (op)
         op->FinishOperation();
 }

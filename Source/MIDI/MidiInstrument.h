@@ -162,6 +162,10 @@ public:
                                      bool percussion, bool lock);
     // Takes the instrument out of its list and deletes it; refused while an event still plays on it.
     void OpRemove(CScoreOperator* op);
+    static constexpr unsigned kTextChangeControllerValue = 44147;
+    // One step: in every track of the model that uses the instrument, its first controller of that number at or
+    // after absolute time t takes the value; a track without one gets a new controller at t.
+    void OpSetControlAtTime(CScoreOperator* op, long t, int controller, int value);
 
 private:
     friend class CInstrumentList;

@@ -115,9 +115,14 @@ void CMidiTrackIterator::Finish() {
 bool CMidiTrackIterator::Deliver() {
     const std::vector<CMidiTrackEvent*>& events = m_pMeasure->GetEvents();
     CMidiTrackEvent* event = events[static_cast<size_t>(m_nEvent)];
+    // The events of a measure lie wherever they were made: the next ones are fetched while this one is used.
+    const long ahead = m_bForward ? m_nEvent + kPrefetchAhead : m_nEvent - kPrefetchAhead;
+    if (ahead >= 0 && ahead < static_cast<long>(events.size()))
+        __builtin_prefetch(events[static_cast<size_t>(ahead)]);
     CMidiMeasure* own = m_pSystem->GetMeasureByTrack(m_pTrack);
     m_Location.m_pEvent = event;
-    m_Location.m_pPlayingMeasure = own != event->GetMeasure() ? own : nullptr;
+    // An event of the list is the measure's own: no need to read it for its measure.
+    m_Location.m_pPlayingMeasure = own != m_pMeasure ? own : nullptr;
     m_Location.m_nMessage = m_bForward ? 1 : -1;
     return true;
 }
@@ -203,6 +208,10 @@ void CMidiTrackIterator::Reset(MidiTimeType type, long t) {
         return;
     EnterSystem(system, index);
     PlaceInSystem(type, t - m_nSystemStart);
+    // Starting before the system's first event after an entry of the order that is not the bar before it, the walk
+    // has jumped to get here: the bar boundary comes first, as when the walk itself arrives.
+    if (m_pOrder && m_bForward && m_nEvent < 0 && index > 0)
+        m_bPendingBoundary = m_pOrder->GetMidiSystem(index - 1) != system->GetPrevSystem();
 }
 
 void CMidiTrackIterator::ResetDir(bool forward, MidiTimeType type, long t) {

@@ -108,6 +108,8 @@ private:
     long m_nEvent = -1;
     // A bar-boundary position waits to be delivered at the system just entered.
     bool m_bPendingBoundary = false;
+    // How many events ahead of the one delivered the walk asks the memory for.
+    static constexpr long kPrefetchAhead = 4;
 };
 
 class CMidiFlatIterator : public IMidiIterator {

@@ -6,12 +6,14 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiRecalculator.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Operations/MidiStructureAtoms.h"
@@ -19,6 +21,7 @@
 #include "Source/Score/Measure.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace nv {
 
@@ -49,7 +52,8 @@ void CMidiMeasure::SetCorrespondingScoreMeasure(CMeasure* measure) {
 // ---- events
 
 void CMidiMeasure::CountUsage(CMidiTrackEvent* event, bool add) {
-    if (!m_pTrack)
+    // Meta and system events have no instrument: the kind spares them the casts.
+    if (!m_pTrack || event->GetEventType() >= CMidiTrackEvent::MidiSysEx)
         return;
     auto* channelEvent = dynamic_cast<CMidiEvent*>(event);
     CMidiInstrument* instrument = channelEvent ? channelEvent->GetInstrument() : nullptr;
@@ -113,28 +117,55 @@ void CMidiMeasure::InsertEventBehind(CMidiTrackEvent* event, CMidiTrackEvent* af
 
 void CMidiMeasure::AppendPending(CMidiTrackEvent* event, long tie) {
     m_Events.push_back(event);
-    m_Keys.push_back(MidiTrackEventOrderKey(event));
+    m_Keys.push_back(event->m_PlacedKey = MidiTrackEventOrderKey(event));
     m_PendingTies.push_back(tie);
 }
 
 void CMidiMeasure::Flush() const {
     if (m_PendingTies.empty())
         return;
-    struct CEntry {
-        CMidiEventOrderKey key;
-        long tie;
-        CMidiTrackEvent* event;
-    };
     const size_t head = m_Events.size() - m_PendingTies.size();
-    std::vector<CEntry> entries(m_Events.size());
-    for (size_t i = 0; i < m_Events.size(); ++i)
-        entries[i] = {m_Keys[i], i < head ? 0 : m_PendingTies[i - head], m_Events[i]};
-    auto less = [](const CEntry& a, const CEntry& b) { return a.key != b.key ? a.key < b.key : a.tie < b.tie; };
-    std::stable_sort(entries.begin() + static_cast<long>(head), entries.end(), less);
-    std::inplace_merge(entries.begin(), entries.begin() + static_cast<long>(head), entries.end(), less);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        m_Events[i] = entries[i].event;
-        m_Keys[i] = entries[i].key;
+    // One insertion, the common case (an event goes in and the list is read at once): its place among the events in
+    // order, after its equals for a positive tie and before them for a negative one, as the merge below would give.
+    if (m_PendingTies.size() == 1) {
+        const CMidiEventOrderKey key = m_Keys.back();
+        const auto end = m_Keys.begin() + static_cast<long>(head);
+        const auto at = m_PendingTies.front() > 0 ? std::upper_bound(m_Keys.begin(), end, key)
+                                                  : std::lower_bound(m_Keys.begin(), end, key);
+        const long index = at - m_Keys.begin();
+        std::rotate(m_Events.begin() + index, m_Events.end() - 1, m_Events.end());
+        std::rotate(m_Keys.begin() + index, m_Keys.end() - 1, m_Keys.end());
+        m_PendingTies.clear();
+        return;
+    }
+    // The pending insertions sorted among themselves (key, then tie: the ties are all different), then merged with
+    // the list, an equal key of the list first for a positive tie and after it for a negative one.
+    std::vector<CPendingEntry>& pending = m_Scratch;
+    pending.clear();
+    for (size_t i = head; i < m_Events.size(); ++i)
+        pending.push_back({m_Keys[i], m_PendingTies[i - head], m_Events[i]});
+    auto less = [](const CPendingEntry& a, const CPendingEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.tie < b.tie;
+    };
+    std::sort(pending.begin(), pending.end(), less);
+    // From the back, into the list's own storage: the list's events move right, never over one not yet moved.
+    size_t out = m_Events.size();
+    size_t list = head;
+    size_t next = pending.size();
+    while (next > 0) {
+        const CPendingEntry& p = pending[next - 1];
+        // The list's event goes last when it sorts after p (an equal key counts as after for a negative tie).
+        if (list > 0 && (p.key < m_Keys[list - 1] || (p.tie < 0 && !(m_Keys[list - 1] < p.key)))) {
+            --list;
+            --out;
+            m_Events[out] = m_Events[list];
+            m_Keys[out] = m_Keys[list];
+        } else {
+            --next;
+            --out;
+            m_Events[out] = p.event;
+            m_Keys[out] = p.key;
+        }
     }
     m_PendingTies.clear();
 }
@@ -142,13 +173,13 @@ void CMidiMeasure::Flush() const {
 void CMidiMeasure::InsertAt(size_t index, CMidiTrackEvent* event) {
     Flush();
     m_Events.insert(m_Events.begin() + static_cast<long>(index), event);
-    m_Keys.insert(m_Keys.begin() + static_cast<long>(index), MidiTrackEventOrderKey(event));
+    m_Keys.insert(m_Keys.begin() + static_cast<long>(index), event->m_PlacedKey = MidiTrackEventOrderKey(event));
 }
 
 void CMidiMeasure::RefreshKeys() {
     m_Keys.resize(m_Events.size());
     for (size_t i = 0; i < m_Events.size(); ++i)
-        m_Keys[i] = MidiTrackEventOrderKey(m_Events[i]);
+        m_Keys[i] = m_Events[i]->m_PlacedKey = MidiTrackEventOrderKey(m_Events[i]);
 }
 
 bool CMidiMeasure::RemoveEvent(CMidiTrackEvent* event, bool deleteEvent) {
@@ -254,7 +285,7 @@ void CMidiMeasure::SortEvent(CMidiTrackEvent* event, CMidiTrackEvent* after) {
     };
     move(m_Events);
     move(m_Keys);
-    m_Keys[target] = key;
+    m_Keys[target] = event->m_PlacedKey = key;
     if (event->HasDuration())
         if (auto* duration = dynamic_cast<CMidiDurationEvent*>(event))
             if (CMidiDurationEndEvent* end = duration->GetEnd(); end && end->GetMeasure() == this)
@@ -265,9 +296,10 @@ int CMidiMeasure::FindEvent(const CMidiTrackEvent* event) const {
     Flush();
     if (!event)
         return -1;
-    // In a sorted list the event lies among its equals; a re-timed event is searched for from the front.
-    if (m_bRealOrder) {
-        auto range = std::equal_range(m_Keys.begin(), m_Keys.end(), MidiTrackEventOrderKey(event));
+    // In a sorted list the event lies among the equals of the key it was filed under (which a re-timed event
+    // keeps until it is re-placed); an event of another measure is searched for from the front.
+    if (m_bRealOrder && event->m_pMeasure == this) {
+        auto range = std::equal_range(m_Keys.begin(), m_Keys.end(), event->m_PlacedKey);
         for (auto k = range.first; k != range.second; ++k)
             if (m_Events[static_cast<size_t>(k - m_Keys.begin())] == event)
                 return static_cast<int>(k - m_Keys.begin());
@@ -876,13 +908,14 @@ void CMidiMeasure::OpRemoveAllEvents(CScoreOperator* op) {
         if (next == m_Events.end())
             return;
         CMidiTrackEvent* event = *next;
-        const size_t before = m_Events.size();
+        const unsigned id = event->GetID();
         if (event->IsAutomatic())
             event->RemoveSelfFromMeasure(this, true);
         else
             event->OpRemove(op);
-        // A removal that did not take the event (its atom found nothing) must not loop for ever.
-        if (m_Events.size() >= before && FindEvent(event) >= 0)
+        // A removal that did not take the event (its atom found nothing) must not loop for ever. The event is
+        // asked for by its id: a removed one is deleted, and the removal may have brought in an end of track.
+        if (GetEventByID(id) == event)
             return;
     }
 }
@@ -917,6 +950,127 @@ void CMidiMeasure::OpTranspose(CScoreOperator* op, int semitones, bool selectedO
 void CMidiMeasure::OpChangeRepeatLastMeasure(CScoreOperator* op, bool repeat) {
     if (CMeasure* measure = GetCorrespondingScoreMeasure())
         measure->SetRepeatLastMeasure(op, repeat);
+}
+
+// ---- key signatures
+
+namespace {
+
+int TrackSlotOf(const CMidiMeasure* measure) {
+    const CMidiTrack* track = measure->GetTrack();
+    const CMidiPart* part = track ? track->GetPart() : nullptr;
+    return part && measure->GetSystem() ? part->FindTrack(track) : -1;
+}
+
+} // namespace
+
+CMidiMetaKeySignature* CMidiMeasure::GetKeySignature(bool fallBack) const {
+    const int slot = TrackSlotOf(this);
+    if (slot < 0)
+        return nullptr;
+    CMidiMetaKeySignature* key = m_pSystem->GetKeySignature(slot);
+    if (!key && fallBack && slot != 0)
+        key = m_pSystem->GetKeySignature(0);
+    return key;
+}
+
+void CMidiMeasure::SetKeySignature(int key, int minor) {
+    if (const int slot = TrackSlotOf(this); slot >= 0)
+        m_pSystem->SetKeySignature(slot, key, minor);
+}
+
+void CMidiMeasure::RemoveKeySignature() {
+    if (const int slot = TrackSlotOf(this); slot >= 0)
+        m_pSystem->RemoveKeySignature(slot);
+}
+
+CMidiMetaKeySignature* CMidiMeasure::OpChangeKeySignature(CScoreOperator* op, int key, int minor) {
+    const int slot = TrackSlotOf(this);
+    if (CMeasure* score = GetCorrespondingScoreMeasure()) {
+        const unsigned char code = key < 0 ? 32 : key > 0 ? 128 : 0;
+        score->SetKeySignature(op, std::abs(key), code, 0);
+        CMidiMetaKeySignature* event = slot >= 0 ? m_pSystem->GetKeySignature(slot) : nullptr;
+        if (event)
+            event->OpChangeTonality(op, minor);
+        return event;
+    }
+    if (slot < 0)
+        return nullptr;
+    CMidiMetaKeySignature* event = m_pSystem->GetKeySignature(slot);
+    if (event && event->GetMeasure() == this) {
+        if (event->GetKey() != key || event->GetTonality() != minor)
+            event->OpChangeData(op, key, minor);
+        return event;
+    }
+    // The bar has none of its own (it may take one from an earlier bar): it gets one at its start.
+    return CMidiMetaKeySignature::OpInsert(op, this, m_pSystem->GetStartTime(), key, minor);
+}
+
+void CMidiMeasure::ReorderScoreVoices(CScoreOperator* op) {
+    if (CMeasure* score = GetCorrespondingScoreMeasure())
+        score->ReorderVoices(op, false, false);
+}
+
+// ---- format 0
+
+void CMidiMeasure::SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack) {
+    if (!m_pSystem || !m_pTrack)
+        return;
+    CMidiPart* part = m_pTrack->GetPart();
+    auto byChannel = [&](const CMidiInstrument* instrument, CMidiTrack*& target) {
+        const int channel = instrument->GetChannel();
+        target = channel >= 0 && static_cast<size_t>(channel) < channelTracks.size()
+                     ? channelTracks[static_cast<size_t>(channel)]
+                     : defaultTrack;
+        return target != nullptr;
+    };
+    Flush();
+    std::vector<CMidiTrackEvent*> events;
+    for (CMidiTrackEvent* e : m_Events)
+        if (e->GetEventType() != CMidiTrackEvent::MidiNoteOff)
+            events.push_back(e);
+    for (CMidiTrackEvent* e : events) {
+        if (e->GetMeasure() != this)
+            continue;
+        CMidiTrack* target = defaultTrack;
+        bool key = false;
+        if (auto* channelEvent = dynamic_cast<CMidiEvent*>(e); channelEvent && channelEvent->GetInstrument()) {
+            if (!byChannel(channelEvent->GetInstrument(), target))
+                continue;
+        } else if (e->GetEventType() == CMidiTrackEvent::MidiMeta) {
+            switch (e->GetEventSubType()) {
+            case CMidiMetaEvent::MetaEndOfTrack:
+                continue;
+            case CMidiMetaEvent::MetaKeySignature:
+                key = true;
+                [[fallthrough]];
+            case CMidiMetaEvent::MetaTempo:
+            case CMidiMetaEvent::MetaTimeSignature:
+                target = part ? part->GetTempoTrack() : nullptr;
+                break;
+            case CMidiMetaEvent::MetaInstrumentName:
+                if (auto* name = dynamic_cast<CMidiInstrumentNameText*>(e); name && name->GetInstrument())
+                    if (!byChannel(name->GetInstrument(), target))
+                        continue;
+                break;
+            default:
+                break;
+            }
+        }
+        if (target && target != m_pTrack) {
+            CMidiMeasure* destination = m_pSystem->GetMeasureByTrack(target);
+            if (destination && destination != this) {
+                RemoveEvent(e, false);
+                destination->InsertEvent(e);
+            }
+        }
+        if (key) {
+            auto* signature = static_cast<CMidiMetaKeySignature*>(e);
+            for (int slot = 0; slot < m_pSystem->GetNumMeasures(); ++slot)
+                if (m_pSystem->GetMeasure(static_cast<unsigned>(slot)) != signature->GetMeasure())
+                    m_pSystem->SetKeySignature(slot, signature->GetKey(), signature->GetTonality());
+        }
+    }
 }
 
 } // namespace nv

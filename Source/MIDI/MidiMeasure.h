@@ -15,6 +15,7 @@ namespace nv {
 
 class CDrumData;
 class CMeasure;
+class CMidiMetaKeySignature;
 class CMidiNote;
 class CMidiNoteGroup;
 class CMidiTrack;
@@ -130,6 +131,20 @@ public:
     bool GetRepeatLastMeasure() const { return m_bRepeatLastMeasure; }
     void SetRepeatLastMeasure(bool on) { m_bRepeatLastMeasure = on; }
 
+    // ---- key signatures of this track in the system
+    // With fallBack the tempo track's when this track has none; null without track, part or system.
+    CMidiMetaKeySignature* GetKeySignature(bool fallBack) const;
+    void SetKeySignature(int key, int minor);
+    void RemoveKeySignature();
+
+    // The score measure renumbers its voices (and those of the measures after it).
+    void ReorderScoreVoices(CScoreOperator* op);
+
+    // A measure of a model read from a format-0 file hands its events to the tracks of the same system: channel
+    // events (and instrument names) by their instrument's channel, tempo, time and key signatures to the tempo
+    // track, the end of track stays, the rest goes to defaultTrack.
+    void SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack);
+
     // Fills the measure of the automatic drum track from the pattern (empties it without one).
     void UpdateDrumTrack(CDrumData* pattern);
 
@@ -149,6 +164,10 @@ public:
     void OpRemoveSelected(CScoreOperator* op);
     // Every note that starts a chain (and is selected, with selectedOnly) moves by the semitones, held within 0..127.
     void OpTranspose(CScoreOperator* op, int semitones, bool selectedOnly);
+    // The key (sharps positive, flats negative) and minor flag of this track from this bar on: through the score
+    // measure when the measure mirrors one (the tonality then on the system's event), else on the bar's own
+    // key-signature event, made when there is none. The event afterwards; null when there is none.
+    CMidiMetaKeySignature* OpChangeKeySignature(CScoreOperator* op, int key, int minor);
     // Only a measure that mirrors a score measure repeats: the score measure takes the flag.
     void OpChangeRepeatLastMeasure(CScoreOperator* op, bool repeat);
 
@@ -195,6 +214,13 @@ private:
     mutable std::vector<CMidiEventOrderKey> m_Keys;
     // The ties of the pending insertions at the end of the list.
     mutable std::vector<long> m_PendingTies;
+    // The pending insertions while they are put in place; kept so that a flush allocates nothing once it has room.
+    struct CPendingEntry {
+        CMidiEventOrderKey key;
+        long tie;
+        CMidiTrackEvent* event;
+    };
+    mutable std::vector<CPendingEntry> m_Scratch;
     long m_nTieCounter = 0;
     // False after a sort by display time, until the next sort by real time.
     bool m_bRealOrder = true;

@@ -69,7 +69,21 @@ public:
     // The event-list name of a meta type ("# Undefined" for a type the system does not know).
     static CString GetMetaEventName(int type);
 
+    // ---- undoable edits
+    // A new score meta symbol of the type and body at absolute time t in the measure's score measure, in its own
+    // step; the MIDI event the score gives it, or null (no score measure, no symbol, no MIDI partner yet).
+    static CMidiMetaEvent* OpInsert(CScoreOperator* op, int type, CMidiMeasure* measure, long t,
+                                    const std::vector<unsigned char>& data);
+
 protected:
+    // The removal every meta class shares: with a score symbol the symbol goes; otherwise recordValue first
+    // records the value for undo, then the event goes. One step.
+    template <class F> void RemoveMeta(CScoreOperator* op, F recordValue);
+    // The insertion of an event of the meta type at absolute time t: on the score side when the measure mirrors
+    // one (the body from a temporary event's GetMetaData), else a bare event whose value apply sets.
+    template <class T, class F>
+    static T* InsertMeta(CScoreOperator* op, CMidiMeasure* measure, long t, int type, CMidiMetaEvent& valued, F apply);
+
     // FF, the meta type and the body's length as a variable-length quantity.
     bool WriteHeader(CMidiFileHelper* file, long length) const;
     // The track's last event of this event's kind and meta type strictly before its absolute time, or null.
@@ -96,6 +110,13 @@ public:
     const std::vector<unsigned char>& GetData() const { return m_Data; }
     void SetData(const std::vector<unsigned char>& bytes) { m_Data = bytes; }
 
+    void OpChangeData(CScoreOperator* op, const std::vector<unsigned char>& bytes);
+    // At absolute time t.
+    static CMidiMetaData* OpInsert(CScoreOperator* op, int type, CMidiMeasure* measure, long t,
+                                   const std::vector<unsigned char>& bytes);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
+
 private:
     std::vector<unsigned char> m_Data;
 };
@@ -119,6 +140,12 @@ public:
     void SetValue(unsigned value) { m_nValue = value; }
     int GetByteLength() const { return m_nByteLength; }
     static int DefaultByteLength(int type);
+
+    void OpChangeValue(CScoreOperator* op, unsigned value);
+    static CMidiMetaNumber* OpInsert(CScoreOperator* op, MidiMetaEventType type, CMidiMeasure* measure, long t,
+                                     unsigned value);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
 
 private:
     int m_nByteLength;
@@ -152,6 +179,12 @@ public:
 
     const CMidiMetaSMPTEOffset& GetOffset() const { return m_Offset; }
     void SetOffset(const CMidiMetaSMPTEOffset& offset) { m_Offset = offset; }
+
+    void OpChangeOffset(CScoreOperator* op, const CMidiMetaSMPTEOffset& offset);
+    static CMidiMetaSMPTE* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t,
+                                    const CMidiMetaSMPTEOffset& offset);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
 
 private:
     CMidiMetaSMPTEOffset m_Offset;
@@ -188,6 +221,17 @@ public:
     int GetTonality() const { return m_nTonality; }
     void SetTonality(Tonality tonality) { m_nTonality = tonality; }
 
+    // A key change goes to the score measure when the event's measure mirrors one; the tonality never does.
+    void OpChangeKey(CScoreOperator* op, int key);
+    void OpChangeTonality(CScoreOperator* op, int tonality);
+    void OpChangeData(CScoreOperator* op, int key, int tonality);
+    // A system that mirrors a score system takes the key through its measure; null then without a score measure.
+    static CMidiMetaKeySignature* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t, int key, int tonality);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
+    // The score measure's key-signature code of a key: 128 for sharps, 32 for flats.
+    static unsigned char ScoreKeyKind(int key) { return key > 0 ? 128 : 32; }
+
 private:
     int m_nKey = 0;
     int m_nTonality = Major;
@@ -201,6 +245,17 @@ public:
     CMidiTrackEvent* Clone() const override;
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
     bool Read(int, CMidiFileHelper*) override { return true; }
+    // Entering a measure of a track without one, it becomes that track's end of track.
+    bool InsertSelfToMeasure(CMidiMeasure* measure) override;
+    // Deleted out of its measure, it tells its track first.
+    bool RemoveSelfFromMeasure(CMidiMeasure* measure, bool deleteEvent) override;
+
+    // The end of track may stand exactly at the end of the last measure; it never goes through the score.
+    void OpChangeTime(CScoreOperator* op, long t) override;
+    // The deletion atom alone, no step of its own and no update of the track's end.
+    void OpRemove(CScoreOperator* op) override;
+    // t from the measure's system start, in its own step.
+    static CMidiMetaEOT* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t);
 };
 
 } // namespace nv

@@ -11,7 +11,10 @@
 #include "Source/Operations/MidiAtoms.h"
 #include "Source/Operations/MidiEventAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StemNoteAtoms.h"
 #include "Source/Score/NoteChunk.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 
@@ -752,7 +755,11 @@ bool CMidiNote::OpChangeDuration(CScoreOperator* op, long duration) {
     // The bars the new length reaches into are made first, each undoably, so that undo takes them away again.
     if (CMidiTrack* track = GetTrack())
         track->OpCreateMeasureForTime(op, GetAbsTime() + duration, true);
-    return RecordOrApply<COpMidiEventDurationChg>(op, this, duration);
+    const bool changed = RecordOrApply<COpMidiEventDurationChg>(op, this, duration);
+    // The track's end stays behind the note's new end.
+    if (CMidiTrack* track = GetTrack())
+        track->OpUpdateEOT(op, false);
+    return changed;
 }
 
 bool CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long t, long duration) {
@@ -762,10 +769,16 @@ bool CMidiNote::OpChangeTimeAndDuration(CScoreOperator* op, long t, long duratio
         return true;
     if (CMidiTrack* track = GetTrack())
         track->OpCreateMeasureForTime(op, GetAbsTime() + duration, true);
-    if (CScoreOperator::IsRecording(op))
-        return op->ExecuteAtom(new COpMidiEventTimeDurationChg(this, t, duration));
-    CMidiTrack* track = GetTrack();
-    return track != nullptr && track->MoveNote(this, t, duration);
+    bool changed = false;
+    if (CScoreOperator::IsRecording(op)) {
+        changed = op->ExecuteAtom(new COpMidiEventTimeDurationChg(this, t, duration));
+    } else {
+        CMidiTrack* track = GetTrack();
+        changed = track != nullptr && track->MoveNote(this, t, duration);
+    }
+    if (CMidiTrack* track = GetTrack())
+        track->OpUpdateEOT(op, false);
+    return changed;
 }
 
 CMidiNote* CMidiNote::OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
@@ -812,6 +825,37 @@ void CMidiNote::OpRemove(CScoreOperator* op) {
     }
     if (op)
         op->FinishOperation();
+}
+
+// ---- voice
+
+void CMidiNote::OpChangeVoice(CScoreOperator* op, int voice) {
+    auto* head = dynamic_cast<CNoteChunk*>(GetCorrespondingScoreNote());
+    CStemChunk* stem = head ? head->GetStem() : nullptr;
+    if (!stem || GetVoice() == voice)
+        return;
+    CVerticalEventChunk* event = stem->GetVerticalEvent();
+    CMidiMeasure* measure = GetMeasure();
+    auto moveHead = [&](CDurationChunk* destination) {
+        RecordOrApply<COpNoteHeadChgStem>(op, static_cast<CNoteBaseChunk*>(head), destination);
+        if (stem->GetNumNotes() == 0)
+            stem->Remove(op, nullptr);
+    };
+    CDurationChunk* there =
+        event && voice >= 0 && voice < CVerticalEventChunk::kNumSlots ? event->GetStem(voice) : nullptr;
+    if (auto* target = dynamic_cast<CStemChunk*>(there); target && target != stem) {
+        moveHead(target);
+    } else if (stem->GetNumNotes() <= 1) {
+        stem->ChangeVoice(op, voice);
+        stem->SetPermanentVoice(op, voice);
+    } else if (event) {
+        CDurationChunk* made = CStemChunk::Create(op, event, voice, stem->GetDuration());
+        if (!made)
+            return;
+        moveHead(made);
+    }
+    if (measure)
+        measure->ReorderScoreVoices(op);
 }
 
 } // namespace nv

@@ -172,6 +172,10 @@ public:
     // In one step: length, pitch and velocity go to 0 (so that undo, which re-creates an empty note, gives them
     // back), the instrument is released, and the note goes. A tied piece goes by its chain ending before it.
     void OpRemove(CScoreOperator* op) override;
+    // Only a note of a score note on a stem, and only to another voice: the head moves to the stem of that voice
+    // when its event has one; else a head alone on its stem takes its stem along, and any other head gets a new stem
+    // of the old one's length in that voice. A stem left without heads goes; the score renumbers its voices.
+    void OpChangeVoice(CScoreOperator* op, int voice) override;
     void SetOffVelocities(int velocity, int displayVelocity, bool chain);
 
     // ---- voice and score partner

@@ -4,7 +4,10 @@
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiHints.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiIterator.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace nv {
 
@@ -676,6 +680,79 @@ CMidiTrackEvent* CMidiPart::GetLastProgramForEvent(const CMidiTrackEvent* event,
 CMidiInstrument* CMidiPart::GetLastInstrumentForEvent(const CMidiTrackEvent* event, int channel, int device) const {
     const auto* change = dynamic_cast<const CMidiEvent*>(GetLastProgramForEvent(event, channel, device));
     return change ? change->GetInstrument() : nullptr;
+}
+
+// ---- format 0
+
+void CMidiPart::SplitMidi0(bool byChannel) {
+    if (m_Tracks.empty() || GetNumSystems() == 0)
+        return;
+    CMidiTrack* source = m_Tracks[0];
+    long end = GetLastSystem()->GetEndTime();
+    if (const CMidiMetaEOT* eot = source->GetEOT(); eot && eot->GetMeasure())
+        end = eot->GetAbsTime();
+    auto newTrack = [&](int index) {
+        auto* track = new CMidiTrack(m_pMidi ? m_pMidi->GenID() : 0, this, false);
+        InsertTrack(index, track);
+        for (unsigned i = 0; i < static_cast<unsigned>(GetNumSystems()); ++i)
+            track->AppendMeasure(new CMidiMeasure(m_pMidi ? m_pMidi->GenID() : 0), GetSystem(i));
+        track->SetEOT(end);
+        return track;
+    };
+    std::vector<CMidiTrack*> channelTracks(16, nullptr);
+    if (byChannel) {
+        // A copy: making tracks changes nothing in the source's counts, but the walk must not depend on that.
+        const std::map<CMidiInstrument*, int> usage = source->GetInstrumentUsage();
+        for (const auto& [instrument, count] : usage) {
+            const int channel = instrument ? instrument->GetChannel() : -1;
+            if (count <= 0 || channel < 0 || channel >= 16 || channelTracks[static_cast<size_t>(channel)])
+                continue;
+            const auto below = std::count_if(channelTracks.begin(), channelTracks.begin() + channel,
+                                             [](const CMidiTrack* t) { return t != nullptr; });
+            channelTracks[static_cast<size_t>(channel)] = newTrack(1 + static_cast<int>(below));
+        }
+        source->SplitMidi0(channelTracks, m_Tracks.size() > 1 ? m_Tracks[1] : source);
+    } else {
+        CMidiTrack* track = newTrack(GetNumTracks(false));
+        std::fill(channelTracks.begin(), channelTracks.end(), track);
+        source->SplitMidi0(channelTracks, track);
+    }
+}
+
+void CMidiPart::CorrectInstruments(CScoreOperator* op) {
+    if (op)
+        op->BeginOperation(CMidiTrack::kTextChangeMidiChannel);
+    using Key = std::pair<int, int>; // device, channel
+    std::map<const CMidiTrack*, std::map<Key, CMidiInstrument*>> byTrack;
+    std::map<Key, CMidiInstrument*> inPart;
+    // The walk first, the changes after it: a change of instrument must not disturb the iterator.
+    std::vector<std::pair<CMidiEvent*, CMidiInstrument*>> changes;
+    CMidiFlatIterator it(true, this, nullptr, false);
+    it.Reset(MidiTimeReal, 0);
+    while (it.MoveNext()) {
+        auto* event = dynamic_cast<CMidiEvent*>(it.GetLocation().m_pEvent);
+        CMidiInstrument* instrument = event ? event->GetInstrument() : nullptr;
+        if (!instrument)
+            continue;
+        const Key key{instrument->GetDevice(), instrument->GetChannel()};
+        auto& ofTrack = byTrack[event->GetTrack()];
+        if (dynamic_cast<CMidiProgramChange*>(event)) {
+            ofTrack[key] = instrument;
+            inPart[key] = instrument;
+            continue;
+        }
+        CMidiInstrument* wanted = nullptr;
+        if (auto found = ofTrack.find(key); found != ofTrack.end())
+            wanted = found->second;
+        else if (auto inAll = inPart.find(key); inAll != inPart.end())
+            wanted = inAll->second;
+        if (wanted && wanted != instrument)
+            changes.emplace_back(event, wanted);
+    }
+    for (auto& [event, instrument] : changes)
+        event->OpChangeInstrument(op, instrument);
+    if (op)
+        op->FinishOperation();
 }
 
 } // namespace nv

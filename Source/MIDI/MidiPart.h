@@ -124,6 +124,13 @@ public:
     void StopPlaybackOnMidiChange();
     void ChangeDivision(long oldDivision, long newDivision);
     void SortByTime(int type);
+    // A part read from a format-0 file, all its events in the tempo track: by channel, a new track for each channel
+    // the tempo track's instruments play on, in channel order after the tempo track; otherwise one new track at the
+    // end for all of them. The events then move over (CMidiTrack::SplitMidi0).
+    void SplitMidi0(bool byChannel);
+    // One step: walking the part's events in time order, every channel event takes the instrument of the program
+    // change in force on its device and channel (its own track's first, else the part's).
+    void CorrectInstruments(CScoreOperator* op);
 
     // The measures of the part waiting for recalculation.
     CMidiRecalculator& GetRecalculator() { return m_Recalculator; }

@@ -66,11 +66,25 @@ public:
     // The name of a system kind ("Simple" for one the table does not name).
     static CString GetSysExTypeName(int kind);
 
+    // ---- undoable edits
+    // With a score symbol the symbol takes the bytes; else the atom. Nothing for equal bytes.
+    void OpChangeData(CScoreOperator* op, const std::vector<unsigned char>& bytes);
+    void OpUpdateScoreChunk(CScoreOperator* op);
+    // At absolute time t.
+    static CMidiSysExEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t,
+                                     const std::vector<unsigned char>& bytes);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
+
 protected:
     CMidiSysExEvent(unsigned id, unsigned status, MidiSysExType kind) : CMidiTrackEvent(id), m_nSysExType(kind) {
         SetStatus(status);
     }
     void SetSysExType(MidiSysExType kind) { m_nSysExType = kind; }
+    // The insertion both classes share: on the score side when the measure mirrors one, else a bare event of the
+    // status kind and sub-kind that then takes the bytes.
+    static CMidiSysExEvent* InsertSysEx(CScoreOperator* op, CMidiMeasure* measure, long t, int status, int kind,
+                                        const std::vector<unsigned char>& bytes);
     std::vector<unsigned char>& Data() { return m_Data; }
 
 private:
@@ -95,6 +109,10 @@ public:
 
     // How many data bytes the system kind has: 1 for time code and song selection, 2 for song position, else 0.
     int GetDataBytes() const;
+
+    static CMidiSysCommon* OpInsert(CScoreOperator* op, MidiSysExType kind, CMidiMeasure* measure, long t,
+                                    const std::vector<unsigned char>& bytes);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
 };
 
 } // namespace nv

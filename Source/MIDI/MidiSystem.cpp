@@ -425,4 +425,19 @@ void CMidiSystem::RemoveKeySignature(int i) {
         event->RemoveSelfFromMeasure(measure, true);
 }
 
+CMidiMetaKeySignature* CMidiSystem::GetKeySignature() const {
+    for (int i = 0; i < GetNumMeasures(); ++i)
+        if (CMidiMetaKeySignature* key = GetKeySignature(i))
+            return key;
+    return nullptr;
+}
+
+CMidiMetaKeySignature* CMidiSystem::OpChangeKeySignature(CScoreOperator* op, int key, int tonality) {
+    CMidiMetaKeySignature* result = nullptr;
+    for (CMidiMeasure* measure : std::vector<CMidiMeasure*>(m_Measures))
+        if (measure)
+            result = measure->OpChangeKeySignature(op, key, tonality);
+    return result;
+}
+
 } // namespace nv

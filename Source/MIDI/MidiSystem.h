@@ -112,6 +112,10 @@ public:
     // force, or null.
     CMidiMetaKeySignature* SetKeySignature(int i, int key, int tonality);
     void RemoveKeySignature(int i);
+    // The first track's key in force in the system.
+    CMidiMetaKeySignature* GetKeySignature() const;
+    // Every measure's OpChangeKeySignature; the last answer.
+    CMidiMetaKeySignature* OpChangeKeySignature(CScoreOperator* op, int key, int tonality);
 
     // ---- undoable edits
     static constexpr unsigned kStepAddSystem = 44174;    // "Add midi system"

@@ -49,6 +49,17 @@ public:
     // largest one, never as a different, faster tempo.
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
 
+    // ---- undoable edits
+    static constexpr unsigned kStepTempoProperties = 44111; // "Tempo properties"
+    // A tempo that mirrors a score symbol asks the symbol; the model's default tempo of a score-linked model
+    // changes the score's default tempo; any other takes the atom.
+    void OpChangeTempo(CScoreOperator* op, long tempo);
+    // At absolute time t. A system that mirrors a score system gets a hidden tempo mark in its first measure.
+    static CMidiTempo* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t, long tempo);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpChangeTime(CScoreOperator* op, long t) override;
+    void OpRemove(CScoreOperator* op) override;
+
 private:
     long m_nTempo = kDefaultTempo;
 };
@@ -91,6 +102,16 @@ public:
     unsigned GetShortMessage(int i) const override;
     // FF 58 04, the numerator, the power, the clocks per click and the 32nds per quarter.
     bool Write(CMidiFileHelper* file, MidiTimeType type) override;
+
+    // ---- undoable edits
+    static constexpr unsigned kStepChangeTimeSignature = 44068; // "Change time signature"
+    // The system's signature; a system that mirrors a score system changes the score bar's. Nothing outside a
+    // system.
+    void OpChangeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
+    static CMidiTimeSignature* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t,
+                                        const CMidiTimeSignatureData& data);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    void OpRemove(CScoreOperator* op) override;
 };
 
 } // namespace nv

@@ -51,6 +51,15 @@ public:
 
     virtual CString GetText() const { return m_strText; }
     virtual void SetText(CString text) { m_strText = text; }
+    // With a score symbol the text goes to it, else the atom; there is no comparison with the current text.
+    virtual void OpChangeText(CScoreOperator* op, const CString& text);
+
+    static constexpr unsigned kStepChangeText = 44126; // "Change text"
+    // At absolute time t: a score symbol when the measure mirrors one, else a bare event that takes the text.
+    static CMidiMetaText* OpInsert(CScoreOperator* op, int type, CMidiMeasure* measure, long t, const CString& text);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    // The text is recorded first, so that undo gives it back.
+    void OpRemove(CScoreOperator* op) override;
     // The text the event keeps itself, whatever it stands for.
     const CString& GetOwnText() const { return m_strText; }
 
@@ -66,6 +75,7 @@ class CMidiCopyrightText : public CMidiMetaText {
 public:
     explicit CMidiCopyrightText(unsigned id) : CMidiMetaText(id, MetaCopyright) {}
     CMidiTrackEvent* Clone() const override { return CopyInto(new CMidiCopyrightText(GetID())); }
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
 };
 
 class CMidiTrackNameText : public CMidiMetaText {
@@ -80,6 +90,9 @@ public:
     CString GetText() const override;
     // Its own text; a staff track always takes it as its name, any other track only from its first name event.
     void SetText(CString text) override;
+    // A staff's track renames its staff (name and abbreviation) first.
+    void OpChangeText(CScoreOperator* op, const CString& text) override;
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
 };
 
 class CMidiInstrumentNameText : public CMidiMetaText {
@@ -99,6 +112,15 @@ public:
     // text never points at an instrument the list has deleted.
     CMidiInstrument* GetInstrument() const;
     void SetInstrument(CMidiInstrument* instrument);
+
+    void OpChangeInstrument(CScoreOperator* op, CMidiInstrument* instrument);
+    // At absolute time t; there is no score path.
+    static CMidiInstrumentNameText* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t,
+                                             CMidiInstrument* instrument);
+    // The copy names the same instrument; its own text is not copied.
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    // The link is undone first, so that undo gives it back.
+    void OpRemove(CScoreOperator* op) override;
 
 private:
     CMidiInstrument* m_pInstrument = nullptr; // not owned; only trusted outside a model
@@ -123,6 +145,14 @@ public:
     CMidiSyllabe GetSyllabe() const;
     // A lyric on a note has the note's time.
     CMidiParam* GetParam(int kind) override;
+
+    // A lyric of a vertical event changes the event's lyric line 0; the MIDI side follows from the score.
+    void OpChangeText(CScoreOperator* op, const CString& text) override;
+    static CMidiLyricText* OpInsert(CScoreOperator* op, CMidiMeasure* measure, long t, const CString& text);
+    // In a measure that mirrors a score measure the lyric goes under the vertical event closest to t (a new one
+    // with a rest when there is none); the result is that event's MIDI lyric, if the score made one.
+    static CMidiLyricText* OpInsertToNearestVE(CScoreOperator* op, CMidiMeasure* measure, long t, const CString& text);
+    CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
 };
 
 } // namespace nv

@@ -5,6 +5,7 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -29,6 +30,9 @@ CMidiTrack::~CMidiTrack() {
         delete measure;
     }
     m_nNumMeasures = 0;
+    // Deleted with its measure it has told the track; one that no measure holds is deleted here.
+    delete m_pEOT;
+    m_pEOT = nullptr;
 }
 
 int CMidiTrack::GetAbsTrackNo() const {
@@ -121,6 +125,7 @@ bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system) {
                                                            : m_pPart->AppendNewSystem(false);
     }
     LinkMeasure(measure, nullptr, system);
+    UpdateEOTFromScore();
     return true;
 }
 
@@ -131,6 +136,7 @@ bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* sy
     if (!system && m_pPart)
         system = m_pPart->GetSystem(static_cast<unsigned>(index));
     LinkMeasure(measure, index < m_nNumMeasures ? GetMeasureAtPos(index) : nullptr, system);
+    UpdateEOTFromScore();
     return true;
 }
 
@@ -138,6 +144,9 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure) 
     StopPlaybackOnMidiChange();
     if (!measure || measure->GetTrack() != this)
         return false;
+    // The end of track goes with its measure; a track that mirrors a score part makes a new one below.
+    if (m_pEOT && m_pEOT->GetMeasure() == measure)
+        m_pEOT->RemoveSelfFromMeasure(measure, true);
     if (deleteMeasure)
         measure->RemoveAllEvents(true);
     else
@@ -152,6 +161,7 @@ bool CMidiTrack::RemoveMeasure(CMidiMeasure* measure, bool, bool deleteMeasure) 
     if (system && slot >= 0 && slot < system->GetNumMeasures() &&
         system->GetMeasure(static_cast<unsigned>(slot)) == measure)
         system->SetMeasure(static_cast<unsigned>(slot), nullptr);
+    UpdateEOTFromScore();
     if (deleteMeasure)
         delete measure;
     return true;
@@ -707,6 +717,18 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length) {
 bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigned>* pieceIds) {
     if (!note)
         return true;
+    // A note without tied neighbours whose length ends inside its measure keeps its end event where it is: the
+    // end only moves to the note's new end, which is where the rebuild below would put it back.
+    if (CMidiMeasure* own = note->GetMeasure(); own && length >= 0 && !note->GetNextTiedNote() &&
+                                                !note->GetPrevTiedNote() &&
+                                                own->GetMeasureDuration() - note->GetTime() >= length) {
+        CMidiDurationEndEvent* end = note->GetEnd();
+        if (end && end->GetMeasure() == own && end->GetOwner() == note) {
+            end->SetHeadNote(nullptr);
+            note->SetDurations(length, length);
+            return true;
+        }
+    }
     if (m_pPart && note->GetMeasure())
         m_pPart->GetOrCreateSystemForTime(note->GetAbsTime() + length, true);
     // The chain's end event is kept aside while the chain is rebuilt, and goes to its new last note.
@@ -788,6 +810,104 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigne
 void CMidiTrack::RecalculateAll(bool groups) {
     if (m_pPart)
         m_pPart->GetRecalculator().RecalculateDirtyMeasures(groups);
+}
+
+// ---- end of track
+
+long CMidiTrack::GetAbsEOTTime() const {
+    for (CMidiMeasure* m = GetLastMeasure(); m; m = m->GetPrevMeasure())
+        if (const CMidiTrackEvent* last = m->GetPrevEvent(nullptr))
+            return std::max(last->GetAbsTime(), last->GetAbsDisplayTime());
+    return 0;
+}
+
+void CMidiTrack::SetEOT(long t) {
+    if (!m_pEOT) {
+        CMidi* midi = m_pPart ? m_pPart->GetMidi() : nullptr;
+        m_pEOT = new CMidiMetaEOT(midi ? midi->GenID() : 0);
+    }
+    MoveEvent(m_pEOT, t, true);
+}
+
+void CMidiTrack::OnEOTDeleted(CMidiMetaEOT* eot) {
+    if (eot && eot == m_pEOT)
+        m_pEOT = nullptr;
+}
+
+void CMidiTrack::AdoptEOT(CMidiMetaEOT* eot) {
+    if (!m_pEOT && eot && eot->GetMeasure() && eot->GetMeasure()->GetTrack() == this)
+        m_pEOT = eot;
+}
+
+void CMidiTrack::UpdateEOTFromScore() {
+    if (m_pPart && !m_pPart->GetCorrespondingPart())
+        return;
+    CMidiMeasure* last = GetLastMeasure();
+    if (!last || !last->GetSystem())
+        return;
+    SetEOT(last->GetSystem()->GetEndTime());
+}
+
+CMidiMetaEOT* CMidiTrack::OpUpdateEOT(CScoreOperator* op, bool toSystemEnd) {
+    if (!m_pPart || m_pPart->GetCorrespondingPart()) {
+        UpdateEOTFromScore();
+        return m_pEOT;
+    }
+    long t = GetAbsEOTTime();
+    CMidiSystem* system = m_pPart->GetSystemForTime(t, true);
+    CMidiMeasure* measure = system ? system->GetMeasureByTrack(this) : nullptr;
+    if (!measure)
+        return m_pEOT;
+    if (toSystemEnd)
+        t = system->GetEndTime();
+    if (m_pEOT && m_pEOT->GetMeasure())
+        m_pEOT->OpChangeTime(op, t);
+    else if (CMidiMetaEOT* made = CMidiMetaEOT::OpInsert(op, measure, t - system->GetStartTime()))
+        AdoptEOT(made);
+    return m_pEOT;
+}
+
+void CMidiTrack::SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack) {
+    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
+        m->SplitMidi0(channelTracks, defaultTrack);
+}
+
+// ---- undoable automatic program changes
+
+CMidiProgramChange* CMidiTrack::OpInsertAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument, long t) {
+    CMidiSystem* system = m_pPart ? m_pPart->GetSystemForTime(t, false) : nullptr;
+    // The search answers the nearest system; only one that holds t will do.
+    CMidiMeasure* measure = Spans(system, t, false) ? system->GetMeasureByTrack(this) : nullptr;
+    if (!measure)
+        return nullptr;
+    for (CMidiTrackEvent* e = GetNextEvent(nullptr, CMidiTrackEvent::MidiProgramChange, 0); e && e->GetAbsTime() <= t;
+         e = GetNextEvent(e, CMidiTrackEvent::MidiProgramChange, 0))
+        if (auto* change = dynamic_cast<CMidiProgramChange*>(e); change && change->GetInstrument() == instrument)
+            return change;
+    if (op)
+        op->BeginOperation(kStepInsertAutoProgramChange);
+    CMidiProgramChange* change =
+        CMidiProgramChange::OpInsert(op, measure, instrument, t - system->GetStartTime(), true, 0);
+    if (op)
+        op->FinishOperation();
+    return change;
+}
+
+void CMidiTrack::OpRemoveAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument) {
+    if (GetInstrumentUsage(instrument) != 1)
+        return;
+    CMidiTrackEvent* e = GetNextEvent(nullptr, CMidiTrackEvent::MidiProgramChange, 0);
+    while (e) {
+        CMidiTrackEvent* next = GetNextEvent(e, CMidiTrackEvent::MidiProgramChange, 0);
+        if (auto* change = dynamic_cast<CMidiProgramChange*>(e); change && change->GetInstrument() == instrument) {
+            if (op)
+                op->BeginOperation(kStepRemoveAutoProgramChange);
+            change->OpRemove(op);
+            if (op)
+                op->FinishOperation();
+        }
+        e = next;
+    }
 }
 
 } // namespace nv

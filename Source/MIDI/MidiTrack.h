@@ -15,6 +15,7 @@ namespace nv {
 
 class CMidiInstrument;
 class CMidiMeasure;
+class CMidiMetaEOT;
 class CMidiNote;
 class CMidiPart;
 class CMidiProgramChange;
@@ -85,6 +86,23 @@ public:
     // Names the track after the text of its first track-name event (the empty name without one).
     void UpdateTrackName();
 
+    // ---- end of track (the track owns its end-of-track event, which lies in one of its measures)
+    CMidiMetaEOT* GetEOT() const { return m_pEOT; }
+    // The later of the real and display time of the last event of the last measure that has events; 0 for none.
+    long GetAbsEOTTime() const;
+    // Makes the end-of-track event if there is none and moves it to absolute time t.
+    void SetEOT(long t);
+    // The track forgets its end-of-track event when that one is deleted.
+    void OnEOTDeleted(CMidiMetaEOT* eot);
+    // An end-of-track event that enters one of the track's measures while the track has none becomes the track's:
+    // so an event that undo or redo re-creates is the track's again.
+    void AdoptEOT(CMidiMetaEOT* eot);
+    // A track of a part that mirrors a score part (or of no part) ends where its last measure's system ends.
+    void UpdateEOTFromScore();
+    // After an undoable edit: the end-of-track event moves undoably behind the last event (to its system's end with
+    // toSystemEnd), or is inserted there. Returns the event.
+    CMidiMetaEOT* OpUpdateEOT(CScoreOperator* op, bool toSystemEnd);
+
     // ---- instruments
     const std::map<CMidiInstrument*, int>& GetInstrumentUsage() const { return m_InstrumentUsage; }
     const std::map<CMidiInstrument*, int>& GetInstrumentNoteUsage() const { return m_InstrumentNoteUsage; }
@@ -103,6 +121,13 @@ public:
     // a new one; null for other tracks and a track without measures.
     CMidiProgramChange* InsertAutoProgramChangeFromScore(CMidiInstrument* instrument);
     void RemoveAutoProgramChangeFromScore(CMidiInstrument* instrument);
+    static constexpr unsigned kStepInsertAutoProgramChange = 44172;
+    static constexpr unsigned kStepRemoveAutoProgramChange = 44173;
+    // The track's program change of the instrument at or before absolute time t, else a new default one at t in
+    // its own step; null when no system holds a measure of the track at t.
+    CMidiProgramChange* OpInsertAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument, long t);
+    // Only while that is the instrument's last use: its program changes go, each in its own step.
+    void OpRemoveAutoProgramChange(CScoreOperator* op, CMidiInstrument* instrument);
     // The instrument of the first program change, else of the first note; without either the staff's voice-0
     // instrument, or for another track the first instrument it counts (null when none).
     CMidiInstrument* GetDefaultInstrumentForTrack();
@@ -175,6 +200,8 @@ public:
     void GetMeasureBeatForTime(long t, int& measure, int& beat, int* tick) const;
     long GetTimeForMeasureBeat(int measure, int beat, int tick) const;
     void SortByTime(int type);
+    // Every measure's SplitMidi0, first to last.
+    void SplitMidi0(const std::vector<CMidiTrack*>& channelTracks, CMidiTrack* defaultTrack);
 
 private:
     friend class CMidiPart;
@@ -201,6 +228,7 @@ private:
     bool m_bTempoTrack;
     bool m_bSecondFlag = true;
     int m_nIndex = -1;
+    CMidiMetaEOT* m_pEOT = nullptr; // owned; lives in one of the measures
     CMidiStylesGroup m_Styles;
 };
 

@@ -165,15 +165,21 @@ void CMidiTrackEvent::OpChangeTime(CScoreOperator* op, long t) {
     } else if (CMidiTrack* track = GetTrack()) {
         track->MoveEvent(this, t, false);
     }
+    // The track's end stays behind its last event.
+    if (CMidiTrack* track = GetTrack())
+        track->OpUpdateEOT(op, false);
 }
 
 void CMidiTrackEvent::OpRemove(CScoreOperator* op) {
     if (m_pMeasure == nullptr)
         return;
+    CMidiTrack* track = GetTrack();
     if (CScoreOperator::IsRecording(op))
         op->ExecuteAtom(new COpMidiEventDel(this));
     else
         RemoveSelfFromMeasure(m_pMeasure, true);
+    if (track)
+        track->OpUpdateEOT(op, false);
 }
 
 CMidiTrackEvent* CMidiTrackEvent::InsertBareEventOfKind(CScoreOperator* op, CMidiMeasure* measure, long t, int kind,
@@ -185,7 +191,14 @@ CMidiTrackEvent* CMidiTrackEvent::InsertBareEventOfKind(CScoreOperator* op, CMid
     CMidi* midi = part ? part->GetMidi() : nullptr;
     const unsigned id = op ? op->GetNewID() : midi ? midi->GenID() : 0;
     RecordOrApply<COpMidiEventIns>(op, measure, id, t, kind, subKind);
+    if (CMidiTrack* track = measure->GetTrack())
+        track->OpUpdateEOT(op, false);
     return measure->GetEventByID(id);
+}
+
+void CMidiTrackEvent::ReorderScoreVoices(CScoreOperator* op) {
+    if (m_pMeasure)
+        m_pMeasure->ReorderScoreVoices(op);
 }
 
 } // namespace nv

@@ -19,6 +19,15 @@ class CScoreOperator;
 // 0 as played, 1 as notated.
 enum MidiTimeType : int { MidiTimeReal = 0, MidiTimeDisplay = 1 };
 
+// The order of events in a measure as one value: the time, the rank at that time and the pedal step. A measure
+// keeps these beside its events so that finding a place reads no event.
+struct CMidiEventOrderKey {
+    long m_nTime;
+    int m_nRank;
+    int m_nPedal;
+    auto operator<=>(const CMidiEventOrderKey&) const = default;
+};
+
 class CMidiTrackEvent : public CMidiObject {
 public:
     enum MidiEventType : unsigned {
@@ -145,6 +154,10 @@ public:
     virtual void OpRemove(CScoreOperator* op);
     // A copy of the event in measure at t (from the measure's system start); null for a kind that is not copied.
     virtual CMidiTrackEvent* OpInsertCopy(CScoreOperator*, CMidiMeasure*, long) { return nullptr; }
+    // After a move: a channel event takes the instrument in force where it now stands. Nothing here.
+    virtual void RepairInstrumentsAfterMove(CScoreOperator*) {}
+    // The score measure of the event's measure renumbers its voices.
+    void ReorderScoreVoices(CScoreOperator* op);
 
 protected:
     // The step every insertion shares: a new id from the operator, an empty event of the kind at time t (from the
@@ -172,6 +185,9 @@ private:
     // Set while the event has its new measure take it, so that the measure tells that call from a second insertion
     // of an event it holds already.
     bool m_bEntering = false;
+    // The order key under which its measure filed it: the measure finds it among its equals by this even after its
+    // time changed, until the measure re-places it.
+    CMidiEventOrderKey m_PlacedKey{};
 };
 
 } // namespace nv

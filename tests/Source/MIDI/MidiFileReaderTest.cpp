@@ -11,6 +11,7 @@
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiTestDoubles.h"
@@ -47,7 +48,8 @@ std::vector<std::string> Events(const CMidiTrack* track) {
     std::vector<std::string> out;
     for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
         for (const CMidiTrackEvent* e : m->GetEvents()) {
-            if (dynamic_cast<const CMidiDurationEndEvent*>(e))
+            // The track's end of track has a test of its own.
+            if (dynamic_cast<const CMidiDurationEndEvent*>(e) || dynamic_cast<const CMidiMetaEOT*>(e))
                 continue;
             const auto* note = dynamic_cast<const CMidiNote*>(e);
             if (note && note->GetPrevTiedNote())
@@ -324,6 +326,34 @@ TEST(MidiFileReaderTest, AFileThatCannotBeOpenedDoesNotExist) {
     CMidiFileReader reader(CString("/nonexistent/folder/a.mid"));
     EXPECT_FALSE(reader.ReadFromDisk(&model.m_Midi));
     EXPECT_STREQ(reader.GetError().GetString(), "MIDI File does not exist.");
+}
+
+// The reader's placing members on their own: an event goes into the bar that holds its time (bars made), a late
+// time signature is not moved; a length makes the bars its note reaches; beyond the cap nothing is placed.
+TEST(MidiFileReaderTest, AddEventAndSetDurationPlaceWithoutTheSignatureRule) {
+    nvtest::CMidiTestModel model(2, 1); // 480-tick bars
+    CMidiTrack* track = model.Track(1);
+    CMidiFileReader reader(0, nullptr);
+    auto* bend = new CMidiPitchBend(900);
+    ASSERT_TRUE(reader.AddEvent(1000, track, bend));
+    EXPECT_EQ(model.m_pPart->GetNumSystems(), 3);
+    EXPECT_EQ(bend->GetMeasure(), model.Measure(1, 2));
+    EXPECT_EQ(bend->GetTime(), 40);
+    auto* late = new CMidiTimeSignature(901);
+    ASSERT_TRUE(reader.AddEvent(400, model.Track(0), late));
+    EXPECT_EQ(late->GetMeasure(), model.Measure(0, 0));
+
+    auto* note = new CMidiNote(902, 60, 90, 0, 10);
+    ASSERT_TRUE(reader.AddEvent(1300, track, note));
+    ASSERT_TRUE(reader.SetDuration(note, 620, track));
+    EXPECT_EQ(model.m_pPart->GetNumSystems(), 4); // 1300 + 620 ends exactly at the fourth bar's end
+    EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 620);
+    EXPECT_EQ(note->GetDuration(), 140);
+
+    auto* far = new CMidiPitchBend(903);
+    EXPECT_FALSE(reader.AddEvent(480L * CMidiFileReader::kMaxSystems + 5, track, far));
+    EXPECT_EQ(far->GetMeasure(), nullptr);
+    delete far;
 }
 
 } // namespace midi_file_reader_test

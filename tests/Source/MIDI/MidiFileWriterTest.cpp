@@ -133,7 +133,8 @@ TEST(MidiFileWriterTest, TheRiffWrapperCountsItsSizes) {
     CMidi back;
     back.CreateMidi(&doc);
     ASSERT_TRUE(reader.ReadFromBuffer(&back));
-    EXPECT_EQ(back.GetPart(0)->GetTrack(1)->GetFirstMeasure()->GetNumEvents(), 2); // the note and its end
+    // The note, its end and the track's end of track.
+    EXPECT_EQ(back.GetPart(0)->GetTrack(1)->GetFirstMeasure()->GetNumEvents(), 3);
 }
 
 TEST(MidiFileWriterTest, ATiedNoteIsOneNote) {

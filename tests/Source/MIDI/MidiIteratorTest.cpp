@@ -92,6 +92,31 @@ TEST(MidiIteratorTest, ARepeatPlaysItsBarsAgainAfterOneBoundary) {
     EXPECT_EQ(Walk(it, TrackLocation), "5810:2 3940:1 3840| 1970:2 100:1 ");
 }
 
+// A walk reset into a bar that the order reaches by a jump tells the jump before the bar's first event, when it starts
+// before that event; a reset into the middle of the bar, or into a bar the order reaches from the bar before, does not.
+TEST(MidiIteratorTest, AResetBeforeTheFirstEventAfterAJumpStartsWithTheBoundary) {
+    Bars model(2, 0);
+    model.Add(0, 0, 100, 1);
+    model.Add(0, 1, 50, 2);
+    Order bars(model);
+    CMidiTrackIterator it(true, model.Track(0), bars.Make({0, 1, 0, 1}), true);
+    const struct {
+        long t;
+        const char* walk;
+    } cases[] = {
+        {3840, "3840| 3940:1 5810:2 "},        // the start of the repeat
+        {3900, "3840| 3940:1 5810:2 "},        // before its first event
+        {3941, "5810:2 "},                     // past it
+        {1920, "1970:2 3840| 3940:1 5810:2 "}, // a bar that follows its neighbour
+        {0, "100:1 1970:2 3840| 3940:1 5810:2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        it.Reset(MidiTimeReal, c.t);
+        EXPECT_EQ(Walk(it, TrackLocation), c.walk);
+    }
+}
+
 TEST(MidiIteratorTest, WithoutOrderEmptyBarsAreSkipped) {
     Bars model(3, 0);
     model.Add(0, 2, 7, 3);

@@ -361,7 +361,9 @@ TEST_F(Score2MidiTest, ARowWithFewerMeasuresThanBarsGetsEmptyFillerMeasuresOfFre
     CMidiMeasure* filler = track->GetMeasureAtPos(2);
     EXPECT_EQ(filler->GetSystem(), doc.m_midi.GetPart(0)->GetSystem(2));
     EXPECT_EQ(filler->GetCorrespondingScoreMeasure(), nullptr);
-    EXPECT_EQ(filler->GetNumEvents(), 0);
+    // Empty but for the track's end of track, which ends the last bar.
+    ASSERT_EQ(filler->GetNumEvents(), 1);
+    EXPECT_EQ(filler->GetEvents()[0], track->GetEOT());
     EXPECT_NE(filler->GetID(), gone->GetID());
     EXPECT_NE(filler->GetID(), 0u);
     ExpectConsistent(doc.m_midi);

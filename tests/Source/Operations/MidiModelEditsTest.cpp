@@ -319,7 +319,9 @@ TEST(MidiModelEditsTest, WithoutUndoListTheEditsAreMadeDirectly) {
     note->OpChangeTime(&plain, 1000);
     EXPECT_EQ(note->GetMeasure(), doc.m_Model.Measure(1, 2));
     note->OpRemove(&plain);
-    EXPECT_EQ(doc.m_Model.Measure(1, 2)->GetNumEvents(), 0);
+    // What stays in the bar is the track's end of track, which followed the note there.
+    ASSERT_EQ(doc.m_Model.Measure(1, 2)->GetNumEvents(), 1);
+    EXPECT_EQ(doc.m_Model.Measure(1, 2)->GetEvents()[0], doc.m_Model.Track(1)->GetEOT());
     EXPECT_EQ(instrument->GetUseCount(), 0);
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
 }
