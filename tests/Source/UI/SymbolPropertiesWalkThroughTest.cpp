@@ -5,6 +5,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots75
 //         build/test/tests/nv_ui_tests --gtest_filter='SymbolPropertiesWalkThrough*'
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/DurationChunk.h"
