@@ -12,6 +12,7 @@
 #include "Source/Score/Pagging/ScoreDC.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/PaletteModes.h"
+#include "Source/UI/GuchLibrary.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
@@ -340,6 +341,63 @@ bool CGuitarChordChunk::IsSimilarTo(CGuitarChordChunk* other) const {
         if (shifted != otherShifted)
             return false;
     }
+    return true;
+}
+
+namespace {
+
+// How many characters two texts share from their beginning.
+int GuchCommonPrefix(const CString& a, const CString& b) {
+    const int n = std::min(a.GetLength(), b.GetLength());
+    int i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+bool CGuitarChordChunk::CompareWithLibrary(CGuchLibrary& library, const CString& typed) {
+    CGuitarChordChunk candidate;
+    int best = -1;
+    int bestLength = 0;
+    for (int i = 0; library.GetAt(i, &candidate) >= 0; ++i) {
+        if (!IsSimilarTo(&candidate))
+            continue;
+        CString shortName;
+        CString longName;
+        candidate.ConstructChordName(shortName, false);
+        candidate.ConstructChordName(longName, true);
+        const int length = std::max(GuchCommonPrefix(shortName, typed), GuchCommonPrefix(longName, typed));
+        if (length > bestLength) {
+            best = i;
+            bestLength = length;
+        }
+    }
+    if (best < 0)
+        return false;
+    m_Data = library.GetAt(best);
+    return true;
+}
+
+bool CGuitarChordChunk::CompareWithLibrary(CGuchLibrary& library, bool preferFlats, bool preferSharps) {
+    const int wanted = preferFlats ? 0x80 : preferSharps ? 0x40 : 0;
+    CGuitarChordChunk candidate;
+    int first = -1;
+    int chosen = -1;
+    for (int i = 0; chosen < 0 && library.GetAt(i, &candidate) >= 0; ++i) {
+        if (!IsSimilarTo(&candidate))
+            continue;
+        if (first < 0)
+            first = i;
+        if ((candidate.m_Data.root & 0xC0) == wanted)
+            chosen = i;
+    }
+    if (chosen < 0)
+        chosen = first;
+    if (chosen < 0)
+        return false;
+    m_Data = library.GetAt(chosen);
     return true;
 }
 

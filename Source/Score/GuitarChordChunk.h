@@ -16,6 +16,8 @@
 
 namespace nv {
 
+class CGuchLibrary;
+
 class CGuitarChordChunk : public CMeasureSimplePosChunk {
 public:
     static constexpr unsigned kTag = kGuitarChordTag;
@@ -112,6 +114,13 @@ public:
     bool MxSetFlags(int mask, int value);
     // Whether other's diagram is this one's fingering, possibly shifted up the neck.
     bool IsSimilarTo(CGuitarChordChunk* other) const;
+    // Among the library's chords whose diagram is this one's fingering (IsSimilarTo), the one whose short or
+    // long name begins with the longest part of typed (one character at least; the first in library order on a
+    // tie) gives this chord its whole record. Answers whether one was taken.
+    bool CompareWithLibrary(CGuchLibrary& library, const CString& typed);
+    // The same choice made by the roots' accidentals: the first similar chord whose root is flat when
+    // preferFlats, sharp when preferSharps, natural when neither; failing that the first similar chord.
+    bool CompareWithLibrary(CGuchLibrary& library, bool preferFlats, bool preferSharps);
     // A chord symbol attaches nothing when chords are transposed.
     int GCLAttachSymbol(CScoreOperator* op, GCLAttachMode mode);
 

@@ -253,6 +253,20 @@
     X(IDS_UNIT_INCHES, 52000)                                                                                          \
     X(IDS_UNIT_CM, 52001)
 
+// Guitar chords: the chord dialogs, the chord library's messages and the display choices.
+#define NV_STRING_IDS_GUITAR_CHORDS(X)                                                                                 \
+    X(IDS_GUCH_ADD_TITLE, 102)                                                                                         \
+    X(IDS_GUCH_CHANGE_TITLE, 103)                                                                                      \
+    X(IDS_GUCH_LABEL_EXISTS, 104)                                                                                      \
+    X(IDS_GUCH_CANT_LOAD_RESOURCE, 160)                                                                                \
+    X(IDS_GUCH_NOT_A_LIBRARY, 161)                                                                                     \
+    X(IDS_GUCH_ADD, 24726)                                                                                             \
+    X(IDS_GUCH_DONE, 24727)                                                                                            \
+    X(IDS_GUCH_NAME_AND_FRETBOARD, 55002)                                                                              \
+    X(IDS_GUCH_FRETBOARD_ONLY, 55003)                                                                                  \
+    X(IDS_GUCH_NAME_ONLY, 55004)                                                                                       \
+    X(IDS_GUCH_FROM_GLOBAL, 55016)
+
 // Transposition and the signature and tempo dialogs.
 #define NV_STRING_IDS_TRANSPOSITION(X)                                                                                 \
     X(IDS_KEY_MINOR, 24692)                                                                                            \
@@ -263,6 +277,7 @@
 
 #define NV_STRING_IDS(X)                                                                                               \
     NV_STRING_IDS_TRANSPOSITION(X)                                                                                     \
+    NV_STRING_IDS_GUITAR_CHORDS(X)                                                                                     \
     NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                                \
     NV_STRING_IDS_PAGE_SETUP_DIALOGS(X)                                                                                \
     NV_STRING_IDS_CHECKED_BOXES(X)                                                                                     \

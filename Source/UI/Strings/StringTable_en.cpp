@@ -11,6 +11,10 @@ constexpr CStringTableEntry kEnglish[] = {
     {35, "Incorrect file version"},
     {42, "System Type in Part"},
     {43, "New Part Settings"},
+    {102, "Add Guitar Chords"},
+    {103, "Change Guitar Chord"},
+    {104, "The guitar chord with label '%1' already exists in the library.\nIt differs from the selected one only with "
+          "graphical symbol.\n\nDo you wish to add the selected chord to the library?"},
     {115, "Black Voices\nBlack Voices"},
     {116, "Color by Voice\nColor by Voice"},
     {117, "Color by Part\nColor by Part"},
@@ -18,6 +22,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {132, "HINTS\n\n1. All ENF objects entered in this mode become hidden.\n2. To change hidden symbols color choose "
           "Edit->Program Preferences->Color settings \n from menu."},
     {137, "Edit note's MIDI pitch"},
+    {160, "Can't load resource"},
+    {161, "This is not guitar chord library or its version is unsupported.\nDefault library will be loaded instead."},
     {162, "File corrupted"},
     {262, "Loading file\n%s\nplease wait..."},
     {271, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},
@@ -718,6 +724,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {24715, "mm"},
     {24716, "dpmm"},
     {24718, "Current"},
+    {24726, "Add"},
+    {24727, "Done"},
     {24731, "part %d, page %d"},
     {24732, "page %d"},
     {24737, "Piano"},
@@ -1071,6 +1079,10 @@ constexpr CStringTableEntry kEnglish[] = {
     {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\nIf a "
             "change-of-key or time signature was missed at the end of a system,\nfirst insert the signature at the end "
             "of the system. Then delete the last barline."},
+    {55002, "Chord name and fretboard"},
+    {55003, "Fretboard only"},
+    {55004, "Chord name only"},
+    {55016, "From global properties"},
     {57349, "%1!\nCongratulations!"},
     {57607, "Print the score's pages to a PDF file\nPrint to PDF (Ctrl+P)"},
     {57632, "Erase the selection\nErase"},
