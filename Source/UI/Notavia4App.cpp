@@ -31,6 +31,7 @@
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
+#include "Source/UI/Dialogs/GuchMainDlg.h"
 #include "Source/UI/Dialogs/LanguageSettingsDlg.h"
 #include "Source/UI/Dialogs/ProgressDlg.h"
 #include "Source/UI/Dialogs/ScoreDialogs.h"
@@ -196,6 +197,8 @@ bool CNotavia4App::InitInstance() {
 
     InitializeProperties();
     InitializeHiddenProperties();
+    // No guitar chord dialog has closed yet: the first one starts from the library.
+    CGuchMainDlg::MarkLastChordUndefined();
     // The settings framework opens the preferences window through this hook.
     CDialogPropertiesManager::Install();
     // The editing context's notice on piano dynamics: an information box whose check box silences it.

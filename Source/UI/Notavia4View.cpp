@@ -207,6 +207,10 @@ void CNotavia4View::RegisterActions() {
     // Transpose.
     pManager->RegisterAction<V>(kTransposeCommand,
                                 NVQtActionManager::CreateCallback(kTransposeCommand, &V::OnTranspose), nullptr);
+    // The guitar chord library.
+    pManager->RegisterAction<V>(kEditGuchLibraryCommand,
+                                NVQtActionManager::CreateCallback(kEditGuchLibraryCommand, &V::OnEditGuchLibrary),
+                                nullptr);
     // Go To (also the status bar's page pane).
     pManager->RegisterAction<V>(kGotoCommand, NVQtActionManager::CreateCallback(kGotoCommand, &V::OnGoto), nullptr);
     // Guitar chords.

@@ -71,6 +71,11 @@ public:
     // Asks with the Transpose dialog and transposes the chosen measures as one undo step "Transpose".
     void OnTranspose();
 
+    // ---- Guitar chord library (Notavia4ViewGuitarChords.cpp)
+    static constexpr unsigned kEditGuchLibraryCommand = 149;
+    // The guitar chord dialog over a new, empty chord reading the document's settings, for editing the library.
+    void OnEditGuchLibrary();
+
     // ---- Go To (Notavia4ViewGoTo.cpp)
     static constexpr unsigned kGotoCommand = 32876;
     // The Go To command: the editing context asks and moves.

@@ -5,6 +5,7 @@
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/Score/DurationChunk.h"
+#include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
@@ -244,6 +245,25 @@ public:
     std::function<void(nv::CTwoValueDialogValues&)> answerTwoValue;
     int givenCount = 0, answerCount = 0;
     nv::CString givenText, answerText;
+
+    // The guitar chord dialog: records the chord it was given and whether it started from the last one, answers
+    // with guitarChordResult and, unless that is Cancel, hands back the answer record and display mode.
+    int RunGuitarChordDialog(nv::CGuitarChordChunk& chord, bool fromLastChord) override {
+        ++guitarChordAsked;
+        givenChord = chord.GetData();
+        givenFromLast = fromLastChord;
+        givenChordSettings = chord.GetDocProperties();
+        if (guitarChordResult != 2)
+            chord.SetDataDirect(answerChord, answerChordDisplayMode);
+        return guitarChordResult;
+    }
+    int guitarChordAsked = 0;
+    int guitarChordResult = 1;
+    nv::CGuitarChunkData answerChord;
+    int answerChordDisplayMode = 0;
+    nv::CGuitarChunkData givenChord;
+    bool givenFromLast = false;
+    nv::IPropertiesOwner* givenChordSettings = nullptr;
 
     int result = 1;
     int answerKeyIndex = -2, answerDontShow = -1;

@@ -41,6 +41,7 @@ class CDynaSymbolChunk;
 class CExpressionChunk;
 class CSystem;
 class CDynamicCommonChunk;
+class CGuitarChordChunk;
 class CLongChunkData;
 class CNoteChunk;
 class CRestChunk;
@@ -645,6 +646,16 @@ public:
     static int GetProfileTempoVal(int kind);
     static void SetProfileTempoVal(int kind, int value);
     static int GetDefaultTempoVal(int kind);
+
+    // ---- Guitar chords (ScoreContextGuitarChords.cpp), through the guitar chord dialog the user interface installs
+    // (IScoreDialogs); without it nothing happens.
+    // The given chord symbol (else the highlighted one) changed in the dialog: over a copy of itself reading its own
+    // document's settings (editExisting), or over a copy of the dialog's last chord reading this score's. On OK one
+    // undo step "Insert guitar chord" gives it the dialog's record and display mode and the hidden state.
+    void ChangeGuitarChord(CGuitarChordChunk* chunk, int, bool hidden, bool editExisting);
+    // Asks for a chord, starting from the dialog's last one, and on OK puts it in the measure at x of the current
+    // row, one undo step "Insert guitar chord".
+    void InsertGuitarChord(int x, int y, bool hidden);
 
     void InvalidateView();
     void UpdateView();

@@ -14,6 +14,7 @@ enum ENF_DURATION : int;
 class CDrumData;
 class CDrumPatternList;
 class CPart;
+class CGuitarChordChunk;
 class CScore;
 class CScoreSetup;
 class CSystemSetup;
@@ -125,6 +126,13 @@ public:
     virtual int RunTrillDialog(int& level, int& applyToAll) = 0;
     // A tuplet's numbers and visibility.
     virtual int RunTupletDialog(CTupletDialogValues& values) = 0;
+
+    // ---- Guitar chords
+    // The guitar chord dialog over a working copy of a chord; with fromLastChord the copy starts from the chord the
+    // dialog showed when it last closed (its record, display mode, view mode and scale), keeping the settings
+    // source the caller gave. Answers the dialog's result (1 OK, 2 Cancel); after OK chord holds the chord the
+    // dialog shows.
+    virtual int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

@@ -8,6 +8,7 @@
 #include "Source/UI/Dialogs/ExpressionDlg.h"
 #include "Source/UI/Dialogs/FirstPageDlg.h"
 #include "Source/UI/Dialogs/FormatScoreDlg.h"
+#include "Source/UI/Dialogs/GuchMainDlg.h"
 #include "Source/UI/Dialogs/KeySignaturePropertiesDlg.h"
 #include "Source/UI/Dialogs/MeasureDialogs.h"
 #include "Source/UI/Dialogs/NewEmfDlg.h"
@@ -216,6 +217,17 @@ int CScoreDialogs::RunTupletDialog(CTupletDialogValues& values) {
                         DialogField(&CTupletPropertiesDlg::m_nValueScope, values.valueScope),
                         DialogField(&CTupletPropertiesDlg::m_bHideSymbol, values.hideSymbol),
                         DialogField(&CTupletPropertiesDlg::m_nSymbolScope, values.symbolScope));
+}
+
+int CScoreDialogs::RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) {
+    CGuchMainDlg dialog(-1, nullptr);
+    IPropertiesOwner* settings = chord.GetDocProperties();
+    dialog.m_guch = fromLastChord ? CGuchMainDlg::m_lastguch : chord;
+    dialog.m_guch.SetPropertiesOwner(settings);
+    const int result = dialog.DoModal();
+    if (result == IDOK)
+        chord.SetDataDirect(dialog.m_guch.GetData(), dialog.m_guch.GetDisplayMode());
+    return result;
 }
 
 int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) {

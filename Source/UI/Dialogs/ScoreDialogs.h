@@ -30,6 +30,9 @@ public:
     int RunArpeggioDialog(int& value, int& applyToAll, int& futureFiles) override;
     int RunTrillDialog(int& level, int& applyToAll) override;
     int RunTupletDialog(CTupletDialogValues& values) override;
+
+    // The guitar chord dialog (no parent, no start command) over a copy of chord.
+    int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
     int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
     // Format Score (shown, or with bAuto made unshown and fitted to the optimal scale), the score header, empty

@@ -262,6 +262,7 @@
     X(IDS_GUCH_NOT_A_LIBRARY, 161)                                                                                     \
     X(IDS_GUCH_ADD, 24726)                                                                                             \
     X(IDS_GUCH_DONE, 24727)                                                                                            \
+    X(IDS_INSERT_GUITAR_CHORD, 44066)                                                                                  \
     X(IDS_GUCH_NAME_AND_FRETBOARD, 55002)                                                                              \
     X(IDS_GUCH_FRETBOARD_ONLY, 55003)                                                                                  \
     X(IDS_GUCH_NAME_ONLY, 55004)                                                                                       \
