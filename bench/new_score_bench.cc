@@ -134,6 +134,7 @@ public:
     int RunArpeggioDialog(int&, int&, int&) override { return nv::IDCANCEL; }
     int RunTrillDialog(int&, int&) override { return nv::IDCANCEL; }
     int RunTupletDialog(nv::CTupletDialogValues&) override { return nv::IDCANCEL; }
+    int RunGuitarChordDialog(nv::CGuitarChordChunk&, bool) override { return nv::IDCANCEL; }
     int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
         nv::CPageInfo centred;
         centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);

@@ -66,6 +66,7 @@ public:
     int RunKeySignatureDialog(int&, int&) override { return IDCANCEL; }
     int RunTimeSignatureDialog(int&, int&, int&) override { return IDCANCEL; }
     int RunTempoDialog(ENF_DURATION&, int&, int&) override { return IDCANCEL; }
+    int RunGuitarChordDialog(CGuitarChordChunk&, bool) override { return IDCANCEL; }
     int RunFormatScoreDialog(bool, CFormatScoreValues& values) override {
         if (answerFormat)
             answerFormat(values);

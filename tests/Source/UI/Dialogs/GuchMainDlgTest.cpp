@@ -472,4 +472,34 @@ TEST_F(GuchDialogTest, ChangingAndInsertingAChordAreOneUndoStepEach) {
     EXPECT_EQ(chord->GetData(), Chord(6, "min", 0x12, true)) << "Cancel changes nothing";
 }
 
+// Pictures for checking by eye, skipped unless NV_SCREENSHOT_DIR names a folder: the guitar chord dialog on
+// "Amin" of the built-in library, and the diagram editor over it. Taken under Xvfb with the xcb platform:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='GuchDialogTest.Screenshots*'
+TEST_F(GuchDialogTest, ScreenshotsOfTheDialogAndTheEditor) {
+    if (!std::getenv("NV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    const QDir shots(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
+    ForgetTheStartUpMark();
+    CGuchMainDlg dialog(-1, nullptr);
+    ModalAnswerer answerer;
+    Run(dialog,
+        [&](QWidget* shown) {
+            Find<QComboBox>(shown, "comboBoxRoot")->setCurrentIndex(5);
+            Find<QComboBox>(shown, "comboBoxTonality")->setEditText("min");
+            QTest::qWait(400);
+            EXPECT_TRUE(shown->grab().save(shots.filePath("guch_1_dialog_amin.png")));
+            QTimer::singleShot(0, shown, [shown] {
+                Find<QPushButton>(shown, "btnChange")->click();
+                Press(shown, QDialogButtonBox::Ok);
+            });
+        },
+        answerer, {[&](QWidget* editor) {
+            QTest::qWait(400);
+            EXPECT_TRUE(editor->grab().save(shots.filePath("guch_2_editor.png")));
+            Find<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        }});
+}
+
 } // namespace guch_main_dlg_test
