@@ -5,6 +5,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         build/test/tests/nv_ui_tests --gtest_filter='ScoreViewWalkThrough*'
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
