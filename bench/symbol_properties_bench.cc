@@ -79,6 +79,7 @@ public:
     int RunKeySignatureDialog(int&, int&) override { return 2; }
     int RunTimeSignatureDialog(int&, int&, int&) override { return 2; }
     int RunTempoDialog(ENF_DURATION&, int&, int&) override { return 2; }
+    int RunGuitarChordDialog(CGuitarChordChunk&, bool) override { return 2; }
     int RunFormatScoreDialog(bool, CFormatScoreValues&) override { return 2; }
     int RunScoreHeaderDialog(CScoreHeaderValues&) override { return 2; }
     int RunAddEmptyPagesDialog(int&, int&) override { return 2; }
