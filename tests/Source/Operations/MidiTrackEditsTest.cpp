@@ -83,7 +83,10 @@ TEST(MidiTrackEditsTest, AVoiceChangeGoesToTheScoreSymbol) {
     CChanPressureChunk* symbol = CChanPressureChunk::Create(&plain, measure, doc.m_operator.GetNewID(), 0, 0, 40);
     ASSERT_NE(symbol, nullptr);
     CMidiInstrument* instrument = doc.m_Model.Instrument(3);
-    auto* pressure = Put<CMidiChannelPressure>(doc, 1, 0, 10, instrument);
+    // The event mirrors the symbol (its time and value): once a conversion has run in the process, undo
+    // rebuilds linked events from their symbols, and a mismatched fixture would then differ from its start.
+    auto* pressure = Put<CMidiChannelPressure>(doc, 1, 0, 0, instrument);
+    pressure->SetPressure(40);
     pressure->SetCorrespondingScoreObject(symbol);
     EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
         pressure->OpChangeVoice(&op, 2);
