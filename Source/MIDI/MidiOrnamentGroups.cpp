@@ -140,15 +140,15 @@ void CMidiTrill::RecalculateGroup(CMidiMeasure* measure) {
     RemoveNotesFromUnusedMeasures(true);
 }
 
-// ---- mordent
+// ---- ornaments on one stem
 
-void CMidiMordent::SetCorrespondingScoreStem(CDurationChunk* stem) {
+void CMidiStemOrnament::SetCorrespondingScoreStem(CDurationChunk* stem) {
     if (stem != GetCorrespondingScoreStem())
         RemoveAddedNotes(true);
     CMidiArticulationNoteAddingGroup::SetCorrespondingScoreStem(stem);
 }
 
-void CMidiMordent::RecalculateGroup(CMidiMeasure* measure) {
+void CMidiStemOrnament::RecalculateGroup(CMidiMeasure* measure) {
     CDurationChunk* stem = GetCorrespondingScoreStem();
     if (!stem) {
         RemoveAddedNotes(true);
@@ -156,134 +156,97 @@ void CMidiMordent::RecalculateGroup(CMidiMeasure* measure) {
     }
     if (!measure || !measure->GetTrack())
         return;
-    CMidiTrack* track = measure->GetTrack();
     NotePos pos = GetFirstNoteInMeasure(measure);
     const NotePos runEnd = GetEndNoteInMeasure(measure);
     CNoteChunk* chunk = nullptr;
     if (CMidiNote* note = OrnamentedNote(stem, measure, this, chunk)) {
         CMidiNote* remembered = note->GetNextTiedNote();
         note->SetNextTiedNote(nullptr);
-        const long a = note->GetDuration();
-        if (a >= 8) {
-            const auto* stemChunk = static_cast<CStemChunk*>(stem);
-            const CStemArticulation& articulation = stemChunk->GetArticulation();
-            const unsigned char accidental = static_cast<unsigned char>(
-                articulation.Get(m_bInverted ? CStemArticulation::kOrnamentBelow : CStemArticulation::kOrnamentAbove));
-            const int neighbour = OrnamentNeighbourPitch(chunk, m_bInverted ? -1 : 1, accidental);
-            const long c = a / 8;
-            const long start = note->GetAbsTime();
-            SetNoteLengthKeepingDisplay(track, note, c);
-            CMidiNote* auxiliary = ReuseOrCreate(pos, runEnd, *note, this);
-            PlaceGenerated(track, auxiliary, start + c, c, neighbour, note);
-            CMidiNote* back = ReuseOrCreate(pos, runEnd, *note, this);
-            PlaceGenerated(track, back, start + 2 * c, a - 2 * c, note->GetPitch(), auxiliary);
-            back->SetNextTiedNote(remembered);
-        } else {
-            note->SetNextTiedNote(remembered);
-        }
+        PlayOrnament({measure->GetTrack(), note, chunk, remembered, pos, runEnd});
     }
     RemoveRange(pos, runEnd, true);
     RemoveNotesFromUnusedMeasures(true);
+}
+
+// ---- mordent
+
+void CMidiMordent::PlayOrnament(const Ornamented& at) {
+    CMidiNote* note = at.note;
+    const long a = note->GetDuration();
+    if (a < 8) {
+        note->SetNextTiedNote(at.remembered);
+        return;
+    }
+    const CStemArticulation& articulation = static_cast<CStemChunk*>(GetCorrespondingScoreStem())->GetArticulation();
+    const unsigned char accidental = static_cast<unsigned char>(
+        articulation.Get(m_bInverted ? CStemArticulation::kOrnamentBelow : CStemArticulation::kOrnamentAbove));
+    const int neighbour = OrnamentNeighbourPitch(at.chunk, m_bInverted ? -1 : 1, accidental);
+    const long c = a / 8;
+    const long start = note->GetAbsTime();
+    SetNoteLengthKeepingDisplay(at.track, note, c);
+    CMidiNote* auxiliary = ReuseOrCreate(at.pos, at.end, *note, this);
+    PlaceGenerated(at.track, auxiliary, start + c, c, neighbour, note);
+    CMidiNote* back = ReuseOrCreate(at.pos, at.end, *note, this);
+    PlaceGenerated(at.track, back, start + 2 * c, a - 2 * c, note->GetPitch(), auxiliary);
+    back->SetNextTiedNote(at.remembered);
 }
 
 // ---- turn
 
-void CMidiTurn::SetCorrespondingScoreStem(CDurationChunk* stem) {
-    if (stem != GetCorrespondingScoreStem())
-        RemoveAddedNotes(true);
-    CMidiArticulationNoteAddingGroup::SetCorrespondingScoreStem(stem);
-}
-
-void CMidiTurn::RecalculateGroup(CMidiMeasure* measure) {
-    CDurationChunk* stem = GetCorrespondingScoreStem();
-    if (!stem) {
-        RemoveAddedNotes(true);
+void CMidiTurn::PlayOrnament(const Ornamented& at) {
+    CMidiNote* note = at.note;
+    const long a = note->GetDuration();
+    if (a < 5) {
+        note->SetNextTiedNote(at.remembered);
         return;
     }
-    if (!measure || !measure->GetTrack())
-        return;
-    CMidiTrack* track = measure->GetTrack();
-    NotePos pos = GetFirstNoteInMeasure(measure);
-    const NotePos runEnd = GetEndNoteInMeasure(measure);
-    CNoteChunk* chunk = nullptr;
-    if (CMidiNote* note = OrnamentedNote(stem, measure, this, chunk)) {
-        CMidiNote* remembered = note->GetNextTiedNote();
-        note->SetNextTiedNote(nullptr);
-        const long a = note->GetDuration();
-        if (a >= 5) {
-            const CStemArticulation& articulation = static_cast<CStemChunk*>(stem)->GetArticulation();
-            const int main = note->GetPitch();
-            const int lower = OrnamentNeighbourPitch(
-                chunk, -1, static_cast<unsigned char>(articulation.Get(CStemArticulation::kOrnamentBelow)));
-            const int upper = OrnamentNeighbourPitch(
-                chunk, 1, static_cast<unsigned char>(articulation.Get(CStemArticulation::kOrnamentAbove)));
-            const int pitches[] = {lower, main, upper, main};
-            const long c = a / 5;
-            const long start = note->GetAbsTime();
-            SetNoteLengthKeepingDisplay(track, note, c);
-            CMidiNote* previous = note;
-            for (int i = 0; i < 4; ++i) {
-                CMidiNote* generated = ReuseOrCreate(pos, runEnd, *note, this);
-                PlaceGenerated(track, generated, start + (i + 1) * c, c, pitches[i], previous);
-                previous = generated;
-            }
-            previous->SetNextTiedNote(remembered);
-        } else {
-            note->SetNextTiedNote(remembered);
-        }
+    const CStemArticulation& articulation = static_cast<CStemChunk*>(GetCorrespondingScoreStem())->GetArticulation();
+    const int main = note->GetPitch();
+    const int lower = OrnamentNeighbourPitch(
+        at.chunk, -1, static_cast<unsigned char>(articulation.Get(CStemArticulation::kOrnamentBelow)));
+    const int upper = OrnamentNeighbourPitch(
+        at.chunk, 1, static_cast<unsigned char>(articulation.Get(CStemArticulation::kOrnamentAbove)));
+    const int pitches[] = {lower, main, upper, main};
+    const long c = a / 5;
+    const long start = note->GetAbsTime();
+    SetNoteLengthKeepingDisplay(at.track, note, c);
+    CMidiNote* previous = note;
+    for (int i = 0; i < 4; ++i) {
+        CMidiNote* generated = ReuseOrCreate(at.pos, at.end, *note, this);
+        PlaceGenerated(at.track, generated, start + (i + 1) * c, c, pitches[i], previous);
+        previous = generated;
     }
-    RemoveRange(pos, runEnd, true);
-    RemoveNotesFromUnusedMeasures(true);
+    previous->SetNextTiedNote(at.remembered);
 }
 
 // ---- tremolo on one stem
 
-void CMidiTremolo::SetCorrespondingScoreStem(CDurationChunk* stem) {
-    if (stem != GetCorrespondingScoreStem())
-        RemoveAddedNotes(true);
-    CMidiArticulationNoteAddingGroup::SetCorrespondingScoreStem(stem);
-}
-
-void CMidiTremolo::RecalculateGroup(CMidiMeasure* measure) {
-    CDurationChunk* stem = GetCorrespondingScoreStem();
-    if (!stem) {
-        RemoveAddedNotes(true);
-        return;
-    }
-    if (!measure || !measure->GetTrack())
-        return;
-    CMidiTrack* track = measure->GetTrack();
-    NotePos pos = GetFirstNoteInMeasure(measure);
-    const NotePos runEnd = GetEndNoteInMeasure(measure);
-    CNoteChunk* chunk = nullptr;
-    if (CMidiNote* note = OrnamentedNote(stem, measure, this, chunk)) {
-        CMidiNote* remembered = note->GetNextTiedNote();
-        note->SetNextTiedNote(nullptr);
-        const int strokes = static_cast<CStemChunk*>(stem)->GetArticulation().Get(CStemArticulation::kTremoloStrokes);
-        const double e = TremoloStep(OrnamentDivision(measure), strokes);
-        const long f = static_cast<long>(e - e / 3 + 0.5);
-        const long duration = note->GetDuration();
-        CMidiNote* previous = note;
-        // A step under one tick would make notes of no length, in a run without end.
-        if (e >= 1 && f >= 1 && duration > e) {
-            const long start = note->GetAbsTime();
-            SetNoteLengthKeepingDisplay(track, note, f);
-            for (double x = start + e;; x += e) {
-                const long at = static_cast<long>(x + 0.5);
-                if (at > start + duration - e)
-                    break;
-                CMidiNote* generated = ReuseOrCreate(pos, runEnd, *note, this);
-                PlaceGenerated(track, generated, at, f, note->GetPitch(), previous);
-                previous = generated;
-            }
+void CMidiTremolo::PlayOrnament(const Ornamented& at) {
+    CMidiNote* note = at.note;
+    const int strokes = static_cast<CStemChunk*>(GetCorrespondingScoreStem())
+                            ->GetArticulation()
+                            .Get(CStemArticulation::kTremoloStrokes);
+    const double e = TremoloStep(OrnamentDivision(note->GetMeasure()), strokes);
+    const long f = static_cast<long>(e - e / 3 + 0.5);
+    const long duration = note->GetDuration();
+    CMidiNote* previous = note;
+    // A step under one tick would make notes of no length, in a run without end.
+    if (e >= 1 && f >= 1 && duration > e) {
+        const long start = note->GetAbsTime();
+        SetNoteLengthKeepingDisplay(at.track, note, f);
+        for (double x = start + e;; x += e) {
+            const long time = static_cast<long>(x + 0.5);
+            if (time > start + duration - e)
+                break;
+            CMidiNote* generated = ReuseOrCreate(at.pos, at.end, *note, this);
+            PlaceGenerated(at.track, generated, time, f, note->GetPitch(), previous);
+            previous = generated;
         }
-        if (previous != note)
-            JoinRemembered(previous, remembered);
-        else
-            note->SetNextTiedNote(remembered);
     }
-    RemoveRange(pos, runEnd, true);
-    RemoveNotesFromUnusedMeasures(true);
+    if (previous != note)
+        JoinRemembered(previous, at.remembered);
+    else
+        note->SetNextTiedNote(at.remembered);
 }
 
 // ---- alternating tremolo

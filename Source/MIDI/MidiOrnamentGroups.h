@@ -11,6 +11,8 @@ namespace nv {
 class CArpeggioChunk;
 class CGlissChunkData;
 class CLongTremoloChunkData;
+class CMidiTrack;
+class CNoteChunk;
 class CTrillChunkData;
 
 class CMidiTrill : public CMidiNormalNoteAddingGroup {
@@ -22,34 +24,59 @@ public:
     void RecalculateGroup(CMidiMeasure* measure) override;
 };
 
-// Type 14 plays the upper neighbour, type 15 (inverted) the lower one, between two pieces of the note.
-class CMidiMordent : public CMidiArticulationNoteAddingGroup {
+// An ornament on one stem's last note. Each recalculation of a measure holds the note's tie to what follows aside,
+// has the ornament play, reuses the notes it added before in order and removes those it no longer needs; a new stem
+// drops what the old one made.
+class CMidiStemOrnament : public CMidiArticulationNoteAddingGroup {
 public:
-    CMidiMordent(unsigned id, bool inverted)
-        : CMidiArticulationNoteAddingGroup(id, inverted ? mgtInvertedMordent : mgtMordent), m_bInverted(inverted) {}
-    bool IsInverted() const { return m_bInverted; }
-    // A new stem drops what the old one made.
+    using CMidiArticulationNoteAddingGroup::CMidiArticulationNoteAddingGroup;
     void SetCorrespondingScoreStem(CDurationChunk* stem) override;
     void RecalculateGroup(CMidiMeasure* measure) override;
+
+protected:
+    // What one recalculation plays on: the note (its tie taken off), its score note, its track, the tie to hand
+    // back to the last note played (or to the note when nothing is played) and the added notes to reuse.
+    struct Ornamented {
+        CMidiTrack* track;
+        CMidiNote* note;
+        CNoteChunk* chunk;
+        CMidiNote* remembered;
+        NotePos& pos;
+        NotePos end;
+    };
+    virtual void PlayOrnament(const Ornamented& at) = 0;
+};
+
+// Type 14 plays the upper neighbour, type 15 (inverted) the lower one, between two pieces of the note.
+class CMidiMordent : public CMidiStemOrnament {
+public:
+    CMidiMordent(unsigned id, bool inverted)
+        : CMidiStemOrnament(id, inverted ? mgtInvertedMordent : mgtMordent), m_bInverted(inverted) {}
+    bool IsInverted() const { return m_bInverted; }
+
+protected:
+    void PlayOrnament(const Ornamented& at) override;
 
 private:
     bool m_bInverted;
 };
 
 // Main, lower, main, upper, main: five equal fifths of the note.
-class CMidiTurn : public CMidiArticulationNoteAddingGroup {
+class CMidiTurn : public CMidiStemOrnament {
 public:
-    explicit CMidiTurn(unsigned id) : CMidiArticulationNoteAddingGroup(id, mgtTurn) {}
-    void SetCorrespondingScoreStem(CDurationChunk* stem) override;
-    void RecalculateGroup(CMidiMeasure* measure) override;
+    explicit CMidiTurn(unsigned id) : CMidiStemOrnament(id, mgtTurn) {}
+
+protected:
+    void PlayOrnament(const Ornamented& at) override;
 };
 
 // The note repeated every division / 2^strokes ticks, each repetition sounding two thirds of its step.
-class CMidiTremolo : public CMidiArticulationNoteAddingGroup {
+class CMidiTremolo : public CMidiStemOrnament {
 public:
-    explicit CMidiTremolo(unsigned id) : CMidiArticulationNoteAddingGroup(id, mgtTremolo) {}
-    void SetCorrespondingScoreStem(CDurationChunk* stem) override;
-    void RecalculateGroup(CMidiMeasure* measure) override;
+    explicit CMidiTremolo(unsigned id) : CMidiStemOrnament(id, mgtTremolo) {}
+
+protected:
+    void PlayOrnament(const Ornamented& at) override;
 };
 
 // Two notes, the second continuing the first, played in alternation over their joint length.
