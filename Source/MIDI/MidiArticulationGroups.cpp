@@ -19,6 +19,7 @@
 #include "Source/Score/StemChunk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nv {
 
@@ -68,6 +69,58 @@ void DeleteTrackEvent(CMidiTrackEvent* event) {
 CMidiTempo* AsTempo(CMidiTrackEvent* event) {
     return dynamic_cast<CMidiTempo*>(event);
 }
+
+// A duration chunk holds its own link to each group that follows it alone (a fermata, velocity as modulation); the
+// chunk's member is named by its getter and setter.
+template <class Group> struct ChunkLink {
+    Group* (CDurationChunk::*get)() const;
+    void (CDurationChunk::*set)(Group*);
+};
+
+// Cuts the chunk's link to the group, where it is still the group's.
+template <class Group> void UnlinkChunk(CDurationChunk* chunk, Group* group, ChunkLink<Group> link) {
+    if ((chunk->*link.get)() == group)
+        (chunk->*link.set)(nullptr);
+}
+
+// Hands a group over from the chunk it follows to another: the old chunk's link goes and the group leaves that
+// chunk's measure and its tempo measure; the new chunk links to it and both of its measures hold it.
+template <class Group>
+void MoveGroupToChunk(Group* group, CDurationChunk*& current, CDurationChunk* chunk, ChunkLink<Group> link) {
+    if (CDurationChunk* old = current) {
+        current = nullptr;
+        UnlinkChunk(old, group, link);
+        CMidiMeasure* measure = MidiMeasureOfDurationChunk(old);
+        if (measure)
+            measure->RemoveGroup(group);
+        if (CMidiMeasure* tempo = TempoMeasureOf(measure); tempo && tempo != measure)
+            tempo->RemoveGroup(group);
+    }
+    current = chunk;
+    if (!chunk)
+        return;
+    if ((chunk->*link.get)() != group)
+        (chunk->*link.set)(group);
+    CMidiMeasure* measure = MidiMeasureOfDurationChunk(chunk);
+    if (measure)
+        measure->AddGroup(group);
+    if (CMidiMeasure* tempo = TempoMeasureOf(measure); tempo && tempo != measure)
+        tempo->AddGroup(group);
+}
+
+// The group takes the MIDI notes of the chunk's notes that stand in a measure, and only those.
+void TakeNotesOfChunk(CMidiNoteGroup* group, const CDurationChunk* chunk) {
+    group->RemoveAllNotes();
+    if (chunk && chunk->CanHoldNotes())
+        for (CNoteBaseChunk* note = chunk->GetFirstNote(); note; note = chunk->GetNextNote(note))
+            if (CMidiNote* midi = note->GetCorrespondingMidiNote(); midi && midi->GetMeasure())
+                group->InsertNote(midi);
+}
+
+constexpr ChunkLink<CMidiFermata> kFermataLink{&CDurationChunk::GetCorrespondingMidiFermata,
+                                               &CDurationChunk::SetCorrespondingMidiFermata};
+constexpr ChunkLink<CMidiVelocityAsMod> kVelocityAsModLink{&CDurationChunk::GetCorrespondingMidiVelocityAsMod,
+                                                           &CDurationChunk::SetCorrespondingMidiVelocityAsMod};
 
 } // namespace
 
@@ -320,46 +373,20 @@ void CMidiAccelerando::RecalculateGroup(CMidiMeasure* measure) {
 
 CMidiFermata::~CMidiFermata() {
     RemoveTempos();
-    if (CDurationChunk* chunk = m_pChunk) {
-        m_pChunk = nullptr;
-        if (chunk->GetCorrespondingMidiFermata() == this)
-            chunk->SetCorrespondingMidiFermata(nullptr);
-    }
+    if (CDurationChunk* chunk = std::exchange(m_pChunk, nullptr))
+        UnlinkChunk(chunk, this, kFermataLink);
 }
 
 void CMidiFermata::SetCorrespondingScoreDurationChunk(CDurationChunk* chunk) {
     if (chunk != m_pChunk) {
         RemoveTempos();
-        if (CDurationChunk* old = m_pChunk) {
-            m_pChunk = nullptr;
-            if (old->GetCorrespondingMidiFermata() == this)
-                old->SetCorrespondingMidiFermata(nullptr);
-            CMidiMeasure* measure = MidiMeasureOfDurationChunk(old);
-            if (measure)
-                measure->RemoveGroup(this);
-            if (CMidiMeasure* tempo = TempoMeasureOf(measure); tempo && tempo != measure)
-                tempo->RemoveGroup(this);
-        }
-        m_pChunk = chunk;
-        if (chunk) {
-            if (chunk->GetCorrespondingMidiFermata() != this)
-                chunk->SetCorrespondingMidiFermata(this);
-            CMidiMeasure* measure = MidiMeasureOfDurationChunk(chunk);
-            if (measure)
-                measure->AddGroup(this);
-            if (CMidiMeasure* tempo = TempoMeasureOf(measure); tempo && tempo != measure)
-                tempo->AddGroup(this);
-        }
+        MoveGroupToChunk(this, m_pChunk, chunk, kFermataLink);
     }
     ReassociateNotes();
 }
 
 void CMidiFermata::ReassociateNotes() {
-    RemoveAllNotes();
-    if (m_pChunk && m_pChunk->CanHoldNotes())
-        for (CNoteBaseChunk* chunk = m_pChunk->GetFirstNote(); chunk; chunk = m_pChunk->GetNextNote(chunk))
-            if (CMidiNote* note = chunk->GetCorrespondingMidiNote(); note && note->GetMeasure())
-                InsertNote(note);
+    TakeNotesOfChunk(this, m_pChunk);
     // Losing its last note took the group out of that note's measure, which it still needs.
     std::vector<CMidiMeasure*> used;
     GetUsedMeasures(used);
@@ -581,46 +608,20 @@ void CMidiFermata::MarkMeasureForRecalculation(CMidiMeasure*) {
 
 CMidiVelocityAsMod::~CMidiVelocityAsMod() {
     RemoveModWheel();
-    if (CDurationChunk* chunk = m_pChunk) {
-        m_pChunk = nullptr;
-        if (chunk->GetCorrespondingMidiVelocityAsMod() == this)
-            chunk->SetCorrespondingMidiVelocityAsMod(nullptr);
-    }
+    if (CDurationChunk* chunk = std::exchange(m_pChunk, nullptr))
+        UnlinkChunk(chunk, this, kVelocityAsModLink);
 }
 
 void CMidiVelocityAsMod::SetCorrespondingScoreDurationChunk(CDurationChunk* chunk) {
     if (chunk != m_pChunk) {
         RemoveModWheel();
-        if (CDurationChunk* old = m_pChunk) {
-            m_pChunk = nullptr;
-            if (old->GetCorrespondingMidiVelocityAsMod() == this)
-                old->SetCorrespondingMidiVelocityAsMod(nullptr);
-            CMidiMeasure* measure = MidiMeasureOfDurationChunk(old);
-            if (measure)
-                measure->RemoveGroup(this);
-            if (CMidiMeasure* tempo = TempoMeasureOf(measure); tempo && tempo != measure)
-                tempo->RemoveGroup(this);
-        }
-        m_pChunk = chunk;
-        if (chunk) {
-            if (chunk->GetCorrespondingMidiVelocityAsMod() != this)
-                chunk->SetCorrespondingMidiVelocityAsMod(this);
-            CMidiMeasure* measure = MidiMeasureOfDurationChunk(chunk);
-            if (measure)
-                measure->AddGroup(this);
-            if (CMidiMeasure* tempo = TempoMeasureOf(measure); tempo && tempo != measure)
-                tempo->AddGroup(this);
-        }
+        MoveGroupToChunk(this, m_pChunk, chunk, kVelocityAsModLink);
     }
     ReassociateNotes();
 }
 
 void CMidiVelocityAsMod::ReassociateNotes() {
-    RemoveAllNotes();
-    if (m_pChunk && m_pChunk->CanHoldNotes())
-        for (CNoteBaseChunk* chunk = m_pChunk->GetFirstNote(); chunk; chunk = m_pChunk->GetNextNote(chunk))
-            if (CMidiNote* note = chunk->GetCorrespondingMidiNote(); note && note->GetMeasure())
-                InsertNote(note);
+    TakeNotesOfChunk(this, m_pChunk);
     if (CMidiMeasure* measure = MidiMeasureOfDurationChunk(m_pChunk))
         measure->AddGroup(this);
 }
