@@ -23,7 +23,9 @@
 #include "Source/Score/Score.h"
 #include "Source/UI/Dialogs/PagePreviewWnd.h"
 #include "base/logging.h"
+#include "tests/support/QuietScoreView.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDialogsDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <memory>
@@ -85,56 +87,17 @@ void BM_PreviewPaintWhileDragging(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewPaintWhileDragging)->Unit(benchmark::kMicrosecond);
 
-// The editing context needs a pane; this one shows nothing.
-class CBenchPane : public nv::IScoreContextView {
+// The page setup dialog confirmed with the built-in centred portrait page of the paper asked for; every other
+// dialog answers Cancel.
+class CPaperAnswer : public nvtest::CScoreDialogsDouble {
 public:
-    nv::CScrView* GetScrollWnd() override { return nullptr; }
-    nv::CScrView* GetOtherScrollWnd() override { return nullptr; }
-    bool IsImagePane() const override { return false; }
-    bool IsInPrintPreview() const override { return false; }
-    nv::CDC* GetDrawingContext() override { return nullptr; }
-    void ReleaseDrawingContext(nv::CDC*) override {}
-    void StatusBarPosition(const nv::CPointEx&) override {}
-    void UpdateAllViews() override {}
-    void ZoomToRect(nv::CSelectionRect*, int) override {}
-    void ZoomToPoint(nv::CPoint, double) override {}
-    void ZoomedScroll(nv::CPoint, int, bool) override {}
-    void SetSkipNextOverlay() override {}
-    void RedrawCursor(bool) override {}
-    void InvalidateView() override {}
-};
-
-// The page setup dialog confirmed with the built-in centred portrait page of the paper asked for.
-class CPaperAnswer : public nv::IScoreDialogs {
-public:
-    CPaperAnswer() { nv::IScoreDialogs::Install(this); }
-    ~CPaperAnswer() override { nv::IScoreDialogs::Install(nullptr); }
-    bool AskNewPart(nv::CScore*, nv::CPageInfo&, nv::CScoreSetup&, nv::CSystemSetup&, nv::CPageInfoManager&) override {
-        return false;
+    CPaperAnswer() {
+        ok = false;
+        result = nv::IDCANCEL;
+        guitarChordResult = nv::IDCANCEL;
+        formatResult = nv::IDCANCEL;
+        formatAutoResult = nv::IDCANCEL;
     }
-    int RunKeySignatureDialog(int&, int&) override { return nv::IDCANCEL; }
-    int RunTimeSignatureDialog(int&, int&, int&) override { return nv::IDCANCEL; }
-    int RunTempoDialog(nv::ENF_DURATION&, int&, int&) override { return nv::IDCANCEL; }
-    int RunFormatScoreDialog(bool, nv::CFormatScoreValues&) override { return nv::IDCANCEL; }
-    int RunScoreHeaderDialog(nv::CScoreHeaderValues&) override { return nv::IDCANCEL; }
-    int RunAddEmptyPagesDialog(int&, int&) override { return nv::IDCANCEL; }
-    int RunUnifyScoreDialog(int&, nv::CPart::UnifyScoreOptions&) override { return nv::IDCANCEL; }
-    int RunAutomaticDrumTrackDialog(nv::CScore*, nv::CDrumPatternList&, nv::CPart*&, nv::CDrumData&) override {
-        return nv::IDCANCEL;
-    }
-    void EditDrumPatternInNewDocument(const nv::CDrumData&) override {}
-    void NewDocumentForDrumPattern() override {}
-
-    int RunNoteDialog(nv::CNoteDialogValues&) override { return nv::IDCANCEL; }
-    int RunTwoValueDialog(nv::CTwoValueDialogValues&) override { return nv::IDCANCEL; }
-    int RunMultiRestDialog(int&) override { return nv::IDCANCEL; }
-    int RunExpressionDialog(nv::CString&) override { return nv::IDCANCEL; }
-    int RunBarlineDialog(nv::CBarlineDialogValues&) override { return nv::IDCANCEL; }
-    int RunAltEndingsDialog(unsigned&) override { return nv::IDCANCEL; }
-    int RunArpeggioDialog(int&, int&, int&) override { return nv::IDCANCEL; }
-    int RunTrillDialog(int&, int&) override { return nv::IDCANCEL; }
-    int RunTupletDialog(nv::CTupletDialogValues&) override { return nv::IDCANCEL; }
-    int RunGuitarChordDialog(nv::CGuitarChordChunk&, bool) override { return nv::IDCANCEL; }
     int AskPageSettings(bool, int, nv::CPageSettingsChoice& choice) override {
         nv::CPageInfo centred;
         centred.LoadFromResources(m_paper == nv::CPageInfo::pkA4 ? 1 : 5);
@@ -166,7 +129,7 @@ public:
     nv::CScore score;
     nv::CUndoManager undo;
     nv::CScoreOperator op{this, &undo, &doc.m_IDGen};
-    CBenchPane pane;
+    nvtest::CQuietScoreView pane;
     std::unique_ptr<nv::CScoreContext> context;
 };
 
