@@ -126,6 +126,7 @@ CNotavia4View::~CNotavia4View() {
 
 void CNotavia4View::RegisterActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
+    RegisterAudioExportActions();
     pManager->RegisterAction<CNotavia4View>(
         kNextPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnNextPage(); }, nullptr);
     pManager->RegisterAction<CNotavia4View>(
