@@ -170,7 +170,7 @@ std::unique_ptr<CMenuBarTable> BuildMenuBars() {
                       b.Cmd("Stop", 32870), b.Cmd("Rewind\t,", 32871), B::Sep(), b.Cmd("Playback Console...", 32872),
                       b.Cmd("Floating &Mini-Console...", 32935), B::Sep(), b.Cmd("Playback &Setup...", 22433),
                       b.Cmd("Percussion Map...", 22446), b.Cmd("MIDI Panic", 22444), B::Sep(),
-                      b.Cmd("Jukebox...", 22445), B::Sep(), b.Cmd("Save Playback as &Audio...", 32990)});
+                      b.Cmd("Jukebox...", 22445), B::Sep(), b.Cmd("Export &Audio...\tCtrl+Shift+E", 33250)});
     table->bars[129] = {docFile, languageEdit, scoreView, scorePlayback, window};
 
     // 130: page-image editing.

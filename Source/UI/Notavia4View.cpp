@@ -126,7 +126,6 @@ CNotavia4View::~CNotavia4View() {
 
 void CNotavia4View::RegisterActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
-    RegisterAudioExportActions();
     pManager->RegisterAction<CNotavia4View>(
         kNextPageCommand, [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnNextPage(); }, nullptr);
     pManager->RegisterAction<CNotavia4View>(

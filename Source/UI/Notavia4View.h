@@ -54,9 +54,7 @@ public:
     // The page-navigation commands of the view.
     static void RegisterActions();
 
-    // ---- Saving the playback as an audio file (Notavia4ViewAudioExport.cpp)
-    static constexpr unsigned kSavePlaybackAsAudioCommand = 32990;
-    static void RegisterAudioExportActions();
+    // ---- Saving the playback as an audio file (Notavia4ViewAudioExport.cpp), command kExportAudioCommand
     // The renderers save the document as a Standard MIDI File through this.
     static void InstallAudioExportHooks();
     // Renders with the device into the path, under a progress window; false when it could not start, failed or
@@ -483,8 +481,7 @@ public:
 
     // Ctrl+P: the pages of the whole score, one PDF page each, into a file the save dialog asks for.
     static constexpr unsigned kPrintCommand = 57607;
-    // The export of the score's sound to an audio file: greyed while the program has no sound device that can
-    // render one.
+    // The export of the score's sound to an audio file (Notavia4ViewAudioExport.cpp).
     static constexpr unsigned kExportAudioCommand = 33250;
     static void RegisterPrintActions();
     // The keys of the two commands on the view's window, so that they work wherever the score window is active.

@@ -9,7 +9,6 @@
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
-#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -28,12 +27,6 @@ bool IsMp3(const QString& path) {
 }
 
 } // namespace
-
-void CNotavia4View::RegisterAudioExportActions() {
-    NVQtActionManager::Get()->RegisterAction<CNotavia4View>(
-        kSavePlaybackAsAudioCommand,
-        [](CObject* pObject) { static_cast<CNotavia4View*>(pObject)->OnSavePlaybackAsAudio(); }, nullptr);
-}
 
 void CNotavia4View::InstallAudioExportHooks() {
     AudioWriterDocumentHooks hooks = GetAudioWriterDocumentHooks();

@@ -301,7 +301,8 @@ void CFluidSynthPlaybackSetupWidget::OnBtnSoundfontsLibrary() {
 
 using LibraryUI = NVQtDialogUIImpl<CFluidSynthSoundfontsLibraryForm>;
 
-CFluidSynthSoundfontsLibraryDlg::CFluidSynthSoundfontsLibraryDlg(CWnd* parent) : CDialog(0u, parent) {
+CFluidSynthSoundfontsLibraryDlg::CFluidSynthSoundfontsLibraryDlg(CWnd* parent)
+    : CDialog("CFluidSynthSoundfontsLibraryDlg", parent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* ui = new LibraryUI;
         CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
@@ -360,7 +361,8 @@ void CFluidSynthSoundfontsLibraryDlg::OnOK() {
 
 using DeveloperUI = NVQtDialogUIImpl<CDeveloperAdditionalSettingsForm>;
 
-CDeveloperAdditionalSettingsDlg::CDeveloperAdditionalSettingsDlg(CWnd* parent) : CDialog(0u, parent) {
+CDeveloperAdditionalSettingsDlg::CDeveloperAdditionalSettingsDlg(CWnd* parent)
+    : CDialog("CDeveloperAdditionalSettingsDlg", parent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* ui = new DeveloperUI;
         CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
