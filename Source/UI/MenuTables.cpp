@@ -165,12 +165,12 @@ std::unique_ptr<CMenuBarTable> BuildMenuBars() {
                 b.Cmd("&Previous Page", 32807), b.Cmd("&Go To...", 32876), B::Sep(), B::SubRef("&Zoom", 63577),
                 B::Sep()},
                ViewSwitches(b)));
-    const Node scorePlayback = B::Sub(
-        "&Playback", {b.Cmd("Set Play &Range...", 32881), B::Sep(), b.Cmd("Play-Pause\tSpace", 32869),
-                      b.Cmd("Stop", 32870), b.Cmd("Rewind\t,", 32871), B::Sep(), b.Cmd("Playback Console...", 32872),
-                      b.Cmd("Floating &Mini-Console...", 32935), B::Sep(), b.Cmd("Playback &Setup...", 22433),
-                      b.Cmd("Percussion Map...", 22446), b.Cmd("MIDI Panic", 22444), B::Sep(),
-                      b.Cmd("Jukebox...", 22445), B::Sep(), b.Cmd("Export &Audio...\tCtrl+Shift+E", 33250)});
+    const Node scorePlayback =
+        B::Sub("&Playback",
+               {b.Cmd("Set Play &Range...", 32881), B::Sep(), b.Cmd("Play-Pause\tSpace", 32869), b.Cmd("Stop", 32870),
+                b.Cmd("Rewind\t,", 32871), B::Sep(), b.Cmd("Playback Console...", 32872),
+                b.Cmd("Floating &Mini-Console...", 32935), B::Sep(), b.Cmd("Playback &Setup...", 22433),
+                b.Cmd("Percussion Map...", 22446), b.Cmd("MIDI Panic", 22444), B::Sep(), b.Cmd("Jukebox...", 22445)});
     table->bars[129] = {docFile, languageEdit, scoreView, scorePlayback, window};
 
     // 130: page-image editing.

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,61 @@ TEST_F(AudioRenderTest, ASongRendersOfflineIntoRawAndAiffFiles) {
             EXPECT_EQ(bytes.mid(8, 4), "AIFF");
         }
     }
+}
+
+// The strength of one frequency in the left channel's samples from first to last (Goertzel).
+double Strength(const std::vector<double>& samples, size_t first, size_t last, double hertz) {
+    const double k = 2 * std::cos(2 * M_PI * hertz / 44100);
+    double s1 = 0, s2 = 0;
+    for (size_t i = first; i < last; ++i) {
+        const double s0 = samples[i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - k * s1 * s2;
+}
+
+double Rms(const std::vector<double>& samples, size_t first, size_t last) {
+    double sum = 0;
+    for (size_t i = first; i < last; ++i)
+        sum += samples[i] * samples[i];
+    return std::sqrt(sum / static_cast<double>(last - first));
+}
+
+TEST_F(AudioRenderTest, AHeldFluteA4SoundsAt440HertzAndARestIsSilent) {
+    // A flute A4 for a second, two seconds of rest, and the end of the track.
+    const Bytes track = {0x00, 0xC0, 73,   0x00, 0x90, 69,  100,  0x87, 0x40, 0x80, 69,
+                         0,    0x8F, 0x00, 0xB0, 7,    100, 0x00, 0xFF, 0x2F, 0x00};
+    Bytes file = {'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+                  1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(track.size())};
+    file.insert(file.end(), track.begin(), track.end());
+    // The program's own General MIDI SoundFont: the small one's flute is tuned a few cents sharp.
+    QFile::remove(m_resources.filePath("FluidR3_GM.sf2"));
+    ASSERT_TRUE(QFile::link("/usr/share/sounds/sf2/FluidR3_GM.sf2", m_resources.filePath("FluidR3_GM.sf2")));
+    const QString midi = m_work.filePath("flute.mid");
+    const QString out = m_work.filePath("flute.raw");
+    ASSERT_TRUE(WriteFile(midi, file));
+    CFluidSynthFileWriter writer(8364, 8363, CString(out));
+    writer.SetMidFilePath(CString(midi));
+    writer.ThreadProc(nullptr);
+    const QByteArray bytes = ReadFile(out);
+    std::vector<double> left;
+    for (qsizetype i = 0; i + 3 < bytes.size(); i += 4)
+        left.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    ASSERT_GT(left.size(), 44100u * 5 / 2);
+    // The strongest frequency of the held part, searched in steps of half a hertz around the note.
+    double best = 0, bestHertz = 0;
+    for (double hertz = 400; hertz <= 480; hertz += 0.5) {
+        const double strength = Strength(left, 11025, 11025 + 32768, hertz);
+        if (strength > best) {
+            best = strength;
+            bestHertz = hertz;
+        }
+    }
+    EXPECT_NEAR(bestHertz, 440, 2);
+    EXPECT_GT(Rms(left, 22050, 33075), 100);
+    EXPECT_LT(Rms(left, 44100 * 2, 44100 * 5 / 2), 5) << "the rest after the note's release";
 }
 
 TEST_F(AudioRenderTest, ARenderThatCannotStartCancelsTheTask) {
@@ -243,6 +300,14 @@ TEST(MP3EncoderTest, ARawFileEncodesFromItsOffsetAndFailuresAreReported) {
     EXPECT_EQ(static_cast<unsigned char>(mp3[0]), 0xFF);
     EXPECT_EQ(static_cast<unsigned char>(mp3[1]) & 0xE0, 0xE0);
     EXPECT_TRUE(mp3.contains("Info") || mp3.contains("Xing"));
+
+    // Decoded without the encoder's delay and padding, the stream holds the 8,193 whole frames.
+    if (!QStandardPaths::findExecutable("mpg123").isEmpty()) {
+        QProcess decoder;
+        decoder.start("mpg123", {"-q", "-s", mp3Path});
+        ASSERT_TRUE(decoder.waitForFinished(30000));
+        EXPECT_EQ(decoder.readAllStandardOutput().size(), 8193 * 4);
+    }
 
     EXPECT_FALSE(encoder.Encode(nullptr, CString(dir.filePath("missing.raw")), CString(mp3Path), 0));
     MP3Encoder unset(MP3HostOrder);

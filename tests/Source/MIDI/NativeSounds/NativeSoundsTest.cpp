@@ -2,12 +2,15 @@
 // the editor bookkeeping, the synthesiser library's message parser, and a SoundFont synthesiser opened for real.
 // No sound card is needed: the synthesisers are stored with the library's "file" audio driver, which renders into
 // a private file in real time.
+#include "Source/MIDI/MidiDeviceDialog.h"
 #include "Source/MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
+#include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "base/logging.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScopedEnv.h"
@@ -362,6 +365,45 @@ TEST_F(NativeSoundsSynthTest, SoundfontsThatDoNotLoadAreSkipped) {
     EXPECT_TRUE(synth.Finalize());
     EXPECT_FALSE(synth.OnMidiMessage(NoteOn(0, 60, 64)));
     EXPECT_FALSE(synth.LoadSoundFont(path.c_str(), 1));
+}
+
+// The engine's registry holds the built-in devices' count and capability procedures while the object lives.
+class CRegisteredDevices {
+public:
+    CRegisteredDevices() : m_count(CustomMidiOutGetNumDevs), m_caps(CustomMidiOutGetDevCapsA) {
+        CustomMidiOutGetNumDevs = &CNativeSoundsPlayer::MidiOutGetNumDevs;
+        CustomMidiOutGetDevCapsA = &CNativeSoundsPlayer::MidiOutGetDevCaps;
+    }
+    ~CRegisteredDevices() {
+        CustomMidiOutGetNumDevs = m_count;
+        CustomMidiOutGetDevCapsA = m_caps;
+    }
+
+private:
+    CUSTOMMIDIOUTGETNUMDEVS m_count;
+    CUSTOMMIDIOUTGETDEVCAPSA m_caps;
+};
+
+TEST(NativeSoundsTest, TheStoredDeviceChoiceBecomesTheOutputMask) {
+    nvtest::EnsureApplication();
+    nvtest::CSettingsSandbox sandbox;
+    CRegisteredDevices registered;
+    // Bit 0 is the placeholder, bits 1 to 5 the built-in devices; there are no MIDI ports here.
+    EXPECT_EQ(CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings(), 6u) << "nothing stored: A and B";
+    struct Row {
+        const char* stored;
+        unsigned mask;
+    };
+    const Row rows[] = {
+        {"Soundfont C\n", 8u},   {"Soundfont D\nAudio Units\n", 16u | 32u},
+        {"\n\nSoundfont A", 2u}, {"Some Port\n", 32u}, // names no device: the last of the list
+        {"soundfont a\n", 32u},
+    };
+    const CProfileStore& store = CProfileStore::GetApplicationProfile();
+    for (const Row& row : rows) {
+        store.WriteProfileString("Midi Devs", "OutDevNames", row.stored);
+        EXPECT_EQ(CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings(), row.mask) << row.stored;
+    }
 }
 
 } // namespace native_sounds_test
