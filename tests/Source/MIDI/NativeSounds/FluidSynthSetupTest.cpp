@@ -8,19 +8,24 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +179,26 @@ TEST_F(FluidSynthSetupTest, TheDeveloperDialogStoresOnlyTheAudioDriver) {
     expected.Parse(before);
     expected.Set("audio.driver", "file");
     EXPECT_EQ(Stored(8364), expected.Compose());
+}
+
+// Both tabs of the page as a user sees them on the first device, for a screenshot run.
+TEST_F(FluidSynthSetupTest, ScreenshotOfThePage) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    Store(8392, "FluidR3_GM.sf2;/home/me/fonts/Strings.sf2");
+    CFluidSynthPlaybackSetupWidget page;
+    page.Load();
+    page.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(page.windowHandle() && page.windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* tabs = page.findChild<QTabWidget*>("tabWidget");
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page.grab().save(nvtest::ScreenshotPath(QString("fluidsynth_setup_tab%1").arg(tab))));
+    }
 }
 
 // A plug-in list stored as names joined with ";", an instrument's name starting with "I".
