@@ -59,13 +59,13 @@ Bytes SongFile() {
         Bytes track = {0x00, static_cast<unsigned char>(0xC0 | part), programs[part]};
         for (int beat = 0; beat < beats; ++beat) {
             const auto key = static_cast<unsigned char>(48 + part * 4 + beat % 7);
-            track.insert(track.end(), {0x00, static_cast<unsigned char>(0x90 | part), key, 80});
+            // Each note is held for 440 ticks of its beat's 480.
+            Vlq(track, beat == 0 ? 0 : 40);
+            track.insert(track.end(), {static_cast<unsigned char>(0x90 | part), key, 80});
             Vlq(track, 440);
             track.insert(track.end(), {static_cast<unsigned char>(0x80 | part), key, 0});
-            Vlq(track, 40);
-            track.pop_back(); // the next note's delta is this rest
-            track.push_back(40);
         }
+        Vlq(track, 40);
         track.insert(track.end(), {0xFF, 0x2F, 0x00});
         file.insert(file.end(), {'M', 'T', 'r', 'k'});
         Big(file, static_cast<unsigned>(track.size()), 4);
