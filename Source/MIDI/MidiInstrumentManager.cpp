@@ -1,5 +1,7 @@
 #include "Source/MIDI/MidiInstrumentManager.h"
 
+#include "Source/MIDI/MidiDeviceDialog.h"
+
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrument.h"
@@ -67,9 +69,11 @@ void CMidiInstrumentManager::SetTimePositionsSetup(void (*setup)()) {
 CMidiInstrumentManager::CMidiInstrumentManager() {
     m_pInstance = this;
     m_Devices = CMidiOutDev::EnumerateDevices();
-    // The saved device selection belongs to the device dialog; until it has one the built-in playback device,
-    // the first of the list, plays.
-    m_nDeviceMask = CMidiDev::GetInternalDeviceMask(255);
+    // The devices the user chose for playback; with none of them present, the first of the list (the built-in
+    // playback device) plays.
+    m_nDeviceMask = CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings();
+    if (m_nDeviceMask == 0)
+        m_nDeviceMask = CMidiDev::GetInternalDeviceMask(255);
     CMidiTimerDll::EnableSound(m_nDeviceMask);
 }
 

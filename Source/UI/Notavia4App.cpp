@@ -6,6 +6,7 @@
 #include "Source/ImageEditor/Gear.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
+#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/MidiClipboard.h"
@@ -135,6 +136,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
+    CNotavia4View::InstallAudioExportHooks();
     // The score's Go To asks through the dialog of this library.
     CScoreContext::SetGoToHandlers(&CGotoDlg::AskGoTo, &CNotavia4View::OpenGoToView);
     IScoreDialogs::Install(&CScoreDialogs::Instance());
@@ -302,6 +304,8 @@ int CNotavia4App::ExitInstance() {
     if (m_pGlobalEventFilter)
         removeEventFilter(m_pGlobalEventFilter);
     delete CMidiInstrumentManager::m_pInstance;
+    // The built-in sound devices last: nothing plays through them any more.
+    CNativeSoundsPlayer::GetInstance().DeleteDevices();
     // What closes after this finds no manager and makes none.
     SetMidiInstrumentManagerFactory(nullptr, nullptr);
     CMidiInstrumentManager::SetTimePositionsSetup(nullptr);

@@ -71,6 +71,8 @@ public:
     // One-shot request bits that a command sets and the code it asks for reads and clears; bits 8 and 9 carry
     // the field the Go To dialog starts on (1 part, 2 page, 3 measure), set from the status bar.
     unsigned m_nFlags = 0;
+    // Set while a document is saved or opened in the background (the audio writers' temporary MIDI file).
+    static constexpr unsigned kFlagBackgroundSave = 0x400;
 
     // A view became active (kind 1 score, 30 MIDI, 0 deactivated): the main window's tab bar follows. Both do
     // nothing without a main window.

@@ -3,8 +3,11 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
@@ -312,8 +315,28 @@ bool CNotavia4Doc::OnSaveDocument(const char* lpszPathName) {
     return true;
 }
 
-bool CNotavia4Doc::SaveDocument(const char*, int, bool) {
-    return false;
+bool CNotavia4Doc::SaveDocument(const char* lpszPathName, int nSaveType, bool) {
+    if (nSaveType != kSaveAsMidi || !lpszPathName || !*lpszPathName || !m_pMidi)
+        return false;
+    CNotReady notReady(m_bReady);
+    // A save in the background: the open road, should it run meanwhile, skips its page-image check.
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    const bool setTempSave = app && !(app->m_nFlags & CNotavia4App::kFlagBackgroundSave);
+    if (setTempSave)
+        app->m_nFlags |= CNotavia4App::kFlagBackgroundSave;
+    CMidiFileWriter writer(m_pMidi.get());
+    const bool written = writer.WriteToMIDIFile(MidiTimeReal, CString(lpszPathName));
+    if (setTempSave)
+        app->m_nFlags &= ~CNotavia4App::kFlagBackgroundSave;
+    return written;
+}
+
+void CNotavia4Doc::OnMidiDevicesChanged() {
+    if (!m_pMidi)
+        return;
+    if (CInstrumentList* instruments = m_pMidi->GetInstrumentList())
+        instruments->ForceUpdateInstrumentAssignment();
+    m_pMidi->SetGlobalLock(CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits) != nullptr);
 }
 
 bool CNotavia4Doc::AutoSaveAsMidi(const char*) {

@@ -72,9 +72,13 @@ public:
     // Writes the score as ENF to the path; false when there is no score of this document or anything can't be
     // written. On success the document takes the path, counts as unchanged and the folder is remembered.
     bool OnSaveDocument(const char* lpszPathName) override;
-    // Save under another type (a temporary MIDI file for the audio writers): no writer exists, so nothing is
-    // written and the answer is false.
+    // Save under another type: kSaveAsMidi writes the document's MIDI rendering as a Standard MIDI File (the
+    // audio writers' input); false for any other type and when nothing could be written.
+    static constexpr int kSaveAsMidi = 1;
     bool SaveDocument(const char* lpszPathName, int nSaveType, bool bFlag);
+    // The device set changed: instruments are assigned afresh, and the model is locked to its score while the
+    // Audio Units device plays.
+    void OnMidiDevicesChanged();
     // The same for the automatic MIDI copy: false, nothing written.
     bool AutoSaveAsMidi(const char* lpszPathName);
     // MusicXML from the save road: not offered; false.

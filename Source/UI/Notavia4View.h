@@ -20,6 +20,8 @@
 
 namespace nv {
 
+class CNativeSoundsDevice;
+
 class CGear;
 
 class CBitmap;
@@ -51,6 +53,17 @@ public:
 
     // The page-navigation commands of the view.
     static void RegisterActions();
+
+    // ---- Saving the playback as an audio file (Notavia4ViewAudioExport.cpp), command kExportAudioCommand
+    // The renderers save the document as a Standard MIDI File through this.
+    static void InstallAudioExportHooks();
+    // Renders with the device into the path, under a progress window; false when it could not start, failed or
+    // was cancelled. The form with only a path takes the Audio Units device.
+    bool SaveNativeSoundsAsAudioFile(const CString& path);
+    bool SaveNativeSoundsAsAudioFile(CNativeSoundsDevice* device, const CString& path);
+    // Through Soundfont A: ".mp3" renders raw and encodes; any other name as the library writes it by its ending.
+    bool SavePlaybackAsAudio(const QString& path);
+    void OnSavePlaybackAsAudio();
 
     // ---- Whole-score workflow commands (Notavia4ViewWorkflow.cpp): each runs its dialog through the editing
     // context and then updates every view.
@@ -468,8 +481,7 @@ public:
 
     // Ctrl+P: the pages of the whole score, one PDF page each, into a file the save dialog asks for.
     static constexpr unsigned kPrintCommand = 57607;
-    // The export of the score's sound to an audio file: greyed while the program has no sound device that can
-    // render one.
+    // The export of the score's sound to an audio file (Notavia4ViewAudioExport.cpp).
     static constexpr unsigned kExportAudioCommand = 33250;
     static void RegisterPrintActions();
     // The keys of the two commands on the view's window, so that they work wherever the score window is active.

@@ -47,9 +47,9 @@ void CNotavia4View::RegisterPrintActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
     pManager->RegisterAction<V>(kPrintCommand, NVQtActionManager::CreateCallback(kPrintCommand, &V::OnFilePrintToPdf),
                                 nullptr);
-    // Nothing to run: the command stays disabled while no sound device renders to a file.
-    pManager->RegisterAction<V>(
-        kExportAudioCommand, [](CObject*) {}, &V::OnUpdateExportAudio);
+    pManager->RegisterAction<V>(kExportAudioCommand,
+                                NVQtActionManager::CreateCallback(kExportAudioCommand, &V::OnSavePlaybackAsAudio),
+                                &V::OnUpdateExportAudio);
     pManager->SetShortcut(kPrintCommand, PrintKeys(kPrintKeys));
     pManager->SetShortcut(kExportAudioCommand, PrintKeys(kExportAudioKeys));
 }
@@ -65,8 +65,9 @@ void CNotavia4View::AttachPrintShortcuts() {
 }
 
 void CNotavia4View::OnUpdateExportAudio(CCmdUI* pCmdUI) {
+    // A SoundFont synthesiser renders offline, whether or not a sound card plays it: a score always exports.
     if (pCmdUI)
-        pCmdUI->Enable(false);
+        pCmdUI->Enable(GetContext() != nullptr);
 }
 
 void CNotavia4View::OnFilePrintToPdf() {

@@ -62,6 +62,10 @@ CRecordingMidiDevice* CRecordingMidiDevice::s_current = nullptr;
 
 CRecordingMidiDevice::CRecordingMidiDevice(unsigned count, MidiLog* log, bool flushTasks)
     : m_count(count), m_log(log ? log : &m_ownLog), m_flushTasks(flushTasks) {
+    Register();
+}
+
+void CRecordingMidiDevice::Register() {
     s_current = this;
     nv::CMidiTimerDll::RegisterCustomMidiOutGetNumDevsProc(GetNumDevs);
     nv::CMidiTimerDll::RegisterCustomMidiOutGetDevCapsAProc(GetDevCaps);

@@ -47,6 +47,8 @@ public:
     explicit CRecordingMidiDevice(unsigned count, MidiLog* log = nullptr, bool flushTasks = false);
     ~CRecordingMidiDevice();
     CRecordingMidiDevice(const CRecordingMidiDevice&) = delete;
+    // Registers the procedures again: loading the engine registers the program's own built-in devices.
+    void Register();
     CRecordingMidiDevice& operator=(const CRecordingMidiDevice&) = delete;
 
     MidiLog& Log() { return *m_log; }

@@ -35,6 +35,8 @@ public:
     bool Exists(const char* name) const;
     // The empty text for an absent name.
     std::string Get(const char* name) const;
+    // Every pair, in name order.
+    const std::map<std::string, std::string>& Values() const { return m_values; }
 
     // The settings a fresh device starts with (gain, bank-select mode, chorus), composed.
     static std::string DefaultText();

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 
+#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/Sync.h"
 #include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
 
@@ -51,7 +52,15 @@ bool CMidiTimerDll::LoadDLL(void*, QWidget* notify) {
         sm_section = new CCriticalSection;
         g_engineSection.store(sm_section);
     }
-    // The built-in sound devices register their eight procedures here when they exist.
+    // The built-in sound devices come before the MIDI ports, driven through the same eight calls.
+    StoreProc(CustomMidiOutGetNumDevs, &CNativeSoundsPlayer::MidiOutGetNumDevs);
+    StoreProc(CustomMidiOutGetDevCapsA, &CNativeSoundsPlayer::MidiOutGetDevCaps);
+    StoreProc(CustomMidiOutOpen, &CNativeSoundsPlayer::MidiOutOpen);
+    StoreProc(CustomMidiOutClose, &CNativeSoundsPlayer::MidiOutClose);
+    StoreProc(CustomMidiOutReset, &CNativeSoundsPlayer::MidiOutReset);
+    StoreProc(CustomMidiOutShortMsg, &CNativeSoundsPlayer::MidiOutShortMsg);
+    StoreProc(CustomMidiOutGetVolume, &CNativeSoundsPlayer::MidiOutGetVolume);
+    StoreProc(CustomMidiOutSetVolume, &CNativeSoundsPlayer::MidiOutSetVolume);
     return InitializeDll(notify) == 1;
 }
 

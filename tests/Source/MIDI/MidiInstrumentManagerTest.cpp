@@ -7,6 +7,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
@@ -15,7 +16,9 @@
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/ScoreDocumentDouble.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +67,13 @@ Pair Where(const CMidiInstrument* instrument) {
     return {instrument->GetDevice(), instrument->GetChannel()};
 }
 
-// Two recording devices besides the built-in playback device: three devices, the first of them masked. The manager
-// is the one the model reaches.
+// Two recording devices besides the built-in playback device: three devices, the first of them chosen for playback
+// and masked. The manager is the one the model reaches.
 class MidiInstrumentManagerTest : public nvtest::MidiEngineFixture {
 protected:
-    MidiInstrumentManagerTest() : MidiEngineFixture(2) {
+    explicit MidiInstrumentManagerTest(const char* chosen = "Internal Playback\n") : MidiEngineFixture(2) {
+        nvtest::EnsureApplication();
+        CProfileStore::GetApplicationProfile().WriteProfileString("Midi Devs", "OutDevNames", chosen);
         CMidiInstrumentManager::InstallForMidiModel();
         m_pManager = CMidiInstrumentManager::GetInstance();
     }
@@ -81,6 +86,7 @@ protected:
     CMidiInstrumentManager& Manager() { return *m_pManager; }
     CManagedDocument& Doc() { return *m_Doc; }
 
+    nvtest::CSettingsSandbox m_settings;
     nvtest::CRecordingMidiPlayback m_Playback;
     std::unique_ptr<CManagedDocument> m_Doc = std::make_unique<CManagedDocument>();
 
@@ -104,6 +110,17 @@ TEST_F(MidiInstrumentManagerTest, TheManagerIsOneObjectOnTheBuiltInDevice) {
         EXPECT_EQ(Manager().GetDefaultDevice(), expected) << mask;
     }
     Manager().SetDeviceMask(1);
+}
+
+// The devices the user chose in Playback Setup are the ones a new manager plays through.
+class MidiInstrumentManagerChoiceTest : public MidiInstrumentManagerTest {
+protected:
+    MidiInstrumentManagerChoiceTest() : MidiInstrumentManagerTest("Recording 1\nNo Such Port\n") {}
+};
+
+TEST_F(MidiInstrumentManagerChoiceTest, TheStoredChoiceIsTheMaskOfANewManager) {
+    EXPECT_EQ(Manager().GetDeviceMask(), 4u);
+    EXPECT_EQ(dwDeviceMask, 4u);
 }
 
 TEST_F(MidiInstrumentManagerTest, ChannelsAreWalkedOverTheMaskedDevicesByKind) {

@@ -1,6 +1,6 @@
 // Printing a score window's score to a PDF file with Ctrl+P: the save dialog offers the PDF kind and a name taken
 // from the document's, and the file it writes holds one page per score page, each showing its staves (read back
-// with poppler's pdfinfo and pdftoppm). The audio export stays greyed.
+// with poppler's pdfinfo and pdftoppm). The audio export's key is shown beside print's.
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Pagging/BrevinFont.h"
@@ -185,7 +185,7 @@ TEST(ScoreViewPrintTest, CancellingTheSaveDialogPrintsNothing) {
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
-TEST(ScoreViewPrintTest, PrintNamesItsKeyAndTheAudioExportStaysGreyed) {
+TEST(ScoreViewPrintTest, PrintAndTheAudioExportNameTheirKeys) {
     ScoreViewWindow window(1, 4);
     CMainWindowScope main(&window.frame);
     NVQtActionManager* manager = NVQtActionManager::Get();
@@ -200,7 +200,7 @@ TEST(ScoreViewPrintTest, PrintNamesItsKeyAndTheAudioExportStaysGreyed) {
     EXPECT_TRUE(audio->toolTip().contains(audio->shortcut().toString(QKeySequence::NativeText)))
         << audio->toolTip().toStdString();
     EXPECT_FALSE(audio->shortcut().isEmpty());
-    EXPECT_FALSE(audio->isEnabled());
+    EXPECT_TRUE(audio->isEnabled());
 }
 
 } // namespace score_view_print_test

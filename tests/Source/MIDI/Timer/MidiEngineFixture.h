@@ -54,6 +54,7 @@ class MidiEngineFixture : public ::testing::Test {
 protected:
     explicit MidiEngineFixture(unsigned builtInDevices = 2) : devices(builtInDevices, &log, true), notices(&log) {
         nv::CMidiTimerDll::LoadDLL(nullptr, nullptr);
+        devices.Register();
         ResetMidiEngine();
     }
     ~MidiEngineFixture() override {

@@ -1,6 +1,7 @@
 // The engine's facade: packing of command words, the one recursive lock, loading with the port manager, and the
 // registry of the built-in devices' procedures.
 #include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 
@@ -73,9 +74,11 @@ TEST_F(MidiTimerDllTest, TheEngineLoadsWithThePortManagerEvenWithoutASequencer) 
     ASSERT_TRUE(CMidiTimerDll::LoadTimerLibrary(nullptr));
     ASSERT_NE(CMacMIDIMgr::sm_manager, nullptr);
     EXPECT_EQ(GetMidiDeviceManager(), CMacMIDIMgr::sm_manager);
-    // The built-in devices come first; on a machine without a sequencer no port follows.
+    // The program's five built-in sound devices come first; on a machine without a sequencer no port follows.
     const unsigned portCount = CMacMIDIMgr::sm_manager->OutGetNumDevs();
-    EXPECT_EQ(CMidiTimerDll::MidiOutGetNumDevs(), 2u + portCount);
+    EXPECT_EQ(CMidiTimerDll::MidiOutGetNumDevs(), 5u + portCount);
+    EXPECT_EQ(CustomMidiOutOpen, &CNativeSoundsPlayer::MidiOutOpen);
+    devices.Register();
     delete CMacMIDIMgr::sm_manager;
     EXPECT_EQ(CMacMIDIMgr::sm_manager, nullptr);
     // The fixture's double stands again once the manager has gone.

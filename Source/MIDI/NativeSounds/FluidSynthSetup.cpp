@@ -1,0 +1,401 @@
+#include "Source/MIDI/NativeSounds/FluidSynthSetup.h"
+
+#include "Source/MIDI/NativeSounds/FluidSynthDevice.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+
+#include <fluidsynth.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <memory>
+
+namespace nv {
+
+namespace {
+
+QString Text(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
+
+template <class T> T* Make(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* context, const char* text) {
+    auto* label = Make<QLabel>(parent, name);
+    label->setText(Text(context, text));
+    return label;
+}
+
+// The form "CFluidSynthPlaybackSetupWidget", built in code.
+struct CFluidSynthPlaybackSetupForm {
+    QTabWidget* tabWidget = nullptr;
+    QDoubleSpinBox* spinBoxSynthGain = nullptr;
+    QComboBox* comboBoxMidiBank = nullptr;
+    QListWidget* listWidgetSoundfonts = nullptr;
+    QPushButton* btnSoundfontLibrary = nullptr;
+    QCheckBox* checkChorusEnable = nullptr;
+    QDoubleSpinBox* spinBoxChorusDepth = nullptr;
+    QDoubleSpinBox* spinBoxChorusLevel = nullptr;
+    QSpinBox* spinBoxChorusVoices = nullptr;
+    QDoubleSpinBox* spinBoxChorusSpeed = nullptr;
+
+    void setupUi(QWidget* widget) {
+        static constexpr const char* kContext = "CFluidSynthPlaybackSetupWidget";
+        widget->setObjectName(kContext);
+        widget->resize(411, 425);
+        widget->setWindowTitle(Text(kContext, "FluidSynth Playback Setup"));
+        auto* grid = new QGridLayout(widget);
+        grid->setObjectName("gridLayout_2");
+        tabWidget = Make<QTabWidget>(widget, "tabWidget");
+        grid->addWidget(tabWidget, 0, 0);
+
+        auto* synthTab = Make<QWidget>(nullptr, "synthTab");
+        auto* synthGrid = new QGridLayout(synthTab);
+        synthGrid->setObjectName("gridLayout_3");
+        synthGrid->addWidget(MakeLabel(synthTab, "label_2", kContext, "Volume"), 0, 0);
+        spinBoxSynthGain = Make<QDoubleSpinBox>(synthTab, "spinBoxSynthGain");
+        synthGrid->addWidget(spinBoxSynthGain, 0, 2);
+        synthGrid->addWidget(MakeLabel(synthTab, "label_3", kContext, "Midi bank select"), 2, 0, 1, 2);
+        comboBoxMidiBank = Make<QComboBox>(synthTab, "comboBoxMidiBank");
+        synthGrid->addWidget(comboBoxMidiBank, 2, 2);
+        synthGrid->addWidget(MakeLabel(synthTab, "label_7", kContext, "Soundfont"), 3, 0);
+        listWidgetSoundfonts = Make<QListWidget>(synthTab, "listWidgetSoundfonts");
+        synthGrid->addWidget(listWidgetSoundfonts, 4, 0, 1, 3);
+        synthGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 5, 1);
+        btnSoundfontLibrary = Make<QPushButton>(synthTab, "btnSoundfontLibrary");
+        btnSoundfontLibrary->setText(Text(kContext, "Open Soundfonts Library"));
+        synthGrid->addWidget(btnSoundfontLibrary, 5, 2);
+        tabWidget->addTab(synthTab, Text(kContext, "Synth settings"));
+
+        auto* chorusTab = Make<QWidget>(nullptr, "chorusTab");
+        auto* form = new QFormLayout(chorusTab);
+        form->setObjectName("formLayout_4");
+        checkChorusEnable = Make<QCheckBox>(chorusTab, "checkChorusEnable");
+        checkChorusEnable->setText(Text(kContext, "Enable"));
+        form->addRow(checkChorusEnable);
+        spinBoxChorusDepth = Make<QDoubleSpinBox>(chorusTab, "spinBoxChorusDepth");
+        form->addRow(MakeLabel(chorusTab, "label", kContext, "Depth"), spinBoxChorusDepth);
+        spinBoxChorusLevel = Make<QDoubleSpinBox>(chorusTab, "spinBoxChorusLevel");
+        form->addRow(MakeLabel(chorusTab, "label_4", kContext, "Level"), spinBoxChorusLevel);
+        spinBoxChorusVoices = Make<QSpinBox>(chorusTab, "spinBoxChorusVoices");
+        form->addRow(MakeLabel(chorusTab, "label_5", kContext, "Voices"), spinBoxChorusVoices);
+        spinBoxChorusSpeed = Make<QDoubleSpinBox>(chorusTab, "spinBoxChorusSpeed");
+        form->addRow(MakeLabel(chorusTab, "label_6", kContext, "Speed"), spinBoxChorusSpeed);
+        form->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        tabWidget->addTab(chorusTab, Text(kContext, "Chorus"));
+        tabWidget->setCurrentIndex(0);
+    }
+};
+
+// The form "CFluidSynthSoundfontsLibraryDlg".
+struct CFluidSynthSoundfontsLibraryForm {
+    QListWidget* listWidgetSoundfonts = nullptr;
+    QPushButton* btnAddSoundfont = nullptr;
+    QPushButton* btnRemoveSoundfont = nullptr;
+    QPushButton* btnDefault = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        static constexpr const char* kContext = "CFluidSynthSoundfontsLibraryDlg";
+        dialog->setObjectName(kContext);
+        dialog->resize(442, 262);
+        dialog->setWindowTitle(Text(kContext, "Soundfonts Library"));
+        auto* grid = new QGridLayout(dialog);
+        grid->setObjectName("gridLayout");
+        listWidgetSoundfonts = Make<QListWidget>(dialog, "listWidgetSoundfonts");
+        grid->addWidget(listWidgetSoundfonts, 0, 0, 4, 1);
+        btnAddSoundfont = Make<QPushButton>(dialog, "btnAddSoundfont");
+        btnAddSoundfont->setText(Text(kContext, "Add"));
+        grid->addWidget(btnAddSoundfont, 0, 1);
+        btnRemoveSoundfont = Make<QPushButton>(dialog, "btnRemoveSoundfont");
+        btnRemoveSoundfont->setText(Text(kContext, "Remove"));
+        grid->addWidget(btnRemoveSoundfont, 1, 1);
+        btnDefault = Make<QPushButton>(dialog, "btnDefault");
+        btnDefault->setText(Text(kContext, "Reset"));
+        grid->addWidget(btnDefault, 2, 1);
+        grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 1);
+        buttonBox = Make<QDialogButtonBox>(dialog, "buttonBox");
+        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        grid->addWidget(buttonBox, 4, 0, 1, 2);
+    }
+};
+
+// The form "CDeveloperAdditionalSettingsDlg".
+struct CDeveloperAdditionalSettingsForm {
+    QComboBox* comboBoxAudioDriver = nullptr;
+    QDialogButtonBox* buttonBox = nullptr;
+
+    void setupUi(QDialog* dialog) {
+        static constexpr const char* kContext = "CDeveloperAdditionalSettingsDlg";
+        dialog->setObjectName(kContext);
+        dialog->resize(473, 274);
+        dialog->setWindowTitle(Text(kContext, "Dialog"));
+        auto* layout = new QVBoxLayout(dialog);
+        layout->setObjectName("verticalLayout");
+        auto* tabs = Make<QTabWidget>(dialog, "tabWidget");
+        auto* tab = Make<QWidget>(nullptr, "fluidsynthTab");
+        auto* form = new QFormLayout(tab);
+        form->setObjectName("formLayout");
+        comboBoxAudioDriver = Make<QComboBox>(tab, "comboBoxAudioDriver");
+        form->addRow(MakeLabel(tab, "label", kContext, "Audio Driver"), comboBoxAudioDriver);
+        tabs->addTab(tab, Text(kContext, "Fluidsynth"));
+        layout->addWidget(tabs);
+        buttonBox = Make<QDialogButtonBox>(dialog, "buttonBox");
+        buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        layout->addWidget(buttonBox);
+    }
+};
+
+using SetupUI = NVQtUIImpl<CFluidSynthPlaybackSetupForm>;
+
+// A library settings object for its ranges and choices, deleted with the holder.
+struct LibrarySettings {
+    LibrarySettings() : settings(new_fluid_settings()) {}
+    ~LibrarySettings() {
+        if (settings)
+            delete_fluid_settings(settings);
+    }
+    LibrarySettings(const LibrarySettings&) = delete;
+    LibrarySettings& operator=(const LibrarySettings&) = delete;
+    fluid_settings_t* settings;
+};
+
+void SetNumberRange(fluid_settings_t* settings, const char* key, QDoubleSpinBox* box) {
+    double minimum = 0, maximum = 1;
+    fluid_settings_getnum_range(settings, key, &minimum, &maximum);
+    box->setRange(minimum, maximum);
+    box->setEnabled(fluid_settings_get_type(settings, key) != FLUID_NO_TYPE);
+}
+
+double ReadNumber(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+int ReadInt(const std::string& text) {
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+void FillChoices(QComboBox* box, fluid_settings_t* settings, const char* key) {
+    box->clear();
+    for (const std::string& value : fluid::GetAvailableSettingsValues(settings, key))
+        box->addItem(QString::fromUtf8(value.c_str()));
+}
+
+} // namespace
+
+void FillSoundFontList(CFluidSynthSoundfontsManager& manager, QListWidget* list) {
+    manager.Load();
+    list->clear();
+    for (int i = 0; i < manager.Count(); ++i) {
+        const QString path = QString::fromUtf8(manager.GetSoundfont(i).c_str());
+        auto* item = new QListWidgetItem(path.mid(path.lastIndexOf('/') + 1), list);
+        item->setData(Qt::UserRole, path);
+        if (!manager.IsDefault(i))
+            item->setToolTip(path);
+    }
+}
+
+CFluidSynthPlaybackSetupWidget::CFluidSynthPlaybackSetupWidget(QWidget* parent) : NVQtFormWidget(new SetupUI, parent) {
+    auto* ui = static_cast<SetupUI*>(GetUI());
+    connect(ui->btnSoundfontLibrary, &QPushButton::clicked, this, [this] { OnBtnSoundfontsLibrary(); });
+}
+
+void CFluidSynthPlaybackSetupWidget::SetPropertyIds(unsigned settingsId, unsigned soundfontsId) {
+    m_settings = CFluidSynthSettingsManager(settingsId);
+    m_soundfonts = CFluidSynthSoundfontsManager(soundfontsId);
+    Load();
+}
+
+void CFluidSynthPlaybackSetupWidget::Load() {
+    InitializeSettings();
+    FillSoundFontList(m_library, static_cast<SetupUI*>(GetUI())->listWidgetSoundfonts);
+    SelectSoundfont();
+}
+
+void CFluidSynthPlaybackSetupWidget::InitializeSettings() {
+    auto* ui = static_cast<SetupUI*>(GetUI());
+    LibrarySettings library;
+    fluid_settings_t* settings = library.settings;
+    SetNumberRange(settings, "synth.gain", ui->spinBoxSynthGain);
+    ui->spinBoxSynthGain->setEnabled(true);
+    SetNumberRange(settings, "synth.chorus.depth", ui->spinBoxChorusDepth);
+    SetNumberRange(settings, "synth.chorus.level", ui->spinBoxChorusLevel);
+    SetNumberRange(settings, "synth.chorus.speed", ui->spinBoxChorusSpeed);
+    int minimum = 0, maximum = 1;
+    fluid_settings_getint_range(settings, "synth.chorus.nr", &minimum, &maximum);
+    ui->spinBoxChorusVoices->setRange(minimum, maximum);
+    ui->spinBoxChorusVoices->setEnabled(fluid_settings_get_type(settings, "synth.chorus.nr") != FLUID_NO_TYPE);
+    FillChoices(ui->comboBoxMidiBank, settings, "synth.midi-bank-select");
+
+    m_settings.Load();
+    ui->spinBoxSynthGain->setValue(ReadNumber(m_settings.Get("synth.gain")));
+    const int bank =
+        ui->comboBoxMidiBank->findText(QString::fromUtf8(m_settings.Get("synth.midi-bank-select").c_str()));
+    if (bank >= 0)
+        ui->comboBoxMidiBank->setCurrentIndex(bank);
+    ui->checkChorusEnable->setChecked(ReadInt(m_settings.Get("synth.chorus.active")) > 0);
+    ui->spinBoxChorusDepth->setValue(ReadNumber(m_settings.Get("synth.chorus.depth")));
+    ui->spinBoxChorusLevel->setValue(ReadNumber(m_settings.Get("synth.chorus.level")));
+    ui->spinBoxChorusSpeed->setValue(ReadNumber(m_settings.Get("synth.chorus.speed")));
+    ui->spinBoxChorusVoices->setValue(ReadInt(m_settings.Get("synth.chorus.nr")));
+}
+
+void CFluidSynthPlaybackSetupWidget::SelectSoundfont() {
+    QListWidget* list = static_cast<SetupUI*>(GetUI())->listWidgetSoundfonts;
+    m_soundfonts.Load();
+    const QString chosen = QString::fromUtf8(m_soundfonts.GetSoundfont(0).c_str());
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(Qt::UserRole).toString() == chosen) {
+            list->setCurrentRow(row);
+            return;
+        }
+    }
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
+void CFluidSynthPlaybackSetupWidget::Save() {
+    auto* ui = static_cast<SetupUI*>(GetUI());
+    m_settings.Set("synth.gain", static_cast<float>(ui->spinBoxSynthGain->value()));
+    m_settings.Set("synth.midi-bank-select", ui->comboBoxMidiBank->currentText().toUtf8().constData());
+    m_settings.Set("synth.chorus.active", ui->checkChorusEnable->isChecked() ? 1 : 0);
+    m_settings.Set("synth.chorus.depth", static_cast<float>(ui->spinBoxChorusDepth->value()));
+    m_settings.Set("synth.chorus.level", static_cast<float>(ui->spinBoxChorusLevel->value()));
+    m_settings.Set("synth.chorus.speed", static_cast<float>(ui->spinBoxChorusSpeed->value()));
+    m_settings.Set("synth.chorus.nr", ui->spinBoxChorusVoices->value());
+    m_settings.Save();
+    const QList<QListWidgetItem*> selected = ui->listWidgetSoundfonts->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_soundfonts.Clear();
+    m_soundfonts.Add(selected.first()->data(Qt::UserRole).toString().toUtf8().toStdString());
+    m_soundfonts.Save();
+}
+
+void CFluidSynthPlaybackSetupWidget::OnBtnSoundfontsLibrary() {
+    CFluidSynthSoundfontsLibraryDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    FillSoundFontList(m_library, static_cast<SetupUI*>(GetUI())->listWidgetSoundfonts);
+    SelectSoundfont();
+}
+
+using LibraryUI = NVQtDialogUIImpl<CFluidSynthSoundfontsLibraryForm>;
+
+CFluidSynthSoundfontsLibraryDlg::CFluidSynthSoundfontsLibraryDlg(CWnd* parent)
+    : CDialog("CFluidSynthSoundfontsLibraryDlg", parent) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* ui = new LibraryUI;
+        CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
+        auto* dialog = new NVQtDialog(ui, parentWnd ? parentWnd->GetSafeHwnd() : nullptr, this);
+        QObject::connect(ui->btnAddSoundfont, &QPushButton::clicked, dialog, [this] { OnAdd(); });
+        QObject::connect(ui->btnRemoveSoundfont, &QPushButton::clicked, dialog, [this] { OnRemove(); });
+        QObject::connect(ui->btnDefault, &QPushButton::clicked, dialog, [this] { OnReset(); });
+        return dialog;
+    });
+}
+
+CFluidSynthSoundfontsLibraryDlg::~CFluidSynthSoundfontsLibraryDlg() = default;
+
+QListWidget* CFluidSynthSoundfontsLibraryDlg::List() const {
+    NVQtDialog* dialog = GetQtDialog();
+    return dialog ? static_cast<LibraryUI*>(dialog->GetUI())->listWidgetSoundfonts : nullptr;
+}
+
+bool CFluidSynthSoundfontsLibraryDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (QListWidget* list = List())
+        FillSoundFontList(m_library, list);
+    return true;
+}
+
+void CFluidSynthSoundfontsLibraryDlg::OnAdd() {
+    QListWidget* list = List();
+    const QString path = NVQtFileDialog::Open(NVQtFileDialog::kSoundFont, NVQtFileDialog::kSoundFont, QString());
+    if (!list || path.isEmpty())
+        return;
+    auto* item = new QListWidgetItem(path.mid(path.lastIndexOf('/') + 1), list);
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(path);
+}
+
+void CFluidSynthSoundfontsLibraryDlg::OnRemove() {
+    if (QListWidget* list = List())
+        delete list->takeItem(list->currentRow());
+}
+
+void CFluidSynthSoundfontsLibraryDlg::OnReset() {
+    m_library.Default();
+    m_library.Save();
+    if (QListWidget* list = List())
+        FillSoundFontList(m_library, list);
+}
+
+void CFluidSynthSoundfontsLibraryDlg::OnOK() {
+    m_library.Clear();
+    if (QListWidget* list = List())
+        for (int row = 0; row < list->count(); ++row)
+            m_library.Add(list->item(row)->data(Qt::UserRole).toString().toUtf8().toStdString());
+    m_library.Save();
+    CDialog::OnOK();
+}
+
+using DeveloperUI = NVQtDialogUIImpl<CDeveloperAdditionalSettingsForm>;
+
+CDeveloperAdditionalSettingsDlg::CDeveloperAdditionalSettingsDlg(CWnd* parent)
+    : CDialog("CDeveloperAdditionalSettingsDlg", parent) {
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
+        auto* ui = new DeveloperUI;
+        CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
+        auto* dialog = new NVQtDialog(ui, parentWnd ? parentWnd->GetSafeHwnd() : nullptr, this);
+        return dialog;
+    });
+}
+
+bool CDeveloperAdditionalSettingsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    NVQtDialog* dialog = GetQtDialog();
+    if (!dialog)
+        return true;
+    QComboBox* box = static_cast<DeveloperUI*>(dialog->GetUI())->comboBoxAudioDriver;
+    LibrarySettings library;
+    FillChoices(box, library.settings, "audio.driver");
+    CFluidSynthSettingsManager stored(CFluidSynthSettingsManager::kSettingsIds[0]);
+    stored.Load();
+    const int current = box->findText(QString::fromUtf8(stored.Get("audio.driver").c_str()));
+    if (current >= 0)
+        box->setCurrentIndex(current);
+    return true;
+}
+
+void CDeveloperAdditionalSettingsDlg::OnOK() {
+    if (NVQtDialog* dialog = GetQtDialog()) {
+        CFluidSynthSettingsManager stored(CFluidSynthSettingsManager::kSettingsIds[0]);
+        stored.Load();
+        stored.Set("audio.driver",
+                   static_cast<DeveloperUI*>(dialog->GetUI())->comboBoxAudioDriver->currentText().toUtf8().constData());
+        stored.Save();
+    }
+    CDialog::OnOK();
+}
+
+} // namespace nv

@@ -1,0 +1,140 @@
+// Saving a score's playback as an audio file through the running program: the document's Standard MIDI File that
+// the renderer reads, the AIFF and MP3 exports of a score (read back with sox and mpg123 when they are installed),
+// and the device change that locks the model while the Audio Units device plays.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Mac/MacOthers/System/AppPaths.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/StartedApp.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace audio_export_test {
+
+using namespace nv;
+
+// The program started with a resource folder whose General MIDI SoundFont is the small one, and one score of
+// rows x bars of music opened.
+struct CStartedWithScore {
+    CStartedWithScore(int rows, int bars) {
+        QFile::link("/usr/share/sounds/sf2/TimGM6mb.sf2", resources.filePath("FluidR3_GM.sf2"));
+        nvtest::WriteAll(dir.filePath("Etude.enf"), nvtest::MusicScoreFile(rows, bars));
+        doc = started.Open(dir.filePath("Etude.enf"));
+    }
+    QTemporaryDir resources;
+    nvtest::CScopedEnv resourceDir{"NV_RESOURCE_DIR", resources.path().toUtf8().constData()};
+    nvtest::CStartedApp<> started;
+    QTemporaryDir dir;
+    CNotavia4Doc* doc = nullptr;
+};
+
+// What a program prints for the file; empty when it is not installed or fails.
+QString RunTool(const QString& program, const QStringList& arguments) {
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return QString();
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+TEST(AudioExportDeathTest, TheDocumentSavesItsMidiRenderingAsAStandardMidiFile) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(2, 4);
+        ASSERT_NE(s.doc, nullptr);
+        const QString path = s.dir.filePath("Etude.mid");
+        EXPECT_FALSE(s.doc->SaveDocument(path.toUtf8().constData(), 0, true));
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_TRUE(s.doc->SaveDocument(path.toUtf8().constData(), CNotavia4Doc::kSaveAsMidi, true));
+        EXPECT_EQ(s.started.app.m_nFlags & CNotavia4App::kFlagBackgroundSave, 0u);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(4), "MThd");
+        // Read back, the file holds the model's tracks.
+        CMidi read;
+        CMidiFileReader reader{CString(path)};
+        EXPECT_TRUE(reader.ReadFromDisk(&read));
+        EXPECT_GE(read.GetNumParts(), 1);
+        EXPECT_FALSE(s.doc->SaveDocument(s.dir.filePath("no/such/folder.mid").toUtf8().constData(),
+                                         CNotavia4Doc::kSaveAsMidi, true));
+    });
+}
+
+TEST(AudioExportDeathTest, AScoreExportsAsAiffAndMp3FasterThanItPlays) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(2, 8);
+        ASSERT_NE(s.doc, nullptr);
+        CNotavia4View* view = nvtest::ScorePaneOf(s.doc);
+        ASSERT_NE(view, nullptr);
+        CProgressInterface::sWorkSyncAndDontShowProgress = true;
+
+        const QString aiff = s.dir.filePath("Etude.aiff");
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(view->SavePlaybackAsAudio(aiff));
+        const double aiffSeconds = clock.elapsed() / 1000.0;
+        QFile file(aiff);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(12);
+        EXPECT_EQ(head.left(4), "FORM");
+        EXPECT_EQ(head.mid(8, 4), "AIFF");
+        const double music = (file.size() - 54) / (44100.0 * 4);
+        EXPECT_GT(music, 1.0);
+        EXPECT_LT(aiffSeconds, music) << "the export is faster than the music";
+        std::printf("AIFF: %.2f s of sound in %.2f s\n", music, aiffSeconds);
+        const QString info = RunTool("soxi", {aiff});
+        if (!info.isEmpty()) {
+            EXPECT_TRUE(info.contains("Sample Rate    : 44100")) << info.toStdString();
+            EXPECT_TRUE(info.contains("Channels       : 2")) << info.toStdString();
+            EXPECT_TRUE(info.contains("16-bit")) << info.toStdString();
+        }
+
+        const QString mp3 = s.dir.filePath("Etude.mp3");
+        clock.restart();
+        ASSERT_TRUE(view->SavePlaybackAsAudio(mp3));
+        const double mp3Seconds = clock.elapsed() / 1000.0;
+        EXPECT_LT(mp3Seconds, music);
+        std::printf("MP3: %.2f s of sound in %.2f s\n", music, mp3Seconds);
+        EXPECT_GT(QFileInfo(mp3).size(), 1000);
+        const QString decoded = s.dir.filePath("decoded.wav");
+        RunTool("mpg123", {"-q", "-w", decoded, mp3});
+        if (QFileInfo::exists(decoded)) {
+            const QString seconds = RunTool("soxi", {"-D", decoded});
+            std::printf("MP3 decoded: %s s\n", seconds.toUtf8().constData());
+            if (!seconds.isEmpty()) {
+                EXPECT_NEAR(seconds.toDouble(), music, 0.05 + 1152.0 * 2 / 44100) << seconds.toStdString();
+            }
+        }
+
+        // No temporary file is left behind in the program's private folder.
+        EXPECT_TRUE(QDir(AppPaths::TempDir()).entryList({"mid*", "render*"}, QDir::Files).isEmpty());
+        EXPECT_FALSE(view->SavePlaybackAsAudio(s.dir.filePath("missing-folder/Etude.aiff")));
+    });
+}
+
+TEST(AudioExportDeathTest, ADeviceChangeLocksTheModelOnlyWhileTheAudioUnitsDevicePlays) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedWithScore s(1, 2);
+        ASSERT_NE(s.doc, nullptr);
+        s.doc->GetMidi()->SetGlobalLock(true);
+        s.doc->OnMidiDevicesChanged();
+        EXPECT_FALSE(s.doc->GetMidi()->GetGlobalLock());
+    });
+}
+
+} // namespace audio_export_test
