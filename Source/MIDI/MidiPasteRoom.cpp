@@ -5,6 +5,9 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/System.h"
+
+#include <algorithm>
 
 namespace nv {
 
@@ -38,14 +41,69 @@ CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index,
 }
 
 CMidiSystem* CMidiPart::OpRemoveMultiRestFromRange(CScoreOperator* op, long start, long length) {
-    CMidiSystem* first = OpCreateSystemForTime(op, start, false);
-    for (CMidiSystem* s = first; s; s = s->GetNextSystem()) {
-        if (s->GetMultiRest() > 1 || s->HasScoreMultiRest())
-            return nullptr;
-        if (start + length < s->GetEndTime())
-            break;
+    CMidiSystem* s = OpCreateSystemForTime(op, start, false);
+    CMidiSystem* result = s;
+    const long end = start + length;
+    while (s) {
+        if (s != result && s->GetStartTime() >= end)
+            return result;
+        const int count = s->GetMultiRest();
+        if (end < s->GetEndTime() && count <= 1 && !s->HasScoreMultiRest())
+            return result;
+        if (count > 1 || s->HasScoreMultiRest()) {
+            // Only the score bar keeps a count; a model without one could not be split, and a paste into it would
+            // put its events among bars that are not there.
+            if (!s->GetCorrespondingScoreSystem())
+                return nullptr;
+            const long d = s->GetMeasureBaseDuration();
+            int p = s->GetPosition();
+            if (d < 1 || count <= 1) {
+                s->OpRemoveMultiMeasureRest(op);
+            } else {
+                // The rest keeps its measures before and after the range; every measure inside gets a bar of its
+                // own, so that the bar count and every later time stay as they were.
+                const int before = static_cast<int>(std::clamp((start - s->GetStartTime()) / d, 0L, long{count - 1}));
+                const int after =
+                    static_cast<int>(std::clamp((s->GetEndTime() - end) / d, 0L, long{count - before - 1}));
+                const int inside = count - before - after;
+                const bool first = s == result;
+                if (before > 0) {
+                    s->OpChangeMultiMeasureRest(op, before);
+                    s = CMidiSystem::OpInsert(op, this, ++p);
+                    if (!s)
+                        return nullptr;
+                    if (first)
+                        result = s;
+                } else {
+                    s->OpRemoveMultiMeasureRest(op);
+                }
+                for (int i = 1; i < inside; ++i) {
+                    s = CMidiSystem::OpInsert(op, this, ++p);
+                    if (!s)
+                        return nullptr;
+                }
+                if (after > 0) {
+                    CMidiSystem* rest = CMidiSystem::OpInsert(op, this, p + 1);
+                    if (!rest)
+                        return nullptr;
+                    rest->OpChangeMultiMeasureRest(op, after);
+                    return result;
+                }
+            }
+        }
+        s = s->GetNextSystem();
     }
-    return first;
+    return result;
+}
+
+void CMidiSystem::OpChangeMultiMeasureRest(CScoreOperator* op, int n) {
+    if (CSystem* bar = GetCorrespondingScoreSystem())
+        bar->SetMultiRest(op, n);
+}
+
+void CMidiSystem::OpRemoveMultiMeasureRest(CScoreOperator* op) {
+    if (CSystem* bar = GetCorrespondingScoreSystem(); bar && bar->GetMultiRest() > 0)
+        bar->SetMultiRest(op, 0);
 }
 
 } // namespace nv
