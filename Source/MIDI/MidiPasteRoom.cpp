@@ -5,7 +5,11 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/UI/Strings/StringIds.h"
 
 #include <algorithm>
 
@@ -23,11 +27,29 @@ bool RunPasteRoomAtom(CScoreOperator* op, CAtomOperation* atom) {
     return done;
 }
 
+// A part that mirrors a score part gets its tracks from the score's staves: a new staff where the staff giving
+// the track at index stands (after the last one when none does), named after the track, and its track.
+CMidiTrack* InsertScoreTrack(CScoreOperator* op, CPart* scorePart, int index, const CString& name) {
+    CSystemManager* manager = scorePart->GetSystemManager();
+    if (!manager || !manager->CanAddStaff())
+        return nullptr;
+    CStaff* there = index >= 1 ? manager->GetNoOssiaStaffRef(index - 1) : nullptr;
+    const int row = there ? there->GetIndex() : manager->GetNumOfStaffs();
+    op->BeginOperation(IDS_CREATE_STAFF);
+    CStaff* staff = scorePart->CreateNewStaff(op, row, stNormal, nullptr);
+    if (staff)
+        staff->SetNameAndNameAbbr(op, name, name);
+    op->FinishOperation();
+    return staff ? staff->GetCorrespondingMidiTrack() : nullptr;
+}
+
 } // namespace
 
 CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index, CString name) {
-    if (!op || !part || part->GetCorrespondingPart())
+    if (!op || !part)
         return nullptr;
+    if (CPart* scorePart = part->GetCorrespondingPart())
+        return InsertScoreTrack(op, scorePart, index, name);
     op->BeginOperation(kStepAddTrack);
     const unsigned id = op->GetNewID();
     CMidiTrack* track = nullptr;

@@ -17,6 +17,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "tests/support/AtomHarness.h"
@@ -436,6 +437,63 @@ TEST(MidiClipboardTest, APasteOverAMultiRestOfAModelWithoutScoreFailsAndChangesN
     EXPECT_FALSE(clipboard.Paste(d.Part(), 1, 3 * kBar, 1, MidiPasteAdd, false, false));
     EXPECT_EQ(d.Steps(), 0);
     EXPECT_EQ(Notes(d.Track(1)), (std::vector<NoteAt>{{0, 120, 60}}));
+}
+
+// A part that mirrors a score part gets a new track as the track of a new staff, named after the track, in the
+// place of the staff that gives the track at that index; a paste with new tracks does that too.
+TEST(MidiClipboardTest, ANewTrackOfAScorePartIsANewStaffsTrack) {
+    struct ConversionScope {
+        bool on = CScore2Midi::IsOn();
+        ~ConversionScope() { CScore2Midi::SetOn(on); }
+    } conversion;
+    CLinkedClipboardDocument doc;
+    CPart* scorePart = doc.AddPart(2, 2);
+    doc.m_midi.SetNewCorrespondingScore(&doc.m_score);
+    CMidiPart* part = doc.m_midi.GetPart(0);
+    CSystemManager* staves = scorePart->GetSystemManager();
+    CStaff* top = staves->GetStaffRef(0);
+    CStaff* bottom = staves->GetStaffRef(1);
+    ASSERT_EQ(part->GetNumTracks(false), 3);
+
+    struct Row {
+        int index;
+        int row; // where the new staff stands
+    };
+    for (const Row& r : {Row{3, 2}, Row{1, 0}, Row{2, 1}}) {
+        CMidiTrack* track = nullptr;
+        EXPECT_TRUE(nvtest::CheckEditRoundTrip(doc,
+                                               [&](CScoreOperator& op) {
+                                                   track = CMidiTrack::OpInsert(&op, part, r.index, "Flute");
+                                                   ASSERT_NE(track, nullptr);
+                                                   EXPECT_EQ(part->GetNumTracks(false), 4);
+                                                   EXPECT_EQ(part->GetTrack(static_cast<unsigned>(r.index)), track);
+                                                   CStaff* made = track->GetCorrespondingStaff();
+                                                   ASSERT_NE(made, nullptr);
+                                                   EXPECT_EQ(made->GetIndex(), r.row);
+                                                   EXPECT_EQ(std::string(made->GetName().GetString()), "Flute");
+                                                   EXPECT_EQ(track->GetNumMeasures(), part->GetNumSystems());
+                                               }))
+            << "index " << r.index;
+        ASSERT_TRUE(doc.m_undo.Undo());
+        ASSERT_EQ(part->GetNumTracks(false), 3);
+        EXPECT_EQ(staves->GetStaffRef(0), top);
+        EXPECT_EQ(staves->GetStaffRef(1), bottom);
+    }
+
+    // Pasted with new tracks, a track of a model without score comes into the score part as a staff.
+    CClipboardDocument source(2, 1);
+    source.Note(1, 0, 120);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(source.Part()));
+    const int steps = doc.m_undo.GetUndoStackLength();
+    ASSERT_TRUE(clipboard.Paste(part, 1, 0, 0, MidiPasteAdd, false, true));
+    ASSERT_EQ(part->GetNumTracks(false), 4);
+    EXPECT_EQ(staves->GetNumOfStaffs(), 3);
+    EXPECT_EQ(Notes(part->GetTrack(3)), (std::vector<NoteAt>{{0, 120, 60}}));
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(part->GetNumTracks(false), 3);
+    EXPECT_EQ(staves->GetNumOfStaffs(), 2);
 }
 
 } // namespace midi_clipboard_test
