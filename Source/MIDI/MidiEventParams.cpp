@@ -56,17 +56,22 @@ bool IsTimeOwnedByScore(const CMidiTrackEvent* event) {
     return system && system->GetCorrespondingScoreSystem();
 }
 
+// The value counted round the n voices or channels; a negative number counts back from the last.
+int Wrapped(long value, long n) {
+    return static_cast<int>(((value % n) + n) % n);
+}
+
 // Column 1. A score-linked event's column is its voice: the score symbol moves, and the measure sorts its voices
 // again. Any other event's is its channel.
 void ChangeEventVoiceOrChannel(CMidiEvent* event, CScoreOperator* op, bool scoreLinked, long value) {
     if (scoreLinked) {
         InOneStep(op, kStepChangeVoice, [&] {
-            event->OpChangeVoice(op, static_cast<int>(value % 4));
+            event->OpChangeVoice(op, Wrapped(value, 4));
             event->ReorderScoreVoices(op);
         });
         return;
     }
-    InOneStep(op, kStepChangeChannel, [&] { event->OpChangeChannel(op, static_cast<int>(value % 16)); });
+    InOneStep(op, kStepChangeChannel, [&] { event->OpChangeChannel(op, Wrapped(value, 16)); });
 }
 
 } // namespace

@@ -536,6 +536,14 @@ TEST(MidiParamTest, TheFirstColumnChangesTheVoiceOfAScoreLinkedEventAndTheChanne
     }));
     EXPECT_EQ(symbol->GetVoice(), 2);
 
+    // A negative value counts back from the last voice or channel.
+    CMidiInstrument* fifteen = doc.m_Model.Instrument(15);
+    value.SetValue(-1);
+    EXPECT_TRUE(linked->SetParam(&doc.m_operator, &value));
+    EXPECT_EQ(symbol->GetVoice(), 3);
+    EXPECT_TRUE(free->SetParam(&doc.m_operator, &value));
+    EXPECT_EQ(free->GetInstrument(), fifteen);
+
     // A controller without a score controller has a channel, whatever partner link it has.
     auto* control = new CMidiControlEvent(doc.m_operator.GetNewID());
     control->SetInstrument(doc.m_Model.Instrument(0));
