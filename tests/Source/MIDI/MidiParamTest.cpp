@@ -12,6 +12,7 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/Part.h"
@@ -21,6 +22,11 @@
 #include "tests/support/AtomHarness.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/QtApp.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -581,6 +587,93 @@ TEST(MidiParamTest, AnEventMovedPastAProgramChangeTakesTheInstrumentInForce) {
         EXPECT_EQ(bend->GetInstrument(), second);
     }));
     EXPECT_EQ(bend->GetMeasure(), doc.m_Model.Measure(1, 1));
+}
+
+// An edit box and a drop-down list of 128 entries over Qt widgets of a form, as the event list's in-place controls
+// stand over theirs.
+struct CParamControls {
+    CParamControls() {
+        auto* list = new QComboBox(form.get());
+        for (int i = 0; i < 128; ++i)
+            list->addItem(QString::number(i));
+        CWnd::SetControlID(list, 10, 0);
+        CWnd::SetControlID(new QLineEdit(form.get()), 11, 0);
+        combo.SubclassDlgItem(10, &parent);
+        edit.SubclassDlgItem(11, &parent);
+    }
+    // The application exists before the first widget.
+    std::unique_ptr<QWidget> form = (nvtest::EnsureApplication(), std::make_unique<QWidget>());
+    CWnd parent{form.get()};
+    CComboBox combo;
+    CEdit edit;
+};
+
+// What each kind takes from its in-place control: a list's entry as the kind maps it, an edit box's text through
+// Set; a control of the wrong sort, none, or a list without a selection gives false and keeps the value.
+TEST(MidiParamTest, EachKindTakesItsValueFromItsControl) {
+    HiddenSettingsScope ticks({{kTimeFormat, 1}});
+    CParamControls controls;
+    CMidiTimeSignature signature(1);
+    CMidiMetaKeySignature key(2);
+    auto value = [](CMidiParam* p) {
+        if (auto* number = dynamic_cast<CMidiNumericParam*>(p))
+            return std::to_string(number->GetValue());
+        return Text(p->GetString());
+    };
+    struct Row {
+        const char* what;
+        std::function<CMidiParam*()> make;
+        bool list;        // else the edit box
+        int entry;        // the list's selection (-1 none)
+        const char* text; // the edit box's text
+        bool taken;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"number from a list", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, true, 7, "", true,
+         "7"},
+        {"number from an edit box", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, false, 0, "42",
+         true, "42"},
+        {"no number", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, false, 0, "x", false, "3"},
+        {"a list without a selection", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, true, -1, "",
+         false, "3"},
+        {"bound from its minimum", [] { return new CMidiNumericBoundParam(5, 10, 20, nullptr, 5, CString(), 10); },
+         true, 4, "", true, "14"},
+        {"bound past its maximum", [] { return new CMidiNumericBoundParam(5, 10, 20, nullptr, 5, CString(), 10); },
+         true, 50, "", true, "20"},
+        {"bound from an edit box", [] { return new CMidiNumericBoundParam(15, 10, 20, nullptr, 5, CString(), 10); },
+         false, 0, "300", true, "20"},
+        {"pitch from the top", [] { return new CMidiPitchParam(64, nullptr, 4, CString()); }, true, 67, "", true, "60"},
+        {"pitch not from an edit box", [] { return new CMidiPitchParam(64, nullptr, 4, CString()); }, false, 0, "60",
+         false, "64"},
+        {"key from seven flats", [&] { return new CMidiKeySignatureParam(&key, 5, CString()); }, true, 4, "", true,
+         "-3"},
+        {"key not from an edit box", [&] { return new CMidiKeySignatureParam(&key, 5, CString()); }, false, 0, "2",
+         false, "0"},
+        {"numerator from 1", [&] { return new CMidiMetrumNumerator(&signature, 5, CString()); }, true, 5, "", true,
+         "6"},
+        {"fourth denominator", [&] { return new CMidiMetrumDenominator(&signature, 6, CString()); }, true, 3, "", true,
+         "8"},
+        {"denominator past the list", [&] { return new CMidiMetrumDenominator(&signature, 6, CString()); }, true, 100,
+         "", true, "64"},
+        {"text cut to its length", [] { return new CMidiStringParam("ab", nullptr, 5, CString(), 4); }, false, 0,
+         "abcdef", true, "abcd"},
+        {"text not from a list", [] { return new CMidiStringParam("ab", nullptr, 5, CString(), 4); }, true, 1, "",
+         false, "ab"},
+        {"bytes", [] { return new CMidiHexDataParam(0, nullptr, nullptr, 5, CString(), -1); }, false, 0, "F0 7E", true,
+         "F0 7E "},
+        {"lower-case bytes", [] { return new CMidiHexDataParam(0, nullptr, nullptr, 5, CString(), -1); }, false, 0,
+         "f0", false, ""},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMidiParam> param(row.make());
+        ASSERT_EQ(controls.combo.SetCurSel(row.list ? row.entry : 0), row.list ? row.entry : 0) << row.what;
+        controls.edit.SetWindowText(row.text);
+        CWnd* control = row.list ? static_cast<CWnd*>(&controls.combo) : &controls.edit;
+        EXPECT_EQ(param->UpdateFromControl(control), row.taken) << row.what;
+        EXPECT_EQ(value(param.get()), row.expected) << row.what;
+        EXPECT_FALSE(param->UpdateFromControl(nullptr)) << row.what << ": no control";
+    }
 }
 
 } // namespace midi_param_test
