@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace nv {
 
@@ -72,6 +73,15 @@ void ChangeEventVoiceOrChannel(CMidiEvent* event, CScoreOperator* op, bool score
         return;
     }
     InOneStep(op, kStepChangeChannel, [&] { event->OpChangeChannel(op, Wrapped(value, 16)); });
+}
+
+// A data column (system-exclusive or meta data bytes) takes a byte-string value only, in one step.
+template <class TChange> bool ChangeDataColumn(CScoreOperator* op, CMidiParam* param, TChange change) {
+    auto* data = dynamic_cast<CMidiHexDataParam*>(param);
+    if (!data)
+        return false;
+    InOneStep(op, kStepChangeMidiEvent, [&] { change(data->GetBytes()); });
+    return true;
 }
 
 } // namespace
@@ -308,11 +318,7 @@ CMidiParam* CMidiSysExEvent::GetParam(int kind) {
 bool CMidiSysExEvent::SetParam(CScoreOperator* op, CMidiParam* param) {
     if (!param || param->GetIndex() != ParamP1)
         return CMidiTrackEvent::SetParam(op, param);
-    auto* data = dynamic_cast<CMidiHexDataParam*>(param);
-    if (!data)
-        return false;
-    InOneStep(op, kStepChangeMidiEvent, [&] { OpChangeData(op, data->GetBytes()); });
-    return true;
+    return ChangeDataColumn(op, param, [&](const std::vector<unsigned char>& bytes) { OpChangeData(op, bytes); });
 }
 
 CMidiParam* CMidiMetaData::GetParam(int kind) {
@@ -325,11 +331,7 @@ CMidiParam* CMidiMetaData::GetParam(int kind) {
 bool CMidiMetaData::SetParam(CScoreOperator* op, CMidiParam* param) {
     if (!param || param->GetIndex() != ParamP1)
         return CMidiMetaEvent::SetParam(op, param);
-    auto* data = dynamic_cast<CMidiHexDataParam*>(param);
-    if (!data)
-        return false;
-    InOneStep(op, kStepChangeMidiEvent, [&] { OpChangeData(op, data->GetBytes()); });
-    return true;
+    return ChangeDataColumn(op, param, [&](const std::vector<unsigned char>& bytes) { OpChangeData(op, bytes); });
 }
 
 CMidiParam* CMidiMetaNumber::GetParam(int kind) {
