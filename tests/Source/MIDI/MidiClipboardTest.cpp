@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -426,6 +427,41 @@ TEST(MidiClipboardTest, AMultiRestOverThePastedRangeIsSplitIntoItsMeasures) {
         })) << row.what;
         EXPECT_EQ(BarCounts(part), row.counts) << row.what;
     }
+}
+
+// Pasted into the second measure of a score's four-measure rest, a note lands in a bar of its own at that time,
+// in one step that gives the rest back.
+TEST(MidiClipboardTest, APasteIntoAScoreMultiRestLandsInTheBarItSplitsOff) {
+    struct ConversionScope {
+        bool on = CScore2Midi::IsOn();
+        ~ConversionScope() { CScore2Midi::SetOn(on); }
+    } conversion;
+    CLinkedClipboardDocument doc;
+    doc.AddPart(1, 5);
+    doc.m_midi.SetNewCorrespondingScore(&doc.m_score);
+    CMidiPart* part = doc.m_midi.GetPart(0);
+    part->GetSystem(2)->GetCorrespondingScoreSystem()->SetMultiRest(4);
+    const std::string before = BarCounts(part);
+
+    CClipboardDocument source(2, 1);
+    source.Note(1, 60, 120);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(source.Part()));
+    const int steps = doc.m_undo.GetUndoStackLength();
+    ASSERT_TRUE(clipboard.Paste(part, 1, 3 * kBar, 1, MidiPasteAdd, false, false));
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+    EXPECT_EQ(BarCounts(part), "0 0 1 0 2 0 0 end 3840");
+    // The clipboard starts at its first event, so the note comes at the paste's time.
+    EXPECT_EQ(Notes(part->GetTrack(1)), (std::vector<NoteAt>{{3 * kBar, 120, 60}}));
+    CMidiSystem* bar = part->GetSystemForTime(3 * kBar, false);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetStartTime(), 3 * kBar);
+    EXPECT_EQ(bar->GetMultiRest(), 1) << "a bar of one measure";
+    // The views convert the touched measures back: the bar that got the note is among them.
+    const std::vector<CMidiMeasure*>& touched = clipboard.GetTouchedMeasures();
+    EXPECT_NE(std::find(touched.begin(), touched.end(), bar->GetMeasureByTrack(part->GetTrack(1))), touched.end());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(BarCounts(part), before);
 }
 
 TEST(MidiClipboardTest, APasteOverAMultiRestOfAModelWithoutScoreFailsAndChangesNothing) {
