@@ -372,8 +372,13 @@ void CMidiClipboard::EndOperators(bool success) {
 }
 
 void CMidiClipboard::Touch(CMidiMeasure* measure) {
-    if (measure && std::find(m_TouchedMeasures.begin(), m_TouchedMeasures.end(), measure) == m_TouchedMeasures.end())
+    if (measure && m_TouchedSet.insert(measure).second)
         m_TouchedMeasures.push_back(measure);
+}
+
+void CMidiClipboard::ClearTouched() {
+    m_TouchedMeasures.clear();
+    m_TouchedSet.clear();
 }
 
 void CMidiClipboard::SortTouched() {
@@ -445,7 +450,7 @@ bool CMidiClipboard::PrepareMeasures(CMidiPart* part, int repetitions, long time
         return false;
     if (!part->OpRemoveMultiRestFromRange(m_pMainOperator, time, length))
         return false;
-    m_TouchedMeasures.clear();
+    ClearTouched();
     if (mode == MidiPasteReplace) {
         CutAllTracks(time, length);
         TouchRange(part, time, length);
@@ -712,7 +717,7 @@ bool CMidiClipboard::Delete(CMidiPart* part, CMidiTrack* track) {
         return false;
     const bool mirrored = track ? track->GetCorrespondingStaff() != nullptr : part->GetCorrespondingPart() != nullptr;
     BeginOperators(part, midi->GetOperator(), mirrored, kStepCut);
-    m_TouchedMeasures.clear();
+    ClearTouched();
     if (track) {
         CutTrackInternal(track);
     } else {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace nv {
@@ -116,6 +117,7 @@ private:
     void BeginOperators(CMidiPart* part, CScoreOperator* main, bool noteOperatorOwnStep, unsigned stepName);
     void EndOperators(bool success);
     void Touch(CMidiMeasure* measure);
+    void ClearTouched();
     void SortTouched();
 
     CMidi* m_pMidi = nullptr;                  // owned
@@ -130,6 +132,8 @@ private:
     CScoreOperator* m_pOwnNoteOperator = nullptr; // owned while a paste or delete runs
     bool m_bNoteStepOpen = false;
     std::vector<CMidiMeasure*> m_TouchedMeasures;
+    // The same measures, so that a paste over many bars lists each once without searching the list.
+    std::unordered_set<const CMidiMeasure*> m_TouchedSet;
     // The first notes of the chains a move-mode paste has treated, and the rests it made.
     std::set<const CMidiTrackEvent*> m_MovedNotes;
 };

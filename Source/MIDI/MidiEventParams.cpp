@@ -18,6 +18,8 @@
 #include "Source/Operations/ScoreOperator.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace nv {
 
@@ -34,6 +36,9 @@ constexpr unsigned kStepChangeKeyPressure = 44146;  // "Change key pressure"
 constexpr unsigned kStepChangeController = 44147;   // "Change controller value"
 constexpr unsigned kStepChangePitchBend = 44148;    // "Change pitch bend"
 constexpr unsigned kStepChangeKeySignature = 44069; // "Change key signature"
+constexpr unsigned kStepChangeVoice = 44095;        // "Change voice"
+constexpr unsigned kStepChangeMidiEvent = 44149;    // "Change midi event"
+constexpr unsigned kStepChangeSMPTE = 44150;        // "Change SMPTE offset"
 constexpr int kEventParamRadix = 10;
 
 // One undo step around a change.
@@ -52,6 +57,33 @@ bool IsTimeOwnedByScore(const CMidiTrackEvent* event) {
     return system && system->GetCorrespondingScoreSystem();
 }
 
+// The value counted round the n voices or channels; a negative number counts back from the last.
+int Wrapped(long value, long n) {
+    return static_cast<int>(((value % n) + n) % n);
+}
+
+// Column 1. A score-linked event's column is its voice: the score symbol moves, and the measure sorts its voices
+// again. Any other event's is its channel.
+void ChangeEventVoiceOrChannel(CMidiEvent* event, CScoreOperator* op, bool scoreLinked, long value) {
+    if (scoreLinked) {
+        InOneStep(op, kStepChangeVoice, [&] {
+            event->OpChangeVoice(op, Wrapped(value, 4));
+            event->ReorderScoreVoices(op);
+        });
+        return;
+    }
+    InOneStep(op, kStepChangeChannel, [&] { event->OpChangeChannel(op, Wrapped(value, 16)); });
+}
+
+// A data column (system-exclusive or meta data bytes) takes a byte-string value only, in one step.
+template <class TChange> bool ChangeDataColumn(CScoreOperator* op, CMidiParam* param, TChange change) {
+    auto* data = dynamic_cast<CMidiHexDataParam*>(param);
+    if (!data)
+        return false;
+    InOneStep(op, kStepChangeMidiEvent, [&] { change(data->GetBytes()); });
+    return true;
+}
+
 } // namespace
 
 // ---- every track event: the time
@@ -66,7 +98,13 @@ bool CMidiTrackEvent::SetParam(CScoreOperator* op, CMidiParam* param) {
     auto* time = dynamic_cast<CMidiTimeParam*>(param);
     if (!time || time->GetIndex() != ParamTime || !m_pMeasure)
         return false;
-    InOneStep(op, kStepChangeStartTime, [&] { OpChangeTime(op, time->GetValue()); });
+    InOneStep(op, kStepChangeStartTime, [&] {
+        OpChangeTime(op, time->GetValue());
+        // Moved among other program changes, a free event plays on the instrument in force at its new time; in a
+        // score measure the score decides.
+        if (m_pMeasure && !m_pMeasure->GetCorrespondingScoreMeasure())
+            RepairInstrumentsAfterMove(op);
+    });
     return true;
 }
 
@@ -82,10 +120,9 @@ bool CMidiEvent::SetParam(CScoreOperator* op, CMidiParam* param) {
     if (!param || param->GetIndex() != ParamChannel)
         return CMidiTrackEvent::SetParam(op, param);
     auto* value = dynamic_cast<CMidiNumericParam*>(param);
-    // A score-linked event has a voice, which the score's own voice change moves; that is not offered here.
-    if (!value || GetCorrespondingScoreObject())
+    if (!value)
         return false;
-    InOneStep(op, kStepChangeChannel, [&] { OpChangeChannel(op, static_cast<int>(value->GetValue() % 16)); });
+    ChangeEventVoiceOrChannel(this, op, GetCorrespondingScoreObject() != nullptr, value->GetValue());
     return true;
 }
 
@@ -130,6 +167,14 @@ CMidiParam* CMidiControlEvent::GetParam(int kind) {
 }
 
 bool CMidiControlEvent::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (param && param->GetIndex() == ParamChannel) {
+        // A controller's voice is that of the score controller it mirrors, not of a one-symbol partner.
+        auto* channel = dynamic_cast<CMidiNumericParam*>(param);
+        if (!channel)
+            return false;
+        ChangeEventVoiceOrChannel(this, op, GetCorrespondingScoreControl() != nullptr, channel->GetValue());
+        return true;
+    }
     if (!param || (param->GetIndex() != ParamP1 && param->GetIndex() != ParamP2))
         return CMidiEvent::SetParam(op, param);
     auto* value = dynamic_cast<CMidiNumericParam*>(param);
@@ -230,7 +275,11 @@ bool CMidiNote::SetParam(CScoreOperator* op, CMidiParam* param) {
     if (kind == ParamDuration) {
         if (!GetMeasure())
             return true;
-        InOneStep(op, kStepChangeNoteDuration, [&] { OpChangeDuration(op, v); });
+        InOneStep(op, kStepChangeNoteDuration, [&] {
+            OpChangeDuration(op, v);
+            if (!GetCorrespondingScoreNote())
+                RepairInstrumentsAfterMove(op);
+        });
     } else if (kind == ParamPitch) {
         InOneStep(op, kStepChangeMidiPitch, [&] { OpChangeNote(op, static_cast<int>(v), GetVelocity()); });
     } else {
@@ -266,6 +315,12 @@ CMidiParam* CMidiSysExEvent::GetParam(int kind) {
     return CMidiTrackEvent::GetParam(kind);
 }
 
+bool CMidiSysExEvent::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (!param || param->GetIndex() != ParamP1)
+        return CMidiTrackEvent::SetParam(op, param);
+    return ChangeDataColumn(op, param, [&](const std::vector<unsigned char>& bytes) { OpChangeData(op, bytes); });
+}
+
 CMidiParam* CMidiMetaData::GetParam(int kind) {
     if (kind == ParamP1)
         return new CMidiHexDataParam(static_cast<int>(GetData().size()), GetData().data(), this, ParamP1, CString(),
@@ -273,10 +328,26 @@ CMidiParam* CMidiMetaData::GetParam(int kind) {
     return CMidiMetaEvent::GetParam(kind);
 }
 
+bool CMidiMetaData::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (!param || param->GetIndex() != ParamP1)
+        return CMidiMetaEvent::SetParam(op, param);
+    return ChangeDataColumn(op, param, [&](const std::vector<unsigned char>& bytes) { OpChangeData(op, bytes); });
+}
+
 CMidiParam* CMidiMetaNumber::GetParam(int kind) {
     if (kind == ParamP1)
         return new CMidiNumericParam(static_cast<int>(GetValue()), this, ParamP1, CString(), kEventParamRadix);
     return CMidiMetaEvent::GetParam(kind);
+}
+
+bool CMidiMetaNumber::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (!param || param->GetIndex() != ParamP1)
+        return CMidiMetaEvent::SetParam(op, param);
+    auto* value = dynamic_cast<CMidiNumericParam*>(param);
+    if (!value)
+        return false;
+    InOneStep(op, kStepChangeMidiEvent, [&] { OpChangeValue(op, static_cast<unsigned>(value->GetValue())); });
+    return true;
 }
 
 CMidiParam* CMidiMetaSMPTE::GetParam(int kind) {
@@ -297,6 +368,21 @@ CMidiParam* CMidiMetaSMPTE::GetParam(int kind) {
     return CMidiMetaEvent::GetParam(kind);
 }
 
+bool CMidiMetaSMPTE::SetParam(CScoreOperator* op, CMidiParam* param) {
+    const int kind = param ? param->GetIndex() : -1;
+    if (kind < ParamP1 || kind >= ParamP1 + 5)
+        return param ? CMidiMetaEvent::SetParam(op, param) : false;
+    auto* value = dynamic_cast<CMidiNumericParam*>(param);
+    if (!value)
+        return false;
+    CMidiMetaSMPTEOffset offset = GetOffset();
+    unsigned char* fields[] = {&offset.m_nHours, &offset.m_nMinutes, &offset.m_nSeconds, &offset.m_nFrames,
+                               &offset.m_nFractions};
+    *fields[kind - ParamP1] = static_cast<unsigned char>(value->GetValue());
+    InOneStep(op, kStepChangeSMPTE, [&] { OpChangeOffset(op, offset); });
+    return true;
+}
+
 CMidiParam* CMidiMetaKeySignature::GetParam(int kind) {
     if (kind == ParamP1)
         return new CMidiKeySignatureParam(this, ParamP1, CString());
@@ -308,11 +394,15 @@ CMidiParam* CMidiMetaKeySignature::GetParam(int kind) {
 }
 
 bool CMidiMetaKeySignature::SetParam(CScoreOperator* op, CMidiParam* param) {
-    if (!param || param->GetIndex() != ParamP2)
+    if (!param || (param->GetIndex() != ParamP1 && param->GetIndex() != ParamP2))
         return CMidiMetaEvent::SetParam(op, param);
     auto* value = dynamic_cast<CMidiNumericParam*>(param);
     if (!value)
         return false;
+    if (param->GetIndex() == ParamP1) {
+        InOneStep(op, kStepChangeKeySignature, [&] { OpChangeKey(op, static_cast<int>(value->GetValue())); });
+        return true;
+    }
     const int tonality = static_cast<int>(value->GetValue());
     InOneStep(op, kStepChangeKeySignature, [&] {
         if (tonality != GetTonality() && GetMeasure())
@@ -325,6 +415,19 @@ CMidiParam* CMidiTempo::GetParam(int kind) {
     if (kind == ParamP1)
         return new CMidiNumericBoundParam(GetBPM(), 1, kMaxTempo, this, ParamP1, CString(), kEventParamRadix);
     return CMidiMetaEvent::GetParam(kind);
+}
+
+bool CMidiTempo::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (!param)
+        return false;
+    if (param->GetIndex() != ParamP1)
+        return CMidiMetaEvent::SetParam(op, param);
+    auto* value = dynamic_cast<CMidiNumericParam*>(param);
+    // A beats-per-minute value outside this range has no tempo of microseconds per quarter.
+    if (!value || value->GetValue() < 1 || value->GetValue() > 60000000)
+        return false;
+    InOneStep(op, kStepTempoProperties, [&] { OpChangeTempo(op, BPMToMidiTempo(value->GetValue())); });
+    return true;
 }
 
 CMidiParam* CMidiTimeSignature::GetParam(int kind) {
@@ -348,10 +451,47 @@ CMidiParam* CMidiTimeSignature::GetParam(int kind) {
     return CMidiMetaEvent::GetParam(kind);
 }
 
+bool CMidiTimeSignature::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (!param)
+        return false;
+    const int kind = param->GetIndex();
+    if (kind < ParamP1 || kind > ParamP2 + 2)
+        return CMidiMetaEvent::SetParam(op, param);
+    auto* value = dynamic_cast<CMidiNumericParam*>(param);
+    if (!value)
+        return false;
+    const int v = static_cast<int>(value->GetValue());
+    CMidiTimeSignatureData signature = GetSignature();
+    int* fields[] = {&signature.m_nNumerator, &signature.m_nDenominator, &signature.m_nClocks,
+                     &signature.m_nThirtySeconds};
+    // A bar's denominator is a power of two; any other could be neither counted nor written.
+    if (kind == ParamP2 && (v < 1 || v > CMidiSystem::kMaxDenominator || (v & (v - 1)) != 0))
+        return false;
+    *fields[kind - ParamP1] = v;
+    InOneStep(op, kStepChangeTimeSignature, [&] { OpChangeSignature(op, signature); });
+    return true;
+}
+
 CMidiParam* CMidiMetaText::GetParam(int kind) {
     if (kind == ParamP1)
         return new CMidiStringParam(GetText(), this, ParamP1, CString(), -1);
     return CMidiMetaEvent::GetParam(kind);
+}
+
+bool CMidiMetaText::SetParam(CScoreOperator* op, CMidiParam* param) {
+    if (!param || param->GetIndex() != ParamP1)
+        return CMidiMetaEvent::SetParam(op, param);
+    auto* text = dynamic_cast<CMidiStringParam*>(param);
+    if (!text)
+        return false;
+    const CString next = text->GetString();
+    const CString now = GetText();
+    // Byte for byte: texts that differ only in case or encoding are different texts.
+    if (std::string_view(next.GetString(), static_cast<size_t>(next.GetLength())) ==
+        std::string_view(now.GetString(), static_cast<size_t>(now.GetLength())))
+        return false;
+    InOneStep(op, kStepChangeText, [&] { OpChangeText(op, next); });
+    return true;
 }
 
 CMidiParam* CMidiLyricText::GetParam(int kind) {

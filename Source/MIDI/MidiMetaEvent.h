@@ -106,6 +106,7 @@ public:
     // Column 5: each byte as two upper-case hex digits and a blank.
     CString GetParamString(int kind, MidiTimeType type) const override;
     CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     const std::vector<unsigned char>& GetData() const { return m_Data; }
     void SetData(const std::vector<unsigned char>& bytes) { m_Data = bytes; }
@@ -135,6 +136,7 @@ public:
     // Column 5: the value as a signed number.
     CString GetParamString(int kind, MidiTimeType type) const override;
     CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     unsigned GetValue() const { return m_nValue; }
     void SetValue(unsigned value) { m_nValue = value; }
@@ -176,6 +178,7 @@ public:
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
     CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     const CMidiMetaSMPTEOffset& GetOffset() const { return m_Offset; }
     void SetOffset(const CMidiMetaSMPTEOffset& offset) { m_Offset = offset; }

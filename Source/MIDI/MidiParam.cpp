@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 
 #include <cstdio>
@@ -25,6 +26,25 @@ constexpr const char* kMidiParamHexDigits = "0123456789ABCDEF ";
 
 bool IsMidiParamBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The entry selected in a drop-down list; false for another control and for a list without a selection, which
+// names no value.
+bool SelectedListEntry(CWnd* control, int& entry) {
+    const auto* list = dynamic_cast<const CComboBox*>(control);
+    if (!list)
+        return false;
+    entry = list->GetCurSel();
+    return entry >= 0;
+}
+
+// The text of an edit box; false for any other control.
+bool EditBoxText(CWnd* control, CString& text) {
+    const auto* edit = dynamic_cast<const CEdit*>(control);
+    if (!edit)
+        return false;
+    edit->GetWindowTextA(text);
+    return true;
 }
 
 } // namespace
@@ -102,6 +122,18 @@ bool CMidiNumericParam::Set(CString text) {
 void CMidiNumericParam::UpdateFromEvent() {
     if (GetEvent() && Set(EventText()))
         m_nSavedValue = m_nValue;
+}
+
+bool CMidiNumericParam::UpdateFromControl(CWnd* control) {
+    if (dynamic_cast<const CComboBox*>(control)) {
+        int entry = 0;
+        if (!SelectedListEntry(control, entry))
+            return false;
+        SetValue(entry);
+        return true;
+    }
+    CString text;
+    return EditBoxText(control, text) && Set(text);
 }
 
 // ---- CMidiTimeParam
@@ -272,6 +304,16 @@ void CMidiNumericBoundParam::SetValue(long value) {
     CMidiNumericParam::SetValue(value < m_nMinimum ? m_nMinimum : value > m_nMaximum ? m_nMaximum : value);
 }
 
+bool CMidiNumericBoundParam::UpdateFromControl(CWnd* control) {
+    if (!dynamic_cast<const CComboBox*>(control))
+        return CMidiNumericParam::UpdateFromControl(control);
+    int entry = 0;
+    if (!SelectedListEntry(control, entry))
+        return false;
+    SetValue(m_nMinimum + entry);
+    return true;
+}
+
 // ---- the kinds that read the event itself
 
 CMidiPitchParam::CMidiPitchParam(int value, CMidiTrackEvent* event, int index, unsigned nameID)
@@ -283,6 +325,14 @@ CMidiPitchParam::CMidiPitchParam(int value, CMidiTrackEvent* event, int index, C
 void CMidiPitchParam::SetValue(long value) {
     const long clamped = value < 0 ? 0 : value > 127 ? 127 : value;
     CMidiNumericBoundParam::SetValue(CMidiNote::ClampPitch(static_cast<int>(clamped)));
+}
+
+bool CMidiPitchParam::UpdateFromControl(CWnd* control) {
+    int entry = 0;
+    if (!SelectedListEntry(control, entry))
+        return false;
+    SetValue(127L - entry);
+    return true;
 }
 
 void CMidiPitchParam::UpdateFromEvent() {
@@ -357,6 +407,14 @@ CString CMidiKeySignatureParam::GetString() const {
     return KeyText(GetValue());
 }
 
+bool CMidiKeySignatureParam::UpdateFromControl(CWnd* control) {
+    int entry = 0;
+    if (!SelectedListEntry(control, entry))
+        return false;
+    SetValue(entry - 7L);
+    return true;
+}
+
 void CMidiKeySignatureParam::UpdateFromEvent() {
     if (const auto* key = dynamic_cast<const CMidiMetaKeySignature*>(GetEvent()))
         StoreValue(key->GetKey());
@@ -403,6 +461,15 @@ CMidiMetrumDenominator::CMidiMetrumDenominator(CMidiTimeSignature* event, int in
     : CMidiNumericBoundParam(event ? event->GetSignature().m_nDenominator : 4, 1, 64, event, index, name,
                              kMidiParamDecimal) {}
 
+bool CMidiMetrumDenominator::UpdateFromControl(CWnd* control) {
+    int entry = 0;
+    if (!SelectedListEntry(control, entry))
+        return false;
+    // A list longer than the powers that fit a long gives the largest denominator rather than a bad shift.
+    SetValue(entry < 31 ? 1L << entry : GetMaximum());
+    return true;
+}
+
 void CMidiMetrumDenominator::UpdateFromEvent() {
     if (const auto* signature = dynamic_cast<const CMidiTimeSignature*>(GetEvent()))
         StoreValue(signature->GetSignature().m_nDenominator);
@@ -432,6 +499,11 @@ bool CMidiStringParam::HasChanged() const {
 void CMidiStringParam::UpdateFromEvent() {
     if (GetEvent())
         m_strValue = m_strSavedValue = EventText();
+}
+
+bool CMidiStringParam::UpdateFromControl(CWnd* control) {
+    CString text;
+    return EditBoxText(control, text) && Set(text);
 }
 
 // ---- CMidiHexDataParam
@@ -499,6 +571,11 @@ void CMidiHexDataParam::UpdateFromEvent() {
         return;
     Set(EventText());
     m_SavedBytes = m_Bytes;
+}
+
+bool CMidiHexDataParam::UpdateFromControl(CWnd* control) {
+    CString text;
+    return EditBoxText(control, text) && Set(text);
 }
 
 } // namespace nv

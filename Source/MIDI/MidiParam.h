@@ -36,7 +36,9 @@ public:
     // Takes the text as the value; false, the value kept, when it cannot.
     virtual bool Set(CString text) = 0;
     virtual bool HasChanged() const { return true; }
-    // The base makes no in-place control and takes nothing from one.
+    // The base makes no in-place control and takes nothing from one. The kinds below take an edit box's text
+    // with Set, and the numeric kinds a drop-down list's selected entry; false for any other control, and for a
+    // list without a selection.
     virtual CWnd* CreateControl(const CRect&, CWnd*, unsigned) { return nullptr; }
     virtual bool UpdateFromControl(CWnd*) { return true; }
     // False without an event or without a change; otherwise the event's SetParam answer, after which the value is
@@ -71,6 +73,8 @@ public:
     bool Set(CString text) override;
     bool HasChanged() const override { return m_nValue != m_nSavedValue; }
     void UpdateFromEvent() override;
+    // A list's entry i is the value i.
+    bool UpdateFromControl(CWnd* control) override;
 
     virtual long GetValue() const { return m_nValue; }
     virtual bool IsInRange(long) const { return true; }
@@ -147,6 +151,8 @@ public:
     bool Set(CString text) override;
     bool IsInRange(long value) const override { return value >= m_nMinimum && value <= m_nMaximum; }
     void SetValue(long value) override;
+    // A list's entry i is the minimum + i.
+    bool UpdateFromControl(CWnd* control) override;
 
     long GetMinimum() const { return m_nMinimum; }
     long GetMaximum() const { return m_nMaximum; }
@@ -171,6 +177,8 @@ public:
     CMidiPitchParam(int value, CMidiTrackEvent* event, int index, CString name);
     void SetValue(long value) override;
     void UpdateFromEvent() override;
+    // The list runs from 127 down; only a list is taken.
+    bool UpdateFromControl(CWnd* control) override;
 };
 
 // A channel 0-15, or a voice 0-3 for an event in a track that mirrors a staff.
@@ -199,6 +207,8 @@ public:
     CMidiKeySignatureParam(CMidiMetaKeySignature* event, int index, CString name);
     CString GetString() const override;
     void UpdateFromEvent() override;
+    // The list runs from 7 flats to 7 sharps; only a list is taken.
+    bool UpdateFromControl(CWnd* control) override;
     // "3 b", "2 #" or "C".
     static CString KeyText(long key);
 };
@@ -223,6 +233,8 @@ public:
     CMidiMetrumDenominator(CMidiTimeSignature* event, int index, unsigned nameID);
     CMidiMetrumDenominator(CMidiTimeSignature* event, int index, CString name);
     void UpdateFromEvent() override;
+    // Entry i of the list is 2 to the power i; only a list is taken.
+    bool UpdateFromControl(CWnd* control) override;
 };
 
 class CMidiStringParam : public CMidiParam {
@@ -238,6 +250,7 @@ public:
     bool HasChanged() const override;
     // The event's text as it stands, without the length limit.
     void UpdateFromEvent() override;
+    bool UpdateFromControl(CWnd* control) override;
 
 private:
     CString m_strValue;
@@ -260,6 +273,7 @@ public:
     bool Set(CString text) override;
     bool HasChanged() const override { return m_Bytes != m_SavedBytes; }
     void UpdateFromEvent() override;
+    bool UpdateFromControl(CWnd* control) override;
 
     void SetValue(int count, const unsigned char* data);
     const std::vector<unsigned char>& GetBytes() const { return m_Bytes; }

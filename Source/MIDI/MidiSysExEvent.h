@@ -44,6 +44,7 @@ public:
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
     CMidiParam* GetParam(int kind) override;
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     // The next length bytes become the data. False, nothing kept or taken, for a negative length or when fewer
     // bytes remain in the buffer.

@@ -124,6 +124,10 @@ public:
     // answered, null until the score is converted), else a system with the previous bar's signature and an empty
     // measure for every track.
     static CMidiSystem* OpInsert(CScoreOperator* op, CMidiPart* part, int index);
+    // The multi-measure rest of the score bar this system mirrors: n measures, or none (one plain bar). Nothing
+    // without a score bar, which is the only place a count is kept.
+    void OpChangeMultiMeasureRest(CScoreOperator* op, int n);
+    void OpRemoveMultiMeasureRest(CScoreOperator* op);
     // The bar goes, in its own step: through the score bar it mirrors, else its measures with their events first.
     void OpRemove(CScoreOperator* op);
     // Through the score bar it mirrors (numerator and denominator), else an atom; nothing when the four values are

@@ -29,6 +29,8 @@ public:
     CString GetParamName(int kind) const override;
     CString GetParamString(int kind, MidiTimeType type) const override;
     CMidiParam* GetParam(int kind) override;
+    // Column 5 takes beats per minute from 1 to 60000000.
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     // The score's tempo symbol this event mirrors, or null.
     ITempoChange* GetCorrespondingScoreTempo() const;
@@ -87,6 +89,8 @@ public:
     CString GetParamString(int kind, MidiTimeType type) const override;
     // The time of a score's time signature is the score's.
     CMidiParam* GetParam(int kind) override;
+    // Columns 5 to 8 change one field of the signature; a denominator must be a power of two up to 64.
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
 
     // Always at the start of its system.
     bool SetTime(long) override { return CMidiMetaEvent::SetTime(0); }

@@ -45,6 +45,8 @@ public:
     // Column 5: the text.
     CString GetParamString(int kind, MidiTimeType type) const override;
     CMidiParam* GetParam(int kind) override;
+    // An equal text changes nothing and answers false.
+    bool SetParam(CScoreOperator* op, CMidiParam* param) override;
     // The body is the text's bytes. Taken from the text itself, not from what Write puts out: an instrument name
     // writes a channel prefix before its own event.
     std::vector<unsigned char> GetMetaData() override;

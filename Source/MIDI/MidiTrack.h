@@ -64,7 +64,7 @@ public:
     // The same through CMidiPart::OpCreateSystemForTime; null without part or system.
     CMidiMeasure* OpCreateMeasureForTime(CScoreOperator* op, long t, bool endInclusive);
     // A new track at index with a measure in every bar, in one step "Add midi track"; null when none was made. A
-    // part that mirrors a score part gets its tracks from the score's staves, which this does not create.
+    // part that mirrors a score part gets the track of a new staff instead, in one step "Create staff".
     static constexpr unsigned kStepAddTrack = 44170;
     static CMidiTrack* OpInsert(CScoreOperator* op, CMidiPart* part, int index, CString name);
     // Appends the measure into the given system, or the part's next system without a measure of this track (a new

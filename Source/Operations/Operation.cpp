@@ -271,7 +271,12 @@ std::vector<int>* CMultiOperation::JoinCandidates(std::size_t key) {
 }
 
 void CMultiOperation::IndexMember(int index) {
-    const std::size_t key = m_Operations[static_cast<size_t>(index)]->GetJoinKey();
+    const COperation* member = m_Operations[static_cast<size_t>(index)].get();
+    // A member without a join kind accepts nothing, so no later operation needs to find it; a step of many
+    // thousand such atoms would otherwise grow an index it never reads.
+    if (member->GetKind() == okNone)
+        return;
+    const std::size_t key = member->GetJoinKey();
     if (key == 0)
         m_UnkeyedMembers.push_back(index);
     else

@@ -7,17 +7,30 @@
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSysExEvent.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/MidiChunk.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/QtApp.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -377,6 +390,290 @@ TEST(MidiParamTest, AProgramChangeShowsItsProgramsNameExceptOnPercussion) {
     change->SetInstrument(nullptr);
     EXPECT_EQ(Text(change->GetParamString(5, MidiTimeDisplay)), "");
     model.m_Doc.GetInstrumentList()->SetOtherMidi(nullptr);
+}
+
+// Each value column of the system-exclusive and meta events: the text typed into its value object reaches the
+// event as one step that undoes and redoes.
+TEST(MidiParamTest, EditedMetaAndSystemValuesAreOneStepEach) {
+    HiddenSettingsScope ticks({{kTimeFormat, 1}});
+    struct Row {
+        const char* what;
+        std::function<CMidiTrackEvent*(unsigned id)> make;
+        int kind;
+        const char* text;
+        std::function<std::string(CMidiTrackEvent*)> value;
+        std::string expected;
+    };
+    auto bytes = [](const std::vector<unsigned char>& data) {
+        std::string out;
+        for (unsigned char b : data)
+            out += std::to_string(b) + " ";
+        return out;
+    };
+    auto signature = [](CMidiTrackEvent* e) {
+        const CMidiTimeSignatureData s = dynamic_cast<CMidiTimeSignature*>(e)->GetSignature();
+        return std::to_string(s.m_nNumerator) + "/" + std::to_string(s.m_nDenominator) + " " +
+               std::to_string(s.m_nClocks) + " " + std::to_string(s.m_nThirtySeconds);
+    };
+    const Row rows[] = {
+        {"system exclusive", [](unsigned id) { return new CMidiSysExEvent(id); }, 5, "F0 7E 7F",
+         [&](CMidiTrackEvent* e) { return bytes(dynamic_cast<CMidiSysExEvent*>(e)->GetData()); }, "240 126 127 "},
+        {"sequencer data", [](unsigned id) { return new CMidiMetaData(id, CMidiMetaEvent::MetaSequencerSpecific); }, 5,
+         "1 A", [&](CMidiTrackEvent* e) { return bytes(dynamic_cast<CMidiMetaData*>(e)->GetData()); }, "1 10 "},
+        {"sequence number", [](unsigned id) { return new CMidiMetaNumber(id, 0, CMidiMetaEvent::MetaSequenceNumber); },
+         5, "258", [](CMidiTrackEvent* e) { return std::to_string(dynamic_cast<CMidiMetaNumber*>(e)->GetValue()); },
+         "258"},
+        {"SMPTE minutes", [](unsigned id) { return new CMidiMetaSMPTE(id); }, 6, "30",
+         [](CMidiTrackEvent* e) {
+             const CMidiMetaSMPTEOffset& o = dynamic_cast<CMidiMetaSMPTE*>(e)->GetOffset();
+             return std::to_string(o.m_nHours) + ":" + std::to_string(o.m_nMinutes) + ":" +
+                    std::to_string(o.m_nSeconds);
+         },
+         "0:30:0"},
+        {"key", [](unsigned id) { return new CMidiMetaKeySignature(id); }, 5, "-3",
+         [](CMidiTrackEvent* e) { return std::to_string(dynamic_cast<CMidiMetaKeySignature*>(e)->GetKey()); }, "-3"},
+        {"tempo",
+         [](unsigned id) {
+             auto* tempo = new CMidiTempo(id);
+             tempo->SetBPM(100);
+             return tempo;
+         },
+         5, "120", [](CMidiTrackEvent* e) { return std::to_string(dynamic_cast<CMidiTempo*>(e)->GetTempo()); },
+         "500000"},
+        {"numerator", [](unsigned id) { return new CMidiTimeSignature(id); }, 5, "3", signature, "3/4 120 8"},
+        {"denominator", [](unsigned id) { return new CMidiTimeSignature(id); }, 6, "8", signature, "4/8 120 8"},
+        {"clocks", [](unsigned id) { return new CMidiTimeSignature(id); }, 7, "24", signature, "4/4 24 8"},
+        {"marker", [](unsigned id) { return new CMidiMetaText(id, CMidiMetaEvent::MetaMarker); }, 5, "Chorus",
+         [](CMidiTrackEvent* e) { return Text(dynamic_cast<CMidiMetaText*>(e)->GetText()); }, "Chorus"},
+    };
+    for (const Row& row : rows) {
+        nvtest::CMidiAtomTestDocument doc(2, 1);
+        CMidiTrackEvent* event = row.make(doc.m_Model.m_Midi.GenID());
+        doc.m_Model.Measure(1, 0)->InsertEvent(event);
+        std::unique_ptr<CMidiParam> param(event->GetParam(row.kind));
+        ASSERT_NE(param, nullptr) << row.what;
+        ASSERT_TRUE(param->Set(row.text)) << row.what;
+        bool answered = false;
+        EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
+            answered = param->UpdateInEvent(&op);
+        })) << row.what;
+        EXPECT_TRUE(answered) << row.what;
+        EXPECT_EQ(row.value(event), row.expected) << row.what;
+        EXPECT_FALSE(param->HasChanged()) << row.what << ": the value was read back from the event";
+    }
+}
+
+TEST(MidiParamTest, MetaAndSystemColumnsRefuseWhatTheyCannotTakeWithoutAStep) {
+    nvtest::CMidiAtomTestDocument doc(2, 1);
+    CMidiMeasure* measure = doc.m_Model.Measure(1, 0);
+    auto* sysex = new CMidiSysExEvent(doc.m_Model.m_Midi.GenID());
+    auto* text = new CMidiMetaText(doc.m_Model.m_Midi.GenID(), CMidiMetaEvent::MetaText);
+    text->SetText("Intro");
+    auto* tempo = new CMidiTempo(doc.m_Model.m_Midi.GenID());
+    auto* signature = new CMidiTimeSignature(doc.m_Model.m_Midi.GenID());
+    auto* key = new CMidiMetaKeySignature(doc.m_Model.m_Midi.GenID());
+    for (CMidiTrackEvent* e : std::vector<CMidiTrackEvent*>{sysex, text, tempo, signature, key})
+        measure->InsertEvent(e);
+    CMidiNumericParam number(5, nullptr, 5, CString(), 10);
+    CMidiStringParam words("Intro", nullptr, 5, CString(), -1);
+    CMidiNumericParam bpm(0, nullptr, 5, CString(), 10);
+    CMidiNumericParam denominator(6, nullptr, 6, CString(), 10);
+    struct Row {
+        const char* what;
+        CMidiTrackEvent* event;
+        CMidiParam* param;
+        long value; // for the numeric parameters
+    };
+    const Row rows[] = {
+        {"bytes as a number", sysex, &number, 5},
+        {"a text as a number", text, &number, 5},
+        {"the same text", text, &words, 0},
+        {"no tempo of 0 bpm", tempo, &bpm, 0},
+        {"no tempo of 60000001", tempo, &bpm, 60000001},
+        {"a key as a text", key, &words, 0},
+        {"a denominator of 6", signature, &denominator, 6},
+        {"nothing", tempo, nullptr, 0},
+    };
+    const std::string before = nvtest::MidiRoundTripState(doc);
+    for (const Row& row : rows) {
+        if (auto* numeric = dynamic_cast<CMidiNumericParam*>(row.param))
+            numeric->SetValue(row.value);
+        EXPECT_FALSE(row.event->SetParam(&doc.m_operator, row.param)) << row.what;
+    }
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+    EXPECT_EQ(nvtest::MidiRoundTripState(doc), before);
+}
+
+// Column 1 of a score-linked event is its voice: the score symbol takes value mod 4 and the channel stays; a free
+// event's is its channel, value mod 16.
+TEST(MidiParamTest, TheFirstColumnChangesTheVoiceOfAScoreLinkedEventAndTheChannelOfAFreeOne) {
+    nvtest::CMidiAtomTestDocument doc(2, 1);
+    CPart* part = doc.AddPart(1, 2);
+    CMeasure* measure = part->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+    CScoreOperator plain(&doc, nullptr, nullptr);
+    CChanPressureChunk* symbol = CChanPressureChunk::Create(&plain, measure, doc.m_operator.GetNewID(), 0, 0, 40);
+    ASSERT_NE(symbol, nullptr);
+    CMidiInstrument* three = doc.m_Model.Instrument(3);
+    auto* linked = new CMidiChannelPressure(doc.m_operator.GetNewID());
+    linked->SetInstrument(three);
+    doc.m_Model.Measure(1, 0)->InsertEvent(linked);
+    linked->SetCorrespondingScoreObject(symbol);
+    auto* free = new CMidiChannelPressure(doc.m_operator.GetNewID());
+    free->SetInstrument(three);
+    doc.m_Model.Measure(1, 0)->InsertEvent(free);
+
+    CMidiNumericParam value(0, nullptr, 1, CString(), 10);
+    value.SetValue(6);
+    EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
+        EXPECT_TRUE(linked->SetParam(&op, &value));
+        EXPECT_EQ(symbol->GetVoice(), 2);
+    }));
+    EXPECT_EQ(linked->GetInstrument(), three) << "a voice change leaves the channel";
+    // Alone, the change is its own step, named after what it changes.
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_TRUE(linked->SetParam(&doc.m_operator, &value));
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44095u);
+
+    CMidiInstrument* five = doc.m_Model.Instrument(5);
+    value.SetValue(21);
+    EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
+        EXPECT_TRUE(free->SetParam(&op, &value));
+        EXPECT_EQ(free->GetInstrument(), five);
+    }));
+    EXPECT_EQ(symbol->GetVoice(), 2);
+
+    // A negative value counts back from the last voice or channel.
+    CMidiInstrument* fifteen = doc.m_Model.Instrument(15);
+    value.SetValue(-1);
+    EXPECT_TRUE(linked->SetParam(&doc.m_operator, &value));
+    EXPECT_EQ(symbol->GetVoice(), 3);
+    EXPECT_TRUE(free->SetParam(&doc.m_operator, &value));
+    EXPECT_EQ(free->GetInstrument(), fifteen);
+
+    // A controller without a score controller has a channel, whatever partner link it has.
+    auto* control = new CMidiControlEvent(doc.m_operator.GetNewID());
+    control->SetInstrument(doc.m_Model.Instrument(0));
+    doc.m_Model.Measure(1, 0)->InsertEvent(control);
+    value.SetValue(5);
+    EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
+        EXPECT_TRUE(control->SetParam(&op, &value));
+        EXPECT_EQ(control->GetInstrument(), five);
+    }));
+    CMidiStringParam wrong("1", nullptr, 1, CString(), -1);
+    EXPECT_FALSE(linked->SetParam(&doc.m_operator, &wrong));
+    EXPECT_FALSE(control->SetParam(&doc.m_operator, &wrong));
+}
+
+// A free event moved or lengthened past a program change of its channel plays on the instrument in force there,
+// within the same step.
+TEST(MidiParamTest, AnEventMovedPastAProgramChangeTakesTheInstrumentInForce) {
+    HiddenSettingsScope ticks({{kTimeFormat, 1}});
+    nvtest::CMidiAtomTestDocument doc(3, 1);
+    CMidiInstrument* first = doc.m_Model.Instrument(2);
+    CMidiInstrument* second = doc.m_Model.Instrument(2);
+    for (auto [bar, instrument] : {std::pair{0, first}, std::pair{1, second}}) {
+        auto* change = new CMidiProgramChange(doc.m_operator.GetNewID());
+        change->SetInstrument(instrument);
+        doc.m_Model.Measure(1, bar)->InsertEvent(change);
+    }
+    auto* bend = new CMidiPitchBend(doc.m_operator.GetNewID());
+    bend->SetTimes(100, 100);
+    bend->SetInstrument(first);
+    doc.m_Model.Measure(1, 0)->InsertEvent(bend);
+    std::unique_ptr<CMidiParam> time(bend->GetParam(CMidiTrackEvent::ParamTime));
+    ASSERT_TRUE(time->Set("600"));
+    EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
+        EXPECT_TRUE(time->UpdateInEvent(&op));
+        EXPECT_EQ(bend->GetInstrument(), second);
+    }));
+    EXPECT_EQ(bend->GetMeasure(), doc.m_Model.Measure(1, 1));
+}
+
+// An edit box and a drop-down list of 128 entries over Qt widgets of a form, as the event list's in-place controls
+// stand over theirs.
+struct CParamControls {
+    CParamControls() {
+        auto* list = new QComboBox(form.get());
+        for (int i = 0; i < 128; ++i)
+            list->addItem(QString::number(i));
+        CWnd::SetControlID(list, 10, 0);
+        CWnd::SetControlID(new QLineEdit(form.get()), 11, 0);
+        combo.SubclassDlgItem(10, &parent);
+        edit.SubclassDlgItem(11, &parent);
+    }
+    // The application exists before the first widget.
+    std::unique_ptr<QWidget> form = (nvtest::EnsureApplication(), std::make_unique<QWidget>());
+    CWnd parent{form.get()};
+    CComboBox combo;
+    CEdit edit;
+};
+
+// What each kind takes from its in-place control: a list's entry as the kind maps it, an edit box's text through
+// Set; a control of the wrong sort, none, or a list without a selection gives false and keeps the value.
+TEST(MidiParamTest, EachKindTakesItsValueFromItsControl) {
+    HiddenSettingsScope ticks({{kTimeFormat, 1}});
+    CParamControls controls;
+    CMidiTimeSignature signature(1);
+    CMidiMetaKeySignature key(2);
+    auto value = [](CMidiParam* p) {
+        if (auto* number = dynamic_cast<CMidiNumericParam*>(p))
+            return std::to_string(number->GetValue());
+        return Text(p->GetString());
+    };
+    struct Row {
+        const char* what;
+        std::function<CMidiParam*()> make;
+        bool list;        // else the edit box
+        int entry;        // the list's selection (-1 none)
+        const char* text; // the edit box's text
+        bool taken;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"number from a list", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, true, 7, "", true,
+         "7"},
+        {"number from an edit box", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, false, 0, "42",
+         true, "42"},
+        {"no number", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, false, 0, "x", false, "3"},
+        {"a list without a selection", [] { return new CMidiNumericParam(3, nullptr, 5, CString(), 10); }, true, -1, "",
+         false, "3"},
+        {"bound from its minimum", [] { return new CMidiNumericBoundParam(5, 10, 20, nullptr, 5, CString(), 10); },
+         true, 4, "", true, "14"},
+        {"bound past its maximum", [] { return new CMidiNumericBoundParam(5, 10, 20, nullptr, 5, CString(), 10); },
+         true, 50, "", true, "20"},
+        {"bound from an edit box", [] { return new CMidiNumericBoundParam(15, 10, 20, nullptr, 5, CString(), 10); },
+         false, 0, "300", true, "20"},
+        {"pitch from the top", [] { return new CMidiPitchParam(64, nullptr, 4, CString()); }, true, 67, "", true, "60"},
+        {"pitch not from an edit box", [] { return new CMidiPitchParam(64, nullptr, 4, CString()); }, false, 0, "60",
+         false, "64"},
+        {"key from seven flats", [&] { return new CMidiKeySignatureParam(&key, 5, CString()); }, true, 4, "", true,
+         "-3"},
+        {"key not from an edit box", [&] { return new CMidiKeySignatureParam(&key, 5, CString()); }, false, 0, "2",
+         false, "0"},
+        {"numerator from 1", [&] { return new CMidiMetrumNumerator(&signature, 5, CString()); }, true, 5, "", true,
+         "6"},
+        {"fourth denominator", [&] { return new CMidiMetrumDenominator(&signature, 6, CString()); }, true, 3, "", true,
+         "8"},
+        {"denominator past the list", [&] { return new CMidiMetrumDenominator(&signature, 6, CString()); }, true, 100,
+         "", true, "64"},
+        {"text cut to its length", [] { return new CMidiStringParam("ab", nullptr, 5, CString(), 4); }, false, 0,
+         "abcdef", true, "abcd"},
+        {"text not from a list", [] { return new CMidiStringParam("ab", nullptr, 5, CString(), 4); }, true, 1, "",
+         false, "ab"},
+        {"bytes", [] { return new CMidiHexDataParam(0, nullptr, nullptr, 5, CString(), -1); }, false, 0, "F0 7E", true,
+         "F0 7E "},
+        {"lower-case bytes", [] { return new CMidiHexDataParam(0, nullptr, nullptr, 5, CString(), -1); }, false, 0,
+         "f0", false, ""},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CMidiParam> param(row.make());
+        ASSERT_EQ(controls.combo.SetCurSel(row.list ? row.entry : 0), row.list ? row.entry : 0) << row.what;
+        controls.edit.SetWindowText(row.text);
+        CWnd* control = row.list ? static_cast<CWnd*>(&controls.combo) : &controls.edit;
+        EXPECT_EQ(param->UpdateFromControl(control), row.taken) << row.what;
+        EXPECT_EQ(value(param.get()), row.expected) << row.what;
+        EXPECT_FALSE(param->UpdateFromControl(nullptr)) << row.what << ": no control";
+    }
 }
 
 } // namespace midi_param_test
