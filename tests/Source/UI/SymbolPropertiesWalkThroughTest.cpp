@@ -226,7 +226,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
         QWidget* viewport = pane->GetScrollArea()->viewport();
 
         int dialogs = 0;
-        QString title, preview;
+        QString title;
         nvtest::ModalAnswerer answerer;
         answerer.Handle([&](QWidget* shown) {
             ++dialogs;
@@ -235,7 +235,10 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
             auto* tonality = shown->findChild<QComboBox*>("comboBoxTonality");
             ASSERT_NE(root, nullptr);
             ASSERT_NE(tonality, nullptr);
-            root->setCurrentIndex(root->findText("A"));
+            // The root list indents its letters like a keyboard's white keys.
+            for (int i = 0; i < root->count(); ++i)
+                if (root->itemText(i).trimmed() == "A")
+                    root->setCurrentIndex(i);
             tonality->setEditText("min");
             QTest::qWait(200);
             PropertiesShot(shown, "guitar_chord_1_dialog");

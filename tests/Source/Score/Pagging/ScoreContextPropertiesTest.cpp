@@ -697,6 +697,67 @@ TEST(ScoreContextPropertiesTest, EachChangeAllForwarderChangesEverySymbolOfItsKi
     }
 }
 
+TEST(ScoreContextPropertiesTest, ATempoMarkWithoutItsOwnTempoOpensOnTheScoresAndBackToDefaultStoresNone) {
+    const struct {
+        const char* name;
+        int stored;
+    } cases[] = {{"a mark playing the score's tempo", 0}, {"a mark of its own tempo", 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc;
+        nvtest::HiddenSettingsScope settings({{1054, 70}});
+        CMeasure* measure = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+        doc.m_operator.BeginOperation(44164);
+        CTempoSymbolChunk* mark = CTempoSymbolChunk::Create(&doc.m_operator, measure, 2, 0, doc.m_operator.GetNewID());
+        doc.m_operator.FinishOperation();
+        ASSERT_NE(mark, nullptr);
+        mark->SetValue(c.stored);
+        const int steps = doc.m_undo.GetUndoStackLength();
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.end = 150;
+            v.none = 1;
+            v.applyToAll = 0;
+        };
+        ASSERT_EQ(doc.ClickOn(CTempoSymbolChunk::kTag), mark);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        const CTwoValueDialogValues& given = doc.dialogs.givenTwoValue;
+        EXPECT_EQ(given.end, c.stored != 0 ? c.stored : GetDefaultTempoBPM(&doc.m_score));
+        EXPECT_EQ(given.none, c.stored == 0 ? 1 : 0) << "\"Back to default\" checked for the score's tempo";
+        EXPECT_EQ(given.defaultEnd, 70) << "the kind's stored tempo";
+        EXPECT_EQ(given.factoryEnd, 60) << "kind x 30";
+        EXPECT_EQ(mark->GetValue(), 0) << "back to default stores no tempo of its own";
+        if (c.stored != 0) {
+            ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+            EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44111u);
+        }
+    }
+}
+
+TEST(ScoreContextPropertiesTest, ResettingTheTempoLinesDefaultsStoresEachSubtypesFactoryValues) {
+    const struct {
+        int command;
+        unsigned startSetting, endSetting;
+        int factoryStart, factoryEnd;
+    } cases[] = {{16526, 1051, 1052, 100, 50}, {16527, 1047, 1048, 100, 150}, {16552, 1049, 1050, 100, 35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        PropertiesDocument doc;
+        nvtest::HiddenSettingsScope settings({{1047, 1}, {1048, 1}, {1049, 1}, {1050, 1}, {1051, 1}, {1052, 1}});
+        auto* line =
+            dynamic_cast<CAccelerandoChunkData*>(doc.context->InsertTempo(doc.SelectStems(1, 2), c.command, false));
+        ASSERT_NE(line, nullptr);
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.defaultsReset = true;
+            v.applyToLib = 0;
+        };
+        ASSERT_NE(doc.ClickOn(CAccelerandoChunk::kTag), nullptr);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(c.startSetting), c.factoryStart);
+        EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(c.endSetting), c.factoryEnd);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44108u);
+    }
+}
+
 TEST(ScoreContextPropertiesTest, ASlursExtensionAndItsDefaultWithTheNoneBit) {
     PropertiesDocument doc;
     nvtest::HiddenSettingsScope settings({{1027, 25}});
