@@ -48,6 +48,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,43 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
         ASSERT_TRUE(reopened->OnSaveDocument(againTwice.toUtf8().constData()));
         EXPECT_EQ(nvtest::ReadAll(againTwice), nvtest::ReadAll(again));
         EXPECT_EQ(nvtest::ReadAll(again).size(), nvtest::ReadAll(saved).size());
+
+        // In the reopened score the chord's dialog adds a chord the library lacks (F13(add9)) and is cancelled:
+        // the user's library file is written at close with the new chord.
+        CEMFFrame* reopenedFrame = nvtest::ScoreFrameOf(reopened);
+        auto* reopenedPane = reopenedFrame ? dynamic_cast<CNotavia4View*>(reopenedFrame->GetActiveView()) : nullptr;
+        ASSERT_NE(reopenedPane, nullptr);
+        ASSERT_TRUE(SymbolOnScreen(reopenedPane, at, clicked,
+                                   [](CChunk* c) { return c->GetTag() == CGuitarChordChunk::kTag; }));
+        answerer.Handle([](QWidget* shown) {
+            QTimer::singleShot(0, shown, [shown] {
+                shown->findChild<QPushButton*>("btnAdd")->click();
+                shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            });
+        });
+        answerer.Handle([](QWidget* editor) {
+            editor->findChild<QComboBox*>("comboBoxRoot")->setCurrentIndex(3);
+            editor->findChild<QComboBox*>("comboBoxExtension")->setEditText("13");
+            editor->findChild<QComboBox*>("comboBoxAugmentation")->setEditText("(add9)");
+            QTest::qWait(20);
+            editor->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+            editor->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        QWidget* reopenedViewport = reopenedPane->GetScrollArea()->viewport();
+        nvtest::SendLeftMouse(reopenedViewport, QEvent::MouseMove, at, Qt::NoButton);
+        QTest::mouseDClick(reopenedViewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(200);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        EXPECT_EQ(kept->GetData(), edited) << "Cancel keeps the chord";
+        CString libraryPath;
+        CGuchLibrary::GenerateLibFileName(libraryPath);
+        const QByteArray libraryFile = nvtest::ReadAll(QString(libraryPath));
+        ASSERT_GE(libraryFile.size(), 12);
+        EXPECT_EQ(libraryFile.left(12), QByteArray("glib\x03\0\0\0\xF6\x02\0\0", 12)) << "version 3, 758 chords";
+        EXPECT_EQ(libraryFile.size(), 12 + 758 * 56);
+        // A copy beside the pictures, for a check of the file by a separate reader.
+        if (std::getenv("NV_SCREENSHOT_DIR"))
+            QFile::copy(QString(libraryPath), QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath("Notavia.GCL"));
     });
 }
 
