@@ -49,13 +49,13 @@ namespace score_context_properties_test {
 using namespace nv;
 using nvtest::Bytes;
 
-// One row of four bars of music, laid out, with a context whose operator records into the document's undo list,
-// the arrow tool chosen and the dialogs answered by the double.
+// One row (or rows) of four bars of music, laid out, with a context whose operator records into the document's undo
+// list, the arrow tool chosen and the dialogs answered by the double.
 struct PropertiesDocument : nvtest::CAtomTestDocument {
-    PropertiesDocument() {
+    explicit PropertiesDocument(int rows = 1) {
         nvtest::EnsureApplication();
         CEMFPalettes::GetInstance()->Reset();
-        nvtest::BuildMusicScore(m_score, 1, 4);
+        nvtest::BuildMusicScore(m_score, rows, 4);
         m_score.RearrangePages(nullptr);
         context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
         context->SetZoom(100);
@@ -372,6 +372,58 @@ TEST(ScoreContextPropertiesTest, ADynamicMarksOkIsOneStepAndKeepsTheVolumeOnlyFo
             EXPECT_EQ(settings.Owner().GetPropertyValue_int(1047), 85);
             EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1047), 100);
         }
+        ASSERT_TRUE(doc.m_undo.Undo());
+        doc.m_score.RearrangePages(nullptr);
+        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+    }
+}
+
+TEST(ScoreContextPropertiesTest, ADynamicMarkOnAGrandStaffTakesItsPartnerAlongInOneStepUnlessKeptToOneStaff) {
+    const struct {
+        const char* name;
+        bool keptToOneStaff;
+    } cases[] = {{"the partner follows", false}, {"dynamics kept to one staff", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc(2);
+        const std::vector<CStaff*>& rows = doc.m_score.GetPart(0)->GetSystemManager()->GetStaffs();
+        ASSERT_EQ(rows.size(), 2u);
+        rows[0]->SetBracketingDirect(bracketing::kGrandStaffGroup | bracketing::kGrandStaffFirst);
+        rows[1]->SetBracketingDirect(bracketing::kGrandStaffGroup | bracketing::kGrandStaffLast);
+        doc.m_score.RearrangePages(nullptr);
+        doc.context->CheckLayout();
+        CENFStaff* row = doc.context->GetCurrentStaff();
+        ASSERT_EQ(row->GetStaff(), rows[0]);
+        CMeasure* measure = row->GetMeasure(1);
+        const int x = row->GetRect().left + row->GetMeasureOffset(measure) + measure->GetCurrentBeginZoneWidth() +
+                      measure->GetCurrentInsideWidth() / 3;
+        // Between the two staves: the lower one gets a hidden partner of the mark.
+        auto* mark =
+            dynamic_cast<CDynaSymbolChunk*>(doc.context->InsertSimpleSymbol(16511, x, 0x87FFA00, false, nullptr));
+        ASSERT_NE(mark, nullptr);
+        CDynaSymbolChunk* partner = CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(mark);
+        ASSERT_NE(partner, nullptr);
+        const int partnerVolume = partner->GetVolume();
+        // Keeping dynamics to one staff is chosen after the partner was made.
+        doc.SetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting, c.keptToOneStaff);
+        ASSERT_EQ(doc.GetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting), c.keptToOneStaff);
+        doc.m_score.RearrangePages(nullptr);
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        const int steps = doc.m_undo.GetUndoStackLength();
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.end = 101;
+            v.applyToAll = 0;
+        };
+        CPoint point;
+        CChunk* chunk = nullptr;
+        ASSERT_TRUE(doc.PointOver(CDynaSymbolChunk::kTag, point, chunk, mark));
+        doc.Click(point);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        EXPECT_EQ(mark->GetVolume(), 101);
+        EXPECT_EQ(partner->GetVolume(), c.keptToOneStaff ? partnerVolume : 101);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44109u);
         ASSERT_TRUE(doc.m_undo.Undo());
         doc.m_score.RearrangePages(nullptr);
         const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
