@@ -30,7 +30,9 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "base/logging.h"
+#include "tests/support/QuietScoreView.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDialogsDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QApplication>
@@ -51,42 +53,16 @@ QApplication& PropertiesBenchApp() {
     return app;
 }
 
-class CPropertiesBenchPane : public IScoreContextView {
+// Every dialog answers Cancel at once but the note dialog, which answers with a note value (and a staccato).
+class CPropertiesAnswer : public nvtest::CScoreDialogsDouble {
 public:
-    CScrView* GetScrollWnd() override { return nullptr; }
-    CScrView* GetOtherScrollWnd() override { return nullptr; }
-    bool IsImagePane() const override { return false; }
-    bool IsInPrintPreview() const override { return false; }
-    CDC* GetDrawingContext() override { return nullptr; }
-    void ReleaseDrawingContext(CDC*) override {}
-    void StatusBarPosition(const CPointEx&) override {}
-    void UpdateAllViews() override {}
-    void ZoomToRect(CSelectionRect*, int) override {}
-    void ZoomToPoint(CPoint, double) override {}
-    void ZoomedScroll(CPoint, int, bool) override {}
-    void SetSkipNextOverlay() override {}
-    void RedrawCursor(bool) override {}
-    void InvalidateView() override {}
-};
-
-// The dialogs answered at once: the note dialog with a note value, every other one with Cancel.
-class CPropertiesAnswer : public IScoreDialogs {
-public:
-    CPropertiesAnswer() { IScoreDialogs::Install(this); }
-    ~CPropertiesAnswer() override { IScoreDialogs::Install(nullptr); }
-    bool AskNewPart(CScore*, CPageInfo&, CScoreSetup&, CSystemSetup&, CPageInfoManager&) override { return false; }
-    int AskPageSettings(bool, int, CPageSettingsChoice&) override { return 2; }
-    int RunKeySignatureDialog(int&, int&) override { return 2; }
-    int RunTimeSignatureDialog(int&, int&, int&) override { return 2; }
-    int RunTempoDialog(ENF_DURATION&, int&, int&) override { return 2; }
-    int RunGuitarChordDialog(CGuitarChordChunk&, bool) override { return 2; }
-    int RunFormatScoreDialog(bool, CFormatScoreValues&) override { return 2; }
-    int RunScoreHeaderDialog(CScoreHeaderValues&) override { return 2; }
-    int RunAddEmptyPagesDialog(int&, int&) override { return 2; }
-    int RunUnifyScoreDialog(int&, CPart::UnifyScoreOptions&) override { return 2; }
-    int RunAutomaticDrumTrackDialog(CScore*, CDrumPatternList&, CPart*&, CDrumData&) override { return 2; }
-    void EditDrumPatternInNewDocument(const CDrumData&) override {}
-    void NewDocumentForDrumPattern() override {}
+    CPropertiesAnswer() {
+        ok = false;
+        result = 2;
+        guitarChordResult = 2;
+        formatResult = 2;
+        formatAutoResult = 2;
+    }
     int RunNoteDialog(CNoteDialogValues& values) override {
         values.duration = m_duration - 1;
         if (m_staccato >= 0) {
@@ -96,14 +72,6 @@ public:
         }
         return 1;
     }
-    int RunTwoValueDialog(CTwoValueDialogValues&) override { return 2; }
-    int RunMultiRestDialog(int&) override { return 2; }
-    int RunExpressionDialog(CString&) override { return 2; }
-    int RunBarlineDialog(CBarlineDialogValues&) override { return 2; }
-    int RunAltEndingsDialog(unsigned&) override { return 2; }
-    int RunArpeggioDialog(int&, int&, int&) override { return 2; }
-    int RunTrillDialog(int&, int&) override { return 2; }
-    int RunTupletDialog(CTupletDialogValues&) override { return 2; }
     int m_duration = ENF_DURATION_EIGHTH;
     int m_staccato = -1;
 };
@@ -167,7 +135,7 @@ public:
     CScore score;
     CUndoManager undo;
     CScoreOperator op{this, &undo, &doc.m_IDGen};
-    CPropertiesBenchPane pane;
+    nvtest::CQuietScoreView pane;
     std::unique_ptr<CScoreContext> context;
     CPoint point;
     CStemChunk* target = nullptr;

@@ -20,7 +20,9 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/UI/Dialogs/TaskDlg.h"
 #include "base/logging.h"
+#include "tests/support/QuietScoreView.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDialogsDouble.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QApplication>
@@ -37,62 +39,18 @@ using namespace nv;
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
 
-// A score pane without a window.
-class BenchView : public IScoreContextView {
+// The format and unify dialogs confirmed with the benchmark's choices; every other dialog answers Cancel.
+class BenchAnswers : public nvtest::CScoreDialogsDouble {
 public:
-    CScrView* GetScrollWnd() override { return nullptr; }
-    CScrView* GetOtherScrollWnd() override { return nullptr; }
-    bool IsImagePane() const override { return false; }
-    bool IsInPrintPreview() const override { return false; }
-    CDC* GetDrawingContext() override { return nullptr; }
-    void ReleaseDrawingContext(CDC*) override {}
-    void StatusBarPosition(const CPointEx&) override {}
-    void UpdateAllViews() override {}
-    void ZoomToRect(CSelectionRect*, int) override {}
-    void ZoomToPoint(CPoint, double) override {}
-    void ZoomedScroll(CPoint, int, bool) override {}
-    void SetSkipNextOverlay() override {}
-    void RedrawCursor(bool) override {}
-    void InvalidateView() override {}
-};
-
-// The dialogs confirmed with the choices of the benchmark; nothing else is asked.
-class BenchAnswers : public IScoreDialogs {
-public:
-    BenchAnswers() { IScoreDialogs::Install(this); }
-    ~BenchAnswers() override { IScoreDialogs::Install(nullptr); }
-    bool AskNewPart(CScore*, CPageInfo&, CScoreSetup&, CSystemSetup&, CPageInfoManager&) override { return false; }
-    int AskPageSettings(bool, int, CPageSettingsChoice&) override { return IDCANCEL; }
-    int RunKeySignatureDialog(int&, int&) override { return IDCANCEL; }
-    int RunTimeSignatureDialog(int&, int&, int&) override { return IDCANCEL; }
-    int RunTempoDialog(ENF_DURATION&, int&, int&) override { return IDCANCEL; }
-    int RunGuitarChordDialog(CGuitarChordChunk&, bool) override { return IDCANCEL; }
-    int RunFormatScoreDialog(bool, CFormatScoreValues& values) override {
-        if (answerFormat)
-            answerFormat(values);
-        return IDOK;
+    BenchAnswers() {
+        ok = false;
+        result = IDCANCEL;
+        guitarChordResult = IDCANCEL;
     }
-    int RunScoreHeaderDialog(CScoreHeaderValues&) override { return IDCANCEL; }
-    int RunAddEmptyPagesDialog(int&, int&) override { return IDCANCEL; }
     int RunUnifyScoreDialog(int& dontLaunch, CPart::UnifyScoreOptions& options) override {
-        if (answerUnify)
-            answerUnify(dontLaunch, options);
+        CScoreDialogsDouble::RunUnifyScoreDialog(dontLaunch, options);
         return IDOK;
     }
-    int RunAutomaticDrumTrackDialog(CScore*, CDrumPatternList&, CPart*&, CDrumData&) override { return IDCANCEL; }
-    void EditDrumPatternInNewDocument(const CDrumData&) override {}
-    void NewDocumentForDrumPattern() override {}
-    int RunNoteDialog(CNoteDialogValues&) override { return IDCANCEL; }
-    int RunTwoValueDialog(CTwoValueDialogValues&) override { return IDCANCEL; }
-    int RunMultiRestDialog(int&) override { return IDCANCEL; }
-    int RunExpressionDialog(CString&) override { return IDCANCEL; }
-    int RunBarlineDialog(CBarlineDialogValues&) override { return IDCANCEL; }
-    int RunAltEndingsDialog(unsigned&) override { return IDCANCEL; }
-    int RunArpeggioDialog(int&, int&, int&) override { return IDCANCEL; }
-    int RunTrillDialog(int&, int&) override { return IDCANCEL; }
-    int RunTupletDialog(CTupletDialogValues&) override { return IDCANCEL; }
-    std::function<void(CFormatScoreValues&)> answerFormat;
-    std::function<void(int&, CPart::UnifyScoreOptions&)> answerUnify;
 };
 
 class Score : public IOperationDocument {
@@ -123,7 +81,7 @@ public:
     CScore score;
     CUndoManager undo;
     CScoreOperator op{this, &undo, &doc.m_IDGen};
-    BenchView view;
+    nvtest::CQuietScoreView view;
     std::unique_ptr<CScoreContext> context;
 };
 

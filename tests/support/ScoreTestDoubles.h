@@ -5,8 +5,8 @@
 #include "Source/IO/ENFObjectFactory.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/Score/MeasureChunk.h"
-#include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/SystemManager.h"
+#include "tests/support/QuietScoreView.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +18,6 @@
 namespace nvtest {
 
 using Bytes = std::vector<uint8_t>;
-
-// A score pane without a window, for tests that drive an editing context without a view.
-class CQuietScoreView : public nv::IScoreContextView {
-public:
-    nv::CScrView* GetScrollWnd() override { return nullptr; }
-    nv::CScrView* GetOtherScrollWnd() override { return nullptr; }
-    bool IsImagePane() const override { return false; }
-    bool IsInPrintPreview() const override { return false; }
-    nv::CDC* GetDrawingContext() override { return nullptr; }
-    void ReleaseDrawingContext(nv::CDC*) override {}
-    void StatusBarPosition(const nv::CPointEx&) override {}
-    void UpdateAllViews() override {}
-    void ZoomToRect(nv::CSelectionRect*, int) override {}
-    void ZoomToPoint(nv::CPoint, double) override {}
-    void ZoomedScroll(nv::CPoint, int, bool) override {}
-    void SetSkipNextOverlay() override {}
-    void RedrawCursor(bool) override {}
-    void InvalidateView() override {}
-};
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;

@@ -5,6 +5,7 @@
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "tests/support/AtomHarness.h"
 #include "tests/support/ModalAnswerer.h"
 
@@ -69,6 +70,16 @@ nv::CEMFFrame* ScoreFrameOf(nv::CDocument* doc) {
     nv::POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
     nv::CView* view = pos ? doc->GetNextView(pos) : nullptr;
     return view ? dynamic_cast<nv::CEMFFrame*>(view->GetParentFrame()) : nullptr;
+}
+
+nv::CNotavia4View* ScorePaneOf(nv::CDocument* doc) {
+    nv::CEMFFrame* frame = ScoreFrameOf(doc);
+    return frame ? dynamic_cast<nv::CNotavia4View*>(frame->GetActiveView()) : nullptr;
+}
+
+QPoint ViewportPoint(nv::CNotavia4View* pane, nv::CPoint editing) {
+    const nv::CPoint scroll = pane->GetScrollPosition();
+    return QPoint(editing.x + pane->GetLeftMargin() - scroll.x, editing.y + pane->GetTopMargin() - scroll.y);
 }
 
 QByteArray SavedScoreBytes(nv::CScore& score) {

@@ -15,6 +15,7 @@
 #include "tests/support/AppEnvironment.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,7 @@ class CDocument;
 class CEMFFrame;
 class CMainFrame;
 class CNotavia4Doc;
+class CNotavia4View;
 class CScore;
 } // namespace nv
 
@@ -51,6 +53,10 @@ nv::CMainFrame* MainFrameOf(const nv::CNotavia4App& app);
 nv::CNotavia4Doc* OpenScore(nv::CNotavia4App& app, const QString& path);
 // The score frame of the document's first view, or null.
 nv::CEMFFrame* ScoreFrameOf(nv::CDocument* doc);
+// The active pane of that frame, or null.
+nv::CNotavia4View* ScorePaneOf(nv::CDocument* doc);
+// The point of the pane's viewport that shows the editing point.
+QPoint ViewportPoint(nv::CNotavia4View* pane, nv::CPoint editing);
 
 // The bytes the program saves for the score.
 QByteArray SavedScoreBytes(nv::CScore& score);

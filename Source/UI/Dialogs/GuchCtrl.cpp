@@ -358,6 +358,27 @@ void CGuchLabelFields::SwapForms(bool longForms) {
         tonality->setCurrentIndex(remembered);
 }
 
+void CGuchLabelFields::Bind(QObject* context, const std::function<void(unsigned)>& onCombo,
+                            const std::function<void(unsigned)>& onComboEdit,
+                            const std::function<void(unsigned)>& onButton) const {
+    const std::pair<QComboBox*, unsigned> combos[] = {
+        {root, 1136}, {bass, 1137}, {tonality, 1138}, {extension, 1139}, {augmentation, 1140}};
+    for (const auto& [combo, id] : combos) {
+        // The first two pick a letter from a list; the others take typed text too.
+        CWnd::SetControlID(combo, static_cast<int>(id), id >= 1138 ? kKindEditComboBox : kKindComboBox);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, context, [onCombo, id = id] { onCombo(id); });
+        if (id >= 1138)
+            QObject::connect(combo, &QComboBox::editTextChanged, context, [onComboEdit, id = id] { onComboEdit(id); });
+    }
+    const std::pair<QAbstractButton*, unsigned> buttons[] = {
+        {rootSharp, 1040}, {rootFlat, 1041}, {bassSharp, 1042}, {bassFlat, 1043}, {longTonality, kIdLongTonality}};
+    for (const auto& [button, id] : buttons) {
+        CWnd::SetControlID(button, static_cast<int>(id), id == kIdLongTonality ? kKindCheckBox : kKindButton);
+        QObject::connect(button, &QAbstractButton::clicked, context, [onButton, id = id] { onButton(id); });
+    }
+    CWnd::SetControlID(preview, 1152, kKindEdit);
+}
+
 bool CGuchLabelFields::ShowName(const CGuitarChordChunk& chord) const {
     if (!preview)
         return false;

@@ -10,6 +10,7 @@
 #include "Source/Score/GuitarChordChunk.h"
 
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -126,6 +127,12 @@ struct CGuchLabelFields {
     bool ShowName(const CGuitarChordChunk& chord) const;
     // Keeps at most one of a sharp and flat pair pressed: the partner of a button just pressed is released.
     void ReleasePartner(QPushButton* clicked) const;
+    // Gives the fields the control ids both dialogs know them by and routes the user's changes, while context
+    // lives: a combo's new item to onCombo, text typed into tonality, extension or augmentation to onComboEdit,
+    // a sharp, flat or the check box to onButton, each with the control's id.
+    void Bind(QObject* context, const std::function<void(unsigned)>& onCombo,
+              const std::function<void(unsigned)>& onComboEdit, const std::function<void(unsigned)>& onButton) const;
+    static constexpr unsigned kIdLongTonality = 1044;
 };
 
 // Whether a chord names its tonalities in their long forms ("maj", "min"): document setting 8196, on without

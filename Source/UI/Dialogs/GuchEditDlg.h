@@ -34,7 +34,7 @@ public:
     static constexpr int kIdPaste = 1029;
     static constexpr int kIdSize = 1141;
     static constexpr int kIdPosition = 1142;
-    static constexpr int kIdLongTonality = 1044;
+    static constexpr int kIdLongTonality = static_cast<int>(CGuchLabelFields::kIdLongTonality);
     static constexpr int kCursorBarreDrag = 1039;
     static constexpr int kSizeCodes[16] = {0x64, 0x65, 0x66, 0x67, 0x45, 0x46, 0x47, 0x55,
                                            0x56, 0x57, 0x75, 0x76, 0x77, 0x85, 0x86, 0x87};

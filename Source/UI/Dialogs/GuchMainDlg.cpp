@@ -162,18 +162,6 @@ CGuchMainDlg::CGuchMainDlg(int command, CWnd* parent)
         auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
         m_pForm = pUI;
         m_fields = pUI->fields;
-        const CGuchLabelFields& f = pUI->fields;
-        SetControlID(f.root, 1136, kKindComboBox);
-        SetControlID(f.bass, 1137, kKindComboBox);
-        SetControlID(f.tonality, 1138, kKindEditComboBox);
-        SetControlID(f.extension, 1139, kKindEditComboBox);
-        SetControlID(f.augmentation, 1140, kKindEditComboBox);
-        SetControlID(f.rootSharp, 1040, kKindButton);
-        SetControlID(f.rootFlat, 1041, kKindButton);
-        SetControlID(f.bassSharp, 1042, kKindButton);
-        SetControlID(f.bassFlat, 1043, kKindButton);
-        SetControlID(f.preview, 1152, kKindEdit);
-        SetControlID(f.longTonality, kIdLongTonality, kKindCheckBox);
         SetControlID(pUI->comboBoxDisplay, kIdDisplay, kKindComboBox);
         SetControlID(pUI->btnAdd, 1029, kKindButton);
         SetControlID(pUI->btnChange, kIdChange, kKindButton);
@@ -189,20 +177,9 @@ CGuchMainDlg::CGuchMainDlg(int command, CWnd* parent)
         SetControlID(pUI->labelFretboardPos, 1090, kKindStatic);
         SetControlID(pUI->spinBoxScale, kIdScaleSpin, kKindSpin);
         SetControlID(pUI->spinBoxScale->GetRelatedLineEdit(), kIdScaleEdit, kKindEdit);
-        const std::pair<QComboBox*, unsigned> combos[] = {
-            {f.root, 1136}, {f.bass, 1137}, {f.tonality, 1138}, {f.extension, 1139}, {f.augmentation, 1140}};
-        for (const auto& [combo, id] : combos)
-            QObject::connect(combo, &QComboBox::currentIndexChanged, this, [this, id = id] { OnRangeCombo(id); });
-        for (const auto& [combo, id] : combos)
-            if (id >= 1138)
-                QObject::connect(combo, &QComboBox::editTextChanged, this, [this, id = id] { OnRangeComboEdit(id); });
-        const std::pair<QAbstractButton*, unsigned> accidentals[] = {{f.rootSharp, 1040},
-                                                                     {f.rootFlat, 1041},
-                                                                     {f.bassSharp, 1042},
-                                                                     {f.bassFlat, 1043},
-                                                                     {f.longTonality, kIdLongTonality}};
-        for (const auto& [button, id] : accidentals)
-            QObject::connect(button, &QAbstractButton::clicked, this, [this, id = id] { OnRangeAccidental(id); });
+        pUI->fields.Bind(
+            this, [this](unsigned id) { OnRangeCombo(id); }, [this](unsigned id) { OnRangeComboEdit(id); },
+            [this](unsigned id) { OnRangeAccidental(id); });
         QObject::connect(pUI->comboBoxDisplay, &QComboBox::currentIndexChanged, this,
                          [this] { OnRangeDisplayCombo(kIdDisplay); });
         QObject::connect(pUI->btnAdd, &QPushButton::clicked, this, [this] { OnAdd(); });

@@ -29,7 +29,7 @@ public:
     static constexpr int kIdDelete = 1025;
     static constexpr int kIdReorder = 1027;
     static constexpr int kIdPrimary = 1045;
-    static constexpr int kIdLongTonality = 1044;
+    static constexpr int kIdLongTonality = static_cast<int>(CGuchLabelFields::kIdLongTonality);
     static constexpr int kIdDisplay = 1141;
     // m_nFlags: the dialog itself moves the index spin, or the scale spin; the library was changed.
     static constexpr unsigned kOwnIndexMove = 0x1;

@@ -20,6 +20,7 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
 #include <QAbstractItemView>
@@ -40,11 +41,6 @@ namespace main_window_screenshots_test {
 
 using namespace nv;
 
-QString MainShotPath(const char* name) {
-    const QString appearance = qEnvironmentVariable("NV_APPEARANCE", "light");
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1_%2.png").arg(name, appearance));
-}
-
 TEST(MainWindowScreenshotsDeathTest, AScoreWithTheMiniConsoleGoToAndTheToolSearch) {
     if (!std::getenv("NV_SCREENSHOT_DIR"))
         GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
@@ -61,7 +57,7 @@ TEST(MainWindowScreenshotsDeathTest, AScoreWithTheMiniConsoleGoToAndTheToolSearc
         pMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pMain));
         QTest::qWait(400);
-        EXPECT_TRUE(pMain->grab().save(MainShotPath("main_score_playback_tab")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("main_score_playback_tab")));
 
         // Playback > Floating Mini-Console.
         NVQtActionManager::Get()->UpdateCommandUI();
@@ -70,15 +66,15 @@ TEST(MainWindowScreenshotsDeathTest, AScoreWithTheMiniConsoleGoToAndTheToolSearc
         ASSERT_TRUE(pConsole->IsFloating());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pConsole->GetQtDialog()));
         QTest::qWait(300);
-        EXPECT_TRUE(pMain->grab().save(MainShotPath("main_console_floating")));
-        EXPECT_TRUE(pConsole->GetQtDialog()->grab().save(MainShotPath("mini_console_floating")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("main_console_floating")));
+        EXPECT_TRUE(pConsole->GetQtDialog()->grab().save(nvtest::AppearanceScreenshotPath("mini_console_floating")));
         NVQtActionManager::Get()->UpdateCommandUI();
         NVQtActionManager::Get()->GetAction(CMainFrame::kCmdMiniConsole)->trigger();
 
         // View > Go To..., measure 12.
         nvtest::ModalAnswerer answerer;
         answerer.Handle([](QWidget* pDialog) {
-            EXPECT_TRUE(pDialog->grab().save(MainShotPath("goto_dialog")));
+            EXPECT_TRUE(pDialog->grab().save(nvtest::AppearanceScreenshotPath("goto_dialog")));
             pDialog->findChild<NVQtSpinBox*>("scrollBar1")->GetRelatedLineEdit()->setText("12");
             pDialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
@@ -91,7 +87,7 @@ TEST(MainWindowScreenshotsDeathTest, AScoreWithTheMiniConsoleGoToAndTheToolSearc
         ASSERT_NE(line, nullptr);
         std::cout << "line after Go To 12: bars " << line->GetFirstSystem()->GetBeginingBarlineNumber() << " to "
                   << line->GetLastSystem()->GetBeginingBarlineNumber() << std::endl;
-        EXPECT_TRUE(pMain->grab().save(MainShotPath("main_after_goto_12")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("main_after_goto_12")));
 
         // Ctrl+F, "coda".
         QTest::keyClick(pMain, Qt::Key_F, Qt::ControlModifier);
@@ -101,9 +97,9 @@ TEST(MainWindowScreenshotsDeathTest, AScoreWithTheMiniConsoleGoToAndTheToolSearc
         QTest::qWait(300);
         std::cout << "rows offered for \"coda\": " << pSearch->GetCompleter()->completionCount() << std::endl;
         if (QAbstractItemView* pPopup = pSearch->GetCompleter()->popup(); pPopup && pPopup->isVisible()) {
-            EXPECT_TRUE(pPopup->grab().save(MainShotPath("tool_search_coda")));
+            EXPECT_TRUE(pPopup->grab().save(nvtest::AppearanceScreenshotPath("tool_search_coda")));
         }
-        EXPECT_TRUE(pMain->grab().save(MainShotPath("main_tool_search_coda")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("main_tool_search_coda")));
     });
 }
 

@@ -22,6 +22,7 @@
 #include "tests/support/PaintSettingsScope.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScorePageImage.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TaskFilterScope.h"
 
 #include <QDialog>
@@ -51,13 +52,9 @@ namespace page_images_screenshots_test {
 using namespace nv;
 using namespace nvtest;
 
-QString ShotPath(const char* name) {
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1.png").arg(name));
-}
-
 void Shoot(QWidget* widget, const char* name) {
     QCoreApplication::processEvents();
-    widget->grab().save(ShotPath(name));
+    widget->grab().save(nvtest::ScreenshotPath(name));
 }
 
 // A grey scan turned by 1.5 degrees, straightened and thresholded by the library; ink as set bits.

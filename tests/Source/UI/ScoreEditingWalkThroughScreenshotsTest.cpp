@@ -34,6 +34,8 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/RecordWalk.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 #include "tests/support/UiInput.h"
 
@@ -63,23 +65,8 @@ using namespace nv;
 // File > Close.
 constexpr unsigned kCloseCommand = 57602;
 
-QString WalkShotPath(const char* name) {
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1.png").arg(name));
-}
-
-CNotavia4View* ScorePaneOf(CNotavia4Doc* doc) {
-    CEMFFrame* frame = doc ? nvtest::ScoreFrameOf(doc) : nullptr;
-    return frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
-}
-
 CSystem* BarOf(CNotavia4Doc* doc, int bar) {
     return doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar));
-}
-
-// The viewport point of an editing point of the score pane.
-QPoint ViewportPoint(CNotavia4View* pane, CPoint editing) {
-    const CPoint scroll = pane->GetScrollPosition();
-    return QPoint(editing.x + pane->GetLeftMargin() - scroll.x, editing.y + pane->GetTopMargin() - scroll.y);
 }
 
 // The editing rectangle around the notes of the bar on the current line, over all its rows; empty when the bar's
@@ -116,8 +103,8 @@ CRect NotesOfBar(CNotavia4View* pane, const CSystem* bar) {
 
 // A left drag with the selection tool from one corner of the rectangle to the other.
 void DragOver(CNotavia4View* pane, const CRect& editing) {
-    nvtest::DragOn(pane->GetScrollArea()->viewport(), ViewportPoint(pane, CPoint(editing.left, editing.top)),
-                   ViewportPoint(pane, CPoint(editing.right, editing.bottom)));
+    nvtest::DragOn(pane->GetScrollArea()->viewport(), nvtest::ViewportPoint(pane, CPoint(editing.left, editing.top)),
+                   nvtest::ViewportPoint(pane, CPoint(editing.right, editing.bottom)));
 }
 
 // The positions of the vertical events of the bar's rows, row after row.
@@ -156,14 +143,11 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(400);
-        CNotavia4View* pane = ScorePaneOf(doc);
+        ASSERT_TRUE(nvtest::ShowMainWindow(main, 400));
+        CNotavia4View* pane = nvtest::ScorePaneOf(doc);
         ASSERT_NE(pane, nullptr);
         const QByteArray opened = nvtest::SavedScoreBytes(*doc->GetScore());
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_1_opened")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_1_opened")));
 
         // Ctrl+F, "select": the tool search offers palette commands only, so the Select tool is taken from its
         // tool command when the search has no row for it.
@@ -183,9 +167,9 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
                   << (row >= 0 ? "among them" : "not among them") << std::endl;
         QAbstractItemView* popup = completer->popup();
         if (popup && popup->isVisible()) {
-            EXPECT_TRUE(popup->grab().save(WalkShotPath("walk_2_tool_search_select")));
+            EXPECT_TRUE(popup->grab().save(nvtest::ScreenshotPath("walk_2_tool_search_select")));
         }
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_2_main_tool_search_select")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_2_main_tool_search_select")));
         if (row >= 0 && popup) {
             popup->setCurrentIndex(completer->completionModel()->index(row, 0));
             QTest::keyClick(popup, Qt::Key_Return);
@@ -205,7 +189,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         EXPECT_GT(SelectedStemCount(BarOf(doc, 1)), 0);
         EXPECT_EQ(SelectedStemCount(BarOf(doc, 0)), 0);
         EXPECT_EQ(SelectedStemCount(BarOf(doc, 2)), 0);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_3_bar_2_selected")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_3_bar_2_selected")));
 
         // Control and Up twice: two pitch changes. (The key-state query reads the modifier as the view reads it;
         // under Xvfb no key is held at the X server.)
@@ -219,13 +203,13 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         EXPECT_EQ(undo.GetUndoStackLength(), 2);
         const QByteArray raised = nvtest::SavedScoreBytes(*doc->GetScore());
         EXPECT_NE(raised, opened);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_4_raised_twice")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_4_raised_twice")));
 
         // Edit > Delete.
         nvtest::TriggerCommand(CNotavia4View::kEditClearCommand);
         EXPECT_EQ(undo.GetUndoStackLength(), 3);
         EXPECT_EQ(SelectedStemCount(BarOf(doc, 1)), 0);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_5_deleted")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_5_deleted")));
 
         // Edit > Undo three times, one step at a time.
         nvtest::TriggerCommand(CNotavia4View::kUndoCommand);
@@ -234,7 +218,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         nvtest::TriggerCommand(CNotavia4View::kUndoCommand);
         EXPECT_EQ(undo.GetUndoStackLength(), 0);
         EXPECT_EQ(nvtest::SavedScoreBytes(*doc->GetScore()), opened);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_6_undone")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_6_undone")));
 
         // Bar 2 again, Edit > Copy; bar 5, Edit > Paste. The paste dialog is not shown (the program never turns on
         // the setting that asks for it), so the paste takes the clipboard's own choice: the copy writes over bar 5.
@@ -247,7 +231,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         ASSERT_FALSE(bar5.IsRectEmpty()) << "bar 5 stands on the first line";
         DragOver(pane, bar5);
         EXPECT_GT(SelectedStemCount(BarOf(doc, 4)), 0);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_7_bar_5_selected")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_7_bar_5_selected")));
         const std::vector<int> copied = EventPositions(BarOf(doc, 1));
         {
             nvtest::ModalAnswerer noDialog;
@@ -262,7 +246,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         EXPECT_GT(merged.size(), copied.size());
         const QByteArray pasted = nvtest::SavedScoreBytes(*doc->GetScore());
         EXPECT_NE(pasted, opened);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_8_pasted")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_8_pasted")));
         EXPECT_TRUE(doc->IsModified());
 
         // File > Close asks to save; Yes writes the score as it stands.
@@ -287,7 +271,7 @@ TEST(ScoreEditingWalkThroughScreenshotsDeathTest, PitchesDeletedUndoneThenABarCo
         ASSERT_NE(reopened, nullptr);
         QTest::qWait(300);
         EXPECT_EQ(reopened->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfSystems(), bars);
-        EXPECT_TRUE(main->grab().save(WalkShotPath("walk_9_reopened")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("walk_9_reopened")));
         // The file written by the close is read back with its objects numbered in record order, which differs
         // from the ids the edits gave (reported below); from the first reopened save on, every save of the file
         // read back writes the same bytes.

@@ -13,6 +13,8 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
 #include <QDir>
@@ -32,9 +34,9 @@ using namespace nv;
 
 // A picture for the folder of NV_SCREENSHOT_DIR, when it names one.
 void PrintShot(QWidget* widget, const char* name) {
-    if (!std::getenv("NV_SCREENSHOT_DIR") || !widget)
+    if (!nvtest::ScreenshotsWanted() || !widget)
         return;
-    EXPECT_TRUE(widget->grab().save(QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString(name) + ".png")));
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath(name)));
 }
 
 TEST(ScorePrintWalkThroughDeathTest, CtrlPInTheScoreWindowPrintsTheScoreToThePdfTheUserNames) {
@@ -47,12 +49,8 @@ TEST(ScorePrintWalkThroughDeathTest, CtrlPInTheScoreWindowPrintsTheScoreToThePdf
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(300);
-        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
-        auto* pane = frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
+        ASSERT_TRUE(nvtest::ShowMainWindow(main, 300));
+        CNotavia4View* pane = nvtest::ScorePaneOf(doc);
         ASSERT_NE(pane, nullptr);
         PrintShot(main, "print_1_score_window");
 

@@ -36,6 +36,8 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 #include "tests/support/UiInput.h"
 
@@ -71,20 +73,11 @@ constexpr unsigned kShowMeasureNumbersCommand = 63591;
 // The horizontal ruler's left-indent marker.
 constexpr int kLeftIndentMarker = 256;
 
-QString ViewShotPath(const char* name) {
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1.png").arg(name));
-}
-
 // The whole screen, so that pop-up windows over the main window are in the picture.
 void ScreenShot(const char* name) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->grabWindow(0).save(ViewShotPath(name)));
-}
-
-CNotavia4View* ScorePaneOf(CNotavia4Doc* doc) {
-    CEMFFrame* frame = doc ? nvtest::ScoreFrameOf(doc) : nullptr;
-    return frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
+    EXPECT_TRUE(screen->grabWindow(0).save(nvtest::ScreenshotPath(name)));
 }
 
 QImage PaneImage(CNotavia4View* pane) {
@@ -189,11 +182,8 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(400);
-        CNotavia4View* pane = ScorePaneOf(doc);
+        ASSERT_TRUE(nvtest::ShowMainWindow(main, 400));
+        CNotavia4View* pane = nvtest::ScorePaneOf(doc);
         ASSERT_NE(pane, nullptr);
         QWidget* viewport = pane->GetScrollArea()->viewport();
         CUndoManager& undo = doc->GetUndoManager();
@@ -205,7 +195,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         const CNVRuler::CPosition* indent = MarkerOf(pane->GetHorizontalRuler(), kLeftIndentMarker);
         ASSERT_NE(indent, nullptr);
         EXPECT_FALSE(pane->GetVerticalRuler().GetPositions().empty());
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_1_rulers")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_1_rulers")));
 
         // The left-indent marker dragged 72 pixels to the right: the line starts further right by as much.
         CScoreContext* context = pane->GetContext();
@@ -226,7 +216,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         ASSERT_NE(indentAfter, nullptr);
         EXPECT_EQ(indentAfter->m_nPosition,
                   context->GetCurrentPage()->GetTemplate().m_nLeftMargin + leftBefore + moved);
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_2_left_indent_dragged")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_2_left_indent_dragged")));
 
         // View > Show > Measure Numbers hides the bar numbers, and again brings back the look they had.
         IPropertiesOwner* settings = doc->GetScore()->GetDocProperties();
@@ -240,12 +230,12 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         EXPECT_EQ(settings->GetHiddenPropertyValue_int(kMeasureNumbersKept), look);
         EXPECT_FALSE(CommandChecked(kShowMeasureNumbersCommand));
         EXPECT_NE(PaneImage(pane), numbered) << "the numbers leave the page";
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_3_measure_numbers_hidden")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_3_measure_numbers_hidden")));
         nvtest::TriggerCommand(kShowMeasureNumbersCommand);
         EXPECT_EQ(settings->GetPropertyValue_int(kMeasureNumbersShown), look);
         EXPECT_TRUE(CommandChecked(kShowMeasureNumbersCommand));
         EXPECT_EQ(PaneImage(pane), numbered) << "the page as it was";
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_4_measure_numbers_shown")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_4_measure_numbers_shown")));
 
         // Five edits: the first bar of the line selected by a drag, then Control and Up five times. (The key-state
         // query reads the modifier as the view reads it; under Xvfb no key is held at the X server.)
@@ -266,7 +256,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         ASSERT_EQ(undo.GetUndoStackLength(), stepsEdited + 5);
         for (size_t i = 1; i < states.size(); ++i)
             EXPECT_NE(states[i], states[i - 1]) << "edit " << i << " changed the score";
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_5_five_edits")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_5_five_edits")));
 
         // The Undo List button: the list drops from the pane; the pointer over the third row offers three steps,
         // the release there undoes them at once.
@@ -300,7 +290,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, RulersIndentDragMeasureNumbersAnd
         EXPECT_EQ(undo.GetUndoStackLength(), stepsEdited + 2);
         EXPECT_EQ(undo.GetRedoStackLength(), 3);
         EXPECT_EQ(nvtest::SavedScoreBytes(*doc->GetScore()), states[2]);
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_7_three_undone")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_7_three_undone")));
         CEMFPalettes::GetInstance()->Reset();
     });
 }
@@ -317,18 +307,15 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, AOnePercussionStaffScoreShowsTheD
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(400);
-        CNotavia4View* pane = ScorePaneOf(doc);
+        ASSERT_TRUE(nvtest::ShowMainWindow(main, 400));
+        CNotavia4View* pane = nvtest::ScorePaneOf(doc);
         ASSERT_NE(pane, nullptr);
         CDrumPatternBanner* banner = pane->GetDrumBanner();
         ASSERT_NE(banner, nullptr) << "one percussion staff";
         EXPECT_TRUE(banner->isVisible());
         EXPECT_EQ(banner->CancelButton()->text(), "Cancel");
         EXPECT_TRUE(banner->CancelButton()->isEnabled());
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_8_drum_banner")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_8_drum_banner")));
 
         QTest::mouseClick(banner->CancelButton(), Qt::LeftButton);
         QTest::qWait(100);
@@ -338,7 +325,7 @@ TEST(ScoreViewWalkThroughScreenshotsDeathTest, AOnePercussionStaffScoreShowsTheD
         pane->GetScrollArea()->viewport()->repaint();
         QTest::qWait(100);
         EXPECT_FALSE(banner->isVisible());
-        EXPECT_TRUE(main->grab().save(ViewShotPath("view_9_drum_banner_cancelled")));
+        EXPECT_TRUE(main->grab().save(nvtest::ScreenshotPath("view_9_drum_banner_cancelled")));
     });
 }
 

@@ -29,6 +29,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/RecordWalk.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
 #include <QCheckBox>
@@ -402,10 +403,7 @@ TEST(TransposeCommandScreenshotsDeathTest, TwoBarsInCBeforeTheDialogAndAfter) {
         ASSERT_TRUE(s.started);
         const QDir shots(qEnvironmentVariable("NV_SCREENSHOT_DIR"));
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(400);
+        ASSERT_TRUE(nvtest::ShowMainWindow(main, 400));
         EXPECT_TRUE(main->grab().save(shots.filePath("transpose_1_before.png")));
         nvtest::ModalAnswerer answerer;
         answerer.Handle([&shots](QWidget* shown) {

@@ -14,6 +14,7 @@
 #include "Source/UI/tools/ToolSearch.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
 #include <QAbstractItemView>
@@ -38,13 +39,8 @@ namespace icon_screenshots_test {
 
 using namespace nv;
 
-QString ShotPath(const char* name) {
-    const QString appearance = qEnvironmentVariable("NV_APPEARANCE", "light");
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1_%2.png").arg(name, appearance));
-}
-
 void Save(QWidget* widget, const char* name) {
-    EXPECT_TRUE(widget->grab().save(ShotPath(name))) << name;
+    EXPECT_TRUE(widget->grab().save(nvtest::AppearanceScreenshotPath(name))) << name;
 }
 
 // A button of the style painted in one look.

@@ -9,6 +9,7 @@
 #include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
 #include <QApplication>
@@ -36,11 +37,6 @@ CThemeColours Expected() {
     return {"#ececec", "#3a393a"};
 }
 
-QString ShotPath(const char* name) {
-    const QString appearance = qEnvironmentVariable("NV_APPEARANCE", "light");
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1_%2.png").arg(name, appearance));
-}
-
 TEST(ThemeScreenshotsDeathTest, AScoreWindowAndAToolTip) {
     if (!std::getenv("NV_SCREENSHOT_DIR"))
         GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
@@ -58,7 +54,7 @@ TEST(ThemeScreenshotsDeathTest, AScoreWindowAndAToolTip) {
         pMain->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(pMain));
         QTest::qWait(500);
-        EXPECT_TRUE(pMain->grab().save(ShotPath("score_window")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("score_window")));
 
         // The score window's frame and panes take the theme's window and text colours.
         POSITION pos = doc->GetFirstViewPosition();
@@ -88,7 +84,7 @@ TEST(ThemeScreenshotsDeathTest, AScoreWindowAndAToolTip) {
         EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase).name(), "#ffffc0");
         EXPECT_EQ(tip->palette().color(QPalette::ToolTipText).name(), "#3a3a3a");
         const QImage tipShot = tip->grab().toImage();
-        EXPECT_TRUE(tipShot.save(ShotPath("tool_tip")));
+        EXPECT_TRUE(tipShot.save(nvtest::AppearanceScreenshotPath("tool_tip")));
         EXPECT_EQ(tipShot.pixelColor(tipShot.width() / 2, 2).name(), "#ffffc0");
         QToolTip::hideText();
     });

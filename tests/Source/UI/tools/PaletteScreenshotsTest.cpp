@@ -22,6 +22,7 @@
 #include "tests/Source/UI/ScoreViewHarness.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
 #include <QAbstractItemView>
@@ -43,15 +44,10 @@ namespace palette_screenshots_test {
 
 using namespace nv;
 
-QString ShotPath(const char* name) {
-    const QString appearance = qEnvironmentVariable("NV_APPEARANCE", "light");
-    return QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1_%2.png").arg(name, appearance));
-}
-
 void SaveCursor(QWidget* widget, const char* name) {
     // A grab holds no pointer: the cursor's own picture, scaled up, stands beside the window's.
     const QCursor cursor = widget->cursor();
-    EXPECT_TRUE(cursor.pixmap().scaled(128, 128).save(ShotPath(name))) << name;
+    EXPECT_TRUE(cursor.pixmap().scaled(128, 128).save(nvtest::AppearanceScreenshotPath(name))) << name;
 }
 
 // A pointer event delivered to the viewport as the window system would deliver it.
@@ -106,7 +102,7 @@ TEST(PaletteScreenshotsDeathTest, TheToolsTriedAsANewUserTriesThem) {
         std::cout << "rows offered for \"note 1/4\": " << pCompleter->completionCount() << std::endl;
         ASSERT_GT(pCompleter->completionCount(), 0);
         if (QAbstractItemView* pPopup = pCompleter->popup(); pPopup && pPopup->isVisible()) {
-            EXPECT_TRUE(pPopup->grab().save(ShotPath("palette_search_note"))) << "search list";
+            EXPECT_TRUE(pPopup->grab().save(nvtest::AppearanceScreenshotPath("palette_search_note"))) << "search list";
         }
         auto* pProxy = qobject_cast<QAbstractProxyModel*>(pCompleter->completionModel());
         pSearch->Activate(pProxy->mapToSource(pProxy->index(0, 0)));
@@ -124,7 +120,7 @@ TEST(PaletteScreenshotsDeathTest, TheToolsTriedAsANewUserTriesThem) {
                   << palettes->GetCurrentCursor()->GetQCursor().hotSpot().y() << std::endl;
         EXPECT_TRUE(palettes->GetCursorId() == 16403u || palettes->GetCursorId() == 18451u);
         SaveCursor(viewport, "cursor_quarter");
-        EXPECT_TRUE(pMain->grab().save(ShotPath("score_with_quarter_tool")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("score_with_quarter_tool")));
 
         // Delete: the deletion cursor of the tool.
         NVQtActionManager::Get()->GetAction(CNotavia4View::kDeleteModeCommand)->trigger();
@@ -145,7 +141,7 @@ TEST(PaletteScreenshotsDeathTest, TheToolsTriedAsANewUserTriesThem) {
         QTest::qWait(300);
         CSelection* selection = pView->GetContext()->GetSelection();
         std::cout << "selection empty after the drag: " << (selection ? selection->IsEmpty() : true) << std::endl;
-        EXPECT_TRUE(pMain->grab().save(ShotPath("score_after_select_drag")));
+        EXPECT_TRUE(pMain->grab().save(nvtest::AppearanceScreenshotPath("score_after_select_drag")));
         // The tool state kept for the next start.
         std::cout << "front of the history: " << palettes->GetLastState().active << std::endl;
     });
@@ -171,7 +167,7 @@ TEST(PaletteScreenshotsDeathTest, ThePaletteBarTheSymbolSelectionAndAToolBox) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(200);
-        EXPECT_TRUE(window.grab().save(ShotPath("palette_bar")));
+        EXPECT_TRUE(window.grab().save(nvtest::AppearanceScreenshotPath("palette_bar")));
 
         CPaletteSelectorDlg dialog(nullptr);
         dialog.Create(0u, nullptr);
@@ -182,7 +178,7 @@ TEST(PaletteScreenshotsDeathTest, ThePaletteBarTheSymbolSelectionAndAToolBox) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.GetQtDialog()));
             QTest::qWait(200);
             const QString name = QString("symbol_selection_%1").arg(static_cast<int>(page));
-            EXPECT_TRUE(dialog.GetQtDialog()->grab().save(ShotPath(name.toUtf8().constData())));
+            EXPECT_TRUE(dialog.GetQtDialog()->grab().save(nvtest::AppearanceScreenshotPath(name.toUtf8().constData())));
         }
         dialog.GetQtDialog()->hide();
 
@@ -199,7 +195,7 @@ TEST(PaletteScreenshotsDeathTest, ThePaletteBarTheSymbolSelectionAndAToolBox) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.GetBoxWidget()));
         QTest::qWait(200);
         std::cout << "tool box size: " << box.GetLayoutSize().cx << " x " << box.GetLayoutSize().cy << std::endl;
-        EXPECT_TRUE(box.GetBoxWidget()->grab().save(ShotPath("tool_box")));
+        EXPECT_TRUE(box.GetBoxWidget()->grab().save(nvtest::AppearanceScreenshotPath("tool_box")));
     });
 }
 
