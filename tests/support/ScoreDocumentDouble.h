@@ -19,8 +19,6 @@ public:
         CreateItem_int(8254, false, 0);     // clefs repeated at every line
         CreateItem_bool(8225, false, true); // notes of two voices may share one head
         CreateItem_int(8247, false, 0);     // lyrics shown
-        // A dynamic change also reaches the other staff of a grand staff.
-        CreateItem_bool(8388, false, false);
         InitializeHiddenProperties(false);
         CreateItem_int(8299, false, 2);
     }

@@ -25,7 +25,6 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
-#include "Source/UI/EMFFrame.h"
 #include "Source/UI/GuchLibrary.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
@@ -36,6 +35,8 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/ScoreBuilder.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 #include "tests/support/UiInput.h"
 
@@ -52,18 +53,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace symbol_properties_walk_through_test {
 
 using namespace nv;
 
 void PropertiesShot(QWidget* widget, const char* name) {
-    if (!std::getenv("NV_SCREENSHOT_DIR"))
+    if (!nvtest::ScreenshotsWanted())
         return;
-    const QString path = QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath(QString("%1.png").arg(name));
+    const QString path = nvtest::ScreenshotPath(name);
     EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+}
+
+// The score pane of the document, once the main window is shown as the user sees it; null when it is not.
+CNotavia4View* ShownScorePane(nvtest::CStartedApp<>& s, CNotavia4Doc* doc) {
+    return doc && nvtest::ShowMainWindow(s.Main(), 300) ? nvtest::ScorePaneOf(doc) : nullptr;
 }
 
 // The viewport point over the middle of the first symbol rectangle on the current line of the score pane whose
@@ -84,8 +87,7 @@ template <class Accepts> bool SymbolOnScreen(CNotavia4View* pane, QPoint& at, CC
             const CRect& r100 = rect->GetRect();
             const CPoint editing(static_cast<int>((row->GetRect().left + (r100.left + r100.right) / 2) * zoom),
                                  dc.GetScaledPosForPitchEx((r100.top + r100.bottom) / 2));
-            const CPoint scroll = pane->GetScrollPosition();
-            at = QPoint(editing.x + pane->GetLeftMargin() - scroll.x, editing.y + pane->GetTopMargin() - scroll.y);
+            at = nvtest::ViewportPoint(pane, editing);
             found = rect->GetChunk();
             return true;
         }
@@ -114,12 +116,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AQuarterNoteDoubleClickedWithTheArrow
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(300);
-        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
-        auto* pane = frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
+        CNotavia4View* pane = ShownScorePane(s, doc);
         ASSERT_NE(pane, nullptr);
         const QByteArray opened = nvtest::SavedScoreBytes(*doc->GetScore());
 
@@ -206,12 +203,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
         CNotavia4Doc* doc = s.Open(path);
         ASSERT_NE(doc, nullptr);
         CMainFrame* main = s.Main();
-        main->resize(1500, 900);
-        main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        QTest::qWait(300);
-        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
-        auto* pane = frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
+        CNotavia4View* pane = ShownScorePane(s, doc);
         ASSERT_NE(pane, nullptr);
         CGuitarChordChunk* chord = FirstChord(doc);
         ASSERT_NE(chord, nullptr);
@@ -299,8 +291,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
 
         // In the reopened score the chord's dialog adds a chord the library lacks (F13(add9)) and is cancelled:
         // the user's library file is written at close with the new chord.
-        CEMFFrame* reopenedFrame = nvtest::ScoreFrameOf(reopened);
-        auto* reopenedPane = reopenedFrame ? dynamic_cast<CNotavia4View*>(reopenedFrame->GetActiveView()) : nullptr;
+        CNotavia4View* reopenedPane = nvtest::ScorePaneOf(reopened);
         ASSERT_NE(reopenedPane, nullptr);
         ASSERT_TRUE(SymbolOnScreen(reopenedPane, at, clicked,
                                    [](CChunk* c) { return c->GetTag() == CGuitarChordChunk::kTag; }));
@@ -331,7 +322,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
         EXPECT_EQ(libraryFile.left(12), QByteArray("glib\x03\0\0\0\xF6\x02\0\0", 12)) << "version 3, 758 chords";
         EXPECT_EQ(libraryFile.size(), 12 + 758 * 56);
         // A copy beside the pictures, for a check of the file by a separate reader.
-        if (std::getenv("NV_SCREENSHOT_DIR"))
+        if (nvtest::ScreenshotsWanted())
             QFile::copy(QString(libraryPath), QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath("Notavia.GCL"));
     });
 }

@@ -1,5 +1,6 @@
 // The arrow tool's click on a symbol: which opener its type tag reaches, the count of a multi-measure rest under
 // its staff lines, and what the note dialog's answer changes in one undo step.
+#include "Source/Mac/MacMFC/Settings/PMGenerator.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/AccelerandoChunk.h"
 #include "Source/Score/ArpeggioChunk.h"
@@ -64,6 +65,14 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
                                            CEMFPalettes::kArrow);
     }
     ~PropertiesDocument() override { CEMFPalettes::GetInstance()->Reset(); }
+
+    // A visible document setting that the test document does not make (and so does not write into the files the
+    // other tests compare), for the test that needs it.
+    void AddDocumentSetting_bool(unsigned id, bool value) {
+        Generator().SetPM(m_pProperties.get());
+        CreateItem_bool(id, kDefaultOnly, value);
+        Generator().SetPM(m_pHiddenProperties.get());
+    }
 
     // The view point over the middle of the first symbol rectangle of that type (or of that symbol) on the
     // current row.
@@ -406,6 +415,7 @@ TEST(ScoreContextPropertiesTest, ADynamicMarkOnAGrandStaffTakesItsPartnerAlongIn
         ASSERT_NE(partner, nullptr);
         const int partnerVolume = partner->GetVolume();
         // Keeping dynamics to one staff is chosen after the partner was made.
+        doc.AddDocumentSetting_bool(CScoreContext::kNoGrandStaffDynamicsSetting, false);
         doc.SetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting, c.keptToOneStaff);
         ASSERT_EQ(doc.GetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting), c.keptToOneStaff);
         doc.m_score.RearrangePages(nullptr);
