@@ -64,6 +64,13 @@ void PropertiesShot(QWidget* widget, const char* name) {
     EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
 }
 
+// The pointer comes to the point, then the double click as the window system delivers it, and its dialogs run.
+void DoubleClick(QWidget* viewport, QPoint at) {
+    nvtest::SendLeftMouse(viewport, QEvent::MouseMove, at, Qt::NoButton);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(200);
+}
+
 // The score pane of the document, once the main window is shown as the user sees it; null when it is not.
 CNotavia4View* ShownScorePane(nvtest::CStartedApp<>& s, CNotavia4Doc* doc) {
     return doc && nvtest::ShowMainWindow(s.Main(), 300) ? nvtest::ScorePaneOf(doc) : nullptr;
@@ -145,10 +152,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AQuarterNoteDoubleClickedWithTheArrow
             duration->setCurrentText("1/8");
             shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
-        // The pointer comes to the note, then the double click as the window system delivers it.
-        nvtest::SendLeftMouse(viewport, QEvent::MouseMove, at, Qt::NoButton);
-        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::qWait(200);
+        DoubleClick(viewport, at);
         EXPECT_EQ(dialogs, 1) << "one dialog for one double click";
         EXPECT_EQ(tabs, (QStringList{"Staccato", "Tenuto", "Accents", "Fermata"}));
         EXPECT_EQ(stem->GetDuration(), ENF_DURATION_EIGHTH);
@@ -237,9 +241,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
             PropertiesShot(shown, "guitar_chord_1_dialog");
             shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
-        nvtest::SendLeftMouse(viewport, QEvent::MouseMove, at, Qt::NoButton);
-        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::qWait(200);
+        DoubleClick(viewport, at);
         EXPECT_EQ(dialogs, 1) << "one dialog for one double click";
         EXPECT_EQ(title, "Guitar Chord");
 
@@ -310,9 +312,7 @@ TEST(SymbolPropertiesWalkThroughDeathTest, AGuitarChordDoubleClickedWithTheArrow
             editor->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
         });
         QWidget* reopenedViewport = reopenedPane->GetScrollArea()->viewport();
-        nvtest::SendLeftMouse(reopenedViewport, QEvent::MouseMove, at, Qt::NoButton);
-        QTest::mouseDClick(reopenedViewport, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::qWait(200);
+        DoubleClick(reopenedViewport, at);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
         EXPECT_EQ(kept->GetData(), edited) << "Cancel keeps the chord";
         CString libraryPath;

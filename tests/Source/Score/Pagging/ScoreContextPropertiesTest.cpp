@@ -66,6 +66,13 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
     }
     ~PropertiesDocument() override { CEMFPalettes::GetInstance()->Reset(); }
 
+    // Undoes the last step: the score saves the bytes it saved before that step.
+    void ExpectUndoGivesBack(const Bytes& before) {
+        ASSERT_TRUE(m_undo.Undo());
+        m_score.RearrangePages(nullptr);
+        const Bytes undone = nvtest::SaveScoreBytes(m_score);
+        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+    }
     // A visible document setting that the test document does not make (and so does not write into the files the
     // other tests compare), for the test that needs it.
     void AddDocumentSetting_bool(unsigned id, bool value) {
@@ -381,10 +388,7 @@ TEST(ScoreContextPropertiesTest, ADynamicMarksOkIsOneStepAndKeepsTheVolumeOnlyFo
             EXPECT_EQ(settings.Owner().GetPropertyValue_int(1047), 85);
             EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1047), 100);
         }
-        ASSERT_TRUE(doc.m_undo.Undo());
-        doc.m_score.RearrangePages(nullptr);
-        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
-        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+        doc.ExpectUndoGivesBack(before);
     }
 }
 
@@ -434,10 +438,7 @@ TEST(ScoreContextPropertiesTest, ADynamicMarkOnAGrandStaffTakesItsPartnerAlongIn
         EXPECT_EQ(partner->GetVolume(), c.keptToOneStaff ? partnerVolume : 101);
         ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44109u);
-        ASSERT_TRUE(doc.m_undo.Undo());
-        doc.m_score.RearrangePages(nullptr);
-        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
-        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+        doc.ExpectUndoGivesBack(before);
     }
 }
 
@@ -752,10 +753,7 @@ TEST(ScoreContextPropertiesTest, EachChangeAllForwarderChangesEverySymbolOfItsKi
             EXPECT_EQ(read(), c.value);
         ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
         EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), c.stepName);
-        ASSERT_TRUE(doc.m_undo.Undo());
-        doc.m_score.RearrangePages(nullptr);
-        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
-        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+        doc.ExpectUndoGivesBack(before);
     }
 }
 
