@@ -646,6 +646,16 @@ public:
     static int GetProfileTempoVal(int kind);
     static void SetProfileTempoVal(int kind, int value);
     static int GetDefaultTempoVal(int kind);
+    // Every symbol of a kind in the score takes one value, each call its own undo step (the score's operation
+    // names it). Crescendo words and hairpins of subtypes 1 and 2 only, tempo lines of 3, 4 and 9 only: another
+    // subtype changes nothing and makes no step.
+    void ChangeAllSlursProp(int value, bool on);
+    void ChangeAllCrescendosProp(int begin, int end, LongChunkSubType subType);
+    void ChangeAllHarpinsProp(int begin, int end, LongChunkSubType subType);
+    void ChangeAllDynamicSymbolsVolumes(int volume, int kind);
+    void ChangeAllTrillsProp(int value);
+    void ChangeAllAccelDescelValues(int begin, int end, LongChunkSubType subType);
+    void ChangeAllTempos(int tempo, int kind);
 
     // ---- Guitar chords (ScoreContextGuitarChords.cpp), through the guitar chord dialog the user interface installs
     // (IScoreDialogs); without it nothing happens.
@@ -653,6 +663,9 @@ public:
     // document's settings (editExisting), or over a copy of the dialog's last chord reading this score's. On OK one
     // undo step "Insert guitar chord" gives it the dialog's record and display mode and the hidden state.
     void ChangeGuitarChord(CGuitarChordChunk* chunk, int, bool hidden, bool editExisting);
+    // ChangeGuitarChord over the highlighted chord symbol (the arrow tool's route of "guch"): its own record, and
+    // hidden exactly when hidden symbols are being edited.
+    void GuitarChordProperties();
     // Asks for a chord, starting from the dialog's last one, and on OK puts it in the measure at x of the current
     // row, one undo step "Insert guitar chord".
     void InsertGuitarChord(int x, int y, bool hidden);

@@ -131,7 +131,7 @@ void CScoreContext::TrillProperties() {
         return;
     // Each is its own undo step "Trill properties".
     if (applyToAll && m_pScore)
-        m_pScore->ChangeAllTrillsProp(m_pOperator, level & 0x3F);
+        ChangeAllTrillsProp(level & 0x3F);
     else
         trill->ChangeValue(m_pOperator, level & 0x3F);
 }

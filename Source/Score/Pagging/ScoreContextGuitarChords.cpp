@@ -36,6 +36,12 @@ void CScoreContext::ChangeGuitarChord(CGuitarChordChunk* chunk, int, bool hidden
     CheckLayout();
 }
 
+void CScoreContext::GuitarChordProperties() {
+    auto* chord = m_pHilighted ? dynamic_cast<CGuitarChordChunk*>(m_pHilighted->GetChunk()) : nullptr;
+    if (chord)
+        ChangeGuitarChord(chord, 0, IsInHiddenSymbolsMode(), true);
+}
+
 void CScoreContext::InsertGuitarChord(int x, int, bool hidden) {
     IScoreDialogs* dialogs = IScoreDialogs::Get();
     if (!dialogs || !m_pOperator)

@@ -113,7 +113,7 @@ void CScoreContext::SlurProperties() {
         SetLineSymbolHidden(kSlurSetting, (value & 0x7F) | (values.none ? kSlurNoneBit : 0));
     // Each change is its own undo step "Slur properties".
     if (values.applyToAll && m_pScore)
-        m_pScore->ChangeAllSlurs(m_pOperator, value, !values.none);
+        ChangeAllSlursProp(value, !values.none);
     else
         slur->ChangeExtendDurationValue(m_pOperator, value, !values.none);
 }
@@ -199,9 +199,9 @@ void CScoreContext::CommonCrescendoProperties(CDynamicCommonChunk* chunk, const 
         data->SetUncommonName(m_pOperator, values.uncommonName);
     if (values.applyToAll && m_pScore) {
         if (words)
-            m_pScore->ChangeAllCrescendos(m_pOperator, begin, end, subType);
+            ChangeAllCrescendosProp(begin, end, subType);
         else
-            m_pScore->ChangeAllHearpins(m_pOperator, begin, end, subType);
+            ChangeAllHarpinsProp(begin, end, subType);
         return;
     }
     data->ChangeBeginEndPermill(m_pOperator, begin, end);
@@ -241,7 +241,7 @@ void CScoreContext::DynaSymbolProperties() {
     else if (values.defaultsReset)
         SetProfileDynaVal(kind, values.factoryEnd);
     if (values.applyToAll && m_pScore) {
-        m_pScore->ChangeAllDynamicSymbolsVolumes(m_pOperator, values.end, kind);
+        ChangeAllDynamicSymbolsVolumes(values.end, kind);
     } else {
         symbol->ChangeVolume(m_pOperator, values.end);
         if (!KeepsDynamicsToOneStaff(symbol->GetDocProperties()))
@@ -298,7 +298,7 @@ void CScoreContext::AccelerandoProperties() {
     m_pOperator->BeginOperation(kAccelerandoPropertiesName);
     data->SetUncommonName(m_pOperator, values.uncommonName);
     if (values.applyToAll && m_pScore)
-        m_pScore->ChangeAllAccelDescelValues(m_pOperator, values.start, values.end, kind->subType);
+        ChangeAllAccelDescelValues(values.start, values.end, kind->subType);
     else
         data->ChangeBeginEndValues(m_pOperator, values.start, values.end);
     m_pOperator->FinishOperation();
@@ -343,13 +343,62 @@ void CScoreContext::TempoSymbolProperties() {
     else if (values.defaultsReset)
         SetProfileTempoVal(kind, factory);
     if (values.applyToAll && m_pScore)
-        m_pScore->ChangeAllTempos(m_pOperator, tempo, kind);
+        ChangeAllTempos(tempo, kind);
     else
         symbol->ChangeValue(m_pOperator, tempo);
     m_pOperator->FinishOperation();
     if (m_pCurrentPart)
         m_pCurrentPart->RearrangePages();
     CheckLayout();
+}
+
+// ---- Every symbol of a kind
+
+namespace {
+
+bool IsCrescendoSubType(LongChunkSubType subType) {
+    return subType == lcsCrescendo || subType == lcsDecrescendo;
+}
+
+bool IsTempoLineSubType(LongChunkSubType subType) {
+    return subType == lcsAccelerando || subType == lcsDeceleration || subType == lcsRitenuto;
+}
+
+} // namespace
+
+void CScoreContext::ChangeAllSlursProp(int value, bool on) {
+    if (m_pScore && m_pOperator)
+        m_pScore->ChangeAllSlurs(m_pOperator, value, on);
+}
+
+void CScoreContext::ChangeAllCrescendosProp(int begin, int end, LongChunkSubType subType) {
+    if (m_pScore && m_pOperator && IsCrescendoSubType(subType))
+        m_pScore->ChangeAllCrescendos(m_pOperator, begin, end, subType);
+}
+
+void CScoreContext::ChangeAllHarpinsProp(int begin, int end, LongChunkSubType subType) {
+    if (m_pScore && m_pOperator && IsCrescendoSubType(subType))
+        m_pScore->ChangeAllHearpins(m_pOperator, begin, end, subType);
+}
+
+void CScoreContext::ChangeAllDynamicSymbolsVolumes(int volume, int kind) {
+    if (m_pScore && m_pOperator)
+        m_pScore->ChangeAllDynamicSymbolsVolumes(m_pOperator, volume, kind);
+}
+
+void CScoreContext::ChangeAllTrillsProp(int value) {
+    if (m_pScore && m_pOperator)
+        m_pScore->ChangeAllTrillsProp(m_pOperator, value);
+}
+
+void CScoreContext::ChangeAllAccelDescelValues(int begin, int end, LongChunkSubType subType) {
+    if (m_pScore && m_pOperator && IsTempoLineSubType(subType))
+        m_pScore->ChangeAllAccelDescelValues(m_pOperator, begin, end, subType);
+}
+
+void CScoreContext::ChangeAllTempos(int tempo, int kind) {
+    if (m_pScore && m_pOperator)
+        m_pScore->ChangeAllTempos(m_pOperator, tempo, kind);
 }
 
 } // namespace nv

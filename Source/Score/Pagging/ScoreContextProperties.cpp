@@ -70,6 +70,7 @@ const CScoreContext::CPropertiesRoute kPropertiesRoutes[] = {
     {MakeTag("dyns"), &CScoreContext::DynaSymbolProperties, true},
     {MakeTag("dyn~"), &CScoreContext::HairpinProperties, true},
     {MakeTag("expr"), &CScoreContext::ExpressionProperties, false},
+    {MakeTag("guch"), &CScoreContext::GuitarChordProperties, false},
     {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
     {MakeTag("note"), &CScoreContext::NoteProperties, true},
     {MakeTag("rest"), &CScoreContext::NoteProperties, true},

@@ -1,12 +1,16 @@
 // The arrow tool's click on a symbol: which opener its type tag reaches, the count of a multi-measure rest under
 // its staff lines, and what the note dialog's answer changes in one undo step.
+#include "Source/Mac/MacMFC/Settings/PMGenerator.h"
 #include "Source/Operations/Operation.h"
+#include "Source/Score/AccelerandoChunk.h"
 #include "Source/Score/ArpeggioChunk.h"
 #include "Source/Score/BarlineChunk.h"
 #include "Source/Score/Chunk.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/DynaSymbolChunk.h"
+#include "Source/Score/DynamicSpanChunk.h"
 #include "Source/Score/ExpressionChunk.h"
+#include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
@@ -22,6 +26,7 @@
 #include "Source/Score/StemChunk.h"
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
 #include "Source/Score/TrillChunk.h"
 #include "Source/Score/TupletChunk.h"
 #include "Source/Score/VerticalEvent.h"
@@ -34,21 +39,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <list>
 #include <memory>
+#include <vector>
 
 namespace score_context_properties_test {
 
 using namespace nv;
 using nvtest::Bytes;
 
-// One row of four bars of music, laid out, with a context whose operator records into the document's undo list,
-// the arrow tool chosen and the dialogs answered by the double.
+// One row (or rows) of four bars of music, laid out, with a context whose operator records into the document's undo
+// list, the arrow tool chosen and the dialogs answered by the double.
 struct PropertiesDocument : nvtest::CAtomTestDocument {
-    PropertiesDocument() {
+    explicit PropertiesDocument(int rows = 1) {
         nvtest::EnsureApplication();
         CEMFPalettes::GetInstance()->Reset();
-        nvtest::BuildMusicScore(m_score, 1, 4);
+        nvtest::BuildMusicScore(m_score, rows, 4);
         m_score.RearrangePages(nullptr);
         context = std::make_unique<CScoreContext>(&m_score, &m_operator, &view);
         context->SetZoom(100);
@@ -57,6 +65,21 @@ struct PropertiesDocument : nvtest::CAtomTestDocument {
                                            CEMFPalettes::kArrow);
     }
     ~PropertiesDocument() override { CEMFPalettes::GetInstance()->Reset(); }
+
+    // Undoes the last step: the score saves the bytes it saved before that step.
+    void ExpectUndoGivesBack(const Bytes& before) {
+        ASSERT_TRUE(m_undo.Undo());
+        m_score.RearrangePages(nullptr);
+        const Bytes undone = nvtest::SaveScoreBytes(m_score);
+        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+    }
+    // A visible document setting that the test document does not make (and so does not write into the files the
+    // other tests compare), for the test that needs it.
+    void AddDocumentSetting_bool(unsigned id, bool value) {
+        Generator().SetPM(m_pProperties.get());
+        CreateItem_bool(id, kDefaultOnly, value);
+        Generator().SetPM(m_pHiddenProperties.get());
+    }
 
     // The view point over the middle of the first symbol rectangle of that type (or of that symbol) on the
     // current row.
@@ -130,6 +153,7 @@ TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLets
         {MakeTag("dyns"), &CScoreContext::DynaSymbolProperties, true},
         {MakeTag("dyn~"), &CScoreContext::HairpinProperties, true},
         {MakeTag("expr"), &CScoreContext::ExpressionProperties, false},
+        {MakeTag("guch"), &CScoreContext::GuitarChordProperties, false},
         {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
         {MakeTag("note"), &CScoreContext::NoteProperties, true},
         {MakeTag("rest"), &CScoreContext::NoteProperties, true},
@@ -146,10 +170,9 @@ TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLets
         EXPECT_TRUE(route->open == r.open) << std::hex << r.tag;
         EXPECT_EQ(route->answer, r.answer) << std::hex << r.tag;
     }
-    // Symbols without properties of their own here: the stem belongs to its note, the clef has none; the guitar
-    // chord and the MIDI event have theirs elsewhere.
-    for (unsigned tag :
-         {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc"), MakeTag("guch"), MakeTag("pchg")})
+    // Symbols without properties of their own here: the stem belongs to its note, the clef has none; the MIDI
+    // event has its own elsewhere.
+    for (unsigned tag : {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc"), MakeTag("pchg")})
         EXPECT_EQ(CScoreContext::FindPropertiesRoute(tag), nullptr) << std::hex << tag;
 }
 
@@ -365,10 +388,57 @@ TEST(ScoreContextPropertiesTest, ADynamicMarksOkIsOneStepAndKeepsTheVolumeOnlyFo
             EXPECT_EQ(settings.Owner().GetPropertyValue_int(1047), 85);
             EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(1047), 100);
         }
-        ASSERT_TRUE(doc.m_undo.Undo());
+        doc.ExpectUndoGivesBack(before);
+    }
+}
+
+TEST(ScoreContextPropertiesTest, ADynamicMarkOnAGrandStaffTakesItsPartnerAlongInOneStepUnlessKeptToOneStaff) {
+    const struct {
+        const char* name;
+        bool keptToOneStaff;
+    } cases[] = {{"the partner follows", false}, {"dynamics kept to one staff", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc(2);
+        const std::vector<CStaff*>& rows = doc.m_score.GetPart(0)->GetSystemManager()->GetStaffs();
+        ASSERT_EQ(rows.size(), 2u);
+        rows[0]->SetBracketingDirect(bracketing::kGrandStaffGroup | bracketing::kGrandStaffFirst);
+        rows[1]->SetBracketingDirect(bracketing::kGrandStaffGroup | bracketing::kGrandStaffLast);
         doc.m_score.RearrangePages(nullptr);
-        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
-        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+        doc.context->CheckLayout();
+        CENFStaff* row = doc.context->GetCurrentStaff();
+        ASSERT_EQ(row->GetStaff(), rows[0]);
+        CMeasure* measure = row->GetMeasure(1);
+        const int x = row->GetRect().left + row->GetMeasureOffset(measure) + measure->GetCurrentBeginZoneWidth() +
+                      measure->GetCurrentInsideWidth() / 3;
+        // Between the two staves: the lower one gets a hidden partner of the mark.
+        auto* mark =
+            dynamic_cast<CDynaSymbolChunk*>(doc.context->InsertSimpleSymbol(16511, x, 0x87FFA00, false, nullptr));
+        ASSERT_NE(mark, nullptr);
+        CDynaSymbolChunk* partner = CScoreContext::FindRelatedDynaSymbolChunkInGrandStaff(mark);
+        ASSERT_NE(partner, nullptr);
+        const int partnerVolume = partner->GetVolume();
+        // Keeping dynamics to one staff is chosen after the partner was made.
+        doc.AddDocumentSetting_bool(CScoreContext::kNoGrandStaffDynamicsSetting, false);
+        doc.SetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting, c.keptToOneStaff);
+        ASSERT_EQ(doc.GetPropertyValue_bool(CScoreContext::kNoGrandStaffDynamicsSetting), c.keptToOneStaff);
+        doc.m_score.RearrangePages(nullptr);
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        const int steps = doc.m_undo.GetUndoStackLength();
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.end = 101;
+            v.applyToAll = 0;
+        };
+        CPoint point;
+        CChunk* chunk = nullptr;
+        ASSERT_TRUE(doc.PointOver(CDynaSymbolChunk::kTag, point, chunk, mark));
+        doc.Click(point);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        EXPECT_EQ(mark->GetVolume(), 101);
+        EXPECT_EQ(partner->GetVolume(), c.keptToOneStaff ? partnerVolume : 101);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44109u);
+        doc.ExpectUndoGivesBack(before);
     }
 }
 
@@ -494,6 +564,258 @@ TEST(ScoreContextPropertiesTest, AnExpressionIsInsertedAtTheRowsPlaceAndChangedF
     EXPECT_EQ(expression->GetText(), "Dolce");
     ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 2);
     EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44190u);
+}
+
+TEST(ScoreContextPropertiesTest, AGuitarChordClickedWithTheArrowToolIsChangedOverACopyOfItsOwnRecord) {
+    const struct {
+        const char* name;
+        bool hiddenSymbols;
+    } cases[] = {{"plain arrow: the chord stays shown", false}, {"hidden-symbols mode: the chord is hidden", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc;
+        CMeasure* first = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(0)->GetMeasureRef(0);
+        CENFStaff* row = doc.context->GetCurrentStaff();
+        CGuitarChunkData old;
+        old.root = 1;
+        std::strcpy(old.kind, "maj");
+        old.diagramSize = CGuitarChunkData::kDefaultDiagramSize;
+        old.shapes[0] = 0x11;
+        doc.dialogs.answerChord = old;
+        doc.dialogs.answerChordDisplayMode = 1;
+        doc.context->InsertGuitarChord(row->GetRect().left + row->GetMeasureOffset(first) + 20, 0, false);
+        auto* chord = dynamic_cast<CGuitarChordChunk*>(first->GetFirstChunk(CGuitarChordChunk::kTag));
+        ASSERT_NE(chord, nullptr);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        if (c.hiddenSymbols)
+            CEMFPalettes::GetInstance()->Flags(CEMFPalettes::kHiddenSymbols, CEMFPalettes::kHiddenSymbols);
+
+        // Cancel: asked once, over the chord's own record, and nothing changes.
+        doc.dialogs.guitarChordAsked = 0;
+        doc.dialogs.guitarChordResult = 2;
+        ASSERT_EQ(doc.ClickOn(CGuitarChordChunk::kTag), chord);
+        EXPECT_EQ(doc.dialogs.guitarChordAsked, 1);
+        EXPECT_FALSE(doc.dialogs.givenFromLast) << "the chord's own record, not the dialog's last chord";
+        EXPECT_EQ(doc.dialogs.givenChord, old);
+        EXPECT_EQ(doc.dialogs.givenChordSettings, chord->GetDocProperties());
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+
+        // OK: one step "Insert guitar chord" with the dialog's record and display mode; undo gives the file back.
+        CGuitarChunkData amin = old;
+        amin.root = 6;
+        std::strcpy(amin.kind, "min");
+        amin.shapes[1] = 0x22;
+        doc.dialogs.answerChord = amin;
+        doc.dialogs.answerChordDisplayMode = 2;
+        doc.dialogs.guitarChordResult = 1;
+        ASSERT_EQ(doc.ClickOn(CGuitarChordChunk::kTag), chord);
+        EXPECT_EQ(doc.dialogs.guitarChordAsked, 2) << "one dialog a click";
+        EXPECT_EQ(chord->GetData(), amin);
+        EXPECT_EQ(chord->GetDisplayMode(), 2);
+        EXPECT_EQ(chord->IsHidden(), c.hiddenSymbols);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 2);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44066u);
+        ASSERT_TRUE(doc.m_undo.Undo());
+        doc.m_score.RearrangePages(nullptr);
+        EXPECT_EQ(chord->GetData(), old);
+        EXPECT_FALSE(chord->IsHidden());
+        const Bytes undone = nvtest::SaveScoreBytes(doc.m_score);
+        EXPECT_EQ(undone, before) << nvtest::DescribeDifference(before, undone);
+    }
+}
+
+// The change-all forwarders: each changes every symbol of its kind (and subtype) and leaves the others, in one
+// undo step of the score's operation that undoes to the saved bytes; a subtype it does not take makes no step.
+TEST(ScoreContextPropertiesTest, EachChangeAllForwarderChangesEverySymbolOfItsKindInOneStep) {
+    using Reader = std::function<int()>;
+    struct Made {
+        std::vector<Reader> targets;
+        std::vector<Reader> others;
+    };
+    auto slurs = [](PropertiesDocument& d) {
+        Made m;
+        for (int bar : {1, 2}) {
+            auto* slur = dynamic_cast<CSlurChunkData*>(d.context->InsertSlur(d.SelectStems(bar, 3), false));
+            m.targets.push_back([slur] { return slur ? slur->GetExtendDurationValue() : -1; });
+        }
+        return m;
+    };
+    // Crescendo words or hairpins (hairpin) of subtype wanted in bars 1 and 2, of the other subtype in bar 3 and
+    // of the other symbol in bar 0.
+    auto dynamics = [](bool hairpin, bool crescendo) {
+        return [hairpin, crescendo](PropertiesDocument& d) {
+            auto insert = [&d](bool pin, bool up, int bar) {
+                CSelection* sel = d.SelectStems(bar, 3);
+                CLongChunkData* data = pin ? d.context->InsertDynamicHarpin(sel, up ? 16504 : 16505, false)
+                                           : d.context->InsertDynamic(sel, up ? 16506 : 16507, false);
+                auto* relative = dynamic_cast<CRelativeDynamicChunkData*>(data);
+                return Reader([relative] { return relative ? relative->GetBeginPermill() : -1; });
+            };
+            Made m;
+            m.targets = {insert(hairpin, crescendo, 1), insert(hairpin, crescendo, 2)};
+            m.others = {insert(hairpin, !crescendo, 3), insert(!hairpin, crescendo, 0)};
+            return m;
+        };
+    };
+    auto trills = [](PropertiesDocument& d) {
+        Made m;
+        for (int bar : {1, 2}) {
+            auto* trill = dynamic_cast<CTrillChunkData*>(d.context->InsertTrill(d.SelectStems(bar, 2), false));
+            m.targets.push_back([trill] { return trill ? trill->GetValue() : -1; });
+        }
+        return m;
+    };
+    auto tempoLines = [](PropertiesDocument& d) {
+        auto insert = [&d](int command, int bar) {
+            auto* data =
+                dynamic_cast<CAccelerandoChunkData*>(d.context->InsertTempo(d.SelectStems(bar, 2), command, false));
+            return Reader([data] { return data ? data->GetBeginValue() : -1; });
+        };
+        Made m;
+        m.targets = {insert(16527, 1), insert(16527, 2)};
+        m.others = {insert(16552, 3)};
+        return m;
+    };
+    // Measure symbols of kind wanted in bars 1 and 2, of kind other in bar 3.
+    auto marks = [](bool tempo, int wanted, int other) {
+        return [tempo, wanted, other](PropertiesDocument& d) {
+            auto insert = [&d, tempo](int kind, int bar) {
+                CMeasure* measure = d.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(bar)->GetMeasureRef(0);
+                d.m_operator.BeginOperation(44164);
+                Reader read;
+                if (tempo) {
+                    CTempoSymbolChunk* mark =
+                        CTempoSymbolChunk::Create(&d.m_operator, measure, kind, 0, d.m_operator.GetNewID());
+                    read = [mark] { return mark ? mark->GetValue() : -1; };
+                } else {
+                    CDynaSymbolChunk* mark = CDynaSymbolChunk::Create(&d.m_operator, measure, kind, 0);
+                    read = [mark] { return mark ? mark->GetVolume() : -1; };
+                }
+                d.m_operator.FinishOperation();
+                return read;
+            };
+            Made m;
+            m.targets = {insert(wanted, 1), insert(wanted, 2)};
+            m.others = {insert(other, 3)};
+            return m;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<Made(PropertiesDocument&)> make;
+        std::function<void(CScoreContext&)> change;
+        int value;         // what every target reads afterwards
+        unsigned stepName; // 0: no step, nothing changes
+    } cases[] = {
+        {"slurs", slurs, [](CScoreContext& c) { c.ChangeAllSlursProp(40, true); }, 40, 44105},
+        {"crescendo words", dynamics(false, true),
+         [](CScoreContext& c) { c.ChangeAllCrescendosProp(500, 1500, lcsCrescendo); }, 500, 44104},
+        {"decrescendo hairpins", dynamics(true, false),
+         [](CScoreContext& c) { c.ChangeAllHarpinsProp(1250, 400, lcsDecrescendo); }, 1250, 44104},
+        {"crescendo words of a tempo line's subtype", dynamics(false, true),
+         [](CScoreContext& c) { c.ChangeAllCrescendosProp(500, 1500, lcsAccelerando); }, 0, 0},
+        {"hairpins of no subtype", dynamics(true, true),
+         [](CScoreContext& c) { c.ChangeAllHarpinsProp(500, 1500, lcsNone); }, 0, 0},
+        {"dynamic marks of a kind", marks(false, 3, 5),
+         [](CScoreContext& c) { c.ChangeAllDynamicSymbolsVolumes(101, 3); }, 101, 44109},
+        {"trills", trills, [](CScoreContext& c) { c.ChangeAllTrillsProp(7); }, 7, 44107},
+        {"accelerandos", tempoLines, [](CScoreContext& c) { c.ChangeAllAccelDescelValues(110, 180, lcsAccelerando); },
+         110, 44108},
+        {"tempo lines of a hairpin's subtype", tempoLines,
+         [](CScoreContext& c) { c.ChangeAllAccelDescelValues(110, 180, lcsCrescendo); }, 0, 0},
+        {"tempo marks of a kind", marks(true, 2, 4), [](CScoreContext& c) { c.ChangeAllTempos(77, 2); }, 77, 44111},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc;
+        const Made made = c.make(doc);
+        doc.m_score.RearrangePages(nullptr);
+        std::vector<int> targetsBefore, othersBefore;
+        for (const Reader& read : made.targets) {
+            ASSERT_GE(read(), 0) << "the symbol was made";
+            targetsBefore.push_back(read());
+        }
+        for (const Reader& read : made.others)
+            othersBefore.push_back(read());
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        const int steps = doc.m_undo.GetUndoStackLength();
+        c.change(*doc.context);
+        for (std::size_t i = 0; i < made.others.size(); ++i)
+            EXPECT_EQ(made.others[i](), othersBefore[i]) << "another kind or subtype stays, " << i;
+        if (c.stepName == 0) {
+            for (std::size_t i = 0; i < made.targets.size(); ++i)
+                EXPECT_EQ(made.targets[i](), targetsBefore[i]) << i;
+            EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps);
+            continue;
+        }
+        for (const Reader& read : made.targets)
+            EXPECT_EQ(read(), c.value);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), c.stepName);
+        doc.ExpectUndoGivesBack(before);
+    }
+}
+
+TEST(ScoreContextPropertiesTest, ATempoMarkWithoutItsOwnTempoOpensOnTheScoresAndBackToDefaultStoresNone) {
+    const struct {
+        const char* name;
+        int stored;
+    } cases[] = {{"a mark playing the score's tempo", 0}, {"a mark of its own tempo", 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertiesDocument doc;
+        nvtest::HiddenSettingsScope settings({{1054, 70}});
+        CMeasure* measure = doc.m_score.GetPart(0)->GetSystemManager()->GetSystemRef(1)->GetMeasureRef(0);
+        doc.m_operator.BeginOperation(44164);
+        CTempoSymbolChunk* mark = CTempoSymbolChunk::Create(&doc.m_operator, measure, 2, 0, doc.m_operator.GetNewID());
+        doc.m_operator.FinishOperation();
+        ASSERT_NE(mark, nullptr);
+        mark->SetValue(c.stored);
+        const int steps = doc.m_undo.GetUndoStackLength();
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.end = 150;
+            v.none = 1;
+            v.applyToAll = 0;
+        };
+        ASSERT_EQ(doc.ClickOn(CTempoSymbolChunk::kTag), mark);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        const CTwoValueDialogValues& given = doc.dialogs.givenTwoValue;
+        EXPECT_EQ(given.end, c.stored != 0 ? c.stored : GetDefaultTempoBPM(&doc.m_score));
+        EXPECT_EQ(given.none, c.stored == 0 ? 1 : 0) << "\"Back to default\" checked for the score's tempo";
+        EXPECT_EQ(given.defaultEnd, 70) << "the kind's stored tempo";
+        EXPECT_EQ(given.factoryEnd, 60) << "kind x 30";
+        EXPECT_EQ(mark->GetValue(), 0) << "back to default stores no tempo of its own";
+        if (c.stored != 0) {
+            ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 1);
+            EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44111u);
+        }
+    }
+}
+
+TEST(ScoreContextPropertiesTest, ResettingTheTempoLinesDefaultsStoresEachSubtypesFactoryValues) {
+    const struct {
+        int command;
+        unsigned startSetting, endSetting;
+        int factoryStart, factoryEnd;
+    } cases[] = {{16526, 1051, 1052, 100, 50}, {16527, 1047, 1048, 100, 150}, {16552, 1049, 1050, 100, 35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        PropertiesDocument doc;
+        nvtest::HiddenSettingsScope settings({{1047, 1}, {1048, 1}, {1049, 1}, {1050, 1}, {1051, 1}, {1052, 1}});
+        auto* line =
+            dynamic_cast<CAccelerandoChunkData*>(doc.context->InsertTempo(doc.SelectStems(1, 2), c.command, false));
+        ASSERT_NE(line, nullptr);
+        doc.dialogs.answerTwoValue = [](CTwoValueDialogValues& v) {
+            v.defaultsReset = true;
+            v.applyToLib = 0;
+        };
+        ASSERT_NE(doc.ClickOn(CAccelerandoChunk::kTag), nullptr);
+        ASSERT_EQ(doc.dialogs.asked, 1);
+        EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(c.startSetting), c.factoryStart);
+        EXPECT_EQ(settings.Owner().GetHiddenPropertyValue_int(c.endSetting), c.factoryEnd);
+        EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44108u);
+    }
 }
 
 TEST(ScoreContextPropertiesTest, ASlursExtensionAndItsDefaultWithTheNoneBit) {
