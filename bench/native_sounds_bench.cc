@@ -5,9 +5,11 @@
 
 #include "Source/MIDI/AudioFileWriter.h"
 #include "Source/MIDI/MP3Encoder.h"
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsDevice.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "tests/support/AudioComponentDoubles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +169,89 @@ void BM_OpenSoundfontsAAndB(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenSoundfontsAAndB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The Audio Units device over the test doubles: the instrument, and the default output rendering in real time.
+struct AudioUnitsFixture {
+    AudioUnitsFixture() {
+        TheFixture();
+        IPropertiesOwner* owner = CGProperties::getInstance();
+        static const bool declared = [owner] {
+            for (unsigned id : {CAudioUnitsHost::kLibrarySetting, CAudioUnitsHost::kChainSetting})
+                owner->CreateItem_string(id, false, CString(""), false);
+            return true;
+        }();
+        (void)declared;
+        owner->SetHiddenPropertyValue_string(CAudioUnitsHost::kChainSetting,
+                                             CString("Apple: DLSMusicDevice|3|1635085685|1684828960|1634758764"));
+    }
+    nvtest::CAudioComponentDoubles doubles;
+};
+
+void BM_OpenAudioUnitsDevice(benchmark::State& state) {
+    AudioUnitsFixture f;
+    for (auto _ : state) {
+        CAudioUnitsDevice device;
+        if (!device.Initialize())
+            state.SkipWithError("the device did not open");
+        state.PauseTiming();
+        device.Finalize();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAudioUnitsDevice)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The render notification's work for one 512-frame float stereo buffer, the writer's file open.
+void BM_AiffRenderNotification(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    CAiffFileWriter writer(CString(f.work.filePath("notify.aiff")));
+    std::vector<float> samples(1024, 0.25f);
+    au::AudioBufferList list;
+    list.mNumberBuffers = 1;
+    list.mBuffers[0].mNumberChannels = 2;
+    list.mBuffers[0].mDataByteSize = 4096;
+    list.mBuffers[0].mData = samples.data();
+    au::AudioTimeStamp stamp;
+    std::uint64_t buffers = 0;
+    for (auto _ : state) {
+        au::AudioUnitRenderActionFlags flags = au::kAudioUnitRenderAction_PostRender;
+        CAiffFileWriter::AURenderProc(&writer, &flags, &stamp, 0, 512, &list);
+        // Real time gives the disk 11.6 ms a buffer; keep the queue from filling faster than that.
+        if (++buffers % 512 == 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            state.ResumeTiming();
+        }
+    }
+    state.counters["dropped"] = static_cast<double>(writer.DroppedBuffers());
+}
+BENCHMARK(BM_AiffRenderNotification)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// A minute recorded from the chain in real time: buffers dropped and the writer's largest lag behind the render.
+void BM_AiffCaptureOfAMinute(benchmark::State& state) {
+    AudioUnitsFixture f;
+    for (auto _ : state) {
+        CAudioUnitsDevice device;
+        if (!device.Initialize()) {
+            state.SkipWithError("the device did not open");
+            break;
+        }
+        device.CreatePlaybackWriter(CString(TheFixture().work.filePath("minute.aiff")));
+        auto* writer = static_cast<CAiffFileWriter*>(device.GetPlaybackWriter());
+        device.OnMidiMessage(0x00643C90);
+        std::uint64_t lag = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            lag = std::max<std::uint64_t>(lag, writer->QueuedFrames());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        state.counters["dropped_buffers"] = static_cast<double>(writer->DroppedBuffers());
+        state.counters["max_lag_ms"] = static_cast<double>(lag) * 1000.0 / 44100.0;
+        state.counters["buffers"] = static_cast<double>(f.doubles.RenderedBuffers());
+        device.DeletePlaybackWriter();
+        device.Finalize();
+    }
+}
+BENCHMARK(BM_AiffCaptureOfAMinute)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

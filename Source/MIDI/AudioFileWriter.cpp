@@ -2,15 +2,20 @@
 
 #include "Source/MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiState.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
+#include "base/logging.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace nv {
 
@@ -146,6 +151,214 @@ void CFluidSynthFileWriter::ConvertMidToRawFile(CProgressInterface* progress) {
     player->Join();
     if (begun)
         progress->EndSubproces();
+}
+
+// ---- CMacAudioConverter
+
+CMacAudioConverter::CMacAudioConverter(const au::AudioStreamBasicDescription* from,
+                                       const au::AudioStreamBasicDescription* to)
+    : m_buffer(2048) {
+    if (!from || !to)
+        return;
+    m_nSourceBytesPerFrame = static_cast<std::uint8_t>(from->mBytesPerFrame);
+    m_nDestinationBytesPerFrame = static_cast<std::uint8_t>(to->mBytesPerFrame);
+    m_nDestinationChannels = static_cast<std::uint8_t>(to->mChannelsPerFrame);
+    if (au::AudioConverterNew(from, to, &m_converter) != au::noErr)
+        m_converter = nullptr;
+    m_output.mNumberBuffers = 1;
+    m_output.mBuffers[0].mNumberChannels = m_nDestinationChannels;
+    m_output.mBuffers[0].mDataByteSize = 0;
+    m_output.mBuffers[0].mData = m_buffer.data();
+}
+
+CMacAudioConverter::~CMacAudioConverter() {
+    if (m_converter)
+        au::AudioConverterDispose(m_converter);
+}
+
+bool CMacAudioConverter::GetProperty(std::uint32_t id, std::uint32_t* size, void* data) const {
+    return m_converter && au::AudioConverterGetProperty(m_converter, id, size, data) == au::noErr;
+}
+
+bool CMacAudioConverter::ConvertBuffer(std::uint32_t inSize, const void* in, std::uint32_t* outSize, void* out) const {
+    return m_converter && au::AudioConverterConvertBuffer(m_converter, inSize, in, outSize, out) == au::noErr;
+}
+
+const au::AudioBufferList& CMacAudioConverter::ConvertBuffer(const au::AudioBufferList& in) {
+    if (in.mNumberBuffers != 1 || m_nSourceBytesPerFrame == 0)
+        return in;
+    const std::uint32_t needed = in.mBuffers[0].mDataByteSize / m_nSourceBytesPerFrame * m_nDestinationBytesPerFrame;
+    if (m_nCapacity < needed) {
+        // Once per larger buffer size; later buffers of that size reuse it.
+        m_buffer.assign(needed, 0);
+        m_nCapacity = needed;
+        m_output.mBuffers[0].mData = m_buffer.data();
+    }
+    m_output.mBuffers[0].mNumberChannels = m_nDestinationChannels;
+    m_output.mBuffers[0].mDataByteSize = needed;
+    ConvertBuffer(in.mBuffers[0].mDataByteSize, in.mBuffers[0].mData, &m_output.mBuffers[0].mDataByteSize,
+                  m_output.mBuffers[0].mData);
+    return m_output;
+}
+
+// ---- CAiffFileWriter
+
+namespace {
+
+constexpr unsigned kAiffProgressMessage = 63068;
+constexpr std::chrono::milliseconds kProgressInterval{200};
+
+au::AudioStreamBasicDescription RenderedFormat() {
+    au::AudioStreamBasicDescription format;
+    format.mSampleRate = 44100;
+    format.mFormatID = au::kAudioFormatLinearPCM;
+    format.mFormatFlags = au::kAudioFormatFlagIsFloat | au::kAudioFormatFlagIsPacked;
+    format.mBytesPerPacket = 8;
+    format.mFramesPerPacket = 1;
+    format.mBytesPerFrame = 8;
+    format.mChannelsPerFrame = 2;
+    format.mBitsPerChannel = 32;
+    return format;
+}
+
+au::AudioStreamBasicDescription FileFormat() {
+    au::AudioStreamBasicDescription format;
+    format.mSampleRate = 44100;
+    format.mFormatID = au::kAudioFormatLinearPCM;
+    format.mFormatFlags =
+        au::kAudioFormatFlagIsBigEndian | au::kAudioFormatFlagIsSignedInteger | au::kAudioFormatFlagIsPacked;
+    format.mBytesPerPacket = 4;
+    format.mFramesPerPacket = 1;
+    format.mBytesPerFrame = 4;
+    format.mChannelsPerFrame = 2;
+    format.mBitsPerChannel = 16;
+    return format;
+}
+
+} // namespace
+
+CAiffFileWriter::CAiffFileWriter(const CString& path) : m_strPath(path) {
+    const QString whole = QString::fromUtf8(path.GetString());
+    QFile::remove(whole);
+    const int slash = whole.lastIndexOf('/');
+    // A path without a folder names the folder and the file alike, which is no folder.
+    const QString folder = slash >= 0 ? whole.left(slash) : whole;
+    const QString name = slash >= 0 ? whole.mid(slash + 1) : whole;
+    if (slash < 0 || !QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).isDir())
+        return;
+    const au::AudioStreamBasicDescription source = RenderedFormat();
+    const au::AudioStreamBasicDescription file = FileFormat();
+    m_pConverter = std::make_unique<CMacAudioConverter>(&source, &file);
+    if (au::ExtAudioFileCreateNew((folder.isEmpty() ? QStringLiteral("") : folder).toStdString(), name.toStdString(),
+                                  au::kAudioFileAIFFType, &file, nullptr, 0, &m_audioFile) != au::noErr) {
+        m_audioFile = nullptr;
+        return;
+    }
+    au::ExtAudioFileWriteAsync(m_audioFile, 0, nullptr);
+}
+
+CAiffFileWriter::~CAiffFileWriter() {
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        m_bFinished = true;
+    }
+    while (isProgressThreadRunning())
+        std::this_thread::sleep_for(kProgressInterval);
+    DisposeFile(false);
+    m_pConverter.reset();
+}
+
+void CAiffFileWriter::DisposeFile(bool remove) {
+    std::lock_guard<std::mutex> guard(m_fileLock);
+    if (m_audioFile)
+        au::ExtAudioFileDispose(m_audioFile);
+    m_audioFile = nullptr;
+    if (remove)
+        QFile::remove(QString::fromUtf8(m_strPath.GetString()));
+}
+
+bool CAiffFileWriter::OnStart(CNotavia4Doc* doc) {
+    // Playing with nothing to record into would report an export that wrote no file.
+    return m_audioFile && CAudioFileWriter::OnStart(doc);
+}
+
+bool CAiffFileWriter::isFinished() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_bFinished;
+}
+
+bool CAiffFileWriter::isProgressThreadRunning() {
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_bProgressThreadRunning;
+}
+
+std::uint64_t CAiffFileWriter::QueuedFrames() const {
+    return au::ExtAudioFileQueuedFrames(m_audioFile);
+}
+
+std::uint64_t CAiffFileWriter::DroppedBuffers() const {
+    return au::ExtAudioFileDroppedBuffers(m_audioFile);
+}
+
+void CAiffFileWriter::ThreadProc(CProgressInterface* progress) {
+    if (!m_audioFile || !progress)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        m_bProgressThreadRunning = true;
+    }
+    m_pProgress = progress;
+    progress->SetMessage(kAiffProgressMessage);
+    progress->BeginSubproces(1000);
+    m_nLastProgressPos = 0;
+    CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+    m_nPlayEndTime = 1;
+    if (playback && playback->GetState() && playback->GetState()->GetPlayEndTime() > 0)
+        m_nPlayEndTime = playback->GetState()->GetPlayEndTime();
+    while (!progress->WasCancel()) {
+        if (isFinished() || !playback || !playback->IsPlaying() || !playback->GetState())
+            break;
+        const int position = static_cast<int>(
+            std::trunc(playback->GetState()->GetCurrentPlayTime() * 1000.0 / static_cast<double>(m_nPlayEndTime)));
+        if (position != m_nLastProgressPos) {
+            progress->SetSubprogressPos(position);
+            m_nLastProgressPos = position;
+        }
+        std::this_thread::sleep_for(kProgressInterval);
+    }
+    progress->EndSubproces();
+    if (progress->WasCancel())
+        DisposeFile(true);
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    m_bProgressThreadRunning = false;
+}
+
+au::OSStatus CAiffFileWriter::AURenderProc(void* refCon, au::AudioUnitRenderActionFlags* actionFlags,
+                                           const au::AudioTimeStamp* timeStamp, std::uint32_t bus, std::uint32_t frames,
+                                           au::AudioBufferList* data) {
+    auto* writer = static_cast<CAiffFileWriter*>(refCon);
+    if (!actionFlags || !(*actionFlags & au::kAudioUnitRenderAction_PostRender) || !writer)
+        return au::noErr;
+    // The file starts at the first sound: silent buffers before it are skipped, every buffer after it is kept.
+    if (!writer->m_bSoundStarted.load()) {
+        if (*actionFlags & au::kAudioUnitRenderAction_OutputIsSilence)
+            return au::noErr;
+        writer->m_bSoundStarted.store(true);
+    }
+    writer->OnAUPostRender(timeStamp, bus, frames, data);
+    return au::noErr;
+}
+
+void CAiffFileWriter::OnAUPostRender(const au::AudioTimeStamp*, std::uint32_t, std::uint32_t frames,
+                                     const au::AudioBufferList* data) {
+    if (!data || !m_pConverter || frames == 0 || data->mNumberBuffers != 1)
+        return;
+    // A file being closed by a cancel is left alone; the buffer is dropped.
+    std::unique_lock<std::mutex> guard(m_fileLock, std::try_to_lock);
+    if (!guard.owns_lock() || !m_audioFile)
+        return;
+    const au::AudioBufferList& converted = m_pConverter->ConvertBuffer(*data);
+    au::ExtAudioFileWriteAsync(m_audioFile, frames, &converted);
 }
 
 } // namespace nv

@@ -8,9 +8,14 @@
 #pragma once
 
 #include "Source/Mac/MacMFC/CString.h"
+#include "Source/Mac/MacOthers/System/AudioComponentLayer.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace nv {
 
@@ -76,6 +81,77 @@ private:
     CString m_strMidPath;
     // Whether m_strMidPath is our own temporary file, to remove.
     bool m_bOwnsMidFile = false;
+};
+
+// Converts interleaved buffers between two linear PCM formats, into an output buffer of its own that grows to the
+// largest buffer seen and is reused after.
+class CMacAudioConverter {
+public:
+    CMacAudioConverter(const au::AudioStreamBasicDescription* from, const au::AudioStreamBasicDescription* to);
+    ~CMacAudioConverter();
+    CMacAudioConverter(const CMacAudioConverter&) = delete;
+    CMacAudioConverter& operator=(const CMacAudioConverter&) = delete;
+
+    bool GetProperty(std::uint32_t id, std::uint32_t* size, void* data) const;
+    bool ConvertBuffer(std::uint32_t inSize, const void* in, std::uint32_t* outSize, void* out) const;
+    // The converted list; an input of other than one buffer is returned unchanged.
+    const au::AudioBufferList& ConvertBuffer(const au::AudioBufferList& in);
+    std::uint32_t GetCapacity() const { return m_nCapacity; }
+    bool IsValid() const { return m_converter != nullptr; }
+
+private:
+    au::AudioConverterRef m_converter = nullptr;
+    au::AudioBufferList m_output;
+    std::vector<unsigned char> m_buffer;
+    std::uint32_t m_nCapacity = 2048;
+    std::uint8_t m_nSourceBytesPerFrame = 0;
+    std::uint8_t m_nDestinationBytesPerFrame = 0;
+    std::uint8_t m_nDestinationChannels = 0;
+};
+
+// Records in real time what the Audio Units chain renders while the document plays: each buffer converted to
+// 16-bit big-endian samples and written to an AIFF file, from the first buffer that is not silent.
+class CAiffFileWriter : public CAudioFileWriter {
+public:
+    // Deletes any file at the path and opens a new one; without a folder for it no file is made.
+    explicit CAiffFileWriter(const CString& path);
+    // Stops the progress loop, waits for it, and completes the file.
+    ~CAiffFileWriter() override;
+
+    // False when there is no file to record into.
+    bool OnStart(CNotavia4Doc* doc) override;
+    // Follows the playing model until playback ends; a cancel removes the partial file.
+    void ThreadProc(CProgressInterface* progress) override;
+
+    // The Audio Unit render notification: writes post-render buffers.
+    static au::OSStatus AURenderProc(void* refCon, au::AudioUnitRenderActionFlags* actionFlags,
+                                     const au::AudioTimeStamp* timeStamp, std::uint32_t bus, std::uint32_t frames,
+                                     au::AudioBufferList* data);
+    void OnAUPostRender(const au::AudioTimeStamp* timeStamp, std::uint32_t bus, std::uint32_t frames,
+                        const au::AudioBufferList* data);
+
+    bool isFinished();
+    bool isProgressThreadRunning();
+    bool HasFile() const { return m_audioFile != nullptr; }
+    // Frames queued for the disk but not yet written, and buffers that did not fit.
+    std::uint64_t QueuedFrames() const;
+    std::uint64_t DroppedBuffers() const;
+
+private:
+    void DisposeFile(bool remove);
+
+    CString m_strPath;
+    au::ExtAudioFileRef m_audioFile = nullptr;
+    std::unique_ptr<CMacAudioConverter> m_pConverter;
+    std::atomic<bool> m_bSoundStarted{false};
+    bool m_bFinished = false;
+    bool m_bProgressThreadRunning = false;
+    std::recursive_mutex m_mutex;
+    // Held while a buffer is written or the file closes: a cancel never closes the file under the render thread.
+    std::mutex m_fileLock;
+    CProgressInterface* m_pProgress = nullptr;
+    int m_nLastProgressPos = 0;
+    long long m_nPlayEndTime = 1;
 };
 
 } // namespace nv

@@ -1,5 +1,6 @@
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsDevice.h"
 #include "Source/MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
@@ -69,8 +70,7 @@ std::unique_ptr<CNativeSoundsDevice> CNativeSoundsPlayer::CreateDevice(unsigned 
         return std::make_unique<CFluidSynthDevice>(static_cast<CNativeSoundsDevice::Device>(index),
                                                    CFluidSynthSettingsManager::kSettingsIds[index],
                                                    CFluidSynthSoundfontsManager::kSoundfontIds[index]);
-    // There are no Audio Unit components on this platform: the chain has nothing to play through.
-    return nullptr;
+    return std::make_unique<CAudioUnitsDevice>();
 }
 
 unsigned CNativeSoundsPlayer::MidiOutGetNumDevs() {
