@@ -1,5 +1,8 @@
 #include "tests/support/AudioComponentDoubles.h"
 
+#include <QLabel>
+#include <QWidget>
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -14,10 +17,58 @@ namespace {
 constexpr double kRate = 44100;
 constexpr std::uint32_t kFrames = 512;
 
+// The instrument's editor: a plain widget naming its unit.
+class CEditorFactory : public CViewFactory {
+public:
+    bool IsCocoaViewFactory() const override { return true; }
+    QWidget* ViewForAudioUnit(CComponentInstance*, int, int) override { return new QLabel("Synth controls"); }
+};
+
+CEditorFactory& EditorFactory() {
+    static CEditorFactory factory;
+    return factory;
+}
+
+// A version 3 unit's controller: its view is made on the main thread when it loads.
+class CEditorController : public CViewController {
+public:
+    QWidget* View() override { return m_view; }
+    bool IsViewLoaded() const override { return m_view != nullptr; }
+    void LoadView() override { m_view = new QLabel("Remote controls"); }
+    void UpdateViewConstraints() override {}
+
+private:
+    QWidget* m_view = nullptr;
+};
+
 class CInstrumentInstance : public CComponentInstance {
 public:
     CInstrumentInstance(CComponent* component, std::shared_ptr<InstrumentLog> log, bool refuseUninitialize)
         : CComponentInstance(component), m_log(std::move(log)), m_refuseUninitialize(refuseUninitialize) {}
+    OSStatus GetProperty(std::uint32_t id, std::uint32_t scope, std::uint32_t element, void* data,
+                         std::uint32_t* size) override {
+        if (id != kAudioUnitProperty_CocoaUI || scope != kAudioUnitScope_Global || element != 0 || !size)
+            return CComponentInstance::GetProperty(id, scope, element, data, size);
+        if (data && *size >= sizeof(AudioUnitCocoaViewInfo)) {
+            AudioUnitCocoaViewInfo info;
+            info.mCocoaAUViewBundleLocation = &EditorFactory();
+            info.mCocoaAUViewClass[0] = "SynthEditorFactory";
+            std::memcpy(data, &info, sizeof info);
+        }
+        *size = sizeof(AudioUnitCocoaViewInfo);
+        return noErr;
+    }
+    // A version 3 unit delivers its controller from another thread.
+    OSStatus SetProperty(std::uint32_t id, std::uint32_t scope, std::uint32_t element, const void* data,
+                         std::uint32_t size) override {
+        if (id != kAudioUnitProperty_RequestViewController)
+            return CComponentInstance::SetProperty(id, scope, element, data, size);
+        if (!data || size != sizeof(ViewControllerBlock))
+            return kAudio_ParamError;
+        ViewControllerBlock block = *static_cast<const ViewControllerBlock*>(data);
+        std::thread([block] { block(std::make_shared<CEditorController>()); }).join();
+        return noErr;
+    }
     OSStatus Uninitialize() override {
         if (m_refuseUninitialize)
             return kAudioUnitErr_CannotDoInCurrentContext;

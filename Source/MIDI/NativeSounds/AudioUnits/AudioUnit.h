@@ -8,8 +8,11 @@
 #include "Source/Mac/MacOthers/System/MacAudioComponent.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace nv {
+
+class CAudioUnitView;
 
 class CAudioUnit {
 public:
@@ -40,6 +43,10 @@ public:
     // Logs the volume's range, then answers its value; 0 when it cannot be read.
     float GetOutputVolume() const;
     au::AudioUnitParameterInfo GetParameterInfo(std::uint32_t parameter) const;
+    // No generic editor is offered.
+    std::unique_ptr<CAudioUnitView> GetGenericView() const;
+    // The unit's own editor view, not yet created; none when the unit has no editor.
+    std::unique_ptr<CAudioUnitView> CreateCustomView() const;
 
 private:
     bool Check(au::OSStatus status, const char* call) const;

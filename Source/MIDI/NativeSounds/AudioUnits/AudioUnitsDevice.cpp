@@ -1,6 +1,8 @@
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsDevice.h"
 
 #include "Source/MIDI/AudioFileWriter.h"
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsPlaybackSetupDialog.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 
 namespace nv {
 
@@ -56,6 +58,30 @@ CAudioFileWriter* CAudioUnitsDevice::GetPlaybackWriter() {
 
 bool CAudioUnitsDevice::OnMidiMessage(unsigned message) {
     return m_host.OnMidiMessage(message);
+}
+
+std::unique_ptr<CWnd> CAudioUnitsDevice::CreateEditor(unsigned index) {
+    CAudioUnit* unit =
+        index < static_cast<unsigned>(m_host.UnitCount()) ? m_host.GetUnit(static_cast<int>(index)) : nullptr;
+    if (!unit)
+        return nullptr;
+    auto window = std::make_unique<CAudioUnitWnd>(AfxGetMainWnd(), false);
+    if (!OpenAUEditor(*unit, *window, AfxGetMainWnd()))
+        return nullptr;
+    return window;
+}
+
+bool CAudioUnitsDevice::OpenAUEditor(const CAudioUnit& unit, CAudioUnitWnd& window, CWnd* parent) {
+    if (!window.Create(unit, parent) || !window.GetSafeHwnd())
+        return false;
+    window.SetListener(this);
+    window.ShowWindow(SW_HIDE);
+    return true;
+}
+
+void CAudioUnitsDevice::OnWindowHidden() {
+    if (CAudioUnitsPlaybackSetupDialog::sm_instance)
+        CAudioUnitsPlaybackSetupDialog::sm_instance->OnPluginWindowHidden();
 }
 
 } // namespace nv

@@ -1,6 +1,7 @@
 // The built-in sound device "Audio Units": the MIDI engine's messages played through the Audio Units host's chain.
 #pragma once
 
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitWnd.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsDevice.h"
 
@@ -10,7 +11,7 @@ namespace nv {
 
 class CAiffFileWriter;
 
-class CAudioUnitsDevice : public CNativeSoundsDevice {
+class CAudioUnitsDevice : public CNativeSoundsDevice, public CAudioUnitWndListener {
 public:
     CAudioUnitsDevice();
     ~CAudioUnitsDevice() override;
@@ -26,6 +27,10 @@ public:
     void DeletePlaybackWriter() override;
     CAudioFileWriter* GetPlaybackWriter() override;
     bool OnMidiMessage(unsigned message) override;
+    // The editor of the unit at that chain position, made hidden under the main window; none without one.
+    std::unique_ptr<CWnd> CreateEditor(unsigned index) override;
+    bool OpenAUEditor(const CAudioUnit& unit, CAudioUnitWnd& window, CWnd* parent);
+    void OnWindowHidden() override;
 
     CAudioUnitsHost& GetHost() { return m_host; }
 

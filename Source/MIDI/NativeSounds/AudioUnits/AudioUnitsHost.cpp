@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtSplashDialog.h"
 #include "base/logging.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -75,20 +76,30 @@ void CAudioUnitsHost::DestroyUnits() {
 }
 
 bool CAudioUnitsHost::Initialize() {
-    ExecInMainThread([this] {
-        NVQtSplashDialog splash(nullptr);
+    // Without a widget application (no user interface) there is no splash to show: the chain loads and is waited
+    // for here.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        LoadPlugins(nullptr);
         QElapsedTimer clock;
         clock.start();
-        // The chain loads inside the splash's modal loop, so the splash always shows before a creation can end it.
-        QTimer::singleShot(0, &splash, [this, &splash] { LoadPlugins(&splash); });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &splash, [this, &splash, &clock] {
-            if (AreUnitsCreated() || clock.elapsed() >= sm_creationTimeout.count())
-                splash.close();
+        while (!AreUnitsCreated() && clock.elapsed() < sm_creationTimeout.count())
+            QThread::msleep(kCreationPollMs);
+    } else {
+        ExecInMainThread([this] {
+            NVQtSplashDialog splash(nullptr);
+            QElapsedTimer clock;
+            clock.start();
+            // The chain loads inside the splash's modal loop, so the splash always shows before a creation can end it.
+            QTimer::singleShot(0, &splash, [this, &splash] { LoadPlugins(&splash); });
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &splash, [this, &splash, &clock] {
+                if (AreUnitsCreated() || clock.elapsed() >= sm_creationTimeout.count())
+                    splash.close();
+            });
+            poll.start(kCreationPollMs);
+            splash.exec();
         });
-        poll.start(kCreationPollMs);
-        splash.exec();
-    });
+    }
     if (!AreUnitsCreated()) {
         LOG(ERROR) << "Audio Units plugins were not created in time.";
         return false;

@@ -1,6 +1,7 @@
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsPlugins.h"
 
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsPlaybackSetupDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "base/logging.h"
@@ -163,6 +164,14 @@ QComboBox* CAudioUnitSelectDialog::NameCombo() const {
 
 bool CAudioUnitSelectDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    // As the chain dialog's sheet, that dialog fills the combos for the unit it adds or changes.
+    if (m_pSetupDialog) {
+        m_pSetupDialog->FillUnitTypeCombo();
+        m_pSetupDialog->SelectDefaultUnitType();
+        m_pSetupDialog->FillUnitNameCombo();
+        m_pSetupDialog->SelectDefaultUnitName();
+        return true;
+    }
     FillUnitTypeCombo();
     FillUnitNameCombo();
     return true;
@@ -191,7 +200,13 @@ void CAudioUnitSelectDialog::FillUnitNameCombo() {
 }
 
 void CAudioUnitSelectDialog::OnUnitTypeComboSelEndOk() {
-    FillUnitNameCombo();
+    if (!m_pSetupDialog) {
+        FillUnitNameCombo();
+        return;
+    }
+    m_pSetupDialog->OnUnitTypeChanged();
+    if (QComboBox* names = NameCombo())
+        names->update();
 }
 
 void CAudioUnitSelectDialog::OnOK() {
@@ -199,10 +214,14 @@ void CAudioUnitSelectDialog::OnOK() {
     QComboBox* names = NameCombo();
     m_nSelectedUnitType = GetUnitType(types ? types->currentIndex() : -1);
     m_nSelectedUnitIdx = names ? names->currentIndex() : -1;
+    if (m_pSetupDialog)
+        m_pSetupDialog->OnSheetOk();
     CDialog::OnOK();
 }
 
 void CAudioUnitSelectDialog::OnCancel() {
+    if (m_pSetupDialog)
+        m_pSetupDialog->OnSheetCancel();
     CDialog::OnCancel();
 }
 

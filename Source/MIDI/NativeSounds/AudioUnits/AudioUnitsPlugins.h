@@ -70,11 +70,11 @@ public:
     int GetSelectedUnitIdx() const { return m_nSelectedUnitIdx; }
     static std::uint32_t GetUnitType(int comboIndex);
     static QString GetUnitTypeName(std::uint32_t type);
-
-private:
+    // The two combos while the dialog's window exists.
     QComboBox* TypeCombo() const;
     QComboBox* NameCombo() const;
 
+private:
     CAudioUnitsPlaybackSetupDialog* m_pSetupDialog;
     std::uint32_t m_nSelectedUnitType = 0;
     int m_nSelectedUnitIdx = -1;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace nv::au {
 
 using OSStatus = std::int32_t;
@@ -114,6 +116,36 @@ struct AudioUnitParameterInfo {
     std::uint32_t flags = 0;
 };
 static_assert(sizeof(AudioUnitParameterInfo) == 104, "the parameter information record is 104 bytes");
+
+// The editors of units. A unit of the older kind names a view factory through its Cocoa user-interface property
+// (a record of the factory and its class name); a version 3 unit hands a view controller to a request. Either
+// gives a widget showing the unit's own controls.
+class CViewFactory {
+public:
+    virtual ~CViewFactory() = default;
+    // Whether the class is a Cocoa user-interface factory: it answers its interface version and makes views.
+    virtual bool IsCocoaViewFactory() const = 0;
+    // A new view of the unit, wanted at about the size; none when the factory makes none. The caller owns it.
+    virtual QWidget* ViewForAudioUnit(CComponentInstance* unit, int width, int height) = 0;
+};
+
+struct AudioUnitCocoaViewInfo {
+    CViewFactory* mCocoaAUViewBundleLocation = nullptr;
+    const char* mCocoaAUViewClass[1] = {nullptr};
+};
+static_assert(sizeof(AudioUnitCocoaViewInfo) == 16, "one bundle and one class name");
+
+class CViewController {
+public:
+    virtual ~CViewController() = default;
+    virtual QWidget* View() = 0;
+    virtual bool IsViewLoaded() const = 0;
+    virtual void LoadView() = 0;
+    virtual void UpdateViewConstraints() = 0;
+};
+// What the request-view-controller property is set to: called once with the controller (shared, so that the
+// requester keeps a strong reference), possibly on another thread.
+using ViewControllerBlock = std::function<void(std::shared_ptr<CViewController>)>;
 
 // One running instance. The base refuses everything a unit does not do, keeps its render notifications, and
 // renders silence; an implementation overrides what its kind of unit does.

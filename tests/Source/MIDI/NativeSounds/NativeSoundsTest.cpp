@@ -120,6 +120,7 @@ TEST(NativeSoundsTest, TheProceduresCheckTheirArgumentsInTheirOrder) {
 }
 
 TEST(NativeSoundsTest, TheAudioUnitsDeviceIsListedButDoesNotOpenWithoutComponents) {
+    nvtest::EnsureApplication();
     CLogLines log;
     CNativeSoundsDevice* device = nullptr;
     EXPECT_EQ(CNativeSoundsPlayer::MidiOutOpen(&device, 4, 0, 0, 0), 68u);

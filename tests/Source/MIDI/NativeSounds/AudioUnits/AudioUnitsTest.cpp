@@ -2,21 +2,31 @@
 // host's chain and its failures, the device through the engine's procedures, and the real-time AIFF writer. In the
 // program the layer is empty, so the device is listed but does not open.
 #include "Source/MIDI/AudioFileWriter.h"
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitWnd.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsDevice.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsHost.h"
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsPlaybackSetupDialog.h"
 #include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsPlugins.h"
+#include "Source/MIDI/NativeSounds/AudioUnits/AudioUnitsViewSizesManager.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacOthers/System/MacAudioComponent.h"
 #include "base/logging.h"
 #include "tests/support/AudioComponentDoubles.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SettingsSandbox.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +74,8 @@ protected:
         m_oldOwner = CGProperties::getInstance();
         CGProperties::getInstance() = &m_owner;
         m_owner.InitializeHiddenProperties(false);
-        for (unsigned id : {CAudioUnitsHost::kLibrarySetting, CAudioUnitsHost::kChainSetting})
+        for (unsigned id : {CAudioUnitsHost::kLibrarySetting, CAudioUnitsHost::kChainSetting,
+                            CAudioUnitsViewSizesManager::kPropertyId})
             m_owner.CreateItem_string(id, false, CString(""), false);
     }
     void TearDown() override { CGProperties::getInstance() = m_oldOwner; }
@@ -347,6 +358,124 @@ TEST_F(AudioUnitsTest, TheRecordingStartsAtTheFirstSoundAndReadsAsAiff) {
         EXPECT_TRUE(info.contains("Channels       : 2")) << info.toStdString();
         EXPECT_TRUE(info.contains("16-bit")) << info.toStdString();
     }
+}
+
+TEST_F(AudioUnitsTest, AnEditorIsMadeOnceAndRemembersItsSize) {
+    CAudioComponentDoubles doubles;
+    Store(CAudioUnitsHost::kChainSetting, "Apple: DLSMusicDevice|3|1635085685|1684828960|1634758764");
+    CAudioUnitsDevice device;
+    ASSERT_TRUE(device.Initialize());
+    ASSERT_TRUE(device.OpenEditor(0, nullptr));
+    EXPECT_TRUE(device.IsEditorOpen(0));
+    EXPECT_FALSE(device.OpenEditor(1, nullptr)) << "the output has no editor";
+    ASSERT_TRUE(device.CloseEditor(0));
+    EXPECT_FALSE(device.IsEditorOpen(0));
+    CAudioUnitsViewSizesManager sizes;
+    sizes.Load();
+    EXPECT_FALSE(sizes.ContainsSize("Apple: DLSMusicDevice")) << "hiding remembers nothing";
+    // A plug-in without a remembered size: clearing the editors stores the window's real size.
+    device.Finalize();
+    sizes.Load();
+    EXPECT_TRUE(sizes.ContainsSize("Apple: DLSMusicDevice"));
+    ASSERT_TRUE(device.Initialize());
+    Store(CAudioUnitsViewSizesManager::kPropertyId, "Apple: DLSMusicDevice|700|520");
+    ASSERT_TRUE(device.OpenEditor(0, nullptr));
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == "Apple: DLSMusicDevice")
+            window = top;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(700, 520));
+    EXPECT_TRUE(window->windowFlags() & Qt::Tool);
+    EXPECT_NE(window->findChild<QLabel*>(), nullptr);
+    window->resize(720, 540);
+    device.Finalize();
+    sizes.Load();
+    EXPECT_EQ(sizes.GetSize("Apple: DLSMusicDevice"), CSize(720, 540)) << "saved when the device clears its editors";
+}
+
+TEST_F(AudioUnitsTest, AVersion3EditorComesFromTheControllerItDelivers) {
+    CAudioComponentDoubles doubles(CAudioComponentDoubles::kV3OutOfProcess | CAudioComponentDoubles::kOutput);
+    Store(CAudioUnitsHost::kChainSetting, "Test: Remote|3|1635085685|1382904933|1415934836");
+    CAudioUnitsDevice device;
+    ASSERT_TRUE(device.Initialize());
+    ASSERT_TRUE(device.OpenEditor(0, nullptr));
+    bool found = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        found |= top->isVisible() && top->windowTitle() == "Test: Remote" && top->findChild<QLabel*>();
+    EXPECT_TRUE(found);
+    device.Finalize();
+}
+
+// Runs the chain dialog and hands it to the steps, which must close it.
+void RunChainDialog(CAudioUnitsPlaybackSetupDialog& dialog, std::function<void(QWidget*)> steps) {
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle([steps](QWidget* shown) { QTimer::singleShot(0, shown, [shown, steps] { steps(shown); }); });
+    dialog.DoModal();
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+}
+
+QPushButton* Named(QWidget* shown, const char* name) {
+    return shown->findChild<QPushButton*>(name);
+}
+
+TEST_F(AudioUnitsTest, TheChainDialogReadsLinesKeepsTheInstrumentFirstAndWritesWhatItShows) {
+    CAudioComponentDoubles doubles(CAudioComponentDoubles::kInstrument | CAudioComponentDoubles::kEffect |
+                                   CAudioComponentDoubles::kSecondInstrument);
+    const std::string dls = "1635085685 1684828960 1634758764\n";
+    const std::string delay = "1635083896 1684368505 1415934836\n";
+    // The text's last line has no line feed, so it is not read.
+    Store(CAudioUnitsHost::kChainSetting, dls + delay + delay.substr(0, delay.size() - 1));
+    CAudioUnitsPlaybackSetupDialog dialog;
+    RunChainDialog(dialog, [&](QWidget* shown) {
+        auto* list = shown->findChild<QListWidget*>("listWidget");
+        EXPECT_EQ(list->count(), 2);
+        list->setCurrentRow(1);
+        EXPECT_FALSE(Named(shown, "moveUpButton")->isEnabled()) << "the instrument stays first";
+        EXPECT_FALSE(Named(shown, "moveDownButton")->isEnabled()) << "nothing below";
+        EXPECT_TRUE(Named(shown, "changeButton")->isEnabled());
+        Named(shown, "removeButton")->click();
+        list->setCurrentRow(0);
+        Named(shown, "removeButton")->click();
+        EXPECT_EQ(list->count(), 0);
+        shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(Stored(CAudioUnitsHost::kChainSetting), "") << "removing all and applying writes the empty text";
+
+    Store(CAudioUnitsHost::kChainSetting, dls + delay + delay);
+    CAudioUnitsPlaybackSetupDialog three;
+    QStringList firstTypes, addTypes;
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle([&](QWidget* shown) {
+        QTimer::singleShot(0, shown, [&, shown] {
+            auto* list = shown->findChild<QListWidget*>("listWidget");
+            list->setCurrentRow(1);
+            EXPECT_TRUE(Named(shown, "moveDownButton")->isEnabled());
+            EXPECT_FALSE(Named(shown, "moveUpButton")->isEnabled());
+            list->setCurrentRow(0);
+            Named(shown, "changeButton")->click(); // the sheet, answered below
+            Named(shown, "addButton")->click();    // and again
+            Named(shown, "defaultButton")->click();
+            EXPECT_EQ(list->count(), 1);
+            EXPECT_EQ(list->item(0)->text(), "Apple: DLSMusicDevice");
+            EXPECT_TRUE(three.IsModified());
+            shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+    });
+    const auto typesOf = [](QStringList* into) {
+        return [into](QWidget* sheet) {
+            auto* types = sheet->findChild<QComboBox*>("unitTypeComboBox");
+            for (int i = 0; i < types->count(); ++i)
+                into->append(types->itemText(i));
+            sheet->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        };
+    };
+    answerer.Handle(typesOf(&firstTypes));
+    answerer.Handle(typesOf(&addTypes));
+    three.DoModal();
+    EXPECT_EQ(firstTypes, QStringList{"Music Device"}) << "changing the first entry chooses the instrument";
+    EXPECT_EQ(addTypes, (QStringList{"Music Effect", "Format Converter", "Effect"}));
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
 } // namespace audio_units_test
