@@ -249,7 +249,7 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
     const CMidiMeasure* prevMidi = midiMeasure->GetPrevMeasure();
     const CMeasure* prevMeasure = prevMidi ? prevMidi->GetCorrespondingScoreMeasure() : nullptr;
     if (measure->GetKeySignature() && (!prevMeasure || prevMeasure->GetKeySignature() != measure->GetKeySignature()))
-        ConvertKeySignature(measure, midiMeasure);
+        ConvertBarKeySignature(measure, midiMeasure);
     midiMeasure->SetRepeatLastMeasure(measure->IsRepeatLastMeasure());
     for (CMeasureChunk* chunk : measure->GetChunks()) {
         if (chunk->GetTag() == kS2MVertical) {
@@ -512,19 +512,65 @@ void CScore2Midi::ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure)
         ConvertSignature(measure->GetSystem(), midiMeasure->GetSystem());
 }
 
-void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+namespace {
+
+struct S2MKey {
+    int key = 0;
+    int tonality = 0;
+    bool operator==(const S2MKey&) const = default;
+};
+
+// The key a track slot plays at the end of a bar; C major where no key event came yet.
+S2MKey S2MKeyInForce(const CMidiSystem* system, int slot) {
+    const CMidiMetaKeySignature* event = system ? system->GetKeySignature(slot) : nullptr;
+    return event ? S2MKey{event->GetKey(), event->GetTonality()} : S2MKey{};
+}
+
+// One bar's key event from its score measure: an event only where the key differs from the one in force before
+// the bar (so a bar back in C major after nothing else loses its event rather than keeping one of C major).
+// Answers whether the key in force at the bar's end changed.
+bool S2MConvertBarKey(CMeasure* measure, CMidiMeasure* midiMeasure) {
     CMidiSystem* system = midiMeasure ? midiMeasure->GetSystem() : nullptr;
     CMidiTrack* track = midiMeasure ? midiMeasure->GetTrack() : nullptr;
     if (!measure || !system || !track || !track->GetPart())
-        return;
-    int key = 0;
+        return false;
+    const int slot = track->GetPart()->FindTrack(track);
+    S2MKey wanted;
     if (const CKeySignatureChunk* signature = measure->GetKeySignature()) {
         if (signature->GetKind() == kS2MKeyFlats)
-            key = -signature->GetCount();
+            wanted.key = -signature->GetCount();
         else if (signature->GetKind() == kS2MKeySharps)
-            key = signature->GetCount();
+            wanted.key = signature->GetCount();
     }
-    system->SetKeySignature(track->GetPart()->FindTrack(track), key, 0);
+    const S2MKey was = S2MKeyInForce(system, slot);
+    if (wanted == S2MKeyInForce(system->GetPrevSystem(), slot))
+        system->RemoveKeySignature(slot);
+    else
+        system->SetKeySignature(slot, wanted.key, wanted.tonality);
+    return !(S2MKeyInForce(system, slot) == was);
+}
+
+} // namespace
+
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+    // A bar whose key in force changed hands that key to the later bars of its track up to the next bar that
+    // states a key of its own; that bar's event (or its missing one) is decided again, and so on while the key
+    // at a bar's end keeps changing.
+    while (S2MConvertBarKey(measure, midiMeasure)) {
+        const CKeySignatureChunk* current = measure->GetKeySignature();
+        CMidiMeasure* next = midiMeasure->GetNextMeasure();
+        while (next && next->GetCorrespondingScoreMeasure() &&
+               next->GetCorrespondingScoreMeasure()->GetKeySignature() == current)
+            next = next->GetNextMeasure();
+        if (!next || !next->GetCorrespondingScoreMeasure())
+            return;
+        measure = next->GetCorrespondingScoreMeasure();
+        midiMeasure = next;
+    }
+}
+
+void CScore2Midi::ConvertBarKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+    S2MConvertBarKey(measure, midiMeasure);
 }
 
 void CScore2Midi::ConvertLongChunk(CLongChunkData* data, CMidiMeasure*, CMidiTrackEvent*) {

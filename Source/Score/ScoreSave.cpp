@@ -1,6 +1,7 @@
 // Writing a score file: the file header, the score record and every part's records.
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Score/Part.h"
@@ -45,10 +46,12 @@ bool CScore::SaveContents(CENFSaver& saver) {
     SaveDocProperties(saver);
     m_DrumPatterns.Save(saver);
     WriteNumber(saver, m_pDrumTrackPart ? m_pDrumTrackPart->GetID() : 0, 4);
-    // The volumes as the score holds them: those read from the file, or unset.
+    // The volumes are set in the score's MIDI model, which took the file's at the start; a score without one
+    // keeps those it read, so that a file saved without a model loses none.
+    const CMidi* midi = GetCorrespondingMidi();
     for (int channel = 0; channel < kChannels; ++channel) {
-        WriteNumber(saver, static_cast<unsigned>(m_LeftVolumes[channel]), 2);
-        WriteNumber(saver, static_cast<unsigned>(m_RightVolumes[channel]), 2);
+        WriteNumber(saver, midi ? midi->GetLVol(channel) : static_cast<unsigned>(m_LeftVolumes[channel]), 2);
+        WriteNumber(saver, midi ? midi->GetRVol(channel) : static_cast<unsigned>(m_RightVolumes[channel]), 2);
     }
     // The automatic drum track's pan and volume live in the MIDI model; without its events the defaults stand.
     WriteNumber(saver, CMidiInstrument::kDefaultPan, 4);

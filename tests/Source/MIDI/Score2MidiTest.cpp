@@ -12,6 +12,7 @@
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -653,6 +654,79 @@ TEST_F(Score2MidiEditsTest, ANotesPitchChangedThroughTheOperator) {
     EXPECT_EQ(note->GetCorrespondingMidiNote()->GetPitch(), before);
 }
 
+// Music in keys that change every third bar: two sharps from bar 0, three flats from bar 3, one sharp from bar 6.
+class Score2MidiKeyEditsTest : public Score2MidiEditsTest {
+protected:
+    void SetUp() override {
+        m_pManager =
+            nvtest::BuildMusicScore(doc.m_score, nvtest::CMusicLayout{.rows = 2, .bars = 7, .keyChangeEvery = 3});
+        doc.m_score.SetupTimePositions();
+        doc.Convert();
+        m_Before = DumpWithoutIds(doc.m_midi);
+    }
+};
+
+// Each track's key events bar by bar: "track:bar=key/tonality ...".
+std::string KeyEventsOf(const CMidi& midi) {
+    std::string keys;
+    const CMidiPart* part = midi.GetPart(0);
+    for (unsigned t = 0; part && t < static_cast<unsigned>(part->GetNumTracks(false)); ++t) {
+        int bar = 0;
+        for (const CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m; m = m->GetNextMeasure(), ++bar)
+            for (const CMidiMetaKeySignature* key : EventsOf<CMidiMetaKeySignature>(m))
+                keys += std::to_string(t) + ":" + std::to_string(bar) + "=" + std::to_string(key->GetKey()) + "/" +
+                        std::to_string(key->GetTonality()) + "@" + std::to_string(key->GetTime()) + " ";
+    }
+    return keys;
+}
+
+// A key changed in the score keeps an event only where the key in force changes, in its own bar and in the next
+// bar that states a key: the key events equal a fresh conversion's, and undo gives back the events from before.
+TEST_F(Score2MidiKeyEditsTest, AKeyChangedThroughTheOperatorMovesTheEventsWhereTheKeyChanges) {
+    struct Case {
+        const char* what;
+        int bar;
+        int count;
+        unsigned char kind;
+        size_t eventsInBar;    // key events of its own in the changed bar afterwards
+        size_t eventsInBarSix; // and in the bar of the next key
+    };
+    const Case cases[] = {
+        {"bar 3 takes the key before it", 3, 2, CKeySignatureChunk::kSharps, 0, 1},
+        {"bar 3 takes the key of bar 6", 3, 1, CKeySignatureChunk::kSharps, 1, 0},
+        {"the first bar goes to C major", 0, 0, 0, 0, 1},
+        {"the first bar changes key", 0, 5, CKeySignatureChunk::kFlats, 1, 1},
+    };
+    const std::string before = KeyEventsOf(doc.m_midi);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKeySignatureChunk* key =
+            m_pManager->GetSystemRef(static_cast<unsigned>(c.bar))->GetMeasureRef(0)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        doc.m_operator.BeginOperation(IDS_PASTE);
+        key->Set(&doc.m_operator, c.count, c.kind, false);
+        doc.m_operator.FinishOperation();
+        ExpectConsistent(doc.m_midi);
+        CMidiPart* part = doc.m_midi.GetPart(0);
+        for (unsigned track = 1; track <= 2; ++track) {
+            EXPECT_EQ(EventsOf<CMidiMetaKeySignature>(part->GetTrack(track)->GetMeasureAtPos(c.bar)).size(),
+                      track == 1 ? c.eventsInBar : 1u);
+            EXPECT_EQ(EventsOf<CMidiMetaKeySignature>(part->GetTrack(track)->GetMeasureAtPos(6)).size(),
+                      track == 1 ? c.eventsInBarSix : 1u);
+        }
+        const CMidiMetaKeySignature* inForce = part->GetSystem(static_cast<unsigned>(c.bar))->GetKeySignature(1);
+        EXPECT_EQ(inForce ? inForce->GetKey() : 0, c.kind == CKeySignatureChunk::kFlats ? -c.count : c.count);
+        const std::string followed = KeyEventsOf(doc.m_midi);
+        EXPECT_NE(followed, before);
+        CScore2Midi converter;
+        ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+        EXPECT_EQ(followed, KeyEventsOf(doc.m_midi));
+        ASSERT_TRUE(doc.m_undo.Undo());
+        ExpectConsistent(doc.m_midi);
+        EXPECT_EQ(KeyEventsOf(doc.m_midi), before);
+    }
+}
+
 TEST_F(Score2MidiEditsTest, ABarInsertedThroughTheOperator) {
     ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_NE(m_pManager->InsertNewSystem(&op, 3, false), nullptr); });
     EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumSystems(), 8);
@@ -839,9 +913,8 @@ TEST_F(Score2MidiEditsTest, DISABLED_ASlurDeletedThroughTheOperator) {
 
 namespace score2midi_test {
 
-// Disabled: the volumes set in the model do not come back from the saved file yet (the score's save or load of
-// the volume record does not carry them through).
-TEST_F(Score2MidiTest, DISABLED_ChannelVolumesGoThroughTheFileIntoTheModelOfTheScoreReadBack) {
+// The volumes are set in the model; the file keeps them, and the model of the score read back has them.
+TEST_F(Score2MidiTest, ChannelVolumesGoThroughTheFileIntoTheModelOfTheScoreReadBack) {
     doc.AddPart(1, 1);
     doc.Convert();
     // The file takes its volumes from the model.
@@ -856,6 +929,15 @@ TEST_F(Score2MidiTest, DISABLED_ChannelVolumesGoThroughTheFileIntoTheModelOfTheS
     EXPECT_EQ(other.m_midi.GetRVol(31), 77u);
     EXPECT_EQ(other.m_midi.GetLVol(6), static_cast<unsigned>(CScore::kVolumeNotSet));
     other.m_midi.SetNewCorrespondingScore(nullptr);
+    // Without a model the score writes the volumes it read.
+    ASSERT_EQ(score.GetCorrespondingMidi(), nullptr);
+    const nvtest::Bytes again = nvtest::SaveScoreBytes(score);
+    CScoreMidiDocument third;
+    CScore back;
+    ASSERT_TRUE(nvtest::LoadFromBytes(back, third, again));
+    EXPECT_EQ(back.GetLeftVolume(5), 1234);
+    EXPECT_EQ(back.GetRightVolume(31), 77);
+    EXPECT_EQ(back.GetLeftVolume(6), CScore::kVolumeNotSet);
 }
 
 } // namespace score2midi_test

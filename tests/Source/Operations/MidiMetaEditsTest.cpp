@@ -239,9 +239,8 @@ TEST(MidiMetaEditsTest, AScoreLinkedEventChangesItsSymbol) {
 
 // In a measure that mirrors a score measure a key goes to the score measure (flats as kind 32, sharps as 128), and
 // a key-signature insertion in a bar of a score system whose MIDI measure mirrors no score measure makes nothing.
-// Off for now: since the score's keys convert into the rendering, undoing the key leaves a key event of C major in
-// the bar where the model had none before; the undo must take that event along.
-TEST(MidiMetaEditsTest, DISABLED_KeysOfAScoreLinkedMeasureGoToTheScore) {
+// Undo takes the bar's key event away again (the score is back in C major, which needs no event).
+TEST(MidiMetaEditsTest, KeysOfAScoreLinkedMeasureGoToTheScore) {
     CMidiAtomTestDocument doc(3, 1);
     CPart* part = doc.AddPart(1, 2);
     CSystem* bar = part->GetSystemManager()->GetSystemRef(0);
