@@ -894,9 +894,8 @@ TEST_F(Score2MidiEditsTest, ANoteAddedUnderTheGlobalLockLocksAnInstrumentUntilIt
 
 namespace score2midi_test {
 
-// Disabled: the slur's group goes with the slur, but the notes it lengthened keep their lengths until their measure
-// is next recalculated (the group's removal does not mark its measures yet).
-TEST_F(Score2MidiEditsTest, DISABLED_ASlurDeletedThroughTheOperator) {
+// The slur's group goes with the slur, and the notes it lengthened play their written lengths again at once.
+TEST_F(Score2MidiEditsTest, ASlurDeletedThroughTheOperator) {
     // A slur over the notes of the third bar's top row, in the model from a fresh conversion.
     CMeasure* measure = m_pManager->GetSystemRef(2)->GetMeasureRef(0);
     CScoreOperator direct(nullptr, nullptr, &doc.m_IDGen);
