@@ -19,6 +19,7 @@
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -687,6 +688,40 @@ void CMidiMeasure::GetTotalMidiPitches(int& sum, int& count, char* seen) const {
             if (seen)
                 seen[(note->GetPitch() % 256 + 256) % 256] = 1;
         }
+}
+
+std::list<std::vector<CMidiSyllabe>> CMidiMeasure::GetMeasureLyrics() const {
+    std::list<std::vector<CMidiSyllabe>> lyrics;
+    const long length = GetMeasureDuration();
+    if (const CMeasure* score = GetCorrespondingScoreMeasure(); score && m_pSystem) {
+        for (const CMeasureChunk* chunk : score->GetChunks()) {
+            const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
+            if (!event || event->GetNumLyricLines() == 0)
+                continue;
+            const long start = m_pSystem->GetMidiOffset(static_cast<unsigned>(event->GetTimePos()));
+            if (start >= length)
+                continue;
+            // A syllable lasts as long as the shortest sound under it, within the bar.
+            const long sung =
+                std::min(m_pSystem->GetMidiDuration(static_cast<unsigned>(event->GetMinTimeDur(true))), length - start);
+            if (sung <= 0)
+                continue;
+            std::vector<CMidiSyllabe>& verses = lyrics.emplace_back();
+            for (int line = 0; line < event->GetNumLyricLines(); ++line)
+                verses.emplace_back(start, sung, event->GetLyric(line));
+        }
+        return lyrics;
+    }
+    Flush();
+    for (const CMidiTrackEvent* event : m_Events) {
+        const auto* lyric = dynamic_cast<const CMidiLyricText*>(event);
+        if (!lyric || lyric->GetMetaType() != CMidiMetaEvent::MetaLyric)
+            continue;
+        if (lyric->GetTime() >= length)
+            break;
+        lyrics.push_back({lyric->GetSyllabe()});
+    }
+    return lyrics;
 }
 
 // ---- drum track

@@ -133,10 +133,12 @@ IControlChange* S2MControlOf(CChunk* chunk) {
 void S2MSetupControl(CMidiControlEvent* control, IControlChange* change, int i, CMidiMeasure* measure, bool isNew) {
     S2MPlace(control, measure, measure->GetMidiOffset(change->GetMidiTimePos(i)), isNew);
     S2MSetInstrument(control, measure, change->GetControllerVoice(i));
-    change->AddCorrespondingMidiControl(control, i);
+    control->SetCorrespondingScoreControl(change, i);
     control->SetControllerNumber(change->GetControllerNumber(i));
     control->SetValue(change->GetValue(i));
 }
+
+void S2MConvertBarSignature(CSystem* system, CMidiSystem* midiSystem);
 
 } // namespace
 
@@ -169,6 +171,8 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi) {
         midi->InsertPart(i, midiPart);
         if (!InternalConvertPart(part, midiPart))
             return false;
+        if (part == score->GetDrumTrackPart())
+            midi->SetAutoDrumTrack(midiPart);
     }
     // The first call puts the default tempo into the first bar; the second places it as every later update does
     // (before the events of its time), so that a model rebuilt and a model edited order that bar alike.
@@ -217,7 +221,7 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track) {
             midiSystem->SetCorrespondingScoreSystem(measure->GetSystem());
         midiMeasure->SetCorrespondingScoreMeasure(measure);
         if (midiSystem)
-            ConvertSignature(measure->GetSystem(), midiSystem);
+            S2MConvertBarSignature(measure->GetSystem(), midiSystem);
         pairs.emplace_back(measure, midiMeasure);
         last = midiMeasure;
     }
@@ -235,6 +239,10 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track) {
     for (const auto& [measure, midiMeasure] : pairs)
         InternalConvertMeasure(measure, midiMeasure);
     staff->RegenerateMidiForLongSymbols();
+    // The track ends with its last bar, as every later update places it.
+    if (const CMidiMeasure* lastMeasure = track->GetLastMeasure())
+        if (const CMidiSystem* system = lastMeasure->GetSystem())
+            track->SetEOT(system->GetEndTime());
     return true;
 }
 
@@ -244,7 +252,7 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
     CSystem* system = measure->GetSystem();
     CMidiSystem* midiSystem = midiMeasure->GetSystem();
     if (system && midiSystem)
-        ConvertSignature(system, midiSystem);
+        S2MConvertBarSignature(system, midiSystem);
     // A key in force from the track's previous measure has its event there already.
     const CMidiMeasure* prevMidi = midiMeasure->GetPrevMeasure();
     const CMeasure* prevMeasure = prevMidi ? prevMidi->GetCorrespondingScoreMeasure() : nullptr;
@@ -483,7 +491,10 @@ void CScore2Midi::RemoveTie(CNoteChunk* to) {
         note->SetPrevTiedNote(nullptr);
 }
 
-void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
+namespace {
+
+// The bar alone: its metre, multi-rest and lock.
+void S2MConvertBarSignature(CSystem* system, CMidiSystem* midiSystem) {
     if (!system || !midiSystem)
         return;
     int numerator = 4;
@@ -505,6 +516,18 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
     if (midiSystem->GetMultiRest() != std::max(system->GetMultiRest(), 1))
         midiSystem->SetMultiRest(system->GetMultiRest());
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
+}
+
+} // namespace
+
+void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
+    if (!system || !midiSystem)
+        return;
+    S2MConvertBarSignature(system, midiSystem);
+    // A bar of another length moves the ends of the part's tracks.
+    if (CMidiPart* part = midiSystem->GetPart())
+        for (int i = 0; i < part->GetNumTracks(false); ++i)
+            part->GetTrack(static_cast<unsigned>(i))->UpdateEOTFromScore();
 }
 
 void CScore2Midi::ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
