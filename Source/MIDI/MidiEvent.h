@@ -19,6 +19,7 @@ public:
     ~CMidiEvent() override;
 
     CMidiInstrument* GetInstrument() const { return m_pInstrument; }
+    CMidiEvent* GetChannelEvent() override { return this; }
     // Moves the event's use from the old instrument to the new one, in the instruments and in the track.
     virtual void SetInstrument(CMidiInstrument* instrument);
     // Undoable: nothing when the instrument is the current one. True when the change was made (or needed none).

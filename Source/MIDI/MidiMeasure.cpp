@@ -56,12 +56,13 @@ void CMidiMeasure::CountUsage(CMidiTrackEvent* event, bool add) {
     // Meta and system events have no instrument: the kind spares them the casts.
     if (!m_pTrack || event->GetEventType() >= CMidiTrackEvent::MidiSysEx)
         return;
-    auto* channelEvent = dynamic_cast<CMidiEvent*>(event);
+    CMidiEvent* channelEvent = event->GetChannelEvent();
     CMidiInstrument* instrument = channelEvent ? channelEvent->GetInstrument() : nullptr;
     if (!instrument)
         return;
-    // Notes count the way a note moves its instrument (both counts), whatever kind a file gave them.
-    if (dynamic_cast<CMidiNote*>(event)) {
+    // Notes count the way a note moves its instrument (both counts), whatever kind a file gave them; they are the
+    // only channel events with a length.
+    if (channelEvent->HasDuration()) {
         if (add)
             m_pTrack->IncNoteUsage(instrument);
         else
