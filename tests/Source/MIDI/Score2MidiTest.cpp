@@ -1,6 +1,7 @@
 #include "Source/MIDI/Score2Midi.h"
 
 #include "Source/MIDI/DrumPatternList.h"
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
@@ -46,6 +47,7 @@
 
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -1221,6 +1223,47 @@ TEST_F(Score2MidiTest, TheLyricsOfAMeasureAreEveryVerseOfEachSungPosition) {
     EXPECT_EQ(lyrics.back()[0].GetStart(), 120);
     EXPECT_EQ(lyrics.back()[0].GetLength(), 120);
     EXPECT_EQ(lyrics.back()[0].GetText(), CString("lo"));
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// The drum track's first pan and volume controllers go into the score's file; read back, they are the document's
+// percussion instrument's, and the new rendering's drum track starts with them. Without a controller of its own
+// the drum track saves the default.
+TEST_F(Score2MidiTest, TheDrumTracksPanAndVolumeGoThroughTheFileToThePercussionInstrument) {
+    CPart* part = doc.AddPart(1, 2);
+    CDrumPatternList patterns;
+    patterns.Add("Click 4_4", 0);
+    doc.m_score.SetDrumPatternList(&patterns, part);
+    doc.Convert();
+    CMidiTrack* drums = part->GetCorrespondingMidiPart()->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    auto* pan = new CMidiControlEvent(doc.m_IDGen.GetNewID());
+    pan->SetControllerNumber(CMidiControlEvent::kPan);
+    pan->SetMSBValue(30);
+    drums->GetFirstMeasure()->InsertEvent(pan);
+    const nvtest::Bytes file = nvtest::SaveScoreBytes(doc.m_score);
+
+    CInstrumentList instruments(nullptr); // outlives the document that reads into it
+    CScoreMidiDocument other;
+    other.m_pInstruments = &instruments;
+    CScore score;
+    ASSERT_TRUE(nvtest::LoadFromBytes(score, other, file));
+    CMidiInstrument* percussion = instruments.GetPercussionInstrument();
+    EXPECT_EQ(percussion->GetPan(), 30);
+    EXPECT_EQ(percussion->GetVolume(), CMidiInstrument::kDefaultVolume);
+    other.m_midi.SetNewCorrespondingScore(&score);
+    ASSERT_NE(score.GetDrumTrackPart(), nullptr);
+    CMidiTrack* read = score.GetDrumTrackPart()->GetCorrespondingMidiPart()->GetAutoDrumTrack();
+    ASSERT_NE(read, nullptr);
+    std::map<int, int> sent; // controller: its seven bits
+    for (CMidiControlEvent* control : EventsOf<CMidiControlEvent>(read->GetFirstMeasure()))
+        sent[control->GetControllerNumber()] = control->GetValue() >> 7;
+    EXPECT_EQ(sent, (std::map<int, int>{{CMidiControlEvent::kVolume, 100}, {CMidiControlEvent::kPan, 30}}));
+    ExpectConsistent(other.m_midi);
+    other.m_midi.SetNewCorrespondingScore(nullptr);
 }
 
 } // namespace score2midi_test
