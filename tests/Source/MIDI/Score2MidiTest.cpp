@@ -1089,6 +1089,10 @@ TEST_F(Score2MidiTest, ABarMergedIntoTheBarAboveHandsOnItsTempoEvents) {
     EXPECT_EQ(upper->GetTempoMeasure()->GetNumEvents(), before + 1);
     EXPECT_EQ(EventsOf<CMidiTimeSignature>(upper->GetTempoMeasure()).size(), 1u);
     ExpectConsistent(doc.m_midi);
+    // Undo gives the bar back, its rendering with it.
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(part->GetCorrespondingMidiPart()->GetNumSystems(), 3);
+    ExpectConsistent(doc.m_midi);
 }
 
 // A controller event belongs to one symbol, under an index: linking it to another lets the first go, and null or
