@@ -166,6 +166,11 @@ public:
     void ToCopyAll(bool value, bool self) override;
     void SelectedToCopyAll(bool self) override;
 
+    // ---- automatic drum track (MidiDrumTrack.cpp): the given part gets one and every other part loses its own;
+    // null leaves none. The update refills every part's.
+    void SetAutoDrumTrack(CMidiPart* part);
+    void UpdateAutoDrumTrack();
+
     // ---- playback styles
     CMidiStylesGroup& GetStylesGroup() { return m_Styles; }
     const CMidiStylesGroup& GetStylesGroup() const { return m_Styles; }

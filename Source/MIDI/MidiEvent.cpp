@@ -4,6 +4,8 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/MidiAtoms.h"
 #include "Source/Operations/MidiEventAtoms.h"
@@ -212,6 +214,16 @@ CMidiControlEvent::~CMidiControlEvent() {
         m_pScoreControl->RemoveCorrespondingMidiControl(this);
 }
 
+void CMidiControlEvent::SetCorrespondingScoreControl(IControlChange* change, int index) {
+    // The symbol's list keeps its side and calls back with SetScoreControlLink.
+    if (change != m_pScoreControl && m_pScoreControl)
+        m_pScoreControl->RemoveCorrespondingMidiControl(this);
+    if (change)
+        change->AddCorrespondingMidiControl(this, index);
+    else
+        SetScoreControlLink(nullptr, -1);
+}
+
 CMidiTrackEvent* CMidiControlEvent::Clone() const {
     auto* clone = new CMidiControlEvent(GetID());
     CopyBaseTo(clone);
@@ -380,7 +392,42 @@ bool CMidiKeyPressure::OpChangePitch(CScoreOperator* op, int key) {
 bool CMidiControlEvent::OpChangeControl(CScoreOperator* op, int number, int value) {
     if (number == GetControllerNumber() && value == GetValue())
         return true;
+    if (m_pScoreControl) {
+        // The symbol decides what it sends: only the value is its to change.
+        m_pScoreControl->OpSetValue(op, m_nControlIndex, value);
+        return true;
+    }
     return RecordOrApply<COpMidiControlChg>(op, this, MidiControlValue{number, value});
+}
+
+void CMidiControlEvent::OpChangeTime(CScoreOperator* op, long t) {
+    if (!m_pScoreControl) {
+        CMidiEvent::OpChangeTime(op, t);
+        return;
+    }
+    const CMidiMeasure* measure = GetMeasure();
+    if (!measure || t == GetAbsTime())
+        return;
+    const CMidiSystem* here = measure->GetSystem();
+    CMidiPart* part = here ? here->GetPart() : nullptr;
+    CMidiSystem* system = part ? part->GetSystemForTime(t, false) : nullptr;
+    if (!system || t < system->GetStartTime() || t >= system->GetEndTime())
+        return;
+    m_pScoreControl->OpSetMidiTimePos(op, system, m_nControlIndex,
+                                      static_cast<unsigned>(system->GetScoreTimePos(t - system->GetStartTime())));
+}
+
+void CMidiControlEvent::OpChangeVoice(CScoreOperator* op, int voice) {
+    if (auto* duration = dynamic_cast<CDurationChunk*>(m_pScoreControl))
+        duration->SetPermanentVoice(op, voice);
+    else if (auto* chunk = dynamic_cast<CChunk*>(m_pScoreControl))
+        chunk->ChangeVoice(op, voice);
+}
+
+int CMidiControlEvent::GetVoiceOrChannel() const {
+    if (m_pScoreControl)
+        return m_pScoreControl->GetControllerVoice(m_nControlIndex);
+    return CMidiEvent::GetVoiceOrChannel();
 }
 
 bool CMidiPitchBend::OpChangeBend(CScoreOperator* op, int bend) {
@@ -503,6 +550,10 @@ CMidiTrackEvent* CMidiControlEvent::OpInsertCopy(CScoreOperator* op, CMidiMeasur
 
 void CMidiControlEvent::OpRemove(CScoreOperator* op) {
     CMidiEventStep step(op, kStepDeleteEvent);
+    if (auto* symbol = dynamic_cast<CMidiChunk*>(m_pScoreControl)) {
+        symbol->Remove(op, nullptr);
+        return;
+    }
     RecordValuesBeforeRemoval<COpMidiControlChg>(op, this, MidiControlValue{GetControllerNumber(), GetValue()});
     CMidiEvent::OpRemove(op);
 }

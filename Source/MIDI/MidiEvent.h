@@ -19,6 +19,7 @@ public:
     ~CMidiEvent() override;
 
     CMidiInstrument* GetInstrument() const { return m_pInstrument; }
+    CMidiEvent* GetChannelEvent() override { return this; }
     // Moves the event's use from the old instrument to the new one, in the instruments and in the track.
     virtual void SetInstrument(CMidiInstrument* instrument);
     // Undoable: nothing when the instrument is the current one. True when the change was made (or needed none).
@@ -137,6 +138,9 @@ public:
     // several messages, so this link is kept beside the one-partner link that other events use.
     IControlChange* GetCorrespondingScoreControl() const { return m_pScoreControl; }
     int GetControlIndex() const { return m_nControlIndex; }
+    // Links both sides: the index is stored, the symbol linked before lets the event go and the new one lists it
+    // under the index; null unlinks.
+    void SetCorrespondingScoreControl(IControlChange* change, int index);
     // Set by the symbol's list (IControlChange::AddCorrespondingMidiControl and RemoveCorrespondingMidiControl).
     void SetScoreControlLink(IControlChange* change, int index) {
         m_pScoreControl = change;
@@ -145,14 +149,20 @@ public:
 
     int GetControllerNumber() const { return static_cast<int>(m_nController); }
     void SetControllerNumber(int number) { m_nController = static_cast<unsigned>(number); }
-    // Undoable change of number and value together; nothing when both are unchanged.
+    // Undoable change of number and value together; nothing when both are unchanged. A message of a score symbol
+    // changes only its value, in the symbol.
     bool OpChangeControl(CScoreOperator* op, int number, int value);
     static CMidiControlEvent* OpInsert(CScoreOperator* op, CMidiMeasure* measure, CMidiInstrument* instrument, long t,
                                        int number, int value);
     CMidiTrackEvent* OpInsertCopy(CScoreOperator* op, CMidiMeasure* measure, long t) override;
+    // A message of a controller symbol removes the symbol (the score is the master); a pedal's messages stay.
     void OpRemove(CScoreOperator* op) override;
-    // A controller's voice belongs to the score controller it mirrors; without one there is none to change.
-    void OpChangeVoice(CScoreOperator*, int) override {}
+    // A message of a score symbol moves the symbol's message within the bar that holds the time.
+    void OpChangeTime(CScoreOperator* op, long t) override;
+    // A controller's voice belongs to the score symbol it mirrors; without one there is none to change.
+    void OpChangeVoice(CScoreOperator* op, int voice) override;
+    // The score symbol's voice for this message, else the instrument's channel.
+    int GetVoiceOrChannel() const override;
     int GetValue() const { return m_nValue; }
     // 14 bits for controllers 0-31, 7 bits for the others.
     void SetValue(int value);

@@ -19,6 +19,7 @@
 #include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,12 +56,13 @@ void CMidiMeasure::CountUsage(CMidiTrackEvent* event, bool add) {
     // Meta and system events have no instrument: the kind spares them the casts.
     if (!m_pTrack || event->GetEventType() >= CMidiTrackEvent::MidiSysEx)
         return;
-    auto* channelEvent = dynamic_cast<CMidiEvent*>(event);
+    CMidiEvent* channelEvent = event->GetChannelEvent();
     CMidiInstrument* instrument = channelEvent ? channelEvent->GetInstrument() : nullptr;
     if (!instrument)
         return;
-    // Notes count the way a note moves its instrument (both counts), whatever kind a file gave them.
-    if (dynamic_cast<CMidiNote*>(event)) {
+    // Notes count the way a note moves its instrument (both counts), whatever kind a file gave them; they are the
+    // only channel events with a length.
+    if (channelEvent->HasDuration()) {
         if (add)
             m_pTrack->IncNoteUsage(instrument);
         else
@@ -687,6 +689,40 @@ void CMidiMeasure::GetTotalMidiPitches(int& sum, int& count, char* seen) const {
             if (seen)
                 seen[(note->GetPitch() % 256 + 256) % 256] = 1;
         }
+}
+
+std::list<std::vector<CMidiSyllabe>> CMidiMeasure::GetMeasureLyrics() const {
+    std::list<std::vector<CMidiSyllabe>> lyrics;
+    const long length = GetMeasureDuration();
+    if (const CMeasure* score = GetCorrespondingScoreMeasure(); score && m_pSystem) {
+        for (const CMeasureChunk* chunk : score->GetChunks()) {
+            const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
+            if (!event || event->GetNumLyricLines() == 0)
+                continue;
+            const long start = m_pSystem->GetMidiOffset(static_cast<unsigned>(event->GetTimePos()));
+            if (start >= length)
+                continue;
+            // A syllable lasts as long as the shortest sound under it, within the bar.
+            const long sung =
+                std::min(m_pSystem->GetMidiDuration(static_cast<unsigned>(event->GetMinTimeDur(true))), length - start);
+            if (sung <= 0)
+                continue;
+            std::vector<CMidiSyllabe>& verses = lyrics.emplace_back();
+            for (int line = 0; line < event->GetNumLyricLines(); ++line)
+                verses.emplace_back(start, sung, event->GetLyric(line));
+        }
+        return lyrics;
+    }
+    Flush();
+    for (const CMidiTrackEvent* event : m_Events) {
+        const auto* lyric = dynamic_cast<const CMidiLyricText*>(event);
+        if (!lyric || lyric->GetMetaType() != CMidiMetaEvent::MetaLyric)
+            continue;
+        if (lyric->GetTime() >= length)
+            break;
+        lyrics.push_back({lyric->GetSyllabe()});
+    }
+    return lyrics;
 }
 
 // ---- drum track

@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 
+#include <list>
 #include <vector>
 
 namespace nv {
@@ -18,6 +19,7 @@ class CMeasure;
 class CMidiMetaKeySignature;
 class CMidiNote;
 class CMidiNoteGroup;
+class CMidiSyllabe;
 class CMidiTrack;
 class CScoreOperator;
 
@@ -128,6 +130,10 @@ public:
     int GetHighestPitch() const { return m_nHighestPitch; }
     // Adds every note's pitch to sum, counts it and marks it in seen (256 entries).
     void GetTotalMidiPitches(int& sum, int& count, char* seen) const;
+    // The syllables sung in the measure, one entry per sounding position that carries lyrics, each with the
+    // syllables of every verse there (start and length in ticks from the measure's start). A measure of the score
+    // reads its score measure; any other its lyric events, one syllable each.
+    std::list<std::vector<CMidiSyllabe>> GetMeasureLyrics() const;
     bool GetRepeatLastMeasure() const { return m_bRepeatLastMeasure; }
     void SetRepeatLastMeasure(bool on) { m_bRepeatLastMeasure = on; }
 

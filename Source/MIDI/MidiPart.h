@@ -58,6 +58,11 @@ public:
     void RemoveTrack(CMidiTrack* track, bool deleteTrack);
     bool CanDeleteTrack(const CMidiTrack* track) const;
     CMidiTrack* GetAutoDrumTrack() const { return m_pAutoDrumTrack; }
+    // The automatic drum track (MidiDrumTrack.cpp): made with a measure per bar and filled from the score's drum
+    // patterns, or refilled when the part has one; refilled from the first bar.
+    static constexpr unsigned kTextAutomaticDrumTrack = 24762;
+    CMidiTrack* AddAutoDrumTrack();
+    void UpdateAutoDrumTrack();
     bool HasSelected() const;
 
     // ---- program changes in force, over the part's tracks

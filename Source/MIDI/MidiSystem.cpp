@@ -14,6 +14,7 @@
 #include "Source/Score/SystemManager.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace nv {
 
@@ -304,6 +305,10 @@ void CMidiSystem::UpdateStartTime() {
         const CMidiSystem* prev = s->GetPrevSystem();
         s->m_nStartTime = prev ? prev->m_nStartTime + prev->GetMeasureBaseDuration() * prev->m_nMultiRest : 0;
     }
+    // The drum patterns are laid out in bars: the drum track is filled again from here.
+    if (m_pPart && m_pPart->FindSystem(this) >= 0)
+        if (CMidiTrack* drums = m_pPart->GetAutoDrumTrack())
+            drums->UpdateDrumTrack(this);
 }
 
 // ---- undoable edits
@@ -438,6 +443,23 @@ CMidiMetaKeySignature* CMidiSystem::OpChangeKeySignature(CScoreOperator* op, int
         if (measure)
             result = measure->OpChangeKeySignature(op, key, tonality);
     return result;
+}
+
+// ---- merging bars
+
+void CMidiSystem::MergeTempoTrack(CMidiSystem* target) {
+    CMidiMeasure* from = GetTempoMeasure();
+    CMidiMeasure* to = target ? target->GetTempoMeasure() : nullptr;
+    if (!from || !to || from == to)
+        return;
+    const CMidiTrackEvent* signature = GetSignatureEvent();
+    const std::vector<CMidiTrackEvent*> events = from->GetEvents();
+    for (CMidiTrackEvent* event : events) {
+        if (event == signature || event->GetMeasure() != from)
+            continue;
+        event->RemoveSelfFromMeasure(from, false);
+        to->InsertEvent(event);
+    }
 }
 
 } // namespace nv

@@ -117,6 +117,10 @@ public:
     // Every measure's OpChangeKeySignature; the last answer.
     CMidiMetaKeySignature* OpChangeKeySignature(CScoreOperator* op, int key, int tonality);
 
+    // ---- merging two bars: this bar's tempo-track events move, in their order and at their times within the bar,
+    // into the target's tempo measure; this bar's own time signature stays (it describes the bar that goes).
+    void MergeTempoTrack(CMidiSystem* target);
+
     // ---- undoable edits
     static constexpr unsigned kStepAddSystem = 44174;    // "Add midi system"
     static constexpr unsigned kStepRemoveSystem = 44175; // "Remove midi system"

@@ -126,6 +126,7 @@ bool CMidiTrack::AppendMeasure(CMidiMeasure* measure, CMidiSystem* system) {
     }
     LinkMeasure(measure, nullptr, system);
     UpdateEOTFromScore();
+    UpdateDrumTrack(system);
     return true;
 }
 
@@ -137,6 +138,7 @@ bool CMidiTrack::InsertMeasure(int index, CMidiMeasure* measure, CMidiSystem* sy
         system = m_pPart->GetSystem(static_cast<unsigned>(index));
     LinkMeasure(measure, index < m_nNumMeasures ? GetMeasureAtPos(index) : nullptr, system);
     UpdateEOTFromScore();
+    UpdateDrumTrack(system);
     return true;
 }
 

@@ -103,6 +103,10 @@ public:
     // toSystemEnd), or is inserted there. Returns the event.
     CMidiMetaEOT* OpUpdateEOT(CScoreOperator* op, bool toSystemEnd);
 
+    // ---- the automatic drum track (MidiDrumTrack.cpp): from the system's measure on, each measure is filled from
+    // the score's pattern use for its bar; nothing for any other track.
+    void UpdateDrumTrack(CMidiSystem* system);
+
     // ---- instruments
     const std::map<CMidiInstrument*, int>& GetInstrumentUsage() const { return m_InstrumentUsage; }
     const std::map<CMidiInstrument*, int>& GetInstrumentNoteUsage() const { return m_InstrumentNoteUsage; }

@@ -9,6 +9,7 @@
 namespace nv {
 
 class CMidi;
+class CMidiEvent;
 class CMidiFileHelper;
 class CMidiMeasure;
 class CMidiNoteGroup;
@@ -81,6 +82,9 @@ public:
     // The controller number of a controller, the meta type of a meta event; 0 here.
     virtual int GetEventSubType() const { return 0; }
     virtual bool HasDuration() const { return false; }
+    // The event as a channel event (one that plays on an instrument); null for every other kind. Measures ask it
+    // for every event they take in or give up, where a cast would cost more than the rest of the bookkeeping.
+    virtual CMidiEvent* GetChannelEvent() { return nullptr; }
     // The event that stands for this one in the editors (a generated note's first note).
     virtual CMidiTrackEvent* GetMainEvent() { return this; }
     virtual bool SetTime(long time) {

@@ -133,10 +133,12 @@ IControlChange* S2MControlOf(CChunk* chunk) {
 void S2MSetupControl(CMidiControlEvent* control, IControlChange* change, int i, CMidiMeasure* measure, bool isNew) {
     S2MPlace(control, measure, measure->GetMidiOffset(change->GetMidiTimePos(i)), isNew);
     S2MSetInstrument(control, measure, change->GetControllerVoice(i));
-    change->AddCorrespondingMidiControl(control, i);
+    control->SetCorrespondingScoreControl(change, i);
     control->SetControllerNumber(change->GetControllerNumber(i));
     control->SetValue(change->GetValue(i));
 }
+
+void S2MConvertBarSignature(CSystem* system, CMidiSystem* midiSystem);
 
 } // namespace
 
@@ -169,6 +171,8 @@ bool CScore2Midi::InternalConvertMidi(CScore* score, CMidi* midi) {
         midi->InsertPart(i, midiPart);
         if (!InternalConvertPart(part, midiPart))
             return false;
+        if (part == score->GetDrumTrackPart())
+            midi->SetAutoDrumTrack(midiPart);
     }
     // The first call puts the default tempo into the first bar; the second places it as every later update does
     // (before the events of its time), so that a model rebuilt and a model edited order that bar alike.
@@ -217,7 +221,7 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track) {
             midiSystem->SetCorrespondingScoreSystem(measure->GetSystem());
         midiMeasure->SetCorrespondingScoreMeasure(measure);
         if (midiSystem)
-            ConvertSignature(measure->GetSystem(), midiSystem);
+            S2MConvertBarSignature(measure->GetSystem(), midiSystem);
         pairs.emplace_back(measure, midiMeasure);
         last = midiMeasure;
     }
@@ -235,6 +239,10 @@ bool CScore2Midi::InternalConvertTrack(CStaff* staff, CMidiTrack* track) {
     for (const auto& [measure, midiMeasure] : pairs)
         InternalConvertMeasure(measure, midiMeasure);
     staff->RegenerateMidiForLongSymbols();
+    // The track ends with its last bar, as every later update places it.
+    if (const CMidiMeasure* lastMeasure = track->GetLastMeasure())
+        if (const CMidiSystem* system = lastMeasure->GetSystem())
+            track->SetEOT(system->GetEndTime());
     return true;
 }
 
@@ -244,12 +252,12 @@ bool CScore2Midi::InternalConvertMeasure(CMeasure* measure, CMidiMeasure* midiMe
     CSystem* system = measure->GetSystem();
     CMidiSystem* midiSystem = midiMeasure->GetSystem();
     if (system && midiSystem)
-        ConvertSignature(system, midiSystem);
+        S2MConvertBarSignature(system, midiSystem);
     // A key in force from the track's previous measure has its event there already.
     const CMidiMeasure* prevMidi = midiMeasure->GetPrevMeasure();
     const CMeasure* prevMeasure = prevMidi ? prevMidi->GetCorrespondingScoreMeasure() : nullptr;
     if (measure->GetKeySignature() && (!prevMeasure || prevMeasure->GetKeySignature() != measure->GetKeySignature()))
-        ConvertKeySignature(measure, midiMeasure);
+        ConvertBarKeySignature(measure, midiMeasure);
     midiMeasure->SetRepeatLastMeasure(measure->IsRepeatLastMeasure());
     for (CMeasureChunk* chunk : measure->GetChunks()) {
         if (chunk->GetTag() == kS2MVertical) {
@@ -483,7 +491,10 @@ void CScore2Midi::RemoveTie(CNoteChunk* to) {
         note->SetPrevTiedNote(nullptr);
 }
 
-void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
+namespace {
+
+// The bar alone: its metre, multi-rest and lock.
+void S2MConvertBarSignature(CSystem* system, CMidiSystem* midiSystem) {
     if (!system || !midiSystem)
         return;
     int numerator = 4;
@@ -507,24 +518,82 @@ void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
     midiSystem->SetLockToTimeSignature(system->LockToTimeSignature());
 }
 
+} // namespace
+
+void CScore2Midi::ConvertSignature(CSystem* system, CMidiSystem* midiSystem) {
+    if (!system || !midiSystem)
+        return;
+    S2MConvertBarSignature(system, midiSystem);
+    // A bar of another length moves the ends of the part's tracks.
+    if (CMidiPart* part = midiSystem->GetPart())
+        for (int i = 0; i < part->GetNumTracks(false); ++i)
+            part->GetTrack(static_cast<unsigned>(i))->UpdateEOTFromScore();
+}
+
 void CScore2Midi::ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
     if (measure && midiMeasure)
         ConvertSignature(measure->GetSystem(), midiMeasure->GetSystem());
 }
 
-void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+namespace {
+
+struct S2MKey {
+    int key = 0;
+    int tonality = 0;
+    bool operator==(const S2MKey&) const = default;
+};
+
+// The key a track slot plays at the end of a bar; C major where no key event came yet.
+S2MKey S2MKeyInForce(const CMidiSystem* system, int slot) {
+    const CMidiMetaKeySignature* event = system ? system->GetKeySignature(slot) : nullptr;
+    return event ? S2MKey{event->GetKey(), event->GetTonality()} : S2MKey{};
+}
+
+// One bar's key event from its score measure: an event only where the key differs from the one in force before
+// the bar (so a bar back in C major after nothing else loses its event rather than keeping one of C major).
+// Answers whether the key in force at the bar's end changed.
+bool S2MConvertBarKey(CMeasure* measure, CMidiMeasure* midiMeasure) {
     CMidiSystem* system = midiMeasure ? midiMeasure->GetSystem() : nullptr;
     CMidiTrack* track = midiMeasure ? midiMeasure->GetTrack() : nullptr;
     if (!measure || !system || !track || !track->GetPart())
-        return;
-    int key = 0;
+        return false;
+    const int slot = track->GetPart()->FindTrack(track);
+    S2MKey wanted;
     if (const CKeySignatureChunk* signature = measure->GetKeySignature()) {
         if (signature->GetKind() == kS2MKeyFlats)
-            key = -signature->GetCount();
+            wanted.key = -signature->GetCount();
         else if (signature->GetKind() == kS2MKeySharps)
-            key = signature->GetCount();
+            wanted.key = signature->GetCount();
     }
-    system->SetKeySignature(track->GetPart()->FindTrack(track), key, 0);
+    const S2MKey was = S2MKeyInForce(system, slot);
+    if (wanted == S2MKeyInForce(system->GetPrevSystem(), slot))
+        system->RemoveKeySignature(slot);
+    else
+        system->SetKeySignature(slot, wanted.key, wanted.tonality);
+    return !(S2MKeyInForce(system, slot) == was);
+}
+
+} // namespace
+
+void CScore2Midi::ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+    // A bar whose key in force changed hands that key to the later bars of its track up to the next bar that
+    // states a key of its own; that bar's event (or its missing one) is decided again, and so on while the key
+    // at a bar's end keeps changing.
+    while (S2MConvertBarKey(measure, midiMeasure)) {
+        const CKeySignatureChunk* current = measure->GetKeySignature();
+        CMidiMeasure* next = midiMeasure->GetNextMeasure();
+        while (next && next->GetCorrespondingScoreMeasure() &&
+               next->GetCorrespondingScoreMeasure()->GetKeySignature() == current)
+            next = next->GetNextMeasure();
+        if (!next || !next->GetCorrespondingScoreMeasure())
+            return;
+        measure = next->GetCorrespondingScoreMeasure();
+        midiMeasure = next;
+    }
+}
+
+void CScore2Midi::ConvertBarKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure) {
+    S2MConvertBarKey(measure, midiMeasure);
 }
 
 void CScore2Midi::ConvertLongChunk(CLongChunkData* data, CMidiMeasure*, CMidiTrackEvent*) {

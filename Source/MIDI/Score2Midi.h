@@ -85,7 +85,10 @@ public:
     static void ConvertSignature(CSystem* system, CMidiSystem* midiSystem);
     static void ConvertSignature(CMeasure* measure, CMidiMeasure* midiMeasure);
     // The measure's key signature (flats count down, sharps up) on its track in the MIDI bar.
+    // A bar whose key in force changes passes it on: the later bars that state their own key are converted again.
     static void ConvertKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
+    // The bar alone, for the whole conversion, which converts every later bar in its turn.
+    static void ConvertBarKeySignature(CMeasure* measure, CMidiMeasure* midiMeasure);
     static void ConvertLongChunk(CLongChunkData* data, CMidiMeasure* measure, CMidiTrackEvent* existing);
     static void ConvertLongChunk(CLongChunk* chunk, CMidiMeasure* measure, CMidiTrackEvent* existing);
     // A symbol with several MIDI controls leaves its measure: its controls leave theirs (deleted with the flag).

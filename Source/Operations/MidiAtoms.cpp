@@ -71,6 +71,10 @@ COpMidiPChChg::COpMidiPChChg(CMidiProgramChange* event, MidiProgramValue value)
 
 void COpMidiPChChg::DoIt(CMidiProgramChange* event, MidiProgramValue value) {
     event->SetDefault(value.isDefault);
+    // A default change plays its instrument's program: the program it plays already is not written into the
+    // instrument, which would pin an instrument that follows its voice table (and undo could not unpin it).
+    if (value.isDefault && event->GetInstrumentType() == value.program)
+        return;
     event->SetInstrumentType(value.program);
 }
 

@@ -88,7 +88,8 @@ struct MidiProgramValue {
     bool isDefault = false;
 };
 
-// The default flag first, so that a program set on a default change reaches its instrument.
+// The default flag first, so that a program set on a default change reaches its instrument; a default change
+// given the program its instrument plays leaves the instrument as it is.
 class COpMidiPChChg
     : public TSetAtom<COpMidiPChChg, atompath::CMidiEventOf<CMidiProgramChange>, MidiProgramValue, CMidiAtomOperation> {
 public:

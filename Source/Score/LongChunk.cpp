@@ -349,11 +349,18 @@ bool CLongChunkData::InsertSelf(CStaff* staff) {
 void CLongChunkData::Remove(CScoreObjectList* list) {
     if (list)
         AddAllTemporaryChunks(list);
+    // What the symbol's group shaped plays as written once the group is gone: its measures are marked first and
+    // the staff's track recalculates after the deletion.
+    CStaff* staff = m_pStaff;
+    const bool hadGroup = spanmidi::MarkGroupMeasures(this);
     if (m_pStaff)
         m_pStaff->RemoveLongChunkDirect(this);
     if (list)
         list->push_back(this);
     delete this;
+    if (hadGroup && staff)
+        if (CMidiTrack* track = staff->GetCorrespondingMidiTrack())
+            track->RecalculateAll(true);
 }
 
 CScore* CLongChunkData::GetScore() const {

@@ -102,6 +102,9 @@ CPart* CScore::FindPartByID(unsigned id) const {
 void CScore::SetDrumPatternList(const CDrumPatternList* list, CPart* part) {
     m_DrumPatterns = list ? *list : CDrumPatternList();
     m_pDrumTrackPart = part;
+    // The model plays the patterns in the part's automatic drum track, when there are any to play.
+    if (CMidi* midi = GetCorrespondingMidi())
+        midi->SetAutoDrumTrack(part && m_DrumPatterns.IsUsefull() ? part->GetCorrespondingMidiPart() : nullptr);
 }
 
 void CScore::SetVoices(const CVoices* voices) {

@@ -141,6 +141,8 @@ public:
     CETextStyleMgr& GetTextStyles() { return m_TextStyles; }
     const CETextStyleMgr& GetTextStyles() const { return m_TextStyles; }
     const CDrumPatternList& GetDrumPatternList() const { return m_DrumPatterns; }
+    // The drum track's fill walks the list with its enumeration cursor.
+    CDrumPatternList& GetDrumPatternList() { return m_DrumPatterns; }
 
     // The volumes of the 32 MIDI channels as the file carries them; kVolumeNotSet means not set.
     int GetLeftVolume(int channel) const { return m_LeftVolumes[channel]; }

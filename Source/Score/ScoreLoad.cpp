@@ -5,6 +5,8 @@
 #include "Source/IO/ENFNumbers.h"
 #include "Source/IO/ENFRecordTags.h"
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWnd.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
@@ -652,10 +654,16 @@ bool CScore::LoadContents(CENFLoader& loader) {
         }
     }
     if (version >= kDrumTrackMixVersion) {
-        // The automatic drum track's pan and volume belong to the document's percussion instrument, which the
-        // MIDI model keeps; without it they are read and passed over.
-        ReadNumber(loader, 4);
-        ReadNumber(loader, 4);
+        // The automatic drum track's pan and volume belong to the document's percussion instrument (the drum
+        // track takes them from it); without an instrument list they are read and passed over. They are 7-bit
+        // values: a file's larger number is held to the range.
+        const unsigned pan = ReadNumber(loader, 4);
+        const unsigned volume = ReadNumber(loader, 4);
+        CInstrumentList* list = m_pDocument && !loader.HasError() ? m_pDocument->GetInstrumentList() : nullptr;
+        if (CMidiInstrument* percussion = list ? list->GetPercussionInstrument() : nullptr) {
+            percussion->SetPan(static_cast<int>(std::min(pan, 127u)));
+            percussion->SetVolume(static_cast<int>(std::min(volume, 127u)));
+        }
     }
     if (version >= kPageImageSyncVersion)
         m_bPageImageSync = ReadNumber(loader, 1) != 0;

@@ -10,6 +10,8 @@
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/VerticalEvent.h"
 
+#include <vector>
+
 namespace nv {
 namespace spanmidi {
 
@@ -86,6 +88,16 @@ void Refresh(CLongChunkData* symbol) {
         group->MarkAllForRecalculation();
     if (symbol)
         symbol->RecalculateAllMidi();
+}
+
+bool MarkGroupMeasures(const CScoreSyncObject* symbol) {
+    CMidiNoteGroup* group = GroupOf(symbol);
+    if (!group)
+        return false;
+    const std::vector<CMidiMeasure*> measures = group->GetMeasures();
+    for (CMidiMeasure* measure : measures)
+        measure->MarkForRecalculation(true);
+    return true;
 }
 
 void DeleteGroup(CScoreSyncObject* symbol) {

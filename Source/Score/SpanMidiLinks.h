@@ -33,6 +33,8 @@ void DropNote(CMidiNoteGroup* group, const CNoteBaseChunk* note);
 void RepitchChunkNotes(const CDurationChunk* chunk);
 // A value of the symbol changed: the whole group is marked and the staff's MIDI track recalculates.
 void Refresh(CLongChunkData* symbol);
+// Every measure the symbol's group spans is marked for recalculation; false when the symbol has no group.
+bool MarkGroupMeasures(const CScoreSyncObject* symbol);
 // The symbol lets its group go: unlinked and deleted.
 void DeleteGroup(CScoreSyncObject* symbol);
 

@@ -2,6 +2,7 @@
 // signatures and layout values to another bar, merging two bars onto more staff rows, dividing and joining bars,
 // and exchanging or re-linking its measures between staff rows.
 #include "Source/IO/ScoreObjectList.h"
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
 #include "Source/Operations/StructureAtoms.h"
@@ -270,6 +271,10 @@ bool CSystem::MergeWithSystemUp(CSystem* other, CScoreOperator* op) {
         }
         op->ExecuteAtom(swap);
     }
+    // What the bar's tempo track holds besides its metre plays on in the bar it merged into.
+    if (CMidiSystem* midi = GetCorrespondingMidiSystem())
+        if (CMidiSystem* target = other->GetCorrespondingMidiSystem())
+            midi->MergeTempoTrack(target);
     Remove(op);
     return true;
 }

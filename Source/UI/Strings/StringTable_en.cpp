@@ -736,6 +736,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {24759, "%u: %s"},
     {24760, "Score Part %2u"},
     {24761, "Score Part %2u: %s"},
+    {24762, "Automatic drum track"},
     {25005, "Voice"},
     {25006, "Pressure"},
     {25007, "MSB"},

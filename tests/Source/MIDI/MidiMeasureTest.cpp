@@ -418,3 +418,33 @@ TEST(MidiMeasureTest, TheInvariantCheckFindsACountThatDiffersFromTheEvents) {
 }
 
 } // namespace midi_measure_test
+
+namespace midi_measure_test {
+
+// A measure of no score sings its lyric events, one syllable each, up to the end of the bar (480 ticks).
+TEST(MidiMeasureTest, TheLyricsOfAMeasureWithoutScoreAreItsLyricEvents) {
+    CMidiTestModel model(1, 1);
+    CMidiMeasure* measure = model.Measure(1, 0);
+    unsigned id = 100;
+    for (const auto& [time, text] : std::vector<std::pair<long, const char*>>{{10, "lo-"}, {470, "la "}}) {
+        auto* lyric = new CMidiLyricText(id++);
+        lyric->SetText(text);
+        lyric->SetTimes(time, time);
+        measure->InsertEvent(lyric);
+    }
+    auto* text = new CMidiMetaText(id++, CMidiMetaEvent::MetaText);
+    text->SetText("not sung");
+    text->SetTimes(20, 20);
+    measure->InsertEvent(text);
+    const auto lyrics = measure->GetMeasureLyrics();
+    ASSERT_EQ(lyrics.size(), 2u);
+    ASSERT_EQ(lyrics.front().size(), 1u);
+    EXPECT_EQ(lyrics.front()[0].GetStart(), 10);
+    EXPECT_EQ(lyrics.front()[0].GetLength(), 0);
+    EXPECT_EQ(lyrics.front()[0].GetText(), CString("lo"));
+    EXPECT_EQ(lyrics.front()[0].GetSeparator(), '-');
+    EXPECT_EQ(lyrics.back()[0].GetStart(), 470);
+    EXPECT_EQ(lyrics.back()[0].GetText(), CString("la"));
+}
+
+} // namespace midi_measure_test

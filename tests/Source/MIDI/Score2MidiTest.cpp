@@ -1,5 +1,7 @@
 #include "Source/MIDI/Score2Midi.h"
 
+#include "Source/MIDI/DrumPatternList.h"
+#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
@@ -12,6 +14,7 @@
 #include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/MidiChunk.h"
 #include "Source/Score/NoteChunk.h"
@@ -44,6 +47,7 @@
 
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -653,6 +657,79 @@ TEST_F(Score2MidiEditsTest, ANotesPitchChangedThroughTheOperator) {
     EXPECT_EQ(note->GetCorrespondingMidiNote()->GetPitch(), before);
 }
 
+// Music in keys that change every third bar: two sharps from bar 0, three flats from bar 3, one sharp from bar 6.
+class Score2MidiKeyEditsTest : public Score2MidiEditsTest {
+protected:
+    void SetUp() override {
+        m_pManager =
+            nvtest::BuildMusicScore(doc.m_score, nvtest::CMusicLayout{.rows = 2, .bars = 7, .keyChangeEvery = 3});
+        doc.m_score.SetupTimePositions();
+        doc.Convert();
+        m_Before = DumpWithoutIds(doc.m_midi);
+    }
+};
+
+// Each track's key events bar by bar: "track:bar=key/tonality ...".
+std::string KeyEventsOf(const CMidi& midi) {
+    std::string keys;
+    const CMidiPart* part = midi.GetPart(0);
+    for (unsigned t = 0; part && t < static_cast<unsigned>(part->GetNumTracks(false)); ++t) {
+        int bar = 0;
+        for (const CMidiMeasure* m = part->GetTrack(t)->GetFirstMeasure(); m; m = m->GetNextMeasure(), ++bar)
+            for (const CMidiMetaKeySignature* key : EventsOf<CMidiMetaKeySignature>(m))
+                keys += std::to_string(t) + ":" + std::to_string(bar) + "=" + std::to_string(key->GetKey()) + "/" +
+                        std::to_string(key->GetTonality()) + "@" + std::to_string(key->GetTime()) + " ";
+    }
+    return keys;
+}
+
+// A key changed in the score keeps an event only where the key in force changes, in its own bar and in the next
+// bar that states a key: the key events equal a fresh conversion's, and undo gives back the events from before.
+TEST_F(Score2MidiKeyEditsTest, AKeyChangedThroughTheOperatorMovesTheEventsWhereTheKeyChanges) {
+    struct Case {
+        const char* what;
+        int bar;
+        int count;
+        unsigned char kind;
+        size_t eventsInBar;    // key events of its own in the changed bar afterwards
+        size_t eventsInBarSix; // and in the bar of the next key
+    };
+    const Case cases[] = {
+        {"bar 3 takes the key before it", 3, 2, CKeySignatureChunk::kSharps, 0, 1},
+        {"bar 3 takes the key of bar 6", 3, 1, CKeySignatureChunk::kSharps, 1, 0},
+        {"the first bar goes to C major", 0, 0, 0, 0, 1},
+        {"the first bar changes key", 0, 5, CKeySignatureChunk::kFlats, 1, 1},
+    };
+    const std::string before = KeyEventsOf(doc.m_midi);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKeySignatureChunk* key =
+            m_pManager->GetSystemRef(static_cast<unsigned>(c.bar))->GetMeasureRef(0)->GetKeySignature();
+        ASSERT_NE(key, nullptr);
+        doc.m_operator.BeginOperation(IDS_PASTE);
+        key->Set(&doc.m_operator, c.count, c.kind, false);
+        doc.m_operator.FinishOperation();
+        ExpectConsistent(doc.m_midi);
+        CMidiPart* part = doc.m_midi.GetPart(0);
+        for (unsigned track = 1; track <= 2; ++track) {
+            EXPECT_EQ(EventsOf<CMidiMetaKeySignature>(part->GetTrack(track)->GetMeasureAtPos(c.bar)).size(),
+                      track == 1 ? c.eventsInBar : 1u);
+            EXPECT_EQ(EventsOf<CMidiMetaKeySignature>(part->GetTrack(track)->GetMeasureAtPos(6)).size(),
+                      track == 1 ? c.eventsInBarSix : 1u);
+        }
+        const CMidiMetaKeySignature* inForce = part->GetSystem(static_cast<unsigned>(c.bar))->GetKeySignature(1);
+        EXPECT_EQ(inForce ? inForce->GetKey() : 0, c.kind == CKeySignatureChunk::kFlats ? -c.count : c.count);
+        const std::string followed = KeyEventsOf(doc.m_midi);
+        EXPECT_NE(followed, before);
+        CScore2Midi converter;
+        ASSERT_TRUE(converter.Convert(&doc.m_score, &doc.m_midi));
+        EXPECT_EQ(followed, KeyEventsOf(doc.m_midi));
+        ASSERT_TRUE(doc.m_undo.Undo());
+        ExpectConsistent(doc.m_midi);
+        EXPECT_EQ(KeyEventsOf(doc.m_midi), before);
+    }
+}
+
 TEST_F(Score2MidiEditsTest, ABarInsertedThroughTheOperator) {
     ExpectEditFollowed([&](CScoreOperator& op) { ASSERT_NE(m_pManager->InsertNewSystem(&op, 3, false), nullptr); });
     EXPECT_EQ(doc.m_midi.GetPart(0)->GetNumSystems(), 8);
@@ -820,9 +897,8 @@ TEST_F(Score2MidiEditsTest, ANoteAddedUnderTheGlobalLockLocksAnInstrumentUntilIt
 
 namespace score2midi_test {
 
-// Disabled: the slur's group goes with the slur, but the notes it lengthened keep their lengths until their measure
-// is next recalculated (the group's removal does not mark its measures yet).
-TEST_F(Score2MidiEditsTest, DISABLED_ASlurDeletedThroughTheOperator) {
+// The slur's group goes with the slur, and the notes it lengthened play their written lengths again at once.
+TEST_F(Score2MidiEditsTest, ASlurDeletedThroughTheOperator) {
     // A slur over the notes of the third bar's top row, in the model from a fresh conversion.
     CMeasure* measure = m_pManager->GetSystemRef(2)->GetMeasureRef(0);
     CScoreOperator direct(nullptr, nullptr, &doc.m_IDGen);
@@ -839,9 +915,8 @@ TEST_F(Score2MidiEditsTest, DISABLED_ASlurDeletedThroughTheOperator) {
 
 namespace score2midi_test {
 
-// Disabled: the volumes set in the model do not come back from the saved file yet (the score's save or load of
-// the volume record does not carry them through).
-TEST_F(Score2MidiTest, DISABLED_ChannelVolumesGoThroughTheFileIntoTheModelOfTheScoreReadBack) {
+// The volumes are set in the model; the file keeps them, and the model of the score read back has them.
+TEST_F(Score2MidiTest, ChannelVolumesGoThroughTheFileIntoTheModelOfTheScoreReadBack) {
     doc.AddPart(1, 1);
     doc.Convert();
     // The file takes its volumes from the model.
@@ -855,6 +930,343 @@ TEST_F(Score2MidiTest, DISABLED_ChannelVolumesGoThroughTheFileIntoTheModelOfTheS
     EXPECT_EQ(other.m_midi.GetLVol(5), 1234u);
     EXPECT_EQ(other.m_midi.GetRVol(31), 77u);
     EXPECT_EQ(other.m_midi.GetLVol(6), static_cast<unsigned>(CScore::kVolumeNotSet));
+    other.m_midi.SetNewCorrespondingScore(nullptr);
+    // Without a model the score writes the volumes it read.
+    ASSERT_EQ(score.GetCorrespondingMidi(), nullptr);
+    const nvtest::Bytes again = nvtest::SaveScoreBytes(score);
+    CScoreMidiDocument third;
+    CScore back;
+    ASSERT_TRUE(nvtest::LoadFromBytes(back, third, again));
+    EXPECT_EQ(back.GetLeftVolume(5), 1234);
+    EXPECT_EQ(back.GetRightVolume(31), 77);
+    EXPECT_EQ(back.GetLeftVolume(6), CScore::kVolumeNotSet);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// The drum part's rendering has an automatic drum track: a measure per bar, filled from the pattern use of its bar
+// ("Click 4_4": one wood-block stroke a beat). Another part, or no list, takes it away.
+TEST_F(Score2MidiTest, TheDrumPartGetsAnAutomaticDrumTrackThatPlaysThePatternOfEachBar) {
+    CPart* first = doc.AddPart(1, 3);
+    CPart* second = doc.AddPart(1, 3);
+    CDrumPatternList patterns;
+    patterns.Add("Click 4_4", 1); // bar 0 silent
+    ASSERT_TRUE(patterns.IsUsefull());
+    doc.m_score.SetDrumPatternList(&patterns, first);
+    doc.Convert();
+    ExpectConsistent(doc.m_midi);
+    CMidiPart* midiFirst = first->GetCorrespondingMidiPart();
+    CMidiPart* midiSecond = second->GetCorrespondingMidiPart();
+    CMidiTrack* drums = midiFirst->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    EXPECT_TRUE(drums->IsAutoDrums());
+    EXPECT_EQ(drums->GetName(), CString("Automatic drum track"));
+    EXPECT_EQ(midiFirst->GetNumTracks(false), 3);
+    ASSERT_EQ(drums->GetNumMeasures(), 3);
+    EXPECT_TRUE(NotesOf(drums->GetMeasureAtPos(0)).empty());
+    for (int bar = 1; bar < 3; ++bar) {
+        SCOPED_TRACE(bar);
+        const std::vector<CMidiNote*> notes = NotesOf(drums->GetMeasureAtPos(bar));
+        ASSERT_EQ(notes.size(), 4u);
+        for (int beat = 0; beat < 4; ++beat) {
+            EXPECT_EQ(notes[static_cast<size_t>(beat)]->GetTime(), beat * 120);
+            EXPECT_EQ(notes[static_cast<size_t>(beat)]->GetDuration(), 120);
+            EXPECT_EQ(notes[static_cast<size_t>(beat)]->GetPitch(), 77);
+            EXPECT_EQ(notes[static_cast<size_t>(beat)]->GetVelocity(), 85);
+        }
+    }
+    EXPECT_EQ(midiSecond->GetAutoDrumTrack(), nullptr);
+    // A bar of three bars' rest plays the pattern three times, a bar apart; the bars after it move on.
+    first->GetSystemManager()->GetSystemRef(1)->SetMultiRest(3);
+    const std::vector<CMidiNote*> rest = NotesOf(drums->GetMeasureAtPos(1));
+    ASSERT_EQ(rest.size(), 12u);
+    EXPECT_EQ(rest[4]->GetTime(), 480);
+    EXPECT_EQ(rest[8]->GetTime(), 960);
+    EXPECT_EQ(drums->GetMeasureAtPos(2)->GetSystem()->GetStartTime(), 4 * 480);
+    EXPECT_EQ(NotesOf(drums->GetMeasureAtPos(2)).size(), 4u);
+    ExpectConsistent(doc.m_midi);
+
+    // The list handed to the other part: the first part's drum track goes, the other part gets one.
+    doc.m_score.SetDrumPatternList(&patterns, second);
+    EXPECT_EQ(midiFirst->GetAutoDrumTrack(), nullptr);
+    EXPECT_EQ(midiFirst->GetNumTracks(false), 2);
+    ASSERT_NE(midiSecond->GetAutoDrumTrack(), nullptr);
+    EXPECT_EQ(NotesOf(midiSecond->GetAutoDrumTrack()->GetMeasureAtPos(2)).size(), 4u);
+    ExpectConsistent(doc.m_midi);
+    // A list of silence alone plays nothing: no drum track.
+    const CDrumPatternList silent;
+    doc.m_score.SetDrumPatternList(&silent, second);
+    EXPECT_EQ(midiSecond->GetAutoDrumTrack(), nullptr);
+    EXPECT_EQ(midiSecond->GetNumTracks(false), 2);
+    ExpectConsistent(doc.m_midi);
+}
+
+// Music with an automatic drum track from bar 2 on: a bar inserted through the operator gives the drum track what
+// a fresh conversion gives, and undo gives back the model from before.
+class Score2MidiDrumEditsTest : public Score2MidiEditsTest {
+protected:
+    void SetUp() override {
+        Score2MidiEditsTest::SetUp();
+        CDrumPatternList patterns;
+        patterns.Add("Click 4_4", 2);
+        doc.m_score.SetDrumPatternList(&patterns, doc.m_score.GetPart(0));
+        m_Before = DumpWithoutIds(doc.m_midi);
+    }
+
+    // The drum track of the model as it stands (a fresh conversion makes a new one).
+    CMidiTrack* Drums() const { return doc.m_midi.GetPart(0)->GetAutoDrumTrack(); }
+    size_t NotesInBar(int bar) const { return NotesOf(Drums()->GetMeasureAtPos(bar)).size(); }
+};
+
+TEST_F(Score2MidiDrumEditsTest, ABarInsertedThroughTheOperatorGetsItsDrumMeasure) {
+    ASSERT_NE(Drums(), nullptr);
+    ASSERT_EQ(Drums()->GetNumMeasures(), 8);
+    EXPECT_EQ(NotesInBar(1), 0u);
+    EXPECT_EQ(NotesInBar(2), 4u);
+    ExpectEditFollowed([&](CScoreOperator& op) {
+        ASSERT_NE(m_pManager->InsertNewSystem(&op, 3, false), nullptr);
+        EXPECT_EQ(Drums()->GetNumMeasures(), 9);
+        EXPECT_EQ(NotesInBar(3), 4u);
+    });
+    ASSERT_EQ(Drums()->GetNumMeasures(), 8);
+    EXPECT_EQ(NotesInBar(3), 4u);
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// Every track of a rendering ends where its last bar ends (after the bars a multi-rest stands for), and follows a
+// change of a bar's length.
+TEST_F(Score2MidiTest, EveryTrackEndsWithItsLastBarAndFollowsTheBarsLength) {
+    CPart* part = doc.AddPart(2, 3);
+    FillRow(doc.m_IDGen, MeasureAt(part, 2, 0)); // its last half note reaches past the end
+    part->GetSystemManager()->GetSystemRef(1)->SetMultiRest(2);
+    doc.Convert();
+    CMidiPart* midi = part->GetCorrespondingMidiPart();
+    const auto expectEnds = [&](long end) {
+        for (int t = 0; t < midi->GetNumTracks(false); ++t) {
+            SCOPED_TRACE(t);
+            const CMidiTrack* track = midi->GetTrack(static_cast<unsigned>(t));
+            ASSERT_NE(track->GetEOT(), nullptr);
+            EXPECT_EQ(track->GetEOT()->GetAbsTime(), end);
+            EXPECT_EQ(track->GetEOT()->GetMeasure(), track->GetLastMeasure());
+        }
+    };
+    expectEnds(4 * 480);
+    ExpectConsistent(doc.m_midi);
+    // A signature of three quarters in the first bar: every bar after it is shorter, and so are the tracks.
+    CScoreOperator op(nullptr, nullptr, &doc.m_IDGen);
+    CTimeSignatureChunk* signature = part->GetSystemManager()->GetSystemRef(0)->GetTimeSignature();
+    ASSERT_NE(signature, nullptr);
+    ASSERT_TRUE(signature->Set(3, 4, false));
+    expectEnds(4 * 360);
+    ExpectConsistent(doc.m_midi);
+}
+
+// Two bars merged into one: the tempo-track events of the bar that goes move into the bar it merged into, at
+// their times within the bar; its time signature goes with it.
+TEST_F(Score2MidiTest, ABarMergedIntoTheBarAboveHandsOnItsTempoEvents) {
+    CPart* part = doc.AddPart(1, 3);
+    doc.Convert();
+    CSystemManager* manager = part->GetSystemManager();
+    CMidiSystem* upper = manager->GetSystemRef(0)->GetCorrespondingMidiSystem();
+    CMidiSystem* lower = manager->GetSystemRef(1)->GetCorrespondingMidiSystem();
+    auto* tempo = new CMidiTempo(doc.m_IDGen.GetNewID());
+    tempo->SetTempo(400000);
+    tempo->SetTimes(240, 240);
+    lower->GetTempoMeasure()->InsertEvent(tempo);
+    const int before = upper->GetTempoMeasure()->GetNumEvents();
+    doc.m_operator.BeginOperation(IDS_PASTE);
+    const bool merged = manager->GetSystemRef(1)->MergeWithSystemUp(manager->GetSystemRef(0), &doc.m_operator);
+    doc.m_operator.FinishOperation();
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(part->GetCorrespondingMidiPart()->GetNumSystems(), 2);
+    EXPECT_EQ(tempo->GetMeasure(), upper->GetTempoMeasure());
+    EXPECT_EQ(tempo->GetTime(), 240);
+    EXPECT_EQ(upper->GetTempoMeasure()->GetNumEvents(), before + 1);
+    EXPECT_EQ(EventsOf<CMidiTimeSignature>(upper->GetTempoMeasure()).size(), 1u);
+    ExpectConsistent(doc.m_midi);
+    // Undo gives the bar back, its rendering with it.
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(part->GetCorrespondingMidiPart()->GetNumSystems(), 3);
+    ExpectConsistent(doc.m_midi);
+}
+
+// A controller event belongs to one symbol, under an index: linking it to another lets the first go, and null or
+// the event's end leaves no symbol holding it.
+TEST_F(Score2MidiTest, AControllerEventLinkedToASecondSymbolLeavesTheFirst) {
+    CCountedControls first, second;
+    auto* control = new CMidiControlEvent(1);
+    control->SetCorrespondingScoreControl(&first, 3);
+    EXPECT_EQ(control->GetCorrespondingScoreControl(), &first);
+    EXPECT_EQ(control->GetControlIndex(), 3);
+    ASSERT_EQ(first.GetCorrespondingMidiControls().size(), 1u);
+    control->SetCorrespondingScoreControl(&second, 5);
+    EXPECT_TRUE(first.GetCorrespondingMidiControls().empty());
+    ASSERT_EQ(second.GetCorrespondingMidiControls().size(), 1u);
+    EXPECT_EQ(control->GetCorrespondingScoreControl(), &second);
+    EXPECT_EQ(control->GetControlIndex(), 5);
+    control->SetCorrespondingScoreControl(&second, 6);
+    EXPECT_EQ(second.GetCorrespondingMidiControls().size(), 1u);
+    EXPECT_EQ(control->GetControlIndex(), 6);
+    control->SetCorrespondingScoreControl(nullptr, 0);
+    EXPECT_TRUE(second.GetCorrespondingMidiControls().empty());
+    EXPECT_EQ(control->GetCorrespondingScoreControl(), nullptr);
+    EXPECT_EQ(control->GetControlIndex(), -1);
+    control->SetCorrespondingScoreControl(&first, 0);
+    delete control;
+    EXPECT_TRUE(first.GetCorrespondingMidiControls().empty());
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+CControlEvChunk* ControllerSymbolOf(CMeasure* measure) {
+    for (CMeasureChunk* chunk : measure->GetChunks())
+        if (auto* symbol = dynamic_cast<CControlEvChunk*>(chunk))
+            return symbol;
+    return nullptr;
+}
+
+// A controller message of a score symbol is edited through the symbol (the score is the master): its value, its
+// time within a bar and its removal reach the score and the message follows; the controller number is the
+// symbol's own. Undo gives back the model from before.
+TEST_F(Score2MidiTest, AControllerMessageOfAScoreSymbolIsEditedThroughTheSymbol) {
+    CPart* part = doc.AddPart(1, 2);
+    CMeasure* measure = MeasureAt(part, 1, 0);
+    CScoreOperator plain(nullptr, nullptr, &doc.m_IDGen);
+    ASSERT_NE(CControlEvChunk::Create(&plain, measure, doc.m_IDGen.GetNewID(), 0, 2, 7, 100), nullptr);
+    doc.Convert();
+    const std::string before = DumpWithoutIds(doc.m_midi);
+    CMidiSystem* bar = measure->GetSystem()->GetCorrespondingMidiSystem();
+    const auto controlOf = [&]() -> CMidiControlEvent* {
+        CControlEvChunk* symbol = ControllerSymbolOf(measure);
+        return symbol && symbol->GetCorrespondingMidiControls().size() == 1 ? symbol->GetCorrespondingMidiControls()[0]
+                                                                            : nullptr;
+    };
+    ASSERT_NE(controlOf(), nullptr);
+    EXPECT_EQ(controlOf()->GetVoiceOrChannel(), 2);
+
+    struct Case {
+        const char* what;
+        std::function<void(CMidiControlEvent*, CScoreOperator&)> edit;
+        int value, time; // the message afterwards; -1: no symbol left
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a new value", [](CMidiControlEvent* c, CScoreOperator& op) { c->OpChangeControl(&op, 7, 90); }, 90, 0, true},
+        {"another number keeps the symbol's",
+         [](CMidiControlEvent* c, CScoreOperator& op) { c->OpChangeControl(&op, 11, 90); }, 90, 0, true},
+        {"a time in its bar", [](CMidiControlEvent* c, CScoreOperator& op) { c->OpChangeTime(&op, 480 + 240); }, 100,
+         240, true},
+        {"a time after the last bar", [](CMidiControlEvent* c, CScoreOperator& op) { c->OpChangeTime(&op, 5000); }, 100,
+         0, false},
+        {"removed", [](CMidiControlEvent* c, CScoreOperator& op) { c->OpRemove(&op); }, -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMidiControlEvent* control = controlOf();
+        ASSERT_NE(control, nullptr);
+        doc.m_operator.BeginOperation(IDS_PASTE);
+        c.edit(control, doc.m_operator);
+        doc.m_operator.FinishOperation();
+        ExpectConsistent(doc.m_midi);
+        if (c.value < 0) {
+            EXPECT_EQ(ControllerSymbolOf(measure), nullptr);
+            EXPECT_TRUE(EventsOf<CMidiControlEvent>(measure->GetCorrespondingMidiMeasure()).empty());
+        } else {
+            CMidiControlEvent* after = controlOf();
+            ASSERT_NE(after, nullptr);
+            EXPECT_EQ(ControllerSymbolOf(measure)->GetValue(0), c.value);
+            EXPECT_EQ(after->GetValue(), c.value);
+            EXPECT_EQ(after->GetControllerNumber(), 7);
+            EXPECT_EQ(after->GetTime(), c.time);
+            EXPECT_EQ(after->GetMeasure()->GetSystem(), bar);
+        }
+        EXPECT_EQ(doc.m_undo.GetUndoStackLength() > 0, c.changes);
+        if (doc.m_undo.GetUndoStackLength() > 0) {
+            ASSERT_TRUE(doc.m_undo.Undo());
+        }
+        EXPECT_EQ(DumpWithoutIds(doc.m_midi), before);
+    }
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// A measure of the score sings what its score measure holds: one entry per position with lyrics, every verse's
+// syllable there, lasting as long as the shortest sound under it.
+TEST_F(Score2MidiTest, TheLyricsOfAMeasureAreEveryVerseOfEachSungPosition) {
+    CPart* part = doc.AddPart(1, 1);
+    CMeasure* measure = MeasureAt(part, 0, 0);
+    CVerticalEventChunk* three = AddEvent(doc.m_IDGen, measure, 1024, ENF_DURATION_EIGHTH, {2});
+    const char* verses[] = {"a", "b", "c"};
+    for (int line = 0; line < 3; ++line)
+        three->SetLyricLineDirect(CLyricSyllabe(CString(verses[line]), '-', line), line);
+    AddEvent(doc.m_IDGen, measure, 1024 + 4096, ENF_DURATION_EIGHTH, {2}); // none sung
+    CVerticalEventChunk* one = AddEvent(doc.m_IDGen, measure, 1024 + 8192, ENF_DURATION_QUARTER, {4});
+    one->SetLyricLineDirect(CLyricSyllabe(CString("lo"), ' ', 0), 0);
+    measure->SetupTimePositions(false);
+    doc.Convert();
+    const auto lyrics = measure->GetCorrespondingMidiMeasure()->GetMeasureLyrics();
+    ASSERT_EQ(lyrics.size(), 2u);
+    const std::vector<CMidiSyllabe>& first = lyrics.front();
+    ASSERT_EQ(first.size(), 3u);
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(first[static_cast<size_t>(line)].GetStart(), 0);
+        EXPECT_EQ(first[static_cast<size_t>(line)].GetLength(), 60);
+        EXPECT_EQ(first[static_cast<size_t>(line)].GetText(), CString(verses[line]));
+    }
+    ASSERT_EQ(lyrics.back().size(), 1u);
+    EXPECT_EQ(lyrics.back()[0].GetStart(), 120);
+    EXPECT_EQ(lyrics.back()[0].GetLength(), 120);
+    EXPECT_EQ(lyrics.back()[0].GetText(), CString("lo"));
+}
+
+} // namespace score2midi_test
+
+namespace score2midi_test {
+
+// The drum track's first pan and volume controllers go into the score's file; read back, they are the document's
+// percussion instrument's, and the new rendering's drum track starts with them. Without a controller of its own
+// the drum track saves the default.
+TEST_F(Score2MidiTest, TheDrumTracksPanAndVolumeGoThroughTheFileToThePercussionInstrument) {
+    CPart* part = doc.AddPart(1, 2);
+    CDrumPatternList patterns;
+    patterns.Add("Click 4_4", 0);
+    doc.m_score.SetDrumPatternList(&patterns, part);
+    doc.Convert();
+    CMidiTrack* drums = part->GetCorrespondingMidiPart()->GetAutoDrumTrack();
+    ASSERT_NE(drums, nullptr);
+    auto* pan = new CMidiControlEvent(doc.m_IDGen.GetNewID());
+    pan->SetControllerNumber(CMidiControlEvent::kPan);
+    pan->SetMSBValue(30);
+    drums->GetFirstMeasure()->InsertEvent(pan);
+    const nvtest::Bytes file = nvtest::SaveScoreBytes(doc.m_score);
+
+    CInstrumentList instruments(nullptr); // outlives the document that reads into it
+    CScoreMidiDocument other;
+    other.m_pInstruments = &instruments;
+    CScore score;
+    ASSERT_TRUE(nvtest::LoadFromBytes(score, other, file));
+    CMidiInstrument* percussion = instruments.GetPercussionInstrument();
+    EXPECT_EQ(percussion->GetPan(), 30);
+    EXPECT_EQ(percussion->GetVolume(), CMidiInstrument::kDefaultVolume);
+    other.m_midi.SetNewCorrespondingScore(&score);
+    ASSERT_NE(score.GetDrumTrackPart(), nullptr);
+    CMidiTrack* read = score.GetDrumTrackPart()->GetCorrespondingMidiPart()->GetAutoDrumTrack();
+    ASSERT_NE(read, nullptr);
+    std::map<int, int> sent; // controller: its seven bits
+    for (CMidiControlEvent* control : EventsOf<CMidiControlEvent>(read->GetFirstMeasure()))
+        sent[control->GetControllerNumber()] = control->GetValue() >> 7;
+    EXPECT_EQ(sent, (std::map<int, int>{{CMidiControlEvent::kVolume, 100}, {CMidiControlEvent::kPan, 30}}));
+    ExpectConsistent(other.m_midi);
     other.m_midi.SetNewCorrespondingScore(nullptr);
 }
 

@@ -239,9 +239,9 @@ TEST(MidiMetaEditsTest, AScoreLinkedEventChangesItsSymbol) {
 
 // In a measure that mirrors a score measure a key goes to the score measure (flats as kind 32, sharps as 128), and
 // a key-signature insertion in a bar of a score system whose MIDI measure mirrors no score measure makes nothing.
-// Off for now: since the score's keys convert into the rendering, undoing the key leaves a key event of C major in
-// the bar where the model had none before; the undo must take that event along.
-TEST(MidiMetaEditsTest, DISABLED_KeysOfAScoreLinkedMeasureGoToTheScore) {
+// Undo takes the bar's key event away again (the score is back in C major, which needs no event) and redo brings
+// it back. The event is the score's rendering, made afresh under a new id each time, so the check is by content.
+TEST(MidiMetaEditsTest, KeysOfAScoreLinkedMeasureGoToTheScore) {
     CMidiAtomTestDocument doc(3, 1);
     CPart* part = doc.AddPart(1, 2);
     CSystem* bar = part->GetSystemManager()->GetSystemRef(0);
@@ -254,12 +254,29 @@ TEST(MidiMetaEditsTest, DISABLED_KeysOfAScoreLinkedMeasureGoToTheScore) {
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
     EXPECT_EQ(midi->GetNumEvents(), 0);
     midi->SetCorrespondingScoreMeasure(score);
-    EXPECT_TRUE(nvtest::CheckMidiEditRoundTrip(doc, [&](CScoreOperator& op) {
-        midi->OpChangeKeySignature(&op, -3, 0);
+    const auto keysOf = [&]() {
+        std::vector<int> keys;
+        for (CMidiTrackEvent* event : midi->GetEvents())
+            if (auto* key = dynamic_cast<CMidiMetaKeySignature*>(event))
+                keys.push_back(key->GetKey());
+        return keys;
+    };
+    doc.m_operator.BeginOperation(IDS_CHANGE_NOTE);
+    midi->OpChangeKeySignature(&doc.m_operator, -3, 0);
+    doc.m_operator.FinishOperation();
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), 1);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
         ASSERT_NE(score->GetKeySignature(), nullptr);
         EXPECT_EQ(score->GetKeySignature()->GetCount(), 3);
         EXPECT_EQ(score->GetKeySignature()->GetKind(), 32);
-    }));
+        EXPECT_EQ(keysOf(), std::vector<int>{-3});
+        ASSERT_TRUE(doc.m_undo.Undo());
+        EXPECT_TRUE(score->GetKeySignature() == nullptr || score->GetKeySignature()->GetCount() == 0);
+        EXPECT_TRUE(keysOf().empty());
+        EXPECT_EQ(midi->GetNumEvents(), 0);
+        ASSERT_TRUE(doc.m_undo.Redo());
+    }
 }
 
 } // namespace midi_meta_edits_test

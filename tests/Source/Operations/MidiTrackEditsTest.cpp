@@ -137,6 +137,22 @@ TEST(MidiTrackEditsTest, AutomaticProgramChangesComeAndGoUndoably) {
         track->OpRemoveAutoProgramChange(&op, alone);
         EXPECT_EQ(track->GetInstrumentUsage(alone), 0);
     }));
+
+    // An instrument without a program of its own keeps following its voice table through the insertion and its
+    // undo: the default change plays what the instrument plays, it gives the instrument no program.
+    CMidiInstrument* plain = doc.m_Model.Instrument(6);
+    ASSERT_FALSE(plain->HasSpecialInstrument());
+    doc.m_operator.BeginOperation(IDS_CHANGE_NOTE);
+    CMidiProgramChange* automatic = track->OpInsertAutoProgramChange(&doc.m_operator, plain, 1200);
+    doc.m_operator.FinishOperation();
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_EQ(automatic->GetInstrumentType(), plain->GetBasicInstrument());
+    EXPECT_FALSE(plain->HasSpecialInstrument());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_FALSE(plain->HasSpecialInstrument());
+    ASSERT_TRUE(doc.m_undo.Redo());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_FALSE(plain->HasSpecialInstrument());
 }
 
 // Setting an instrument's controller at a time: in each track that uses the instrument, its next controller of that
