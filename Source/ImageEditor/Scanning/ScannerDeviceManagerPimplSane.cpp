@@ -82,6 +82,24 @@ QString ErrorLogText(const CScannerDeviceManagerPimplSane::ScanError& error) {
     return QString("[%1] - %2").arg(error.code).arg(error.UserInfo());
 }
 
+// A failed request shows on the status line as what failed followed by the back end's description, and is logged
+// under the line given.
+void ReportFailure(CScannerSignals* out, int line, const char* failed,
+                   const CScannerDeviceManagerPimplSane::ScanError& error) {
+    emit out->status(CString((QString::fromUtf8(failed) + error.description).toUtf8().constData()));
+    ScannerLog(line, logging::LOGGING_ERROR, ErrorLogText(error));
+}
+
+// The answer to an open or close request: the device has answered, and the status line says how.
+void ReportSessionAnswer(CScannerSignals* out, CScannerSignals::Request request, const char* done, const char* failed,
+                         int line, const CScannerDeviceManagerPimplSane::ScanError* error) {
+    emit out->deviceAnswered(request);
+    if (!error)
+        emit out->status(done);
+    else
+        ReportFailure(out, line, failed, *error);
+}
+
 // The page as a portable any-map, which Qt's image reader reads: bitmap for line art (1 is black in both),
 // grey map or pixel map otherwise, 16-bit samples in the file's big-endian order.
 bool WriteScanFile(const QString& path, const SANE_Parameters& params, const QByteArray& bytes, int lines) {
@@ -145,25 +163,13 @@ QImage CScannerDeviceManagerPimplSane::ImageData::CreateImage() const {
 // ---- Callbacks
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnOpenSession(const ScanError* error) {
-    CScannerSignals* out = m_owner.GetSignals();
-    emit out->deviceAnswered(CScannerSignals::OpenSession);
-    if (!error) {
-        emit out->status("Session was opened");
-        return;
-    }
-    emit out->status(CString(("Session was not opened. Error: " + error->description).toUtf8().constData()));
-    ScannerLog(171, logging::LOGGING_ERROR, ErrorLogText(*error));
+    ReportSessionAnswer(m_owner.GetSignals(), CScannerSignals::OpenSession, "Session was opened",
+                        "Session was not opened. Error: ", 171, error);
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnCloseSession(const ScanError* error) {
-    CScannerSignals* out = m_owner.GetSignals();
-    emit out->deviceAnswered(CScannerSignals::CloseSession);
-    if (!error) {
-        emit out->status("Session was closed");
-        return;
-    }
-    emit out->status(CString(("Session was not closed. Error: " + error->description).toUtf8().constData()));
-    ScannerLog(182, logging::LOGGING_ERROR, ErrorLogText(*error));
+    ReportSessionAnswer(m_owner.GetSignals(), CScannerSignals::CloseSession, "Session was closed",
+                        "Session was not closed. Error: ", 182, error);
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceAvailable(const CString& id,
@@ -206,16 +212,13 @@ void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnScanToUrl(
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnError(const ScanError* error) {
     if (!error)
         return;
-    emit m_owner.GetSignals()->status(CString(("An error occurs: " + error->description).toUtf8().constData()));
-    ScannerLog(259, logging::LOGGING_ERROR, ErrorLogText(*error));
+    ReportFailure(m_owner.GetSignals(), 259, "An error occurs: ", *error);
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnScanComplete(const ScanError* error) {
     if (error) {
         m_owner.m_bTransferFailed = true;
-        emit m_owner.GetSignals()->status(
-            CString(("Scanning failed. Error: " + error->description).toUtf8().constData()));
-        ScannerLog(249, logging::LOGGING_ERROR, ErrorLogText(*error));
+        ReportFailure(m_owner.GetSignals(), 249, "Scanning failed. Error: ", *error);
     } else {
         bool scratch = false;
         emit m_owner.GetSignals()->progress(true, 100.0f, scratch);
