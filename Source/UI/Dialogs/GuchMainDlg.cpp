@@ -40,6 +40,15 @@ QString GuchMainText(const char* text) {
     return QCoreApplication::translate("CGuchMainDlg", text);
 }
 
+// The edit signal that the dialog's own move of a spin box raised is passed over once: true, and the flag that
+// marked the move is cleared.
+bool TakeOwnMove(unsigned& flags, unsigned flag) {
+    if (!(flags & flag))
+        return false;
+    flags &= ~flag;
+    return true;
+}
+
 } // namespace
 
 struct CGuchMainDlg::CForm {
@@ -498,11 +507,7 @@ void CGuchMainDlg::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrol
 }
 
 void CGuchMainDlg::OnSpinEditIdx() {
-    if (m_nFlags & kOwnIndexMove) {
-        m_nFlags &= ~kOwnIndexMove;
-        return;
-    }
-    if (!m_pForm)
+    if (TakeOwnMove(m_nFlags, kOwnIndexMove) || !m_pForm)
         return;
     QLineEdit* edit = m_pForm->spinBoxFretboardPos->GetRelatedLineEdit();
     const int typed = edit->text().trimmed().toInt();
@@ -522,11 +527,7 @@ void CGuchMainDlg::OnSpinEditIdx() {
 }
 
 void CGuchMainDlg::OnSpinEditScale() {
-    if (m_nFlags & kOwnScaleMove) {
-        m_nFlags &= ~kOwnScaleMove;
-        return;
-    }
-    if (!m_pForm)
+    if (TakeOwnMove(m_nFlags, kOwnScaleMove) || !m_pForm)
         return;
     NVQtSpinBox* spin = m_pForm->spinBoxScale;
     const int scale =
