@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -71,9 +72,7 @@ struct CExpressionForm {
         definition->setWordWrap(true);
         definitionLayout->addWidget(definition);
         gridLayout->addWidget(static0, 2, 0, 1, 4);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         gridLayout->addWidget(buttonBox, 3, 0, 1, 4);
         dialog->setWindowTitle(ExpressionDlgText("Expression"));
         radio1->setText(ExpressionDlgText("Italian"));

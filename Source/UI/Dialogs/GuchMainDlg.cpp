@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/GuchAdvancedDlg.h"
 #include "Source/UI/Dialogs/GuchEditDlg.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -153,9 +154,7 @@ struct CGuchMainDlg::CForm {
 
         auto* bottom = new QHBoxLayout;
         bottom->addStretch();
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         bottom->addWidget(buttonBox);
         bottom->addStretch();
         grid->addLayout(bottom, 1, 0, 1, 2);
