@@ -594,17 +594,10 @@ void CGuchMainDlg::OnAdd() {
         m_nFlags |= kLibraryChanged;
     const int found = m_library.FindChord(&editor.m_guch);
     if (found >= 0) {
-        m_guch = editor.m_guch;
-        m_guch.SetViewScale(scale);
-        m_nFlags |= kLibraryChanged;
+        TakeEditedChord(editor.m_guch, scale);
         m_nCurIdx = found;
     }
-    if (m_ctrlGuch.GetSafeHwnd())
-        m_ctrlGuch.Invalidate();
-    OnSwapLabelForm();
-    FillDataPanel();
-    PanelRefresh();
-    GrayOutOnCurrentIdxChanged();
+    ShowChordAfterEditor();
 }
 
 void CGuchMainDlg::OnEdit() {
@@ -617,19 +610,27 @@ void CGuchMainDlg::OnEdit() {
         result = editor.DoModal();
         if (result == 1) {
             m_library.SetAt(m_nCurIdx, &editor.m_guch);
-            m_guch = editor.m_guch;
-            m_guch.SetViewScale(scale);
-            m_nFlags |= kLibraryChanged;
-            if (m_ctrlGuch.GetSafeHwnd())
-                m_ctrlGuch.Invalidate();
-            OnSwapLabelForm();
-            FillDataPanel();
-            PanelRefresh();
-            GrayOutOnCurrentIdxChanged();
+            TakeEditedChord(editor.m_guch, scale);
+            ShowChordAfterEditor();
         }
     }
     if (m_nCommand == kIdChange)
         PostMessage(0x111, static_cast<WPARAM>(result));
+}
+
+void CGuchMainDlg::TakeEditedChord(const CGuitarChordChunk& edited, int scale) {
+    m_guch = edited;
+    m_guch.SetViewScale(scale);
+    m_nFlags |= kLibraryChanged;
+}
+
+void CGuchMainDlg::ShowChordAfterEditor() {
+    if (m_ctrlGuch.GetSafeHwnd())
+        m_ctrlGuch.Invalidate();
+    OnSwapLabelForm();
+    FillDataPanel();
+    PanelRefresh();
+    GrayOutOnCurrentIdxChanged();
 }
 
 int CGuchMainDlg::OnDelete() {
