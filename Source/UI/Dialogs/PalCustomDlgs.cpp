@@ -26,9 +26,12 @@ NVQtSpinBox* CustomSpin(QWidget* parent, const char* name, int maximum) {
     return spin;
 }
 
-// Each window is a tool window (flagged before it is first shown: a change of flags later hides it).
-void MakeToolWindow(QDialog* dialog) {
+// Every window starts alike: named, a tool window (flagged before it is first shown: a change of flags later
+// hides it), and laid out on a grid.
+QGridLayout* StartCustomForm(QDialog* dialog, const char* name) {
+    dialog->setObjectName(name);
     dialog->setWindowFlag(Qt::Tool, true);
+    return new QGridLayout(dialog);
 }
 
 // The forms, built in code.
@@ -36,9 +39,7 @@ struct CPalCustomRestForm {
     NVQtSpinBox* scrollBar1 = nullptr;
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
-        dialog->setObjectName("CPalCustomRestDlg");
-        MakeToolWindow(dialog);
-        auto* grid = new QGridLayout(dialog);
+        auto* grid = StartCustomForm(dialog, "CPalCustomRestDlg");
         grid->addWidget(NamedLabel(dialog, "static0", FormText("CPalCustomRestDlg", "Measure Count:")), 0, 0);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 127);
         grid->addWidget(scrollBar1, 0, 1);
@@ -54,9 +55,7 @@ struct CPalCustomTimeSignatureForm {
     NVQtSpinBox* scrollBar1 = nullptr;
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
-        dialog->setObjectName("CPalCustomTimeSignatureDlg");
-        MakeToolWindow(dialog);
-        auto* grid = new QGridLayout(dialog);
+        auto* grid = StartCustomForm(dialog, "CPalCustomTimeSignatureDlg");
         grid->addWidget(NamedLabel(dialog, "static0", FormText("CPalCustomTimeSignatureDlg", "Numerator:")), 0, 0);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 64);
         grid->addWidget(scrollBar1, 0, 1);
@@ -71,9 +70,7 @@ struct CPalCustomRhytmicGroupForm {
     NVQtSpinBox* scrollBar1 = nullptr;
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
-        dialog->setObjectName("CPalCustomRhytmicGroupDlg");
-        MakeToolWindow(dialog);
-        auto* grid = new QGridLayout(dialog);
+        auto* grid = StartCustomForm(dialog, "CPalCustomRhytmicGroupDlg");
         grid->addWidget(NamedLabel(dialog, "static0", FormText("CPalCustomRhytmicGroupDlg", "Divisions")), 0, 0);
         grid->addWidget(NamedLabel(dialog, "static1", FormText("CPalCustomRhytmicGroupDlg", "Value")), 0, 2);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 64);
