@@ -105,10 +105,7 @@ COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int posi
 }
 
 COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {}
 
 bool COpMeasureChunkIns::Execute() {
     CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
@@ -153,10 +150,7 @@ COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
 }
 
 COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_nPosition(position), m_nTag(tag), m_nSubType(subType) {}
 
 bool COpMeasureChunkDel::Execute() {
     auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
@@ -192,9 +186,7 @@ COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position)
 }
 
 COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition, unsigned nextId)
-    : m_nOldPosition(oldPosition), m_nNewPosition(newPosition), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
+    : CScoreAtomOperation(ids, 1), m_nOldPosition(oldPosition), m_nNewPosition(newPosition), m_nNextId(nextId) {
     SetKind(okMeasureChunkMove);
 }
 
@@ -257,12 +249,10 @@ COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk,
 
 COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds,
                                                            unsigned nextId)
-    : m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
+    : CScoreAtomOperation(ids, 1), m_nNextId(nextId) {
     CopyPath(destinationIds, m_DestinationIDs);
     // The destination names a measure only.
     std::fill(m_DestinationIDs + plChunk, m_DestinationIDs + kLevels, 0u);
-    SetDepth(1);
 }
 
 bool COpMeasureChunkChangeMeasure::Execute() {
@@ -325,10 +315,7 @@ COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned t
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position,
                                                    unsigned nextId)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpSimpleMeasureChunkIns::Execute() {
     CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
@@ -364,10 +351,7 @@ COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
 }
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {}
 
 bool COpSimpleMeasureChunkDel::Execute() {
     auto* chunk = atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Find(*this);
