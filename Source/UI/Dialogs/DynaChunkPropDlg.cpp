@@ -109,8 +109,7 @@ CDynaChunkPropDlg::CDynaChunkPropDlg(CWnd* pParent)
     : CDialog(kTemplateId, MainWindowIfNull(pParent)), m_strNoneText(CString::LoadString_(kDynaNoneText)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CDynaChunkPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->slider1Name, kIdStartLabel, kKindStatic);
         SetControlID(pUI->slider1, kIdStartSlider, kKindSlider);
         SetControlID(pUI->spinBoxStart->GetRelatedLineEdit(), kIdStartEdit, kKindEdit);

@@ -91,8 +91,7 @@ int CExpressionDlg::m_nLanguage = CExpressionList::kItalian;
 CExpressionDlg::CExpressionDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CExpressionForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->combo1, kIdExpression, kKindComboBox);
         // The first button stands for the whole group, so the language is exchanged as the group's index.
         SetControlID(pUI->radio1, kIdItalian, kKindGroupRadioButton);

@@ -86,8 +86,7 @@ struct CFirstPageForm {
 CFirstPageDlg::CFirstPageDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CFirstPageForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->checkBoxTitle, kIdTitleCheck, kKindCheckBox);
         SetControlID(pUI->lineEditTitle, kIdTitle, kKindEdit);
         SetControlID(pUI->btnTitleFont, 2012, kKindButton);

@@ -157,8 +157,7 @@ IMPLEMENT_DYNAMIC(CFormatScoreDlg, CDialog)
 CFormatScoreDlg::CFormatScoreDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CFormatScoreForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->checkBoxScaleScore, kIdScaleCheck, kKindCheckBox);
         SetControlID(pUI->btnFingOptimal, kIdFindOptimal, kKindButton);
         SetControlID(pUI->spinBoxScale, kIdScaleSpin, kKindSpin);

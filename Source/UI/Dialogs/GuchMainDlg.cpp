@@ -166,8 +166,7 @@ CGuchMainDlg::CGuchMainDlg(int command, CWnd* parent)
     : CDialog(kTemplateId, MainWindowIfNull(parent)), m_guch(0), m_nCommand(command) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         m_pForm = pUI;
         m_fields = pUI->fields;
         SetControlID(pUI->comboBoxDisplay, kIdDisplay, kKindComboBox);

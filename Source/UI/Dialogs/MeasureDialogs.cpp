@@ -144,8 +144,7 @@ IMPLEMENT_DYNAMIC(CBarlinePropertiesDlg, CDialog)
 CBarlinePropertiesDlg::CBarlinePropertiesDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CBarlinePropertiesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->comboPlayback, kIdPlayback, kKindComboBox);
         SetControlID(pUI->comboPageLayout, kIdPageLayout, kKindComboBox);
         SetControlID(pUI->checkInvisible, kIdInvisible, kKindCheckBox);
@@ -203,8 +202,7 @@ IMPLEMENT_DYNAMIC(CAltEndRepDlg, CDialog)
 CAltEndRepDlg::CAltEndRepDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CAltEndRepForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         for (int i = 0; i < kEndings; ++i)
             SetControlID(pUI->checks[i], kIdFirstEnding + i, kKindCheckBox);
         return pDialog;
@@ -230,8 +228,7 @@ IMPLEMENT_DYNAMIC(CArpeggioPropDlg, CDialog)
 CArpeggioPropDlg::CArpeggioPropDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CArpeggioPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->slider, kIdSlider, kKindSlider);
         SetControlID(pUI->checkApplyAll, kIdApplyAll, kKindCheckBox);
         SetControlID(pUI->checkFutureFiles, kIdFutureFiles, kKindCheckBox);

@@ -202,8 +202,7 @@ struct CPageTemplateSettingsForm {
 CPageTemplateSettings::CPageTemplateSettings(CWnd* pParent) : CDialog(kIDD, pParent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPageTemplateSettingsForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->lineEditName, kIdName, kKindEdit);
         SetControlID(pUI->comboBoxType, kIdType, kKindComboBox);
         SetControlID(pUI->comboBoxOrientation, kIdOrientation, kKindComboBox);

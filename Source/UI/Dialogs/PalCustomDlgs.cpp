@@ -90,8 +90,7 @@ CPalCustomValuesDlg::CPalCustomValuesDlg(unsigned templateId, unsigned command, 
 template <class TForm> void CPalCustomValuesDlg::InstallForm() {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<TForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         NVQtSpinBox* spins[2] = {pUI->scrollBar1, pUI->scrollBar2};
         for (int i = 0; i < m_nValues; ++i) {
             SetControlID(spins[i], i == 0 ? kIdFirstSpin : kIdSecondSpin, kKindSpin);

@@ -123,8 +123,7 @@ IMPLEMENT_DYNAMIC(CPDFtoTIFFDlg, CDialog)
 CPDFtoTIFFDlg::CPDFtoTIFFDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPDFtoTIFFForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->edit1, kIdPdfPath, kKindEdit);
         SetControlID(pUI->edit4, kIdTiffPath, kKindEdit);
         return pDialog;
@@ -144,8 +143,7 @@ IMPLEMENT_DYNAMIC(CPdfToTiffFileExistDlg, CDialog)
 CPdfToTiffFileExistDlg::CPdfToTiffFileExistDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPdfToTiffFileExistForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->edit1, kIdTiffPath, kKindEdit);
         SetControlID(pUI->radio1, kIdChoice, kKindGroupRadioButton);
         SetControlID(pUI->radio2, kIdKeepFile, kKindRadioButton);
@@ -165,8 +163,7 @@ CRecognitionWarningDlg::CRecognitionWarningDlg(CWnd* pParent) : CDialog(kTemplat
     // The form is ours; the caller's texts arrive through the data exchange.
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CRecognitionWarningForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->labelMessage, kIdMessage, kKindStatic);
         return pDialog;
     });

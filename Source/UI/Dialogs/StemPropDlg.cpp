@@ -187,8 +187,7 @@ IMPLEMENT_DYNAMIC(CStemPropDlg, CDialog)
 CStemPropDlg::CStemPropDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CStemPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->tabWidget, kIdTab, kKindTabs);
         SetControlID(pUI->labelInfo, kIdInfo, kKindStatic);
         SetControlID(pUI->slider, kIdSlider, kKindSlider);

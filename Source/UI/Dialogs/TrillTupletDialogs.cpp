@@ -144,8 +144,7 @@ IMPLEMENT_DYNAMIC(CTrillPropDlg, CDialog)
 CTrillPropDlg::CTrillPropDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTrillPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->staticText, kIdLevelLabel, kKindStatic);
         SetControlID(pUI->spinBox->GetRelatedLineEdit(), kIdLevel, kKindEdit);
         SetControlID(pUI->slider1, kIdSlider, kKindSlider);
@@ -255,8 +254,7 @@ IMPLEMENT_DYNAMIC(CTupletPropertiesDlg, CDialog)
 CTupletPropertiesDlg::CTupletPropertiesDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTupletPropertiesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->spin1, kIdDivisionSpin, kKindSpin);
         SetControlID(pUI->spin1->GetRelatedLineEdit(), kIdDivision, kKindEdit);
         SetControlID(pUI->spin2, kIdValueSpin, kKindSpin);
