@@ -90,6 +90,13 @@ void ReportFailure(CScannerSignals* out, int line, const char* failed,
     ScannerLog(line, logging::LOGGING_ERROR, ErrorLogText(error));
 }
 
+// A device that became ready or stopped being ready: logged with its id and name, and said on the status line.
+void ReportDeviceState(CScannerSignals* out, int line, const char* state, const CString& id, const CString& name) {
+    ScannerLog(line, logging::LOGGING_INFO,
+               QString("%1: %2|%3").arg(QString::fromUtf8(state), id.GetString(), name.GetString()));
+    emit out->status(state);
+}
+
 // The answer to an open or close request: the device has answered, and the status line says how.
 void ReportSessionAnswer(CScannerSignals* out, CScannerSignals::Request request, const char* done, const char* failed,
                          int line, const CScannerDeviceManagerPimplSane::ScanError* error) {
@@ -179,16 +186,14 @@ void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceAvai
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceReady(const CString& id,
                                                                                   const CString& name) {
-    ScannerLog(203, logging::LOGGING_INFO, QString("Device is ready: %1|%2").arg(id.GetString(), name.GetString()));
-    emit m_owner.GetSignals()->status("Device is ready");
+    ReportDeviceState(m_owner.GetSignals(), 203, "Device is ready", id, name);
     emit m_owner.GetSignals()->ready();
     m_owner.m_bTransferReady = true;
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceRemove(const CString& id,
                                                                                    const CString& name) {
-    ScannerLog(212, logging::LOGGING_INFO, QString("Device is not ready: %1|%2").arg(id.GetString(), name.GetString()));
-    emit m_owner.GetSignals()->status("Device is not ready");
+    ReportDeviceState(m_owner.GetSignals(), 212, "Device is not ready", id, name);
     emit m_owner.GetSignals()->unready();
     m_owner.m_bTransferReady = false;
     m_owner.CloseSelectedDevice();
