@@ -93,6 +93,17 @@ void RecalculateDynamicsAfter(unsigned tag, CStaff* staff) {
         staff->RecalculateDynamicsInfo();
 }
 
+// What both creation atoms do when executed: the symbol made in the measure their path names, then placed before
+// the symbol it stood before. False when the measure is gone or nothing was made.
+template <class TMake> bool InsertIntoPathMeasure(CScoreAtomOperation& atom, unsigned nextId, TMake make) {
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(atom);
+    CMeasureChunk* chunk = measure ? make(measure) : nullptr;
+    if (!chunk)
+        return false;
+    measure->MoveChunkBefore(chunk, nextId);
+    return true;
+}
+
 // A path resolves without any lookup below its first level whose id is 0, leaving the pointers of the deeper
 // levels as they were: an atom uses a level only when its path names it.
 } // namespace
@@ -108,12 +119,9 @@ COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsign
     : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {}
 
 bool COpMeasureChunkIns::Execute() {
-    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
-    CMeasureChunk* chunk = measure ? DoIt(m_nTag, GetID(plChunk), measure, m_nPosition, m_nSubType) : nullptr;
-    if (!chunk)
-        return false;
-    measure->MoveChunkBefore(chunk, m_nNextId);
-    return true;
+    return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
+        return DoIt(m_nTag, GetID(plChunk), measure, m_nPosition, m_nSubType);
+    });
 }
 
 COperation* COpMeasureChunkIns::CreateInverted() {
@@ -318,12 +326,9 @@ COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned
     : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpSimpleMeasureChunkIns::Execute() {
-    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
-    CSimpleMeasureChunk* chunk = measure ? DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition) : nullptr;
-    if (!chunk)
-        return false;
-    measure->MoveChunkBefore(chunk, m_nNextId);
-    return true;
+    return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
+        return DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition);
+    });
 }
 
 COperation* COpSimpleMeasureChunkIns::CreateInverted() {
