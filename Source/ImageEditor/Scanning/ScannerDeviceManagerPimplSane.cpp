@@ -131,6 +131,24 @@ bool WriteScanFile(const QString& path, const SANE_Parameters& params, const QBy
     return file.write(header) == header.size() && file.write(body) == body.size();
 }
 
+// An option of the open device that can be set, found by its name (and, for stringOnly, of string type): its
+// number and descriptor, or 0 and null when the device has none.
+struct CSaneOption {
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* descriptor = nullptr;
+};
+
+CSaneOption FindSettableOption(SANE_Handle device, const char* name, bool stringOnly) {
+    for (SANE_Int option = 1;; ++option) {
+        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(device, option);
+        if (!descriptor)
+            return {};
+        if (descriptor->name && std::strcmp(descriptor->name, name) == 0 && SANE_OPTION_IS_SETTABLE(descriptor->cap) &&
+            (!stringOnly || descriptor->type == SANE_TYPE_STRING))
+            return {option, descriptor};
+    }
+}
+
 } // namespace
 
 QString CScannerDeviceManagerPimplSane::ScanError::UserInfo() const {
@@ -495,39 +513,32 @@ void CScannerDeviceManagerPimplSane::RunScan(void* handle, int generation) {
 bool CScannerDeviceManagerPimplSane::SetIntOption(const char* name, double value) {
     if (!m_hDevice)
         return false;
-    for (SANE_Int option = 1;; ++option) {
-        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(m_hDevice, option);
-        if (!descriptor)
-            return false;
-        if (!descriptor->name || std::strcmp(descriptor->name, name) != 0 || !SANE_OPTION_IS_SETTABLE(descriptor->cap))
-            continue;
-        if (descriptor->constraint_type == SANE_CONSTRAINT_RANGE && descriptor->constraint.range) {
-            const SANE_Range* range = descriptor->constraint.range;
-            const bool fixed = descriptor->type == SANE_TYPE_FIXED;
-            const double low = fixed ? SANE_UNFIX(range->min) : range->min;
-            const double high = fixed ? SANE_UNFIX(range->max) : range->max;
-            value = std::clamp(value, low, high);
-        }
-        SANE_Word word = descriptor->type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(value);
-        SANE_Int info = 0;
-        return sane_control_option(m_hDevice, option, SANE_ACTION_SET_VALUE, &word, &info) == SANE_STATUS_GOOD;
+    const CSaneOption option = FindSettableOption(m_hDevice, name, false);
+    const SANE_Option_Descriptor* descriptor = option.descriptor;
+    if (!descriptor)
+        return false;
+    if (descriptor->constraint_type == SANE_CONSTRAINT_RANGE && descriptor->constraint.range) {
+        const SANE_Range* range = descriptor->constraint.range;
+        const bool fixed = descriptor->type == SANE_TYPE_FIXED;
+        const double low = fixed ? SANE_UNFIX(range->min) : range->min;
+        const double high = fixed ? SANE_UNFIX(range->max) : range->max;
+        value = std::clamp(value, low, high);
     }
+    SANE_Word word = descriptor->type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(value);
+    SANE_Int info = 0;
+    return sane_control_option(m_hDevice, option.number, SANE_ACTION_SET_VALUE, &word, &info) == SANE_STATUS_GOOD;
 }
 
 bool CScannerDeviceManagerPimplSane::SetStringOption(const char* name, const char* value) {
     if (!m_hDevice)
         return false;
-    for (SANE_Int option = 1;; ++option) {
-        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(m_hDevice, option);
-        if (!descriptor)
-            return false;
-        if (!descriptor->name || std::strcmp(descriptor->name, name) != 0 || descriptor->type != SANE_TYPE_STRING ||
-            !SANE_OPTION_IS_SETTABLE(descriptor->cap))
-            continue;
-        std::vector<char> text(static_cast<size_t>(std::max<SANE_Int>(descriptor->size, 1)), '\0');
-        std::strncpy(text.data(), value, text.size() - 1);
-        return sane_control_option(m_hDevice, option, SANE_ACTION_SET_VALUE, text.data(), nullptr) == SANE_STATUS_GOOD;
-    }
+    const CSaneOption option = FindSettableOption(m_hDevice, name, true);
+    if (!option.descriptor)
+        return false;
+    std::vector<char> text(static_cast<size_t>(std::max<SANE_Int>(option.descriptor->size, 1)), '\0');
+    std::strncpy(text.data(), value, text.size() - 1);
+    return sane_control_option(m_hDevice, option.number, SANE_ACTION_SET_VALUE, text.data(), nullptr) ==
+           SANE_STATUS_GOOD;
 }
 
 std::vector<int> CScannerDeviceManagerPimplSane::PreferredResolutions(int wanted) const {
