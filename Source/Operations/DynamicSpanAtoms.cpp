@@ -34,10 +34,7 @@ COpDynamicsBeginEndPermill::COpDynamicsBeginEndPermill(CRelativeDynamicChunkData
 
 COpDynamicsBeginEndPermill::COpDynamicsBeginEndPermill(const unsigned* ids, int oldBegin, int oldEnd, int newBegin,
                                                        int newEnd)
-    : m_nOldBegin(oldBegin), m_nOldEnd(oldEnd), m_nNewBegin(newBegin), m_nNewEnd(newEnd) {
-    atompath::CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldBegin(oldBegin), m_nOldEnd(oldEnd), m_nNewBegin(newBegin), m_nNewEnd(newEnd) {}
 
 bool COpDynamicsBeginEndPermill::Execute() {
     auto* data = ResolveDynamicSpan<CRelativeDynamicChunkData>(*this);
@@ -67,10 +64,7 @@ COpDynamicsBeginEndVelocity::COpDynamicsBeginEndVelocity(CAbsoluteDynamicChunkDa
 
 COpDynamicsBeginEndVelocity::COpDynamicsBeginEndVelocity(const unsigned* ids, int oldBegin, int oldEnd, int newBegin,
                                                          int newEnd)
-    : m_nOldBegin(oldBegin), m_nOldEnd(oldEnd), m_nNewBegin(newBegin), m_nNewEnd(newEnd) {
-    atompath::CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldBegin(oldBegin), m_nOldEnd(oldEnd), m_nNewBegin(newBegin), m_nNewEnd(newEnd) {}
 
 bool COpDynamicsBeginEndVelocity::Execute() {
     auto* data = ResolveDynamicSpan<CAbsoluteDynamicChunkData>(*this);
@@ -99,10 +93,7 @@ COpAccelBeginEndValues::COpAccelBeginEndValues(CTempoChunkData* data, int begin,
 }
 
 COpAccelBeginEndValues::COpAccelBeginEndValues(const unsigned* ids, int oldBegin, int oldEnd, int newBegin, int newEnd)
-    : m_nOldBegin(oldBegin), m_nOldEnd(oldEnd), m_nNewBegin(newBegin), m_nNewEnd(newEnd) {
-    atompath::CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldBegin(oldBegin), m_nOldEnd(oldEnd), m_nNewBegin(newBegin), m_nNewEnd(newEnd) {}
 
 bool COpAccelBeginEndValues::Execute() {
     auto* data = ResolveDynamicSpan<CTempoChunkData>(*this);

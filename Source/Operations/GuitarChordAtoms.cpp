@@ -15,10 +15,7 @@ COpGuitarChordChunkIns::COpGuitarChordChunkIns(CMeasure* measure, unsigned id, i
 }
 
 COpGuitarChordChunkIns::COpGuitarChordChunkIns(const unsigned* ids, int position, unsigned nextId)
-    : m_nPosition(position), m_nNextId(nextId) {
-    atompath::CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpGuitarChordChunkIns::Execute() {
     if (!atompath::Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
@@ -62,10 +59,8 @@ COpGuitarChordChunkDel::COpGuitarChordChunkDel(CMeasure* measure, unsigned id, i
     SetDepth(1);
 }
 
-COpGuitarChordChunkDel::COpGuitarChordChunkDel(const unsigned* ids, int position) : m_nPosition(position) {
-    atompath::CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+COpGuitarChordChunkDel::COpGuitarChordChunkDel(const unsigned* ids, int position)
+    : CScoreAtomOperation(ids, 1), m_nPosition(position) {}
 
 bool COpGuitarChordChunkDel::Execute() {
     if (!atompath::Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())

@@ -138,11 +138,8 @@ COpLongChunkCreate::COpLongChunkCreate(CStaff* staff, unsigned tag, unsigned id,
 
 COpLongChunkCreate::COpLongChunkCreate(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
                                        std::shared_ptr<CLongChunkPieceTraces> traces)
-    : m_nTag(tag), m_eSubType(subType), m_nPosition(position),
-      m_pTraces(traces ? std::move(traces) : std::make_shared<CLongChunkPieceTraces>()) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_eSubType(subType), m_nPosition(position),
+      m_pTraces(traces ? std::move(traces) : std::make_shared<CLongChunkPieceTraces>()) {}
 
 bool COpLongChunkCreate::Execute() {
     if (GetID(plPart) == 0 || GetID(plStaff) == 0 || GetID(plChunk) == 0 || !ResolvePath())
@@ -211,11 +208,8 @@ COpLongChunkDel::COpLongChunkDel(CLongChunkData* data)
 
 COpLongChunkDel::COpLongChunkDel(const unsigned* ids, unsigned tag, LongChunkSubType subType, int position,
                                  std::shared_ptr<CLongChunkPieceTraces> traces)
-    : m_nTag(tag), m_eSubType(subType), m_nPosition(position),
-      m_pTraces(traces ? std::move(traces) : std::make_shared<CLongChunkPieceTraces>()) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_eSubType(subType), m_nPosition(position),
+      m_pTraces(traces ? std::move(traces) : std::make_shared<CLongChunkPieceTraces>()) {}
 
 bool COpLongChunkDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath())
@@ -306,10 +300,7 @@ TLongChunkMemberAtom<TAtom, TPartner>::TLongChunkMemberAtom(CLongChunkData* data
 
 template <class TAtom, class TPartner>
 TLongChunkMemberAtom<TAtom, TPartner>::TLongChunkMemberAtom(const unsigned* ids, int depth, unsigned dataId)
-    : m_nDataID(dataId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(depth);
-}
+    : CScoreAtomOperation(ids, depth), m_nDataID(dataId) {}
 
 template <class TAtom, class TPartner> bool TLongChunkMemberAtom<TAtom, TPartner>::Execute() {
     CLongChunkData* data = nullptr;
@@ -426,11 +417,8 @@ COpLongChunkVoice::COpLongChunkVoice(CLongChunkData* data, int voice)
 
 COpLongChunkVoice::COpLongChunkVoice(const unsigned* ids, int oldVoice, int newVoice, int oldRightPos, int newRightPos,
                                      int oldRightIndex, int newRightIndex)
-    : m_nOldVoice(oldVoice), m_nNewVoice(newVoice), m_nOldRightPos(oldRightPos), m_nNewRightPos(newRightPos),
-      m_nOldRightIndex(oldRightIndex), m_nNewRightIndex(newRightIndex) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldVoice(oldVoice), m_nNewVoice(newVoice), m_nOldRightPos(oldRightPos),
+      m_nNewRightPos(newRightPos), m_nOldRightIndex(oldRightIndex), m_nNewRightIndex(newRightIndex) {}
 
 bool COpLongChunkVoice::Execute() {
     CLongChunkData* data = ResolveSymbol(*this);
@@ -468,10 +456,7 @@ COpLongChunkEndCreate::COpLongChunkEndCreate(CLongChunkData* data, CMeasure* mea
 }
 
 COpLongChunkEndCreate::COpLongChunkEndCreate(const unsigned* ids, unsigned tag, int position)
-    : m_nTag(tag), m_nPosition(position) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nPosition(position) {}
 
 bool COpLongChunkEndCreate::Execute() {
     if (GetID(plPart) == 0 || GetID(plMeasure) == 0 || GetID(plChunk) == 0 || !ResolvePath())
@@ -517,10 +502,7 @@ COpLongChunkEndDel::COpLongChunkEndDel(CLongChunkEnd* end) : m_nTag(end->GetTag(
 }
 
 COpLongChunkEndDel::COpLongChunkEndDel(const unsigned* ids, unsigned tag, int position)
-    : m_nTag(tag), m_nPosition(position) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_nTag(tag), m_nPosition(position) {}
 
 bool COpLongChunkEndDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plMeasure) == 0 || GetID(plChunk) == 0 || !ResolvePath())

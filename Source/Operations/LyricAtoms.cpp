@@ -37,10 +37,7 @@ COpVeLyric::COpVeLyric(CVerticalEventChunk* event, int line, const CLyricSyllabe
 
 COpVeLyric::COpVeLyric(const unsigned* ids, int line, const CLyricSyllabe& newSyllable,
                        const CLyricSyllabe& oldSyllable)
-    : m_NewSyllable(newSyllable), m_OldSyllable(oldSyllable), m_nLine(line) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_NewSyllable(newSyllable), m_OldSyllable(oldSyllable), m_nLine(line) {}
 
 bool COpVeLyric::Execute() {
     CVerticalEventChunk* event = ResolveEvent(*this);
@@ -63,10 +60,7 @@ COpVeGrace::COpVeGrace(CVerticalEventChunk* event, GraceType type)
 }
 
 COpVeGrace::COpVeGrace(const unsigned* ids, GraceType newType, GraceType oldType)
-    : m_eNewType(newType), m_eOldType(oldType) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_eNewType(newType), m_eOldType(oldType) {}
 
 bool COpVeGrace::Execute() {
     CVerticalEventChunk* event = ResolveEvent(*this);

@@ -26,10 +26,7 @@ COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(CMeasure* measure, bool repea
 }
 
 COpMeasureMakeRepeatLast::COpMeasureMakeRepeatLast(const unsigned* ids, bool newRepeat, bool oldRepeat)
-    : m_bNewRepeat(newRepeat), m_bOldRepeat(oldRepeat) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_bNewRepeat(newRepeat), m_bOldRepeat(oldRepeat) {}
 
 bool COpMeasureMakeRepeatLast::Execute() {
     if (!NamesMeasure(*this) || !ResolvePath())
@@ -56,10 +53,7 @@ COpMeasureParam::COpMeasureParam(CMeasure* measure, CMeasure::measure_param para
 }
 
 COpMeasureParam::COpMeasureParam(const unsigned* ids, CMeasure::measure_param param, int newValue, int oldValue)
-    : m_eParam(param), m_nNewValue(newValue), m_nOldValue(oldValue) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_eParam(param), m_nNewValue(newValue), m_nOldValue(oldValue) {}
 
 bool COpMeasureParam::Execute() {
     if (!NamesMeasure(*this) || !ResolvePath())
@@ -87,10 +81,7 @@ COpMeasureRecogRect::COpMeasureRecogRect(CMeasure* measure, const CRecogRect& re
 }
 
 COpMeasureRecogRect::COpMeasureRecogRect(const unsigned* ids, const CRecogRect& newRect, const CRecogRect& oldRect)
-    : m_NewRect(newRect), m_OldRect(oldRect) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_NewRect(newRect), m_OldRect(oldRect) {}
 
 bool COpMeasureRecogRect::Execute() {
     if (!NamesMeasure(*this) || !ResolvePath())

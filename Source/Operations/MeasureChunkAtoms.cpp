@@ -93,6 +93,17 @@ void RecalculateDynamicsAfter(unsigned tag, CStaff* staff) {
         staff->RecalculateDynamicsInfo();
 }
 
+// What both creation atoms do when executed: the symbol made in the measure their path names, then placed before
+// the symbol it stood before. False when the measure is gone or nothing was made.
+template <class TMake> bool InsertIntoPathMeasure(CScoreAtomOperation& atom, unsigned nextId, TMake make) {
+    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(atom);
+    CMeasureChunk* chunk = measure ? make(measure) : nullptr;
+    if (!chunk)
+        return false;
+    measure->MoveChunkBefore(chunk, nextId);
+    return true;
+}
+
 // A path resolves without any lookup below its first level whose id is 0, leaving the pointers of the deeper
 // levels as they were: an atom uses a level only when its path names it.
 } // namespace
@@ -105,18 +116,12 @@ COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int posi
 }
 
 COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {}
 
 bool COpMeasureChunkIns::Execute() {
-    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
-    CMeasureChunk* chunk = measure ? DoIt(m_nTag, GetID(plChunk), measure, m_nPosition, m_nSubType) : nullptr;
-    if (!chunk)
-        return false;
-    measure->MoveChunkBefore(chunk, m_nNextId);
-    return true;
+    return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
+        return DoIt(m_nTag, GetID(plChunk), measure, m_nPosition, m_nSubType);
+    });
 }
 
 COperation* COpMeasureChunkIns::CreateInverted() {
@@ -153,10 +158,7 @@ COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
 }
 
 COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_nPosition(position), m_nTag(tag), m_nSubType(subType) {}
 
 bool COpMeasureChunkDel::Execute() {
     auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
@@ -192,9 +194,7 @@ COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position)
 }
 
 COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, int newPosition, unsigned nextId)
-    : m_nOldPosition(oldPosition), m_nNewPosition(newPosition), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
+    : CScoreAtomOperation(ids, 1), m_nOldPosition(oldPosition), m_nNewPosition(newPosition), m_nNextId(nextId) {
     SetKind(okMeasureChunkMove);
 }
 
@@ -257,12 +257,10 @@ COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk,
 
 COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, const unsigned* destinationIds,
                                                            unsigned nextId)
-    : m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
+    : CScoreAtomOperation(ids, 1), m_nNextId(nextId) {
     CopyPath(destinationIds, m_DestinationIDs);
     // The destination names a measure only.
     std::fill(m_DestinationIDs + plChunk, m_DestinationIDs + kLevels, 0u);
-    SetDepth(1);
 }
 
 bool COpMeasureChunkChangeMeasure::Execute() {
@@ -325,18 +323,12 @@ COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned t
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position,
                                                    unsigned nextId)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpSimpleMeasureChunkIns::Execute() {
-    CMeasure* measure = atompath::CNewSymbolInMeasure::Find(*this);
-    CSimpleMeasureChunk* chunk = measure ? DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition) : nullptr;
-    if (!chunk)
-        return false;
-    measure->MoveChunkBefore(chunk, m_nNextId);
-    return true;
+    return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
+        return DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition);
+    });
 }
 
 COperation* COpSimpleMeasureChunkIns::CreateInverted() {
@@ -364,10 +356,7 @@ COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
 }
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {}
 
 bool COpSimpleMeasureChunkDel::Execute() {
     auto* chunk = atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Find(*this);

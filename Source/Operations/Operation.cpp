@@ -42,6 +42,10 @@ bool CAtomOperation::IsTheSameKind(CAtomOperation* other) {
 
 CScoreAtomOperation::CScoreAtomOperation() = default;
 
+CScoreAtomOperation::CScoreAtomOperation(const unsigned* ids, int depth) : m_nDepth(depth) {
+    std::copy(ids, ids + kLevels, m_IDs);
+}
+
 void CScoreAtomOperation::SetDocument(IOperationDocument* document) {
     m_pScore = document != nullptr ? document->GetScore() : nullptr;
 }

@@ -180,6 +180,10 @@ public:
     template <class T> T* GetChunkAs(int level) const { return dynamic_cast<T*>(GetChunk(level)); }
 
 protected:
+    // The start of every raw-value constructor: the path as the ids give it (not resolved), down to depth. A new
+    // atom's constructor from ids passes them here with its depth and then sets only its own fields.
+    CScoreAtomOperation(const unsigned* ids, int depth);
+
     // The shape of nearly every CreateInverted: a new Atom from the raw-value constructor (its path not resolved)
     // on this atom's score.
     template <class Atom, class... Args> COperation* MakeInverse(Args&&... args) const {

@@ -112,10 +112,8 @@ COpClefIns::COpClefIns(CMeasure* measure, int position, unsigned id) : m_nPositi
     SetDepth(0);
 }
 
-COpClefIns::COpClefIns(const unsigned* ids, int position, unsigned nextId) : m_nPosition(position), m_nNextId(nextId) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+COpClefIns::COpClefIns(const unsigned* ids, int position, unsigned nextId)
+    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nNextId(nextId) {}
 
 bool COpClefIns::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
@@ -151,10 +149,7 @@ COpClefDel::COpClefDel(CClefChunk* clef) : m_nPosition(clef->GetLogicalPos()) {
     SetDepth(1);
 }
 
-COpClefDel::COpClefDel(const unsigned* ids, int position) : m_nPosition(position) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+COpClefDel::COpClefDel(const unsigned* ids, int position) : CScoreAtomOperation(ids, 1), m_nPosition(position) {}
 
 bool COpClefDel::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
@@ -196,10 +191,8 @@ COpClefTabStringPitch::COpClefTabStringPitch(CClefChunk* clef, int string, int p
 
 COpClefTabStringPitch::COpClefTabStringPitch(const unsigned* ids, int string, int newPitch, int oldPitch, int newCount,
                                              int oldCount)
-    : m_nString(string), m_nNewPitch(newPitch), m_nOldPitch(oldPitch), m_nNewCount(newCount), m_nOldCount(oldCount) {
-    CopyPath(ids, m_IDs);
-    SetDepth(1);
-}
+    : CScoreAtomOperation(ids, 1), m_nString(string), m_nNewPitch(newPitch), m_nOldPitch(oldPitch),
+      m_nNewCount(newCount), m_nOldCount(oldCount) {}
 
 bool COpClefTabStringPitch::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
@@ -233,11 +226,8 @@ COpKeySignatureChg::COpKeySignatureChg(CKeySignatureChunk* key, int accidentals,
 
 COpKeySignatureChg::COpKeySignatureChg(const unsigned* ids, int newCount, unsigned char newKind, int oldCount,
                                        unsigned char oldKind, bool newCancel, bool oldCancel)
-    : m_nNewCount(newCount), m_nNewKind(newKind), m_nOldCount(oldCount), m_nOldKind(oldKind), m_bNewCancel(newCancel),
-      m_bOldCancel(oldCancel) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nNewCount(newCount), m_nNewKind(newKind), m_nOldCount(oldCount),
+      m_nOldKind(oldKind), m_bNewCancel(newCancel), m_bOldCancel(oldCancel) {}
 
 bool COpKeySignatureChg::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
@@ -306,11 +296,8 @@ COpTimeSignatureChg::COpTimeSignatureChg(CTimeSignatureChunk* signature, int num
 
 COpTimeSignatureChg::COpTimeSignatureChg(const unsigned* ids, int newNumerator, int newDenominator, bool newKind,
                                          int oldNumerator, int oldDenominator, bool oldKind)
-    : m_nNewNumerator(newNumerator), m_nNewDenominator(newDenominator), m_bNewKind(newKind),
-      m_nOldNumerator(oldNumerator), m_nOldDenominator(oldDenominator), m_bOldKind(oldKind) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nNewNumerator(newNumerator), m_nNewDenominator(newDenominator),
+      m_bNewKind(newKind), m_nOldNumerator(oldNumerator), m_nOldDenominator(oldDenominator), m_bOldKind(oldKind) {}
 
 bool COpTimeSignatureChg::Execute() {
     if (!Names(*this, {plPart, plSystem}) || !ResolvePath())

@@ -81,10 +81,7 @@ protected:
         TPlace::Fill(*this, signature, m_IDs, m_Pointers);
         SetDepth(0);
     }
-    explicit TSignaturePathAtom(const unsigned* ids) {
-        atompath::CopyPath(ids, m_IDs);
-        SetDepth(0);
-    }
+    explicit TSignaturePathAtom(const unsigned* ids) : CScoreAtomOperation(ids, 0) {}
 
     // The path names the part, the place and the signature, and resolves.
     bool ResolvePlace() { return atompath::Names(*this, {plPart, TPlace::kLevel, plChunk}) && ResolvePath(); }

@@ -29,10 +29,7 @@ COpSlurExtendDurationValue::COpSlurExtendDurationValue(CSlurChunkData* slur, int
 
 COpSlurExtendDurationValue::COpSlurExtendDurationValue(const unsigned* ids, int oldValue, bool oldOn, int newValue,
                                                        bool newOn)
-    : m_nOldValue(oldValue), m_bOldOn(oldOn), m_nNewValue(newValue), m_bNewOn(newOn) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldValue(oldValue), m_bOldOn(oldOn), m_nNewValue(newValue), m_bNewOn(newOn) {}
 
 bool COpSlurExtendDurationValue::Execute() {
     CSlurChunkData* slur = ResolveSymbolOf<CSlurChunkData>(*this);
@@ -59,10 +56,7 @@ COpTrillChangeValue::COpTrillChangeValue(CTrillChunkData* trill, int value)
 }
 
 COpTrillChangeValue::COpTrillChangeValue(const unsigned* ids, int oldValue, int newValue)
-    : m_nOldValue(oldValue), m_nNewValue(newValue) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldValue(oldValue), m_nNewValue(newValue) {}
 
 bool COpTrillChangeValue::Execute() {
     CTrillChunkData* trill = ResolveSymbolOf<CTrillChunkData>(*this);
@@ -89,10 +83,7 @@ COpTrillChangeAccdt::COpTrillChangeAccdt(CTrillChunkData* trill, unsigned char a
 }
 
 COpTrillChangeAccdt::COpTrillChangeAccdt(const unsigned* ids, unsigned char oldAccidental, unsigned char newAccidental)
-    : m_nOldAccidental(oldAccidental), m_nNewAccidental(newAccidental) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldAccidental(oldAccidental), m_nNewAccidental(newAccidental) {}
 
 bool COpTrillChangeAccdt::Execute() {
     CTrillChunkData* trill = ResolveSymbolOf<CTrillChunkData>(*this);

@@ -15,10 +15,9 @@ COpLongChunkChangeStaff::COpLongChunkChangeStaff(CLongChunkData* data, CStaff* t
     SetStaff(target, m_TargetIDs, m_TargetPointers);
 }
 
-COpLongChunkChangeStaff::COpLongChunkChangeStaff(const unsigned* ids, const unsigned* targetIds) {
-    CopyPath(ids, m_IDs);
+COpLongChunkChangeStaff::COpLongChunkChangeStaff(const unsigned* ids, const unsigned* targetIds)
+    : CScoreAtomOperation(ids, 0) {
     CopyPath(targetIds, m_TargetIDs);
-    SetDepth(0);
 }
 
 bool COpLongChunkChangeStaff::Execute() {

@@ -38,10 +38,8 @@ COpStemIns::COpStemIns(CVerticalEventChunk* event, int voice, unsigned tag, ENF_
 }
 
 COpStemIns::COpStemIns(const unsigned* ids, int voice, unsigned tag, ENF_DURATION duration)
-    : m_nVoice(voice), m_eDuration(duration), m_nTag(tag) {
-    CopyPath(ids, m_IDs);
+    : CScoreAtomOperation(ids, 1), m_nVoice(voice), m_eDuration(duration), m_nTag(tag) {
     SetID(plSubSubChunk, 0);
-    SetDepth(1);
 }
 
 bool COpStemIns::Execute() {
@@ -91,10 +89,8 @@ COpStemDel::COpStemDel(CDurationChunk* chunk)
 }
 
 COpStemDel::COpStemDel(const unsigned* ids, int voice, unsigned tag, ENF_DURATION duration)
-    : m_nVoice(voice), m_nTag(tag), m_eDuration(duration) {
-    CopyPath(ids, m_IDs);
+    : CScoreAtomOperation(ids, 2), m_nVoice(voice), m_nTag(tag), m_eDuration(duration) {
     SetID(plSubSubChunk, 0);
-    SetDepth(2);
 }
 
 bool COpStemDel::Execute() {
@@ -127,10 +123,7 @@ COpStemArticulationChg::COpStemArticulationChg(CStemChunk* stem, const CStemArti
 
 COpStemArticulationChg::COpStemArticulationChg(const unsigned* ids, const CStemArticulation& newArticulation,
                                                const CStemArticulation& oldArticulation)
-    : m_NewArticulation(newArticulation), m_OldArticulation(oldArticulation) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
-}
+    : CScoreAtomOperation(ids, 2), m_NewArticulation(newArticulation), m_OldArticulation(oldArticulation) {}
 
 bool COpStemArticulationChg::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk}) || !ResolvePath())
@@ -161,9 +154,7 @@ COpStemHeight::COpStemHeight(CStemChunk* stem, int height) : m_nNewHeight(height
 }
 
 COpStemHeight::COpStemHeight(const unsigned* ids, int newHeight, int oldHeight)
-    : m_nNewHeight(newHeight), m_nOldHeight(oldHeight) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
+    : CScoreAtomOperation(ids, 2), m_nNewHeight(newHeight), m_nOldHeight(oldHeight) {
     SetKind(okStemHeight);
 }
 
@@ -208,15 +199,10 @@ COpNoteIns::COpNoteIns(CDurationChunk* stem, unsigned id) {
     SetDepth(2);
 }
 
-COpNoteIns::COpNoteIns(const unsigned* ids) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
-}
+COpNoteIns::COpNoteIns(const unsigned* ids) : CScoreAtomOperation(ids, 2) {}
 
-COpNoteIns::COpNoteIns(const unsigned* ids, unsigned nextId) : m_nNextId(nextId), m_bPlace(true) {
-    CopyPath(ids, m_IDs);
-    SetDepth(2);
-}
+COpNoteIns::COpNoteIns(const unsigned* ids, unsigned nextId)
+    : CScoreAtomOperation(ids, 2), m_nNextId(nextId), m_bPlace(true) {}
 
 bool COpNoteIns::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
@@ -276,10 +262,8 @@ COpNoteDel::COpNoteDel(CNoteBaseChunk* note) {
     SetDepth(3);
 }
 
-COpNoteDel::COpNoteDel(const unsigned* ids, CMidiInstrument* locked) : m_pLockedInstrument(locked) {
-    CopyPath(ids, m_IDs);
-    SetDepth(3);
-}
+COpNoteDel::COpNoteDel(const unsigned* ids, CMidiInstrument* locked)
+    : CScoreAtomOperation(ids, 3), m_pLockedInstrument(locked) {}
 
 bool COpNoteDel::Execute() {
     if (!Names(*this, {plPart, plMeasure, plChunk, plSubChunk, plSubSubChunk}) || !ResolvePath())
@@ -320,9 +304,7 @@ COpNoteParam::COpNoteParam(CNoteBaseChunk* note, ParamType param, int value)
 }
 
 COpNoteParam::COpNoteParam(const unsigned* ids, ParamType param, int newValue, int oldValue)
-    : m_nNewValue(newValue), m_nOldValue(oldValue), m_eParam(param) {
-    CopyPath(ids, m_IDs);
-    SetDepth(3);
+    : CScoreAtomOperation(ids, 3), m_nNewValue(newValue), m_nOldValue(oldValue), m_eParam(param) {
     SetKind(okNoteParam);
 }
 
@@ -373,12 +355,11 @@ COpNoteHeadChgStem::COpNoteHeadChgStem(CNoteBaseChunk* note, CDurationChunk* des
     m_DestinationPointers[plSubChunk] = static_cast<CScoreObject*>(destination);
 }
 
-COpNoteHeadChgStem::COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds) {
-    CopyPath(ids, m_IDs);
+COpNoteHeadChgStem::COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds)
+    : CScoreAtomOperation(ids, 3) {
     CopyPath(destinationIds, m_DestinationIDs);
     // The destination names a stem only.
     m_DestinationIDs[plSubSubChunk] = 0;
-    SetDepth(3);
 }
 
 COpNoteHeadChgStem::COpNoteHeadChgStem(const unsigned* ids, const unsigned* destinationIds, unsigned nextId)

@@ -37,10 +37,8 @@ COpSystemIns::COpSystemIns(CPart* part, unsigned barId, unsigned barlineId, int 
 }
 
 COpSystemIns::COpSystemIns(const unsigned* ids, unsigned barId, unsigned barlineId, int index, bool keepBarlineWithNext)
-    : m_nBarID(barId), m_nBarlineID(barlineId), m_nIndex(index), m_bKeepBarlineWithNext(keepBarlineWithNext) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nBarID(barId), m_nBarlineID(barlineId), m_nIndex(index),
+      m_bKeepBarlineWithNext(keepBarlineWithNext) {}
 
 bool COpSystemIns::Execute() {
     if (GetID(plPart) == 0 || !ResolvePath())
@@ -77,10 +75,7 @@ COpSystemDel::COpSystemDel(CSystem* bar, bool keepEndBarline)
 }
 
 COpSystemDel::COpSystemDel(const unsigned* ids, unsigned barlineId, int index, bool keepEndBarline)
-    : m_nBarlineID(barlineId), m_nIndex(index), m_bKeepEndBarline(keepEndBarline) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nBarlineID(barlineId), m_nIndex(index), m_bKeepEndBarline(keepEndBarline) {}
 
 bool COpSystemDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plSystem) == 0 || !ResolvePath())
@@ -108,10 +103,9 @@ COpMeasureCreate::COpMeasureCreate(CStaff* staff, CSystem* bar, unsigned measure
     SetDepth(0);
 }
 
-COpMeasureCreate::COpMeasureCreate(const unsigned* ids, unsigned measureId) : m_nMeasureID(measureId) {
-    CopyPath(ids, m_IDs);
+COpMeasureCreate::COpMeasureCreate(const unsigned* ids, unsigned measureId)
+    : CScoreAtomOperation(ids, 0), m_nMeasureID(measureId) {
     m_IDs[plMeasure] = 0;
-    SetDepth(0);
 }
 
 bool COpMeasureCreate::Execute() {
@@ -152,10 +146,7 @@ COpMeasureDel::COpMeasureDel(CMeasure* measure) {
     SetDepth(0);
 }
 
-COpMeasureDel::COpMeasureDel(const unsigned* ids) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+COpMeasureDel::COpMeasureDel(const unsigned* ids) : CScoreAtomOperation(ids, 0) {}
 
 bool COpMeasureDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plSystem) == 0 || GetID(plMeasure) == 0 || !ResolvePath())
@@ -182,10 +173,7 @@ COpStaffIns::COpStaffIns(CPart* part, int position, unsigned staffId, STAFF_TYPE
 }
 
 COpStaffIns::COpStaffIns(const unsigned* ids, int position, unsigned staffId, STAFF_TYPE type)
-    : m_nPosition(position), m_nStaffID(staffId), m_eType(type) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nStaffID(staffId), m_eType(type) {}
 
 bool COpStaffIns::Execute() {
     if (GetID(plPart) == 0 || !ResolvePath())
@@ -209,10 +197,8 @@ COpStaffDel::COpStaffDel(CStaff* staff) : m_nPosition(staff->GetIndex()), m_eTyp
     SetDepth(0);
 }
 
-COpStaffDel::COpStaffDel(const unsigned* ids, int position, STAFF_TYPE type) : m_nPosition(position), m_eType(type) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+COpStaffDel::COpStaffDel(const unsigned* ids, int position, STAFF_TYPE type)
+    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_eType(type) {}
 
 bool COpStaffDel::Execute() {
     if (GetID(plPart) == 0 || GetID(plStaff) == 0 || !ResolvePath())

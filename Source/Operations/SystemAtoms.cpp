@@ -24,9 +24,7 @@ COpSystemResize::COpSystemResize(CSystem* bar, int width) : m_nNewWidth(width), 
 }
 
 COpSystemResize::COpSystemResize(const unsigned* ids, int newWidth, int oldWidth)
-    : m_nNewWidth(newWidth), m_nOldWidth(oldWidth) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
+    : CScoreAtomOperation(ids, 0), m_nNewWidth(newWidth), m_nOldWidth(oldWidth) {
     SetKind(okSystemResize);
 }
 
@@ -68,10 +66,7 @@ COpSystemFavSysParam::COpSystemFavSysParam(CSystem* bar, CSystem::system_param p
 }
 
 COpSystemFavSysParam::COpSystemFavSysParam(const unsigned* ids, CSystem::system_param param, int newValue, int oldValue)
-    : m_eParam(param), m_nNewValue(newValue), m_nOldValue(oldValue) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_eParam(param), m_nNewValue(newValue), m_nOldValue(oldValue) {}
 
 bool COpSystemFavSysParam::Execute() {
     if (!Names(*this, {plPart, plSystem}) || !ResolvePath())
@@ -98,10 +93,7 @@ COpSystemSetMultiRest::COpSystemSetMultiRest(CSystem* bar, int count)
 }
 
 COpSystemSetMultiRest::COpSystemSetMultiRest(const unsigned* ids, int newCount, int oldCount)
-    : m_nNewCount(newCount), m_nOldCount(oldCount) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nNewCount(newCount), m_nOldCount(oldCount) {}
 
 bool COpSystemSetMultiRest::Execute() {
     if (!Names(*this, {plPart, plSystem}) || !ResolvePath())
@@ -130,10 +122,7 @@ COpSwapMeasures::COpSwapMeasures(CStaff* a, CSystem* barA, CStaff* b, CSystem* b
 
 COpSwapMeasures::COpSwapMeasures(const unsigned* ids, unsigned staffB, unsigned barB,
                                  std::vector<CSystemManager::CMovedSymbol> restore)
-    : m_nStaffB(staffB), m_nBarB(barB), m_Restore(std::move(restore)) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nStaffB(staffB), m_nBarB(barB), m_Restore(std::move(restore)) {}
 
 bool COpSwapMeasures::Execute() {
     if (!Names(*this, {plPart, plSystem, plStaff}) || m_nStaffB == 0 || m_nBarB == 0 || !ResolvePath())

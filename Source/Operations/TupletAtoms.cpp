@@ -36,10 +36,7 @@ COpTupletParam::COpTupletParam(CTupletChunkData* tuplet, int param, int value)
 }
 
 COpTupletParam::COpTupletParam(const unsigned* ids, int param, int oldValue, int newValue)
-    : m_nParam(param), m_nOldValue(oldValue), m_nNewValue(newValue) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nParam(param), m_nOldValue(oldValue), m_nNewValue(newValue) {}
 
 bool COpTupletParam::Execute() {
     CTupletChunkData* tuplet = ResolveTuplet(*this);
@@ -68,11 +65,8 @@ COpTupletSetData::COpTupletSetData(CTupletChunkData* tuplet, int actual, int nor
 
 COpTupletSetData::COpTupletSetData(const unsigned* ids, int oldActual, int newActual, int oldNormal, int newNormal,
                                    const std::string& oldText, const std::string& newText)
-    : m_nOldActual(oldActual), m_nNewActual(newActual), m_nOldNormal(oldNormal), m_nNewNormal(newNormal),
-      m_strOldText(oldText), m_strNewText(newText) {
-    CopyPath(ids, m_IDs);
-    SetDepth(0);
-}
+    : CScoreAtomOperation(ids, 0), m_nOldActual(oldActual), m_nNewActual(newActual), m_nOldNormal(oldNormal),
+      m_nNewNormal(newNormal), m_strOldText(oldText), m_strNewText(newText) {}
 
 bool COpTupletSetData::Execute() {
     CTupletChunkData* tuplet = ResolveTuplet(*this);

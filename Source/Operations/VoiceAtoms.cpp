@@ -45,10 +45,8 @@ COpVeReorderVoices::COpVeReorderVoices(CVerticalEventChunk* event, const int* pe
     SetDepth(1);
 }
 
-COpVeReorderVoices::COpVeReorderVoices(const unsigned* ids, const int* permutation) {
+COpVeReorderVoices::COpVeReorderVoices(const unsigned* ids, const int* permutation) : CScoreAtomOperation(ids, 1) {
     std::copy(permutation, permutation + 4, m_Permutation);
-    atompath::CopyPath(ids, m_IDs);
-    SetDepth(1);
 }
 
 bool COpVeReorderVoices::Execute() {
@@ -96,13 +94,11 @@ COpDurationChunkChangeVe::COpDurationChunkChangeVe(CDurationChunk* chunk, CVerti
 
 COpDurationChunkChangeVe::COpDurationChunkChangeVe(const unsigned* ids, const unsigned* destinationIds, int newVoice,
                                                    int oldVoice)
-    : m_nNewVoice(newVoice), m_nOldVoice(oldVoice) {
-    atompath::CopyPath(ids, m_IDs);
+    : CScoreAtomOperation(ids, 2), m_nNewVoice(newVoice), m_nOldVoice(oldVoice) {
     atompath::CopyPath(destinationIds, m_DestinationIDs);
     // The destination names an event only.
     m_DestinationIDs[plSubChunk] = 0;
     m_DestinationIDs[plSubSubChunk] = 0;
-    SetDepth(2);
 }
 
 bool COpDurationChunkChangeVe::Execute() {

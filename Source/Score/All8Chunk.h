@@ -40,9 +40,6 @@ public:
 
     // The common part, then subtype (u16), voice and base height, in every version.
     void Load(CENFLoader& loader) override;
-    void CheckMeasures() override { RebuildBetweenAnchors(); }
-    void RecalculateSelf() override { RecalculateBetweenAnchors(); }
-    void SetEnd(CLongChunkEnd* end) override { AttachEnd(end); }
     LongChunkSubType GetLongChunkSubType() const override { return m_eSubType; }
     // One undo step "Delete ottava alto" / "Delete ottava baso": voice, visibility and height back to a new
     // line's, both anchors, then the line.

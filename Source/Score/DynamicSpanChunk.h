@@ -55,8 +55,6 @@ public:
     void Load(CENFLoader& loader) override;
 
     // --- CLongChunkData ---
-    void CheckMeasures() override { RebuildBetweenAnchors(); }
-    void RecalculateSelf() override { RecalculateBetweenAnchors(); }
     bool IsComplete() const override { return true; }
     // Only the kind's own anchor tags are taken.
     void SetEnd(CLongChunkEnd* end) override;

@@ -54,12 +54,9 @@ public:
     void Load(CENFLoader& loader) override;
 
     // --- CLongChunkData ---
-    // Pieces from the left anchor's measure to the right anchor's, then the stems, then the geometry.
-    void CheckMeasures() override { RebuildBetweenAnchors(); }
     void RecalculateSelf() override;
     // Both anchors present.
     bool IsUsefull() override;
-    void SetEnd(CLongChunkEnd* end) override { AttachEnd(end); }
     // One undo step "Delete legato": voice and visibility back to a new slur's, the points, both anchors and the
     // extend duration recorded, then the slur deleted.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;

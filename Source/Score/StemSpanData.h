@@ -10,9 +10,10 @@
 // the line, or on another base such as CArcChunkData), gives its voice (and base height) to the constructor, and
 // adds a CStemSpanLinks specialisation and an explicit instantiation at the end of StemSpanData.cpp. It then
 // writes only its own fields, its record (Load, SaveContents), its ReassociateStems (usually
-// AssociateStemsBetweenAnchors) and its pieces; its CheckMeasures and RecalculateSelf are the long-chunk base's
-// RebuildBetweenAnchors and RecalculateBetweenAnchors, its Remove is the base's RemoveInStep around its
-// anchors' deletion, and its drag handles come from TakeLineHandle.
+// AssociateStemsBetweenAnchors) and its pieces. Its CheckMeasures, RecalculateSelf and SetEnd come from here (the
+// long-chunk base's RebuildBetweenAnchors, RecalculateBetweenAnchors and AttachEnd; a symbol overrides one only
+// where it differs), its Remove is the base's RemoveInStep around its anchors' deletion, and its drag handles come
+// from TakeLineHandle.
 #pragma once
 
 #include "Source/Score/LongChunk.h"
@@ -53,6 +54,12 @@ public:
     // -1 or a slot 0..3; anything else is taken as -1.
     void SetVoiceDirect(int voice) override { m_nVoice = CLongChunkData::VoiceFromRecord(voice); }
     void ReassociateMembers() override { static_cast<TSpan*>(this)->ReassociateStems(); }
+    // Pieces from the left anchor's measure to the right anchor's, then the members, then the geometry.
+    void CheckMeasures() override { this->RebuildBetweenAnchors(); }
+    // Piece geometry between the anchors' current x.
+    void RecalculateSelf() override { this->RecalculateBetweenAnchors(); }
+    // Takes the symbol's own left and right anchor tags as its ends.
+    void SetEnd(CLongChunkEnd* end) override { this->AttachEnd(end); }
 
     // --- members ---
     // Appends the member once / removes it; the member's own list follows.

@@ -54,9 +54,6 @@ public:
     void Load(CENFLoader& loader) override;
 
     // --- CLongChunkData ---
-    void CheckMeasures() override { RebuildBetweenAnchors(); }
-    void RecalculateSelf() override { RecalculateBetweenAnchors(); }
-    void SetEnd(CLongChunkEnd* end) override { AttachEnd(end); }
     bool GetKindFlag() const override { return m_nAccidental != 0; }
     // One undo step "Delete trill": accidental, voice, visibility and position back to a new trill's, both
     // anchors and the value recorded, then the trill deleted.

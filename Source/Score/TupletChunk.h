@@ -85,12 +85,6 @@ public:
     void Load(CENFLoader& loader) override;
 
     // --- CLongChunkData ---
-    // Pieces from the left anchor's measure to the right anchor's, then the members, then the geometry.
-    void CheckMeasures() override { RebuildBetweenAnchors(); }
-    // Piece geometry between the anchors' current x.
-    void RecalculateSelf() override { RecalculateBetweenAnchors(); }
-    // Takes "tup[" as left end and "tup]" as right end.
-    void SetEnd(CLongChunkEnd* end) override { AttachEnd(end); }
     // One undo step "Delete tuplet": records the settings a new tuplet does not have, deletes both anchors and
     // then the tuplet.
     bool Remove(CScoreOperator* op, CStaffRect* rect) override;

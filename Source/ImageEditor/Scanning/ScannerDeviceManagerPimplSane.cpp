@@ -82,6 +82,31 @@ QString ErrorLogText(const CScannerDeviceManagerPimplSane::ScanError& error) {
     return QString("[%1] - %2").arg(error.code).arg(error.UserInfo());
 }
 
+// A failed request shows on the status line as what failed followed by the back end's description, and is logged
+// under the line given.
+void ReportFailure(CScannerSignals* out, int line, const char* failed,
+                   const CScannerDeviceManagerPimplSane::ScanError& error) {
+    emit out->status(CString((QString::fromUtf8(failed) + error.description).toUtf8().constData()));
+    ScannerLog(line, logging::LOGGING_ERROR, ErrorLogText(error));
+}
+
+// A device that became ready or stopped being ready: logged with its id and name, and said on the status line.
+void ReportDeviceState(CScannerSignals* out, int line, const char* state, const CString& id, const CString& name) {
+    ScannerLog(line, logging::LOGGING_INFO,
+               QString("%1: %2|%3").arg(QString::fromUtf8(state), id.GetString(), name.GetString()));
+    emit out->status(state);
+}
+
+// The answer to an open or close request: the device has answered, and the status line says how.
+void ReportSessionAnswer(CScannerSignals* out, CScannerSignals::Request request, const char* done, const char* failed,
+                         int line, const CScannerDeviceManagerPimplSane::ScanError* error) {
+    emit out->deviceAnswered(request);
+    if (!error)
+        emit out->status(done);
+    else
+        ReportFailure(out, line, failed, *error);
+}
+
 // The page as a portable any-map, which Qt's image reader reads: bitmap for line art (1 is black in both),
 // grey map or pixel map otherwise, 16-bit samples in the file's big-endian order.
 bool WriteScanFile(const QString& path, const SANE_Parameters& params, const QByteArray& bytes, int lines) {
@@ -104,6 +129,24 @@ bool WriteScanFile(const QString& path, const SANE_Parameters& params, const QBy
         for (qsizetype i = 0; i + 1 < body.size(); i += 2)
             std::swap(body[i], body[i + 1]);
     return file.write(header) == header.size() && file.write(body) == body.size();
+}
+
+// An option of the open device that can be set, found by its name (and, for stringOnly, of string type): its
+// number and descriptor, or 0 and null when the device has none.
+struct CSaneOption {
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* descriptor = nullptr;
+};
+
+CSaneOption FindSettableOption(SANE_Handle device, const char* name, bool stringOnly) {
+    for (SANE_Int option = 1;; ++option) {
+        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(device, option);
+        if (!descriptor)
+            return {};
+        if (descriptor->name && std::strcmp(descriptor->name, name) == 0 && SANE_OPTION_IS_SETTABLE(descriptor->cap) &&
+            (!stringOnly || descriptor->type == SANE_TYPE_STRING))
+            return {option, descriptor};
+    }
 }
 
 } // namespace
@@ -145,25 +188,13 @@ QImage CScannerDeviceManagerPimplSane::ImageData::CreateImage() const {
 // ---- Callbacks
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnOpenSession(const ScanError* error) {
-    CScannerSignals* out = m_owner.GetSignals();
-    emit out->deviceAnswered(CScannerSignals::OpenSession);
-    if (!error) {
-        emit out->status("Session was opened");
-        return;
-    }
-    emit out->status(CString(("Session was not opened. Error: " + error->description).toUtf8().constData()));
-    ScannerLog(171, logging::LOGGING_ERROR, ErrorLogText(*error));
+    ReportSessionAnswer(m_owner.GetSignals(), CScannerSignals::OpenSession, "Session was opened",
+                        "Session was not opened. Error: ", 171, error);
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnCloseSession(const ScanError* error) {
-    CScannerSignals* out = m_owner.GetSignals();
-    emit out->deviceAnswered(CScannerSignals::CloseSession);
-    if (!error) {
-        emit out->status("Session was closed");
-        return;
-    }
-    emit out->status(CString(("Session was not closed. Error: " + error->description).toUtf8().constData()));
-    ScannerLog(182, logging::LOGGING_ERROR, ErrorLogText(*error));
+    ReportSessionAnswer(m_owner.GetSignals(), CScannerSignals::CloseSession, "Session was closed",
+                        "Session was not closed. Error: ", 182, error);
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceAvailable(const CString& id,
@@ -173,16 +204,14 @@ void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceAvai
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceReady(const CString& id,
                                                                                   const CString& name) {
-    ScannerLog(203, logging::LOGGING_INFO, QString("Device is ready: %1|%2").arg(id.GetString(), name.GetString()));
-    emit m_owner.GetSignals()->status("Device is ready");
+    ReportDeviceState(m_owner.GetSignals(), 203, "Device is ready", id, name);
     emit m_owner.GetSignals()->ready();
     m_owner.m_bTransferReady = true;
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnDeviceRemove(const CString& id,
                                                                                    const CString& name) {
-    ScannerLog(212, logging::LOGGING_INFO, QString("Device is not ready: %1|%2").arg(id.GetString(), name.GetString()));
-    emit m_owner.GetSignals()->status("Device is not ready");
+    ReportDeviceState(m_owner.GetSignals(), 212, "Device is not ready", id, name);
     emit m_owner.GetSignals()->unready();
     m_owner.m_bTransferReady = false;
     m_owner.CloseSelectedDevice();
@@ -206,16 +235,13 @@ void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnScanToUrl(
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnError(const ScanError* error) {
     if (!error)
         return;
-    emit m_owner.GetSignals()->status(CString(("An error occurs: " + error->description).toUtf8().constData()));
-    ScannerLog(259, logging::LOGGING_ERROR, ErrorLogText(*error));
+    ReportFailure(m_owner.GetSignals(), 259, "An error occurs: ", *error);
 }
 
 void CScannerDeviceManagerPimplSane::CScannerDeviceManagerDelegate::OnScanComplete(const ScanError* error) {
     if (error) {
         m_owner.m_bTransferFailed = true;
-        emit m_owner.GetSignals()->status(
-            CString(("Scanning failed. Error: " + error->description).toUtf8().constData()));
-        ScannerLog(249, logging::LOGGING_ERROR, ErrorLogText(*error));
+        ReportFailure(m_owner.GetSignals(), 249, "Scanning failed. Error: ", *error);
     } else {
         bool scratch = false;
         emit m_owner.GetSignals()->progress(true, 100.0f, scratch);
@@ -487,39 +513,32 @@ void CScannerDeviceManagerPimplSane::RunScan(void* handle, int generation) {
 bool CScannerDeviceManagerPimplSane::SetIntOption(const char* name, double value) {
     if (!m_hDevice)
         return false;
-    for (SANE_Int option = 1;; ++option) {
-        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(m_hDevice, option);
-        if (!descriptor)
-            return false;
-        if (!descriptor->name || std::strcmp(descriptor->name, name) != 0 || !SANE_OPTION_IS_SETTABLE(descriptor->cap))
-            continue;
-        if (descriptor->constraint_type == SANE_CONSTRAINT_RANGE && descriptor->constraint.range) {
-            const SANE_Range* range = descriptor->constraint.range;
-            const bool fixed = descriptor->type == SANE_TYPE_FIXED;
-            const double low = fixed ? SANE_UNFIX(range->min) : range->min;
-            const double high = fixed ? SANE_UNFIX(range->max) : range->max;
-            value = std::clamp(value, low, high);
-        }
-        SANE_Word word = descriptor->type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(value);
-        SANE_Int info = 0;
-        return sane_control_option(m_hDevice, option, SANE_ACTION_SET_VALUE, &word, &info) == SANE_STATUS_GOOD;
+    const CSaneOption option = FindSettableOption(m_hDevice, name, false);
+    const SANE_Option_Descriptor* descriptor = option.descriptor;
+    if (!descriptor)
+        return false;
+    if (descriptor->constraint_type == SANE_CONSTRAINT_RANGE && descriptor->constraint.range) {
+        const SANE_Range* range = descriptor->constraint.range;
+        const bool fixed = descriptor->type == SANE_TYPE_FIXED;
+        const double low = fixed ? SANE_UNFIX(range->min) : range->min;
+        const double high = fixed ? SANE_UNFIX(range->max) : range->max;
+        value = std::clamp(value, low, high);
     }
+    SANE_Word word = descriptor->type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(value);
+    SANE_Int info = 0;
+    return sane_control_option(m_hDevice, option.number, SANE_ACTION_SET_VALUE, &word, &info) == SANE_STATUS_GOOD;
 }
 
 bool CScannerDeviceManagerPimplSane::SetStringOption(const char* name, const char* value) {
     if (!m_hDevice)
         return false;
-    for (SANE_Int option = 1;; ++option) {
-        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(m_hDevice, option);
-        if (!descriptor)
-            return false;
-        if (!descriptor->name || std::strcmp(descriptor->name, name) != 0 || descriptor->type != SANE_TYPE_STRING ||
-            !SANE_OPTION_IS_SETTABLE(descriptor->cap))
-            continue;
-        std::vector<char> text(static_cast<size_t>(std::max<SANE_Int>(descriptor->size, 1)), '\0');
-        std::strncpy(text.data(), value, text.size() - 1);
-        return sane_control_option(m_hDevice, option, SANE_ACTION_SET_VALUE, text.data(), nullptr) == SANE_STATUS_GOOD;
-    }
+    const CSaneOption option = FindSettableOption(m_hDevice, name, true);
+    if (!option.descriptor)
+        return false;
+    std::vector<char> text(static_cast<size_t>(std::max<SANE_Int>(option.descriptor->size, 1)), '\0');
+    std::strncpy(text.data(), value, text.size() - 1);
+    return sane_control_option(m_hDevice, option.number, SANE_ACTION_SET_VALUE, text.data(), nullptr) ==
+           SANE_STATUS_GOOD;
 }
 
 std::vector<int> CScannerDeviceManagerPimplSane::PreferredResolutions(int wanted) const {

@@ -117,6 +117,11 @@ NVQtDialog* CDialog::GetQtDialog() const {
     return qobject_cast<NVQtDialog*>(GetSafeHwnd());
 }
 
+NVQtDialog* CDialog::NewQtDialogOver(NVQtDialogUI* pUI) {
+    CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
+    return new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+}
+
 bool CDialog::BuildQtDialog() {
     const auto found = Store().functions.find(m_nKey);
     if (found == Store().functions.end() || !found->second)

@@ -16,6 +16,7 @@
 namespace nv {
 
 class NVQtDialog;
+class NVQtDialogUI;
 class CFont;
 
 class CDialog : public QObject, public CWnd {
@@ -115,6 +116,9 @@ protected:
     void MakeQtConnections();
     // Builds the Qt dialog with the stored function and makes it this window's own; false when none.
     bool BuildQtDialog();
+    // What a creation function usually answers: a new Qt dialog over the form for this dialog, on the parent
+    // window given to the constructor (the main window when none was).
+    NVQtDialog* NewQtDialogOver(NVQtDialogUI* pUI);
 
     unsigned m_nKey = 0;
     const char* m_lpszTemplateName = nullptr;

@@ -29,7 +29,8 @@ struct CPageSettingsChoice {
     bool allParts = false;
 };
 
-// What the Format Score dialog shows and hands back. The four lengths are in the unit the caller names.
+// What the Format Score dialog shows and hands back. The four lengths are in the unit the caller names. The
+// dialog is made of these values, so that they are named once for the caller and the dialog.
 struct CFormatScoreValues {
     int m_nMeasures = 0;
     int m_bMeasures = 0;
@@ -44,11 +45,12 @@ struct CFormatScoreValues {
     double m_dIndent = 0.0;
     int m_nScale = 100;
     int m_nOptimalScale = 100;
-    // False when no page of the score has an inside area to fit: there is then no optimal scale to find.
+    // False when no page of the score has an inside area to fit: there is then no optimal scale to find, and
+    // "Find Optimal" stays disabled.
     bool m_bHasOptimalScale = true;
 };
 
-// What the score header dialog shows and hands back.
+// What the score header dialog shows and hands back; the dialog is made of these values.
 struct CScoreHeaderValues {
     CString m_strTitle;
     CString m_strComposer;

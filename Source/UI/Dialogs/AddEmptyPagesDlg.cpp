@@ -100,8 +100,7 @@ IMPLEMENT_DYNAMIC(CAddEmptyPagesDlg, CDialog)
 CAddEmptyPagesDlg::CAddEmptyPagesDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CAddEmptyPagesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->spinBoxNSystems, kIdSystemsSpin, kKindSpin);
         SetControlID(pUI->spinBoxNSystems->GetRelatedLineEdit(), kIdSystems, kKindEdit);
         SetControlID(pUI->spinBoxNMeasures, kIdMeasuresSpin, kKindSpin);

@@ -102,8 +102,7 @@ END_MESSAGE_MAP()
 CCheckedMessageBox::CCheckedMessageBox(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CCheckedMessageBoxForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->pushButton1, kIdButton3, kKindButton);
         SetControlID(pUI->label, kIdIcon, kKindStatic);
         SetControlID(pUI->label2, kIdMessage, kKindStatic);
@@ -462,8 +461,7 @@ struct CCheckedWindowForm {
 CCheckedWindow::CCheckedWindow() : CDialog(kTemplateId, nullptr) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CCheckedWindowForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->text, kIdText, kKindCheckBox);
         SetControlID(pUI->bitmap, kIdBitmap, kKindStatic);
         SetControlID(pUI->closeButton, kIdClose, kKindButton);

@@ -245,8 +245,7 @@ struct CDialogDocumentPageSetupForm {
 CDialogDocumentPageSetup::CDialogDocumentPageSetup(CWnd* pParent) : CDialog(kIDD, pParent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CDialogDocumentPageSetupForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->groupBoxMargins, kIdLayoutGroup, kKindGroupBox);
         SetControlID(pUI->comboBoxMargins, kIdLayoutType, kKindComboBox);
         SetControlID(pUI->groupBoxTypes, kIdPaperGroup, kKindGroupBox);

@@ -98,8 +98,7 @@ END_MESSAGE_MAP()
 CDialogPaste::CDialogPaste(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CDialogPasteForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->checkBoxShowBefore, kIdShowBefore, kKindCheckBox);
         SetControlID(pUI->radioButtonPasteBefore, kIdPasteBefore, kKindRadioButton);
         SetControlID(pUI->radioButtonPasteAfter, kIdPasteAfter, kKindRadioButton);

@@ -170,8 +170,7 @@ CDialogUndoRedo::CDialogUndoRedo(CWnd* pParent) : CDialog(kTemplateId, MainWindo
     m_wndList.m_pOwner = this;
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CDialogUndoRedoForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         pDialog->setWindowFlags((pDialog->windowFlags() & ~Qt::Dialog) | Qt::Popup);
         pDialog->setMouseTracking(true);
         SetControlID(pUI->listWidget, kIdList, kKindListBox);

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -48,27 +49,22 @@ struct CDynaChunkPropForm {
     QPushButton* btnResetDefaults = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 
-    template <class T> static T* Named(T* widget, const char* name) {
-        widget->setObjectName(name);
-        return widget;
-    }
-
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CDynaChunkPropDlg");
         gridLayout = new QGridLayout(dialog);
         auto* values = new QGridLayout;
-        slider1Name = Named(new QLabel(DynaText("Start"), dialog), "slider1Name");
-        slider1 = Named(new QSlider(Qt::Horizontal, dialog), "slider1");
+        slider1Name = NamedWidget(new QLabel(DynaText("Start"), dialog), "slider1Name");
+        slider1 = NamedWidget(new QSlider(Qt::Horizontal, dialog), "slider1");
         slider1->setMinimumWidth(240);
-        spinBoxStart = Named(new NVQtSpinBox(dialog), "spinBoxStart");
+        spinBoxStart = NamedWidget(new NVQtSpinBox(dialog), "spinBoxStart");
         spinBoxStart->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        labelStart = Named(new QLabel("%", dialog), "labelStart");
-        slider2Name = Named(new QLabel(DynaText("Ending"), dialog), "slider2Name");
-        slider2 = Named(new QSlider(Qt::Horizontal, dialog), "slider2");
-        spinBoxEnd = Named(new NVQtSpinBox(dialog), "spinBoxEnd");
+        labelStart = NamedWidget(new QLabel("%", dialog), "labelStart");
+        slider2Name = NamedWidget(new QLabel(DynaText("Ending"), dialog), "slider2Name");
+        slider2 = NamedWidget(new QSlider(Qt::Horizontal, dialog), "slider2");
+        spinBoxEnd = NamedWidget(new NVQtSpinBox(dialog), "spinBoxEnd");
         spinBoxEnd->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        labelEnd = Named(new QLabel("%", dialog), "labelEnd");
+        labelEnd = NamedWidget(new QLabel("%", dialog), "labelEnd");
         values->addWidget(slider1Name, 0, 0);
         values->addWidget(slider1, 0, 1);
         values->addWidget(spinBoxStart, 0, 2);
@@ -78,26 +74,26 @@ struct CDynaChunkPropForm {
         values->addWidget(spinBoxEnd, 1, 2);
         values->addWidget(labelEnd, 1, 3);
         gridLayout->addLayout(values, 0, 0, 1, 2);
-        none = Named(new QCheckBox(DynaText("None"), dialog), "none");
-        btnDefault = Named(new QPushButton(DynaText("Back to default"), dialog), "btnDefault");
+        none = NamedWidget(new QCheckBox(DynaText("None"), dialog), "none");
+        btnDefault = NamedWidget(new QPushButton(DynaText("Back to default"), dialog), "btnDefault");
         gridLayout->addWidget(none, 1, 0);
         gridLayout->addWidget(btnDefault, 1, 1, Qt::AlignRight);
         auto* names = new QGridLayout;
-        uncommonLabel = Named(new QLabel(DynaText("Uncommon name:"), dialog), "uncommonLabel");
-        uncommonLabel2 = Named(new QLabel(DynaText("(leave empty for default)"), dialog), "uncommonLabel2");
-        edit1 = Named(new QLineEdit(dialog), "edit1");
+        uncommonLabel = NamedWidget(new QLabel(DynaText("Uncommon name:"), dialog), "uncommonLabel");
+        uncommonLabel2 = NamedWidget(new QLabel(DynaText("(leave empty for default)"), dialog), "uncommonLabel2");
+        edit1 = NamedWidget(new QLineEdit(dialog), "edit1");
         names->addWidget(uncommonLabel, 0, 0);
         names->addWidget(uncommonLabel2, 1, 0);
         names->addWidget(edit1, 0, 1, 2, 1);
         gridLayout->addLayout(names, 2, 0, 1, 2);
-        check1 = Named(new QCheckBox(DynaText("Check1"), dialog), "check1");
+        check1 = NamedWidget(new QCheckBox(DynaText("Check1"), dialog), "check1");
         gridLayout->addWidget(check1, 3, 0, 1, 2);
-        applyToLib = Named(new QCheckBox(DynaText("Apply these settings for all future files?"), dialog), "applyToLib");
-        btnResetDefaults = Named(new QPushButton(DynaText("Reset Defaults"), dialog), "btnResetDefaults");
+        applyToLib =
+            NamedWidget(new QCheckBox(DynaText("Apply these settings for all future files?"), dialog), "applyToLib");
+        btnResetDefaults = NamedWidget(new QPushButton(DynaText("Reset Defaults"), dialog), "btnResetDefaults");
         gridLayout->addWidget(applyToLib, 4, 0);
         gridLayout->addWidget(btnResetDefaults, 4, 1, Qt::AlignRight);
-        buttonBox = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         gridLayout->addWidget(buttonBox, 5, 0, 1, 2);
         dialog->setWindowTitle(DynaText("Dialog"));
         labelStart->hide();
@@ -113,8 +109,7 @@ CDynaChunkPropDlg::CDynaChunkPropDlg(CWnd* pParent)
     : CDialog(kTemplateId, MainWindowIfNull(pParent)), m_strNoneText(CString::LoadString_(kDynaNoneText)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CDynaChunkPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->slider1Name, kIdStartLabel, kKindStatic);
         SetControlID(pUI->slider1, kIdStartSlider, kKindSlider);
         SetControlID(pUI->spinBoxStart->GetRelatedLineEdit(), kIdStartEdit, kKindEdit);

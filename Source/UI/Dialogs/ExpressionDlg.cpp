@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -71,9 +72,7 @@ struct CExpressionForm {
         definition->setWordWrap(true);
         definitionLayout->addWidget(definition);
         gridLayout->addWidget(static0, 2, 0, 1, 4);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         gridLayout->addWidget(buttonBox, 3, 0, 1, 4);
         dialog->setWindowTitle(ExpressionDlgText("Expression"));
         radio1->setText(ExpressionDlgText("Italian"));
@@ -92,8 +91,7 @@ int CExpressionDlg::m_nLanguage = CExpressionList::kItalian;
 CExpressionDlg::CExpressionDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CExpressionForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->combo1, kIdExpression, kKindComboBox);
         // The first button stands for the whole group, so the language is exchanged as the group's index.
         SetControlID(pUI->radio1, kIdItalian, kKindGroupRadioButton);

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CFontDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
 
 #include <QCheckBox>
@@ -36,29 +37,23 @@ struct CFirstPageForm {
     QLineEdit* lineEditPartName = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 
-    template <class T> static T* Make(QWidget* parent, const char* name) {
-        auto* widget = new T(parent);
-        widget->setObjectName(name);
-        return widget;
-    }
-
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CFirstPageDlg");
         dialog->resize(632, 136);
         gridLayout = new QGridLayout(dialog);
         gridLayout->setObjectName("gridLayout");
-        checkBoxTitle = Make<QCheckBox>(dialog, "checkBoxTitle");
-        lineEditTitle = Make<QLineEdit>(dialog, "lineEditTitle");
-        btnTitleFont = Make<QPushButton>(dialog, "btnTitleFont");
-        btnTitleColor = Make<QPushButton>(dialog, "btnTitleColor");
-        checkBoxComposer = Make<QCheckBox>(dialog, "checkBoxComposer");
-        lineEditComposer = Make<QLineEdit>(dialog, "lineEditComposer");
-        btnComposerFont = Make<QPushButton>(dialog, "btnComposerFont");
-        btnComposerColor = Make<QPushButton>(dialog, "btnComposerColor");
-        checkBoxPartName = Make<QCheckBox>(dialog, "checkBoxPartName");
+        checkBoxTitle = NewNamedWidget<QCheckBox>(dialog, "checkBoxTitle");
+        lineEditTitle = NewNamedWidget<QLineEdit>(dialog, "lineEditTitle");
+        btnTitleFont = NewNamedWidget<QPushButton>(dialog, "btnTitleFont");
+        btnTitleColor = NewNamedWidget<QPushButton>(dialog, "btnTitleColor");
+        checkBoxComposer = NewNamedWidget<QCheckBox>(dialog, "checkBoxComposer");
+        lineEditComposer = NewNamedWidget<QLineEdit>(dialog, "lineEditComposer");
+        btnComposerFont = NewNamedWidget<QPushButton>(dialog, "btnComposerFont");
+        btnComposerColor = NewNamedWidget<QPushButton>(dialog, "btnComposerColor");
+        checkBoxPartName = NewNamedWidget<QCheckBox>(dialog, "checkBoxPartName");
         checkBoxPartName->setChecked(true);
-        lineEditPartName = Make<QLineEdit>(dialog, "lineEditPartName");
+        lineEditPartName = NewNamedWidget<QLineEdit>(dialog, "lineEditPartName");
         for (QPushButton* button : {btnTitleFont, btnTitleColor, btnComposerFont, btnComposerColor})
             button->setAutoDefault(false);
         gridLayout->addWidget(checkBoxTitle, 0, 0);
@@ -91,8 +86,7 @@ struct CFirstPageForm {
 CFirstPageDlg::CFirstPageDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CFirstPageForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->checkBoxTitle, kIdTitleCheck, kKindCheckBox);
         SetControlID(pUI->lineEditTitle, kIdTitle, kKindEdit);
         SetControlID(pUI->btnTitleFont, 2012, kKindButton);

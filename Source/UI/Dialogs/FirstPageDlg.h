@@ -6,12 +6,13 @@
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/LogFont.h"
+#include "Source/Score/Pagging/ScoreDialogs.h"
 
 #include <cstdint>
 
 namespace nv {
 
-class CFirstPageDlg : public CDialog {
+class CFirstPageDlg : public CDialog, public CScoreHeaderValues {
     Q_OBJECT
 public:
     static constexpr unsigned kTemplateId = 170;
@@ -36,16 +37,7 @@ public:
     virtual void OnComposerFontColorButton();
     virtual void OnTitleFontColorButton();
 
-    CString m_strTitle;
-    CString m_strComposer;
-    CString m_strPartName;
-    int m_bTitle = 0;
-    int m_bComposer = 0;
-    int m_bPartName = 1;
-    LOGFONTA m_lfTitle{};
-    LOGFONTA m_lfComposer{};
-    std::uint32_t m_crTitle = 0;
-    std::uint32_t m_crComposer = 0;
+    // The values it shows and hands back are those of CScoreHeaderValues, which it is.
 
 private:
     void ChooseFont(LOGFONTA& font, std::uint32_t& colour);

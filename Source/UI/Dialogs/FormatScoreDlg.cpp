@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -57,18 +58,12 @@ struct CFormatScoreForm {
     QCheckBox* checkBoxApplyPunctuation = nullptr;
     QDialogButtonBox* buttonBox = nullptr;
 
-    template <class T> static T* Make(QWidget* parent, const char* name) {
-        auto* widget = new T(parent);
-        widget->setObjectName(name);
-        return widget;
-    }
-
     // One length row: its label, edit and unit label.
     void LengthRow(QDialog* dialog, int row, QLabel*& label, const char* labelName, QLineEdit*& edit,
                    const char* editName, QLabel*& unit, const char* unitName) {
-        label = Make<QLabel>(dialog, labelName);
-        edit = Make<QLineEdit>(dialog, editName);
-        unit = Make<QLabel>(dialog, unitName);
+        label = NewNamedWidget<QLabel>(dialog, labelName);
+        edit = NewNamedWidget<QLineEdit>(dialog, editName);
+        unit = NewNamedWidget<QLabel>(dialog, unitName);
         gridLayout->addWidget(label, row, 1);
         gridLayout->addWidget(edit, row, 2);
         gridLayout->addWidget(unit, row, 3);
@@ -79,26 +74,26 @@ struct CFormatScoreForm {
             dialog->setObjectName("CFormatScoreDlg");
         gridLayout = new QGridLayout(dialog);
         gridLayout->setObjectName("gridLayout");
-        checkBoxScaleScore = Make<QCheckBox>(dialog, "checkBoxScaleScore");
+        checkBoxScaleScore = NewNamedWidget<QCheckBox>(dialog, "checkBoxScaleScore");
         gridLayout->addWidget(checkBoxScaleScore, 2, 0, 1, 5);
-        btnFingOptimal = Make<QPushButton>(dialog, "btnFingOptimal");
+        btnFingOptimal = NewNamedWidget<QPushButton>(dialog, "btnFingOptimal");
         btnFingOptimal->setAutoDefault(false);
         gridLayout->addWidget(btnFingOptimal, 3, 1);
-        spinBoxScale = Make<NVQtSpinBox>(dialog, "spinBoxScale");
+        spinBoxScale = NewNamedWidget<NVQtSpinBox>(dialog, "spinBoxScale");
         spinBoxScale->setRange(10, 300);
         gridLayout->addWidget(spinBoxScale, 3, 2);
-        labelPercent = Make<QLabel>(dialog, "labelPercent");
+        labelPercent = NewNamedWidget<QLabel>(dialog, "labelPercent");
         gridLayout->addWidget(labelPercent, 3, 3);
-        checkBoxNumOfMeasures = Make<QCheckBox>(dialog, "checkBoxNumOfMeasures");
+        checkBoxNumOfMeasures = NewNamedWidget<QCheckBox>(dialog, "checkBoxNumOfMeasures");
         gridLayout->addWidget(checkBoxNumOfMeasures, 4, 0, 1, 2);
-        spinBoxMeasures = Make<NVQtSpinBox>(dialog, "spinBoxMeasures");
+        spinBoxMeasures = NewNamedWidget<NVQtSpinBox>(dialog, "spinBoxMeasures");
         spinBoxMeasures->setRange(1, 10);
         gridLayout->addWidget(spinBoxMeasures, 4, 2);
-        checkBoxSetupIndents = Make<QCheckBox>(dialog, "checkBoxSetupIndents");
+        checkBoxSetupIndents = NewNamedWidget<QCheckBox>(dialog, "checkBoxSetupIndents");
         gridLayout->addWidget(checkBoxSetupIndents, 5, 0, 1, 5);
         LengthRow(dialog, 6, labelIndent, "labelIndent", lineEditIndent, "lineEditIndent", labelUnitIndent,
                   "labelUnitIndent");
-        checkBoxSetupSpacing = Make<QCheckBox>(dialog, "checkBoxSetupSpacing");
+        checkBoxSetupSpacing = NewNamedWidget<QCheckBox>(dialog, "checkBoxSetupSpacing");
         gridLayout->addWidget(checkBoxSetupSpacing, 7, 0, 1, 5);
         LengthRow(dialog, 8, labelOverStaff, "labelOverStaff", lineEditOverStaff, "lineEditOverStaff",
                   labelUnitOverStaff, "labelUnitOverStaff");
@@ -107,20 +102,18 @@ struct CFormatScoreForm {
         LengthRow(dialog, 10, labelBetweenSystems, "labelBetweenSystems", lineEditBetweenSystems,
                   "lineEditBetweenSystems", labelUnitBetweenSystems, "labelUnitBetweenSystems");
         auto* pageRow = new QHBoxLayout();
-        btnOpenPageSetup = Make<QPushButton>(dialog, "btnOpenPageSetup");
+        btnOpenPageSetup = NewNamedWidget<QPushButton>(dialog, "btnOpenPageSetup");
         btnOpenPageSetup->setAutoDefault(false);
         btnOpenPageSetup->setVisible(false);
         pageRow->addWidget(btnOpenPageSetup);
-        btnFitToPage = Make<QPushButton>(dialog, "btnFitToPage");
+        btnFitToPage = NewNamedWidget<QPushButton>(dialog, "btnFitToPage");
         btnFitToPage->setAutoDefault(false);
         pageRow->addWidget(btnFitToPage);
         pageRow->addStretch();
         gridLayout->addLayout(pageRow, 12, 0, 1, 5);
-        checkBoxApplyPunctuation = Make<QCheckBox>(dialog, "checkBoxApplyPunctuation");
+        checkBoxApplyPunctuation = NewNamedWidget<QCheckBox>(dialog, "checkBoxApplyPunctuation");
         gridLayout->addWidget(checkBoxApplyPunctuation, 14, 0, 1, 5);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         gridLayout->addWidget(buttonBox, 15, 0, 1, 5);
 
         dialog->setWindowTitle(FormatScoreText("Format Score"));
@@ -164,8 +157,7 @@ IMPLEMENT_DYNAMIC(CFormatScoreDlg, CDialog)
 CFormatScoreDlg::CFormatScoreDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CFormatScoreForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->checkBoxScaleScore, kIdScaleCheck, kKindCheckBox);
         SetControlID(pUI->btnFingOptimal, kIdFindOptimal, kKindButton);
         SetControlID(pUI->spinBoxScale, kIdScaleSpin, kKindSpin);

@@ -7,10 +7,11 @@
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Score/Pagging/ScoreDialogs.h"
 
 namespace nv {
 
-class CFormatScoreDlg : public CDialog {
+class CFormatScoreDlg : public CDialog, public CFormatScoreValues {
     Q_OBJECT
     DECLARE_DYNAMIC(CFormatScoreDlg)
 public:
@@ -47,21 +48,7 @@ public:
     // Checks "Scale entire score" and clicks "Find Optimal", as the user would.
     void AutoOptimalScale();
 
-    int m_nMeasures = 0;
-    int m_bMeasures = 0;
-    int m_bPunctuation = 0;
-    int m_bIndents = 0;
-    int m_bSpacing = 0;
-    int m_bScale = 0;
-    CString m_strUnit = "mm";
-    double m_dBetweenSystems = 0.0;
-    double m_dBelowStaff = 0.0;
-    double m_dOverStaff = 0.0;
-    double m_dIndent = 0.0;
-    int m_nScale = 100;
-    int m_nOptimalScale = 100;
-    // False when the score has no page with room inside its margins: "Find Optimal" then stays disabled.
-    bool m_bHasOptimalScale = true;
+    // The values it shows and hands back are those of CFormatScoreValues, which it is.
 
     CSpinButtonCtrl m_MeasuresSpin;
     CSpinButtonCtrl m_ScaleSpin;

@@ -84,8 +84,7 @@ CGuchAdvancedDlg::CGuchAdvancedDlg(CGuchLibrary* library, CWnd* parent)
     : CDialog(kTemplateId, MainWindowIfNull(parent)), m_pLibrary(library) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CGuchAdvancedForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->btnExport, 1024, kKindButton);
         SetControlID(pUI->btnImport, 1025, kKindButton);
         SetControlID(pUI->btnDefault, 1026, kKindButton);

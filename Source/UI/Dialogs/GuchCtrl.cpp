@@ -160,8 +160,7 @@ int CGuchClipboard::ClearMatrix(CGuitarChordChunk* chord) {
 CGuchPopupDlg::CGuchPopupDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CGuchPopupForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         pDialog->setWindowFlags(pDialog->windowFlags() | Qt::FramelessWindowHint);
         return pDialog;
     });

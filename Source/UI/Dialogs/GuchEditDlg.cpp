@@ -168,8 +168,7 @@ CGuchEditDlg::CGuchEditDlg(unsigned titleId, CWnd* pParent, unsigned, CGuchLibra
     : CDialog(kTemplateId, MainWindowIfNull(pParent)), m_nTitleID(titleId), m_pLibrary(pLibrary) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         m_pForm = pUI;
         m_fields = pUI->fields;
         SetControlID(pUI->matrix, kIdMatrix, kKindStatic);

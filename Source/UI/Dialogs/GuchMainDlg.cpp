@@ -6,6 +6,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/GuchAdvancedDlg.h"
 #include "Source/UI/Dialogs/GuchEditDlg.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -38,6 +39,15 @@ namespace {
 
 QString GuchMainText(const char* text) {
     return QCoreApplication::translate("CGuchMainDlg", text);
+}
+
+// The edit signal that the dialog's own move of a spin box raised is passed over once: true, and the flag that
+// marked the move is cleared.
+bool TakeOwnMove(unsigned& flags, unsigned flag) {
+    if (!(flags & flag))
+        return false;
+    flags &= ~flag;
+    return true;
 }
 
 } // namespace
@@ -144,9 +154,7 @@ struct CGuchMainDlg::CForm {
 
         auto* bottom = new QHBoxLayout;
         bottom->addStretch();
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         bottom->addWidget(buttonBox);
         bottom->addStretch();
         grid->addLayout(bottom, 1, 0, 1, 2);
@@ -158,8 +166,7 @@ CGuchMainDlg::CGuchMainDlg(int command, CWnd* parent)
     : CDialog(kTemplateId, MainWindowIfNull(parent)), m_guch(0), m_nCommand(command) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         m_pForm = pUI;
         m_fields = pUI->fields;
         SetControlID(pUI->comboBoxDisplay, kIdDisplay, kKindComboBox);
@@ -498,11 +505,7 @@ void CGuchMainDlg::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrol
 }
 
 void CGuchMainDlg::OnSpinEditIdx() {
-    if (m_nFlags & kOwnIndexMove) {
-        m_nFlags &= ~kOwnIndexMove;
-        return;
-    }
-    if (!m_pForm)
+    if (TakeOwnMove(m_nFlags, kOwnIndexMove) || !m_pForm)
         return;
     QLineEdit* edit = m_pForm->spinBoxFretboardPos->GetRelatedLineEdit();
     const int typed = edit->text().trimmed().toInt();
@@ -522,11 +525,7 @@ void CGuchMainDlg::OnSpinEditIdx() {
 }
 
 void CGuchMainDlg::OnSpinEditScale() {
-    if (m_nFlags & kOwnScaleMove) {
-        m_nFlags &= ~kOwnScaleMove;
-        return;
-    }
-    if (!m_pForm)
+    if (TakeOwnMove(m_nFlags, kOwnScaleMove) || !m_pForm)
         return;
     NVQtSpinBox* spin = m_pForm->spinBoxScale;
     const int scale =
@@ -594,17 +593,10 @@ void CGuchMainDlg::OnAdd() {
         m_nFlags |= kLibraryChanged;
     const int found = m_library.FindChord(&editor.m_guch);
     if (found >= 0) {
-        m_guch = editor.m_guch;
-        m_guch.SetViewScale(scale);
-        m_nFlags |= kLibraryChanged;
+        TakeEditedChord(editor.m_guch, scale);
         m_nCurIdx = found;
     }
-    if (m_ctrlGuch.GetSafeHwnd())
-        m_ctrlGuch.Invalidate();
-    OnSwapLabelForm();
-    FillDataPanel();
-    PanelRefresh();
-    GrayOutOnCurrentIdxChanged();
+    ShowChordAfterEditor();
 }
 
 void CGuchMainDlg::OnEdit() {
@@ -617,19 +609,27 @@ void CGuchMainDlg::OnEdit() {
         result = editor.DoModal();
         if (result == 1) {
             m_library.SetAt(m_nCurIdx, &editor.m_guch);
-            m_guch = editor.m_guch;
-            m_guch.SetViewScale(scale);
-            m_nFlags |= kLibraryChanged;
-            if (m_ctrlGuch.GetSafeHwnd())
-                m_ctrlGuch.Invalidate();
-            OnSwapLabelForm();
-            FillDataPanel();
-            PanelRefresh();
-            GrayOutOnCurrentIdxChanged();
+            TakeEditedChord(editor.m_guch, scale);
+            ShowChordAfterEditor();
         }
     }
     if (m_nCommand == kIdChange)
         PostMessage(0x111, static_cast<WPARAM>(result));
+}
+
+void CGuchMainDlg::TakeEditedChord(const CGuitarChordChunk& edited, int scale) {
+    m_guch = edited;
+    m_guch.SetViewScale(scale);
+    m_nFlags |= kLibraryChanged;
+}
+
+void CGuchMainDlg::ShowChordAfterEditor() {
+    if (m_ctrlGuch.GetSafeHwnd())
+        m_ctrlGuch.Invalidate();
+    OnSwapLabelForm();
+    FillDataPanel();
+    PanelRefresh();
+    GrayOutOnCurrentIdxChanged();
 }
 
 int CGuchMainDlg::OnDelete() {

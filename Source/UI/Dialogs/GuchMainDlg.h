@@ -105,6 +105,10 @@ private:
     // Saves the library when it was changed, telling the user when the file could not be written.
     void SaveChangedLibrary();
     void RememberChord();
+    // The chord the editor ended on becomes the dialog's, at the dialog's own view scale, as a library change.
+    void TakeEditedChord(const CGuitarChordChunk& edited, int scale);
+    // After the editor: the diagram, the name fields and the data panel show the current chord again.
+    void ShowChordAfterEditor();
 
     CGuchLabelFields m_fields;
     struct CForm;

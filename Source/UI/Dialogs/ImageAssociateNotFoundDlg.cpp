@@ -74,8 +74,7 @@ CImageAssociateNotFoundDlg::CImageAssociateNotFoundDlg(CWnd* pParent)
     : CDialog(static_cast<unsigned>(-1), MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CImageAssociateNotFoundForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        return new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        return NewQtDialogOver(pUI);
     });
 }
 

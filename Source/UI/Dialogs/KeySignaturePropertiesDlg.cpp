@@ -33,8 +33,7 @@ CKeySignaturePropertiesDlg::CKeySignaturePropertiesDlg(CWnd* pParent)
     : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CKeySignaturePropertiesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->combo1, kIdKey, kKindComboBox);
         SetControlID(pUI->check1, kIdDontShow, kKindCheckBox);
         return pDialog;

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,22 +23,6 @@ namespace nv {
 
 namespace {
 
-QString MeasureDialogText(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text);
-}
-
-template <class T> T* MeasureDialogNamed(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QDialogButtonBox* MeasureDialogButtons(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->setObjectName("buttonBox");
-    buttons->setCenterButtons(true);
-    return buttons;
-}
-
 // The form "CBarlinePropertiesDlg", built in code.
 struct CBarlinePropertiesForm {
     QLabel* labelPlayback = nullptr;
@@ -53,44 +38,38 @@ struct CBarlinePropertiesForm {
         const char* context = "CBarlinePropertiesDlg";
         dialog->setObjectName(context);
         auto* grid = new QGridLayout(dialog);
-        auto* properties =
-            MeasureDialogNamed(new QGroupBox(MeasureDialogText(context, "Properties:"), dialog), "groupProperties");
+        auto* properties = NamedWidget(new QGroupBox(FormText(context, "Properties:"), dialog), "groupProperties");
         auto* inner = new QGridLayout(properties);
-        labelPlayback =
-            MeasureDialogNamed(new QLabel(MeasureDialogText(context, "Playback:"), properties), "labelPlayback");
-        labelPlaybackHint = MeasureDialogNamed(
-            new QLabel(MeasureDialogText(context, "(number of beats in measure)"), properties), "labelPlaybackHint");
-        comboPlayback = MeasureDialogNamed(new QComboBox(properties), "comboPlayback");
+        labelPlayback = NamedWidget(new QLabel(FormText(context, "Playback:"), properties), "labelPlayback");
+        labelPlaybackHint =
+            NamedWidget(new QLabel(FormText(context, "(number of beats in measure)"), properties), "labelPlaybackHint");
+        comboPlayback = NamedWidget(new QComboBox(properties), "comboPlayback");
         for (const char* row : {"Current Time Signature", "As written"})
-            comboPlayback->addItem(MeasureDialogText(context, row));
+            comboPlayback->addItem(FormText(context, row));
         inner->addWidget(labelPlayback, 0, 0);
         inner->addWidget(labelPlaybackHint, 1, 0);
         inner->addWidget(comboPlayback, 0, 1, 2, 1);
-        inner->addWidget(new QLabel(MeasureDialogText(context, "Page layout:"), properties), 2, 0);
-        comboPageLayout = MeasureDialogNamed(new QComboBox(properties), "comboPageLayout");
+        inner->addWidget(new QLabel(FormText(context, "Page layout:"), properties), 2, 0);
+        comboPageLayout = NamedWidget(new QComboBox(properties), "comboPageLayout");
         for (const char* row : {"Default", "Break page at this barline", "Never break system at this barline"})
-            comboPageLayout->addItem(MeasureDialogText(context, row));
+            comboPageLayout->addItem(FormText(context, row));
         inner->addWidget(comboPageLayout, 2, 1);
-        checkInvisible = MeasureDialogNamed(new QCheckBox(MeasureDialogText(context, "Make invisible"), properties),
-                                            "checkInvisible");
+        checkInvisible = NamedWidget(new QCheckBox(FormText(context, "Make invisible"), properties), "checkInvisible");
         inner->addWidget(checkInvisible, 3, 0, 1, 2);
-        labelRepeat =
-            MeasureDialogNamed(new QLabel(MeasureDialogText(context, "Repeat Section:"), properties), "labelRepeat");
-        comboRepeat = MeasureDialogNamed(new QComboBox(properties), "comboRepeat");
+        labelRepeat = NamedWidget(new QLabel(FormText(context, "Repeat Section:"), properties), "labelRepeat");
+        comboRepeat = NamedWidget(new QComboBox(properties), "comboRepeat");
         for (const char* row : {"2 (Default)", "3", "4", "5", "6", "7", "8"})
-            comboRepeat->addItem(MeasureDialogText(context, row));
+            comboRepeat->addItem(FormText(context, row));
         inner->addWidget(labelRepeat, 4, 0);
         inner->addWidget(comboRepeat, 4, 1);
         grid->addWidget(properties, 0, 0);
-        auto* actions =
-            MeasureDialogNamed(new QGroupBox(MeasureDialogText(context, "Actions:"), dialog), "groupActions");
+        auto* actions = NamedWidget(new QGroupBox(FormText(context, "Actions:"), dialog), "groupActions");
         auto* actionLayout = new QGridLayout(actions);
-        checkSplit =
-            MeasureDialogNamed(new QCheckBox(MeasureDialogText(context, "Split Systems"), actions), "checkSplit");
+        checkSplit = NamedWidget(new QCheckBox(FormText(context, "Split Systems"), actions), "checkSplit");
         actionLayout->addWidget(checkSplit, 0, 0);
         grid->addWidget(actions, 1, 0);
-        grid->addWidget(MeasureDialogButtons(dialog), 2, 0);
-        dialog->setWindowTitle(MeasureDialogText(context, "Measure Properties"));
+        grid->addWidget(CenteredOkCancelButtons(dialog), 2, 0);
+        dialog->setWindowTitle(FormText(context, "Measure Properties"));
     }
 };
 
@@ -100,15 +79,15 @@ struct CAltEndRepForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CAltEndRepDlg");
         auto* grid = new QGridLayout(dialog);
-        grid->addWidget(new QLabel(MeasureDialogText("CAltEndRepDlg", "Select Ending Sequence."), dialog), 0, 0, 1,
+        grid->addWidget(new QLabel(FormText("CAltEndRepDlg", "Select Ending Sequence."), dialog), 0, 0, 1,
                         CAltEndRepDlg::kEndings);
         for (int i = 0; i < CAltEndRepDlg::kEndings; ++i) {
             checks[i] = new QCheckBox(QString::number(i + 1), dialog);
             checks[i]->setObjectName(QString("check%1").arg(i + 1));
             grid->addWidget(checks[i], 1, i);
         }
-        grid->addWidget(MeasureDialogButtons(dialog), 2, 0, 1, CAltEndRepDlg::kEndings);
-        dialog->setWindowTitle(MeasureDialogText("CAltEndRepDlg", "Repeats"));
+        grid->addWidget(CenteredOkCancelButtons(dialog), 2, 0, 1, CAltEndRepDlg::kEndings);
+        dialog->setWindowTitle(FormText("CAltEndRepDlg", "Repeats"));
     }
 };
 
@@ -123,33 +102,30 @@ struct CArpeggioPropForm {
         const char* context = "CArpeggioPropDlg";
         dialog->setObjectName(context);
         auto* grid = new QGridLayout(dialog);
-        slider = MeasureDialogNamed(new QSlider(Qt::Horizontal, dialog), "slider");
+        slider = NamedWidget(new QSlider(Qt::Horizontal, dialog), "slider");
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setTickInterval(1);
         slider->setPageStep(1);
         grid->addWidget(slider, 0, 0, 1, 3);
         int column = 0;
         for (const char* text : {"Don't play\narpeggio", "Half duration\narpeggio", "Full duration\narpeggio"}) {
-            auto* label = new QLabel(MeasureDialogText(context, text), dialog);
+            auto* label = new QLabel(FormText(context, text), dialog);
             label->setAlignment(column == 0 ? Qt::AlignLeft : column == 1 ? Qt::AlignHCenter : Qt::AlignRight);
             grid->addWidget(label, 1, column++);
         }
-        checkApplyAll = MeasureDialogNamed(
-            new QCheckBox(MeasureDialogText(context, "Apply these settings to all arpeggios"), dialog),
-            "checkApplyAll");
+        checkApplyAll = NamedWidget(new QCheckBox(FormText(context, "Apply these settings to all arpeggios"), dialog),
+                                    "checkApplyAll");
         grid->addWidget(checkApplyAll, 2, 0, 1, 3);
-        btnDefault =
-            MeasureDialogNamed(new QPushButton(MeasureDialogText(context, "Back to default"), dialog), "btnDefault");
+        btnDefault = NamedWidget(new QPushButton(FormText(context, "Back to default"), dialog), "btnDefault");
         grid->addWidget(btnDefault, 3, 0);
-        checkFutureFiles = MeasureDialogNamed(
-            new QCheckBox(MeasureDialogText(context, "Apply these settings for all future files?"), dialog),
-            "checkFutureFiles");
+        checkFutureFiles = NamedWidget(
+            new QCheckBox(FormText(context, "Apply these settings for all future files?"), dialog), "checkFutureFiles");
         grid->addWidget(checkFutureFiles, 4, 0, 1, 2);
-        btnResetDefaults = MeasureDialogNamed(new QPushButton(MeasureDialogText(context, "Reset Defaults"), dialog),
-                                              "btnResetDefaults");
+        btnResetDefaults =
+            NamedWidget(new QPushButton(FormText(context, "Reset Defaults"), dialog), "btnResetDefaults");
         grid->addWidget(btnResetDefaults, 4, 2);
-        grid->addWidget(MeasureDialogButtons(dialog), 5, 0, 1, 3);
-        dialog->setWindowTitle(MeasureDialogText(context, "Arpeggio properties"));
+        grid->addWidget(CenteredOkCancelButtons(dialog), 5, 0, 1, 3);
+        dialog->setWindowTitle(FormText(context, "Arpeggio properties"));
     }
 };
 
@@ -168,8 +144,7 @@ IMPLEMENT_DYNAMIC(CBarlinePropertiesDlg, CDialog)
 CBarlinePropertiesDlg::CBarlinePropertiesDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CBarlinePropertiesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->comboPlayback, kIdPlayback, kKindComboBox);
         SetControlID(pUI->comboPageLayout, kIdPageLayout, kKindComboBox);
         SetControlID(pUI->checkInvisible, kIdInvisible, kKindCheckBox);
@@ -227,8 +202,7 @@ IMPLEMENT_DYNAMIC(CAltEndRepDlg, CDialog)
 CAltEndRepDlg::CAltEndRepDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CAltEndRepForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         for (int i = 0; i < kEndings; ++i)
             SetControlID(pUI->checks[i], kIdFirstEnding + i, kKindCheckBox);
         return pDialog;
@@ -254,8 +228,7 @@ IMPLEMENT_DYNAMIC(CArpeggioPropDlg, CDialog)
 CArpeggioPropDlg::CArpeggioPropDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CArpeggioPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->slider, kIdSlider, kKindSlider);
         SetControlID(pUI->checkApplyAll, kIdApplyAll, kKindCheckBox);
         SetControlID(pUI->checkFutureFiles, kIdFutureFiles, kKindCheckBox);

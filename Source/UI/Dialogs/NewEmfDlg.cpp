@@ -221,8 +221,7 @@ CNewEmfDlg::CNewEmfDlg(CWnd* pParent) : CDialog(kIDD, pParent) {
     m_ScoreSetup.m_nLineDistance = kMinLineSpacing;
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CNewEmfForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->titleCheckBox, kIdTitleFlag, kKindCheckBox);
         SetControlID(pUI->titleLineEdit, kIdTitle, kKindEdit);
         SetControlID(pUI->composerCheckBox, kIdComposerFlag, kKindCheckBox);

@@ -9,6 +9,7 @@
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Strings/StringIds.h"
 
 #include <QComboBox>
@@ -182,9 +183,7 @@ struct CPageTemplateSettingsForm {
         pageLayout->addWidget(comboBoxOrientation);
         rightColumn->addWidget(groupBox_2);
         rightColumn->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         rightColumn->addWidget(buttonBox);
         horizontalLayout->addLayout(rightColumn, 2);
         dialog->setWindowTitle(TemplateEditorText("Page Margins"));
@@ -203,8 +202,7 @@ struct CPageTemplateSettingsForm {
 CPageTemplateSettings::CPageTemplateSettings(CWnd* pParent) : CDialog(kIDD, pParent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPageTemplateSettingsForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->lineEditName, kIdName, kKindEdit);
         SetControlID(pUI->comboBoxType, kIdType, kKindComboBox);
         SetControlID(pUI->comboBoxOrientation, kIdOrientation, kKindComboBox);

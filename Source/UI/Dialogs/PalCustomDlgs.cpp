@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -18,27 +19,19 @@ namespace nv {
 
 namespace {
 
-QString CustomText(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text);
-}
-
 // The form's ranges already hold every value a window is loaded with.
 NVQtSpinBox* CustomSpin(QWidget* parent, const char* name, int maximum) {
-    auto* spin = new NVQtSpinBox(parent);
-    spin->setObjectName(name);
+    auto* spin = NewNamedWidget<NVQtSpinBox>(parent, name);
     spin->setRange(1, maximum);
     return spin;
 }
 
-// Each window is a tool window (flagged before it is first shown: a change of flags later hides it).
-void MakeToolWindow(QDialog* dialog) {
+// Every window starts alike: named, a tool window (flagged before it is first shown: a change of flags later
+// hides it), and laid out on a grid.
+QGridLayout* StartCustomForm(QDialog* dialog, const char* name) {
+    dialog->setObjectName(name);
     dialog->setWindowFlag(Qt::Tool, true);
-}
-
-QLabel* CustomLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
+    return new QGridLayout(dialog);
 }
 
 // The forms, built in code.
@@ -46,19 +39,15 @@ struct CPalCustomRestForm {
     NVQtSpinBox* scrollBar1 = nullptr;
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
-        dialog->setObjectName("CPalCustomRestDlg");
-        MakeToolWindow(dialog);
-        auto* grid = new QGridLayout(dialog);
-        grid->addWidget(CustomLabel(dialog, "static0", CustomText("CPalCustomRestDlg", "Measure Count:")), 0, 0);
+        auto* grid = StartCustomForm(dialog, "CPalCustomRestDlg");
+        grid->addWidget(NamedLabel(dialog, "static0", FormText("CPalCustomRestDlg", "Measure Count:")), 0, 0);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 127);
         grid->addWidget(scrollBar1, 0, 1);
         // Asked for a multi-measure rest of the score the window is modal and needs its buttons; beside the
         // palette it hides them.
-        auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        auto* buttonBox = CenteredOkCancelButtons(dialog);
         grid->addWidget(buttonBox, 1, 0, 1, 2);
-        dialog->setWindowTitle(CustomText("CPalCustomRestDlg", "Multiple-measure Rest"));
+        dialog->setWindowTitle(FormText("CPalCustomRestDlg", "Multiple-measure Rest"));
     }
 };
 
@@ -66,16 +55,14 @@ struct CPalCustomTimeSignatureForm {
     NVQtSpinBox* scrollBar1 = nullptr;
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
-        dialog->setObjectName("CPalCustomTimeSignatureDlg");
-        MakeToolWindow(dialog);
-        auto* grid = new QGridLayout(dialog);
-        grid->addWidget(CustomLabel(dialog, "static0", CustomText("CPalCustomTimeSignatureDlg", "Numerator:")), 0, 0);
+        auto* grid = StartCustomForm(dialog, "CPalCustomTimeSignatureDlg");
+        grid->addWidget(NamedLabel(dialog, "static0", FormText("CPalCustomTimeSignatureDlg", "Numerator:")), 0, 0);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 64);
         grid->addWidget(scrollBar1, 0, 1);
-        grid->addWidget(CustomLabel(dialog, "static1", CustomText("CPalCustomTimeSignatureDlg", "Denominator:")), 1, 0);
+        grid->addWidget(NamedLabel(dialog, "static1", FormText("CPalCustomTimeSignatureDlg", "Denominator:")), 1, 0);
         scrollBar2 = CustomSpin(dialog, "scrollBar2", 64);
         grid->addWidget(scrollBar2, 1, 1);
-        dialog->setWindowTitle(CustomText("CPalCustomTimeSignatureDlg", "Time Signature"));
+        dialog->setWindowTitle(FormText("CPalCustomTimeSignatureDlg", "Time Signature"));
     }
 };
 
@@ -83,17 +70,15 @@ struct CPalCustomRhytmicGroupForm {
     NVQtSpinBox* scrollBar1 = nullptr;
     NVQtSpinBox* scrollBar2 = nullptr;
     void setupUi(QDialog* dialog) {
-        dialog->setObjectName("CPalCustomRhytmicGroupDlg");
-        MakeToolWindow(dialog);
-        auto* grid = new QGridLayout(dialog);
-        grid->addWidget(CustomLabel(dialog, "static0", CustomText("CPalCustomRhytmicGroupDlg", "Divisions")), 0, 0);
-        grid->addWidget(CustomLabel(dialog, "static1", CustomText("CPalCustomRhytmicGroupDlg", "Value")), 0, 2);
+        auto* grid = StartCustomForm(dialog, "CPalCustomRhytmicGroupDlg");
+        grid->addWidget(NamedLabel(dialog, "static0", FormText("CPalCustomRhytmicGroupDlg", "Divisions")), 0, 0);
+        grid->addWidget(NamedLabel(dialog, "static1", FormText("CPalCustomRhytmicGroupDlg", "Value")), 0, 2);
         scrollBar1 = CustomSpin(dialog, "scrollBar1", 64);
         grid->addWidget(scrollBar1, 1, 0);
-        grid->addWidget(CustomLabel(dialog, "static2", ":"), 1, 1);
+        grid->addWidget(NamedLabel(dialog, "static2", ":"), 1, 1);
         scrollBar2 = CustomSpin(dialog, "scrollBar2", 64);
         grid->addWidget(scrollBar2, 1, 2);
-        dialog->setWindowTitle(CustomText("CPalCustomRhytmicGroupDlg", "Rhythmic Groups"));
+        dialog->setWindowTitle(FormText("CPalCustomRhytmicGroupDlg", "Rhythmic Groups"));
     }
 };
 
@@ -105,8 +90,7 @@ CPalCustomValuesDlg::CPalCustomValuesDlg(unsigned templateId, unsigned command, 
 template <class TForm> void CPalCustomValuesDlg::InstallForm() {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<TForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         NVQtSpinBox* spins[2] = {pUI->scrollBar1, pUI->scrollBar2};
         for (int i = 0; i < m_nValues; ++i) {
             SetControlID(spins[i], i == 0 ? kIdFirstSpin : kIdSecondSpin, kKindSpin);

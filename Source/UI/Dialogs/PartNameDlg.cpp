@@ -68,8 +68,7 @@ CPartNameDlg::CPartNameDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNul
     SetHeightConstraint(SizeConstraintFixed);
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPartNameForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->lineEdit, kIdName, kKindEdit);
         return pDialog;
     });

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -18,21 +19,10 @@ namespace nv {
 
 namespace {
 
-QString PdfText(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text);
-}
-
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
+    auto* edit = NewNamedWidget<QLineEdit>(parent, name);
     edit->setReadOnly(true);
     return edit;
-}
-
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 // The form "CPDFtoTIFFDlg", built in code.
@@ -49,16 +39,17 @@ struct CPDFtoTIFFForm {
         dialog->resize(394, 143);
         verticalLayout = new QVBoxLayout(dialog);
         verticalLayout->setObjectName("verticalLayout");
-        static0 = NamedLabel(dialog, "static0", PdfText("CPDFtoTIFFDlg", "Notavia is converting the PDF file to TIF:"));
+        static0 =
+            NamedLabel(dialog, "static0", FormText("CPDFtoTIFFDlg", "Notavia is converting the PDF file to TIF:"));
         edit1 = ReadOnlyEdit(dialog, "edit1");
-        static1 = NamedLabel(dialog, "static1", PdfText("CPDFtoTIFFDlg", "Converted file will be saved as "));
+        static1 = NamedLabel(dialog, "static1", FormText("CPDFtoTIFFDlg", "Converted file will be saved as "));
         edit4 = ReadOnlyEdit(dialog, "edit4");
-        static2 = NamedLabel(dialog, "static2", PdfText("CPDFtoTIFFDlg", "Please wait..."));
+        static2 = NamedLabel(dialog, "static2", FormText("CPDFtoTIFFDlg", "Please wait..."));
         for (QWidget* widget :
              {static_cast<QWidget*>(static0), static_cast<QWidget*>(edit1), static_cast<QWidget*>(static1),
               static_cast<QWidget*>(edit4), static_cast<QWidget*>(static2)})
             verticalLayout->addWidget(widget);
-        dialog->setWindowTitle(PdfText("CPDFtoTIFFDlg", "PDF to Tiff conversion"));
+        dialog->setWindowTitle(FormText("CPDFtoTIFFDlg", "PDF to Tiff conversion"));
     }
 };
 
@@ -79,18 +70,18 @@ struct CPdfToTiffFileExistForm {
         dialog->resize(388, 178);
         gridLayout = new QGridLayout(dialog);
         gridLayout->setObjectName("gridLayout");
-        static0 = NamedLabel(dialog, "static0", PdfText(context, "File already exists:"));
+        static0 = NamedLabel(dialog, "static0", FormText(context, "File already exists:"));
         edit1 = ReadOnlyEdit(dialog, "edit1");
-        static1 =
-            NamedLabel(dialog, "static1", PdfText(context, "It seems to be previously converted version of this pdf."));
+        static1 = NamedLabel(dialog, "static1",
+                             FormText(context, "It seems to be previously converted version of this pdf."));
         buttonGroup = new QButtonGroup(dialog);
         buttonGroup->setObjectName("buttonGroup");
         radio1 = new NVQtRadioButtonG(dialog);
         radio1->setObjectName("radio1");
-        radio1->setText(PdfText(context, "Delete this file and convert PDF again."));
+        radio1->setText(FormText(context, "Delete this file and convert PDF again."));
         radio2 = new QRadioButton(dialog);
         radio2->setObjectName("radio2");
-        radio2->setText(PdfText(context, "Don't convert PDF, just use this file."));
+        radio2->setText(FormText(context, "Don't convert PDF, just use this file."));
         buttonGroup->addButton(radio1);
         buttonGroup->addButton(radio2);
         radio1->setChecked(true);
@@ -101,7 +92,7 @@ struct CPdfToTiffFileExistForm {
              {static_cast<QWidget*>(static0), static_cast<QWidget*>(edit1), static_cast<QWidget*>(static1),
               static_cast<QWidget*>(radio1), static_cast<QWidget*>(radio2), static_cast<QWidget*>(buttonBox)})
             gridLayout->addWidget(widget, row++, 0);
-        dialog->setWindowTitle(PdfText(context, "PDF to Tiff conversion"));
+        dialog->setWindowTitle(FormText(context, "PDF to Tiff conversion"));
     }
 };
 
@@ -119,11 +110,9 @@ struct CRecognitionWarningForm {
         labelMessage->setWordWrap(true);
         labelMessage->setMinimumWidth(320);
         verticalLayout->addWidget(labelMessage);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
-        buttonBox->setCenterButtons(true);
+        buttonBox = CenteredOkCancelButtons(dialog);
         verticalLayout->addWidget(buttonBox);
-        dialog->setWindowTitle(PdfText("CRecognitionWarningDlg", "Recognition"));
+        dialog->setWindowTitle(FormText("CRecognitionWarningDlg", "Recognition"));
     }
 };
 
@@ -134,8 +123,7 @@ IMPLEMENT_DYNAMIC(CPDFtoTIFFDlg, CDialog)
 CPDFtoTIFFDlg::CPDFtoTIFFDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPDFtoTIFFForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->edit1, kIdPdfPath, kKindEdit);
         SetControlID(pUI->edit4, kIdTiffPath, kKindEdit);
         return pDialog;
@@ -155,8 +143,7 @@ IMPLEMENT_DYNAMIC(CPdfToTiffFileExistDlg, CDialog)
 CPdfToTiffFileExistDlg::CPdfToTiffFileExistDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CPdfToTiffFileExistForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->edit1, kIdTiffPath, kKindEdit);
         SetControlID(pUI->radio1, kIdChoice, kKindGroupRadioButton);
         SetControlID(pUI->radio2, kIdKeepFile, kKindRadioButton);
@@ -176,8 +163,7 @@ CRecognitionWarningDlg::CRecognitionWarningDlg(CWnd* pParent) : CDialog(kTemplat
     // The form is ours; the caller's texts arrive through the data exchange.
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CRecognitionWarningForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->labelMessage, kIdMessage, kKindStatic);
         return pDialog;
     });

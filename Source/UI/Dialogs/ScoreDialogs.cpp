@@ -253,44 +253,9 @@ int CScoreDialogs::AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoi
     return result;
 }
 
-namespace {
-
-// The Format Score values are the dialog's members of the same names.
-template <class TFrom, class TTo> void CopyFormatScoreValues(const TFrom& from, TTo& to) {
-    to.m_nMeasures = from.m_nMeasures;
-    to.m_bMeasures = from.m_bMeasures;
-    to.m_bPunctuation = from.m_bPunctuation;
-    to.m_bIndents = from.m_bIndents;
-    to.m_bSpacing = from.m_bSpacing;
-    to.m_bScale = from.m_bScale;
-    to.m_strUnit = from.m_strUnit;
-    to.m_dBetweenSystems = from.m_dBetweenSystems;
-    to.m_dBelowStaff = from.m_dBelowStaff;
-    to.m_dOverStaff = from.m_dOverStaff;
-    to.m_dIndent = from.m_dIndent;
-    to.m_nScale = from.m_nScale;
-    to.m_nOptimalScale = from.m_nOptimalScale;
-    to.m_bHasOptimalScale = from.m_bHasOptimalScale;
-}
-
-template <class TFrom, class TTo> void CopyScoreHeaderValues(const TFrom& from, TTo& to) {
-    to.m_strTitle = from.m_strTitle;
-    to.m_strComposer = from.m_strComposer;
-    to.m_strPartName = from.m_strPartName;
-    to.m_bTitle = from.m_bTitle;
-    to.m_bComposer = from.m_bComposer;
-    to.m_bPartName = from.m_bPartName;
-    to.m_lfTitle = from.m_lfTitle;
-    to.m_lfComposer = from.m_lfComposer;
-    to.m_crTitle = from.m_crTitle;
-    to.m_crComposer = from.m_crComposer;
-}
-
-} // namespace
-
 int CScoreDialogs::RunFormatScoreDialog(bool bAuto, CFormatScoreValues& values) {
     CFormatScoreDlg dialog(nullptr);
-    CopyFormatScoreValues(values, dialog);
+    static_cast<CFormatScoreValues&>(dialog) = values;
     int result = 0;
     if (!bAuto) {
         result = dialog.DoModal();
@@ -303,15 +268,15 @@ int CScoreDialogs::RunFormatScoreDialog(bool bAuto, CFormatScoreValues& values) 
         dialog.DestroyWindow();
         result = IDOK;
     }
-    CopyFormatScoreValues(dialog, values);
+    values = dialog;
     return result;
 }
 
 int CScoreDialogs::RunScoreHeaderDialog(CScoreHeaderValues& values) {
     CFirstPageDlg dialog(nullptr);
-    CopyScoreHeaderValues(values, dialog);
+    static_cast<CScoreHeaderValues&>(dialog) = values;
     const int result = dialog.DoModal();
-    CopyScoreHeaderValues(dialog, values);
+    values = dialog;
     return result;
 }
 

@@ -74,8 +74,7 @@ END_MESSAGE_MAP()
 CSelectPresetsDlg::CSelectPresetsDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CSelectPresetsForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->check2, kIdDontShowAgain, kKindCheckBox);
         QObject::connect(pUI->check2, &QCheckBox::toggled, this, [this] { OnBnClickedDontShowAfterRecog(); });
         return pDialog;

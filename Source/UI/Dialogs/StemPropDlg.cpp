@@ -9,6 +9,7 @@
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/NoteChunk.h"
 #include "Source/Score/StemChunk.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,37 +102,33 @@ struct CStemPropForm {
             combo->addItem(StemText(row));
         return combo;
     }
-    template <class T> static T* Named(T* widget, const char* name) {
-        widget->setObjectName(name);
-        return widget;
-    }
 
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CStemPropDlg");
         gridLayout = new QGridLayout(dialog);
-        labelDuration = Named(new QLabel(StemText("Duration:"), dialog), "labelDuration");
+        labelDuration = NamedWidget(new QLabel(StemText("Duration:"), dialog), "labelDuration");
         comboDuration =
             Combo(dialog, "comboDuration", {"Double", "Whole", "1/2", "1/4", "1/8", "1/16", "1/32", "1/64", "1/128"});
-        labelDots = Named(new QLabel(StemText("Dots:"), dialog), "labelDots");
+        labelDots = NamedWidget(new QLabel(StemText("Dots:"), dialog), "labelDots");
         comboDots = Combo(dialog, "comboDots", {"None", "1", "2", "3", "4", "5", "6"});
-        labelHalfBeam = Named(new QLabel(StemText("Default half-beam direction:"), dialog), "labelHalfBeam");
+        labelHalfBeam = NamedWidget(new QLabel(StemText("Default half-beam direction:"), dialog), "labelHalfBeam");
         comboHalfBeam = Combo(dialog, "comboHalfBeam", {"Left beam", "Right beam"});
-        groupNoteHead = Named(new QGroupBox(StemText("Note head type:"), dialog), "groupNoteHead");
+        groupNoteHead = NamedWidget(new QGroupBox(StemText("Note head type:"), dialog), "groupNoteHead");
         auto* headLayout = new QVBoxLayout(groupNoteHead);
         comboNoteHead = Combo(groupNoteHead, "comboNoteHead",
                               {"Default", "Full triangle", "Empty Triangle", "Full Diamond", "Empty Diamond", "X"});
         checkAllSimilar =
-            Named(new QCheckBox(StemText("Apply to all similar note values"), groupNoteHead), "checkAllSimilar");
-        checkSelected = Named(new QCheckBox(StemText("Apply to selected notes"), groupNoteHead), "checkSelected");
+            NamedWidget(new QCheckBox(StemText("Apply to all similar note values"), groupNoteHead), "checkAllSimilar");
+        checkSelected = NamedWidget(new QCheckBox(StemText("Apply to selected notes"), groupNoteHead), "checkSelected");
         headLayout->addWidget(comboNoteHead);
         headLayout->addWidget(checkAllSimilar);
         headLayout->addWidget(checkSelected);
-        groupOrnament = Named(new QGroupBox(dialog), "groupOrnament");
+        groupOrnament = NamedWidget(new QGroupBox(dialog), "groupOrnament");
         auto* ornamentLayout = new QGridLayout(groupOrnament);
-        labelUp = Named(new QLabel(StemText("Up:"), groupOrnament), "labelUp");
+        labelUp = NamedWidget(new QLabel(StemText("Up:"), groupOrnament), "labelUp");
         comboUp = Combo(groupOrnament, "comboUp", {"None", "Sharp", "Flat", "Natural"});
-        labelDown = Named(new QLabel(StemText("Down:"), groupOrnament), "labelDown");
+        labelDown = NamedWidget(new QLabel(StemText("Down:"), groupOrnament), "labelDown");
         comboDown = Combo(groupOrnament, "comboDown", {"None", "Sharp", "Flat", "Natural"});
         ornamentLayout->addWidget(labelUp, 0, 0);
         ornamentLayout->addWidget(comboUp, 0, 1);
@@ -146,22 +143,24 @@ struct CStemPropForm {
         left->addStretch(1);
         gridLayout->addLayout(left, 0, 0);
 
-        tabWidget = Named(new QTabWidget(dialog), "tabWidget");
+        tabWidget = NamedWidget(new QTabWidget(dialog), "tabWidget");
         tabWidget->setMinimumWidth(360);
-        pageContent = Named(new QWidget(dialog), "pageContent");
+        pageContent = NamedWidget(new QWidget(dialog), "pageContent");
         auto* content = new QGridLayout(pageContent);
-        labelInfo = Named(new QLabel(pageContent), "labelInfo");
+        labelInfo = NamedWidget(new QLabel(pageContent), "labelInfo");
         labelInfo->setWordWrap(true);
-        slider = Named(new QSlider(Qt::Horizontal, pageContent), "slider");
-        spinBox = Named(new NVQtSpinBox(pageContent), "spinBox");
+        slider = NamedWidget(new QSlider(Qt::Horizontal, pageContent), "slider");
+        spinBox = NamedWidget(new NVQtSpinBox(pageContent), "spinBox");
         spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        labelPercent = Named(new QLabel("%", pageContent), "labelPercent");
-        checkDontUse = Named(new QCheckBox(StemText("Don't use"), pageContent), "checkDontUse");
-        checkApplyAll = Named(new QCheckBox(StemText("Apply to all"), pageContent), "checkApplyAll");
-        buttonResetDefaults = Named(new QPushButton(StemText("Reset defaults"), pageContent), "buttonResetDefaults");
-        buttonBackToDefault = Named(new QPushButton(StemText("Back to default"), pageContent), "buttonBackToDefault");
-        checkFutureFiles = Named(new QCheckBox(StemText("Apply these settings for all future files."), pageContent),
-                                 "checkFutureFiles");
+        labelPercent = NamedWidget(new QLabel("%", pageContent), "labelPercent");
+        checkDontUse = NamedWidget(new QCheckBox(StemText("Don't use"), pageContent), "checkDontUse");
+        checkApplyAll = NamedWidget(new QCheckBox(StemText("Apply to all"), pageContent), "checkApplyAll");
+        buttonResetDefaults =
+            NamedWidget(new QPushButton(StemText("Reset defaults"), pageContent), "buttonResetDefaults");
+        buttonBackToDefault =
+            NamedWidget(new QPushButton(StemText("Back to default"), pageContent), "buttonBackToDefault");
+        checkFutureFiles = NamedWidget(
+            new QCheckBox(StemText("Apply these settings for all future files."), pageContent), "checkFutureFiles");
         content->addWidget(labelInfo, 0, 0, 1, 3);
         content->addWidget(slider, 1, 0);
         content->addWidget(spinBox, 1, 1);
@@ -173,7 +172,8 @@ struct CStemPropForm {
         content->addWidget(checkFutureFiles, 5, 0, 1, 3);
         gridLayout->addWidget(tabWidget, 0, 1);
 
-        buttonBox = Named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
+        buttonBox =
+            NamedWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         buttonBox->setCenterButtons(true);
         gridLayout->addWidget(buttonBox, 1, 0, 1, 2);
         dialog->setWindowTitle(StemText("Properties"));
@@ -187,8 +187,7 @@ IMPLEMENT_DYNAMIC(CStemPropDlg, CDialog)
 CStemPropDlg::CStemPropDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CStemPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->tabWidget, kIdTab, kKindTabs);
         SetControlID(pUI->labelInfo, kIdInfo, kKindStatic);
         SetControlID(pUI->slider, kIdSlider, kKindSlider);

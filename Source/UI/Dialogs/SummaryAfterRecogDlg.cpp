@@ -89,8 +89,7 @@ CSummaryAfterRecogDlg::CSummaryAfterRecogDlg(CWnd* pParent)
     : CDialog(kTemplateId, MainWindowIfNull(pParent)), m_strAdvice(LoadText(kAdviceText)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CSummaryAfterRecogForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->summaryLabel, kIdSummary, kKindStatic);
         SetControlID(pUI->infoLabel, kIdAdvice, kKindStatic);
         SetControlID(pUI->checkBox, kIdDontShow, kKindCheckBox);

@@ -138,8 +138,7 @@ void CTempoCtrl::OnDraw(CDC* pDC) {
 CTempoDlg::CTempoDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTempoForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->paintFrame, kIdPreview, kKindStatic);
         SetControlID(pUI->spinBox, kIdSpin, kKindSpin);
         SetControlID(pUI->spinBox->GetRelatedLineEdit(), kIdTempo, kKindEdit);

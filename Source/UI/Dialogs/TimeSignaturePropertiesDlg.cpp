@@ -39,8 +39,7 @@ CTimeSignaturePropertiesDlg::CTimeSignaturePropertiesDlg(CWnd* pParent)
     : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTimeSignaturePropertiesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->combo1, kIdSignature, kKindComboBox);
         SetControlID(pUI->check1, kIdSuppressCourtesy, kKindCheckBox);
         return pDialog;

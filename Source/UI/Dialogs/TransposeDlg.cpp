@@ -388,8 +388,7 @@ CTransposeDlg::CTransposeDlg(CScoreContext* context, CSelection* selection, bool
     }
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTransposeForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         QObject::connect(pUI->buttonGroupRange, &QButtonGroup::idClicked, this,
                          [this](int index) { OnChangeRange(kIdEntire + index); });
         QObject::connect(pUI->buttonGroupChange, &QButtonGroup::idClicked, this,

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,22 +23,6 @@
 namespace nv {
 
 namespace {
-
-QString TrillTupletText(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text);
-}
-
-template <class T> T* TrillTupletNamed(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QDialogButtonBox* TrillTupletButtons(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->setObjectName("buttonBox");
-    buttons->setCenterButtons(true);
-    return buttons;
-}
 
 // Twice the rounded-up half: playback alternates the two notes in pairs.
 int TrillPairs(int numerator, int denominator) {
@@ -60,13 +45,13 @@ struct CTrillPropForm {
         dialog->setObjectName(context);
         dialog->setMinimumWidth(555);
         auto* grid = new QGridLayout(dialog);
-        staticText = TrillTupletNamed(new QLabel(TrillTupletText(context, "Permutation Level"), dialog), "staticText");
-        spinBox = TrillTupletNamed(new NVQtSpinBox(dialog), "spinBox");
+        staticText = NamedWidget(new QLabel(FormText(context, "Permutation Level"), dialog), "staticText");
+        spinBox = NamedWidget(new NVQtSpinBox(dialog), "spinBox");
         spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
         spinBox->setRange(CTrillPropDlg::kMinLevel, CTrillPropDlg::kMaxLevel);
         grid->addWidget(staticText, 0, 0, 1, 4);
         grid->addWidget(spinBox, 0, 5);
-        slider1 = TrillTupletNamed(new QSlider(Qt::Horizontal, dialog), "slider1");
+        slider1 = NamedWidget(new QSlider(Qt::Horizontal, dialog), "slider1");
         slider1->setRange(CTrillPropDlg::kMinLevel, CTrillPropDlg::kMaxLevel);
         slider1->setTickPosition(QSlider::TicksBelow);
         slider1->setTickInterval(1);
@@ -74,38 +59,35 @@ struct CTrillPropForm {
         const char* scale[] = {"4th", "8th", "16th", "32nd", "64th", "128th"};
         const int stretch[] = {1, 1, 4, 4, 4, 2};
         for (int i = 0; i < 6; ++i) {
-            auto* label = new QLabel(TrillTupletText(context, scale[i]), dialog);
+            auto* label = new QLabel(FormText(context, scale[i]), dialog);
             label->setObjectName(QString("static%1").arg(8 + i));
             grid->addWidget(label, 2, i);
             grid->setColumnStretch(i, stretch[i]);
         }
-        auto* group = TrillTupletNamed(new QGroupBox(TrillTupletText(context, "Examples:"), dialog), "static0");
+        auto* group = NamedWidget(new QGroupBox(FormText(context, "Examples:"), dialog), "static0");
         auto* examplesGrid = new QGridLayout(group);
         const char* notes[] = {"Whole note", "Half note", "Quarter note", "Eighth note", "16th"};
         for (int i = 0; i < 5; ++i) {
-            examplesGrid->addWidget(new QLabel(TrillTupletText(context, notes[i]), group), i, 0);
+            examplesGrid->addWidget(new QLabel(FormText(context, notes[i]), group), i, 0);
             examples[i] = new QLabel("00", group);
             examples[i]->setObjectName(QString("example%1").arg(i + 1));
             examplesGrid->addWidget(examples[i], i, 2);
         }
-        examplesGrid->addWidget(new QLabel(TrillTupletText(context, "will create"), group), 2, 1);
-        examplesGrid->addWidget(new QLabel(TrillTupletText(context, "subnotes."), group), 2, 3);
+        examplesGrid->addWidget(new QLabel(FormText(context, "will create"), group), 2, 1);
+        examplesGrid->addWidget(new QLabel(FormText(context, "subnotes."), group), 2, 3);
         grid->addWidget(group, 3, 0, 1, 6);
-        btnDefault =
-            TrillTupletNamed(new QPushButton(TrillTupletText(context, "Back to default"), dialog), "btnDefault");
+        btnDefault = NamedWidget(new QPushButton(FormText(context, "Back to default"), dialog), "btnDefault");
         grid->addWidget(btnDefault, 4, 0, 1, 2);
-        check2 = TrillTupletNamed(new QCheckBox(TrillTupletText(context, "Apply this settings to all trills"), dialog),
-                                  "check2");
+        check2 = NamedWidget(new QCheckBox(FormText(context, "Apply this settings to all trills"), dialog), "check2");
         grid->addWidget(check2, 5, 0, 1, 6);
-        applyToLib = TrillTupletNamed(
-            new QCheckBox(TrillTupletText(context, "Apply these settings for all future files?"), dialog),
-            "applyToLib");
+        applyToLib = NamedWidget(new QCheckBox(FormText(context, "Apply these settings for all future files?"), dialog),
+                                 "applyToLib");
         btnResetDefaults =
-            TrillTupletNamed(new QPushButton(TrillTupletText(context, "Reset Defaults"), dialog), "btnResetDefaults");
+            NamedWidget(new QPushButton(FormText(context, "Reset Defaults"), dialog), "btnResetDefaults");
         grid->addWidget(applyToLib, 6, 0, 1, 4);
         grid->addWidget(btnResetDefaults, 6, 4, 1, 2);
-        grid->addWidget(TrillTupletButtons(dialog), 7, 0, 1, 6);
-        dialog->setWindowTitle(TrillTupletText(context, "Trill Properties"));
+        grid->addWidget(CenteredOkCancelButtons(dialog), 7, 0, 1, 6);
+        dialog->setWindowTitle(FormText(context, "Trill Properties"));
     }
 };
 
@@ -122,34 +104,34 @@ struct CTupletPropertiesForm {
         const char* context = "CTupletPropertiesDlg";
         dialog->setObjectName(context);
         auto* grid = new QGridLayout(dialog);
-        grid->addWidget(TrillTupletNamed(new QLabel(TrillTupletText(context, "Division"), dialog), "static3"), 0, 0);
-        grid->addWidget(TrillTupletNamed(new QLabel(TrillTupletText(context, "Value"), dialog), "static4"), 0, 2);
-        spin1 = TrillTupletNamed(new NVQtSpinBox(dialog), "spin1");
-        spin2 = TrillTupletNamed(new NVQtSpinBox(dialog), "spin2");
+        grid->addWidget(NamedWidget(new QLabel(FormText(context, "Division"), dialog), "static3"), 0, 0);
+        grid->addWidget(NamedWidget(new QLabel(FormText(context, "Value"), dialog), "static4"), 0, 2);
+        spin1 = NamedWidget(new NVQtSpinBox(dialog), "spin1");
+        spin2 = NamedWidget(new NVQtSpinBox(dialog), "spin2");
         // The form's ranges hold every count a tuplet is opened with.
         spin1->setRange(0, 100);
         spin2->setRange(0, 100);
         grid->addWidget(spin1, 1, 0);
-        grid->addWidget(TrillTupletNamed(new QLabel(":", dialog), "static0"), 1, 1);
+        grid->addWidget(NamedWidget(new QLabel(":", dialog), "static0"), 1, 1);
         grid->addWidget(spin2, 1, 2);
-        auto* group = TrillTupletNamed(new QGroupBox(TrillTupletText(context, "Hide"), dialog), "static1");
+        auto* group = NamedWidget(new QGroupBox(FormText(context, "Hide"), dialog), "static1");
         auto* hide = new QGridLayout(group);
-        hide->addWidget(TrillTupletNamed(new QLabel(TrillTupletText(context, "Apply to:"), group), "static2"), 0, 1);
-        check1 = TrillTupletNamed(new QCheckBox(TrillTupletText(context, "Value Number"), group), "check1");
-        combo1 = TrillTupletNamed(new QComboBox(group), "combo1");
+        hide->addWidget(NamedWidget(new QLabel(FormText(context, "Apply to:"), group), "static2"), 0, 1);
+        check1 = NamedWidget(new QCheckBox(FormText(context, "Value Number"), group), "check1");
+        combo1 = NamedWidget(new QComboBox(group), "combo1");
         for (const char* row : {"Only this symbol", "All symbols"})
-            combo1->addItem(TrillTupletText(context, row));
-        check2 = TrillTupletNamed(new QCheckBox(TrillTupletText(context, "Symbol"), group), "check2");
-        combo6 = TrillTupletNamed(new QComboBox(group), "combo6");
+            combo1->addItem(FormText(context, row));
+        check2 = NamedWidget(new QCheckBox(FormText(context, "Symbol"), group), "check2");
+        combo6 = NamedWidget(new QComboBox(group), "combo6");
         for (const char* row : {"Only this symbol", "All subsequent symbols"})
-            combo6->addItem(TrillTupletText(context, row));
+            combo6->addItem(FormText(context, row));
         hide->addWidget(check1, 1, 0);
         hide->addWidget(combo1, 1, 1);
         hide->addWidget(check2, 2, 0);
         hide->addWidget(combo6, 2, 1);
         grid->addWidget(group, 2, 0, 1, 3);
-        grid->addWidget(TrillTupletButtons(dialog), 3, 0, 1, 3);
-        dialog->setWindowTitle(TrillTupletText(context, "Tuplet Properties"));
+        grid->addWidget(CenteredOkCancelButtons(dialog), 3, 0, 1, 3);
+        dialog->setWindowTitle(FormText(context, "Tuplet Properties"));
     }
 };
 
@@ -162,8 +144,7 @@ IMPLEMENT_DYNAMIC(CTrillPropDlg, CDialog)
 CTrillPropDlg::CTrillPropDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTrillPropForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->staticText, kIdLevelLabel, kKindStatic);
         SetControlID(pUI->spinBox->GetRelatedLineEdit(), kIdLevel, kKindEdit);
         SetControlID(pUI->slider1, kIdSlider, kKindSlider);
@@ -273,8 +254,7 @@ IMPLEMENT_DYNAMIC(CTupletPropertiesDlg, CDialog)
 CTupletPropertiesDlg::CTupletPropertiesDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CTupletPropertiesForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->spin1, kIdDivisionSpin, kKindSpin);
         SetControlID(pUI->spin1->GetRelatedLineEdit(), kIdDivision, kKindEdit);
         SetControlID(pUI->spin2, kIdValueSpin, kKindSpin);

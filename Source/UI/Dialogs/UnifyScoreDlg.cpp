@@ -118,8 +118,7 @@ IMPLEMENT_DYNAMIC(CUnifyScoreDlg, CDialog)
 CUnifyScoreDlg::CUnifyScoreDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CUnifyScoreForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->unifyKeySignaturesCheckBox, kIdUnifyKeys, kKindCheckBox);
         SetControlID(pUI->topMostStaffLineRadioButton, kIdKeysBase, kKindGroupRadioButton);
         SetControlID(pUI->unifyTimeSignaturesCheckBox, kIdUnifyTimes, kKindCheckBox);

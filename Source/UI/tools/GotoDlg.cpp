@@ -138,8 +138,7 @@ CGotoDlg::CGotoDlg(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParen
     }
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* pUI = new NVQtDialogUIImpl<CGotoForm>;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
+        auto* pDialog = NewQtDialogOver(pUI);
         SetControlID(pUI->radioButton1, kIdPart, kKindRadioButton);
         SetControlID(pUI->radioButton2, kIdPage, kKindRadioButton);
         SetControlID(pUI->radioButton3, kIdMeasure, kKindRadioButton);

@@ -104,6 +104,19 @@ void ReplaceScanPlaceholder(QLayout* layout, QWidget* placeholder, QWidget* view
     placeholder->hide();
 }
 
+// A new container that the dialog places where its placeholder was, holding the view edge to edge; null without
+// the view.
+QWidget* ContainerFor(QWidget* view) {
+    if (!view)
+        return nullptr;
+    auto* container = new QWidget;
+    container->setMinimumSize(50, 50);
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return container;
+}
+
 void ScanProxyLog(int line, const QString& text) {
     if (logging::GetVlogVerbosity() >= 1)
         logging::LogMessage("MacNativeScanProxy", line, logging::LOGGING_VERBOSE).stream() << text.toStdString();
@@ -231,25 +244,11 @@ void CMacNativeScanProxy::SetTransferType(TransferType type) {
 }
 
 QWidget* CMacNativeScanProxy::GetBrowserView() {
-    if (!m_pDeviceList)
-        return nullptr;
-    auto* container = new QWidget;
-    container->setMinimumSize(50, 50);
-    auto* layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pDeviceList);
-    return container;
+    return ContainerFor(m_pDeviceList);
 }
 
 QWidget* CMacNativeScanProxy::GetScannerView() {
-    if (!m_pScannerPanel)
-        return nullptr;
-    auto* container = new QWidget;
-    container->setMinimumSize(50, 50);
-    auto* layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pScannerPanel);
-    return container;
+    return ContainerFor(m_pScannerPanel);
 }
 
 CImage CMacNativeScanProxy::ReleaseScannedImage() {
