@@ -113,10 +113,10 @@ void CEMFSystemDlg::SetBusy(bool bBusy) {
 void CEMFSystemDlg::InitData(bool bReloadPart) {
     if (!m_pContext)
         return;
-    if (bReloadPart) {
-        m_pContext->CheckLayout();
+    // The rows of the line are the layout's: after any change they are those of the new layout.
+    m_pContext->CheckLayout();
+    if (bReloadPart)
         m_partInfo.GetFromPart(m_pContext->GetCurrentPart());
-    }
     m_nPartStaves = m_partInfo.GetSize();
     m_lineInfo.GetFromSystem(m_pContext->GetCurrentSystem());
     m_visLineInfo = m_partInfo;
@@ -374,6 +374,8 @@ void CEMFSystemDlg::ChangeMasterSystem(CPart* part, CScoreOperator* op) {
 }
 
 void CEMFSystemDlg::DeleteVoiceLines(CScoreOperator* op, int level) {
+    if (m_pContext)
+        m_pContext->CheckLayout();
     int keep[kSystemDlgTableRows][4];
     FillKeepTable(keep);
     CENFSystem* line = m_pContext ? m_pContext->GetCurrentSystem() : nullptr;
@@ -388,9 +390,12 @@ void CEMFSystemDlg::DeleteVoiceLines(CScoreOperator* op, int level) {
         return;
     if (CScore* score = m_pContext->GetScore())
         score->RearrangePages(nullptr);
+    m_pContext->CheckLayout();
 }
 
 void CEMFSystemDlg::ChangeSystemAtSystemScope(CScoreOperator* op, bool bToEnd) {
+    if (m_pContext)
+        m_pContext->CheckLayout();
     CENFSystem* line = m_pContext ? m_pContext->GetCurrentSystem() : nullptr;
     if (!line)
         return;
