@@ -270,11 +270,18 @@ CInstrumentTemplatesDialog::CInstrumentTemplatesDialog(CWnd* pParent) : CDialog(
     });
 }
 
-CInstrumentTemplatesDialog::~CInstrumentTemplatesDialog() = default;
+CInstrumentTemplatesDialog::~CInstrumentTemplatesDialog() {
+    // The Qt dialog may outlive this object until its deletion comes round: its frame must not paint through the
+    // swatches any more.
+    if (m_pSwatchFrame)
+        m_pSwatchFrame->SetTarget(nullptr);
+}
 
 void CInstrumentTemplatesDialog::InstallHandlers() {
-    if (m_pForm)
+    if (m_pForm) {
+        m_pSwatchFrame = m_pForm->colorsFrame;
         m_pForm->colorsFrame->SetTarget(&m_swatches);
+    }
     m_swatches.SetList(&m_list);
     CDialog::InstallHandlers();
 }

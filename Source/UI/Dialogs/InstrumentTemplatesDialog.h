@@ -9,9 +9,12 @@
 #include "Source/Mac/MacMFC/WeakPtr.h"
 #include "Source/Score/Voices.h"
 
+#include <QPointer>
+
 namespace nv {
 
 class CInstrumentTemplatesDialog;
+class NVQtPaintFrame;
 struct CInstrumentTemplatesForm;
 
 // The voice list: each row's item data is the voice's colour.
@@ -130,6 +133,7 @@ private:
     CVoiceColorsStatic m_swatches;
     CVoiceColorsListBox m_list;
     CInstrumentTemplatesForm* m_pForm = nullptr;
+    QPointer<NVQtPaintFrame> m_pSwatchFrame;
     CPoint m_ptCursor{0, 0};
     bool m_bHasCursor = false;
     WeakPtrFactory<CInstrumentTemplatesDialog> m_weakFactory{this};
