@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/StaffAtoms.h"
+#include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/MinimalizeReformating.h"
 #include "Source/Score/Pagging/ScoreContext.h"
@@ -33,8 +34,8 @@ constexpr int kSystemDlgLineDistance = 457;
 } // namespace
 
 const int CEMFSystemDlg::m_anLevels[4] = {kLevelSystem, kLevelSuper, 0, 0};
-const int CEMFSystemDlg::m_anApplyLevels[8] = {kLevelSystem, kLevelSystemOn, kLevelPart, kLevelSuper, kLevelAll,
-                                               0,            0,              0};
+const int CEMFSystemDlg::m_anApplyLevels[8] = {
+    kLevelSystem, kLevelSystemOn, kLevelPart, kLevelSuper, kLevelAll, 0, 0, 0};
 const int CEMFSystemDlg::m_abAllowTable[2][15] = {
     {1, 1, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0},
     {0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0},
@@ -152,6 +153,50 @@ void CEMFSystemDlg::InitData(bool bReloadPart) {
     std::fill(&table[0][0], &table[0][0] + kSystemDlgTableRows * 4, 0);
     m_pContext->GetVoiceUsageInSystem(table);
     FillUsage(table, m_lineUsage);
+    FillUsageBeyondTable();
+}
+
+// A file may hold more staves than the model's usage and keep tables; those staves are asked one by one.
+void CEMFSystemDlg::FillUsageBeyondTable() {
+    CPart* part = m_partInfo.GetPart();
+    CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
+    CENFSystem* line = m_pContext ? m_pContext->GetCurrentSystem() : nullptr;
+    for (int i = 0; manager && i < m_nPartStaves; ++i) {
+        const int number = StaffNumber(i);
+        if (number < kSystemDlgTableRows)
+            continue;
+        const CStaff* staff = manager->GetStaffRef(number);
+        CENFStaff* row = nullptr;
+        for (int r = 0; line && r < line->GetNumOfStaffs() && !row; ++r)
+            if (CENFStaff* candidate = line->GetStaff(r); candidate && candidate->Number() == number)
+                row = candidate;
+        for (int v = 0; v < 4; ++v) {
+            if (i < static_cast<int>(m_partUsage.size()))
+                m_partUsage[static_cast<size_t>(i)][v] = staff && staff->ContainsVoice(v) ? 1 : 0;
+            if (i < static_cast<int>(m_lineUsage.size()))
+                m_lineUsage[static_cast<size_t>(i)][v] = row && row->ContainsVoice(v) ? 1 : 0;
+        }
+    }
+}
+
+void CEMFSystemDlg::RemoveVoicesBeyondTable(CScoreOperator* op, CPart* part, CENFSystem* line, bool wholePart) const {
+    CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
+    for (int i = 0; i < m_nPartStaves && i < static_cast<int>(m_keep.size()); ++i) {
+        const int number = StaffNumber(i);
+        if (number < kSystemDlgTableRows)
+            continue;
+        for (int v = 0; v < 4; ++v) {
+            if (m_keep[static_cast<size_t>(i)][v] != 0)
+                continue;
+            if (line) {
+                for (int r = 0; r < line->GetNumOfStaffs(); ++r)
+                    if (CENFStaff* row = line->GetStaff(r); row && row->Number() == number)
+                        row->RemoveVoice(op, v, wholePart);
+            } else if (CStaff* staff = manager ? manager->GetStaffRef(number) : nullptr) {
+                staff->RemoveVoice(op, nullptr, nullptr, v);
+            }
+        }
+    }
 }
 
 void CEMFSystemDlg::ChangeScope() {
@@ -237,9 +282,9 @@ bool CEMFSystemDlg::Apply(bool bAsk, int* pOutcome) {
         const bool askSetting = settings && settings->GetPropertyValue_bool(kSettingDataLossQuestion);
         if (m_nApplyVisibility && bAsk && m_bDataLoss && askSetting) {
             int check = 0;
-            const int answer = ChxMessageBoxExt(CCheckedMessageBox::kAppNameCaption, IDS_DATA_LOSS_QUESTION,
-                                                IDS_DONT_DISPLAY_DIALOG, IDS_BUTTON_OK_NEW, IDS_BUTTON_OK,
-                                                IDS_BUTTON_CANCEL, 0, &check, -1);
+            const int answer =
+                ChxMessageBoxExt(CCheckedMessageBox::kAppNameCaption, IDS_DATA_LOSS_QUESTION, IDS_DONT_DISPLAY_DIALOG,
+                                 IDS_BUTTON_OK_NEW, IDS_BUTTON_OK, IDS_BUTTON_CANCEL, 0, &check, -1);
             settings->SetPropertyValue_bool(kSettingDataLossQuestion, check == 0);
             if (answer == IDNO) {
                 *pOutcome = 1;
@@ -380,14 +425,18 @@ void CEMFSystemDlg::DeleteVoiceLines(CScoreOperator* op, int level) {
     FillKeepTable(keep);
     CENFSystem* line = m_pContext ? m_pContext->GetCurrentSystem() : nullptr;
     CPart* part = m_partInfo.GetPart();
-    if (level == kLevelSystem && line)
+    if (level == kLevelSystem && line) {
         line->RemoveVoice(op, keep, false);
-    else if (level == kLevelSystemOn && line)
+        RemoveVoicesBeyondTable(op, part, line, false);
+    } else if (level == kLevelSystemOn && line) {
         line->RemoveVoice(op, keep, true);
-    else if (level == kLevelPart && part)
+        RemoveVoicesBeyondTable(op, part, line, true);
+    } else if (level == kLevelPart && part) {
+        RemoveVoicesBeyondTable(op, part, nullptr, false);
         part->RemoveVoice(op, keep);
-    else
+    } else {
         return;
+    }
     if (CScore* score = m_pContext->GetScore())
         score->RearrangePages(nullptr);
     m_pContext->CheckLayout();
@@ -463,6 +512,7 @@ void CEMFSystemDlg::ApplyToPart(CScoreOperator* op, CPart* part) {
     if (m_nApplyVisibility) {
         int keep[kSystemDlgTableRows][4];
         FillKeepTable(keep);
+        RemoveVoicesBeyondTable(op, part, nullptr, false);
         part->RemoveVoice(op, keep);
         score->RearrangePages(part);
     }

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace nv {
 
+class CENFSystem;
 class CPart;
 class CScore;
 class CScoreOperator;
@@ -133,6 +134,9 @@ public:
     void EnableMSButtons();
     void DisplayVoiceChecks();
     void InsertStave(int position);
+    // Insert Above (offset 0) and Insert Below (1): the pending changes applied first, then a staff beside the
+    // selected row of the current part.
+    void InsertAtSelection(int offset);
     bool PreChangePrevNext() override;
     void PostChangePrevNext() override;
 
@@ -200,6 +204,11 @@ private:
     void FillKeepTable(int (*table)[4]) const;
     // A part's usage table by staff number into one by master index.
     void FillUsage(const int (*byNumber)[4], VoiceTable& usage) const;
+    // The staves at numbers beyond the model's tables: their usage read from the staves themselves, and their
+    // unticked voices removed one by one (from the part's staves, or from the line's rows, to the end when
+    // wholePart).
+    void FillUsageBeyondTable();
+    void RemoveVoicesBeyondTable(CScoreOperator* op, CPart* part, CENFSystem* line, bool wholePart) const;
     void ReadApplyBoxes();
     void ShowApplyBoxes();
     void EndingA(CScoreOperator* op);

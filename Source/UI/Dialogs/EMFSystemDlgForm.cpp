@@ -252,9 +252,9 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
         auto* pDialog = new NVQtEMFSystemDlg(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this, pUI);
         m_pForm = pUI;
         CForm& f = *pUI;
-        for (QWidget* editor : std::initializer_list<QWidget*>{f.popupComboBoxPartName, f.popupLineEditAbbr,
-                                                               f.popupComboBoxVoices, f.popupLineEditDummy,
-                                                               f.popupComboBoxDummy})
+        for (QWidget* editor :
+             std::initializer_list<QWidget*>{f.popupComboBoxPartName, f.popupLineEditAbbr, f.popupComboBoxVoices,
+                                             f.popupLineEditDummy, f.popupComboBoxDummy})
             editor->hide();
         // The list follows the size of its container; the editors are placed over it by hand.
         auto* sizer = new LambdaEventFilter(f.widgetList);
@@ -309,8 +309,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
         QObject::connect(f.btnApplyToNew, &QPushButton::clicked, this, [this] { OnOKNew(); });
         QObject::connect(f.comboBoxControllingSystem, &QComboBox::currentIndexChanged, this,
                          [this] { OnSelChangeScope(); });
-        QObject::connect(f.comboBoxApplyTo, &QComboBox::currentIndexChanged, this,
-                         [this] { OnSelChangeApplyScope(); });
+        QObject::connect(f.comboBoxApplyTo, &QComboBox::currentIndexChanged, this, [this] { OnSelChangeApplyScope(); });
         QObject::connect(f.popupComboBoxVoices, &QComboBox::currentIndexChanged, this, [this] { OnSelChangeVoice(); });
         for (int v = 0; v < 4; ++v)
             QObject::connect(f.checkBoxVoice[v], &QCheckBox::clicked, this,
@@ -440,11 +439,11 @@ void CEMFSystemDlg::AdjustTabStops() {
         return;
     CForm& f = *m_pForm;
     QWidget* viewport = f.listWidget->viewport();
-    QWidget* labels[6] = {f.labelPartName, f.labelAbbr, f.labelVoice[0], f.labelVoice[1], f.labelVoice[2],
-                          f.labelVoice[3]};
+    QWidget* labels[6] = {f.labelPartName, f.labelAbbr,     f.labelVoice[0],
+                          f.labelVoice[1], f.labelVoice[2], f.labelVoice[3]};
     for (int i = 0; i < 6; ++i)
-        m_anTabStops[i] = labels[i]->mapTo(GetSafeHwnd(), QPoint(0, 0)).x() -
-                          viewport->mapTo(GetSafeHwnd(), QPoint(0, 0)).x();
+        m_anTabStops[i] =
+            labels[i]->mapTo(GetSafeHwnd(), QPoint(0, 0)).x() - viewport->mapTo(GetSafeHwnd(), QPoint(0, 0)).x();
     m_anTabStops[6] = viewport->width();
     m_list.SetTabStops(7, m_anTabStops);
     viewport->update();
@@ -524,9 +523,9 @@ CString CEMFSystemDlg::FormatItemString(int staff, CMasterSystemInfo* pNames, CM
                 voices[v] = QString(m_instrNames[static_cast<size_t>(program)]);
         }
     }
-    const QString text = QStringLiteral("\t%1\t%2\t%3\t%4\t%5\t%6")
-                             .arg(QString(record.m_strName), QString(record.m_strNameAbbr), voices[0], voices[1],
-                                  voices[2], voices[3]);
+    const QString text =
+        QStringLiteral("\t%1\t%2\t%3\t%4\t%5\t%6")
+            .arg(QString(record.m_strName), QString(record.m_strNameAbbr), voices[0], voices[1], voices[2], voices[3]);
     return CString(text);
 }
 
@@ -1066,18 +1065,14 @@ void CEMFSystemDlg::PostChangePrevNext() {
 // ---- Staff commands
 
 void CEMFSystemDlg::OnInsertAbove() {
-    const int row = m_list.GetCurSel();
-    if (row < 0)
-        return;
-    Apply(false, nullptr);
-    m_list.SetCurSel(row);
-    if (!m_partInfo.CanAdd() || (RowFlag(row) & kRowOtherPart))
-        return;
-    InsertStave(row - m_nFirstRow);
-    EnableControl(IDOK, true);
+    InsertAtSelection(0);
 }
 
 void CEMFSystemDlg::OnInsertBelow() {
+    InsertAtSelection(1);
+}
+
+void CEMFSystemDlg::InsertAtSelection(int offset) {
     const int row = m_list.GetCurSel();
     if (row < 0)
         return;
@@ -1085,7 +1080,7 @@ void CEMFSystemDlg::OnInsertBelow() {
     m_list.SetCurSel(row);
     if (!m_partInfo.CanAdd() || (RowFlag(row) & kRowOtherPart))
         return;
-    InsertStave(row - m_nFirstRow + 1);
+    InsertStave(row - m_nFirstRow + offset);
     EnableControl(IDOK, true);
 }
 

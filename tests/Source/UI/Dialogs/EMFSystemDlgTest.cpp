@@ -1,7 +1,8 @@
 // The System Manager over a three-staff score: applying to each extent (the staff removed, emptied and hidden, a
 // voice removed from the line on, names only), one Undo for every apply, the name editor's permissions and its
 // abbreviation rule, the apply boxes, the data-loss question, a part larger than the dialog's old fixed tables,
-// and the transpositions that an apply of names gives back on Undo.
+// the transpositions that an apply of names gives back on Undo, and the dialog run from the score view as a user
+// meets it (saved as pictures when NV_SCREENSHOT_DIR names a folder).
 #include "Source/UI/Dialogs/EMFSystemDlg.h"
 
 #include "Source/MIDI/MidiInstrument.h"
@@ -26,11 +27,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -96,9 +100,11 @@ protected:
         return steps;
     }
 
-    nvtest::PaintSettingsScope settings{{}, {}, {{CEMFPrevNextDialog::kSettingMoveAction, 0}},
-                                        {{CEMFSystemDlg::kSettingDataLossQuestion, true},
-                                         {CEMFSystemDlg::kSettingAddPartNotice, false}}};
+    nvtest::PaintSettingsScope settings{
+        {},
+        {},
+        {{CEMFPrevNextDialog::kSettingMoveAction, 0}},
+        {{CEMFSystemDlg::kSettingDataLossQuestion, true}, {CEMFSystemDlg::kSettingAddPartNotice, false}}};
     std::unique_ptr<nvtest::ScoreViewWindow> window;
     std::unique_ptr<CEMFSystemDlg> dialog;
 };
@@ -345,6 +351,25 @@ TEST_F(SystemManagerTest, APartOfMoreStavesThanTheOldFixedTablesHeldIsEditedWhol
     EXPECT_EQ(List()->count(), 103);
 }
 
+TEST_F(SystemManagerTest, AVoiceOfAStaffBeyondTheScoresVoiceTablesIsOfferedAndRemoved) {
+    Build(104, 2);
+    Open();
+    const nvtest::Bytes before = nvtest::SaveScoreBytes(window->doc.m_score);
+    ApplyTo(2);
+    dialog->GetList().SetCurSel(102);
+    dialog->DisplayVoiceChecks();
+    SetBox("checkBoxVoice1", false);
+    SetBox("checkBoxVisibility", true);
+    ASSERT_TRUE(dialog->Apply(false, nullptr));
+    ASSERT_EQ(Manager()->GetNumOfStaffs(), 104);
+    EXPECT_FALSE(Manager()->GetStaffRef(102)->ContainsVoice(0));
+    EXPECT_TRUE(Manager()->GetStaffRef(101)->ContainsVoice(0));
+    EXPECT_TRUE(Manager()->GetStaffRef(103)->ContainsVoice(0));
+    dialog.reset();
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(nvtest::SaveScoreBytes(window->doc.m_score), before);
+}
+
 TEST_F(SystemManagerTest, NamesGiveTheInstrumentsTheTemplatesTranspositionAndUndoGivesTheirOwnBack) {
     Open();
     CStaff* staff = Manager()->GetStaffRef(0);
@@ -379,6 +404,62 @@ TEST_F(SystemManagerTest, AVoiceCellOpensOnItsInstrumentAndACommitStoresTheChoic
     EXPECT_EQ(dialog->GetEditorId(), 0);
     ASSERT_TRUE(dialog->Apply(false, nullptr));
     EXPECT_EQ(Manager()->GetStaffRef(0)->GetInstrumentNumber(0), 40);
+}
+
+// From the score view as the user meets it, modal over the score window: a staff unticked with "Visibility" ticked
+// and "All" kept, OK and "OK" to the data-loss question, and the staff is gone; one Undo brings it back. With
+// NV_SCREENSHOT_DIR naming a folder, the dialog and the score window after the change are saved there.
+TEST_F(SystemManagerTest, RunFromTheViewOkRemovesTheUntickedStaffAndUndoBringsItBack) {
+    Build(3, 8);
+    const char* folder = std::getenv("NV_SCREENSHOT_DIR");
+    const QString out = folder ? QString::fromUtf8(folder) : QString();
+    if (!out.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(out));
+    }
+    const nvtest::Bytes before = nvtest::SaveScoreBytes(window->doc.m_score);
+    int listed = -1;
+    QString applyTo;
+    QString question;
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle([&](QWidget* form) {
+        auto* list = form->findChild<QListWidget*>("listWidget");
+        listed = list->count();
+        applyTo = form->findChild<QComboBox*>("comboBoxApplyTo")->currentText();
+        list->item(1)->setCheckState(Qt::Unchecked);
+        form->findChild<QCheckBox*>("checkBoxVisibility")->click();
+        QApplication::processEvents();
+        if (!out.isEmpty()) {
+            EXPECT_TRUE(form->grab().save(QDir(out).filePath("system-manager.png")));
+        }
+        // Pressed from the event loop, so that the question is met as a modal window of its own.
+        auto* ok = form->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+        QTimer::singleShot(0, ok, [ok] { ok->click(); });
+    });
+    answerer.Handle([&](QWidget* box) {
+        question = box->findChild<QLabel*>("label2")->text();
+        for (auto* button : box->findChildren<QPushButton*>())
+            if (button->text() == "OK") {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "the question has no button OK";
+    });
+    window->Score()->ShowSystemManagerDlg(false);
+    EXPECT_TRUE(answerer.AllAnswered());
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(applyTo, "All");
+    EXPECT_TRUE(question.startsWith("You have selected an option that may result in some loss of note data."))
+        << question.toStdString();
+    EXPECT_EQ(Manager()->GetNumOfStaffs(), 2);
+    EXPECT_FALSE(window->Context()->IsSystemHighlightOn()) << "the line is no longer highlighted";
+    if (!out.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(window->frame.m_pSubWindow->grab().save(QDir(out).filePath("system-manager-after.png")));
+    }
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(Manager()->GetNumOfStaffs(), 3);
+    EXPECT_EQ(nvtest::SaveScoreBytes(window->doc.m_score), before);
 }
 
 } // namespace emf_system_dlg_test

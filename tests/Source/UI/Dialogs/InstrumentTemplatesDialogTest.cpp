@@ -1,17 +1,25 @@
 // The instrument templates dialog: adding a voice, the full table, editing cells in place (and values from a file
 // outside the editors' lists), drum voices drawn in red, the user's default file written on OK and read back, and
-// the System Manager's command that applies the edited table as one undo step.
+// the System Manager's command and the document's command that apply the edited table as one undo step.
 #include "Source/UI/Dialogs/InstrumentTemplatesDialog.h"
 
 #include "Source/Mac/MacMFC/PathUtils.h"
+#include "Source/Operations/Operation.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/Dialogs/EMFSystemDlg.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/tools/BlueTabBar.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PaintSettingsScope.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +233,53 @@ TEST_F(InstrumentTemplatesTest, TheSystemManagerAppliesTheEditedTableAsOneUndoSt
     ASSERT_EQ(window.doc.m_undo.GetUndoStackLength(), 1);
     EXPECT_TRUE(window.doc.m_undo.Undo());
     EXPECT_EQ(score.GetVoices().GetCount(), voices);
+}
+
+// The document's command: Cancel changes nothing, OK applies the table as one step "Change score voices"; either
+// way the main window shows its Playback tab afterwards.
+TEST(InstrumentTemplatesCommandDeathTest, TheDocumentsCommandAppliesOnOkOnlyAndShowsThePlaybackTab) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Voices.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 2));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CBlueTabBar* tabs = s.Main()->GetBlueTabBar();
+        ASSERT_NE(tabs, nullptr);
+        const int voices = doc->GetScore()->GetVoices().GetCount();
+        const struct {
+            bool ok;
+            int voices;
+            int steps;
+        } cases[] = {{false, voices, 0}, {true, voices + 1, 1}};
+        for (const auto& c : cases) {
+            tabs->SetCurrentTab(CBlueTabBar::InputOutput);
+            nvtest::ModalAnswerer answerer;
+            answerer.Handle([ok = c.ok](QWidget* shown) {
+                auto* buttons = shown->findChild<QDialogButtonBox*>("buttonBox");
+                if (!ok) {
+                    buttons->button(QDialogButtonBox::Cancel)->click();
+                    return;
+                }
+                shown->findChild<QPushButton*>("btnAdd")->click();
+                QPushButton* button = buttons->button(QDialogButtonBox::Ok);
+                button->click(); // commits the name
+                button->click();
+            });
+            doc->OnChangeVoice();
+            EXPECT_TRUE(answerer.AllAnswered());
+            EXPECT_EQ(doc->GetScore()->GetVoices().GetCount(), c.voices) << c.ok;
+            ASSERT_EQ(doc->GetUndoManager().GetUndoStackLength(), c.steps) << c.ok;
+            if (c.steps > 0) {
+                EXPECT_EQ(doc->GetUndoManager().GetLastOperation()->GetStringID(), 44091u);
+            }
+            EXPECT_EQ(tabs->GetCurrentTab(), static_cast<unsigned>(CBlueTabBar::Playback)) << c.ok;
+        }
+        EXPECT_TRUE(doc->GetUndoManager().Undo());
+        EXPECT_EQ(doc->GetScore()->GetVoices().GetCount(), voices);
+    });
 }
 
 } // namespace instrument_templates_dialog_test
