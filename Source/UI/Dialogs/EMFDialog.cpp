@@ -225,9 +225,12 @@ void CEMFPrevNextDialog::EnablePrevNextBtns(bool bEnable) {
         QPushButton* button;
         bool (CScoreContext::*has)();
     } buttons[] = {
-        {m_pForm->btnPrevPart, &CScoreContext::HasPrevPart},     {m_pForm->btnPrevPage, &CScoreContext::HasPrevPage},
-        {m_pForm->btnPrevSystem, &CScoreContext::HasPrevSystem}, {m_pForm->btnNextSystem, &CScoreContext::HasNextSystem},
-        {m_pForm->btnNextPage, &CScoreContext::HasNextPage},     {m_pForm->btnNextPart, &CScoreContext::HasNextPart},
+        {m_pForm->btnPrevPart, &CScoreContext::HasPrevPart},
+        {m_pForm->btnPrevPage, &CScoreContext::HasPrevPage},
+        {m_pForm->btnPrevSystem, &CScoreContext::HasPrevSystem},
+        {m_pForm->btnNextSystem, &CScoreContext::HasNextSystem},
+        {m_pForm->btnNextPage, &CScoreContext::HasNextPage},
+        {m_pForm->btnNextPart, &CScoreContext::HasNextPart},
     };
     for (const auto& b : buttons)
         b.button->setEnabled(bEnable && m_pContext && (m_pContext->*b.has)());
@@ -289,8 +292,9 @@ bool CEMFPrevNextDialog::PreChangePrevNextWithAsk() {
     if (action != 0)
         return true;
     int check = 0;
-    const int answer = ChxMessageBoxExt(CCheckedMessageBox::kAppNameCaption, IDS_CHANGES_PENDING, IDS_DONT_DISPLAY_DIALOG,
-                                        IDS_BUTTON_APPLY, IDS_BUTTON_DISCARD, IDS_BUTTON_CANCEL, 0, &check, -1);
+    const int answer =
+        ChxMessageBoxExt(CCheckedMessageBox::kAppNameCaption, IDS_CHANGES_PENDING, IDS_DONT_DISPLAY_DIALOG,
+                         IDS_BUTTON_APPLY, IDS_BUTTON_DISCARD, IDS_BUTTON_CANCEL, 0, &check, -1);
     switch (answer) {
     case IDYES:
         OnApply();

@@ -436,11 +436,10 @@ void CInstrumentTemplatesDialog::DrawVoiceItem(DRAWITEMSTRUCT* dis) {
     const bool drum = voice.flag;
     const auto set = static_cast<INSTR_IDENT>(m_voices.GetInstrumentSet());
     const auto drums = static_cast<DRUM_IDENT>(m_voices.GetDrumSet());
-    const QString cells[4] = {
-        QString::fromUtf8(voice.name), QString::fromUtf8(voice.abbr),
-        drum ? QString(CMidiInstruments::GetDrumName(voice.instrument, drums))
-             : QString(CMidiInstruments::GetInstrName(voice.instrument, set)),
-        drum ? QString() : QString::asprintf("%d", voice.transposition)};
+    const QString cells[4] = {QString::fromUtf8(voice.name), QString::fromUtf8(voice.abbr),
+                              drum ? QString(CMidiInstruments::GetDrumName(voice.instrument, drums))
+                                   : QString(CMidiInstruments::GetInstrName(voice.instrument, set)),
+                              drum ? QString() : QString::asprintf("%d", voice.transposition)};
     const int lefts[4] = {nameLeft, m_anTabStops[0], m_anTabStops[1], m_anTabStops[2]};
     const int rights[4] = {m_anTabStops[0], m_anTabStops[1], m_anTabStops[2], list->viewport()->width()};
     for (int column = 0; column < 4; ++column) {
@@ -542,9 +541,8 @@ void CInstrumentTemplatesDialog::TryToBeginListEdit(bool bByCursor) {
         {
             QComboBox* combo = m_pForm->hiddenCmb7;
             const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(
-                kMaxTransposition - std::clamp(static_cast<int>(voice.transposition), -kMaxTransposition,
-                                               kMaxTransposition));
+            combo->setCurrentIndex(kMaxTransposition - std::clamp(static_cast<int>(voice.transposition),
+                                                                  -kMaxTransposition, kMaxTransposition));
         }
         editor = kIdTransposeEditor;
         break;

@@ -11,12 +11,14 @@ constexpr CStringTableEntry kEnglish[] = {
     {35, "Incorrect file version"},
     {42, "System Type in Part"},
     {43, "New Part Settings"},
-    {47, "You have selected an option that may result in some loss of note data.\nDo you want to create a new document with these changes?\n(Original document will remain unchanged)."},
+    {47, "You have selected an option that may result in some loss of note data.\nDo you want to create a new document "
+         "with these changes?\n(Original document will remain unchanged)."},
     {102, "Add Guitar Chords"},
     {103, "Change Guitar Chord"},
     {104, "The guitar chord with label '%1' already exists in the library.\nIt differs from the selected one only with "
           "graphical symbol.\n\nDo you wish to add the selected chord to the library?"},
-    {112, "Some changes were done.\nYou can now apply these changes, discard them or \ncancel changing current system, page or part."},
+    {112, "Some changes were done.\nYou can now apply these changes, discard them or \ncancel changing current system, "
+          "page or part."},
     {115, "Black Voices\nBlack Voices"},
     {116, "Color by Voice\nColor by Voice"},
     {117, "Color by Part\nColor by Part"},
@@ -1082,7 +1084,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {52038, "Turn accidentals:"},
     {52039, "Mordent accidental:"},
     {52049, "Adding Part to Super System"},
-    {52050, "Click to select a part in the list that will be adjacent to the\nnewly-added system. Choose Insert Above or Insert Below.\nClick on OK to apply and close the window."},
+    {52050, "Click to select a part in the list that will be adjacent to the\nnewly-added system. Choose Insert Above "
+            "or Insert Below.\nClick on OK to apply and close the window."},
     {54016, "Document Preferences"},
     {54017, "Program Preferences"},
     {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\nIf a "

@@ -103,9 +103,7 @@ protected:
         dialog->SetContext(window->Context());
         ASSERT_TRUE(dialog->Create(998));
     }
-    int MoveAction() {
-        return settings->Owner().GetPropertyValue_int(CEMFPrevNextDialog::kSettingMoveAction);
-    }
+    int MoveAction() { return settings->Owner().GetPropertyValue_int(CEMFPrevNextDialog::kSettingMoveAction); }
 
     std::unique_ptr<nvtest::PaintSettingsScope> settings;
     std::unique_ptr<nvtest::ScoreViewWindow> window;
@@ -139,11 +137,8 @@ TEST_F(EMFDialogTest, PendingEditsAreAppliedDiscardedOrKeepTheViewWhereItIs) {
         int pending;
         int storedAction;
     } cases[] = {
-        {3, false, 0, 0, 1, 0},
-        {2, false, 1, 0, 0, 0},
-        {1, false, 1, 1, 0, 0},
-        {2, true, 1, 0, 0, 2},
-        {1, true, 1, 1, 0, 1},
+        {3, false, 0, 0, 1, 0}, {2, false, 1, 0, 0, 0}, {1, false, 1, 1, 0, 0},
+        {2, true, 1, 0, 0, 2},  {1, true, 1, 1, 0, 1},
     };
     for (const auto& c : cases) {
         Open(0);
