@@ -444,7 +444,8 @@ void CEMFSystemDlg::AdjustTabStops() {
     for (int i = 0; i < 6; ++i)
         m_anTabStops[i] =
             labels[i]->mapTo(GetSafeHwnd(), QPoint(0, 0)).x() - viewport->mapTo(GetSafeHwnd(), QPoint(0, 0)).x();
-    m_anTabStops[6] = viewport->width();
+    // The list's own width: its viewport is laid out only after the list's resize has been handled.
+    m_anTabStops[6] = f.listWidget->width();
     m_list.SetTabStops(7, m_anTabStops);
     viewport->update();
 }

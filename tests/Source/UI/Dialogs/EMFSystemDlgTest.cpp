@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/BrevinFont.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Part.h"
@@ -28,6 +29,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,6 +118,24 @@ TEST_F(SystemManagerTest, OpensInTheActiveScopeApplyingToAllWithEveryStaffListed
     EXPECT_EQ(Child<QComboBox>("comboBoxApplyTo")->currentText(), "All");
     EXPECT_EQ(Form()->windowTitle(), "System Manager");
     ASSERT_EQ(List()->count(), 3);
+    // The columns follow the header labels, the last one up to the list's width: a later stop never lies left of
+    // an earlier one (the last cell's fill would paint over the cells before it).
+    QApplication::processEvents();
+    const int* stops = CEMFSystemDlg::m_anTabStops;
+    for (int i = 1; i < 7; ++i)
+        EXPECT_GT(stops[i], stops[i - 1]) << i;
+    // The abbreviation and the first voice's instrument are painted in their cells.
+    const QImage painted = List()->viewport()->grab().toImage();
+    const QRect first = List()->visualItemRect(List()->item(0));
+    const auto ink = [&](int left, int right) {
+        int dark = 0;
+        for (int x = left; x < right && x < painted.width(); ++x)
+            for (int y = first.top(); y <= first.bottom() && y < painted.height(); ++y)
+                dark += qGray(painted.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(ink(stops[1], stops[2]), 0) << "abbreviation";
+    EXPECT_GT(ink(stops[2], stops[3]), 0) << "voice 1";
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(dialog->GetList().GetChecked(row)) << row;
     EXPECT_FALSE(Child<QPushButton>("btnApply")->isEnabled()) << "nothing to apply yet";
@@ -415,6 +436,8 @@ TEST_F(SystemManagerTest, RunFromTheViewOkRemovesTheUntickedStaffAndUndoBringsIt
     const QString out = folder ? QString::fromUtf8(folder) : QString();
     if (!out.isEmpty()) {
         ASSERT_TRUE(QDir().mkpath(out));
+        // The music font, for the picture of the score.
+        ASSERT_GE(QFontDatabase::addApplicationFont(CBrevinFont::kFontResource), 0);
     }
     const nvtest::Bytes before = nvtest::SaveScoreBytes(window->doc.m_score);
     int listed = -1;
