@@ -269,14 +269,8 @@ bool CEMFSystemDlg::Apply(bool bAsk, int* pOutcome) {
     }
     UpdateData(true);
     ReadApplyBoxes();
-    const auto noneTicked = [this] {
-        return std::none_of(m_rowFlags.begin(), m_rowFlags.end(),
-                            [](unsigned char flag) { return (flag & kRowTicked) != 0; });
-    };
-    if (m_nApplyVisibility && noneTicked()) {
-        AfxMessageBox(IDS_CHECK_ONE_STAFF, MB_ICONSTOP);
+    if (!CheckApplyVisibility())
         return false;
-    }
     if (pOutcome) {
         IPropertiesOwner* settings = CGProperties::getInstance();
         const bool askSetting = settings && settings->GetPropertyValue_bool(kSettingDataLossQuestion);
@@ -301,10 +295,8 @@ bool CEMFSystemDlg::Apply(bool bAsk, int* pOutcome) {
             *pOutcome = 1;
         }
     }
-    if (m_nApplyVisibility && noneTicked()) {
-        AfxMessageBox(IDS_CHECK_ONE_STAFF, MB_ICONSTOP);
+    if (!CheckApplyVisibility())
         return false;
-    }
     CScoreOperator* op = m_pContext ? m_pContext->GetOperator() : nullptr;
     CPart* part = m_partInfo.GetPart();
     if (!op || !part)
@@ -348,6 +340,49 @@ bool CEMFSystemDlg::Apply(bool bAsk, int* pOutcome) {
     }
     EndingB(op);
     return true;
+}
+
+bool CEMFSystemDlg::CheckApplyVisibility() {
+    const bool anyTicked =
+        std::any_of(m_rowFlags.begin(), m_rowFlags.end(), [](unsigned char flag) { return (flag & kRowTicked) != 0; });
+    if (!m_nApplyVisibility || anyTicked)
+        return true;
+    AfxMessageBox(IDS_CHECK_ONE_STAFF, MB_ICONSTOP);
+    return false;
+}
+
+void CEMFSystemDlg::UpdateApplyData(bool bSaveAndValidate) {
+    if (bSaveAndValidate)
+        ReadApplyBoxes();
+    else
+        ShowApplyBoxes();
+}
+
+int CEMFSystemDlg::FindSystemIndexExact(int masterIndex) const {
+    for (int i = 0; i < m_lineInfo.GetSize(); ++i)
+        if (m_lineInfo.GetRecord(i).GetMasterIndex() == masterIndex)
+            return i;
+    return -1;
+}
+
+int CEMFSystemDlg::FindSystemIndexBefore(int masterIndex) const {
+    int found = -1;
+    for (int i = 0; i < m_lineInfo.GetSize(); ++i)
+        if (m_lineInfo.GetRecord(i).GetMasterIndex() < masterIndex)
+            found = i;
+    return found;
+}
+
+void CEMFSystemDlg::InsertPartVisible(int staff) {
+    const int row = m_nFirstRow + staff;
+    if (row >= 0 && row <= static_cast<int>(m_rowFlags.size()))
+        m_rowFlags.insert(m_rowFlags.begin() + row, 0);
+}
+
+void CEMFSystemDlg::DeletePartVisible(int staff) {
+    const int row = m_nFirstRow + staff;
+    if (row >= 0 && row < static_cast<int>(m_rowFlags.size()))
+        m_rowFlags.erase(m_rowFlags.begin() + row);
 }
 
 void CEMFSystemDlg::EndingA(CScoreOperator* op) {

@@ -110,6 +110,21 @@ public:
     void ChangeSystemAtSystemScope(CScoreOperator* op, bool bToEnd);
     void ChangeSystemAtPartScope(CScoreOperator* op);
     void ChangeSystemAtAllScope(CPart* part, CScoreOperator* op);
+    // With "Visibility" ticked and no staff ticked, tells the user (message 167) and answers false.
+    bool CheckApplyVisibility();
+    // The apply boxes into the options (TRUE) or the options into the boxes (FALSE).
+    void UpdateApplyData(bool bSaveAndValidate);
+    void SetMaster(int nMaster) { m_nMaster = nMaster; }
+    // Whether voice v occurs in staff i of the part, by the scope's usage table.
+    bool IsUsedVoice(int staff, int voice) const { return IsVoiceUsed(staff, voice); }
+    // The position in the line's snapshot of the staff with a master index, or -1; and the position of the last
+    // staff of the line above it (-1 when none is).
+    int FindSystemIndexExact(int masterIndex) const;
+    int FindSystemIndexBefore(int masterIndex) const;
+    // A row flag byte inserted (cleared) or deleted at a staff of the current part.
+    void InsertPartVisible(int staff);
+    void DeletePartVisible(int staff);
+    void UpdateSystemAndMaster() {}
 
     // ---- Form, list and editing
     bool OnInitDialog() override;

@@ -372,6 +372,20 @@ TEST_F(SystemManagerTest, APartOfMoreStavesThanTheOldFixedTablesHeldIsEditedWhol
     EXPECT_EQ(List()->count(), 103);
 }
 
+TEST_F(SystemManagerTest, PositionsOfMasterIndexesOnALineThatHidesTheMiddleStaff) {
+    Open();
+    ApplyTo(0);
+    Tick(1, false);
+    SetBox("checkBoxVisibility", true);
+    ASSERT_TRUE(dialog->Apply(false, nullptr));
+    ASSERT_EQ(window->Context()->GetCurrentSystem()->GetNumOfStaffs(), 2);
+    const struct { int master, exact, before; } cases[] = {{0, 0, -1}, {1, -1, 0}, {2, 1, 0}, {3, -1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialog->FindSystemIndexExact(c.master), c.exact) << c.master;
+        EXPECT_EQ(dialog->FindSystemIndexBefore(c.master), c.before) << c.master;
+    }
+}
+
 TEST_F(SystemManagerTest, AVoiceOfAStaffBeyondTheScoresVoiceTablesIsOfferedAndRemoved) {
     Build(104, 2);
     Open();
