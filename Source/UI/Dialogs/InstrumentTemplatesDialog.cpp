@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -352,6 +353,16 @@ void CInstrumentTemplatesDialog::FillList() {
     list->setUpdatesEnabled(true);
 }
 
+namespace {
+// A name editor filled anew with the 128 names of the chosen set, without telling anyone.
+template <class NameOf> void RefillNames(QComboBox* combo, NameOf nameOf) {
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (int n = 0; n < 128; ++n)
+        combo->addItem(QString(nameOf(n)));
+}
+} // namespace
+
 void CInstrumentTemplatesDialog::OnInstrumentSet() {
     if (IsListEditMode())
         OnOK();
@@ -359,12 +370,8 @@ void CInstrumentTemplatesDialog::OnInstrumentSet() {
         return;
     m_voices.SetInstrumentSet(std::max(m_pForm->comboBoxInstrument->currentIndex(), 0));
     FillList();
-    QComboBox* combo = m_pForm->hiddenCmb2;
-    const QSignalBlocker blocker(combo);
-    combo->clear();
     const auto set = static_cast<INSTR_IDENT>(m_voices.GetInstrumentSet());
-    for (int program = 0; program < 128; ++program)
-        combo->addItem(QString(CMidiInstruments::GetInstrName(program, set)));
+    RefillNames(m_pForm->hiddenCmb2, [set](int program) { return CMidiInstruments::GetInstrName(program, set); });
 }
 
 void CInstrumentTemplatesDialog::OnDrumSet() {
@@ -374,12 +381,8 @@ void CInstrumentTemplatesDialog::OnDrumSet() {
         return;
     m_voices.SetDrumSet(std::max(m_pForm->hiddenCmb8->currentIndex(), 0) + 7);
     FillList();
-    QComboBox* combo = m_pForm->hiddenCmb9;
-    const QSignalBlocker blocker(combo);
-    combo->clear();
     const auto set = static_cast<DRUM_IDENT>(m_voices.GetDrumSet());
-    for (int key = 0; key < 128; ++key)
-        combo->addItem(QString(CMidiInstruments::GetDrumName(key, set)));
+    RefillNames(m_pForm->hiddenCmb9, [set](int key) { return CMidiInstruments::GetDrumName(key, set); });
 }
 
 void CInstrumentTemplatesDialog::OnSelChangeList() {
