@@ -18,9 +18,15 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/EMFFrame.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/NotaviaMultiDocTemplate.h"
 #include "tests/Source/UI/ScoreViewHarness.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PaintSettingsScope.h"
+#include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdlib>
@@ -497,6 +504,52 @@ TEST_F(SystemManagerTest, RunFromTheViewOkRemovesTheUntickedStaffAndUndoBringsIt
     EXPECT_EQ(Undo(), 1);
     EXPECT_EQ(Manager()->GetNumOfStaffs(), 3);
     EXPECT_EQ(nvtest::SaveScoreBytes(window->doc.m_score), before);
+}
+
+// In the running program: "Apply to New" leaves the open score as it was and opens a new document that holds the
+// part with the change. (The program declares no setting 770, so its OK asks no data-loss question and the
+// question's "OK-New" is reached only as in the tests above.)
+TEST(SystemManagerDeathTest, ApplyToNewLeavesTheScoreAndOpensACopyWithTheChange) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Trio.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(3, 4));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CEMFFrame* frame = nvtest::ScoreFrameOf(doc);
+        auto* pane = frame ? dynamic_cast<CNotavia4View*>(frame->GetActiveView()) : nullptr;
+        ASSERT_NE(pane, nullptr);
+        const QByteArray before = nvtest::SavedScoreBytes(*doc->GetScore());
+        nvtest::ModalAnswerer answerer;
+        bool offered = false;
+        answerer.Handle([&offered](QWidget* form) {
+            form->findChild<QListWidget*>("listWidget")->item(1)->setCheckState(Qt::Unchecked);
+            auto* visibility = form->findChild<QCheckBox*>("checkBoxVisibility");
+            if (!visibility->isChecked())
+                visibility->click();
+            auto* toNew = form->findChild<QPushButton*>("btnApplyToNew");
+            offered = toNew->isEnabled();
+            toNew->click();
+        });
+        pane->ShowSystemManagerDlg(false);
+        EXPECT_TRUE(answerer.AllAnswered());
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(nvtest::SavedScoreBytes(*doc->GetScore()), before) << "the open score is left as it was";
+        ASSERT_EQ(s.app.GetOpenDocumentCount(), 2);
+        CNotavia4Doc* copy = nullptr;
+        CDocTemplate* scores = s.app.GetTemplate(1);
+        ASSERT_NE(scores, nullptr);
+        for (POSITION at = scores->GetFirstDocPosition(); at;)
+            if (auto* other = dynamic_cast<CNotavia4Doc*>(scores->GetNextDoc(at)); other && other != doc)
+                copy = other;
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetScore()->GetNumOfParts(), 1);
+        EXPECT_EQ(copy->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), 2);
+        EXPECT_EQ(doc->GetScore()->GetPart(0)->GetSystemManager()->GetNumOfStaffs(), 3);
+    });
 }
 
 } // namespace emf_system_dlg_test
