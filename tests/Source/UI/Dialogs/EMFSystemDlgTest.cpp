@@ -94,12 +94,13 @@ protected:
     }
     void Tick(int row, bool on) { List()->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
     void ApplyTo(int index) { Child<QComboBox>("comboBoxApplyTo")->setCurrentIndex(index); }
-    // A press in the middle of a cell of a row (cells: 1 name, 2 abbreviation, 3 to 6 the voices).
+    // A press in the middle of a cell of a row (cells: 0 before the name, which opens no editor, 1 name,
+    // 2 abbreviation, 3 to 6 the voices).
     void Click(int row, int cell) {
         QWidget* viewport = List()->viewport();
         const QRect item = List()->visualItemRect(List()->item(row));
         const int* stops = CEMFSystemDlg::m_anTabStops;
-        const int x = (stops[cell - 1] + stops[cell]) / 2;
+        const int x = cell == 0 ? stops[0] / 2 : (stops[cell - 1] + stops[cell]) / 2;
         const QPoint at = viewport->mapTo(Form(), QPoint(x, item.center().y()));
         dialog->OnLButtonDown(0, CPoint(at.x(), at.y()));
     }
@@ -377,6 +378,34 @@ TEST_F(SystemManagerTest, APartOfMoreStavesThanTheOldFixedTablesHeldIsEditedWhol
     ASSERT_TRUE(dialog->Apply(false, nullptr));
     EXPECT_EQ(Manager()->GetNumOfStaffs(), 103);
     EXPECT_EQ(List()->count(), 103);
+}
+
+TEST_F(SystemManagerTest, TheSuperScopeInsertsBelowTheLastStaffShownAndRemovesTheSelectedOne) {
+    Open();
+    const nvtest::Bytes before = nvtest::SaveScoreBytes(window->doc.m_score);
+    EXPECT_FALSE(Child<QPushButton>("btnInsertBelow")->isEnabled()) << "not in the Active scope";
+    Child<QComboBox>("comboBoxControllingSystem")->setCurrentIndex(1);
+    CStaff* middle = Manager()->GetStaffRef(1);
+    Click(2, 0);
+    ASSERT_TRUE(Child<QPushButton>("btnInsertBelow")->isEnabled());
+    Child<QPushButton>("btnInsertBelow")->click();
+    ASSERT_EQ(Manager()->GetNumOfStaffs(), 4);
+    ASSERT_EQ(List()->count(), 4);
+    EXPECT_TRUE(dialog->GetList().GetChecked(3)) << "the new staff is shown";
+    EXPECT_TRUE(Child<QCheckBox>("checkBoxVisibility")->isChecked());
+
+    EXPECT_EQ(dialog->GetScopeIndex(), 0) << "an insert goes back to the Active scope, to show the new staff";
+    Child<QComboBox>("comboBoxControllingSystem")->setCurrentIndex(1);
+    Click(1, 0);
+    ASSERT_TRUE(Child<QPushButton>("btnRemove")->isEnabled());
+    Child<QPushButton>("btnRemove")->click();
+    ASSERT_EQ(Manager()->GetNumOfStaffs(), 3);
+    EXPECT_EQ(List()->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(Manager()->GetStaffRef(i), middle) << i;
+    dialog.reset();
+    EXPECT_GE(Undo(), 2) << "the insert and the removal are steps of their own";
+    EXPECT_EQ(nvtest::SaveScoreBytes(window->doc.m_score), before);
 }
 
 TEST_F(SystemManagerTest, PositionsOfMasterIndexesOnALineThatHidesTheMiddleStaff) {
