@@ -728,8 +728,9 @@ int CInstrumentTemplatesDialog::GetColorClickIdx(CPoint point) const {
                                               list->visualItemRect(list->item(0)).bottom() - 1));
     if (h + g <= 0.0f)
         return -1;
-    // The rows start where the list's rows start.
-    const int rowsTop = swatches->mapFrom(list->viewport(), QPoint(0, 0)).y();
+    // The rows start where the list's rows start. The list is no ancestor of the swatches: both are mapped through
+    // the dialog.
+    const int rowsTop = swatches->mapFrom(GetSafeHwnd(), list->viewport()->mapTo(GetSafeHwnd(), QPoint(0, 0))).y();
     const float y = static_cast<float>(local.y() - rowsTop) - 0.1f;
     const int row = std::max(0, m_list.GetTopIndex() + static_cast<int>(y / (h + g)));
     return row < count ? row : -1;

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -190,6 +191,42 @@ TEST_F(InstrumentTemplatesTest, ADrumVoiceIsDrawnInRedAndHasNoTransposition) {
     EXPECT_TRUE(Child<QComboBox>("hiddenCmb9")->isVisible()) << "the drum names";
     EXPECT_EQ(Child<QComboBox>("hiddenCmb9")->currentIndex(), 38);
     dialog->OnCancel();
+}
+
+TEST_F(InstrumentTemplatesTest, ADoubleClickedSwatchTakesTheChosenColourAndACancelledChoiceKeepsIt) {
+    Open(3);
+    QWidget* form = dialog->GetSafeHwnd();
+    QWidget* swatches = Child<QWidget>("colorsFrame");
+    CPoint onSecond(-1, -1);
+    for (int y = 0; y < swatches->height() && onSecond.x < 0; ++y) {
+        const QPoint at = swatches->mapTo(form, QPoint(swatches->width() / 2, y));
+        if (dialog->GetColorClickIdx(CPoint(at.x(), at.y())) == 1)
+            onSecond = CPoint(at.x(), at.y());
+    }
+    ASSERT_GE(onSecond.x, 0) << "the second row has a swatch";
+    dialog->GetList().SetItemData(1, 0x123456);
+    const struct {
+        bool choose;
+        DWORD_PTR colour;
+    } cases[] = {{false, 0x123456}, {true, 0x00FF00}};
+    for (const auto& c : cases) {
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle([choose = c.choose](QWidget* shown) {
+            auto* chooser = qobject_cast<QColorDialog*>(shown);
+            ASSERT_NE(chooser, nullptr);
+            if (!choose) {
+                chooser->reject();
+                return;
+            }
+            chooser->setCurrentColor(QColor(0, 255, 0));
+            chooser->accept();
+        });
+        dialog->OnLButtonDblClk(0, onSecond);
+        EXPECT_TRUE(answerer.AllAnswered());
+        EXPECT_EQ(dialog->GetList().GetItemData(1), c.colour) << c.choose;
+    }
+    EXPECT_EQ(dialog->GetList().GetItemData(0), static_cast<DWORD_PTR>(dialog->m_voices.GetVoice(0).colour))
+        << "the other rows keep theirs";
 }
 
 TEST_F(InstrumentTemplatesTest, OkWithTheCheckBoxWritesTheUsersDefaultWhichReadsBackEqual) {
