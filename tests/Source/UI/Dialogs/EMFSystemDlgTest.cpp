@@ -26,6 +26,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/PaintSettingsScope.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +407,29 @@ TEST_F(SystemManagerTest, TheSuperScopeInsertsBelowTheLastStaffShownAndRemovesTh
     dialog.reset();
     EXPECT_GE(Undo(), 2) << "the insert and the removal are steps of their own";
     EXPECT_EQ(nvtest::SaveScoreBytes(window->doc.m_score), before);
+}
+
+TEST_F(SystemManagerTest, RowsOfAnotherPartAreListedDisabledAndLockedAndRemoveTakesTheCurrentPartsStaff) {
+    Build(3, 8);
+    nvtest::BuildMusicScore(window->doc.m_score, 2, 8);
+    window->doc.m_score.RearrangePages(nullptr);
+    window->Context()->CheckLayout();
+    ASSERT_EQ(window->doc.m_score.GetNumOfParts(), 2);
+    ASSERT_EQ(window->Context()->GetCurrentPart(), Part());
+    Open();
+    ASSERT_EQ(List()->count(), 5);
+    for (int row = 3; row < 5; ++row) {
+        EXPECT_FALSE(dialog->GetList().IsItemEnabled(row)) << row;
+        EXPECT_FALSE(dialog->GetList().GetCheckEnabled(row)) << row;
+        EXPECT_FALSE(dialog->GetList().GetChecked(row)) << "another part's rows show no tick " << row;
+    }
+    Child<QComboBox>("comboBoxControllingSystem")->setCurrentIndex(1);
+    Click(1, 0);
+    ASSERT_TRUE(Child<QPushButton>("btnRemove")->isEnabled());
+    Child<QPushButton>("btnRemove")->click();
+    EXPECT_EQ(Manager()->GetNumOfStaffs(), 2);
+    EXPECT_EQ(window->doc.m_score.GetPart(1)->GetSystemManager()->GetNumOfStaffs(), 2);
+    EXPECT_EQ(List()->count(), 4);
 }
 
 TEST_F(SystemManagerTest, PositionsOfMasterIndexesOnALineThatHidesTheMiddleStaff) {
