@@ -968,7 +968,22 @@ def d_expand_arrow(c):
     c.fill(f"M{c.width} 0V{c.height}H0Z", "accent")
 
 
+# The System Manager's visibility column: a line of music linked across (relink) and a line of its own (system).
+def d_relink_line(c):
+    c.rect(1, 7, 5, 2, "ink")
+    c.rect(10, 7, 5, 2, "ink")
+    c.stroke("M6 8h4", "accent", 1.4)
+    c.fill(circle(8, 8, 1.6), "accent")
+
+
+def d_system_line(c):
+    c.rect(1, 7, 14, 2, "ink")
+    c.rect(1, 4, 1.5, 8, "ink")
+    c.rect(13.5, 4, 1.5, 8, "ink")
+
+
 DRAWINGS = {
+    "relinkVisibilityLine": d_relink_line, "systemVisibilityLine": d_system_line,
     "New": d_new, "Open": d_open, "Recognize": d_recognize, "Save": d_save, "Scan": d_scan,
     "Print Preview": d_print_preview, "Export to MP3": d_mp3, "XML_Save": d_xml,
     "Next Page": d_next_page, "Back Page": d_back_page, "Chord Symbols": d_chord, "Lyric Edit": d_lyric,

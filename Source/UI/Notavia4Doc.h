@@ -126,6 +126,11 @@ public:
     // The tempo dialog over the score's default tempo; OK makes the change as one undo step "Set default tempo".
     virtual void OnDefaultTempo();
 
+    // ---- Instrument templates (Notavia4DocVoices.cpp)
+    // The instrument templates dialog over a copy of the score's voice table; OK applies it as one undo step
+    // "Change score voices". The main window then shows its Playback tab.
+    virtual void OnChangeVoice();
+
     // ---- IScoreDocument, IOperationDocument, IScoreViewDocument
 
     CDocument* GetScoreDocument() override { return this; }

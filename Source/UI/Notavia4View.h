@@ -84,6 +84,12 @@ public:
     // Asks with the Transpose dialog and transposes the chosen measures as one undo step "Transpose".
     void OnTranspose();
 
+    // ---- System Manager (Notavia4ViewSystemManager.cpp); no command binds them
+    // Runs the System Manager over the score pane's editing context (in the Super scope when forced) with the
+    // current line highlighted; its "Apply to New" ending applies the choices to a copy of the part.
+    void ShowSystemManagerDlg(bool bForceMaster);
+    virtual void OnSystemManager();
+
     // ---- Guitar chord library (Notavia4ViewGuitarChords.cpp)
     static constexpr unsigned kEditGuchLibraryCommand = 149;
     // The guitar chord dialog over a new, empty chord reading the document's settings, for editing the library.

@@ -15,8 +15,11 @@ class PaintSettingsScope {
 public:
     PaintSettingsScope() : PaintSettingsScope({}, {}) {}
     // With hidden settings of the test's own besides, for windows whose commands read them.
+    // And visible settings of the test's own, for commands that read settings no page declares.
     PaintSettingsScope(std::initializer_list<std::pair<unsigned, int>> hiddenInts,
-                       std::initializer_list<std::pair<unsigned, bool>> hiddenBools)
+                       std::initializer_list<std::pair<unsigned, bool>> hiddenBools,
+                       std::initializer_list<std::pair<unsigned, int>> visibleInts = {},
+                       std::initializer_list<std::pair<unsigned, bool>> visibleBools = {})
         : m_pOld(nv::CGProperties::getInstance()) {
         m_owner.InitializeProperties(false);
         m_owner.CreateItem_int(48, false, 0);
@@ -32,6 +35,10 @@ public:
         };
         for (const auto& [id, colour] : colours)
             m_owner.CreateItem_dword(id, false, colour);
+        for (const auto& [id, value] : visibleInts)
+            m_owner.CreateItem_int(id, false, value);
+        for (const auto& [id, value] : visibleBools)
+            m_owner.CreateItem_bool(id, false, value);
         // The voice colouring is a hidden setting.
         m_owner.InitializeHiddenProperties(false);
         m_owner.CreateItem_dword(160, false, 1);
@@ -42,6 +49,7 @@ public:
         nv::CGProperties::getInstance() = &m_owner;
     }
     ~PaintSettingsScope() { nv::CGProperties::getInstance() = m_pOld; }
+    nv::IPropertiesOwner& Owner() { return m_owner; }
     PaintSettingsScope(const PaintSettingsScope&) = delete;
     PaintSettingsScope& operator=(const PaintSettingsScope&) = delete;
 

@@ -680,6 +680,9 @@ public:
     CENFSystem* GetActiveSystem() const override { return m_pCurrentLine; }
     CENFStaff* GetActiveStaff() const override { return m_pCurrentStaff; }
     bool IsSystemHighlightOn() const override { return m_bLineHighlight; }
+    // The system dialogs: the page draws the current line highlighted while they run; the view behind them.
+    void SetSystemHighlight(bool on) { m_bLineHighlight = on; }
+    IScoreContextView* GetView() const { return m_pView; }
     // No dialog of this view shows the spacing guides.
     bool IsSpacingShown() const override { return false; }
     bool IsVelocityLaneShown() const override { return m_bVelocityLaneVisible; }

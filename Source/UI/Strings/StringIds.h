@@ -276,7 +276,23 @@
     X(IDS_PROPERTIES, 44164)                                                                                           \
     X(IDS_TRANSPOSE, 44184)
 
+// The System Manager and the dialogs that move through a score's lines, pages and parts.
+#define NV_STRING_IDS_SYSTEM_MANAGER(X)                                                                                \
+    X(IDS_DONT_DISPLAY_DIALOG, 30)                                                                                     \
+    X(IDS_DATA_LOSS_QUESTION, 47)                                                                                      \
+    X(IDS_CHANGES_PENDING, 112)                                                                                        \
+    X(IDS_DONT_DISPLAY_INFORMATION, 124)                                                                               \
+    X(IDS_CHECK_ONE_STAFF, 167)                                                                                        \
+    X(IDS_BUTTON_OK_NEW, 24608)                                                                                        \
+    X(IDS_BUTTON_APPLY, 24634)                                                                                         \
+    X(IDS_BUTTON_DISCARD, 24650)                                                                                       \
+    X(IDS_CHANGE_SCORE_VOICES, 44091)                                                                                  \
+    X(IDS_SYSTEM_MANAGER_CHANGES, 44113)                                                                               \
+    X(IDS_ADDING_PART_CAPTION, 52049)                                                                                  \
+    X(IDS_ADDING_PART_TEXT, 52050)
+
 #define NV_STRING_IDS(X)                                                                                               \
+    NV_STRING_IDS_SYSTEM_MANAGER(X)                                                                                    \
     NV_STRING_IDS_TRANSPOSITION(X)                                                                                     \
     NV_STRING_IDS_GUITAR_CHORDS(X)                                                                                     \
     NV_STRING_IDS_STRUCTURE_COMMANDS(X)                                                                                \

@@ -11,13 +11,18 @@ constexpr CStringTableEntry kEnglish[] = {
     {35, "Incorrect file version"},
     {42, "System Type in Part"},
     {43, "New Part Settings"},
+    {47, "You have selected an option that may result in some loss of note data.\nDo you want to create a new document "
+         "with these changes?\n(Original document will remain unchanged)."},
     {102, "Add Guitar Chords"},
     {103, "Change Guitar Chord"},
     {104, "The guitar chord with label '%1' already exists in the library.\nIt differs from the selected one only with "
           "graphical symbol.\n\nDo you wish to add the selected chord to the library?"},
+    {112, "Some changes were done.\nYou can now apply these changes, discard them or \ncancel changing current system, "
+          "page or part."},
     {115, "Black Voices\nBlack Voices"},
     {116, "Color by Voice\nColor by Voice"},
     {117, "Color by Part\nColor by Part"},
+    {124, "Do not display this information in the future"},
     {129, "\nENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format"},
     {132, "HINTS\n\n1. All ENF objects entered in this mode become hidden.\n2. To change hidden symbols color choose "
           "Edit->Program Preferences->Color settings \n from menu."},
@@ -25,6 +30,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {160, "Can't load resource"},
     {161, "This is not guitar chord library or its version is unsupported.\nDefault library will be loaded instead."},
     {162, "File corrupted"},
+    {167, "At least one staff must be checked to apply visibility."},
     {262, "Loading file\n%s\nplease wait..."},
     {271, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},
     {285, "Set Zoom Normal\nZoom Normal"},
@@ -712,7 +718,10 @@ constexpr CStringTableEntry kEnglish[] = {
     {24602, "No"},
     {24603, "Cancel"},
     {24604, "OK"},
+    {24608, "OK-New"},
     {24613, "Untitled"},
+    {24634, "Apply"},
+    {24650, "Discard"},
     {24668, "MIDI File does not exist."},
     {24674, "This is not MIDI file"},
     {24692, " Minor"},
@@ -1081,6 +1090,9 @@ constexpr CStringTableEntry kEnglish[] = {
     {52001, "cm"},
     {52038, "Turn accidentals:"},
     {52039, "Mordent accidental:"},
+    {52049, "Adding Part to Super System"},
+    {52050, "Click to select a part in the list that will be adjacent to the\nnewly-added system. Choose Insert Above "
+            "or Insert Below.\nClick on OK to apply and close the window."},
     {54016, "Document Preferences"},
     {54017, "Program Preferences"},
     {54055, "Removing a barline at the end of a system will cause notes to scroll to next system.\n\nNOTE:\nIf a "

@@ -116,6 +116,11 @@ void CScrollListBox::MeasureItem(MEASUREITEMSTRUCT* lpMeasureItemStruct) {
 
 // ---- Notifications: the owning dialog follows the list's scrolling through its own scroll handler
 
+// The selection change comes back from the parent as a reflected command.
+BEGIN_MESSAGE_MAP(CScrollListBox, CListBox)
+ON_CONTROL_REFLECT(LBN_SELCHANGE, &CScrollListBox::OnSelChange)
+END_MESSAGE_MAP()
+
 void CScrollListBox::OnSelChange() {
     if (CWnd* pParent = GetParent())
         pParent->PostMessage(WM_VSCROLL, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));

@@ -16,6 +16,9 @@ namespace nv {
 
 class CDC;
 
+// The list box's notification that its selection changed, sent to the parent with WM_COMMAND and reflected back.
+inline constexpr unsigned LBN_SELCHANGE = 1;
+
 // The record of a row or of a column.
 struct tagSLB_ITEM_DATA {
     COLORREF color = 0;
@@ -66,6 +69,8 @@ public:
     virtual void OnSelChange();
     // Pixels by which column 0's text is indented.
     virtual int GetDrawingOffset() { return 0; }
+
+    DECLARE_MESSAGE_MAP()
 
     void SetFlags(unsigned flags);
     unsigned GetFlags() const { return m_nFlags; }

@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -371,6 +372,31 @@ TEST_F(ScrollListBoxFixture, CheckListRowsStartUncheckedAndChangeWithoutSignals)
     EXPECT_TRUE(clb.GetItemFlag(Qt::ItemIsSelectable, 0));
     EXPECT_FALSE(clb.GetItemFlag(32, 9));
     EXPECT_EQ(changes.count(), 1) << "only the direct change to the Qt item above signals";
+}
+
+// A selection change comes to the parent as a command from the list and is reflected back to the list's
+// OnSelChange (which tells the parent in turn); other notifications are not.
+class CSelChangeRecorder : public CScrollListBox {
+public:
+    void OnSelChange() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(ScrollListBoxFixture, ASelectionChangeIsReflectedBackToTheList) {
+    QWidget parentForm;
+    auto* own = new QListWidget(&parentForm);
+    CWnd::SetControlID(own, 13, 0);
+    CWnd parent(&parentForm);
+    CSelChangeRecorder box;
+    ASSERT_TRUE(box.SubclassDlgItem(13, &parent));
+    const auto command = [&](unsigned code) {
+        return parent.OnCommand((static_cast<WPARAM>(code) << 16) | 13u,
+                                static_cast<LPARAM>(reinterpret_cast<std::uintptr_t>(box.GetSafeHwnd())));
+    };
+    EXPECT_TRUE(command(LBN_SELCHANGE));
+    EXPECT_EQ(box.changes, 1);
+    EXPECT_FALSE(command(LBN_SELCHANGE + 1)) << "no handler for other notifications";
+    EXPECT_EQ(box.changes, 1);
 }
 
 } // namespace ScrollListBoxTest
