@@ -11,7 +11,7 @@ namespace nvtest {
 
 using namespace nv;
 
-void CFakeMidiDocument::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
+void CFakeMidiDocument::UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) {
     unsigned id = 0;
     const void* target = nullptr;
     if (auto* part = dynamic_cast<CMidiPartRemoveHint*>(hintObject)) {
@@ -28,6 +28,7 @@ void CFakeMidiDocument::UpdateMidiViews(CView*, long long hint, CObject* hintObj
         target = added->m_pTrack;
     }
     m_Hints.push_back({hint, target, id});
+    UpdateAllViews(sender, hint, hintObject);
 }
 
 CRecordingMidiPlayback::CRecordingMidiPlayback() : m_pOld(GetMidiPlaybackHook()) {

@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 
 #include <deque>
@@ -17,8 +18,12 @@
 
 namespace nvtest {
 
-class CFakeMidiDocument : public nv::IMidiDocument {
+// It is a framework document as well, so that what the model and its playback send to every view reaches the
+// views a test adds; the views it shows count as its MIDI views too.
+class CFakeMidiDocument : public nv::CDocument, public nv::IMidiDocument {
 public:
+    CFakeMidiDocument() { m_bAutoDelete = 0; }
+
     struct Hint {
         long long kind;
         const void* target; // the part or track the hint names (the hint object lives only during the call)

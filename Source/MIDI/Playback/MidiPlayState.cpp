@@ -11,6 +11,7 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 
 #include <algorithm>
@@ -88,7 +89,14 @@ void CMidiPlayState::DeleteBufferedEvents() {
 }
 
 void CMidiPlayState::UnhighlightNotes() {
-    m_aHighlighted.clear();
+    // Taken out of the member first: a view's update must not see the list it is being told about change.
+    std::vector<CMidiLocation> lit;
+    lit.swap(m_aHighlighted);
+    CMidi* midi = Model();
+    for (const CMidiLocation& location : lit) {
+        CPlayHighlight hint(location, false);
+        UpdateAllViewsOfModel(midi, CPlayHighlight::kHint, &hint);
+    }
 }
 
 int CMidiPlayState::PartIndexOf(const CMidiLocation& location) const {
@@ -368,6 +376,10 @@ void CMidiPlayState::OnEventPlayed(const CMidiLocation& location, CMidiTrackEven
     if (!event || location.m_nMessage != 1)
         return;
     const unsigned kind = StatusKind(*event, 1);
+    if (kind == kStatusNoteOn || kind == kStatusNoteOff) {
+        CPlayHighlight hint(location, kind == kStatusNoteOn);
+        UpdateAllViewsOfModel(Model(), CPlayHighlight::kHint, &hint);
+    }
     if (kind == kStatusNoteOn) {
         m_aHighlighted.push_back(location);
     } else if (kind == kStatusNoteOff) {

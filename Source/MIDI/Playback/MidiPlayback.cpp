@@ -3,8 +3,11 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDev.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
@@ -12,7 +15,10 @@
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace nv {
@@ -22,6 +28,9 @@ namespace {
 constexpr unsigned kEngineReopenDevices = 0x99;
 constexpr unsigned kTimerPeriod = 1;
 constexpr unsigned kNoClock = 0xFFFFFFFFu;
+// A preview without a model to time it plays at 120 ticks a quarter note and 120 beats a minute.
+constexpr long kPreviewDivision = 120;
+constexpr long kPreviewBPM = 120;
 
 const char kDivisionTooLarge[] =
     "This score cannot be played: its MIDI division is too large for the playback engine (at most 16383 ticks per "
@@ -38,6 +47,12 @@ CMidiPlayback::CMidiPlayback() {
 }
 
 CMidiPlayback::~CMidiPlayback() {
+    if (m_bPlaying) {
+        SendStop();
+        if (m_pState)
+            m_pState->OnStop();
+    }
+    EndPlayedEvent();
     if (m_bPlaying) {
         SendStop();
         if (m_pState)
@@ -98,6 +113,7 @@ void CMidiPlayback::Start() {
         AfxMessageBox(kDivisionTooLarge);
         return;
     }
+    EndPlayedEvent();
     m_bPlaying = true;
     m_pState->OnStart();
     // A run with nothing to play has ended already in its first fill: the engine is not started for it.
@@ -218,6 +234,56 @@ void CMidiPlayback::ShortMessage(const CMidiTrackEvent* event, int step, int fir
     int index = first;
     for (int sent = 0; sent < count - std::abs(first) + 1; ++sent, index += step)
         CMidiTimerDll::MidiMessage(event->GetShortMessage(index), mask);
+}
+
+void CMidiPlayback::PlayDurationEvent(CMidiDurationEvent* event, bool hold) {
+    EndPlayedEvent();
+    m_pPlayedEvent = event;
+    if (!event)
+        return;
+    if (!hold) {
+        const long ticks = event->GetDuration();
+        CMidi* midi = GetMidi();
+        const unsigned ms = midi ? midi->GetMSTime(ticks)
+                                 : CMidi::GetMSTime(kPreviewDivision, ticks, CMidiTempo::BPMToMidiTempo(kPreviewBPM));
+        if (!m_pPreviewTimer) {
+            m_pPreviewTimer = std::make_unique<QTimer>();
+            m_pPreviewTimer->setSingleShot(true);
+            QObject::connect(m_pPreviewTimer.get(), &QTimer::timeout, [this] { OnTimer(kPreviewTimer); });
+        }
+        m_pPreviewTimer->start(static_cast<int>(std::min<unsigned>(ms, INT_MAX)));
+    }
+    ShortMessage(event, 1, 1, event->GetNumMessages());
+}
+
+void CMidiPlayback::EndDurationEvent(CMidiDurationEvent* event) {
+    if (m_pPreviewTimer)
+        m_pPreviewTimer->stop();
+    if (!event)
+        return;
+    if (CMidiDurationEndEvent* end = event->GetEnd())
+        ShortMessage(end, 1, 1, end->GetNumMessages());
+    else
+        ShortMessage(event, -1, -1, event->GetNumMessages());
+    if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            CMidiNotePlayer::OnStopNote(note);
+}
+
+void CMidiPlayback::OnTimer(unsigned id) {
+    if (id == kPreviewTimer)
+        EndPlayedEvent();
+}
+
+void CMidiPlayback::EndPlayedEvent() {
+    CMidiDurationEvent* sounding = m_pPlayedEvent;
+    m_pPlayedEvent = nullptr;
+    if (sounding)
+        EndDurationEvent(sounding);
+}
+
+int CMidiPlayback::GetPreviewTimerInterval() const {
+    return m_pPreviewTimer && m_pPreviewTimer->isActive() ? m_pPreviewTimer->interval() : -1;
 }
 
 CMidi* CMidiPlayback::GetMidi() const {

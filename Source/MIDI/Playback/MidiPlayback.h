@@ -6,11 +6,14 @@
 #include "Source/MIDI/Timer/Timer16.h"
 
 #include <memory>
+
+class QTimer;
 #include <vector>
 
 namespace nv {
 
 class CMidi;
+class CMidiDurationEvent;
 class CMidiState;
 class CMidiTrackEvent;
 
@@ -52,6 +55,17 @@ public:
     void ShortMessage(const CMidiTrackEvent* event, int step, int first, int count) const;
     CMidi* GetMidi() const;
 
+    // Previews: one duration event sounds at a time, outside playback. Without hold it ends by itself after its
+    // duration (the preview timer); with hold it sounds until it is ended.
+    static constexpr unsigned kPreviewTimer = 22;
+    void PlayDurationEvent(CMidiDurationEvent* event, bool hold);
+    void EndDurationEvent(CMidiDurationEvent* event);
+    void OnTimer(unsigned id);
+    CMidiDurationEvent* GetPlayedEvent() const { return m_pPlayedEvent; }
+    void SetPlayedEvent(CMidiDurationEvent* event) { m_pPlayedEvent = event; }
+    // The milliseconds the preview timer was started with; -1 while it does not run.
+    int GetPreviewTimerInterval() const;
+
     void RegisterPlaybackListener(CMidiPlaybackListener* listener);
     void UnregisterPlaybackListener(CMidiPlaybackListener* listener);
 
@@ -69,11 +83,15 @@ private:
         CMidiPlaybackListener* listener;
     };
     void PostToListeners(bool started, bool stopped);
+    // Ends the preview that sounds and forgets it.
+    void EndPlayedEvent();
 
     bool m_bPlaying = false;
     CMidiState* m_pState = nullptr;
     std::vector<std::shared_ptr<ListenerEntry>> m_aListeners;
     IMidiEngineNotices* m_pPreviousNotices = nullptr;
+    CMidiDurationEvent* m_pPlayedEvent = nullptr;
+    std::unique_ptr<QTimer> m_pPreviewTimer;
 };
 
 } // namespace nv

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiState.h"
 
@@ -81,7 +82,11 @@ void CMidiPlaybackHookImpl::StopPlayback() {
     CMidiPlayback::GetInstance()->Stop();
 }
 
-void CMidiPlaybackHookImpl::OnCloseMidi(CMidi*) {}
+void CMidiPlaybackHookImpl::OnCloseMidi(CMidi* midi) {
+    // Only a singleton that exists can be sounding a preview.
+    if (CMidiPlayback::m_pInstance)
+        CMidiNotePlayer::OnCloseMidi(midi);
+}
 
 void CMidiPlaybackHookImpl::ShortMessage(CMidiTrackEvent* event, int a, int b, int c) {
     CMidiPlayback::GetInstance()->ShortMessage(event, a, b, c);

@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/PlaybackOrder.h"
@@ -214,8 +215,7 @@ void CMidiState::Reset() {
     m_pCurrentSystem = FirstSystemOfModel(m_pMidi);
     m_nMeasureInSystem = 0;
     m_bStopped = true;
-    if (IMidiDocument* doc = m_pMidi->GetDocument())
-        doc->UpdateMidiViews(nullptr, kHintPlayState, nullptr);
+    UpdateAllViewsOfModel(m_pMidi, kHintPlayState, nullptr);
 }
 
 void CMidiState::TrackInserted(CMidiTrack* track) {
@@ -312,8 +312,7 @@ void CMidiState::OnStart() {
     UpdateTimesFromPlayTime(m_nCurrentPlayTime, true);
     if (m_pPlayState)
         m_pPlayState->OnStart();
-    if (m_pMidi && m_pMidi->GetDocument())
-        m_pMidi->GetDocument()->UpdateMidiViews(nullptr, kHintEverything, nullptr);
+    UpdateAllViewsOfModel(m_pMidi, kHintEverything, nullptr);
 }
 
 void CMidiState::OnStop() {
@@ -323,6 +322,11 @@ void CMidiState::OnStop() {
         m_pPlayState->OnStop();
     m_bRecording = false;
     CMidiInstrumentManager::GetInstance()->UnrealizeMidiInstruments(m_pMidi);
+    // The final position: the views that follow the play mark take it down.
+    CPlayTimeHint hint(m_pMidi, m_aPartScoreTimes, m_nCurrentPlayTime, false);
+    hint.m_bShuttle = m_bShuttle;
+    hint.m_bForward = m_pPlayState ? m_pPlayState->IsShuttleForward() : true;
+    UpdateAllViewsOfModel(m_pMidi, CPlayTimeHint::kHint, &hint);
 }
 
 void CMidiState::OnPeriod(long engineTime) {
@@ -366,6 +370,12 @@ void CMidiState::OnPeriodInternal(long modelTime) {
         for (size_t i = 0; i < m_aPartEndTimes.size() && i < m_aPartScoreTimes.size(); ++i)
             if (m_aPartEndTimes[i] >= 0 && m_aPartEndTimes[i] < m_nCurrentPlayTime)
                 m_aPartScoreTimes[i] = -2;
+    }
+    if (IMidiDocument* doc = m_pMidi->GetDocument()) {
+        CPlayTimeHint hint(m_pMidi, m_aPartScoreTimes, m_nCurrentPlayTime, true);
+        hint.m_bShuttle = m_bShuttle;
+        hint.m_bForward = m_pPlayState ? m_pPlayState->IsShuttleForward() : true;
+        doc->UpdateMidiViews(nullptr, CPlayTimeHint::kHint, &hint);
     }
     if (m_nPlayEndTime >= 0 && m_nPlayEndTime < modelTime) {
         m_bStopped = true;
