@@ -6,6 +6,10 @@
 #include "Source/ImageEditor/Gear.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/MidiClipboard.h"
@@ -133,6 +137,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CNotavia4App", &CNotavia4App::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMainFrame", &CMainFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CNotavia4Doc", &CNotavia4Doc::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
     // The score's Go To asks through the dialog of this library.
@@ -230,6 +235,13 @@ bool CNotavia4App::InitInstance() {
         if (CNotavia4App* app = CNotavia4App::GetInstance())
             app->SetupTimePositionsInAllDocs();
     });
+    // Playback: the model's playback commands reach the playback singleton, which loads the engine and the
+    // sound devices; the document's playback keys work anywhere in the main window.
+    CMidiPlaybackHookImpl::Install();
+    if (!CMidiPlayback::m_pInstance)
+        new CMidiPlayback; // lives until ExitInstance, reached through m_pInstance
+    CMidiPlayback::m_pInstance->LoadDLL();
+    CNotavia4Doc::InstallPlaybackShortcuts(pMainFrame);
     // The custom instrument and drum names: the user's names file of the last session, else the defaults.
     CMidiInstruments::InitializeCustomInstrNames();
     // Taken and ignored everywhere in the application.
@@ -301,6 +313,10 @@ void CNotavia4App::HandleResetToFactorySettings() {
 int CNotavia4App::ExitInstance() {
     if (m_pGlobalEventFilter)
         removeEventFilter(m_pGlobalEventFilter);
+    // The preview note goes while the singleton can still end it; then playback, and nothing reaches it after.
+    CMidiNotePlayer::Destroy();
+    delete CMidiPlayback::m_pInstance;
+    SetMidiPlaybackHook(nullptr);
     delete CMidiInstrumentManager::m_pInstance;
     // What closes after this finds no manager and makes none.
     SetMidiInstrumentManagerFactory(nullptr, nullptr);

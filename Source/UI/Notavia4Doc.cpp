@@ -228,6 +228,7 @@ void CNotavia4Doc::CreateScoreAndOperator() {
 }
 
 void CNotavia4Doc::SetScore(CScore* score) {
+    m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
     m_pScore.reset(score);
     if (score)
@@ -282,6 +283,7 @@ bool CNotavia4Doc::OpenMidi(const CString& path) {
     CMidiFileReader reader(path);
     m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
     m_pMidi = std::make_unique<CMidi>();
+    m_Instruments.SetOtherMidi(m_pMidi.get());
     m_pMidi->CreateMidi(this);
     if (!reader.ReadFromDisk(m_pMidi.get())) {
         // The model stays with the document, empty.
@@ -441,6 +443,7 @@ void CNotavia4Doc::ReleaseMidi() {
     // The console keeps no pointer to a model that is going.
     if (m_pMidi && CNVMiniConsole::GetMidi() == m_pMidi.get())
         CNVMiniConsole::SetMidi(nullptr);
+    m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
 }
 
@@ -449,6 +452,8 @@ void CNotavia4Doc::CreateMidiForScore() {
     if (!m_pScore)
         return;
     m_pMidi = std::make_unique<CMidi>();
+    // The instruments play the document's model: its devices and channels are handed out for it.
+    m_Instruments.SetOtherMidi(m_pMidi.get());
     m_pMidi->SetNewCorrespondingScore(m_pScore.get());
 }
 

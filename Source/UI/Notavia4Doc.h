@@ -24,8 +24,11 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace nv {
 
+class CCmdUI;
 class CMidi;
 class CNewEmfDlg;
 class CPart;
@@ -117,6 +120,27 @@ public:
     CDrumData& GetDrumData() { return m_DrumData; }
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     std::weak_ptr<CNotavia4Doc> GetWeakPtr() const { return m_weakFactory.GetWeakPtr(); }
+
+    // ---- Playback commands (Notavia4DocPlayback.cpp)
+    static constexpr unsigned kCmdPlayPause = 32869;
+    static constexpr unsigned kCmdStop = 32870;
+    static constexpr unsigned kCmdRewind = 32871;
+    static constexpr unsigned kCmdPlayOnOff = 32922;
+    // The main window's tab that the playback keys bring forward.
+    static constexpr unsigned kPlaybackTab = 8;
+    static void RegisterActions();
+    // Space (play-pause) and "," (rewind) for the whole main window; each then shows the playback tab. The main
+    // window does not exist yet when the commands are registered, so the start-up installs them once it does.
+    static void InstallPlaybackShortcuts(QWidget* mainWindow);
+    // Each acts on the document's MIDI model and does nothing without one.
+    virtual void OnPlay();
+    virtual void OnPause();
+    virtual void OnStop();
+    // Stops and clears the edit mark.
+    virtual void OnRewind();
+    // Pauses while playing, otherwise plays.
+    virtual void OnPlayOnOff();
+    virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
 
     // ---- Default tempo (Notavia4DocTempo.cpp)
     // The tempo dialog over the score's default tempo; OK makes the change as one undo step "Set default tempo".

@@ -106,6 +106,11 @@ void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
     m_Log.push_back("close midi");
 }
 
+void CRecordingMidiPlayback::PlayNote(int pitch, long duration, CMidiInstrument* instrument, bool hold) {
+    m_pPlayedInstrument = instrument;
+    m_Log.push_back("play note " + std::to_string(pitch) + " " + std::to_string(duration) + (hold ? " hold" : ""));
+}
+
 CMidiTestModel::CMidiTestModel(int bars, int tracks, nv::CScoreIdGenerator* ids) {
     m_Doc.m_pSharedIDGen = ids;
     m_Midi.CreateMidi(&m_Doc);

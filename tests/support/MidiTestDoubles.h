@@ -73,6 +73,9 @@ public:
     void StartPlayback() override;
     void StopPlayback() override;
     void OnCloseMidi(nv::CMidi* midi) override;
+    // Logs "play note <pitch> <duration> <hold>", the instrument in m_pPlayedInstrument.
+    void PlayNote(int pitch, long duration, nv::CMidiInstrument* instrument, bool hold) override;
+    nv::CMidiInstrument* m_pPlayedInstrument = nullptr;
     bool HasAudioUnitDevice() override { return m_bAudioUnit; }
     // The engine: each short message of an event as the word it packs (device in the top byte), and each engine
     // command word, in the order sent.

@@ -88,6 +88,10 @@ void CMidiPlaybackHookImpl::OnCloseMidi(CMidi* midi) {
         CMidiNotePlayer::OnCloseMidi(midi);
 }
 
+void CMidiPlaybackHookImpl::PlayNote(int pitch, long duration, CMidiInstrument* instrument, bool hold) {
+    CMidiNotePlayer::PlayNote(pitch, duration, instrument, hold);
+}
+
 void CMidiPlaybackHookImpl::ShortMessage(CMidiTrackEvent* event, int a, int b, int c) {
     CMidiPlayback::GetInstance()->ShortMessage(event, a, b, c);
 }
