@@ -324,6 +324,31 @@ int CNotavia4App::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
+bool CNotavia4App::IsIdleMessage(tagMSG* pMsg) {
+    constexpr unsigned kTimerMessage = 275;
+    if (pMsg && (CMidiPlayback::IsEngineMessage(pMsg->message) || pMsg->message == kTimerMessage))
+        return false;
+    return CWinApp::IsIdleMessage(pMsg);
+}
+
+bool CNotavia4App::PreTranslateMessage(tagMSG* pMsg) {
+    try {
+        if (NVPreTranslateMessage(pMsg))
+            return true;
+        return CWinApp::PreTranslateMessage(pMsg);
+    } catch (...) {
+        AfxMessageBox(kTextCriticalError, 0x10);
+        return true;
+    }
+}
+
+bool CNotavia4App::NVPreTranslateMessage(tagMSG* pMsg) {
+    if (!pMsg || !CMidiPlayback::IsEngineMessage(pMsg->message))
+        return false;
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    return playback && playback->PreTranslateMessage(pMsg);
+}
+
 bool CNotavia4App::SaveAllModified() {
     if (!m_pDocManager)
         return true;

@@ -126,6 +126,31 @@ public:
     static constexpr unsigned kCmdStop = 32870;
     static constexpr unsigned kCmdRewind = 32871;
     static constexpr unsigned kCmdPlayOnOff = 32922;
+    static constexpr unsigned kCmdChangeVoice = 32816;
+    static constexpr unsigned kCmdDefaultTempo = 32889;
+    static constexpr unsigned kCmdPlayRange = 32881;
+    static constexpr unsigned kCmdMidiConsole = 32872;
+    static constexpr unsigned kCmdConvertMidiToEnf = 32890;
+    static constexpr unsigned kCmdEnfView = 33224;
+    static constexpr unsigned kCmdMidiOverview = 33133;
+    static constexpr unsigned kCmdMidiKaraoke = 33134;
+    static constexpr unsigned kCmdMidiPianoroll = 33131;
+    static constexpr unsigned kCmdMidiEventlist = 33132;
+    static constexpr unsigned kCmdNewMidiView = 22411;
+    static constexpr unsigned kCmdRecord = 22442;
+    static constexpr unsigned kCmdRecordNew = 33176;
+    static constexpr unsigned kCmdStepTimeRecord = 22459;
+    static constexpr unsigned kCmdCreateAutoDrumTrack = 22466;
+    static constexpr unsigned kCmdMidiExternalTimer = 22450;
+    static constexpr unsigned kCmdMidiSynchroStart = 22451;
+    static constexpr unsigned kCmdMidiMetronome = 22453;
+    static constexpr unsigned kCmdMetronomeSettings = 22474;
+    static constexpr unsigned kCmdRandomizer = 32800;
+    static constexpr unsigned kCmdSwingPlayback = 32794;
+    static constexpr unsigned kSettingSwingPlayback = 8322;
+    static constexpr unsigned kSettingRandomizer = 8323;
+    static constexpr unsigned kSettingRandomTimeAmount = 8324;
+    static constexpr unsigned kSettingRandomVelocityAmount = 8326;
     // The main window's tab that the playback keys bring forward.
     static constexpr unsigned kPlaybackTab = 8;
     static void RegisterActions();
@@ -141,6 +166,14 @@ public:
     // Pauses while playing, otherwise plays.
     virtual void OnPlayOnOff();
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
+    // The playback styles from the document's settings: swing (8322) and the random style (8323, with the timing
+    // and velocity amounts 8324 and 8326), added to the MIDI model or taken from it; nothing without a model.
+    void UpdateMidiStyles();
+    // Each switches its setting, applies the styles and updates the views; nothing without a model.
+    virtual void OnRandomizer();
+    virtual void OnUpdateRandomizer(CCmdUI* pCmdUI);
+    virtual void OnOptionsSwingPlayback();
+    virtual void OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI);
 
     // ---- Default tempo (Notavia4DocTempo.cpp)
     // The tempo dialog over the score's default tempo; OK makes the change as one undo step "Set default tempo".
@@ -189,6 +222,11 @@ private:
     void CreateMidiForScore();
     // Drops the MIDI model; the mini console lets go of it first when it follows it.
     void ReleaseMidi();
+    // The style commands: switch the boolean setting and apply it; enabled with a score and a model.
+    void ToggleStyleSetting(unsigned id);
+    void UpdateStyleCommand(CCmdUI* pCmdUI, unsigned id);
+    // The state of a command that waits for its subsystem: greyed out.
+    void OnUpdateNotAvailable(CCmdUI* pCmdUI);
     // Tells the user that the file at path can't be opened and why.
     static void ReportOpenFailure(const CString& path, const CString& why);
 

@@ -1,6 +1,7 @@
 // The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
 // and "," keys reach them from anywhere in the main window.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
@@ -12,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+
+#include <algorithm>
 
 namespace nv {
 
@@ -34,17 +37,45 @@ void TriggerAndShowPlaybackTab(unsigned id) {
 void CNotavia4Doc::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
+    // The voices, console, play-range, MIDI-view, conversion and recording commands need the dialogs and views of
+    // their own subsystems: until those exist they keep their place in the table, greyed out and doing nothing.
+    const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;
         void (D::*command)();
         void (D::*update)(CCmdUI*);
     } table[] = {
+        {kCmdChangeVoice, nullptr, nullptr},
+        {kCmdDefaultTempo, &D::OnDefaultTempo, nullptr},
         {kCmdPlayPause, &D::OnPlayOnOff, &D::OnUpdateMidiFunctions},
         {kCmdStop, &D::OnStop, &D::OnUpdateMidiFunctions},
         {kCmdRewind, &D::OnRewind, &D::OnUpdateMidiFunctions},
+        {kCmdPlayRange, nullptr, nullptr},
         {kCmdPlayOnOff, &D::OnPlayOnOff, nullptr},
+        {kCmdMidiConsole, nullptr, nullptr},
+        {kCmdConvertMidiToEnf, nullptr, nullptr},
+        {kCmdEnfView, nullptr, nullptr},
+        {kCmdMidiOverview, nullptr, nullptr},
+        {kCmdMidiKaraoke, nullptr, nullptr},
+        {kCmdMidiPianoroll, nullptr, nullptr},
+        {kCmdMidiEventlist, nullptr, nullptr},
+        {kCmdNewMidiView, nullptr, nullptr},
+        {kCmdRecord, nullptr, nullptr},
+        {kCmdRecordNew, nullptr, nullptr},
+        {kCmdStepTimeRecord, nullptr, nullptr},
+        {kCmdCreateAutoDrumTrack, nullptr, nullptr},
+        {kCmdMidiExternalTimer, nullptr, nullptr},
+        {kCmdMidiSynchroStart, nullptr, nullptr},
+        {kCmdMidiMetronome, nullptr, nullptr},
+        {kCmdMetronomeSettings, nullptr, nullptr},
+        {kCmdRandomizer, &D::OnRandomizer, &D::OnUpdateRandomizer},
+        {kCmdSwingPlayback, &D::OnOptionsSwingPlayback, &D::OnUpdateOptionsSwingPlayback},
     };
     for (const auto& row : table) {
+        if (!row.command) {
+            manager->RegisterAction<D>(row.id, waiting, &D::OnUpdateNotAvailable);
+            continue;
+        }
         // Virtual handlers: a subclass's override runs.
         auto command = [member = row.command](CObject* target) { (static_cast<D*>(target)->*member)(); };
         if (row.update)
@@ -101,8 +132,70 @@ void CNotavia4Doc::OnPlayOnOff() {
     OnPlay();
 }
 
+void CNotavia4Doc::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+}
+
 void CNotavia4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_pMidi != nullptr);
+}
+
+// ---- playback styles
+
+void CNotavia4Doc::UpdateMidiStyles() {
+    if (!m_pMidi)
+        return;
+    const CMidiStylesGroup& styles = m_pMidi->GetStylesGroup();
+    const bool swing = GetPropertyValue_bool(kSettingSwingPlayback);
+    if (swing && !styles.GetStyle(mgtSwing))
+        m_pMidi->AddStyle(new CStyleSwing);
+    else if (!swing && styles.GetStyle(mgtSwing))
+        m_pMidi->RemoveStyle(mgtSwing);
+
+    const bool random = GetPropertyValue_bool(kSettingRandomizer);
+    const auto timeAmount = static_cast<unsigned>(std::max(0, GetPropertyValue_int(kSettingRandomTimeAmount)));
+    const auto velocityAmount = static_cast<unsigned>(std::max(0, GetPropertyValue_int(kSettingRandomVelocityAmount)));
+    CMidiStyle* existing = styles.GetStyle(mgtRandomStyle);
+    if (random && !existing) {
+        m_pMidi->AddStyle(new CMidiRandomStyle(timeAmount, velocityAmount));
+    } else if (random) {
+        if (auto* style = dynamic_cast<CMidiRandomStyle*>(existing)) {
+            style->SetTimeAmount(timeAmount);
+            style->SetVelocityAmount(velocityAmount);
+            m_pMidi->OnStyleChanged();
+        }
+    } else if (existing) {
+        m_pMidi->RemoveStyle(mgtRandomStyle);
+    }
+}
+
+void CNotavia4Doc::ToggleStyleSetting(unsigned id) {
+    if (!m_pMidi)
+        return;
+    SetPropertyValue_bool(id, !GetPropertyValue_bool(id));
+    UpdateMidiStyles();
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CNotavia4Doc::UpdateStyleCommand(CCmdUI* pCmdUI, unsigned id) {
+    pCmdUI->Enable(HasScore() && HasMidi());
+    pCmdUI->SetCheck(HasMidi() && GetPropertyValue_bool(id) ? 1 : 0);
+}
+
+void CNotavia4Doc::OnRandomizer() {
+    ToggleStyleSetting(kSettingRandomizer);
+}
+
+void CNotavia4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI) {
+    UpdateStyleCommand(pCmdUI, kSettingRandomizer);
+}
+
+void CNotavia4Doc::OnOptionsSwingPlayback() {
+    ToggleStyleSetting(kSettingSwingPlayback);
+}
+
+void CNotavia4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI) {
+    UpdateStyleCommand(pCmdUI, kSettingSwingPlayback);
 }
 
 } // namespace nv

@@ -13,6 +13,7 @@
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 
 #include <QTimer>
@@ -135,22 +136,26 @@ void CMidiPlayback::Stop() {
     }
 }
 
-bool CMidiPlayback::SendStart(long long start) {
+CMidiPlayback::EngineTiming CMidiPlayback::PrepareEngineStart() const {
     CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
-    const unsigned mask = manager->GetDeviceMask();
-    CMidiTimerDll::EnableSound(mask);
+    EngineTiming timing;
+    timing.mask = manager->GetDeviceMask();
+    CMidiTimerDll::EnableSound(timing.mask);
     for (const CMidiOutDev& device : manager->GetDevices())
         device.SendSoundChange();
-    unsigned measureMs = 0;
-    unsigned beatMs = 0;
     CMidi* midi = GetMidi();
     if (midi && m_pState->GetCurrentSystem()) {
-        measureMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetMeasureDuration());
-        beatMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetBeatDuration());
+        timing.measureMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetMeasureDuration());
+        timing.beatMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetBeatDuration());
     }
-    const unsigned long long buffer = m_pState->GetPlayState()->GetBuffer();
-    m_bPlaying =
-        CMidiTimerDll::StartTimer(kTimerPeriod, measureMs, beatMs, kNoClock, start, nullptr, buffer, 0, mask) != 0;
+    timing.buffer = m_pState->GetPlayState()->GetBuffer();
+    return timing;
+}
+
+bool CMidiPlayback::SendStart(long long start) {
+    const EngineTiming t = PrepareEngineStart();
+    m_bPlaying = CMidiTimerDll::StartTimer(kTimerPeriod, t.measureMs, t.beatMs, kNoClock, start, nullptr, t.buffer, 0,
+                                           t.mask) != 0;
     PostToListeners(m_bPlaying, false);
     if (!m_bPlaying)
         SendStop();
@@ -158,21 +163,10 @@ bool CMidiPlayback::SendStart(long long start) {
 }
 
 bool CMidiPlayback::SendStartShuttle(long long start) {
-    CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
-    const unsigned mask = manager->GetDeviceMask();
-    CMidiTimerDll::EnableSound(mask);
-    for (const CMidiOutDev& device : manager->GetDevices())
-        device.SendSoundChange();
-    unsigned measureMs = 0;
-    unsigned beatMs = 0;
-    CMidi* midi = GetMidi();
-    if (midi && m_pState->GetCurrentSystem()) {
-        measureMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetMeasureDuration());
-        beatMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetBeatDuration());
-    }
-    const unsigned long long buffer = m_pState->GetPlayState()->GetBuffer();
-    m_bPlaying =
-        CMidiTimerDll::SetTimerData(kTimerPeriod, measureMs, beatMs, kNoClock, start, nullptr, buffer, 0, mask) != 0;
+    // The timer runs on: only its data change, and no listener is told.
+    const EngineTiming t = PrepareEngineStart();
+    m_bPlaying = CMidiTimerDll::SetTimerData(kTimerPeriod, t.measureMs, t.beatMs, kNoClock, start, nullptr, t.buffer, 0,
+                                             t.mask) != 0;
     if (!m_bPlaying)
         SendStop();
     return m_bPlaying;
@@ -297,6 +291,33 @@ void CMidiPlayback::RegisterPlaybackListener(CMidiPlaybackListener* listener) {
 void CMidiPlayback::UnregisterPlaybackListener(CMidiPlaybackListener* listener) {
     std::erase_if(m_aListeners,
                   [listener](const std::shared_ptr<ListenerEntry>& entry) { return entry->listener == listener; });
+}
+
+bool CMidiPlayback::IsEngineMessage(unsigned message) {
+    return (message >= kMsgPeriod && message <= kMsgInputEvent) || message == kMsgEventData;
+}
+
+bool CMidiPlayback::PreTranslateMessage(tagMSG* msg) {
+    if (!msg || !IsEngineMessage(msg->message))
+        return false;
+    switch (msg->message) {
+    case kMsgPeriod:
+        OnPeriod(msg->wParam, msg->lParam);
+        break;
+    case kMsgTakenEvent:
+        OnTakenEvent(msg->wParam, msg->lParam);
+        break;
+    case kMsgBufferEmpty:
+        OnBufferEmpty(msg->wParam, msg->lParam);
+        break;
+    case kMsgInputEvent:
+        OnInputEvent(msg->wParam, msg->lParam);
+        break;
+    default:
+        OnEventData(msg->wParam, msg->lParam);
+        break;
+    }
+    return true;
 }
 
 long long CMidiPlayback::OnPeriod(unsigned long long, long long ticks) {

@@ -7,10 +7,13 @@
 
 #include <memory>
 
-class QTimer;
 #include <vector>
 
+class QTimer;
+
 namespace nv {
+
+struct tagMSG;
 
 class CMidi;
 class CMidiDurationEvent;
@@ -69,6 +72,19 @@ public:
     void RegisterPlaybackListener(CMidiPlaybackListener* listener);
     void UnregisterPlaybackListener(CMidiPlaybackListener* listener);
 
+    // The engine's notices as window messages (a message pump's road; the engine itself posts tasks).
+    static constexpr unsigned kMsgPeriod = 1286;
+    static constexpr unsigned kMsgTakenEvent = 1287;
+    static constexpr unsigned kMsgBufferEmpty = 1288;
+    static constexpr unsigned kMsgInputEvent = 1289;
+    static constexpr unsigned kMsgEventTime = 1290;
+    static constexpr unsigned kMsgEventData = 1291;
+    // The period, taken-event, buffer-empty, input and event-data messages go to their handlers and count as
+    // taken (true); every other message, the event-time one among them, is left to the caller.
+    bool PreTranslateMessage(tagMSG* msg);
+    // One of the messages PreTranslateMessage takes.
+    static bool IsEngineMessage(unsigned message);
+
     long long OnPeriod(unsigned long long unused, long long ticks) override;
     long long OnTakenEvent(unsigned long long ticks, long long data) override;
     long long OnBufferEmpty(unsigned long long unused, long long unused2) override;
@@ -83,6 +99,15 @@ private:
         CMidiPlaybackListener* listener;
     };
     void PostToListeners(bool started, bool stopped);
+    // The first steps of both starts: the devices' sound on and their sounds sent, and the engine's timing of the
+    // current system (measure and beat in milliseconds) with the play buffer and the device mask.
+    struct EngineTiming {
+        unsigned measureMs = 0;
+        unsigned beatMs = 0;
+        unsigned long long buffer = 0;
+        unsigned mask = 0;
+    };
+    EngineTiming PrepareEngineStart() const;
     // Ends the preview that sounds and forgets it.
     void EndPlayedEvent();
 

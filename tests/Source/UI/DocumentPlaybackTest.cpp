@@ -3,22 +3,38 @@
 // The application object is the process's one Qt application, so each test runs in a child process of its own.
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Part.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "Source/UI/tools/BlueTabBar.h"
+#include "tests/support/AtomHarness.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/RecordingMidiDevice.h"
+#include "tests/support/ScoreBuilder.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
 
 namespace document_playback_test {
 
@@ -97,6 +113,215 @@ TEST(DocumentPlaybackDeathTest, SpacePlaysAndPausesCommaRewindsAndEachShowsThePl
         stop->trigger();
         EXPECT_FALSE(midi->IsPlaying());
         EXPECT_FALSE(midi->IsPaused());
+
+        // Panic, from the main window: the playback stops and every note is ended.
+        constexpr unsigned kCmdMidiPanic = 22444;
+        midi->StartPlayback();
+        ASSERT_TRUE(midi->IsPlaying());
+        NVQtAction* panic = NVQtActionManager::Get()->GetAction(kCmdMidiPanic);
+        ASSERT_NE(panic, nullptr);
+        NVQtActionManager::Get()->UpdateCommandUI();
+        EXPECT_TRUE(panic->isEnabled());
+        panic->trigger();
+        EXPECT_FALSE(midi->IsPlaying());
+    });
+}
+
+// The pitches of the note-ons the playing device (the one that was sent the most) was sent, in the order they left
+// the engine.
+std::vector<unsigned> PlayedPitches(const nvtest::CRecordingMidiDevice& devices) {
+    std::vector<unsigned> most;
+    for (int device = 0; device < 2; ++device) {
+        std::vector<unsigned> pitches;
+        for (unsigned message : devices.Messages(device))
+            if ((message & 0xF0) == 0x90 && (message & 0xFF0000) != 0)
+                pitches.push_back((message >> 8) & 0x7F);
+        if (pitches.size() > most.size())
+            most = pitches;
+    }
+    return most;
+}
+
+// The saved bytes of rows x bars of music whose last bar ends with a repeat back to the start.
+QByteArray RepeatedScoreFile(int bars) {
+    nvtest::CAtomTestDocument doc;
+    CSystemManager* manager = nvtest::BuildMusicScore(doc.m_score, 1, bars);
+    nvtest::BarlinesOf(*manager).back()->SetPropertyDirect(bpType, btRepeatEnd);
+    return nvtest::SavedScoreBytes(doc.m_score);
+}
+
+TEST(DocumentPlaybackDeathTest, ARepeatedScorePlaysTwiceThroughTheDevicesInPlayOrder) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CRecordingMidiDevice devices(2);
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Repeat.enf");
+        nvtest::WriteAll(path, RepeatedScoreFile(2));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CMidi* midi = doc->GetMidi();
+        ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
+        CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
+        doc->GetInstrumentList()->ForceUpdateInstrumentAssignment();
+        // The notes that sound in one pass: every note but the continuations of ties.
+        size_t perPass = 0;
+        CMidiTrack* track = midi->GetPart(0)->GetTrack(1);
+        for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+            for (CMidiTrackEvent* event : measure->GetEvents())
+                if (auto* note = dynamic_cast<CMidiNote*>(event);
+                    note && event->GetEventType() == CMidiTrackEvent::MidiNote && !note->GetPrevTiedNote())
+                    ++perPass;
+        ASSERT_GT(perPass, 0u);
+
+        // Eight beats a pass at 960 beats a minute: half a second.
+        CMidiState* state = midi->CreateState(false);
+        ASSERT_NE(state, nullptr);
+        state->SetCurrentTempoBPM(960);
+        midi->StartPlayback();
+        ASSERT_TRUE(midi->IsPlaying());
+        EXPECT_TRUE(WaitFor([&] { return !midi->IsPlaying(); })) << "the run ends after the second pass";
+        const std::vector<unsigned> played = PlayedPitches(devices);
+        ASSERT_EQ(played.size(), 2 * perPass);
+        EXPECT_EQ(std::vector<unsigned>(played.begin(), played.begin() + static_cast<long>(perPass)),
+                  std::vector<unsigned>(played.begin() + static_cast<long>(perPass), played.end()))
+            << "the second pass plays the first again";
+    });
+}
+
+// A picture for checking by eye, skipped unless NV_SCREENSHOT_DIR names a folder: a second after Space the notes
+// that sound are lit. Taken under Xvfb with the xcb platform:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='*PlayingScoreShowsItsSoundingNotes*'
+TEST(DocumentPlaybackDeathTest, APlayingScoreShowsItsSoundingNotesLit) {
+    if (!std::getenv("NV_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CRecordingMidiDevice devices(2);
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Repeat.enf");
+        nvtest::WriteAll(path, RepeatedScoreFile(8));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CMainFrame* main = s.Main();
+        ASSERT_NE(main, nullptr);
+        main->resize(1400, 900);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        QTest::qWait(300);
+        QTest::keyClick(main, Qt::Key_Space);
+        ASSERT_TRUE(doc->GetMidi()->IsPlaying());
+        QTest::qWait(1000);
+        const QString file = QDir(qEnvironmentVariable("NV_SCREENSHOT_DIR")).filePath("playing_score.png");
+        EXPECT_TRUE(main->grab().save(file));
+        std::cout << "picture: " << file.toStdString() << std::endl;
+        doc->GetMidi()->StopPlayback();
+    });
+}
+
+// The score view of the document's score pane.
+CNotavia4View* ScorePane(CNotavia4Doc* doc) {
+    POSITION pos = doc->GetFirstViewPosition();
+    while (pos)
+        if (auto* view = dynamic_cast<CNotavia4View*>(doc->GetNextView(pos)); view && view->IsScorePane())
+            return view;
+    return nullptr;
+}
+
+TEST(DocumentPlaybackDeathTest, LeftAndRightJumpAMeasureOnlyWhilePlaying) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CRecordingMidiDevice devices(2);
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Etude.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 8));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CMidi* midi = doc->GetMidi();
+        CNotavia4View* view = ScorePane(doc);
+        ASSERT_NE(view, nullptr);
+        constexpr unsigned kLeft = 37, kRight = 39;
+        const long bar = 480; // 4/4 at 120 ticks a quarter
+
+        midi->StartPlayback();
+        ASSERT_TRUE(midi->IsPlaying());
+        CMidiState* state = midi->GetState();
+        ASSERT_NE(state, nullptr);
+        view->OnKeyDown(kRight, 1, 0);
+        EXPECT_TRUE(midi->IsPlaying()) << "the jump restarts the playback";
+        EXPECT_EQ(state->GetCurrentScoreTime(), bar);
+        view->OnKeyDown(kRight, 1, 0);
+        view->OnKeyDown(kLeft, 1, 0);
+        EXPECT_EQ(state->GetCurrentScoreTime(), bar);
+        midi->StopPlayback();
+        const long stopped = state->GetCurrentScoreTime();
+        view->OnKeyDown(kRight, 1, 0);
+        EXPECT_EQ(state->GetCurrentScoreTime(), stopped) << "without playback the arrows scroll";
+    });
+}
+
+TEST(DocumentPlaybackDeathTest, TheStyleCommandsSwitchTheirSettingAndTheModelsStyle) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Swing.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CMidi* midi = doc->GetMidi();
+        ASSERT_NE(midi, nullptr);
+        CMainFrame* main = s.Main();
+        ASSERT_NE(main, nullptr);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        const CMidiStylesGroup& styles = midi->GetStylesGroup();
+        NVQtActionManager* actions = NVQtActionManager::Get();
+        struct Case {
+            unsigned command;
+            unsigned setting;
+            MidiGroupType style;
+        };
+        for (const Case& c : {Case{CNotavia4Doc::kCmdSwingPlayback, CNotavia4Doc::kSettingSwingPlayback, mgtSwing},
+                              Case{CNotavia4Doc::kCmdRandomizer, CNotavia4Doc::kSettingRandomizer, mgtRandomStyle}}) {
+            SCOPED_TRACE(c.command);
+            NVQtAction* action = actions->GetAction(c.command);
+            ASSERT_NE(action, nullptr);
+            actions->UpdateCommandUI();
+            EXPECT_TRUE(action->isEnabled());
+            EXPECT_FALSE(action->isChecked());
+            action->trigger();
+            EXPECT_TRUE(doc->GetPropertyValue_bool(c.setting));
+            EXPECT_NE(styles.GetStyle(c.style), nullptr);
+            actions->UpdateCommandUI();
+            EXPECT_TRUE(action->isChecked());
+            action->trigger();
+            EXPECT_FALSE(doc->GetPropertyValue_bool(c.setting));
+            EXPECT_EQ(styles.GetStyle(c.style), nullptr);
+        }
+
+        // Turned on twice, the random style stays one and takes the new amounts.
+        doc->SetPropertyValue_bool(CNotavia4Doc::kSettingRandomizer, true);
+        doc->UpdateMidiStyles();
+        CMidiStyle* first = styles.GetStyle(mgtRandomStyle);
+        ASSERT_NE(first, nullptr);
+        doc->SetPropertyValue_int(CNotavia4Doc::kSettingRandomTimeAmount, 9);
+        doc->SetPropertyValue_int(CNotavia4Doc::kSettingRandomVelocityAmount, 30);
+        doc->UpdateMidiStyles();
+        EXPECT_EQ(styles.GetStyle(mgtRandomStyle), first);
+        EXPECT_EQ(std::count_if(styles.GetStyles().begin(), styles.GetStyles().end(),
+                                [](const CMidiStyle* style) { return style->GetGroupType() == mgtRandomStyle; }),
+                  1);
+        auto* random = dynamic_cast<CMidiRandomStyle*>(first);
+        ASSERT_NE(random, nullptr);
+        EXPECT_EQ(random->GetTimeAmount(), 9u);
+        EXPECT_EQ(random->GetVelocityAmount(), 30u);
     });
 }
 

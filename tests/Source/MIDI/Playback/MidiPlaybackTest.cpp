@@ -17,6 +17,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
@@ -220,6 +221,30 @@ TEST_F(MidiPlaybackTest, ALoopStartBeyondTheLoopCommandsTimeBitsEndsTheRun) {
         EXPECT_EQ(State().GetPlayState()->DoLoop(State().GetPlayEndPlayTime()), c.loops) << c.bar;
         CMidiPlayback::m_pInstance->SetState(nullptr);
     }
+}
+
+TEST_F(MidiPlaybackTest, TheEnginesMessagesReachTheirHandlersAndNoOthersAreTaken) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    State();
+    playback.Start();
+    ASSERT_TRUE(playback.IsPlaying());
+    struct Case {
+        unsigned message;
+        bool taken;
+    };
+    for (const Case& c : {Case{CMidiPlayback::kMsgTakenEvent, true}, Case{CMidiPlayback::kMsgBufferEmpty, true},
+                          Case{CMidiPlayback::kMsgInputEvent, true}, Case{CMidiPlayback::kMsgEventData, true},
+                          Case{CMidiPlayback::kMsgEventTime, false}, Case{1285, false}, Case{1292, false}}) {
+        tagMSG msg{nullptr, c.message, 0, 0, 0, {0, 0}};
+        EXPECT_EQ(playback.PreTranslateMessage(&msg), c.taken) << c.message;
+    }
+    // A period message moves the position as the engine's posted notice does.
+    tagMSG period{nullptr, CMidiPlayback::kMsgPeriod, 0, 300, 0, {0, 0}};
+    EXPECT_TRUE(playback.PreTranslateMessage(&period));
+    EXPECT_EQ(State().GetCurrentPlayTime(), 300);
+    playback.Stop();
 }
 
 TEST_F(MidiPlaybackTest, ADivisionTheEngineCannotCarryIsRefusedWithAMessage) {
