@@ -31,6 +31,8 @@ namespace nv {
 class CCmdUI;
 class CMidi;
 class CNewEmfDlg;
+class CNotavia4View;
+class COperation;
 class CPart;
 class CProgressInterface;
 class CScore;
@@ -166,6 +168,25 @@ public:
     // Pauses while playing, otherwise plays.
     virtual void OnPlayOnOff();
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
+    // Playback can start: the playback singleton (made when missing) has its engine, a device to play on, and
+    // is not running.
+    bool CanPlay() const;
+    // The engine is there to record with.
+    bool CanRecordVDK() const;
+    // The first score view of the document; null without one.
+    CNotavia4View* GetNotavia4View();
+    const CNotavia4View* GetNotavia4View() const;
+    // The view's score frame shows " : text" after its title; an empty text clears that. A view whose frame is
+    // not a score or MIDI child frame is left alone.
+    void SetViewTitle(CView* view, const CString& text);
+    // Runs the page setup of the view (without one, of the document's first score-pane view) and answers the undo
+    // step that came before it, so that RestorePreviousLayout can go back to it; null without a view.
+    COperation* AutoCenterOnPage(CNotavia4View* view);
+    // Undoes back to that step, dropping the redo steps; nothing when it is still the last one or without a view.
+    void RestorePreviousLayout(COperation* operation, CNotavia4View* view);
+    // The devices changed: the instruments are handed out again, and the model's lock follows whether an Audio
+    // Unit device is there.
+    void OnMidiDevicesChanged();
     // The playback styles from the document's settings: swing (8322) and the random style (8323, with the timing
     // and velocity amounts 8324 and 8326), added to the MIDI model or taken from it; nothing without a model.
     void UpdateMidiStyles();

@@ -1,14 +1,19 @@
 // The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
 // and "," keys reach them from anywhere in the main window.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/UI/ChildFrm.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "Source/UI/tools/BlueTabBar.h"
 
 #include <QCoreApplication>
@@ -138,6 +143,82 @@ void CNotavia4Doc::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
 
 void CNotavia4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_pMidi != nullptr);
+}
+
+// ---- readiness and view helpers
+
+bool CNotavia4Doc::CanPlay() const {
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    return playback && playback->IsDLLLoaded() && playback->GetDeviceMask() != 0 && !playback->IsPlaying();
+}
+
+bool CNotavia4Doc::CanRecordVDK() const {
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    return playback && playback->IsDLLLoaded();
+}
+
+CNotavia4View* CNotavia4Doc::GetNotavia4View() {
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (auto* view = dynamic_cast<CNotavia4View*>(GetNextView(pos)))
+            return view;
+    return nullptr;
+}
+
+const CNotavia4View* CNotavia4Doc::GetNotavia4View() const {
+    return const_cast<CNotavia4Doc*>(this)->GetNotavia4View();
+}
+
+void CNotavia4Doc::SetViewTitle(CView* view, const CString& text) {
+    auto* frame = view ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr;
+    if (!frame)
+        return;
+    CString suffix;
+    if (!text.IsEmpty()) {
+        suffix = " : ";
+        suffix += text;
+    }
+    frame->SetTitleSuffix(suffix);
+}
+
+namespace {
+
+// The view of the layout steps: the given one, else the document's first view in a score pane.
+CNotavia4View* LayoutView(CNotavia4Doc& doc, CNotavia4View* view) {
+    if (view)
+        return view;
+    POSITION pos = doc.GetFirstViewPosition();
+    while (pos)
+        if (auto* score = dynamic_cast<CNotavia4View*>(doc.GetNextView(pos)); score && score->IsScorePane())
+            return score;
+    return nullptr;
+}
+
+} // namespace
+
+COperation* CNotavia4Doc::AutoCenterOnPage(CNotavia4View* view) {
+    view = LayoutView(*this, view);
+    if (!view)
+        return nullptr;
+    COperation* before = m_UndoManager.GetLastOperation();
+    view->DoPageSetup(true);
+    return before;
+}
+
+void CNotavia4Doc::RestorePreviousLayout(COperation* operation, CNotavia4View* view) {
+    view = LayoutView(*this, view);
+    if (!view || m_UndoManager.GetLastOperation() == operation)
+        return;
+    view->OnEditUndo();
+    m_UndoManager.RemoveRedoOperations();
+}
+
+void CNotavia4Doc::OnMidiDevicesChanged() {
+    m_Instruments.ForceUpdateInstrumentAssignment();
+    if (m_pMidi) {
+        IMidiPlaybackHook* hook = GetMidiPlaybackHook();
+        m_pMidi->SetGlobalLock(hook && hook->HasAudioUnitDevice());
+    }
 }
 
 // ---- playback styles

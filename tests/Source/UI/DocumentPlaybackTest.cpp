@@ -11,8 +11,14 @@
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/BarlineChunk.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/UI/ChildFrm.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
@@ -262,6 +268,12 @@ TEST(DocumentPlaybackDeathTest, LeftAndRightJumpAMeasureOnlyWhilePlaying) {
         const long stopped = state->GetCurrentScoreTime();
         view->OnKeyDown(kRight, 1, 0);
         EXPECT_EQ(state->GetCurrentScoreTime(), stopped) << "without playback the arrows scroll";
+
+        // A selection that begins after the play-range start moves the start of playback to it.
+        doc->GetScore()->GetPart(0)->GetSystemManager()->GetSystemRef(3)->GetMeasureRef(0)->SelectMeasure();
+        state->Reset();
+        EXPECT_EQ(state->GetPlayStartTime(), 3 * bar);
+        EXPECT_EQ(state->GetCurrentScoreTime(), 3 * bar);
     });
 }
 
@@ -322,6 +334,48 @@ TEST(DocumentPlaybackDeathTest, TheStyleCommandsSwitchTheirSettingAndTheModelsSt
         ASSERT_NE(random, nullptr);
         EXPECT_EQ(random->GetTimeAmount(), 9u);
         EXPECT_EQ(random->GetVelocityAmount(), 30u);
+    });
+}
+
+TEST(DocumentPlaybackDeathTest, ReadinessTheScoreViewAndItsFramesTitle) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CRecordingMidiDevice devices(2);
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ready.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
+        EXPECT_TRUE(doc->CanPlay());
+        EXPECT_TRUE(doc->CanRecordVDK());
+        doc->GetMidi()->StartPlayback();
+        EXPECT_FALSE(doc->CanPlay()) << "it plays already";
+        doc->GetMidi()->StopPlayback();
+        CMidiPlayback::m_pInstance->SetDeviceMask(0);
+        EXPECT_FALSE(doc->CanPlay()) << "no device to play on";
+        CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
+
+        CNotavia4View* view = doc->GetNotavia4View();
+        ASSERT_NE(view, nullptr);
+        auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+        ASSERT_NE(frame, nullptr);
+        doc->SetViewTitle(view, CString("Piano Roll"));
+        EXPECT_STREQ(frame->GetTitleSuffix(), " : Piano Roll");
+        doc->SetViewTitle(view, CString());
+        EXPECT_STREQ(frame->GetTitleSuffix(), "");
+
+        // Back to the step before the page setup, with nothing left to redo.
+        CUndoManager& undo = doc->GetUndoManager();
+        COperation* before = doc->AutoCenterOnPage(nullptr);
+        doc->RestorePreviousLayout(before, nullptr);
+        EXPECT_EQ(undo.GetLastOperation(), before);
+        EXPECT_EQ(undo.GetRedoStackLength(), 0);
+
+        doc->GetMidi()->SetGlobalLock(true);
+        doc->OnMidiDevicesChanged();
+        EXPECT_FALSE(doc->GetMidi()->GetGlobalLock()) << "no Audio Unit device here";
     });
 }
 
