@@ -65,17 +65,30 @@ template <typename F> bool WaitFor(F condition) {
     return condition();
 }
 
+// The application started with a score of the bytes open in it. The recording built-in devices are made before
+// the start, so that the engine the start loads plays into them.
+struct CScoreApp {
+    explicit CScoreApp(const QByteArray& bytes) {
+        if (!s.started)
+            return;
+        const QString path = dir.filePath("Score.enf");
+        nvtest::WriteAll(path, bytes);
+        doc = s.Open(path);
+    }
+
+    nvtest::CRecordingMidiDevice devices{2};
+    nvtest::CStartedApp<> s;
+    QTemporaryDir dir;
+    CNotavia4Doc* doc = nullptr;
+};
+
 TEST(DocumentPlaybackDeathTest, SpacePlaysAndPausesCommaRewindsAndEachShowsThePlaybackTab) {
     NV_EXPECT_CHILD_PASSES([] {
-        // Made before the start, so that the engine the start loads plays into them.
-        nvtest::CRecordingMidiDevice devices(2);
-        nvtest::CStartedApp<> s;
-        ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Sonata.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
-        ASSERT_NE(doc, nullptr);
+        CScoreApp app(nvtest::MusicScoreFile(1, 4));
+        ASSERT_NE(app.doc, nullptr);
+        CNotavia4Doc* doc = app.doc;
+        nvtest::CStartedApp<>& s = app.s;
+        nvtest::CRecordingMidiDevice& devices = app.devices;
         ASSERT_TRUE(doc->HasMidi());
         CMidi* midi = doc->GetMidi();
         CMainFrame* main = s.Main();
@@ -158,14 +171,10 @@ QByteArray RepeatedScoreFile(int bars) {
 
 TEST(DocumentPlaybackDeathTest, ARepeatedScorePlaysTwiceThroughTheDevicesInPlayOrder) {
     NV_EXPECT_CHILD_PASSES([] {
-        nvtest::CRecordingMidiDevice devices(2);
-        nvtest::CStartedApp<> s;
-        ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Repeat.enf");
-        nvtest::WriteAll(path, RepeatedScoreFile(2));
-        CNotavia4Doc* doc = s.Open(path);
-        ASSERT_NE(doc, nullptr);
+        CScoreApp app(RepeatedScoreFile(2));
+        ASSERT_NE(app.doc, nullptr);
+        CNotavia4Doc* doc = app.doc;
+        nvtest::CRecordingMidiDevice& devices = app.devices;
         CMidi* midi = doc->GetMidi();
         ASSERT_NE(CMidiPlayback::m_pInstance, nullptr);
         CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
@@ -204,14 +213,10 @@ TEST(DocumentPlaybackDeathTest, APlayingScoreShowsItsSoundingNotesLit) {
     if (!std::getenv("NV_SCREENSHOT_DIR"))
         GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
     NV_EXPECT_CHILD_PASSES([] {
-        nvtest::CRecordingMidiDevice devices(2);
-        nvtest::CStartedApp<> s;
-        ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Repeat.enf");
-        nvtest::WriteAll(path, RepeatedScoreFile(8));
-        CNotavia4Doc* doc = s.Open(path);
-        ASSERT_NE(doc, nullptr);
+        CScoreApp app(RepeatedScoreFile(8));
+        ASSERT_NE(app.doc, nullptr);
+        CNotavia4Doc* doc = app.doc;
+        nvtest::CStartedApp<>& s = app.s;
         CMainFrame* main = s.Main();
         ASSERT_NE(main, nullptr);
         main->resize(1400, 900);
@@ -240,14 +245,9 @@ CNotavia4View* ScorePane(CNotavia4Doc* doc) {
 
 TEST(DocumentPlaybackDeathTest, LeftAndRightJumpAMeasureOnlyWhilePlaying) {
     NV_EXPECT_CHILD_PASSES([] {
-        nvtest::CRecordingMidiDevice devices(2);
-        nvtest::CStartedApp<> s;
-        ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Etude.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 8));
-        CNotavia4Doc* doc = s.Open(path);
-        ASSERT_NE(doc, nullptr);
+        CScoreApp app(nvtest::MusicScoreFile(1, 8));
+        ASSERT_NE(app.doc, nullptr);
+        CNotavia4Doc* doc = app.doc;
         CMidi* midi = doc->GetMidi();
         CNotavia4View* view = ScorePane(doc);
         ASSERT_NE(view, nullptr);
@@ -279,13 +279,10 @@ TEST(DocumentPlaybackDeathTest, LeftAndRightJumpAMeasureOnlyWhilePlaying) {
 
 TEST(DocumentPlaybackDeathTest, TheStyleCommandsSwitchTheirSettingAndTheModelsStyle) {
     NV_EXPECT_CHILD_PASSES([] {
-        nvtest::CStartedApp<> s;
-        ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Swing.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
-        ASSERT_NE(doc, nullptr);
+        CScoreApp app(nvtest::MusicScoreFile(1, 4));
+        ASSERT_NE(app.doc, nullptr);
+        CNotavia4Doc* doc = app.doc;
+        nvtest::CStartedApp<>& s = app.s;
         CMidi* midi = doc->GetMidi();
         ASSERT_NE(midi, nullptr);
         CMainFrame* main = s.Main();
@@ -339,14 +336,9 @@ TEST(DocumentPlaybackDeathTest, TheStyleCommandsSwitchTheirSettingAndTheModelsSt
 
 TEST(DocumentPlaybackDeathTest, ReadinessTheScoreViewAndItsFramesTitle) {
     NV_EXPECT_CHILD_PASSES([] {
-        nvtest::CRecordingMidiDevice devices(2);
-        nvtest::CStartedApp<> s;
-        ASSERT_TRUE(s.started);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Ready.enf");
-        nvtest::WriteAll(path, nvtest::MusicScoreFile(1, 4));
-        CNotavia4Doc* doc = s.Open(path);
-        ASSERT_NE(doc, nullptr);
+        CScoreApp app(nvtest::MusicScoreFile(1, 4));
+        ASSERT_NE(app.doc, nullptr);
+        CNotavia4Doc* doc = app.doc;
         CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
         EXPECT_TRUE(doc->CanPlay());
         EXPECT_TRUE(doc->CanRecordVDK());
