@@ -12,6 +12,7 @@
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/Timer16.h"
@@ -30,7 +31,6 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -47,16 +47,18 @@ public:
     bool IsRecordChecked() const override { return false; }
     void UpdateMidiViews(CView*, long long, CObject*) override {}
 
-    CInstrumentList m_Instruments{nullptr};
+    // The list hands out devices only for a document of its own.
+    CInstrumentList m_Instruments{this};
 };
 
-// The engine and the playback singleton, once, sounding into two recording built-in devices; the instruments play
-// on the second.
+// The engine and the playback singleton, once, sounding into two recording built-in devices.
 nvtest::CRecordingMidiDevice& Devices() {
     static nvtest::CRecordingMidiDevice* devices = [] {
         nvbench::EnsureViewApplication("playback_bench");
         auto* made = new nvtest::CRecordingMidiDevice(2);
         CMidiInstrumentManager::InstallForMidiModel();
+        // The model's playback commands reach the playback singleton, as the program's start sets it up.
+        CMidiPlaybackHookImpl::Install();
         CMidiPlayback::GetInstance()->SetDeviceMask(0b10);
         return made;
     }();
@@ -75,6 +77,7 @@ struct CPlayBenchScore {
         score.CreateScoreEmpty(&doc);
         nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, bars));
         score.SetupTimePositions();
+        doc.m_Instruments.SetOtherMidi(&midi);
         midi.SetNewCorrespondingScore(&score);
         doc.m_Instruments.ForceUpdateInstrumentAssignment();
     }
@@ -85,11 +88,11 @@ struct CPlayBenchScore {
         }
         RunPostedTasks();
         midi.SetNewCorrespondingScore(nullptr);
+        doc.m_Instruments.SetOtherMidi(nullptr);
     }
     // The model's state, current in the singleton.
     CMidiState* State() {
-        midi.CreateState(false);
-        CMidiState* state = midi.GetState();
+        CMidiState* state = midi.CreateState(false);
         state->CreatePlayState();
         if (CMidiPlayback::m_pInstance->GetState() != state)
             CMidiPlayback::m_pInstance->SetState(state);
@@ -103,9 +106,10 @@ struct CPlayBenchScore {
 
 size_t NoteOns(const nvtest::CRecordingMidiDevice& devices) {
     size_t count = 0;
-    for (unsigned message : devices.Messages(1))
-        if ((message & 0xF0) == 0x90 && (message & 0xFF0000) != 0)
-            ++count;
+    for (int device = 0; device < 2; ++device)
+        for (unsigned message : devices.Messages(device))
+            if ((message & 0xF0) == 0x90 && (message & 0xFF0000) != 0)
+                ++count;
     return count;
 }
 
@@ -117,8 +121,9 @@ void BM_PlayToFirstNoteOn(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         bench.midi.StartPlayback();
         const auto limit = start + std::chrono::seconds(2);
+        // The program's event loop runs meanwhile: the engine's notices come to it.
         while (NoteOns(devices) == before && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
+            QCoreApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
         if (NoteOns(devices) == before) {
             state.SkipWithError("no note-on left the engine");
@@ -164,8 +169,14 @@ BENCHMARK(BM_RefillPlayBuffer)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecon
 // One period notice of the engine, 10 ms of play at a time: the positions of every part and the hint to the views.
 void BM_PeriodWithHints(benchmark::State& state) {
     CPlayBenchScore bench(static_cast<int>(state.range(0)));
-    CMidiState* playing = bench.State();
-    playing->OnStart();
+    // Started for real, so that the notice is the current state's; the engine's own notices wait in the event
+    // loop, which does not run here.
+    bench.midi.StartPlayback();
+    CMidiState* playing = bench.midi.GetState();
+    if (!playing || !bench.midi.IsPlaying()) {
+        state.SkipWithError("the score did not start");
+        return;
+    }
     long engineTime = 0;
     for (auto _ : state) {
         engineTime += 10;
@@ -174,7 +185,7 @@ void BM_PeriodWithHints(benchmark::State& state) {
 }
 BENCHMARK(BM_PeriodWithHints)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A note of the visible line lights up (or goes out) and both panes repaint.
+// A note of the visible line lights up (or goes out), and the event loop paints what the view asked to repaint.
 void BM_LitNoteToRepaint(benchmark::State& state) {
     nvbench::CViewBenchWindow window("playback_bench", kRows, static_cast<int>(state.range(0)));
     CScoreContext* context = window.Context();
@@ -195,7 +206,7 @@ void BM_LitNoteToRepaint(benchmark::State& state) {
         CPlayHighlight light(CMidiLocation{}, on);
         light.m_pScoreNote = note;
         window.panes[1]->OnUpdate(nullptr, CPlayHighlight::kHint, &light);
-        window.Repaint();
+        QCoreApplication::processEvents();
         on = !on;
     }
 }

@@ -199,6 +199,11 @@ void CMidiPlayback::GoToTime(long long ticks) {
         CMidiTimerDll::GoToTime(ticks, nullptr, m_pState->GetPlayState()->GetBuffer(), 0);
 }
 
+void CMidiPlayback::SetupMetronome() const {
+    constexpr unsigned kMetronomeFlags = 6;
+    CMidiTimerDll::ChangeTimerFlags(kMetronomeFlags, 0);
+}
+
 void CMidiPlayback::SetDeviceMask(unsigned mask) {
     CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
     manager->SetDeviceMask(mask);

@@ -54,6 +54,8 @@ public:
     void SetDeviceMask(unsigned mask);
     unsigned GetDeviceMask() const;
     unsigned GetTimerFlags() const { return 0; }
+    // Both metronome flags of the engine off.
+    void SetupMetronome() const;
     void ShortMessage(unsigned message) const;
     void ShortMessage(const CMidiTrackEvent* event, int step, int first, int count) const;
     CMidi* GetMidi() const;

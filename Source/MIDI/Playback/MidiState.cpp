@@ -394,10 +394,24 @@ void CMidiState::OnEventPlayed(long engineTime, unsigned long long key) {
     m_pPlayState->OnEventPlayed(key);
 }
 
+void CMidiState::ShuttleTo(long t) {
+    CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+    if (!playback || playback->GetState() != this || !IsStarted() || !m_bShuttle || !m_pPlayState)
+        return;
+    t = std::max(t, 0L);
+    m_pPlayState->ShuttleTo(t);
+    playback->GoToTime(t);
+}
+
 void CMidiState::OnBufferEmpty() {
     if (!m_pPlayState)
         return;
-    if (!m_pPlayState->OnBufferEmpty() && !m_bShuttle) {
+    const bool more = m_pPlayState->OnBufferEmpty();
+    if (more && m_bShuttle) {
+        if (CMidiPlayback* playback = CMidiPlayback::m_pInstance)
+            playback->GoToTime(m_pPlayState->GetShuttlePos());
+    }
+    if (!more && !m_bShuttle) {
         m_bStopped = true;
         if (CMidiPlayback* playback = CMidiPlayback::m_pInstance)
             playback->Stop();

@@ -54,6 +54,8 @@ public:
     bool IsStopped() const { return m_bStopped; }
     bool IsShuttle() const { return m_bShuttle; }
     void SetShuttle(bool on) { m_bShuttle = on; }
+    // While this state plays in shuttle mode: the play state sweeps to t and the engine follows.
+    void ShuttleTo(long t);
     bool IsLoop() const { return m_bLoop; }
 
     long GetCurrentScoreTime() const { return m_nCurrentScoreTime; }

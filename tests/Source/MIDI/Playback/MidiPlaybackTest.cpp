@@ -247,6 +247,36 @@ TEST_F(MidiPlaybackTest, TheEnginesMessagesReachTheirHandlersAndNoOthersAreTaken
     playback.Stop();
 }
 
+TEST_F(MidiPlaybackTest, AShuttleSweepQueuesItsWindowAndTurningRoundPlaysItBackwards) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    Note(0, 120, 120, 62);
+    Note(0, 240, 240, 64);
+    State().SetShuttle(true);
+    State().OnStart();
+    CMidiPlayState& play = *State().GetPlayState();
+    EXPECT_TRUE(Queued(8).empty()) << "a shuttle start queues nothing";
+    // "time:forward/backward" of what the engine would take.
+    const auto swept = [&] {
+        Expect out;
+        TIMEDEVENT event{};
+        while (out.size() < 16 && GetEvent16(play.GetBuffer(), &event)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%lld:%X/%X", event.liTime, event.dwMsg[0], event.dwMsg[1]);
+            out.push_back(text);
+        }
+        return out;
+    };
+    play.ShuttleTo(300);
+    EXPECT_EQ(swept(), (Expect{"0:643C90/643C80", "120:643C80/643C90", "120:643E90/643E80", "240:643E80/643E90",
+                               "240:644090/644080"}));
+    EXPECT_TRUE(play.IsShuttleForward());
+    // Back to 100: the window 100..300 from its top down; the note that starts at 0 lies outside it.
+    play.ShuttleTo(100);
+    EXPECT_FALSE(play.IsShuttleForward());
+    EXPECT_EQ(swept(), (Expect{"240:644090/644080", "240:643E80/643E90", "120:643E90/643E80", "120:643C80/643C90"}));
+}
+
 TEST_F(MidiPlaybackTest, ADivisionTheEngineCannotCarryIsRefusedWithAMessage) {
     MakeModel(2);
     Note(0, 0, 120, 60);
