@@ -255,9 +255,7 @@ void CMidiState::Detach(CMidiPlayback*) {
         delete this;
 }
 
-void CMidiState::InitMidiState() {
-    if (!m_pMidi)
-        return;
+void CMidiState::SendEngineSetup() {
     CMidiPlayback* playback = CMidiPlayback::GetInstance();
     CMidiTimerDll::MidiMessage(FormatMidiGeneralMessage(kEngineResetChannelFlags, 0), 0);
     // A division the tick-rate command cannot carry is refused by the playback before it starts; here it would
@@ -270,9 +268,43 @@ void CMidiState::InitMidiState() {
     const int transposition = m_pMidi->GetTransposition();
     CMidiTimerDll::MidiMessage(
         FormatMidiDevChanMessage(kEngineTranspose, kAllDevicesAndChannels, static_cast<unsigned>(transposition)), 0);
+}
+
+void CMidiState::InitMidiState() {
+    if (!m_pMidi)
+        return;
+    SendEngineSetup();
     CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
     manager->UnrealizeMidiInstruments(m_pMidi);
     manager->RealizeMidiInstruments(m_pMidi);
+}
+
+void CMidiState::ResetMidiState() {
+    if (!m_pMidi)
+        return;
+    ResetCurrentTempo();
+    CInstrumentList* instruments = m_pMidi->GetInstrumentList();
+    if (instruments)
+        instruments->ResetInstrumentStates(m_nCurrentScoreTime);
+    SendEngineSetup();
+    if (instruments)
+        instruments->InitInstrumentStates();
+    CMidiInstrumentManager::GetInstance()->SendSoundChange();
+}
+
+CMidiTimeSignatureData CMidiState::GetCurrentTimeSignature() const {
+    return m_pCurrentSystem ? m_pCurrentSystem->GetSignature() : CMidiTimeSignatureData{};
+}
+
+void CMidiState::GetCurrentMeasureBeatTime(int& measure, int& beat) const {
+    measure = m_nMeasureInSystem;
+    beat = 0;
+    if (!m_pCurrentSystem)
+        return;
+    measure += m_pCurrentSystem->GetPosition();
+    const long measureStart =
+        m_pCurrentSystem->GetStartTime() + m_nMeasureInSystem * m_pCurrentSystem->GetMeasureDuration();
+    beat = m_pCurrentSystem->GetBeatForTime(m_nCurrentScoreTime - measureStart, nullptr);
 }
 
 void CMidiState::SendTempoMsg() {

@@ -371,6 +371,44 @@ TEST_F(MidiPlaybackTest, MeasureStepsWithoutPlaybackOrderGoByBarsAndOnPastTheLas
     }
 }
 
+TEST_F(MidiPlaybackTest, TheMeasureAndBeatOfThePositionCountOnPastTheLastBar) {
+    MakeModel(3);
+    struct Case {
+        long position;
+        int measure;
+        int beat;
+    };
+    // Bars of 480 ticks, beats of 120; bar 2 is the last.
+    for (const Case& c : {Case{0, 0, 0}, Case{250, 0, 2}, Case{600, 1, 1}, Case{1079, 2, 0}, Case{1920 + 370, 4, 3}}) {
+        State().JumpToPlayTime(c.position);
+        int measure = -1, beat = -1;
+        State().GetCurrentMeasureBeatTime(measure, beat);
+        EXPECT_EQ(measure, c.measure) << c.position;
+        EXPECT_EQ(beat, c.beat) << c.position;
+    }
+    const CMidiTimeSignatureData signature = State().GetCurrentTimeSignature();
+    EXPECT_EQ(signature.m_nNumerator, 4);
+    EXPECT_EQ(signature.m_nDenominator, 4);
+}
+
+TEST_F(MidiPlaybackTest, AUserTempoStaysThroughJumpsAndStartsUntilTheConsolesReset) {
+    MakeModel(3);
+    Note(0, 0, 120, 60);
+    const unsigned scoreTempo = m_Model->m_Midi.GetDefaultTempoEvent()->GetTempo();
+    State().SetCurrentTempoBPM(200);
+    const unsigned userTempo = State().GetCurrentTempo().GetTempo();
+    ASSERT_NE(userTempo, scoreTempo);
+    State().JumpToPlayTime(480);
+    State().JumpMeasures(1);
+    CMidiPlayback::m_pInstance->Start();
+    CMidiPlayback::m_pInstance->Stop();
+    EXPECT_TRUE(State().IsTempoSetByUser());
+    EXPECT_EQ(State().GetCurrentTempo().GetTempo(), userTempo);
+    State().ResetMidiState();
+    EXPECT_FALSE(State().IsTempoSetByUser());
+    EXPECT_EQ(State().GetCurrentTempo().GetTempo(), scoreTempo);
+}
+
 TEST_F(MidiPlaybackTest, TheModelsPlaybackCommandsReachItsPlayStateThroughTheInstalledHook) {
     CMidiPlaybackHookImpl::Install();
     MakeModel(4);
