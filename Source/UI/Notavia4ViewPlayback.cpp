@@ -38,10 +38,12 @@ void CNotavia4View::ShowPlayHighlight(CObject* hint) {
     CNoteBaseChunk* first = note;
     for (int i = 0; i < kLongestTieChain && first->GetPrevTiedNote(); ++i)
         first = first->GetPrevTiedNote();
+    // Only the state changes here: drawing outside a paint reaches no screen, and the repaint that follows the
+    // hint draws the chain lit or put out.
     int steps = 0;
     for (CNoteBaseChunk* tied = first; tied && steps < kLongestTieChain; tied = tied->GetNextTiedNote(), ++steps)
         if (CStaffRect* tiedRect = tied->GetSingleStaffRect())
-            m_pContext->Hilight(tiedRect, light->m_bOn ? 1 : 0, false);
+            m_pContext->Hilight(tiedRect, light->m_bOn, false);
 }
 
 bool CNotavia4View::JumpWhilePlaying(int measures) {
