@@ -277,6 +277,47 @@ TEST_F(MidiPlaybackTest, AShuttleSweepQueuesItsWindowAndTurningRoundPlaysItBackw
     EXPECT_EQ(swept(), (Expect{"240:644090/644080", "240:643E80/643E90", "120:643E90/643E80", "120:643C80/643C90"}));
 }
 
+// An event of two messages for engine device 1: message i is a note-on of pitch 60 + i (the ending messages are the
+// negative ones).
+class TwoMessageEvent : public CMidiTrackEvent {
+public:
+    TwoMessageEvent() : CMidiTrackEvent(1) { SetStatus(0x90); }
+    int GetNumMessages() const override { return 2; }
+    unsigned GetShortMessage(int i) const override { return 0x01400090u | static_cast<unsigned>(60 + i) << 8; }
+    bool Write(CMidiFileHelper*, MidiTimeType) override { return true; }
+};
+
+TEST_F(MidiPlaybackTest, AMessageRangeOfAnEventSendsItsIndicesFromTheFirstByTheStep) {
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    playback.SetDeviceMask(0b11);
+    TwoMessageEvent event;
+    struct Case {
+        int step, first, count;
+        std::vector<unsigned> pitches;
+    };
+    const Case cases[] = {
+        {-1, 0, 0, {59, 58}}, // the ending messages, -1 then -2
+        {1, 0, 0, {61, 62}},  // the sounding ones
+        {1, 2, 0, {62}},      // from the second on
+        {1, 3, 2, {}},        // a first index beyond the count sends nothing
+    };
+    for (const Case& c : cases) {
+        const auto sent = [&] {
+            std::vector<unsigned> pitches;
+            for (int device = 0; device < 2; ++device)
+                for (unsigned message : devices.Messages(device))
+                    if ((message & 0xF0) == 0x90)
+                        pitches.push_back((message >> 8) & 0x7F);
+            return pitches;
+        };
+        const size_t before = sent().size();
+        playback.ShortMessage(&event, c.step, c.first, c.count);
+        const std::vector<unsigned> all = sent();
+        EXPECT_EQ(std::vector<unsigned>(all.begin() + static_cast<long>(before), all.end()), c.pitches)
+            << c.step << " " << c.first << " " << c.count;
+    }
+}
+
 TEST_F(MidiPlaybackTest, ADivisionTheEngineCannotCarryIsRefusedWithAMessage) {
     MakeModel(2);
     Note(0, 0, 120, 60);
