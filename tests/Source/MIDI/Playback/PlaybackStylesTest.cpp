@@ -167,6 +167,34 @@ TEST(PlaybackStylesTest, OnlyUntiedBeamedPairsOfEighthsSwing) {
     }
 }
 
+TEST(PlaybackStylesTest, AChangedMeasureTakesTheNeighboursItsStylesReachInto) {
+    Fixture f(3);
+    f.Fill(0, {{0, ENF_DURATION_QUARTER}});
+    // Beamed eighths first, a half last: no beam runs over either bar line.
+    f.Fill(1, {{0, ENF_DURATION_EIGHTH}, {1, ENF_DURATION_EIGHTH}, {2, ENF_DURATION_HALF}});
+    f.Fill(2, {{0, ENF_DURATION_QUARTER}});
+    f.Convert();
+    CMidiPart* part = f.doc.m_midi.GetPart(0);
+    CMidiMeasure* middle = f.Track()->GetFirstMeasure()->GetNextMeasure();
+    ASSERT_NE(middle, nullptr);
+    const auto marked = [&] {
+        std::string out;
+        for (CMidiMeasure* m = f.Track()->GetFirstMeasure(); m; m = m->GetNextMeasure())
+            out += part->GetRecalculator().HasDirtyMeasure(m) ? "x" : "-";
+        part->GetRecalculator().RecalculateDirtyMeasures(false);
+        return out;
+    };
+    ASSERT_EQ(marked(), "---");
+    // Any stem at an edge may move across it at random.
+    CMidiRandomStyle random(5, 15);
+    random.MarkMeasureForRecalculation(middle);
+    EXPECT_EQ(marked(), "xxx");
+    // A swing pair reaches a neighbour only where a beam goes on across the bar line.
+    CStyleSwing swing;
+    swing.MarkMeasureForRecalculation(middle);
+    EXPECT_EQ(marked(), "-x-");
+}
+
 TEST(PlaybackStylesTest, RandomStyleMovesStartsAndVelocitiesWithinItsAmounts) {
     Fixture f(4);
     std::vector<Event> eighths;
