@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace nv {
 
@@ -87,9 +88,17 @@ CMidiMeasure* CMidiTrackIterator::EventMeasure(CMidiSystem* system) const {
 }
 
 void CMidiTrackIterator::EnterSystem(CMidiSystem* system, int index) {
+    // A step to the neighbouring entry of the order moves the start by one bar instead of summing every entry
+    // before it again, so that the walk costs the same on a long score as on a short one.
+    if (m_pOrder && m_pSystem && m_nOrderIndex >= 0 && index >= 0 && std::abs(index - m_nOrderIndex) == 1) {
+        const CMidiSystem* earlier = m_pOrder->GetMidiSystem(std::min(index, m_nOrderIndex));
+        const long ticks = earlier ? earlier->GetMeasureDuration() : 0;
+        m_nSystemStart += index > m_nOrderIndex ? ticks : -ticks;
+    } else {
+        m_nSystemStart = SystemStart(system, index);
+    }
     m_pSystem = system;
     m_nOrderIndex = index;
-    m_nSystemStart = SystemStart(system, index);
     m_pMeasure = EventMeasure(system);
     m_nEvent = m_bForward ? -1 : (m_pMeasure ? m_pMeasure->GetNumEvents() : 0);
 }

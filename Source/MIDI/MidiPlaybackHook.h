@@ -7,6 +7,7 @@
 namespace nv {
 
 class CMidi;
+class CMidiInstrument;
 class CMidiState;
 class CMidiTrack;
 class CMidiTrackEvent;
@@ -47,6 +48,8 @@ public:
     // ---- the rest of playback
     // Ends a preview note of the closing model (CMidiNotePlayer::OnCloseMidi).
     virtual void OnCloseMidi(CMidi* midi) = 0;
+    // Sounds one note on its own, outside playback (CMidiNotePlayer::PlayNote); with hold until the next one.
+    virtual void PlayNote(int pitch, long duration, CMidiInstrument* instrument, bool hold) = 0;
     // The built-in sound devices hold an Audio Unit device (kind 4).
     virtual bool HasAudioUnitDevice() = 0;
 

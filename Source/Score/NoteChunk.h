@@ -83,6 +83,9 @@ public:
     void RemoveMidiNote();
     // A note new on its stem gets its MIDI note in the MIDI measure of the stem's measure.
     void ConvertToMidi();
+    // Sounds the linked MIDI note once, for half its length, so that the user hears what was entered; nothing
+    // without a link.
+    void PlaySelf() const;
 
     static constexpr int kDefaultVelocity = 85;
 

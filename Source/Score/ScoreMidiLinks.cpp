@@ -5,6 +5,7 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
@@ -91,6 +92,14 @@ void CNoteBaseChunk::ConvertToMidi() {
     CMeasure* measure = stem ? stem->GetParentMeasure() : nullptr;
     if (CMidiMeasure* midi = measure ? measure->GetCorrespondingMidiMeasure() : nullptr)
         CScore2Midi::ConvertNote(this, midi, GetCorrespondingMidiNote());
+}
+
+void CNoteBaseChunk::PlaySelf() const {
+    const CMidiNote* midi = GetCorrespondingMidiNote();
+    if (!midi)
+        return;
+    if (IMidiPlaybackHook* hook = GetMidiPlaybackHook())
+        hook->PlayNote(midi->GetPitch(), midi->GetDuration() / 2, midi->GetInstrument(), false);
 }
 
 CMidi* CScore::GetCorrespondingMidi() const {

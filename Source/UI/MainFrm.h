@@ -74,6 +74,8 @@ public:
     // Ctrl+F: the active document window's tool-search box takes the keyboard focus with its text selected;
     // nothing without a document window.
     void OnToolSearch();
+    // Silences every sound: playback stops (the playback singleton made when missing) and every note is ended.
+    virtual void OnMidiPanic();
     // Tabbed view: the setting flips now; the document area follows at the next refresh of the command states.
     void OnTabbedView();
     void OnUpdateTabbedView(CCmdUI* pCmdUI);

@@ -1,6 +1,8 @@
 // The commands the main window answers whether or not a document window is open: the tabbed document area, the
 // mini console, the tool search, the questions that offer the user guide and the quick-keys map, the status panes'
 // command states, and the commands of subsystems this build does not have yet, which stay greyed out.
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtMdiArea.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
@@ -59,8 +61,8 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // Echo, device set-up, score structure, the mini console's transport, the Audio Unit editor,
-    // panic and the jukebox need the playback engine's and the dialogs' subsystems; until then they are greyed out
+    // Echo, device set-up, score structure, the mini console's transport, the Audio Unit editor
+    // and the jukebox need the playback engine's and the dialogs' subsystems; until then they are greyed out
     // and their handler does nothing.
     const auto waiting = [](CObject*) {};
     const struct {
@@ -85,7 +87,7 @@ void CMainFrame::RegisterActions() {
         {kCmdConsoleStop, waiting, &F::OnUpdateNotAvailable},
         {kCmdConsoleRewind, waiting, &F::OnUpdateNotAvailable},
         {kCmdAudioUnitEditor, waiting, &F::OnUpdateNotAvailable},
-        {kCmdMidiPanic, waiting, &F::OnUpdateNotAvailable},
+        {kCmdMidiPanic, NVQtActionManager::CreateCallback(kCmdMidiPanic, &F::OnMidiPanic), nullptr},
         {kCmdJukebox, waiting, &F::OnUpdateNotAvailable},
         {kCmdToolSearch, NVQtActionManager::CreateCallback(kCmdToolSearch, &F::OnToolSearch), nullptr},
     };
@@ -99,6 +101,12 @@ void CMainFrame::RegisterActions() {
 
 void CMainFrame::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
     pCmdUI->Enable(false);
+}
+
+void CMainFrame::OnMidiPanic() {
+    if (CMidiPlayback* playback = CMidiPlayback::GetInstance())
+        playback->Stop();
+    CMidiTimerDll::AllNotesOff();
 }
 
 void CMainFrame::OnToolSearch() {

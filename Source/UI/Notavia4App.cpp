@@ -6,7 +6,11 @@
 #include "Source/ImageEditor/Gear.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/MidiClipboard.h"
@@ -134,6 +138,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CNotavia4App", &CNotavia4App::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMainFrame", &CMainFrame::RegisterActions);
     NVQtActionManager::SetRegisterActions("CEMFFrame", &CEMFFrame::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CNotavia4Doc", &CNotavia4Doc::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
     CNotavia4View::InstallAudioExportHooks();
@@ -232,6 +237,13 @@ bool CNotavia4App::InitInstance() {
         if (CNotavia4App* app = CNotavia4App::GetInstance())
             app->SetupTimePositionsInAllDocs();
     });
+    // Playback: the model's playback commands reach the playback singleton, which loads the engine and the
+    // sound devices; the document's playback keys work anywhere in the main window.
+    CMidiPlaybackHookImpl::Install();
+    if (!CMidiPlayback::m_pInstance)
+        new CMidiPlayback; // lives until ExitInstance, reached through m_pInstance
+    CMidiPlayback::m_pInstance->LoadDLL();
+    CNotavia4Doc::InstallPlaybackShortcuts(pMainFrame);
     // The custom instrument and drum names: the user's names file of the last session, else the defaults.
     CMidiInstruments::InitializeCustomInstrNames();
     // Taken and ignored everywhere in the application.
@@ -303,6 +315,10 @@ void CNotavia4App::HandleResetToFactorySettings() {
 int CNotavia4App::ExitInstance() {
     if (m_pGlobalEventFilter)
         removeEventFilter(m_pGlobalEventFilter);
+    // The preview note goes while the singleton can still end it; then playback, and nothing reaches it after.
+    CMidiNotePlayer::Destroy();
+    delete CMidiPlayback::m_pInstance;
+    SetMidiPlaybackHook(nullptr);
     delete CMidiInstrumentManager::m_pInstance;
     // The built-in sound devices last: nothing plays through them any more.
     CNativeSoundsPlayer::GetInstance().DeleteDevices();
@@ -310,6 +326,31 @@ int CNotavia4App::ExitInstance() {
     SetMidiInstrumentManagerFactory(nullptr, nullptr);
     CMidiInstrumentManager::SetTimePositionsSetup(nullptr);
     return CWinApp::ExitInstance();
+}
+
+bool CNotavia4App::IsIdleMessage(tagMSG* pMsg) {
+    constexpr unsigned kTimerMessage = 275;
+    if (pMsg && (CMidiPlayback::IsEngineMessage(pMsg->message) || pMsg->message == kTimerMessage))
+        return false;
+    return CWinApp::IsIdleMessage(pMsg);
+}
+
+bool CNotavia4App::PreTranslateMessage(tagMSG* pMsg) {
+    try {
+        if (NVPreTranslateMessage(pMsg))
+            return true;
+        return CWinApp::PreTranslateMessage(pMsg);
+    } catch (...) {
+        AfxMessageBox(kTextCriticalError, 0x10);
+        return true;
+    }
+}
+
+bool CNotavia4App::NVPreTranslateMessage(tagMSG* pMsg) {
+    if (!pMsg || !CMidiPlayback::IsEngineMessage(pMsg->message))
+        return false;
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    return playback && playback->PreTranslateMessage(pMsg);
 }
 
 bool CNotavia4App::SaveAllModified() {

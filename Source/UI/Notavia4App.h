@@ -86,6 +86,15 @@ public:
     bool InitInstance() override;
     // Removes the task filter, then the framework's shut-down (which stores the recent-file list).
     int ExitInstance() override;
+    // Hooks a message pump would call (the Qt event loop runs instead, so nothing here does): the playback
+    // engine's messages and timer messages never count as idle; the engine's messages go to the playback singleton
+    // first, and an exception on the way is told to the user as a critical error, the message counting as taken.
+    bool IsIdleMessage(tagMSG* pMsg) override;
+    bool PreTranslateMessage(tagMSG* pMsg) override;
+    // The engine's messages for windows of their own (the MIDI console): the playback singleton's answer; false
+    // for every other message.
+    static bool NVPreTranslateMessage(tagMSG* pMsg);
+    static constexpr unsigned kTextCriticalError = 1176;
     void InstallHandlers() override;
     // The documents' consent to close (each modified one asks Save, Don't Save or Cancel); true without a
     // document manager.

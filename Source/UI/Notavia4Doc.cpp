@@ -3,11 +3,9 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
-#include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
-#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
@@ -231,6 +229,7 @@ void CNotavia4Doc::CreateScoreAndOperator() {
 }
 
 void CNotavia4Doc::SetScore(CScore* score) {
+    m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
     m_pScore.reset(score);
     if (score)
@@ -285,6 +284,7 @@ bool CNotavia4Doc::OpenMidi(const CString& path) {
     CMidiFileReader reader(path);
     m_pOperator = std::make_unique<CScoreOperator>(this, &m_UndoManager, &m_IDGen);
     m_pMidi = std::make_unique<CMidi>();
+    m_Instruments.SetOtherMidi(m_pMidi.get());
     m_pMidi->CreateMidi(this);
     if (!reader.ReadFromDisk(m_pMidi.get())) {
         // The model stays with the document, empty.
@@ -329,14 +329,6 @@ bool CNotavia4Doc::SaveDocument(const char* lpszPathName, int nSaveType, bool) {
     if (setTempSave)
         app->m_nFlags &= ~CNotavia4App::kFlagBackgroundSave;
     return written;
-}
-
-void CNotavia4Doc::OnMidiDevicesChanged() {
-    if (!m_pMidi)
-        return;
-    if (CInstrumentList* instruments = m_pMidi->GetInstrumentList())
-        instruments->ForceUpdateInstrumentAssignment();
-    m_pMidi->SetGlobalLock(CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits) != nullptr);
 }
 
 bool CNotavia4Doc::AutoSaveAsMidi(const char*) {
@@ -464,6 +456,7 @@ void CNotavia4Doc::ReleaseMidi() {
     // The console keeps no pointer to a model that is going.
     if (m_pMidi && CNVMiniConsole::GetMidi() == m_pMidi.get())
         CNVMiniConsole::SetMidi(nullptr);
+    m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
 }
 
@@ -472,6 +465,8 @@ void CNotavia4Doc::CreateMidiForScore() {
     if (!m_pScore)
         return;
     m_pMidi = std::make_unique<CMidi>();
+    // The instruments play the document's model: its devices and channels are handed out for it.
+    m_Instruments.SetOtherMidi(m_pMidi.get());
     m_pMidi->SetNewCorrespondingScore(m_pScore.get());
 }
 

@@ -24,10 +24,15 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace nv {
 
+class CCmdUI;
 class CMidi;
 class CNewEmfDlg;
+class CNotavia4View;
+class COperation;
 class CPart;
 class CProgressInterface;
 class CScore;
@@ -76,9 +81,6 @@ public:
     // audio writers' input); false for any other type and when nothing could be written.
     static constexpr int kSaveAsMidi = 1;
     bool SaveDocument(const char* lpszPathName, int nSaveType, bool bFlag);
-    // The device set changed: instruments are assigned afresh, and the model is locked to its score while the
-    // Audio Units device plays.
-    void OnMidiDevicesChanged();
     // The same for the automatic MIDI copy: false, nothing written.
     bool AutoSaveAsMidi(const char* lpszPathName);
     // MusicXML from the save road: not offered; false.
@@ -121,6 +123,79 @@ public:
     CDrumData& GetDrumData() { return m_DrumData; }
     CUndoManager& GetUndoManager() { return m_UndoManager; }
     std::weak_ptr<CNotavia4Doc> GetWeakPtr() const { return m_weakFactory.GetWeakPtr(); }
+
+    // ---- Playback commands (Notavia4DocPlayback.cpp)
+    static constexpr unsigned kCmdPlayPause = 32869;
+    static constexpr unsigned kCmdStop = 32870;
+    static constexpr unsigned kCmdRewind = 32871;
+    static constexpr unsigned kCmdPlayOnOff = 32922;
+    static constexpr unsigned kCmdChangeVoice = 32816;
+    static constexpr unsigned kCmdDefaultTempo = 32889;
+    static constexpr unsigned kCmdPlayRange = 32881;
+    static constexpr unsigned kCmdMidiConsole = 32872;
+    static constexpr unsigned kCmdConvertMidiToEnf = 32890;
+    static constexpr unsigned kCmdEnfView = 33224;
+    static constexpr unsigned kCmdMidiOverview = 33133;
+    static constexpr unsigned kCmdMidiKaraoke = 33134;
+    static constexpr unsigned kCmdMidiPianoroll = 33131;
+    static constexpr unsigned kCmdMidiEventlist = 33132;
+    static constexpr unsigned kCmdNewMidiView = 22411;
+    static constexpr unsigned kCmdRecord = 22442;
+    static constexpr unsigned kCmdRecordNew = 33176;
+    static constexpr unsigned kCmdStepTimeRecord = 22459;
+    static constexpr unsigned kCmdCreateAutoDrumTrack = 22466;
+    static constexpr unsigned kCmdMidiExternalTimer = 22450;
+    static constexpr unsigned kCmdMidiSynchroStart = 22451;
+    static constexpr unsigned kCmdMidiMetronome = 22453;
+    static constexpr unsigned kCmdMetronomeSettings = 22474;
+    static constexpr unsigned kCmdRandomizer = 32800;
+    static constexpr unsigned kCmdSwingPlayback = 32794;
+    static constexpr unsigned kSettingSwingPlayback = 8322;
+    static constexpr unsigned kSettingRandomizer = 8323;
+    static constexpr unsigned kSettingRandomTimeAmount = 8324;
+    static constexpr unsigned kSettingRandomVelocityAmount = 8326;
+    // The main window's tab that the playback keys bring forward.
+    static constexpr unsigned kPlaybackTab = 8;
+    static void RegisterActions();
+    // Space (play-pause) and "," (rewind) for the whole main window; each then shows the playback tab. The main
+    // window does not exist yet when the commands are registered, so the start-up installs them once it does.
+    static void InstallPlaybackShortcuts(QWidget* mainWindow);
+    // Each acts on the document's MIDI model and does nothing without one.
+    virtual void OnPlay();
+    virtual void OnPause();
+    virtual void OnStop();
+    // Stops and clears the edit mark.
+    virtual void OnRewind();
+    // Pauses while playing, otherwise plays.
+    virtual void OnPlayOnOff();
+    virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
+    // Playback can start: the playback singleton (made when missing) has its engine, a device to play on, and
+    // is not running.
+    bool CanPlay() const;
+    // The engine is there to record with.
+    bool CanRecordVDK() const;
+    // The first score view of the document; null without one.
+    CNotavia4View* GetNotavia4View();
+    const CNotavia4View* GetNotavia4View() const;
+    // The view's score frame shows " : text" after its title; an empty text clears that. A view whose frame is
+    // not a score or MIDI child frame is left alone.
+    void SetViewTitle(CView* view, const CString& text);
+    // Runs the page setup of the view (without one, of the document's first score-pane view) and answers the undo
+    // step that came before it, so that RestorePreviousLayout can go back to it; null without a view.
+    COperation* AutoCenterOnPage(CNotavia4View* view);
+    // Undoes back to that step, dropping the redo steps; nothing when it is still the last one or without a view.
+    void RestorePreviousLayout(COperation* operation, CNotavia4View* view);
+    // The devices changed: the instruments are handed out again, and the model's lock follows whether an Audio
+    // Unit device is there.
+    void OnMidiDevicesChanged();
+    // The playback styles from the document's settings: swing (8322) and the random style (8323, with the timing
+    // and velocity amounts 8324 and 8326), added to the MIDI model or taken from it; nothing without a model.
+    void UpdateMidiStyles();
+    // Each switches its setting, applies the styles and updates the views; nothing without a model.
+    virtual void OnRandomizer();
+    virtual void OnUpdateRandomizer(CCmdUI* pCmdUI);
+    virtual void OnOptionsSwingPlayback();
+    virtual void OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI);
 
     // ---- Default tempo (Notavia4DocTempo.cpp)
     // The tempo dialog over the score's default tempo; OK makes the change as one undo step "Set default tempo".
@@ -174,6 +249,11 @@ private:
     void CreateMidiForScore();
     // Drops the MIDI model; the mini console lets go of it first when it follows it.
     void ReleaseMidi();
+    // The style commands: switch the boolean setting and apply it; enabled with a score and a model.
+    void ToggleStyleSetting(unsigned id);
+    void UpdateStyleCommand(CCmdUI* pCmdUI, unsigned id);
+    // The state of a command that waits for its subsystem: greyed out.
+    void OnUpdateNotAvailable(CCmdUI* pCmdUI);
     // Tells the user that the file at path can't be opened and why.
     static void ReportOpenFailure(const CString& path, const CString& why);
 

@@ -406,7 +406,7 @@ void CNotavia4View::ShowDrumBannerForPercussionPart() {
         m_pDrumBanner = CDrumPatternBanner::ShowOn(area->viewport());
 }
 
-void CNotavia4View::OnUpdate(CView*, long long lHint, CObject*) {
+void CNotavia4View::OnUpdate(CView*, long long lHint, CObject* pHint) {
     if (!m_pContext) {
         CScore* score = GetScore();
         if (!score)
@@ -423,6 +423,8 @@ void CNotavia4View::OnUpdate(CView*, long long lHint, CObject*) {
         return;
     }
     if (lHint == kHintPlayHighlight) {
+        if (IsScorePane())
+            ShowPlayHighlight(pHint);
         Invalidate(false);
         return;
     }
@@ -888,6 +890,8 @@ void CNotavia4View::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags)
         break;
     case 37:
     case 39: {
+        if (JumpWhilePlaying(nChar == 37 ? -1 : 1))
+            break;
         // Deferred, so that a key held down does not outrun the painting; a view closed meanwhile is skipped.
         const unsigned code = nChar == 37 ? SB_LINEUP : SB_LINEDOWN;
         NVQtPostTask([weak = m_weakFactory.GetWeakPtr(), code] {

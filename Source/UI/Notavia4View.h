@@ -121,6 +121,12 @@ public:
     void OnDestroy() override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, long long lHint, CObject* pHint) override;
+    // ---- Playback (Notavia4ViewPlayback.cpp)
+    // Lights (or puts out) the highlight's score note and the notes tied to it; when it lights, first scrolls
+    // the note into view.
+    void ShowPlayHighlight(CObject* hint);
+    // While the score plays (not records), moves the play position by the measures; false otherwise.
+    bool JumpWhilePlaying(int measures);
     void OnDraw(CDC* pDC) override;
     void OnTimer(std::uintptr_t nIDEvent) override;
     // Shows the context's current voice on the main window's voice button, coloured when the voice colours

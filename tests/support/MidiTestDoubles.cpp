@@ -11,7 +11,7 @@ namespace nvtest {
 
 using namespace nv;
 
-void CFakeMidiDocument::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
+void CFakeMidiDocument::UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) {
     unsigned id = 0;
     const void* target = nullptr;
     if (auto* part = dynamic_cast<CMidiPartRemoveHint*>(hintObject)) {
@@ -28,6 +28,7 @@ void CFakeMidiDocument::UpdateMidiViews(CView*, long long hint, CObject* hintObj
         target = added->m_pTrack;
     }
     m_Hints.push_back({hint, target, id});
+    UpdateAllViews(sender, hint, hintObject);
 }
 
 CRecordingMidiPlayback::CRecordingMidiPlayback() : m_pOld(GetMidiPlaybackHook()) {
@@ -103,6 +104,11 @@ void CRecordingMidiPlayback::ShortMessage(CMidiTrackEvent* event, int, int, int)
 
 void CRecordingMidiPlayback::OnCloseMidi(CMidi*) {
     m_Log.push_back("close midi");
+}
+
+void CRecordingMidiPlayback::PlayNote(int pitch, long duration, CMidiInstrument* instrument, bool hold) {
+    m_pPlayedInstrument = instrument;
+    m_Log.push_back("play note " + std::to_string(pitch) + " " + std::to_string(duration) + (hold ? " hold" : ""));
 }
 
 CMidiTestModel::CMidiTestModel(int bars, int tracks, nv::CScoreIdGenerator* ids) {

@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiNoteGroup.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
 
 #include <deque>
@@ -17,8 +18,12 @@
 
 namespace nvtest {
 
-class CFakeMidiDocument : public nv::IMidiDocument {
+// It is a framework document as well, so that what the model and its playback send to every view reaches the
+// views a test adds; the views it shows count as its MIDI views too.
+class CFakeMidiDocument : public nv::CDocument, public nv::IMidiDocument {
 public:
+    CFakeMidiDocument() { m_bAutoDelete = 0; }
+
     struct Hint {
         long long kind;
         const void* target; // the part or track the hint names (the hint object lives only during the call)
@@ -68,6 +73,9 @@ public:
     void StartPlayback() override;
     void StopPlayback() override;
     void OnCloseMidi(nv::CMidi* midi) override;
+    // Logs "play note <pitch> <duration> <hold>", the instrument in m_pPlayedInstrument.
+    void PlayNote(int pitch, long duration, nv::CMidiInstrument* instrument, bool hold) override;
+    nv::CMidiInstrument* m_pPlayedInstrument = nullptr;
     bool HasAudioUnitDevice() override { return m_bAudioUnit; }
     // The engine: each short message of an event as the word it packs (device in the top byte), and each engine
     // command word, in the order sent.

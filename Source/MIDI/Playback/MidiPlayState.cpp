@@ -10,11 +10,14 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace nv {
 
@@ -88,7 +91,14 @@ void CMidiPlayState::DeleteBufferedEvents() {
 }
 
 void CMidiPlayState::UnhighlightNotes() {
-    m_aHighlighted.clear();
+    // Taken out of the member first: a view's update must not see the list it is being told about change.
+    std::vector<CMidiLocation> lit;
+    lit.swap(m_aHighlighted);
+    CMidi* midi = Model();
+    for (const CMidiLocation& location : lit) {
+        CPlayHighlight hint(location, false);
+        UpdateAllViewsOfModel(midi, CPlayHighlight::kHint, &hint);
+    }
 }
 
 int CMidiPlayState::PartIndexOf(const CMidiLocation& location) const {
@@ -341,7 +351,75 @@ bool CMidiPlayState::TerminatePlayingNotes(long time, const CMidiLocation& marke
 }
 
 bool CMidiPlayState::OnBufferEmpty() {
+    if (m_pState && m_pState->IsShuttle())
+        return FillShuttleBuffer();
     return FillBuffer() || !m_BufferedEvents.empty();
+}
+
+void CMidiPlayState::ShuttleTo(long position) {
+    const long long p = std::max(position, 0L);
+    if (!Model() || !m_pIterator) {
+        m_nShuttlePos = p;
+        return;
+    }
+    const bool below = p < m_nShuttlePos;
+    if (p != m_nShuttlePos && below == m_pIterator->IsForward()) {
+        // The sweep turns: what was queued for the old direction goes, the engine stands at the position, and the
+        // buffer and the walk face the new way.
+        CMidiTimerDll::ClearCircularBuffer(m_hBuffer);
+        if (CMidiPlayback* playback = CMidiPlayback::m_pInstance)
+            playback->GoToTime(m_nShuttlePos);
+        CMidiTimerDll::CBufSetDir(m_hBuffer, below ? -1 : 1);
+        m_pIterator->SetForward(!below);
+    }
+    m_nShuttleLow = std::min(p, m_nShuttlePos);
+    m_nShuttleHigh = std::max(p, m_nShuttlePos);
+    m_nShuttlePos = p;
+    FillShuttleBuffer();
+}
+
+bool CMidiPlayState::FillShuttleBuffer() {
+    if (!Model() || !m_pIterator || m_pIterator->IsAfter())
+        return false;
+    if (CMidiTimerDll::IsBufFull(m_hBuffer))
+        return true;
+    const bool forward = m_pIterator->IsForward();
+    bool queued = false;
+    // As in a fill, the iterator's location is the next one to look at.
+    if (!(m_pIterator->IsInside() && m_pIterator->GetLocation().m_nMessage != 0) && !m_pIterator->MoveNext())
+        return false;
+    for (;;) {
+        CMidiLocation& current = const_cast<CMidiLocation&>(m_pIterator->GetLocation());
+        CMidiTrackEvent* event = current.m_pEvent;
+        const long long t = m_pIterator->GetCurrentAbsRealTime();
+        if (event && t > m_nShuttleHigh) {
+            if (forward)
+                return queued;
+        } else if (event && t < m_nShuttleLow) {
+            if (!forward)
+                return queued;
+        } else if (event && IsSwept(*event)) {
+            const int n = event->GetNumMessages();
+            for (int k = std::max(1, std::abs(current.m_nMessage)); k <= n; ++k) {
+                if (CMidiTimerDll::IsBufFull(m_hBuffer)) {
+                    current.m_nMessage = k;
+                    return true;
+                }
+                PutEngineEvent(t, event->GetShortMessage(k), event->GetShortMessage(-k), 0, 0);
+                queued = true;
+            }
+        }
+        if (!m_pIterator->MoveNext())
+            return queued;
+    }
+}
+
+bool CMidiPlayState::IsSwept(const CMidiTrackEvent& event) {
+    if (event.GetStatus(1) == CMidiTrackEvent::MidiMeta || !event.IsEventVisible(MidiTimeReal))
+        return false;
+    // A tie's continuation would sound its chain again.
+    const auto* note = StatusKind(event, 1) == kStatusNoteOn ? dynamic_cast<const CMidiNote*>(&event) : nullptr;
+    return !(note && note->GetPrevTiedNote());
 }
 
 void CMidiPlayState::OnEventPlayed(unsigned long long key) {
@@ -368,6 +446,10 @@ void CMidiPlayState::OnEventPlayed(const CMidiLocation& location, CMidiTrackEven
     if (!event || location.m_nMessage != 1)
         return;
     const unsigned kind = StatusKind(*event, 1);
+    if (kind == kStatusNoteOn || kind == kStatusNoteOff) {
+        CPlayHighlight hint(location, kind == kStatusNoteOn);
+        UpdateAllViewsOfModel(Model(), CPlayHighlight::kHint, &hint);
+    }
     if (kind == kStatusNoteOn) {
         m_aHighlighted.push_back(location);
     } else if (kind == kStatusNoteOff) {

@@ -44,6 +44,13 @@ public:
     bool OnBufferEmpty();
     bool FillBuffer();
     bool DoLoop(long t);
+    // Shuttle (scrubbing by hand): the next fill covers the window between the last position and the new one;
+    // turning round empties the buffer and faces it and the walk the other way.
+    void ShuttleTo(long position);
+    // Queues the window's events, forward and backward messages, in the walk's direction; false when nothing was
+    // queued.
+    bool FillShuttleBuffer();
+    long long GetShuttlePos() const { return m_nShuttlePos; }
 
     // The engine's taken-event notice, with the value stored in the event it took. The value is only a key: it is
     // matched against the entries still queued, so a notice for an entry that a stop, reset, jump or removal has
@@ -88,6 +95,8 @@ private:
                         unsigned long long backwardKey) const;
     bool ContinuesTieHere(const CMidiNote& note) const;
     bool IsSkipped(const CMidiTrackEvent& event, long t) const;
+    // A shuttle sweep sounds the event: not a meta event, not hidden in real time, not a tie's continuation.
+    static bool IsSwept(const CMidiTrackEvent& event);
     // Queues the event's messages from the location's index; false when the buffer filled first (the index
     // reached is stored in the location).
     bool QueueEvent(CMidiLocation& current, long t, long r);

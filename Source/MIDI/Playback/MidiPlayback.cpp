@@ -3,16 +3,23 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDev.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace nv {
@@ -22,6 +29,9 @@ namespace {
 constexpr unsigned kEngineReopenDevices = 0x99;
 constexpr unsigned kTimerPeriod = 1;
 constexpr unsigned kNoClock = 0xFFFFFFFFu;
+// A preview without a model to time it plays at 120 ticks a quarter note and 120 beats a minute.
+constexpr long kPreviewDivision = 120;
+constexpr long kPreviewBPM = 120;
 
 const char kDivisionTooLarge[] =
     "This score cannot be played: its MIDI division is too large for the playback engine (at most 16383 ticks per "
@@ -38,6 +48,12 @@ CMidiPlayback::CMidiPlayback() {
 }
 
 CMidiPlayback::~CMidiPlayback() {
+    if (m_bPlaying) {
+        SendStop();
+        if (m_pState)
+            m_pState->OnStop();
+    }
+    EndPlayedEvent();
     if (m_bPlaying) {
         SendStop();
         if (m_pState)
@@ -98,6 +114,7 @@ void CMidiPlayback::Start() {
         AfxMessageBox(kDivisionTooLarge);
         return;
     }
+    EndPlayedEvent();
     m_bPlaying = true;
     m_pState->OnStart();
     // A run with nothing to play has ended already in its first fill: the engine is not started for it.
@@ -119,22 +136,26 @@ void CMidiPlayback::Stop() {
     }
 }
 
-bool CMidiPlayback::SendStart(long long start) {
+CMidiPlayback::EngineTiming CMidiPlayback::PrepareEngineStart() const {
     CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
-    const unsigned mask = manager->GetDeviceMask();
-    CMidiTimerDll::EnableSound(mask);
+    EngineTiming timing;
+    timing.mask = manager->GetDeviceMask();
+    CMidiTimerDll::EnableSound(timing.mask);
     for (const CMidiOutDev& device : manager->GetDevices())
         device.SendSoundChange();
-    unsigned measureMs = 0;
-    unsigned beatMs = 0;
     CMidi* midi = GetMidi();
     if (midi && m_pState->GetCurrentSystem()) {
-        measureMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetMeasureDuration());
-        beatMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetBeatDuration());
+        timing.measureMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetMeasureDuration());
+        timing.beatMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetBeatDuration());
     }
-    const unsigned long long buffer = m_pState->GetPlayState()->GetBuffer();
-    m_bPlaying =
-        CMidiTimerDll::StartTimer(kTimerPeriod, measureMs, beatMs, kNoClock, start, nullptr, buffer, 0, mask) != 0;
+    timing.buffer = m_pState->GetPlayState()->GetBuffer();
+    return timing;
+}
+
+bool CMidiPlayback::SendStart(long long start) {
+    const EngineTiming t = PrepareEngineStart();
+    m_bPlaying = CMidiTimerDll::StartTimer(kTimerPeriod, t.measureMs, t.beatMs, kNoClock, start, nullptr, t.buffer, 0,
+                                           t.mask) != 0;
     PostToListeners(m_bPlaying, false);
     if (!m_bPlaying)
         SendStop();
@@ -142,21 +163,10 @@ bool CMidiPlayback::SendStart(long long start) {
 }
 
 bool CMidiPlayback::SendStartShuttle(long long start) {
-    CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
-    const unsigned mask = manager->GetDeviceMask();
-    CMidiTimerDll::EnableSound(mask);
-    for (const CMidiOutDev& device : manager->GetDevices())
-        device.SendSoundChange();
-    unsigned measureMs = 0;
-    unsigned beatMs = 0;
-    CMidi* midi = GetMidi();
-    if (midi && m_pState->GetCurrentSystem()) {
-        measureMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetMeasureDuration());
-        beatMs = midi->GetMSTime(m_pState->GetCurrentSystem()->GetBeatDuration());
-    }
-    const unsigned long long buffer = m_pState->GetPlayState()->GetBuffer();
-    m_bPlaying =
-        CMidiTimerDll::SetTimerData(kTimerPeriod, measureMs, beatMs, kNoClock, start, nullptr, buffer, 0, mask) != 0;
+    // The timer runs on: only its data change, and no listener is told.
+    const EngineTiming t = PrepareEngineStart();
+    m_bPlaying = CMidiTimerDll::SetTimerData(kTimerPeriod, t.measureMs, t.beatMs, kNoClock, start, nullptr, t.buffer, 0,
+                                             t.mask) != 0;
     if (!m_bPlaying)
         SendStop();
     return m_bPlaying;
@@ -187,6 +197,11 @@ void CMidiPlayback::PostToListeners(bool started, bool stopped) {
 void CMidiPlayback::GoToTime(long long ticks) {
     if (m_bPlaying && m_pState && m_pState->GetPlayState())
         CMidiTimerDll::GoToTime(ticks, nullptr, m_pState->GetPlayState()->GetBuffer(), 0);
+}
+
+void CMidiPlayback::SetupMetronome() const {
+    constexpr unsigned kMetronomeFlags = 6;
+    CMidiTimerDll::ChangeTimerFlags(kMetronomeFlags, 0);
 }
 
 void CMidiPlayback::SetDeviceMask(unsigned mask) {
@@ -220,6 +235,56 @@ void CMidiPlayback::ShortMessage(const CMidiTrackEvent* event, int step, int fir
         CMidiTimerDll::MidiMessage(event->GetShortMessage(index), mask);
 }
 
+void CMidiPlayback::PlayDurationEvent(CMidiDurationEvent* event, bool hold) {
+    EndPlayedEvent();
+    m_pPlayedEvent = event;
+    if (!event)
+        return;
+    if (!hold) {
+        const long ticks = event->GetDuration();
+        CMidi* midi = GetMidi();
+        const unsigned ms = midi ? midi->GetMSTime(ticks)
+                                 : CMidi::GetMSTime(kPreviewDivision, ticks, CMidiTempo::BPMToMidiTempo(kPreviewBPM));
+        if (!m_pPreviewTimer) {
+            m_pPreviewTimer = std::make_unique<QTimer>();
+            m_pPreviewTimer->setSingleShot(true);
+            QObject::connect(m_pPreviewTimer.get(), &QTimer::timeout, [this] { OnTimer(kPreviewTimer); });
+        }
+        m_pPreviewTimer->start(static_cast<int>(std::min<unsigned>(ms, INT_MAX)));
+    }
+    ShortMessage(event, 1, 1, event->GetNumMessages());
+}
+
+void CMidiPlayback::EndDurationEvent(CMidiDurationEvent* event) {
+    if (m_pPreviewTimer)
+        m_pPreviewTimer->stop();
+    if (!event)
+        return;
+    if (CMidiDurationEndEvent* end = event->GetEnd())
+        ShortMessage(end, 1, 1, end->GetNumMessages());
+    else
+        ShortMessage(event, -1, -1, event->GetNumMessages());
+    if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            CMidiNotePlayer::OnStopNote(note);
+}
+
+void CMidiPlayback::OnTimer(unsigned id) {
+    if (id == kPreviewTimer)
+        EndPlayedEvent();
+}
+
+void CMidiPlayback::EndPlayedEvent() {
+    CMidiDurationEvent* sounding = m_pPlayedEvent;
+    m_pPlayedEvent = nullptr;
+    if (sounding)
+        EndDurationEvent(sounding);
+}
+
+int CMidiPlayback::GetPreviewTimerInterval() const {
+    return m_pPreviewTimer && m_pPreviewTimer->isActive() ? m_pPreviewTimer->interval() : -1;
+}
+
 CMidi* CMidiPlayback::GetMidi() const {
     return m_pState ? m_pState->GetMidi() : nullptr;
 }
@@ -231,6 +296,33 @@ void CMidiPlayback::RegisterPlaybackListener(CMidiPlaybackListener* listener) {
 void CMidiPlayback::UnregisterPlaybackListener(CMidiPlaybackListener* listener) {
     std::erase_if(m_aListeners,
                   [listener](const std::shared_ptr<ListenerEntry>& entry) { return entry->listener == listener; });
+}
+
+bool CMidiPlayback::IsEngineMessage(unsigned message) {
+    return (message >= kMsgPeriod && message <= kMsgInputEvent) || message == kMsgEventData;
+}
+
+bool CMidiPlayback::PreTranslateMessage(tagMSG* msg) {
+    if (!msg || !IsEngineMessage(msg->message))
+        return false;
+    switch (msg->message) {
+    case kMsgPeriod:
+        OnPeriod(msg->wParam, msg->lParam);
+        break;
+    case kMsgTakenEvent:
+        OnTakenEvent(msg->wParam, msg->lParam);
+        break;
+    case kMsgBufferEmpty:
+        OnBufferEmpty(msg->wParam, msg->lParam);
+        break;
+    case kMsgInputEvent:
+        OnInputEvent(msg->wParam, msg->lParam);
+        break;
+    default:
+        OnEventData(msg->wParam, msg->lParam);
+        break;
+    }
+    return true;
 }
 
 long long CMidiPlayback::OnPeriod(unsigned long long, long long ticks) {

@@ -1,5 +1,7 @@
 #include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 
+#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiState.h"
 
@@ -81,7 +83,15 @@ void CMidiPlaybackHookImpl::StopPlayback() {
     CMidiPlayback::GetInstance()->Stop();
 }
 
-void CMidiPlaybackHookImpl::OnCloseMidi(CMidi*) {}
+void CMidiPlaybackHookImpl::OnCloseMidi(CMidi* midi) {
+    // Only a singleton that exists can be sounding a preview.
+    if (CMidiPlayback::m_pInstance)
+        CMidiNotePlayer::OnCloseMidi(midi);
+}
+
+void CMidiPlaybackHookImpl::PlayNote(int pitch, long duration, CMidiInstrument* instrument, bool hold) {
+    CMidiNotePlayer::PlayNote(pitch, duration, instrument, hold);
+}
 
 void CMidiPlaybackHookImpl::ShortMessage(CMidiTrackEvent* event, int a, int b, int c) {
     CMidiPlayback::GetInstance()->ShortMessage(event, a, b, c);
@@ -94,6 +104,10 @@ void CMidiPlaybackHookImpl::MidiMessage(unsigned message) {
 void CMidiPlaybackHookImpl::Install() {
     static CMidiPlaybackHookImpl hook;
     SetMidiPlaybackHook(&hook);
+}
+
+bool CMidiPlaybackHookImpl::HasAudioUnitDevice() {
+    return CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits) != nullptr;
 }
 
 } // namespace nv

@@ -25,10 +25,11 @@ public:
     void SetPlaybackState(CMidiState* state) override;
     void StartPlayback() override;
     void StopPlayback() override;
-    // No preview sounds yet, so a closing model has none to end.
+    // Ends a preview that sounds with an instrument of the closing model.
     void OnCloseMidi(CMidi* midi) override;
+    void PlayNote(int pitch, long duration, CMidiInstrument* instrument, bool hold) override;
     // No Audio Unit device is built on this platform.
-    bool HasAudioUnitDevice() override { return false; }
+    bool HasAudioUnitDevice() override;
     void ShortMessage(CMidiTrackEvent* event, int a, int b, int c) override;
     void MidiMessage(unsigned message) override;
 

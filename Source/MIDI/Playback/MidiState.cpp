@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/PlaybackOrder.h"
@@ -214,8 +215,7 @@ void CMidiState::Reset() {
     m_pCurrentSystem = FirstSystemOfModel(m_pMidi);
     m_nMeasureInSystem = 0;
     m_bStopped = true;
-    if (IMidiDocument* doc = m_pMidi->GetDocument())
-        doc->UpdateMidiViews(nullptr, kHintPlayState, nullptr);
+    UpdateAllViewsOfModel(m_pMidi, kHintPlayState, nullptr);
 }
 
 void CMidiState::TrackInserted(CMidiTrack* track) {
@@ -255,9 +255,7 @@ void CMidiState::Detach(CMidiPlayback*) {
         delete this;
 }
 
-void CMidiState::InitMidiState() {
-    if (!m_pMidi)
-        return;
+void CMidiState::SendEngineSetup() {
     CMidiPlayback* playback = CMidiPlayback::GetInstance();
     CMidiTimerDll::MidiMessage(FormatMidiGeneralMessage(kEngineResetChannelFlags, 0), 0);
     // A division the tick-rate command cannot carry is refused by the playback before it starts; here it would
@@ -270,9 +268,43 @@ void CMidiState::InitMidiState() {
     const int transposition = m_pMidi->GetTransposition();
     CMidiTimerDll::MidiMessage(
         FormatMidiDevChanMessage(kEngineTranspose, kAllDevicesAndChannels, static_cast<unsigned>(transposition)), 0);
+}
+
+void CMidiState::InitMidiState() {
+    if (!m_pMidi)
+        return;
+    SendEngineSetup();
     CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
     manager->UnrealizeMidiInstruments(m_pMidi);
     manager->RealizeMidiInstruments(m_pMidi);
+}
+
+void CMidiState::ResetMidiState() {
+    if (!m_pMidi)
+        return;
+    ResetCurrentTempo();
+    CInstrumentList* instruments = m_pMidi->GetInstrumentList();
+    if (instruments)
+        instruments->ResetInstrumentStates(m_nCurrentScoreTime);
+    SendEngineSetup();
+    if (instruments)
+        instruments->InitInstrumentStates();
+    CMidiInstrumentManager::GetInstance()->SendSoundChange();
+}
+
+CMidiTimeSignatureData CMidiState::GetCurrentTimeSignature() const {
+    return m_pCurrentSystem ? m_pCurrentSystem->GetSignature() : CMidiTimeSignatureData{};
+}
+
+void CMidiState::GetCurrentMeasureBeatTime(int& measure, int& beat) const {
+    measure = m_nMeasureInSystem;
+    beat = 0;
+    if (!m_pCurrentSystem)
+        return;
+    measure += m_pCurrentSystem->GetPosition();
+    const long measureStart =
+        m_pCurrentSystem->GetStartTime() + m_nMeasureInSystem * m_pCurrentSystem->GetMeasureDuration();
+    beat = m_pCurrentSystem->GetBeatForTime(m_nCurrentScoreTime - measureStart, nullptr);
 }
 
 void CMidiState::SendTempoMsg() {
@@ -312,8 +344,7 @@ void CMidiState::OnStart() {
     UpdateTimesFromPlayTime(m_nCurrentPlayTime, true);
     if (m_pPlayState)
         m_pPlayState->OnStart();
-    if (m_pMidi && m_pMidi->GetDocument())
-        m_pMidi->GetDocument()->UpdateMidiViews(nullptr, kHintEverything, nullptr);
+    UpdateAllViewsOfModel(m_pMidi, kHintEverything, nullptr);
 }
 
 void CMidiState::OnStop() {
@@ -323,6 +354,11 @@ void CMidiState::OnStop() {
         m_pPlayState->OnStop();
     m_bRecording = false;
     CMidiInstrumentManager::GetInstance()->UnrealizeMidiInstruments(m_pMidi);
+    // The final position: the views that follow the play mark take it down.
+    CPlayTimeHint hint(m_pMidi, m_aPartScoreTimes, m_nCurrentPlayTime, false);
+    hint.m_bShuttle = m_bShuttle;
+    hint.m_bForward = m_pPlayState ? m_pPlayState->IsShuttleForward() : true;
+    UpdateAllViewsOfModel(m_pMidi, CPlayTimeHint::kHint, &hint);
 }
 
 void CMidiState::OnPeriod(long engineTime) {
@@ -367,6 +403,12 @@ void CMidiState::OnPeriodInternal(long modelTime) {
             if (m_aPartEndTimes[i] >= 0 && m_aPartEndTimes[i] < m_nCurrentPlayTime)
                 m_aPartScoreTimes[i] = -2;
     }
+    if (IMidiDocument* doc = m_pMidi->GetDocument()) {
+        CPlayTimeHint hint(m_pMidi, m_aPartScoreTimes, m_nCurrentPlayTime, true);
+        hint.m_bShuttle = m_bShuttle;
+        hint.m_bForward = m_pPlayState ? m_pPlayState->IsShuttleForward() : true;
+        doc->UpdateMidiViews(nullptr, CPlayTimeHint::kHint, &hint);
+    }
     if (m_nPlayEndTime >= 0 && m_nPlayEndTime < modelTime) {
         m_bStopped = true;
         if (CMidiPlayback* playback = CMidiPlayback::m_pInstance)
@@ -384,10 +426,24 @@ void CMidiState::OnEventPlayed(long engineTime, unsigned long long key) {
     m_pPlayState->OnEventPlayed(key);
 }
 
+void CMidiState::ShuttleTo(long t) {
+    CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+    if (!playback || playback->GetState() != this || !IsStarted() || !m_bShuttle || !m_pPlayState)
+        return;
+    t = std::max(t, 0L);
+    m_pPlayState->ShuttleTo(t);
+    playback->GoToTime(t);
+}
+
 void CMidiState::OnBufferEmpty() {
     if (!m_pPlayState)
         return;
-    if (!m_pPlayState->OnBufferEmpty() && !m_bShuttle) {
+    const bool more = m_pPlayState->OnBufferEmpty();
+    if (more && m_bShuttle) {
+        if (CMidiPlayback* playback = CMidiPlayback::m_pInstance)
+            playback->GoToTime(m_pPlayState->GetShuttlePos());
+    }
+    if (!more && !m_bShuttle) {
         m_bStopped = true;
         if (CMidiPlayback* playback = CMidiPlayback::m_pInstance)
             playback->Stop();

@@ -4,6 +4,7 @@
 // sub-state is never kept, so everything about it stays inert.
 #pragma once
 
+#include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 
 #include <memory>
@@ -42,6 +43,9 @@ public:
     void Detach(CMidiPlayback* playback);
 
     void InitMidiState();
+    // The console's reset: the score's tempo again, the instruments' states at the position, and the engine set up
+    // afresh with the devices' sounds.
+    void ResetMidiState();
     void ResetCurrentTempo();
     void SendTempoMsg();
     void SetCurrentTempo(long microsecondsPerQuarter);
@@ -54,6 +58,8 @@ public:
     bool IsStopped() const { return m_bStopped; }
     bool IsShuttle() const { return m_bShuttle; }
     void SetShuttle(bool on) { m_bShuttle = on; }
+    // While this state plays in shuttle mode: the play state sweeps to t and the engine follows.
+    void ShuttleTo(long t);
     bool IsLoop() const { return m_bLoop; }
 
     long GetCurrentScoreTime() const { return m_nCurrentScoreTime; }
@@ -67,6 +73,11 @@ public:
     int GetNumPartTimes() const { return static_cast<int>(m_aPartScoreTimes.size()); }
     void SetPartScoreTime(int part, long t);
     CMidiSystem* GetCurrentSystem() const { return m_pCurrentSystem; }
+    // The current system's time signature; 4/4, 120 clocks, 8 thirty-seconds without one.
+    CMidiTimeSignatureData GetCurrentTimeSignature() const;
+    // The measure number of the position (past the last system counted on from its first measure) and the beat
+    // in that measure.
+    void GetCurrentMeasureBeatTime(int& measure, int& beat) const;
     long GetSelectionStart() const;
 
     long GetFirstPlayTimeForScoreTime(int part, long t) const;
@@ -90,6 +101,9 @@ public:
     void OnPeriodInternal(long modelTime);
 
 private:
+    // The engine's set-up for the model: channel flags cleared, the tick rate, the tempo and the transposition.
+    void SendEngineSetup();
+
     CMidi* m_pMidi;
     std::unique_ptr<CMidiPlayState> m_pPlayState;
     long m_nPlayStartTime = -1;

@@ -258,6 +258,8 @@ CNoteChunk* CScoreContext::InsertNoteHead(CStemChunk* stem, int pitch) {
     }
     AutoBeamAndSpace(stem->GetParentMeasure(), false, true);
     m_pOperator->FinishOperation();
+    if (note)
+        note->PlaySelf();
     return note;
 }
 

@@ -47,6 +47,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {315, " at position %X"},
     {316, "Event delta-time too big, track droped"},
     {375, "Zoom In/Out\nZoom In/Out"},
+    {1176, "A critical error has occurred.\nPlease close all open files, then close and restart the application. "
+           "If the error occurs again, restart the computer as well, and contact technical support."},
     {1312, "Manual not found in # directory.\nReturn to Help > Notavia Manual (PDF) and select 'Download Using Notavia "
            "64' and follow installation directions."},
     {16400, "Note 2/1\nNote 2/1 (9)"},

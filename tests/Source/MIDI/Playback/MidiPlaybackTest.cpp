@@ -3,9 +3,11 @@
 // without a running timer where the order of queued events is the point; the engine runs into recording devices
 // where a start is the point.
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Playback/PlayHints.h"
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
@@ -14,17 +16,23 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/Timer/Timer16.h"
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace midi_playback_test {
@@ -45,6 +53,7 @@ protected:
         }
         m_State.reset();
         nvtest::RunPostedTasks();
+        CMidiNotePlayer::Destroy();
         delete CMidiPlayback::m_pInstance;
         m_Model.reset();
         delete CMidiInstrumentManager::m_pInstance;
@@ -214,6 +223,101 @@ TEST_F(MidiPlaybackTest, ALoopStartBeyondTheLoopCommandsTimeBitsEndsTheRun) {
     }
 }
 
+TEST_F(MidiPlaybackTest, TheEnginesMessagesReachTheirHandlersAndNoOthersAreTaken) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    State();
+    playback.Start();
+    ASSERT_TRUE(playback.IsPlaying());
+    struct Case {
+        unsigned message;
+        bool taken;
+    };
+    for (const Case& c : {Case{CMidiPlayback::kMsgTakenEvent, true}, Case{CMidiPlayback::kMsgBufferEmpty, true},
+                          Case{CMidiPlayback::kMsgInputEvent, true}, Case{CMidiPlayback::kMsgEventData, true},
+                          Case{CMidiPlayback::kMsgEventTime, false}, Case{1285, false}, Case{1292, false}}) {
+        tagMSG msg{nullptr, c.message, 0, 0, 0, {0, 0}};
+        EXPECT_EQ(playback.PreTranslateMessage(&msg), c.taken) << c.message;
+    }
+    // A period message moves the position as the engine's posted notice does.
+    tagMSG period{nullptr, CMidiPlayback::kMsgPeriod, 0, 300, 0, {0, 0}};
+    EXPECT_TRUE(playback.PreTranslateMessage(&period));
+    EXPECT_EQ(State().GetCurrentPlayTime(), 300);
+    playback.Stop();
+}
+
+TEST_F(MidiPlaybackTest, AShuttleSweepQueuesItsWindowAndTurningRoundPlaysItBackwards) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    Note(0, 120, 120, 62);
+    Note(0, 240, 240, 64);
+    State().SetShuttle(true);
+    State().OnStart();
+    CMidiPlayState& play = *State().GetPlayState();
+    EXPECT_TRUE(Queued(8).empty()) << "a shuttle start queues nothing";
+    // "time:forward/backward" of what the engine would take.
+    const auto swept = [&] {
+        Expect out;
+        TIMEDEVENT event{};
+        while (out.size() < 16 && GetEvent16(play.GetBuffer(), &event)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%lld:%X/%X", event.liTime, event.dwMsg[0], event.dwMsg[1]);
+            out.push_back(text);
+        }
+        return out;
+    };
+    play.ShuttleTo(300);
+    EXPECT_EQ(swept(), (Expect{"0:643C90/643C80", "120:643C80/643C90", "120:643E90/643E80", "240:643E80/643E90",
+                               "240:644090/644080"}));
+    EXPECT_TRUE(play.IsShuttleForward());
+    // Back to 100: the window 100..300 from its top down; the note that starts at 0 lies outside it.
+    play.ShuttleTo(100);
+    EXPECT_FALSE(play.IsShuttleForward());
+    EXPECT_EQ(swept(), (Expect{"240:644090/644080", "240:643E80/643E90", "120:643E90/643E80", "120:643C80/643C90"}));
+}
+
+// An event of two messages for engine device 1: message i is a note-on of pitch 60 + i (the ending messages are the
+// negative ones).
+class TwoMessageEvent : public CMidiTrackEvent {
+public:
+    TwoMessageEvent() : CMidiTrackEvent(1) { SetStatus(0x90); }
+    int GetNumMessages() const override { return 2; }
+    unsigned GetShortMessage(int i) const override { return 0x01400090u | static_cast<unsigned>(60 + i) << 8; }
+    bool Write(CMidiFileHelper*, MidiTimeType) override { return true; }
+};
+
+TEST_F(MidiPlaybackTest, AMessageRangeOfAnEventSendsItsIndicesFromTheFirstByTheStep) {
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    playback.SetDeviceMask(0b11);
+    TwoMessageEvent event;
+    struct Case {
+        int step, first, count;
+        std::vector<unsigned> pitches;
+    };
+    const Case cases[] = {
+        {-1, 0, 0, {59, 58}}, // the ending messages, -1 then -2
+        {1, 0, 0, {61, 62}},  // the sounding ones
+        {1, 2, 0, {62}},      // from the second on
+        {1, 3, 2, {}},        // a first index beyond the count sends nothing
+    };
+    for (const Case& c : cases) {
+        const auto sent = [&] {
+            std::vector<unsigned> pitches;
+            for (int device = 0; device < 2; ++device)
+                for (unsigned message : devices.Messages(device))
+                    if ((message & 0xF0) == 0x90)
+                        pitches.push_back((message >> 8) & 0x7F);
+            return pitches;
+        };
+        const size_t before = sent().size();
+        playback.ShortMessage(&event, c.step, c.first, c.count);
+        const std::vector<unsigned> all = sent();
+        EXPECT_EQ(std::vector<unsigned>(all.begin() + static_cast<long>(before), all.end()), c.pitches)
+            << c.step << " " << c.first << " " << c.count;
+    }
+}
+
 TEST_F(MidiPlaybackTest, ADivisionTheEngineCannotCarryIsRefusedWithAMessage) {
     MakeModel(2);
     Note(0, 0, 120, 60);
@@ -308,6 +412,44 @@ TEST_F(MidiPlaybackTest, MeasureStepsWithoutPlaybackOrderGoByBarsAndOnPastTheLas
     }
 }
 
+TEST_F(MidiPlaybackTest, TheMeasureAndBeatOfThePositionCountOnPastTheLastBar) {
+    MakeModel(3);
+    struct Case {
+        long position;
+        int measure;
+        int beat;
+    };
+    // Bars of 480 ticks, beats of 120; bar 2 is the last.
+    for (const Case& c : {Case{0, 0, 0}, Case{250, 0, 2}, Case{600, 1, 1}, Case{1079, 2, 0}, Case{1920 + 370, 4, 3}}) {
+        State().JumpToPlayTime(c.position);
+        int measure = -1, beat = -1;
+        State().GetCurrentMeasureBeatTime(measure, beat);
+        EXPECT_EQ(measure, c.measure) << c.position;
+        EXPECT_EQ(beat, c.beat) << c.position;
+    }
+    const CMidiTimeSignatureData signature = State().GetCurrentTimeSignature();
+    EXPECT_EQ(signature.m_nNumerator, 4);
+    EXPECT_EQ(signature.m_nDenominator, 4);
+}
+
+TEST_F(MidiPlaybackTest, AUserTempoStaysThroughJumpsAndStartsUntilTheConsolesReset) {
+    MakeModel(3);
+    Note(0, 0, 120, 60);
+    const unsigned scoreTempo = m_Model->m_Midi.GetDefaultTempoEvent()->GetTempo();
+    State().SetCurrentTempoBPM(200);
+    const unsigned userTempo = State().GetCurrentTempo().GetTempo();
+    ASSERT_NE(userTempo, scoreTempo);
+    State().JumpToPlayTime(480);
+    State().JumpMeasures(1);
+    CMidiPlayback::m_pInstance->Start();
+    CMidiPlayback::m_pInstance->Stop();
+    EXPECT_TRUE(State().IsTempoSetByUser());
+    EXPECT_EQ(State().GetCurrentTempo().GetTempo(), userTempo);
+    State().ResetMidiState();
+    EXPECT_FALSE(State().IsTempoSetByUser());
+    EXPECT_EQ(State().GetCurrentTempo().GetTempo(), scoreTempo);
+}
+
 TEST_F(MidiPlaybackTest, TheModelsPlaybackCommandsReachItsPlayStateThroughTheInstalledHook) {
     CMidiPlaybackHookImpl::Install();
     MakeModel(4);
@@ -345,6 +487,184 @@ TEST_F(MidiPlaybackTest, APartTimeOutsideThePartsIsUnknown) {
     EXPECT_EQ(State().GetCurrentScoreTime(0), 240);
     EXPECT_EQ(State().GetCurrentScoreTime(1), -1);
     EXPECT_EQ(State().GetCurrentScoreTime(-1), -1);
+}
+
+// A view of the model's document that writes down the playback hints it is shown, while they exist.
+class PlaybackHintView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, long long hint, CObject* object) override {
+        char text[96];
+        if (auto* light = dynamic_cast<CPlayHighlight*>(object)) {
+            const auto* note = dynamic_cast<const CMidiNote*>(light->m_pEvent);
+            std::snprintf(text, sizeof text, "%lld %s %d", hint, light->m_bOn ? "on" : "off",
+                          note ? note->GetPitch() : -1);
+        } else if (auto* time = dynamic_cast<CPlayTimeHint*>(object)) {
+            std::snprintf(text, sizeof text, "%lld %s at %ld part %ld", hint, time->m_bPlaying ? "playing" : "final",
+                          time->m_nPlayTime, time->GetScoreTime(time->m_pMidi->GetPart(0)));
+            EXPECT_EQ(time->GetScoreTime(nullptr), -1);
+        } else {
+            std::snprintf(text, sizeof text, "%lld", hint);
+        }
+        seen.push_back(text);
+    }
+    Expect seen;
+};
+
+TEST_F(MidiPlaybackTest, SoundingNotesLightUpInTheViewsAndGoOutWhenTheyEndOrPlaybackStops) {
+    MakeModel(2);
+    Note(0, 0, 240, 60);
+    Note(0, 120, 240, 64);
+    PlaybackHintView view;
+    m_Model->m_Doc.AddView(&view);
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    State();
+    playback.Start();
+    ASSERT_TRUE(playback.IsPlaying());
+    view.seen.clear();
+    // Keys in queue order: note-on 60, note-on 64, note-off 60, note-off 64.
+    playback.OnTakenEvent(0, 2);
+    playback.OnTakenEvent(0, 3);
+    EXPECT_EQ(view.seen, (Expect{"1 on 60", "1 on 64", "1 off 60"})) << "a note-off names the note it ends";
+    view.seen.clear();
+    playback.Stop();
+    // What still sounds goes out, and the play mark gets its final position, which does not move it.
+    ASSERT_GE(view.seen.size(), 2u);
+    EXPECT_EQ(view.seen[0], "1 off 64");
+    EXPECT_NE(std::find_if(view.seen.begin(), view.seen.end(),
+                           [](const std::string& seen) { return seen.starts_with("2 final"); }),
+              view.seen.end())
+        << ::testing::PrintToString(view.seen);
+    m_Model->m_Doc.RemoveView(&view);
+}
+
+TEST_F(MidiPlaybackTest, EachPeriodTellsTheMidiViewsThePartTimesAndAFinishedPartAnswersFinished) {
+    MakeModel(2);
+    Note(0, 0, 120, 60);
+    PlaybackHintView view;
+    m_Model->m_Doc.AddView(&view);
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    State();
+    playback.Start();
+    ASSERT_TRUE(playback.IsPlaying());
+    view.seen.clear();
+    m_Model->m_Doc.m_Hints.clear();
+    playback.OnPeriod(0, 100);
+    EXPECT_EQ(view.seen, (Expect{"2 playing at 100 part 100"}));
+    ASSERT_EQ(m_Model->m_Doc.m_Hints.size(), 1u) << "sent to the MIDI views";
+    EXPECT_EQ(m_Model->m_Doc.m_Hints[0].kind, CPlayTimeHint::kHint);
+
+    std::vector<long> times{-2};
+    CPlayTimeHint finished(&m_Model->m_Midi, times, 2000, true);
+    EXPECT_EQ(finished.GetScoreTime(m_Model->m_pPart), -2);
+    CMidiPart other(m_Model->m_Midi.GenID(), &m_Model->m_Midi);
+    EXPECT_EQ(finished.GetScoreTime(&other), -1) << "a part of no model";
+    playback.Stop();
+    m_Model->m_Doc.RemoveView(&view);
+}
+
+// Previews sound on the first built-in device (engine device 1): what it was sent since the last look, note
+// messages only, as hexadecimal words.
+class NotePreviewTest : public MidiPlaybackTest {
+protected:
+    NotePreviewTest() {
+        MakeModel(1);
+        CMidiInstrumentManager::GetInstance()->SetDeviceMask(0b10);
+    }
+    CMidiInstrument* Instrument(int channel) {
+        CMidiInstrument* instrument = m_Model->Instrument(channel);
+        instrument->SetDevice(1);
+        return instrument;
+    }
+    Expect Sent() {
+        Expect out;
+        for (unsigned message : devices.Messages(0)) {
+            const unsigned status = message & 0xF0;
+            if (status != 0x80 && status != 0x90)
+                continue;
+            char text[16];
+            std::snprintf(text, sizeof text, "%X", message & 0xFFFFFF);
+            out.push_back(text);
+        }
+        Expect fresh(out.begin() + static_cast<long>(std::min(m_nSeen, out.size())), out.end());
+        m_nSeen = out.size();
+        return fresh;
+    }
+    size_t m_nSeen = 0;
+};
+
+TEST_F(NotePreviewTest, AZeroLengthPreviewOnlySilencesUnlessItIsHeld) {
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    CMidiInstrument* piano = Instrument(0);
+    for (bool hold : {false, true}) {
+        CMidiNotePlayer::PlayNote(62, 0, piano, true);
+        ASSERT_EQ(Sent(), (Expect{"553E90"})) << "a held preview of no length sounds";
+        EXPECT_EQ(playback.GetPreviewTimerInterval(), -1) << "a held preview does not end by itself";
+        // Either way the held note ends; the new one sounds only when held.
+        CMidiNotePlayer::PlayNote(60, 0, piano, hold);
+        const Expect expected = hold ? Expect{"553E80", "553C90"} : Expect{"553E80"};
+        EXPECT_EQ(Sent(), expected) << hold;
+        EXPECT_EQ(playback.GetPlayedEvent() != nullptr, hold) << hold;
+        EXPECT_EQ(CMidiNotePlayer::StopNote(), hold);
+        Sent();
+    }
+}
+
+TEST_F(NotePreviewTest, ASecondPreviewEndsTheFirstAndReleasesItsInstrument) {
+    CMidiInstrument* strings = Instrument(3);
+    CMidiInstrument* flute = Instrument(4);
+    CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
+    CMidiNotePlayer::PlayNote(64, ENF_DURATION_QUARTER, strings);
+    EXPECT_TRUE(manager->IsInstrumentRealized(strings)) << "given a channel while it sounds";
+    EXPECT_EQ(CMidiNotePlayer::GetPlayedNote()->GetDuration(), 120);
+    EXPECT_EQ(Sent(), (Expect{"554090"}));
+
+    CMidiNotePlayer::PlayNote(67, 120, flute, false);
+    EXPECT_EQ(Sent(), (Expect{"554080", "554390"})) << "the first note ends before the next sounds";
+    EXPECT_FALSE(manager->IsInstrumentRealized(strings));
+    EXPECT_TRUE(manager->IsInstrumentRealized(flute));
+    EXPECT_EQ(CMidiNotePlayer::GetPlayedNote()->GetInstrument(), flute);
+}
+
+TEST_F(NotePreviewTest, APreviewLastsItsLengthAtTheModelsTempoAndEndsByItself) {
+    CMidiPlayback& playback = *CMidiPlayback::m_pInstance;
+    CMidiInstrument* piano = Instrument(0);
+    // No state: 120 ticks a quarter at 120 beats a minute.
+    CMidiNotePlayer::PlayNote(60, 240, piano, false);
+    EXPECT_EQ(playback.GetPreviewTimerInterval(), 1000);
+    // The current state's model at 60 beats a minute.
+    m_Model->m_Midi.GetDefaultTempoEvent()->SetBPM(60);
+    State();
+    CMidiNotePlayer::PlayNote(60, 120, piano, false);
+    EXPECT_EQ(playback.GetPreviewTimerInterval(), 1000);
+    Sent();
+    playback.OnTimer(CMidiPlayback::kPreviewTimer);
+    EXPECT_EQ(Sent(), (Expect{"553C80"}));
+    EXPECT_EQ(playback.GetPlayedEvent(), nullptr);
+    EXPECT_EQ(playback.GetPreviewTimerInterval(), -1);
+
+    // The timer itself ends a short one.
+    CMidiNotePlayer::PlayNote(62, 6, piano, false);
+    Sent();
+    for (int i = 0; i < 400 && playback.GetPlayedEvent(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(playback.GetPlayedEvent(), nullptr);
+    EXPECT_EQ(Sent(), (Expect{"553E80"}));
+}
+
+TEST_F(NotePreviewTest, ClosingTheModelOfAHeldPreviewEndsIt) {
+    CMidiPlaybackHookImpl::Install();
+    m_Model->m_Doc.GetInstrumentList()->SetOtherMidi(&m_Model->m_Midi);
+    CMidiNotePlayer::PlayNote(48, 0, Instrument(2), true);
+    ASSERT_NE(CMidiPlayback::m_pInstance->GetPlayedEvent(), nullptr);
+    EXPECT_EQ(Sent(), (Expect{"553092"}));
+    m_Model.reset();
+    EXPECT_EQ(CMidiPlayback::m_pInstance->GetPlayedEvent(), nullptr);
+    EXPECT_EQ(Sent(), (Expect{"553082"}));
+    EXPECT_EQ(CMidiNotePlayer::GetPlayedNote()->GetInstrument(), nullptr);
+    SetMidiPlaybackHook(nullptr);
 }
 
 } // namespace midi_playback_test

@@ -1,0 +1,282 @@
+// The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
+// and "," keys reach them from anywhere in the main window.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/PlaybackStyles.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/WidgetUtils.h"
+#include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/UI/ChildFrm.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
+#include "Source/UI/tools/BlueTabBar.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// The edit-mark hint of the MIDI views.
+constexpr long long kHintEditMark = 12;
+
+// After a playback key the main window shows its playback tab.
+void TriggerAndShowPlaybackTab(unsigned id) {
+    if (NVQtAction* action = NVQtActionManager::Get()->GetAction(id))
+        action->trigger();
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CBlueTabBar* tabs = frame->GetBlueTabBar())
+            tabs->SetCurrentTab(CNotavia4Doc::kPlaybackTab);
+}
+
+} // namespace
+
+void CNotavia4Doc::RegisterActions() {
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    using D = CNotavia4Doc;
+    // The voices, console, play-range, MIDI-view, conversion and recording commands need the dialogs and views of
+    // their own subsystems: until those exist they keep their place in the table, greyed out and doing nothing.
+    const auto waiting = [](CObject*) {};
+    const struct {
+        unsigned id;
+        void (D::*command)();
+        void (D::*update)(CCmdUI*);
+    } table[] = {
+        {kCmdChangeVoice, nullptr, nullptr},
+        {kCmdDefaultTempo, &D::OnDefaultTempo, nullptr},
+        {kCmdPlayPause, &D::OnPlayOnOff, &D::OnUpdateMidiFunctions},
+        {kCmdStop, &D::OnStop, &D::OnUpdateMidiFunctions},
+        {kCmdRewind, &D::OnRewind, &D::OnUpdateMidiFunctions},
+        {kCmdPlayRange, nullptr, nullptr},
+        {kCmdPlayOnOff, &D::OnPlayOnOff, nullptr},
+        {kCmdMidiConsole, nullptr, nullptr},
+        {kCmdConvertMidiToEnf, nullptr, nullptr},
+        {kCmdEnfView, nullptr, nullptr},
+        {kCmdMidiOverview, nullptr, nullptr},
+        {kCmdMidiKaraoke, nullptr, nullptr},
+        {kCmdMidiPianoroll, nullptr, nullptr},
+        {kCmdMidiEventlist, nullptr, nullptr},
+        {kCmdNewMidiView, nullptr, nullptr},
+        {kCmdRecord, nullptr, nullptr},
+        {kCmdRecordNew, nullptr, nullptr},
+        {kCmdStepTimeRecord, nullptr, nullptr},
+        {kCmdCreateAutoDrumTrack, nullptr, nullptr},
+        {kCmdMidiExternalTimer, nullptr, nullptr},
+        {kCmdMidiSynchroStart, nullptr, nullptr},
+        {kCmdMidiMetronome, nullptr, nullptr},
+        {kCmdMetronomeSettings, nullptr, nullptr},
+        {kCmdRandomizer, &D::OnRandomizer, &D::OnUpdateRandomizer},
+        {kCmdSwingPlayback, &D::OnOptionsSwingPlayback, &D::OnUpdateOptionsSwingPlayback},
+    };
+    for (const auto& row : table) {
+        if (!row.command) {
+            manager->RegisterAction<D>(row.id, waiting, &D::OnUpdateNotAvailable);
+            continue;
+        }
+        // Virtual handlers: a subclass's override runs.
+        auto command = [member = row.command](CObject* target) { (static_cast<D*>(target)->*member)(); };
+        if (row.update)
+            manager->RegisterAction<D>(row.id, command, row.update);
+        else
+            manager->RegisterAction<D>(row.id, command, nullptr);
+    }
+}
+
+void CNotavia4Doc::InstallPlaybackShortcuts(QWidget* mainWindow) {
+    if (!mainWindow)
+        return;
+    const auto keys = [](const char* text) {
+        return QKeySequence(QCoreApplication::translate("QObject", text), QKeySequence::NativeText);
+    };
+    InstallShortcut(
+        keys(","), mainWindow, [] { TriggerAndShowPlaybackTab(kCmdRewind); }, Qt::ApplicationShortcut);
+    InstallShortcut(
+        QKeySequence(Qt::Key_Space), mainWindow, [] { TriggerAndShowPlaybackTab(kCmdPlayPause); },
+        Qt::ApplicationShortcut);
+}
+
+void CNotavia4Doc::OnPlay() {
+    // The engine reaches its ports through the platform's MIDI manager, which the program's start makes.
+    if (m_pMidi && GetMidiDeviceManager())
+        m_pMidi->StartPlayback();
+}
+
+void CNotavia4Doc::OnPause() {
+    if (m_pMidi)
+        m_pMidi->PausePlayback();
+}
+
+void CNotavia4Doc::OnStop() {
+    if (m_pMidi)
+        m_pMidi->StopPlayback();
+}
+
+void CNotavia4Doc::OnRewind() {
+    if (!m_pMidi)
+        return;
+    m_pMidi->StopPlayback();
+    m_pMidi->SetEditMarkTime(-1);
+    UpdateMidiViews(nullptr, kHintEditMark, nullptr);
+}
+
+void CNotavia4Doc::OnPlayOnOff() {
+    if (!m_pMidi)
+        return;
+    if (m_pMidi->IsPlaying()) {
+        OnPause();
+        return;
+    }
+    OnPlay();
+}
+
+void CNotavia4Doc::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+}
+
+void CNotavia4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pMidi != nullptr);
+}
+
+// ---- readiness and view helpers
+
+bool CNotavia4Doc::CanPlay() const {
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    return playback && playback->IsDLLLoaded() && playback->GetDeviceMask() != 0 && !playback->IsPlaying();
+}
+
+bool CNotavia4Doc::CanRecordVDK() const {
+    CMidiPlayback* playback = CMidiPlayback::GetInstance();
+    return playback && playback->IsDLLLoaded();
+}
+
+CNotavia4View* CNotavia4Doc::GetNotavia4View() {
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (auto* view = dynamic_cast<CNotavia4View*>(GetNextView(pos)))
+            return view;
+    return nullptr;
+}
+
+const CNotavia4View* CNotavia4Doc::GetNotavia4View() const {
+    return const_cast<CNotavia4Doc*>(this)->GetNotavia4View();
+}
+
+void CNotavia4Doc::SetViewTitle(CView* view, const CString& text) {
+    auto* frame = view ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr;
+    if (!frame)
+        return;
+    CString suffix;
+    if (!text.IsEmpty()) {
+        suffix = " : ";
+        suffix += text;
+    }
+    frame->SetTitleSuffix(suffix);
+}
+
+namespace {
+
+// The view of the layout steps: the given one, else the document's first view in a score pane.
+CNotavia4View* LayoutView(CNotavia4Doc& doc, CNotavia4View* view) {
+    if (view)
+        return view;
+    POSITION pos = doc.GetFirstViewPosition();
+    while (pos)
+        if (auto* score = dynamic_cast<CNotavia4View*>(doc.GetNextView(pos)); score && score->IsScorePane())
+            return score;
+    return nullptr;
+}
+
+} // namespace
+
+COperation* CNotavia4Doc::AutoCenterOnPage(CNotavia4View* view) {
+    view = LayoutView(*this, view);
+    if (!view)
+        return nullptr;
+    COperation* before = m_UndoManager.GetLastOperation();
+    view->DoPageSetup(true);
+    return before;
+}
+
+void CNotavia4Doc::RestorePreviousLayout(COperation* operation, CNotavia4View* view) {
+    view = LayoutView(*this, view);
+    if (!view || m_UndoManager.GetLastOperation() == operation)
+        return;
+    view->OnEditUndo();
+    m_UndoManager.RemoveRedoOperations();
+}
+
+void CNotavia4Doc::OnMidiDevicesChanged() {
+    m_Instruments.ForceUpdateInstrumentAssignment();
+    if (m_pMidi) {
+        IMidiPlaybackHook* hook = GetMidiPlaybackHook();
+        m_pMidi->SetGlobalLock(hook && hook->HasAudioUnitDevice());
+    }
+}
+
+// ---- playback styles
+
+void CNotavia4Doc::UpdateMidiStyles() {
+    if (!m_pMidi)
+        return;
+    const CMidiStylesGroup& styles = m_pMidi->GetStylesGroup();
+    const bool swing = GetPropertyValue_bool(kSettingSwingPlayback);
+    if (swing && !styles.GetStyle(mgtSwing))
+        m_pMidi->AddStyle(new CStyleSwing);
+    else if (!swing && styles.GetStyle(mgtSwing))
+        m_pMidi->RemoveStyle(mgtSwing);
+
+    const bool random = GetPropertyValue_bool(kSettingRandomizer);
+    const auto timeAmount = static_cast<unsigned>(std::max(0, GetPropertyValue_int(kSettingRandomTimeAmount)));
+    const auto velocityAmount = static_cast<unsigned>(std::max(0, GetPropertyValue_int(kSettingRandomVelocityAmount)));
+    CMidiStyle* existing = styles.GetStyle(mgtRandomStyle);
+    if (random && !existing) {
+        m_pMidi->AddStyle(new CMidiRandomStyle(timeAmount, velocityAmount));
+    } else if (random) {
+        if (auto* style = dynamic_cast<CMidiRandomStyle*>(existing)) {
+            style->SetTimeAmount(timeAmount);
+            style->SetVelocityAmount(velocityAmount);
+            m_pMidi->OnStyleChanged();
+        }
+    } else if (existing) {
+        m_pMidi->RemoveStyle(mgtRandomStyle);
+    }
+}
+
+void CNotavia4Doc::ToggleStyleSetting(unsigned id) {
+    if (!m_pMidi)
+        return;
+    SetPropertyValue_bool(id, !GetPropertyValue_bool(id));
+    UpdateMidiStyles();
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CNotavia4Doc::UpdateStyleCommand(CCmdUI* pCmdUI, unsigned id) {
+    pCmdUI->Enable(HasScore() && HasMidi());
+    pCmdUI->SetCheck(HasMidi() && GetPropertyValue_bool(id) ? 1 : 0);
+}
+
+void CNotavia4Doc::OnRandomizer() {
+    ToggleStyleSetting(kSettingRandomizer);
+}
+
+void CNotavia4Doc::OnUpdateRandomizer(CCmdUI* pCmdUI) {
+    UpdateStyleCommand(pCmdUI, kSettingRandomizer);
+}
+
+void CNotavia4Doc::OnOptionsSwingPlayback() {
+    ToggleStyleSetting(kSettingSwingPlayback);
+}
+
+void CNotavia4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI) {
+    UpdateStyleCommand(pCmdUI, kSettingSwingPlayback);
+}
+
+} // namespace nv
