@@ -67,6 +67,9 @@ CRecordingMidiDevice::CRecordingMidiDevice(unsigned count, MidiLog* log, bool fl
 
 void CRecordingMidiDevice::Register() {
     s_current = this;
+    // Loading the engine after this registers these procedures again, not the program's own devices.
+    nv::CMidiTimerDll::SetBuiltInDeviceProcs(
+        {GetNumDevs, GetDevCaps, Open, Close, Reset, ShortMsg, GetVolume, SetVolume});
     nv::CMidiTimerDll::RegisterCustomMidiOutGetNumDevsProc(GetNumDevs);
     nv::CMidiTimerDll::RegisterCustomMidiOutGetDevCapsAProc(GetDevCaps);
     nv::CMidiTimerDll::RegisterCustomMidiOutOpenProc(Open);
@@ -88,6 +91,7 @@ CRecordingMidiDevice::~CRecordingMidiDevice() {
     nv::CMidiTimerDll::RegisterCustomMidiOutShortMsgProc(nullptr);
     nv::CMidiTimerDll::RegisterCustomMidiOutGetVolumeProc(nullptr);
     nv::CMidiTimerDll::RegisterCustomMidiOutSetVolumeProc(nullptr);
+    nv::CMidiTimerDll::SetBuiltInDeviceProcs(nv::CMidiTimerDll::ProgramBuiltInDeviceProcs());
     if (s_current == this)
         s_current = nullptr;
 }

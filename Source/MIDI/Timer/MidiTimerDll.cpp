@@ -32,7 +32,24 @@ template <class TProc> void StoreProc(TProc& slot, TProc proc) {
     slot = proc;
 }
 
+BuiltInDeviceProcs& BuiltInProcs() {
+    static BuiltInDeviceProcs procs = CMidiTimerDll::ProgramBuiltInDeviceProcs();
+    return procs;
+}
+
 } // namespace
+
+BuiltInDeviceProcs CMidiTimerDll::ProgramBuiltInDeviceProcs() {
+    return {&CNativeSoundsPlayer::MidiOutGetNumDevs, &CNativeSoundsPlayer::MidiOutGetDevCaps,
+            &CNativeSoundsPlayer::MidiOutOpen,       &CNativeSoundsPlayer::MidiOutClose,
+            &CNativeSoundsPlayer::MidiOutReset,      &CNativeSoundsPlayer::MidiOutShortMsg,
+            &CNativeSoundsPlayer::MidiOutGetVolume,  &CNativeSoundsPlayer::MidiOutSetVolume};
+}
+
+void CMidiTimerDll::SetBuiltInDeviceProcs(const BuiltInDeviceProcs& procs) {
+    CEngineLock lock;
+    BuiltInProcs() = procs;
+}
 
 CMidiTimerDll::~CMidiTimerDll() {
     delete CMacMIDIMgr::sm_manager;
@@ -53,14 +70,15 @@ bool CMidiTimerDll::LoadDLL(void*, QWidget* notify) {
         g_engineSection.store(sm_section);
     }
     // The built-in sound devices come before the MIDI ports, driven through the same eight calls.
-    StoreProc(CustomMidiOutGetNumDevs, &CNativeSoundsPlayer::MidiOutGetNumDevs);
-    StoreProc(CustomMidiOutGetDevCapsA, &CNativeSoundsPlayer::MidiOutGetDevCaps);
-    StoreProc(CustomMidiOutOpen, &CNativeSoundsPlayer::MidiOutOpen);
-    StoreProc(CustomMidiOutClose, &CNativeSoundsPlayer::MidiOutClose);
-    StoreProc(CustomMidiOutReset, &CNativeSoundsPlayer::MidiOutReset);
-    StoreProc(CustomMidiOutShortMsg, &CNativeSoundsPlayer::MidiOutShortMsg);
-    StoreProc(CustomMidiOutGetVolume, &CNativeSoundsPlayer::MidiOutGetVolume);
-    StoreProc(CustomMidiOutSetVolume, &CNativeSoundsPlayer::MidiOutSetVolume);
+    const BuiltInDeviceProcs& procs = BuiltInProcs();
+    StoreProc(CustomMidiOutGetNumDevs, procs.getNumDevs);
+    StoreProc(CustomMidiOutGetDevCapsA, procs.getDevCaps);
+    StoreProc(CustomMidiOutOpen, procs.open);
+    StoreProc(CustomMidiOutClose, procs.close);
+    StoreProc(CustomMidiOutReset, procs.reset);
+    StoreProc(CustomMidiOutShortMsg, procs.shortMsg);
+    StoreProc(CustomMidiOutGetVolume, procs.getVolume);
+    StoreProc(CustomMidiOutSetVolume, procs.setVolume);
     return InitializeDll(notify) == 1;
 }
 

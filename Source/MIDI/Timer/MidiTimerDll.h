@@ -35,8 +35,25 @@ extern CUSTOMMIDIOUTSHORTMSG CustomMidiOutShortMsg;
 extern CUSTOMMIDIOUTGETVOLUME CustomMidiOutGetVolume;
 extern CUSTOMMIDIOUTSETVOLUME CustomMidiOutSetVolume;
 
+// The eight procedures of one set of built-in sound devices.
+struct BuiltInDeviceProcs {
+    CUSTOMMIDIOUTGETNUMDEVS getNumDevs = nullptr;
+    CUSTOMMIDIOUTGETDEVCAPSA getDevCaps = nullptr;
+    CUSTOMMIDIOUTOPEN open = nullptr;
+    CUSTOMMIDIOUTCLOSE close = nullptr;
+    CUSTOMMIDIOUTRESET reset = nullptr;
+    CUSTOMMIDIOUTSHORTMSG shortMsg = nullptr;
+    CUSTOMMIDIOUTGETVOLUME getVolume = nullptr;
+    CUSTOMMIDIOUTSETVOLUME setVolume = nullptr;
+};
+
 class CMidiTimerDll {
 public:
+    // The devices loading registers: the program's own built-in sound devices, unless a test double has put its
+    // own in their place (and registered them).
+    static void SetBuiltInDeviceProcs(const BuiltInDeviceProcs& procs);
+    static BuiltInDeviceProcs ProgramBuiltInDeviceProcs();
+
     CMidiTimerDll() = default;
     // At the end of the process: deletes the port manager when there is one.
     ~CMidiTimerDll();

@@ -18,9 +18,12 @@
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
+#include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/SettingsSandbox.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -42,7 +45,12 @@ using Expect = std::vector<std::string>;
 
 class MidiPlaybackTest : public nvtest::MidiEngineFixture {
 protected:
+    nvtest::CSettingsSandbox m_settings;
     MidiPlaybackTest() : MidiEngineFixture(2) {
+        // Playback goes to the built-in playback device, as a user who chose it: the fixture's recording devices
+        // only hear what a test sends them.
+        nvtest::EnsureApplication();
+        CProfileStore::GetApplicationProfile().WriteProfileString("Midi Devs", "OutDevNames", "Internal Playback\n");
         CMidiInstrumentManager::InstallForMidiModel();
         CMidiPlayback::GetInstance();
     }

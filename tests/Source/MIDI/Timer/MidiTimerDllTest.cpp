@@ -74,11 +74,9 @@ TEST_F(MidiTimerDllTest, TheEngineLoadsWithThePortManagerEvenWithoutASequencer) 
     ASSERT_TRUE(CMidiTimerDll::LoadTimerLibrary(nullptr));
     ASSERT_NE(CMacMIDIMgr::sm_manager, nullptr);
     EXPECT_EQ(GetMidiDeviceManager(), CMacMIDIMgr::sm_manager);
-    // The program's five built-in sound devices come first; on a machine without a sequencer no port follows.
+    // The built-in devices (the fixture's two) come first; on a machine without a sequencer no port follows.
     const unsigned portCount = CMacMIDIMgr::sm_manager->OutGetNumDevs();
-    EXPECT_EQ(CMidiTimerDll::MidiOutGetNumDevs(), 5u + portCount);
-    EXPECT_EQ(CustomMidiOutOpen, &CNativeSoundsPlayer::MidiOutOpen);
-    devices.Register();
+    EXPECT_EQ(CMidiTimerDll::MidiOutGetNumDevs(), 2u + portCount);
     delete CMacMIDIMgr::sm_manager;
     EXPECT_EQ(CMacMIDIMgr::sm_manager, nullptr);
     // The fixture's double stands again once the manager has gone.
@@ -109,6 +107,14 @@ TEST_F(MidiTimerDllTest, RegisteredProceduresAreWhatTheEngineCalls) {
     EXPECT_EQ(none, nullptr);
     OUTDEVREC record{2, nullptr};
     EXPECT_EQ(CMidiTimerDll::MidiOutShortMsg(&record, 0x90), MMSYSERR_INVALHANDLE);
+}
+
+TEST(MidiTimerDllLoad, WithoutATestDoubleLoadingRegistersTheProgramsFiveBuiltInDevices) {
+    ASSERT_TRUE(CMidiTimerDll::LoadDLL(nullptr, nullptr));
+    EXPECT_EQ(CustomMidiOutOpen, &CNativeSoundsPlayer::MidiOutOpen);
+    ASSERT_NE(CustomMidiOutGetNumDevs, nullptr);
+    EXPECT_EQ(CustomMidiOutGetNumDevs(), 5u);
+    EXPECT_EQ(CustomMidiOutShortMsg, &CNativeSoundsPlayer::MidiOutShortMsg);
 }
 
 } // namespace midi_timer_dll_test
