@@ -33,6 +33,14 @@ void CNotavia4View::InstallAudioExportHooks() {
     hooks.saveMidiFile = [](CNotavia4Doc* doc, const CString& path) {
         return doc && doc->SaveDocument(path.GetString(), CNotavia4Doc::kSaveAsMidi, true);
     };
+    hooks.playOnOff = [](CNotavia4Doc* doc) {
+        if (doc)
+            doc->OnPlayOnOff();
+    };
+    hooks.stop = [](CNotavia4Doc* doc) {
+        if (doc)
+            doc->OnStop();
+    };
     SetAudioWriterDocumentHooks(std::move(hooks));
 }
 
