@@ -74,6 +74,9 @@ public:
     // Ctrl+F: the active document window's tool-search box takes the keyboard focus with its text selected;
     // nothing without a document window.
     void OnToolSearch();
+    // The Score Structure dialog over the open scores; on "Apply to New" one new document per document of the
+    // confirmed structure.
+    void OnScoreStruc();
     // Tabbed view: the setting flips now; the document area follows at the next refresh of the command states.
     void OnTabbedView();
     void OnUpdateTabbedView(CCmdUI* pCmdUI);
