@@ -1,34 +1,38 @@
 // The Score Structure editor: two open scores of bars x 4 rows, each of one part "Violin" with two voices, merged
 // into one document and joined score part to score part, then "Apply to New" (the confirmed tree into document
-// descriptions and the new document built through File New, its music copied slot after slot); compare 50 with 500
-// bars for the growth in bars. And the structure of 32 open documents arranged and painted as the dialog shows it.
+// descriptions and the new document built through File New, its music copied slot after slot); 50, 100 and 500
+// bars show the growth in bars. And the structure of 32 open documents arranged and painted as the dialog shows it.
 //   Targets: joining two 500-bar scores under 2 s (Release); arranging and painting 32 documents under 20 ms.
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../score_structure_bench
 #include <benchmark/benchmark.h>
 
 #include "Source/IO/ENFSaver.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/Dialogs/ScrStrucCtrl.h"
 #include "Source/UI/Dialogs/ScrStrucDlg.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/MapScrStrucTree.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
-#include "Source/UI/ScoreStructure4.h"
 #include "bench/BenchApp.h"
 #include "tests/support/ScoreDocumentDouble.h"
 #include "tests/support/ScoreStructureFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,26 +86,42 @@ void CloseAll() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The dialog's Merge of both documents and Join of both score parts, on a dialog that is never shown.
-bool MergeAndJoin(nv::CScrStrucDlg& dialog) {
-    nv::CScrStrucTree& tree = dialog.m_treeWork;
-    dialog.ImportTree();
-    tree.SelectCells(nv::CPoint(0, 0), nv::CPoint(0, 1));
-    dialog.OnMerge();
-    tree.SelectCells(nv::CPoint(1, 0), nv::CPoint(1, 1));
-    dialog.OnJoin();
-    tree.ReorderAll();
-    nv::CPoint bad;
-    if (tree.m_arCol[1].GetSize() != 1 || tree.VerifyTree(bad) != 0 ||
-        tree.VerifyTreeWithOrgTree(dialog.m_treeInit, bad) != 0)
-        return false;
-    dialog.ExportTree();
-    return true;
-}
+// While the Score Structure dialog is up: both documents merged, their score parts joined, then "Apply to New";
+// the moment of the click is kept in start. Other modal windows (the builder's progress) are left alone.
+class CApplyToNew {
+public:
+    CApplyToNew() {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+
+    std::chrono::steady_clock::time_point start;
+    bool clicked = false;
+
+private:
+    void Poll() {
+        auto* shown = qobject_cast<nv::NVQtDialog*>(QApplication::activeModalWidget());
+        auto* dialog = shown ? dynamic_cast<nv::CScrStrucDlg*>(shown->GetDialog()) : nullptr;
+        if (!dialog || clicked || !shown->isVisible())
+            return;
+        clicked = true;
+        nv::CScrStrucTree& tree = dialog->m_treeWork;
+        tree.SelectCells(nv::CPoint(0, 0), nv::CPoint(0, 1));
+        dialog->OnMerge();
+        tree.SelectCells(nv::CPoint(1, 0), nv::CPoint(1, 1));
+        dialog->OnJoin();
+        start = std::chrono::steady_clock::now();
+        shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    }
+
+    QTimer m_timer;
+};
 
 void BM_JoinTwoScoresThroughApplyToNew(benchmark::State& state) {
     const int bars = static_cast<int>(state.range(0));
-    if (!App() || Environment().folder.empty()) {
+    nv::CMainFrame* frame = App() ? dynamic_cast<nv::CMainFrame*>(App()->m_pMainWnd) : nullptr;
+    if (!frame || Environment().folder.empty()) {
         state.SkipWithError("the application does not start");
         return;
     }
@@ -113,24 +133,15 @@ void BM_JoinTwoScoresThroughApplyToNew(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        nv::CScrStrucDlg dialog(nullptr);
-        nv::CMapScrStrucTree map(dialog.m_treeInit);
-        if (!MergeAndJoin(dialog)) {
-            state.SkipWithError("the structure does not join");
-            break;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<nv::CScrStrucDoc> list;
-        map.CreateDocList(dialog.m_treeInit, list);
-        nv::CScoreStructure4 builder;
-        builder.CreateAllDocs(list);
+        CApplyToNew apply;
+        frame->OnScoreStruc();
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         const std::vector<nv::CDocument*> open = OpenDocuments();
-        if (open.size() != 3) {
+        if (!apply.clicked || open.size() != 3) {
             state.SkipWithError("no new document");
             break;
         }
+        state.SetIterationTime(std::chrono::duration<double>(end - apply.start).count());
         open.back()->SetModifiedFlag(false);
         open.back()->OnCloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -139,6 +150,7 @@ void BM_JoinTwoScoresThroughApplyToNew(benchmark::State& state) {
 }
 BENCHMARK(BM_JoinTwoScoresThroughApplyToNew)
     ->Arg(50)
+    ->Arg(100)
     ->Arg(500)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

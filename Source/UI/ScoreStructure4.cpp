@@ -237,6 +237,9 @@ int CScoreStructure4::CreatePart(CPart* part, CNotavia4Doc* doc, CScrStrucPart& 
         ClipboardData options;
         // A full copy brings the clefs, keys and measure distances that a new score needs from its first bar on.
         options.m_bFullCopy = true;
+        // Whole bars under their own clefs and keys: every note keeps its place on the staff, and nothing is
+        // worked out again note by note (which would lay the whole row out again for each note).
+        options.m_bWholeBars = true;
         options.m_bFirstSegment = firstSegment;
         progress->BeginSubproces(5);
         CopySourceRow(clipboard, source.doc, source.part, source.staff, voices, part->GetPageTemplates(), progress,

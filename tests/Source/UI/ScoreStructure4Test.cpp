@@ -2,10 +2,13 @@
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
 #include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
 #include "Source/Score/Voices.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -106,6 +109,18 @@ bool HasMusicInVoice(CStaff& row, int voice, int from, int to) {
     return false;
 }
 
+// The sounding pitches of the notes of bars from to to of the row, bar after bar.
+std::vector<int> Pitches(CStaff& row, int from, int to) {
+    std::vector<int> pitches;
+    for (int m = from; m < to; ++m)
+        for (CVerticalEventChunk* event : VerticalEvents(*row.GetMeasureRef(m)))
+            for (int slot = 0; slot < CVerticalEventChunk::kNumSlots; ++slot)
+                if (auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(slot)))
+                    for (const CNoteChunk* note : stem->GetNotes())
+                        pitches.push_back(note->GetMidiPitch(true));
+    return pitches;
+}
+
 TEST(ScoreStructure4DeathTest, OneStaffGetsItsOssiasAndOnlyTheVoicesKept) {
     NV_EXPECT_CHILD_PASSES([] {
         nvtest::CStartedApp<> s;
@@ -153,6 +168,12 @@ TEST(ScoreStructure4DeathTest, SlotsFollowOneAnotherAndSlotsWithoutMusicBecomeHi
         ASSERT_EQ(row->GetNumOfMeasures(), 5);
         EXPECT_EQ(Visible(*row), std::vector<bool>(5, true));
         EXPECT_TRUE(HasMusicInVoice(*row, 0, 3, 5));
+        // Every note sounds as it did in its source.
+        CStaff* rowA = MainRow(*a);
+        CStaff* rowB = MainRow(*b);
+        EXPECT_FALSE(Pitches(*rowA, 0, 3).empty());
+        EXPECT_EQ(Pitches(*row, 0, 3), Pitches(*rowA, 0, 3));
+        EXPECT_EQ(Pitches(*row, 3, 5), Pitches(*rowB, 0, 2));
 
         // An empty first slot: one hidden bar, then B's music from bar 1.
         std::unique_ptr<CNotavia4Doc> late = Build(Document(Staff({nullptr, b}, {0})));
