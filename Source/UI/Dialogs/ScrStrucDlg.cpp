@@ -448,8 +448,10 @@ void CScrStrucDlg::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrol
     position = std::clamp(position, 0, std::max(lastTop, 0));
     if (position == m_ctrl.m_rectView.top)
         return;
-    m_ctrl.m_rectView.OffsetRect(0, position - m_ctrl.m_rectView.top);
+    // The bar keeps its position within the range it was given; the view follows the bar, so that both agree.
     m_scrollBar.SetScrollPos(position);
+    position = m_scrollBar.GetScrollPos();
+    m_ctrl.m_rectView.OffsetRect(0, position - m_ctrl.m_rectView.top);
     Repaint();
 }
 

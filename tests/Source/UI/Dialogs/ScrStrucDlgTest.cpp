@@ -317,6 +317,55 @@ TEST(ScrStrucDlgTest, OkChecksTheTreeAndHandsItBack) {
     }
 }
 
+TEST(ScrStrucDlgTest, RemoveAddAndScrollKeepTheViewOnTheTree) {
+    nvtest::EnsureApplication();
+    CScrStrucDlg dialog;
+    // Forty score parts of four rows each: far more than the view shows.
+    FillTree(dialog.m_treeInit, {std::vector<const char*>(40, "Flute")});
+    ModalAnswerer answerer;
+    RunDialog(dialog, answerer, [&](QWidget*) {
+        CScrStrucTree& tree = dialog.m_treeWork;
+        const CRect& view = dialog.m_ctrl.m_rectView;
+        const int height = view.Height();
+        ASSERT_GT(height, 0);
+        ASSERT_EQ(dialog.SetScrollMetrics(1), 1);
+        // Page Down goes to the bottom, Page Up back to the top, a line one row.
+        const int bottom = tree.m_sizeMatrix.cy * CScrStrucCtrl::kRowHeight - height + 1;
+        const struct {
+            unsigned code;
+            int top;
+        } steps[] = {{3, bottom}, {1, bottom}, {0, bottom - CScrStrucCtrl::kRowHeight}, {2, 0}, {0, 0}, {7, bottom}};
+        for (const auto& step : steps) {
+            dialog.OnVScroll(step.code, 0, &dialog.m_scrollBar);
+            EXPECT_EQ(view.top, step.top) << step.code;
+            EXPECT_EQ(view.Height(), height) << step.code;
+        }
+        dialog.OnVScroll(6, 0, &dialog.m_scrollBar);
+
+        // Three parts removed with their voices.
+        for (int i : {0, 1, 2})
+            tree.m_arCol[2][i].SetSel(1);
+        dialog.OnDelete();
+        EXPECT_EQ(tree.m_arCol[2].GetSize(), 37);
+        EXPECT_EQ(tree.m_arCol[3].GetSize(), 74);
+
+        // A document comes with its first score part.
+        dialog.OnRangeInsert(CScrStrucDlg::kCmdInsertFirst);
+        ASSERT_EQ(tree.m_arCol[0].GetSize(), 2);
+        ASSERT_EQ(tree.m_arCol[1].GetSize(), 41);
+        EXPECT_EQ(tree.m_arCol[1][40].m_nParent, tree.m_arCol[0][1].m_nId);
+
+        // No part beyond the hundredth, neither from the menu nor from Add on a selected part.
+        while (tree.m_arCol[2].GetSize() < CScrStrucTree::kMaxParts)
+            dialog.OnRangeInsert(CScrStrucDlg::kCmdInsertFirst + 2);
+        dialog.OnRangeInsert(CScrStrucDlg::kCmdInsertFirst + 2);
+        tree.UnselectAll(-1);
+        tree.m_arCol[2][0].SetSel(1);
+        dialog.OnInsert();
+        EXPECT_EQ(tree.m_arCol[2].GetSize(), CScrStrucTree::kMaxParts);
+    });
+}
+
 TEST(ScrStrucDlgTest, EveryJoinPairsSameNamedPartsFromTheFirst) {
     nvtest::EnsureApplication();
     CScrStrucDlg dialog;
