@@ -1,7 +1,8 @@
 // The Score Structure editor: two open scores of bars x 4 rows, each of one part "Violin" with two voices, merged
 // into one document and joined score part to score part, then "Apply to New" (the confirmed tree into document
-// descriptions and the new document built through File New, its music copied slot after slot); 50, 100 and 500
-// bars show the growth in bars. And the structure of 32 open documents arranged and painted as the dialog shows it.
+// descriptions and the new document built through File New, its music copied slot after slot); 50 to 1,000
+// bars show the growth in bars (the progress window stays up at least 500 ms, a floor for the short ones). And the
+// structure of 32 open documents arranged and painted as the dialog shows it.
 //   Targets: joining two 500-bar scores under 2 s (Release); arranging and painting 32 documents under 20 ms.
 //
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../score_structure_bench
@@ -152,6 +153,7 @@ BENCHMARK(BM_JoinTwoScoresThroughApplyToNew)
     ->Arg(50)
     ->Arg(100)
     ->Arg(500)
+    ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
