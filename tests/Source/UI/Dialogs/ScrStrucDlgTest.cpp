@@ -366,6 +366,44 @@ TEST(ScrStrucDlgTest, RemoveAddAndScrollKeepTheViewOnTheTree) {
     });
 }
 
+TEST(ScrStrucDlgTest, ShiftClickSelectsARangeADragMovesAndARightClickOffersTheMenu) {
+    nvtest::EnsureApplication();
+    CScrStrucDlg dialog;
+    FillTree(dialog.m_treeInit, {{"Flute", "Oboe", "Horn", "Cello"}});
+    ModalAnswerer answerer;
+    RunDialog(dialog, answerer, [&](QWidget*) {
+        CScrStrucTree& tree = dialog.m_treeWork;
+        const auto click = [&](unsigned flags, CPoint at) {
+            dialog.OnLButtonDown(flags, at);
+            dialog.OnLButtonUp(flags, at);
+        };
+        // Shift-click on a part below the selected one: every part between them.
+        click(0, CellAt(dialog, 2, 0));
+        click(CScrStrucDlg::kFlagShift, CellAt(dialog, 2, 2));
+        EXPECT_EQ(tree.CountSelection(), 3);
+        EXPECT_FALSE(tree.m_arCol[2][3].IsSel());
+
+        // The first part dragged two rows down; the release keeps it selected.
+        click(0, CellAt(dialog, 2, 0));
+        const int row = tree.m_arCol[2][0].m_nRow;
+        const CPoint press = CellAt(dialog, 2, 0);
+        const CPoint drop(press.x, press.y + 2 * CScrStrucCtrl::kRowHeight);
+        dialog.OnLButtonDown(0, press);
+        dialog.OnMouseMove(0, drop);
+        dialog.OnLButtonUp(0, drop);
+        EXPECT_EQ(tree.m_arCol[2][0].m_nRow, row + 2);
+        EXPECT_TRUE(tree.m_arCol[2][0].IsSel());
+        EXPECT_EQ(tree.CountSelection(), 1);
+
+        // A right click selects the cell and offers the four entries.
+        std::vector<std::string> texts;
+        CatchMenu(texts);
+        dialog.OnRButtonDown(0, CellAt(dialog, 2, 1));
+        EXPECT_EQ(texts, (std::vector<std::string>{"Insert", "Remove", "Duplicate", "Properties"}));
+        EXPECT_TRUE(tree.m_arCol[2][1].IsSel());
+    });
+}
+
 TEST(ScrStrucDlgTest, EveryJoinPairsSameNamedPartsFromTheFirst) {
     nvtest::EnsureApplication();
     CScrStrucDlg dialog;
