@@ -242,8 +242,12 @@ void CNoteChunk::Load(CENFLoader& loader) {
 
 void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     CNoteBaseChunk::SaveContents(saver, selectedOnly);
+    // A copy is pasted under whatever clef and key its target has: it carries its letter and alteration. They
+    // are worked out for the copy only; the note copied from keeps what it had, so copying never changes what
+    // its own score saves.
+    const auto keptMusicPitch = m_nMusicPitch;
+    const auto keptMusicAccidental = m_nMusicAccidental;
     if (selectedOnly) {
-        // A copy is pasted under whatever clef and key its target has: it carries its letter and alteration.
         CalculateMusicPitch();
         CalculateMusicAccidental();
     }
@@ -253,6 +257,8 @@ void CNoteChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
     WriteNumber(saver, m_nAccidental, 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nMusicPitch), 1);
     WriteNumber(saver, static_cast<uint32_t>(m_nMusicAccidental), 1);
+    m_nMusicPitch = keptMusicPitch;
+    m_nMusicAccidental = keptMusicAccidental;
     WriteNumber(saver, static_cast<uint32_t>(m_nStoredMidiPitch), 1);
     // Incoming and outgoing tie, then incoming and outgoing glissando.
     WriteNumber(saver, leCount, 2);

@@ -76,6 +76,9 @@ public:
     void OnToolSearch();
     // Silences every sound: playback stops (the playback singleton made when missing) and every note is ended.
     virtual void OnMidiPanic();
+    // The Score Structure dialog over the open scores; on "Apply to New" one new document per document of the
+    // confirmed structure.
+    void OnScoreStruc();
     // Tabbed view: the setting flips now; the document area follows at the next refresh of the command states.
     void OnTabbedView();
     void OnUpdateTabbedView(CCmdUI* pCmdUI);

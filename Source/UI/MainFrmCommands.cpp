@@ -61,8 +61,8 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // Echo, device set-up, score structure, the mini console's transport, the Audio Unit editor
-    // and the jukebox need the playback engine's and the dialogs' subsystems; until then they are greyed out
+    // Echo, device set-up, the mini console's transport, the Audio Unit editor and the jukebox need the playback
+    // engine's and the dialogs' subsystems; until then they are greyed out
     // and their handler does nothing.
     const auto waiting = [](CObject*) {};
     const struct {
@@ -82,7 +82,7 @@ void CMainFrame::RegisterActions() {
          NVQtActionManager::CreateCallback(kCmdAskQuickRefGuide, &F::OnAskForShowingQuickRefGuide), nullptr},
         {kCmdMidiToolbar, NVQtActionManager::CreateCallback(kCmdMidiToolbar, &F::OnViewMidiToolbar),
          &F::OnUpdateViewMidiToolbar},
-        {kCmdScoreStructure, waiting, &F::OnUpdateNotAvailable},
+        {kCmdScoreStructure, NVQtActionManager::CreateCallback(kCmdScoreStructure, &F::OnScoreStruc), nullptr},
         {kCmdConsolePlay, waiting, &F::OnUpdateNotAvailable},
         {kCmdConsoleStop, waiting, &F::OnUpdateNotAvailable},
         {kCmdConsoleRewind, waiting, &F::OnUpdateNotAvailable},

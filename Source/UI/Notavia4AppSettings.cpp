@@ -215,6 +215,8 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_binary(8378, kFromStore, {});
     CreateItem_bool(1825, kFromStore, false);
     CreateItem_bool(1827, kFromStore, true);
+    // The score structure editor's notice of a refused voice move, on until the user silences it in the notice.
+    CreateItem_bool(81, kFromStore, true);
 }
 
 } // namespace nv

@@ -21,6 +21,7 @@
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4View.h"
+#include "Source/UI/ScoreStructure4.h"
 #include "Source/UI/ZoomWnd.h"
 #include "Source/UI/tools/MiniConsole.h"
 
@@ -44,9 +45,9 @@ constexpr unsigned kNewDocScoreStructure = 0x2000;
 constexpr unsigned kNewDocMidi = 0x20000;
 constexpr unsigned kNewDocDrumTemplate = 0x100000;
 constexpr unsigned kNewDocDrumPattern = 0x200000;
-// In the order they are served: the score-structure editor, the MIDI converter, an empty MIDI document, then
-// (after the built-in drum template) the drum-pattern document.
-constexpr unsigned kUnbuiltNewDocRoads = kNewDocScoreStructure | kNewDocMidiToScore | kNewDocMidi;
+// In the order they are served: the MIDI converter, an empty MIDI document, then (after the built-in drum
+// template) the drum-pattern document.
+constexpr unsigned kUnbuiltNewDocRoads = kNewDocMidiToScore | kNewDocMidi;
 // Application setting: leave the mini console where it is after a new document.
 constexpr unsigned kSettingNoConsoleMove = 8366;
 // Palette mode bits a new score resets, the tool bits, and the automatic beams and punctuation.
@@ -57,7 +58,7 @@ constexpr unsigned long long kPaletteAutoPunctuation = 0x400000;
 
 // The road served first among the requested ones.
 unsigned LowestBit(unsigned road) {
-    for (unsigned bit : {kNewDocScoreStructure, kNewDocMidiToScore, kNewDocMidi})
+    for (unsigned bit : {kNewDocMidiToScore, kNewDocMidi})
         if (road & bit)
             return bit;
     return 0;
@@ -156,9 +157,11 @@ bool CNotavia4Doc::OnNewDocument() {
     unsigned* flags = app ? &app->m_nFlags : nullptr;
     const unsigned requested = flags ? *flags : 0;
     bool result = false;
-    if (const unsigned road = requested & kUnbuiltNewDocRoads; road != 0) {
-        // These roads build their documents from the score-structure editor or the MIDI model, neither of which
-        // can make a document yet: the request is taken, and refused, so that the next new score is asked for.
+    if (requested & kNewDocScoreStructure) {
+        result = NewDocScrStruc() != 0;
+    } else if (const unsigned road = requested & kUnbuiltNewDocRoads; road != 0) {
+        // These roads build their documents from the MIDI model, which can't make a document yet: the request is taken,
+        // and refused, so that the next new score is asked for.
         *flags &= ~LowestBit(road);
         result = false;
     } else if (requested & kNewDocDrumTemplate) {
@@ -179,6 +182,22 @@ bool CNotavia4Doc::OnNewDocument() {
                     console->MoveToDefaultFloatingPosition();
         });
     return true;
+}
+
+int CNotavia4Doc::NewDocScrStruc() {
+    BeginWaitCursor();
+    SetScore(new CScore);
+    CScoreStructure4* builder = CScoreStructure4::m_pThis;
+    const int result = builder ? builder->CreateDocument(this) : 0;
+    if (result) {
+        m_pScore->RearrangeTexts();
+        m_pScore->RearrangePages(nullptr);
+        m_pScore->RearrangePages(nullptr);
+    }
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->m_nFlags &= ~CScoreStructure4::kFlagNewFromStructure;
+    EndWaitCursor();
+    return result;
 }
 
 bool CNotavia4Doc::NewDocFromDialog() {

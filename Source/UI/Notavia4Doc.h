@@ -59,11 +59,14 @@ public:
     // the user told and the file's name in the message, when the file can't be read, isn't a score, is damaged or
     // of a type this document can't open.
     bool OnOpenDocument(const char* lpszPathName) override;
-    // A new document of the kind the application's flag word asks for: the built-in drum template (0x100000),
-    // otherwise a score from the new-score dialog. The score-structure, MIDI-conversion and empty-MIDI requests
-    // (0x2000, 0x2, 0x20000) are taken from the word and refused. False when the dialog is cancelled or the
-    // score can't be built; settings and palette flags then stay as they were.
+    // A new document of the kind the application's flag word asks for: a score from the score-structure editor
+    // (0x2000), the built-in drum template (0x100000), otherwise a score from the new-score dialog. The
+    // MIDI-conversion and empty-MIDI requests (0x2, 0x20000) are taken from the word and refused. False when the dialog
+    // is cancelled or the score can't be built; settings and palette flags then stay as they were.
     bool OnNewDocument() override;
+    // The score-structure editor's road: a new score filled by the builder that exists; its result (0 without
+    // a builder or when the build fails).
+    int NewDocScrStruc();
     // The new-score dialog's road: its choices become the score, then the settings, text styles and palette
     // flags of a new score are set.
     bool NewDocFromDialog();

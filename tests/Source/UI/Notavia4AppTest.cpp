@@ -720,7 +720,8 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
         // With the palette tools' history (8349), the plug-in library and chain (8374, 1824) and the default
         // scanner (8344, 8389, 8390).
-        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 125u) << "with the launch of Zivad Erido (530)";
+        EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 126u)
+            << "with the launch of Zivad Erido (530) and the score structure's notice (81)";
         EXPECT_TRUE(app.GetPropertiesManager()->IsPersistent());
         EXPECT_EQ(std::string(app.GetPropertiesManager()->GetDialogCaption()), "Program Preferences");
 
@@ -742,6 +743,7 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         EXPECT_EQ(app.GetHiddenPropertyValue_dword(196), 0xCC0020u);
         EXPECT_EQ(app.GetHiddenPropertyValue_int(1060), 210);
         EXPECT_EQ(app.GetHiddenPropertyValue_int(1283), 1);
+        EXPECT_TRUE(app.GetHiddenPropertyValue_bool(81));
         EXPECT_EQ(std::string(app.GetHiddenPropertyValue_string(266)), "/music");
         EXPECT_TRUE(app.GetHiddenPropertyValue_binary(8346).empty());
         // The sound devices' values: synthesiser settings, the default SoundFont, the editor sizes.
