@@ -28,12 +28,33 @@ class CMidiTrack;
 class CMidiTrackEvent;
 class CNoteBaseChunk;
 class CPageInfo;
+class IOperationDocument;
 class CPart;
 class CProgressInterface;
 class CScore;
 class CScoreOperator;
+class CScoreIdGenerator;
 class CStaff;
 class CSystem;
+
+// The copy of a row's old notation that a re-conversion reads what the user had set from. The score clipboard,
+// which lives in the user-interface library, keeps it in a scratch score of its own; that library installs the
+// maker (CMidi2Score::SetScratchMaker).
+class IMidi2ScoreScratch {
+public:
+    IMidi2ScoreScratch() = default;
+    virtual ~IMidi2ScoreScratch() = default;
+    IMidi2ScoreScratch(const IMidi2ScoreScratch&) = delete;
+    IMidi2ScoreScratch& operator=(const IMidi2ScoreScratch&) = delete;
+
+    // The symbols marked for copying of the row at position among the part's rows, with every bar of the part
+    // kept (so a bar of the copy stands at the index of its original); the copy's part, null when nothing was
+    // copied.
+    virtual CPart* CopyOneStaff(CPart* part, int position) = 0;
+    // The scratch score's document and id generator, for an operator on the copy.
+    virtual IOperationDocument* GetScratchDocument() = 0;
+    virtual CScoreIdGenerator* GetScratchIDGenerator() = 0;
+};
 
 // Which voices have a note sounding (1 busy) while a measure's notes are given voices.
 struct CMidiVoicesInfo {
@@ -217,6 +238,10 @@ public:
     static void ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMeasure* scratch);
     static void TieNotes(CMidiMeasure* midiMeasure, CScoreOperator* op, PendingTies& pending);
     static void AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures);
+    // The maker of the copies of old notation; without one a re-conversion keeps nothing of the old notes.
+    using ScratchMaker = std::unique_ptr<IMidi2ScoreScratch> (*)();
+    static void SetScratchMaker(ScratchMaker maker) { s_ScratchMaker = maker; }
+    static ScratchMaker GetScratchMaker() { return s_ScratchMaker; }
 
     // The table's value for the time signature.
     static int TimeSig2BeamDiv(int numerator, int denominator);
@@ -238,6 +263,7 @@ private:
     static std::map<const CMidiMeasure*, CMeasure*> s_ConvertedMeasures;
     // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
     static std::mutex s_ConversionLock;
+    static ScratchMaker s_ScratchMaker;
 };
 
 } // namespace nv
