@@ -1,4 +1,5 @@
-// MIDI to notation on the Standard MIDI File written from the benchmark music of 1,000 bars and 8 rows: in
+// MIDI to notation on the Standard MIDI File written from the benchmark music of 8 rows (1,000 bars, and 100 and
+// 250 for the way the cost grows): in
 // process, the file read, quantised to sixteenths with the dialog's defaults and converted into a new score whose
 // pages are laid out; and the whole command-line converter (reading, converting, writing the ENF score) started
 // as a process of its own, five times, of which the median counts.
@@ -23,7 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -31,7 +32,6 @@ namespace {
 using namespace nv;
 
 constexpr int kRows = 8;
-constexpr int kBars = 1000;
 
 // The score document that owns the benchmark score's MIDI model while the file is written.
 class CScoreMidiDocument : public nvtest::CTestScoreDocument, public IMidiDocument {
@@ -53,13 +53,13 @@ public:
     CScore m_Score;
 };
 
-// The file, written once.
+// The file of the benchmark music of so many bars, written once.
 struct CBenchFile {
-    CBenchFile() {
+    explicit CBenchFile(int bars) {
         CScoreMidiDocument doc;
         CScore score;
         score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
+        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, bars));
         score.SetupTimePositions();
         CMidi midi;
         midi.SetNewCorrespondingScore(&score);
@@ -73,9 +73,12 @@ struct CBenchFile {
     bool written = false;
 };
 
-CBenchFile& File() {
-    static CBenchFile file;
-    return file;
+CBenchFile& File(int bars) {
+    static std::map<int, std::unique_ptr<CBenchFile>> files;
+    std::unique_ptr<CBenchFile>& file = files[bars];
+    if (!file)
+        file = std::make_unique<CBenchFile>(bars);
+    return *file;
 }
 
 // What the convert command does with the dialog's defaults: sixteenths for starts and ends, one voice (overlaps
@@ -93,7 +96,8 @@ bool ConvertFile(const QString& path, CScore& score) {
 }
 
 void BM_SmfToLaidOutScore(benchmark::State& state) {
-    if (!File().written) {
+    CBenchFile& file = File(static_cast<int>(state.range(0)));
+    if (!file.written) {
         state.SkipWithError("the file was not written");
         return;
     }
@@ -103,7 +107,7 @@ void BM_SmfToLaidOutScore(benchmark::State& state) {
         state.PauseTiming();
         auto doc = std::make_unique<CNewScoreDocument>();
         state.ResumeTiming();
-        if (!ConvertFile(File().path, doc->m_Score)) {
+        if (!ConvertFile(file.path, doc->m_Score)) {
             state.SkipWithError("the file did not convert");
             return;
         }
@@ -116,26 +120,27 @@ void BM_SmfToLaidOutScore(benchmark::State& state) {
     }
     state.counters["bars"] = bars;
 }
-BENCHMARK(BM_SmfToLaidOutScore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SmfToLaidOutScore)->Arg(100)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The converter beside the benchmarks, from its start to its end: five runs, the median reported.
 void BM_CommandLineConverter(benchmark::State& state) {
-    if (!File().written) {
+    CBenchFile& file = File(static_cast<int>(state.range(0)));
+    if (!file.written) {
         state.SkipWithError("the file was not written");
         return;
     }
-    const QString out = File().dir.filePath(QStringLiteral("music.enf"));
+    const QString out = file.dir.filePath(QStringLiteral("music.enf"));
     for (auto _ : state) {
         QProcess process;
-        process.start(QStringLiteral(NV_MIDI_TO_ENF), {File().path, out});
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0) {
+        process.start(QStringLiteral(NV_MIDI_TO_ENF), {file.path, out});
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
             state.SkipWithError("the converter failed");
             return;
         }
     }
 }
 BENCHMARK(BM_CommandLineConverter)
+    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -165,6 +165,14 @@ ENF_DURATION DenominatorNoteValue(int denominator) {
                : ENF_DURATION_QUARTER;
 }
 
+bool HoldsNotes(const CMidiTrack* track) {
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+                return true;
+    return false;
+}
+
 } // namespace
 
 std::map<const CMidiMeasure*, CMeasure*> CMidi2Score::s_ConvertedMeasures;
@@ -250,11 +258,12 @@ CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator
                 manager->GetSystemRef(static_cast<size_t>(manager->GetNumOfSystems() - 1))->GetEndBarline())
             end->SetProperty(op, bpType, btFinal);
 
-    // Staves: every track but the tempo track.
+    // Staves: every track but the tempo track. A tempo track that holds notes (a file's single track, or every
+    // part of a file of independent tracks) is a staff as well, or its notes would be lost.
     int row = 0;
     for (int slot = 0; slot < midiPart->GetNumTracks(false); ++slot) {
         CMidiTrack* track = midiPart->GetTrack(static_cast<unsigned>(slot));
-        if (track && !track->IsTempoTrack()) {
+        if (track && (!track->IsTempoTrack() || HoldsNotes(track))) {
             CStaff* staff = row == 0 ? manager->GetStaffRef(0) : manager->InsertNewStaff(op, STAFF_TYPE(0), 2147483647);
             ++row;
             if (!staff || !ConvertTrack(track, staff, op, progress)) {
