@@ -6,7 +6,7 @@
 //         NV_SCREENSHOT_MIDI=/usr/share/planetblupi/music/music003.mid
 //         build/test/tests/nv_ui_tests --gtest_filter='Midi2ScoreScreenshot*'
 //
-// NV_SCREENSHOT_MIDI names the file (the waltz fixture's MIDI twin, tests/fixtures/midi/format1.mid, without it).
+// NV_SCREENSHOT_MIDI names the file (tests/fixtures/midi/format1.mid without it).
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
