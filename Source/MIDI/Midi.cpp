@@ -637,4 +637,14 @@ void CMidi::SplitMidi0(bool byChannel) {
     SetSplitDone(true);
 }
 
+// ---- tempo in force
+
+CMidiTempo* CMidi::GetLastTempoForTime(long t) const {
+    if (CMidiTrack* tempoTrack = GetTempoTrack())
+        if (auto* tempo = dynamic_cast<CMidiTempo*>(
+                tempoTrack->GetLastEventForTime(t + 1, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTempo)))
+            return tempo;
+    return m_pDefaultTempo.get();
+}
+
 } // namespace nv

@@ -197,6 +197,11 @@ public:
     // Whether texts of times are raw ticks (hidden application setting 1282 is 1).
     static bool IsTimeInTicks();
 
+    // ---- tempo in force (for the conversion to notation)
+    // The last tempo event of the tempo track at or before absolute time t; the default tempo event when there is
+    // none.
+    CMidiTempo* GetLastTempoForTime(long t) const;
+
 private:
     void RemoveAllParts();
     // The default tempo's microseconds per quarter; 0 without it.

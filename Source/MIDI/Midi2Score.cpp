@@ -1,6 +1,40 @@
 #include "Source/MIDI/Midi2Score.h"
 
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/BarlineChunk.h"
+#include "Source/Score/ClefChunk.h"
+#include "Source/Score/DrumSet.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TempoChunks.h"
+#include "Source/Score/TimeSignatureChunk.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/Score/Voices.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace nv {
 
@@ -52,6 +86,425 @@ const CMidi2Score::MusicNote CMidi2Score::Midi2MusicNote[kPitchClasses][kKeyColu
     {N("Cb"),  N("Cb"),  N("Cb"),  N("Cb"),  N("B"),   N("Cb"),  N("B"),   N("B"),   N("B"),   N("B"),   N("B"),   N("B"),   N("B"),   N("B"),   N("B")},
 };
 // clang-format on
+
+// ---- the converter's life and its shared state
+
+CMidi2Score* CMidi2Score::m_pThis = nullptr;
+int CMidi2Score::m_nDensity = 0;
+int CMidi2Score::m_nVoiceLimit = 0;
+std::unique_ptr<CMidi2ScoreNotesCollector> CMidi2Score::m_pNotesColl;
+std::mutex CMidi2Score::s_ConversionLock;
+
+CMidi2Score::CMidi2Score() {
+    m_pThis = this;
+    // The collector belongs to the conversion that runs; one that is still running keeps its own until it ends.
+    if (s_ConversionLock.try_lock()) {
+        m_pNotesColl = std::make_unique<CMidi2ScoreNotesCollector>();
+        s_ConversionLock.unlock();
+    }
+    InitPageInfo();
+    InitData();
+}
+
+CMidi2Score::~CMidi2Score() {
+    if (m_pThis == this)
+        m_pThis = nullptr;
+}
+
+void CMidi2Score::InitPageInfo() {
+    m_pPageInfo = std::make_unique<CPageInfo>();
+}
+
+int CMidi2Score::GetBeatFactor(int denominator) {
+    return denominator == 1 ? 512 : denominator == 2 ? 256 : 128;
+}
+
+int CMidi2Score::CreateDocument(CDocument* document) {
+    IScoreDocument* scoreDocument = IScoreDocument::FromDocument(document);
+    auto* operationDocument = dynamic_cast<IOperationDocument*>(document);
+    CScore* score = operationDocument ? operationDocument->GetScore() : nullptr;
+    if (!scoreDocument || !score)
+        return 0;
+    return Convert(m_pMidi, score);
+}
+
+namespace {
+
+// What the conversion task reads: the model and the score it fills.
+struct CConversionContext {
+    CMidi* midi;
+    CScore* score;
+};
+
+// The document of the new score shows nothing while the worker builds it.
+class CDuringConversion {
+public:
+    explicit CDuringConversion(IScoreDocument* doc) : m_pDoc(doc) {
+        if (m_pDoc)
+            m_pDoc->SetDuringOperation(true);
+    }
+    ~CDuringConversion() {
+        if (m_pDoc)
+            m_pDoc->SetDuringOperation(false);
+    }
+    CDuringConversion(const CDuringConversion&) = delete;
+    CDuringConversion& operator=(const CDuringConversion&) = delete;
+
+private:
+    IScoreDocument* m_pDoc;
+};
+
+// The note value of a time signature's denominator: 1 whole, 2 half, 4 quarter, 8 eighth ... 128; a quarter for
+// anything else.
+ENF_DURATION DenominatorNoteValue(int denominator) {
+    int value = ENF_DURATION_WHOLE;
+    for (int d = 1; d < denominator && value < ENF_DURATION_128TH; d <<= 1)
+        ++value;
+    return (denominator > 0 && (denominator & (denominator - 1)) == 0 && denominator <= 128)
+               ? static_cast<ENF_DURATION>(value)
+               : ENF_DURATION_QUARTER;
+}
+
+bool HoldsNotes(const CMidiTrack* track) {
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::map<const CMidiMeasure*, CMeasure*> CMidi2Score::s_ConvertedMeasures;
+
+CMeasure* CMidi2Score::ScoreMeasureOf(const CMidiMeasure* midiMeasure) {
+    if (!midiMeasure)
+        return nullptr;
+    if (CMeasure* linked = midiMeasure->GetCorrespondingScoreMeasure())
+        return linked;
+    const auto it = s_ConvertedMeasures.find(midiMeasure);
+    return it == s_ConvertedMeasures.end() ? nullptr : it->second;
+}
+
+int CMidi2Score::Convert(CMidi* midi, CScore* score) {
+    if (!midi || !score)
+        return 0;
+    std::unique_lock<std::mutex> lock(s_ConversionLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return 0;
+    if (!m_pNotesColl)
+        m_pNotesColl = std::make_unique<CMidi2ScoreNotesCollector>();
+    score->SetTitle(CString(""));
+    score->SetComposer(CString(""));
+    CDuringConversion during(score->GetDocument());
+    CConversionContext context{midi, score};
+    CProgressInterface progress([](CProgressInterface* p) { return ConvertProc(p) != 0; }, false);
+    progress.m_pUserData = &context;
+    progress.SetMessage(kTextConverting);
+    s_ConvertedMeasures.clear();
+    const int result = progress.Run();
+    s_ConvertedMeasures.clear();
+    m_pNotesColl->Clear();
+    return result;
+}
+
+int CMidi2Score::ConvertProc(CProgressInterface* progress) {
+    auto* context = progress ? static_cast<CConversionContext*>(progress->m_pUserData) : nullptr;
+    if (!context || !context->midi || !context->score)
+        return 0;
+    CMidi* midi = context->midi;
+    CScore* score = context->score;
+    progress->BeginSubproces(midi->GetNumParts());
+    CScoreOperator op(dynamic_cast<IOperationDocument*>(score->GetDocument()), nullptr, score->GetIDGen());
+    op.BeginOperation(0);
+    for (int i = 0; i < midi->GetNumParts(); ++i) {
+        // Each part goes in front, so a file's later parts come first.
+        CPart* part = score->InsertPart(&op, 0);
+        if (!part || !ConvertPart(midi->GetPart(i), part, &op, progress)) {
+            op.FinishOperation();
+            return 0;
+        }
+        if (m_nDensity != 0)
+            part->SetNumMeasuresPerSystem(&op, 0, 2147483647, m_nDensity);
+        progress->Step(1);
+    }
+    op.FinishOperation();
+    progress->EndSubproces();
+    return 1;
+}
+
+CPart* CMidi2Score::ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator* op, CProgressInterface* progress) {
+    if (!midiPart || !part || !part->GetSystemManager())
+        return nullptr;
+    CSystemManager* manager = part->GetSystemManager();
+    if (progress)
+        progress->BeginSubproces(midiPart->GetNumTracks(false));
+
+    // Bars.
+    int index = 0;
+    for (CMidiSystem* system = midiPart->GetFirstSystem(); system; system = midiPart->GetNextystem(system), ++index) {
+        CSystem* bar = index == 0 ? manager->GetSystemRef(0)
+                                  : manager->InsertNewSystem(op, static_cast<size_t>(manager->GetNumOfSystems()), true);
+        if (!bar)
+            break;
+        bar->SetFavouriteSystemParam(op, CSystem::spLeftIdent, index == 0 ? 6705 : 2133);
+        bar->SetFavouriteSystemParam(op, CSystem::spStaffNamePos, -1524);
+        bar->Resize(op, bar->GetFavouriteWidth());
+        bar->SetFavouriteSystemParam(op, CSystem::spSystemDistance, 304);
+        ConvertSystem(system, bar, op);
+    }
+    if (manager->GetNumOfSystems() > 0)
+        if (CBarlineChunk* end =
+                manager->GetSystemRef(static_cast<size_t>(manager->GetNumOfSystems() - 1))->GetEndBarline())
+            end->SetProperty(op, bpType, btFinal);
+
+    // Staves: every track but the tempo track. A tempo track that holds notes (a file's single track, or every
+    // part of a file of independent tracks) is a staff as well, or its notes would be lost.
+    int row = 0;
+    for (int slot = 0; slot < midiPart->GetNumTracks(false); ++slot) {
+        CMidiTrack* track = midiPart->GetTrack(static_cast<unsigned>(slot));
+        if (track && (!track->IsTempoTrack() || HoldsNotes(track))) {
+            CStaff* staff = row == 0 ? manager->GetStaffRef(0) : manager->InsertNewStaff(op, STAFF_TYPE(0), 2147483647);
+            ++row;
+            if (!staff || !ConvertTrack(track, staff, op, progress)) {
+                if (progress)
+                    progress->EndSubproces();
+                return nullptr;
+            }
+        }
+        if (progress)
+            progress->Step(1);
+    }
+
+    // Tempo marks in the top shown staff of each bar.
+    CMidiTrack* tempoTrack = midiPart->GetMidi() ? midiPart->GetMidi()->GetTempoTrack() : nullptr;
+    if (tempoTrack && manager->GetNumOfStaffs() > 0) {
+        CStaff* top = manager->GetStaffRef(0);
+        int j = 0;
+        for (CMidiMeasure* tempoMeasure = tempoTrack->GetFirstMeasure(); tempoMeasure;
+             tempoMeasure = tempoTrack->GetNextMeasure(tempoMeasure), ++j) {
+            CMeasure* measure = top->GetMeasureRef(j);
+            while (measure && !measure->IsVisible())
+                measure = measure->GetDownMeasure(false);
+            if (!measure)
+                continue;
+            const long beat = std::max(1L, tempoMeasure->GetBeatDuration());
+            const long duration = std::max(1L, tempoMeasure->GetMeasureDuration());
+            const int factor = GetBeatFactor(tempoMeasure->GetSignature().m_nDenominator);
+            for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(tempoMeasure->GetEvents())) {
+                auto* tempo = dynamic_cast<CMidiTempo*>(event);
+                if (!tempo || event->GetEventSubType() != CMidiMetaEvent::MetaTempo)
+                    continue;
+                const double cut = std::floor(static_cast<double>(event->GetTime()) * factor / beat) / factor;
+                const int position = static_cast<int>(static_cast<double>(beat) / duration * cut * 32768.0);
+                if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(op, measure, position, op->GetNewID()))
+                    mark->SetData(ENF_DURATION_QUARTER, 0, static_cast<int>(tempo->GetBPM()), false);
+            }
+        }
+    }
+
+    part->RearrangePages();
+    manager->Punctuate(op);
+    if (progress)
+        progress->EndSubproces();
+    return part;
+}
+
+void CMidi2Score::ConvertTimeSignature(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op) {
+    if (midiSystem && bar)
+        bar->SetTimeSignature(op, midiSystem->GetNumerator(), midiSystem->GetDenominator());
+}
+
+void CMidi2Score::ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op) {
+    if (!midiSystem || !bar)
+        return;
+    ConvertTimeSignature(midiSystem, bar, op);
+    CMidiPart* midiPart = midiSystem->GetPart();
+    if (!midiPart || midiPart->GetFirstSystem() != midiSystem || !midiPart->GetMidi())
+        return;
+    CScore* score = bar->GetScore();
+    const CMidiTempo* tempo = midiPart->GetMidi()->GetLastTempoForTime(midiSystem->GetStartTime() + 1);
+    if (!score || !tempo)
+        return;
+    // The default tempo counts beats of the denominator's note value; the file's tempo counts quarters.
+    int denominator = 4;
+    if (const CTimeSignatureChunk* signature = bar->GetTimeSignature()) {
+        int numerator = 4;
+        signature->GetNumDenom(numerator, denominator);
+    }
+    const ENF_DURATION value = DenominatorNoteValue(denominator);
+    const int count = CScore2Midi::GetScoreTempoFromBPM(static_cast<int>(tempo->GetBPM()), value, 0);
+    score->SetDefaultTempo(op, value, 0, std::max(1, count));
+}
+
+CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress) {
+    if (!track || !staff)
+        return nullptr;
+    if (progress)
+        progress->BeginSubproces(track->GetNumMeasures());
+    CScore* score = staff->GetPart() ? staff->GetPart()->GetScore() : nullptr;
+    IScoreDocument* scoreDocument = score ? score->GetDocument() : nullptr;
+    CDocument* document = scoreDocument ? scoreDocument->GetScoreDocument() : nullptr;
+
+    // Instrument, percussion and template.
+    int transposition = 0;
+    bool percussion = false;
+    if (CMidiInstrument* instrument = track->GetDefaultInstrumentForTrack()) {
+        const unsigned char program = instrument->GetBasicInstrument();
+        const int templateIndex = score ? score->GetVoices().FindByNameAndInstrIndex(track->GetName(), program) : -1;
+        if (instrument->GetChannel() == 9) {
+            percussion = true;
+            for (int slot = 0; slot < 4; ++slot)
+                if (CMidiInstrument* staffInstrument = staff->GetInstrument(slot, document)) {
+                    staffInstrument->SetChannel(9);
+                    staffInstrument->SetLock(true);
+                }
+        }
+        if (templateIndex < 0) {
+            staff->SetNameAndNameAbbr(op, track->GetName(), track->GetName());
+            for (int slot = 0; slot < 4; ++slot)
+                staff->SetInstrumentNumber(op, slot, program);
+        } else {
+            staff->SetTemplateIndex(op, templateIndex);
+            instrument->SetTransposition(score->GetVoices().GetVoice(templateIndex).transposition);
+            transposition = instrument->GetTransposition();
+        }
+    }
+
+    // Clefs by the mean pitch of each measure.
+    CScoreIdGenerator* ids = score ? score->GetIDGen() : nullptr;
+    staff->TurnOffClefRecalculationAndSignatures();
+    char used[256] = {};
+    ClefType current = ctTreble;
+    int i = 0;
+    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
+         midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
+        CMeasure* measure = staff->GetMeasureRef(i);
+        if (!measure && ids) {
+            staff->InsertNewMeasure(static_cast<unsigned long>(i), op, ids);
+            measure = staff->GetMeasureRef(i);
+        }
+        if (!measure)
+            continue;
+        int sum = 0;
+        int count = 0;
+        midiMeasure->GetTotalMidiPitches(sum, count, used);
+        const double mean = count ? (static_cast<double>(sum) - static_cast<double>(count) * transposition) / count : 0;
+        if (i == 0) {
+            current = percussion ? ctPercussion : (mean == 0 || mean >= 60 ? ctTreble : ctBass);
+            measure->SetBeginingClef(op, current);
+        } else if (!percussion && mean > 0) {
+            const double threshold = current == ctTreble ? 50 : 70;
+            const ClefType wanted = mean >= threshold ? ctTreble : ctBass;
+            if (wanted != current) {
+                if (CClefChunk* clef = CClefChunk::InsertClef(op, measure, 1, op->GetNewID()))
+                    clef->SetClefType(op, wanted);
+                current = wanted;
+            }
+        }
+    }
+    staff->TurnOnClefRecalculationAndSignatures();
+
+    // Staff lines.
+    int lines = 5;
+    if (percussion) {
+        CDrumSet drums = staff->GetDrumSet();
+        lines = drums.SetupForPitches(used);
+        staff->SetDrumSet(op, drums);
+    }
+
+    // Voices.
+    CMidiVoicesInfo busy;
+    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
+         midiMeasure = track->GetNextMeasure(midiMeasure)) {
+        busy.Clear();
+        CalculateVoices(midiMeasure, busy);
+    }
+
+    // Measures.
+    SCMP options;
+    options.first = true;
+    options.autoVoices = options.autoStemDirs = options.autoBeams = true;
+    options.transposition = transposition;
+    PendingTies pending;
+    i = 0;
+    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
+         midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
+        if (CMeasure* measure = staff->GetMeasureRef(i)) {
+            if (percussion)
+                measure->AutoSetupNumLines(lines);
+            ConvertMeasure(midiMeasure, measure, op, options, pending);
+        }
+        if (progress) {
+            progress->Step(1);
+            if (progress->WasCancel()) {
+                progress->EndSubproces();
+                return nullptr;
+            }
+        }
+    }
+
+    // A note held across a barline is a tied chain of pieces, each written in its own measure: the pieces are
+    // tied as well, or the note would be struck again at every barline.
+    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
+         midiMeasure = track->GetNextMeasure(midiMeasure))
+        TieNotes(midiMeasure, op, pending);
+    CreatePostponedTies(op, pending, staff->GetPart());
+    if (staff->HasShouldBeVisibleMeasure())
+        staff->ShowAll(op);
+    if (progress)
+        progress->EndSubproces();
+    return staff;
+}
+
+void CMidi2Score::PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op) {
+    if (!midi || midi->IsSplitDone())
+        return;
+    // The model's document hands out its operator; the split is made through the given one when there is one.
+    (void)op;
+    midi->SplitMidi0(splitByChannel);
+}
+
+void CMidi2Score::CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part) {
+    // The score note that a MIDI note became: in its measure at its time, in its voice's stem, with its pitch.
+    auto scoreNote = [](CMidiNote* note, CMeasure* measure, bool fromEnd) -> CNoteBaseChunk* {
+        CMidiMeasure* midiMeasure = note->GetMeasure();
+        if (!midiMeasure || !measure)
+            return nullptr;
+        const long beat = std::max(1L, midiMeasure->GetBeatDuration());
+        const long duration = std::max(1L, midiMeasure->GetMeasureDuration());
+        const double percent = static_cast<double>(beat) / duration *
+                               (std::floor(static_cast<double>(note->GetDisplayTime()) * 128 / beat) / 128);
+        CVerticalEventChunk* event = measure->FindVEforPercentTime(percent, fromEnd);
+        const int voice = note->GetVoice();
+        if (!event || voice < 0 || voice > 3)
+            return nullptr;
+        auto* stem = dynamic_cast<CStemChunk*>(event->GetStem(voice));
+        return stem ? stem->FindNoteWithMidiPitch(note->GetPitch()) : nullptr;
+    };
+    for (const auto& [a, b] : pending) {
+        if (!a || !b || !a->GetMeasure() || !b->GetMeasure())
+            continue;
+        CMeasure* first = ScoreMeasureOf(a->GetMeasure());
+        CMeasure* second = ScoreMeasureOf(b->GetMeasure());
+        if (!first || !second)
+            continue;
+        const bool firstHere = first->GetStaff() && first->GetStaff()->GetPart() == part;
+        const bool secondHere = second->GetStaff() && second->GetStaff()->GetPart() == part;
+        if (!firstHere && secondHere)
+            first = second->GetPrevMeasure();
+        else if (firstHere && !secondHere)
+            second = first->GetNextMeasure();
+        CNoteBaseChunk* from = scoreNote(a, first, true);
+        CNoteBaseChunk* to = scoreNote(b, second, false);
+        if (!from || !to)
+            continue;
+        // The last note of the chain that already follows from the first (bounded: a damaged chain may loop).
+        for (int guard = 0; guard < 4096 && from->GetNextTiedNote(); ++guard)
+            from = from->GetNextTiedNote();
+        from->TieWith(op, to, false);
+    }
+}
 
 int CMidi2Score::TimeSig2BeamDiv(int numerator, int denominator) {
     return TimeSignature2BeamDivision.TimeSig2BeamDiv(numerator, denominator);

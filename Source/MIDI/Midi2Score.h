@@ -1,13 +1,149 @@
-// The converter from MIDI to notation. So far its time-signature table, which automatic beaming reads, and the
-// spelling of MIDI pitches in a key, which notes use when they take a MIDI pitch.
+// The converter from MIDI to notation: a MIDI model (usually read from a Standard MIDI File, quantised first)
+// becomes a score with one part per MIDI part, a bar per MIDI system, a staff per track and a measure per MIDI
+// measure, with time and key signatures, tempo, clefs chosen by range, voices, notes, rests, ties, tuplets and
+// lyrics. It also writes MIDI edits of a score's own rendering back into its measures, keeping what the user had set
+// on the old notes, and holds the spelling of MIDI pitches in a key and the time-signature table of automatic
+// beaming.
 #pragma once
 
 #include "Source/MIDI/TS2BDTimeSignatureData.h"
 
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace nv {
+
+class CDocument;
+class CMeasure;
+class CMidi;
+class CMidiMeasure;
+class CMidiNote;
+class CMidiPart;
+class CMidiSystem;
+class CMidiTrack;
+class CMidiTrackEvent;
+class CNoteBaseChunk;
+class CPageInfo;
+class IOperationDocument;
+class CPart;
+class CProgressInterface;
+class CScore;
+class CScoreOperator;
+class CScoreIdGenerator;
+class CStaff;
+class CSystem;
+
+// The copy of a row's old notation that a re-conversion reads what the user had set from. The score clipboard,
+// which lives in the user-interface library, keeps it in a scratch score of its own; that library installs the
+// maker (CMidi2Score::SetScratchMaker).
+class IMidi2ScoreScratch {
+public:
+    IMidi2ScoreScratch() = default;
+    virtual ~IMidi2ScoreScratch() = default;
+    IMidi2ScoreScratch(const IMidi2ScoreScratch&) = delete;
+    IMidi2ScoreScratch& operator=(const IMidi2ScoreScratch&) = delete;
+
+    // The symbols marked for copying of the row at position among the part's rows, with every bar of the part
+    // kept (so a bar of the copy stands at the index of its original); the copy's part, null when nothing was
+    // copied.
+    virtual CPart* CopyOneStaff(CPart* part, int position) = 0;
+    // The scratch score's document and id generator, for an operator on the copy.
+    virtual IOperationDocument* GetScratchDocument() = 0;
+    virtual CScoreIdGenerator* GetScratchIDGenerator() = 0;
+};
+
+// Which voices have a note sounding (1 busy) while a measure's notes are given voices.
+struct CMidiVoicesInfo {
+    int busy[4] = {0, 0, 0, 0};
+    void Clear() { busy[0] = busy[1] = busy[2] = busy[3] = 0; }
+};
+
+// What sounds at one event time of a measure.
+struct CMidiVoicesTimeInfo {
+    int time = 0;
+    int notes = 0;
+    int voices = 0;
+    int perVoice[4] = {0, 0, 0, 0};
+    int freeCount = 0;
+    int freeFlags[4] = {0, 0, 0, 0};
+    int excess = 0;
+
+    void AddNoteToVoice(int v);
+    void RemNoteFromVoice(int v);
+    // Every field but the time.
+    bool Equals(const CMidiVoicesTimeInfo& other) const;
+};
+
+class CMidiVoicesTimeInfoCollection {
+public:
+    // The record of the time, appended zeroed when missing.
+    CMidiVoicesTimeInfo* FindCreateTimeInfo(int time);
+    // The first record whose successor lies at or after b while it lies at or before a; null when none.
+    CMidiVoicesTimeInfo* FindOuterTimeInfo(int a, int b);
+    // Running totals over the records in order: notes and voices sounding after each time, the voices used
+    // elsewhere in the measure that are silent there, and the notes beyond the voices.
+    void SumUpNotes(const int used[4]);
+    void Clear() { m_Infos.clear(); }
+    std::vector<std::unique_ptr<CMidiVoicesTimeInfo>>& GetInfos() { return m_Infos; }
+
+private:
+    std::vector<std::unique_ptr<CMidiVoicesTimeInfo>> m_Infos;
+};
+
+// The notes of one start time that also end together, and the voice they were given.
+class CMidi2ScoreSimpleNotesCollection {
+public:
+    int m_nEndTime = 0;
+    int m_nVoice = -1;
+    std::list<CMidiNote*> m_Notes; // not owned
+
+    void InsertNote(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy, int mode);
+    void SplitVoices(CMidiVoicesTimeInfoCollection& infos, const int used[4]);
+    // The first idle voice up to the limit becomes busy and the collection's; none leaves the voice as it was.
+    void GetFreeVoice(CMidiVoicesInfo& busy);
+};
+
+// The notes of one start time, grouped by their end.
+class CMidi2ScoreNotesCollection {
+public:
+    int m_nStartTime = 0;
+    std::vector<std::unique_ptr<CMidi2ScoreSimpleNotesCollection>> m_Collections;
+
+    void Clear() { m_Collections.clear(); }
+    void CollectNoteAndCalculateVoices(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy);
+    void InsertNote(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy, int mode);
+    void SplitVoices(CMidiVoicesTimeInfoCollection& infos, const int used[4]);
+};
+
+// A measure's notes by start time while voices are given.
+class CMidi2ScoreNotesCollector {
+public:
+    std::vector<std::unique_ptr<CMidi2ScoreNotesCollection>> m_Collections;
+
+    void Clear() { m_Collections.clear(); }
+    CMidi2ScoreNotesCollection* FindCreateCollectionForBeginTime(int time);
+    void CollectNoteAndCalculateVoices(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy);
+    void InsertNote(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy, int mode);
+    void SplitVoices(CMidiVoicesTimeInfoCollection& infos, const int used[4]);
+};
+
+// The options of one measure's conversion.
+struct SCMP {
+    bool first = true;
+    bool autoVoices = false;
+    bool autoStemDirs = false;
+    bool autoBeams = false;
+    int transposition = 0;
+};
 
 class CMidi2Score {
 public:
+    using PendingTies = std::vector<std::pair<CMidiNote*, CMidiNote*>>;
+
     // One spelling: a letter step (0 C ... 6 B) and an accidental index (0 double flat, 1 flat, 2 natural,
     // 3 sharp, 4 double sharp).
     struct MusicNote {
@@ -18,20 +154,116 @@ public:
     // Keys from seven flats (column 0) through no accidentals (7) to seven sharps (14).
     static constexpr int kKeyColumns = 15;
     static constexpr int kNoKeyColumn = 7;
+    // "MIDI to Score converting.\nPlease wait..."
+    static constexpr unsigned kTextConverting = 259;
 
+    CMidi2Score();
+    ~CMidi2Score();
+    CMidi2Score(const CMidi2Score&) = delete;
+    CMidi2Score& operator=(const CMidi2Score&) = delete;
+
+    // The model to convert; not owned.
+    CMidi* m_pMidi = nullptr;
+
+    // The newest converter, which a new document asks to fill its score.
+    static CMidi2Score* m_pThis;
+    // Bars per line of music (0 leaves it to the layout) and the highest voice that voice assignment may use.
+    static int m_nDensity;
+    static int m_nVoiceLimit;
+    // The voice-assignment collector of the running conversion.
+    static std::unique_ptr<CMidi2ScoreNotesCollector> m_pNotesColl;
     // Beats per beam group, filled once for the whole program.
     static CTS2BDTimeSignatureData TimeSignature2BeamDivision;
     // How each pitch class is spelled in each key.
     static const MusicNote Midi2MusicNote[kPitchClasses][kKeyColumns];
 
+    // The tables are constant and filled at start-up: nothing to do.
+    static void InitData() {}
+    void InitPageInfo();
+    CPageInfo* GetPageInfo() const { return m_pPageInfo.get(); }
+
+    // Converts m_pMidi into the document's empty score. 1 on success, 0 on failure or cancel.
+    int CreateDocument(CDocument* document);
+    // 0 also while another conversion runs: the collector and the converter's settings serve one at a time.
+    int Convert(CMidi* midi, CScore* score);
+    static int ConvertProc(CProgressInterface* progress);
+    static CPart* ConvertPart(CMidiPart* midiPart, CPart* part, CScoreOperator* op, CProgressInterface* progress);
+    static void ConvertSystem(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
+    static void ConvertTimeSignature(CMidiSystem* midiSystem, CSystem* bar, CScoreOperator* op);
+    static CStaff* ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperator* op, CProgressInterface* progress);
+    // A model read from a format-0 file is split into tracks (by channel when asked) once.
+    static void PrepareMidi(CMidi* midi, bool splitByChannel, CScoreOperator* op);
+    // Ties the score notes of the pending pairs, found through their measures, times, voices and pitches.
+    static void CreatePostponedTies(CScoreOperator* op, const PendingTies& pending, CPart* part);
+
+    // ---- voices
+    static void CalculateVoices(CMidiMeasure* measure, CMidiVoicesInfo& busy);
+    static void CalculateVoices(CMidiTrack* track);
+    static void CollectNoteAndCalculateVoices(CMidiNote* note, CMidiMeasure* measure, CMidiVoicesInfo& busy);
+    static void SplitVoices(CMidiMeasure* measure, CMidi2ScoreNotesCollector* collector,
+                            CMidiVoicesTimeInfoCollection& infos, const int used[4]);
+
+    // ---- measures and voices
+    static CMeasure* ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op, SCMP options,
+                                    PendingTies& pending);
+    static CMeasure* ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMeasure* midiMeasure, CMeasure* measure,
+                                  CScoreOperator* op, int voice, SCMP options);
+    static CNoteBaseChunk* ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasure* measure,
+                                       CScoreOperator* op, int transposition, const std::vector<int>* splitPoints);
+    static void ConvertNoteProperties(CMidiNote* note, CScoreOperator* op);
+    static void ConvertKeySignature(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op);
+    static void DivideOnBeatsInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                 int pitch, int start, int length, int beat, int voice,
+                                                 CNoteBaseChunk*& first, CNoteBaseChunk*& last,
+                                                 const std::vector<int>* splitPoints);
+    static void DivideOnDivTimesInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                    int pitch, int start, int length, int beat, int voice,
+                                                    CNoteBaseChunk*& first, CNoteBaseChunk*& last,
+                                                    const std::vector<int>* splitPoints);
+    static void DivideOnBeatsInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                 int start, int length, int beat, int voice,
+                                                 const std::vector<int>* splitPoints);
+    static void DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                    int start, int length, int beat, int voice,
+                                                    const std::vector<int>* splitPoints);
+    // The set bits form one unbroken run (0 counts as one).
+    static bool IsDurationDottable(int duration);
+    static int GetNextBeat(int position, int beat);
+    static void GetStartEndBeatForDuration(int start, int length, int beat, int& startBeat, int& endBeat);
+
+    // ---- re-conversion of edited MIDI measures into their linked score
+    static void ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op);
+    static void ReconvertTrack(CMidiTrack* track, CScoreOperator* op);
+    static void ReconvertPart(CMidiPart* part, CScoreOperator* op);
+    static void ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMeasure* scratch);
+    static void TieNotes(CMidiMeasure* midiMeasure, CScoreOperator* op, PendingTies& pending);
+    static void AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures);
+    // The maker of the copies of old notation; without one a re-conversion keeps nothing of the old notes.
+    using ScratchMaker = std::unique_ptr<IMidi2ScoreScratch> (*)();
+    static void SetScratchMaker(ScratchMaker maker) { s_ScratchMaker = maker; }
+    static ScratchMaker GetScratchMaker() { return s_ScratchMaker; }
+
     // The table's value for the time signature.
     static int TimeSig2BeamDiv(int numerator, int denominator);
+    // Grid units per beat: 512 for whole-note beats, 256 for halves, 128 otherwise.
+    static int GetBeatFactor(int denominator);
 
     // Spells a MIDI pitch in a key given by its kind (32 flats, 128 sharps, anything else no key) and count:
     // the octave, the letter step and the accidental code (0 for a natural). The octave is that of the written
     // letter, so that B sharp and C flat land in the octave whose C they are counted from (B#3 sounds as C4).
     // A count outside 0..7 is held to that range.
     static void GetMusicPitch(int pitch, unsigned char keyKind, int keyCount, int& octave, int& step, int& accidental);
+
+    // The score measure a MIDI measure became: its link, else the one the running conversion wrote it into (a
+    // model converted into a new document stays unlinked).
+    static CMeasure* ScoreMeasureOf(const CMidiMeasure* midiMeasure);
+
+private:
+    std::unique_ptr<CPageInfo> m_pPageInfo;
+    static std::map<const CMidiMeasure*, CMeasure*> s_ConvertedMeasures;
+    // Held for the whole of a conversion: the collector and the static settings belong to one at a time.
+    static std::mutex s_ConversionLock;
+    static ScratchMaker s_ScratchMaker;
 };
 
 } // namespace nv

@@ -178,6 +178,13 @@ public:
     void OpChangeVoice(CScoreOperator* op, int voice) override;
     void SetOffVelocities(int velocity, int displayVelocity, bool chain);
 
+    // ---- scratch of the conversion to notation: the first and the last score note made from this note (the
+    // last differs when the note was written as tied pieces); cleared before each conversion of the note
+    CNoteBaseChunk* GetFirstScoreNote() const { return m_pFirstScoreNote; }
+    CNoteBaseChunk* GetLastScoreNote() const { return m_pLastScoreNote; }
+    void SetFirstScoreNote(CNoteBaseChunk* chunk) { m_pFirstScoreNote = chunk; }
+    void SetLastScoreNote(CNoteBaseChunk* chunk) { m_pLastScoreNote = chunk; }
+
     // ---- voice and score partner
     int GetVoice() const;
     void SetVoice(int voice) { m_nVoice = voice; }
@@ -241,6 +248,8 @@ private:
     CMidiNote* m_pPrevAdded = nullptr;
     CMidiNote* m_pNextAdded = nullptr;
     int m_nVoice = -1;
+    CNoteBaseChunk* m_pFirstScoreNote = nullptr; // not owned
+    CNoteBaseChunk* m_pLastScoreNote = nullptr;  // not owned
 };
 
 } // namespace nv

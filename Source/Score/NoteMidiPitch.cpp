@@ -63,13 +63,21 @@ void CNoteChunk::SetMidiPitch(int midiPitch, CScoreOperator* op) {
             entry.midiPitch = midiPitch;
     }
     // In order: a note written anew changes the alterations in force for the notes after it.
+    bool reshape = false;
     for (const NoteMidiPitch& entry : entries)
-        if (entry.midiPitch != entry.note->GetMidiPitch(true))
+        if (entry.midiPitch != entry.note->GetMidiPitch(true)) {
             entry.note->SetMidiPitchFinal(entry.midiPitch, op);
+            const Links& links = entry.note->GetLinks();
+            reshape = reshape || links.tieIn || links.tieOut || links.glissIn || links.glissOut;
+        }
 
-    if (const CPart* part = staff ? staff->GetPart() : nullptr)
-        if (CSystemManager* manager = part->GetSystemManager())
-            manager->RecalculateLongSymbols();
+    // The ties and glissandi of the notes that moved take their new shape; a note without them (every note a
+    // conversion writes, before its ties) leaves the part's spanning symbols as they are, which keeps writing
+    // many notes from reshaping every symbol of the part for each.
+    if (reshape)
+        if (const CPart* part = staff ? staff->GetPart() : nullptr)
+            if (CSystemManager* manager = part->GetSystemManager())
+                manager->RecalculateLongSymbols();
 }
 
 void CNoteChunk::SetMidiPitchFinal(int midiPitch, CScoreOperator* op) {

@@ -1,6 +1,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Clipboard.h"
 #include "Source/UI/Dialogs/AboutDlg.h"
+#include "Source/UI/Midi2ScoreScratch.h"
 
 #include "Source/ImageEditor/BmpMgr.h"
 #include "Source/ImageEditor/Gear.h"
@@ -145,6 +146,8 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     // The score's Go To asks through the dialog of this library.
     CScoreContext::SetGoToHandlers(&CGotoDlg::AskGoTo, &CNotavia4View::OpenGoToView);
     IScoreDialogs::Install(&CScoreDialogs::Instance());
+    // Edited MIDI written back into a score keeps the old notation's settings through a copy made here.
+    CMidi2ScoreScratch::Install();
     // The page layout gives hidden symbols hit rectangles while the palette's hidden-symbols mode is on.
     SetHiddenSymbolsModeQuery(
         [] { return (CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kHiddenSymbols) != 0; });

@@ -1,10 +1,20 @@
 // libFuzzer harness: arbitrary bytes read as a Standard MIDI File (or a RIFF one) into a MIDI model, the way the
 // document opens one. A failed read leaves the model empty; a file that reads must write, what it writes must
-// read again into as many parts, and writing that gives the same bytes once more.
+// read again into as many parts, and writing that gives the same bytes once more. A file that reads then goes on to
+// notation as the convert command takes it with the dialog's defaults: quantised, split and converted into a new
+// score.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/Score.h"
+#include "base/logging.h"
 #include "tests/support/MidiDocumentDouble.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +39,27 @@ std::vector<unsigned char> Write(CMidi& midi) {
     return std::vector<unsigned char>(writer.GetBuffer(), writer.GetBuffer() + writer.GetLength());
 }
 
+// The new score's document.
+class CNewScoreDocument : public nvtest::CTestScoreDocument, public IOperationDocument {
+public:
+    CNewScoreDocument() { m_Score.CreateScoreEmpty(this); }
+    CScore* GetScore() override { return &m_Score; }
+    CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+    CScore m_Score;
+};
+
 } // namespace
+
+// The conversion lays out pages, which measures text: a headless application for the whole run, and the work
+// on the calling thread.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(*argc, *argv);
+    logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20))
@@ -49,5 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A format-2 file's parts become the chunks of one format-1 file; the others keep their parts.
     if (model.m_Midi.GetNumParts() == 1 && again.m_Midi.GetNumParts() != 1)
         std::abort();
+
+    CNewScoreDocument target;
+    CMidi2ScoreOptions options;
+    options.m_bByChannel = !model.m_Midi.IsSplitDone();
+    options.Convert(&model.m_Midi, &target.m_Score);
     return 0;
 }

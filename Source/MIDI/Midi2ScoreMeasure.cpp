@@ -1,0 +1,629 @@
+// One MIDI measure into one score measure: the key signature, then voice by voice the notes (cut at beats and at
+// the times where other notes of the voice start or end, and tied), rests, tuplets and lyrics, then automatic
+// voices, stem directions and beams, and the measure's visibility.
+//
+// Inside a measure, positions and lengths count 512ths of a whole note, the unit of the score's duration codes:
+// a beat of the measure's denominator is 512 / denominator of them. Keeping both in one unit lets a position be
+// compared with the beat length and a length be added to a position for every denominator.
+#include "Source/MIDI/Midi2Score.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTextEvents.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/LyricSyllabe.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/TabulatureNoteChunk.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace nv {
+
+namespace {
+
+constexpr int kWholeCode = 512;
+
+CMidiNote* MeasureNoteOf(CMidiTrackEvent* event) {
+    return event && event->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(event) : nullptr;
+}
+
+CMidiNote* EndOwnerOf(CMidiTrackEvent* event) {
+    if (!event || event->GetEventType() != CMidiTrackEvent::MidiNoteOff)
+        return nullptr;
+    auto* end = dynamic_cast<CMidiDurationEndEvent*>(event);
+    return end ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
+}
+
+// Where a note end stands as notated: its note's notated end (an end event made for a tied piece may not carry a
+// display time of its own).
+long EndDisplayTime(CMidiTrackEvent* event) {
+    CMidiNote* owner = EndOwnerOf(event);
+    if (owner && owner->GetMeasure() == event->GetMeasure())
+        return owner->GetDisplayTime() + owner->GetDisplayDuration();
+    return event->GetDisplayTime();
+}
+
+bool IsLyricEvent(const CMidiTrackEvent* event) {
+    return event && event->GetEventType() == CMidiTrackEvent::MidiMeta &&
+           event->GetEventSubType() == CMidiMetaEvent::MetaLyric;
+}
+
+// The measure's denominator as the beat's note value (4 for anything that is no power of two up to 128).
+int MeasureDenominator(const CMidiMeasure* measure) {
+    const int den = measure ? measure->GetSignature().m_nDenominator : 4;
+    return den >= 1 && den <= 128 && (den & (den - 1)) == 0 ? den : 4;
+}
+
+// The highest set bit among the note values (4 ... 1024); 0 when none is set.
+int TopCodeBit(int u) {
+    for (int bit = 1024; bit >= 4; bit >>= 1)
+        if (u & bit)
+            return bit;
+    return 0;
+}
+
+bool IsUndotted(int u) {
+    const int top = TopCodeBit(u);
+    return top != 0 && (u & (top >> 1)) == 0;
+}
+
+bool IsPlain(int u) {
+    return CMidi2Score::IsDurationDottable(u) && IsUndotted(u);
+}
+
+// The fraction of the measure at a position in 512ths of a whole note.
+double FractionOf(const CMidiMeasure* midiMeasure, int position) {
+    const long duration = std::max(1L, midiMeasure->GetMeasureDuration());
+    const long beat = std::max(1L, midiMeasure->GetBeatDuration());
+    const int unitsPerBeat = kWholeCode / MeasureDenominator(midiMeasure);
+    return static_cast<double>(beat) / duration * (static_cast<double>(position) / unitsPerBeat);
+}
+
+// Ticks (from the system start) to 512ths of a whole note.
+int CodeUnits(const CMidiMeasure* midiMeasure, long ticks) {
+    const long beat = std::max(1L, midiMeasure->GetBeatDuration());
+    return static_cast<int>(static_cast<long long>(ticks) * kWholeCode / (MeasureDenominator(midiMeasure) * beat));
+}
+
+void TieChunks(CScoreOperator* op, CNoteBaseChunk* from, CNoteBaseChunk* to) {
+    if (from && to && from != to)
+        from->TieWith(op, to, false);
+}
+
+// A piece [start, start + length) that is not a single run, where splitting at beats gives nothing finer: its
+// largest note value first, then what is left. Without it a body of five beats (5/4) would halve its beat down to
+// nothing and the note would be lost.
+template <class Insert> void SplitByValues(int start, int length, Insert insert) {
+    while (length > 0) {
+        int top = TopCodeBit(length);
+        if (top == 0)
+            return; // below a 128th: nothing to write
+        // The run of set bits under the top bit stays with it as dots.
+        int piece = top;
+        for (int bit = top >> 1; bit >= 4 && (length & bit); bit >>= 1)
+            piece |= bit;
+        insert(start, piece);
+        start += piece;
+        length -= piece;
+    }
+}
+
+} // namespace
+
+bool CMidi2Score::IsDurationDottable(int duration) {
+    if (duration == 0)
+        return true;
+    const unsigned u = static_cast<unsigned>(duration);
+    const unsigned lowest = u & (~u + 1);
+    const unsigned run = u + lowest; // a single run carries into one bit above it
+    return (run & (run - 1)) == 0;
+}
+
+int CMidi2Score::GetNextBeat(int position, int beat) {
+    if (beat <= 0)
+        return position;
+    return (position & (beat - 1)) ? (position & ~(beat - 1)) + beat : position;
+}
+
+void CMidi2Score::GetStartEndBeatForDuration(int start, int length, int beat, int& startBeat, int& endBeat) {
+    if (beat <= 0) {
+        startBeat = start;
+        endBeat = start + length;
+        return;
+    }
+    startBeat = start & ~(beat - 1);
+    endBeat = (start + length) & ~(beat - 1);
+}
+
+// ---- the measure
+
+void CMidi2Score::ConvertKeySignature(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op) {
+    if (!midiMeasure || !measure)
+        return;
+    CMidiMetaKeySignature* key = midiMeasure->GetKeySignature(false);
+    if (!key)
+        key = midiMeasure->GetKeySignature(true);
+    if (!key)
+        return;
+    int k = key->GetKey();
+    // More than seven accidentals are written as what they come to within the octave of fifths.
+    if (k >= 8 || k <= -8)
+        k %= 8;
+    const unsigned char kind = k > 0 ? 128 : k < 0 ? 32 : 0;
+    measure->SetKeySignature(op, k < 0 ? -k : k, kind, 0);
+}
+
+CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measure, CScoreOperator* op, SCMP options,
+                                      PendingTies& pending) {
+    if (!midiMeasure || !measure)
+        return measure;
+    midiMeasure->SortEventsByDisplayTime();
+    ConvertKeySignature(midiMeasure, measure, op);
+
+    std::list<CMidiTrackEvent*> voices[4];
+    bool hasNotes = false;
+    CMidiTrack* track = midiMeasure->GetTrack();
+    for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
+        if (event->GetAutomaticOwner())
+            continue;
+        if (CMidiNote* note = MeasureNoteOf(event)) {
+            if (!note->GetEnd() && !note->GetNextTiedNote() &&
+                note->GetTime() + note->GetDuration() == midiMeasure->GetMeasureDuration() && track)
+                if (CMidiMeasure* next = track->GetNextMeasure(midiMeasure))
+                    if (CMidiNote* follower = next->FindNoteForTimePitchVoice(0, note->GetPitch())) {
+                        follower->SetVoice(note->GetVoice());
+                        pending.emplace_back(note, follower);
+                    }
+            const int v = note->GetVoice();
+            if (v >= 0 && v < 4) {
+                voices[v].push_back(event);
+                hasNotes = true;
+            }
+        } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
+            if (CMidiNote* owner = EndOwnerOf(event); owner && owner->GetVoice() >= 0 && owner->GetVoice() < 4)
+                voices[owner->GetVoice()].push_back(event);
+        } else if (event->GetEventType() == CMidiTrackEvent::MidiMeta) {
+            voices[0].push_back(event);
+        }
+    }
+
+    midiMeasure->ResetVoicesFromNotes();
+    bool anyVoice = false;
+    for (int v = 0; v < 4; ++v)
+        if (midiMeasure->IsVoiceUsed(v)) {
+            anyVoice = true;
+            ConvertVoice(voices[v], midiMeasure, measure, op, v, options);
+        }
+    if (!anyVoice)
+        ConvertVoice(voices[0], midiMeasure, measure, op, 0, options);
+
+    if (options.autoVoices)
+        measure->AutoVoices(op);
+    if (options.autoStemDirs)
+        measure->AutoStemDirs(op);
+    if (options.autoBeams)
+        measure->AutoBeamStems(op);
+    measure->Show(op, hasNotes);
+
+    midiMeasure->SortEvents();
+    CMidi* midi = track && track->GetPart() ? track->GetPart()->GetMidi() : nullptr;
+    if (midi && midi->GetCorrespondingScore() && midi->GetCorrespondingScore() == measure->GetScore())
+        midiMeasure->SetCorrespondingScoreMeasure(measure);
+    else
+        s_ConvertedMeasures[midiMeasure] = measure;
+    return measure;
+}
+
+// ---- one voice
+
+CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMeasure* midiMeasure, CMeasure* measure,
+                                    CScoreOperator* op, int voice, SCMP options) {
+    if (!midiMeasure || !measure)
+        return measure;
+    const long measureDuration = std::max(1L, midiMeasure->GetMeasureDuration());
+
+    // Where the voice's notes are cut: every start and end of a note of the voice and every lyric.
+    std::vector<int> splitPoints;
+    {
+        std::vector<long> times;
+        for (CMidiTrackEvent* event : events) {
+            const bool isEnd = event->GetEventType() == CMidiTrackEvent::MidiNoteOff;
+            const long t = isEnd ? EndDisplayTime(event) : event->GetDisplayTime();
+            if ((MeasureNoteOf(event) || isEnd) && (times.empty() || times.back() != t))
+                times.push_back(t);
+            else if (IsLyricEvent(event))
+                times.push_back(event->GetDisplayTime());
+        }
+        for (long t : times)
+            splitPoints.push_back(CodeUnits(midiMeasure, t));
+    }
+
+    std::map<double, CString> lyrics;
+    std::vector<CMidiNote*> group;
+    CTupletChunkData::Ratio ratio{0, 0};
+    int unit = 0;
+    long position = 0;
+
+    auto convertPending = [&] {
+        for (CMidiNote* member : group)
+            ConvertNote(member, midiMeasure, measure, op, options.transposition, &splitPoints);
+        group.clear();
+    };
+    auto fillRest = [&](long from, long to) {
+        DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, CodeUnits(midiMeasure, from),
+                                         CodeUnits(midiMeasure, to - from), kWholeCode, voice, &splitPoints);
+    };
+
+    for (CMidiTrackEvent* event : events) {
+        if (CMidiNote* note = MeasureNoteOf(event)) {
+            if (position < note->GetDisplayTime()) {
+                fillRest(position, note->GetDisplayTime());
+                position = note->GetDisplayTime();
+            }
+            // A length that is no plain note value may be a tuplet's member.
+            const int g = CodeUnits(midiMeasure, note->GetDisplayDuration());
+            bool member = false;
+            CTupletChunkData::Ratio found{0, 0};
+            int foundUnit = 0;
+            if (!IsPlain(g)) {
+                const std::vector<CTupletChunkData::Ratio> ratios = CTupletChunkData::GetMostCommonRatios();
+                for (int pass = 0; pass < 2 && !member; ++pass)
+                    for (const CTupletChunkData::Ratio& r : ratios) {
+                        const int u = CodeUnits(midiMeasure, r.GetNoteDuration(static_cast<int>(
+                                                                 std::min(note->GetDisplayDuration(), 1L << 24))));
+                        if (pass == 0 ? IsUndotted(u) : (IsDurationDottable(u) && u != 0)) {
+                            member = true;
+                            found = r;
+                            foundUnit = u;
+                            break;
+                        }
+                    }
+            }
+            if (member && found == ratio && foundUnit == unit) {
+                group.push_back(note);
+            } else if (member) {
+                convertPending();
+                ratio = found;
+                unit = foundUnit;
+                group.push_back(note);
+            } else {
+                convertPending();
+                ratio = {0, 0};
+                unit = 0;
+                ConvertNote(note, midiMeasure, measure, op, options.transposition, &splitPoints);
+            }
+            // A full group is written as a tuplet of its unit.
+            if (ratio.normal >= 1 && ratio.actual >= 1 && unit >= 1 && static_cast<int>(group.size()) == ratio.actual) {
+                std::vector<CNoteBaseChunk*> chunks;
+                bool all = true;
+                for (CMidiNote* m : group) {
+                    m->SetFirstScoreNote(nullptr);
+                    m->SetLastScoreNote(nullptr);
+                    const double fraction = static_cast<double>(m->GetDisplayTime()) / measureDuration;
+                    CNoteBaseChunk* chunk = nullptr;
+                    if (measure->IsTabulatureMeasure())
+                        chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition,
+                                                                          fraction, unit, voice);
+                    else
+                        chunk = measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,
+                                                                unit, voice);
+                    m->SetFirstScoreNote(chunk);
+                    ConvertNoteProperties(m, op);
+                    all = all && chunk;
+                    chunks.push_back(chunk);
+                }
+                if (all && !chunks.empty()) {
+                    CDurationChunk* firstStem = chunks.front()->GetParent();
+                    CDurationChunk* lastStem = chunks.back()->GetParent();
+                    if (firstStem && lastStem)
+                        if (CTupletChunkData* tuplet = CTupletChunkData::Create(
+                                op, measure, firstStem->GetLogicalPos() - 1, measure, lastStem->GetLogicalPos() + 1)) {
+                            tuplet->SetVoiceDirect(voice);
+                            tuplet->SetData(op, ratio);
+                            if (measure->GetStaff())
+                                measure->GetStaff()->CheckLongSymbols();
+                            measure->RegenerateAutoBeams(op);
+                            measure->SetupTimePositions(false);
+                        }
+                }
+                group.clear();
+                ratio = {0, 0};
+                unit = 0;
+            }
+            if (note->GetEnd())
+                position = EndDisplayTime(note->GetEnd());
+        } else if (IsLyricEvent(event)) {
+            if (auto* text = dynamic_cast<CMidiMetaText*>(event))
+                lyrics.emplace(static_cast<double>(event->GetDisplayTime()) / measureDuration, text->GetText());
+        } else if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff) {
+            position = std::max(position, EndDisplayTime(event));
+        }
+    }
+    convertPending();
+
+    if (position == 0 && splitPoints.empty()) {
+        measure->InsertWholeMeasureRest(op);
+        return measure;
+    }
+    if (position < measureDuration)
+        fillRest(position, measureDuration);
+    for (const auto& [fraction, text] : lyrics) {
+        CVerticalEventChunk* event = measure->FindVEforPercentTime(fraction, true);
+        if (!event)
+            continue;
+        const std::string& raw = text.GetString();
+        if (raw.empty()) {
+            // An empty syllable extends the word before it.
+            if (auto* previous =
+                    dynamic_cast<CVerticalEventChunk*>(measure->GetPrevChunk(event, CVerticalEventChunk::kTag))) {
+                CLyricSyllabe held = previous->GetLyric(0);
+                previous->SetLyricLine(op, 0, CLyricSyllabe(held.GetText(), '_', 0));
+            }
+            event->SetLyricLine(op, 0, CLyricSyllabe(CString("_"), ' ', 0));
+        } else if (raw.back() == ' ') {
+            event->SetLyricLine(op, 0, CLyricSyllabe(text, ' ', 0));
+        } else {
+            event->SetLyricLine(op, 0, CLyricSyllabe(text, '-', 0));
+        }
+    }
+    return measure;
+}
+
+// ---- notes and rests
+
+CNoteBaseChunk* CMidi2Score::ConvertNote(CMidiNote* note, CMidiMeasure* midiMeasure, CMeasure* measure,
+                                         CScoreOperator* op, int transposition, const std::vector<int>* splitPoints) {
+    if (!note || !midiMeasure || !measure)
+        return nullptr;
+    note->SetFirstScoreNote(nullptr);
+    note->SetLastScoreNote(nullptr);
+    const int h = CodeUnits(midiMeasure, note->GetDisplayTime());
+    const int d = CodeUnits(midiMeasure, note->GetDisplayDuration());
+    const int beat = kWholeCode / MeasureDenominator(midiMeasure);
+    const int pitch = note->GetPitch() - transposition;
+    const int voice = note->GetVoice();
+    CNoteBaseChunk* first = nullptr;
+    CNoteBaseChunk* last = nullptr;
+    if (!IsDurationDottable(d))
+        DivideOnBeatsInsertNoteToMeasure(op, measure, midiMeasure, pitch, h, d, beat, voice, first, last, splitPoints);
+    else if (beat != 0 && d != 0)
+        DivideOnDivTimesInsertNoteToMeasure(op, measure, midiMeasure, pitch, h, d, beat, voice, first, last,
+                                            splitPoints);
+    note->SetFirstScoreNote(first);
+    note->SetLastScoreNote(last);
+    ConvertNoteProperties(note, op);
+    return first;
+}
+
+void CMidi2Score::DivideOnBeatsInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                   int pitch, int start, int length, int beat, int voice,
+                                                   CNoteBaseChunk*& first, CNoteBaseChunk*& last,
+                                                   const std::vector<int>* splitPoints) {
+    first = last = nullptr;
+    if (beat <= 0 || length <= 0)
+        return;
+    const int end = start + length;
+    const int startBeat = start & ~(beat - 1);
+    const int endBeat = end & ~(beat - 1);
+    const bool tabulature = measure->IsTabulatureMeasure();
+
+    // One piece by the rule: a single run is written whole (cut at the split points), anything else again at half
+    // the beat.
+    auto piece = [&](int from, int to, const std::vector<int>* points, CNoteBaseChunk*& a, CNoteBaseChunk*& b) {
+        a = b = nullptr;
+        if (to <= from)
+            return;
+        if (IsDurationDottable(to - from))
+            DivideOnDivTimesInsertNoteToMeasure(op, measure, midiMeasure, pitch, from, to - from, beat, voice, a, b,
+                                                points);
+        else
+            DivideOnBeatsInsertNoteToMeasure(op, measure, midiMeasure, pitch, from, to - from, beat >> 1, voice, a, b,
+                                             nullptr);
+    };
+    auto join = [&](CNoteBaseChunk* from, CNoteBaseChunk* to) {
+        if (!tabulature)
+            TieChunks(op, from, to);
+    };
+
+    if (startBeat == endBeat) {
+        piece(start, end, splitPoints, first, last);
+        return;
+    }
+    if (endBeat == startBeat + beat) {
+        CNoteBaseChunk* a1 = nullptr;
+        CNoteBaseChunk* b1 = nullptr;
+        CNoteBaseChunk* a2 = nullptr;
+        CNoteBaseChunk* b2 = nullptr;
+        piece(start, endBeat, splitPoints, a1, b1);
+        piece(endBeat, end, splitPoints, a2, b2);
+        join(b1, a2);
+        first = a1 ? a1 : a2;
+        last = b2 ? b2 : b1;
+        return;
+    }
+    const int headEnd = GetNextBeat(start, beat);
+    CNoteBaseChunk* head[2] = {nullptr, nullptr};
+    CNoteBaseChunk* body[2] = {nullptr, nullptr};
+    CNoteBaseChunk* tail[2] = {nullptr, nullptr};
+    piece(start, headEnd, splitPoints, head[0], head[1]);
+    if (IsDurationDottable(endBeat - headEnd)) {
+        piece(headEnd, endBeat, splitPoints, body[0], body[1]);
+    } else {
+        SplitByValues(headEnd, endBeat - headEnd, [&](int from, int size) {
+            CNoteBaseChunk* a = nullptr;
+            CNoteBaseChunk* b = nullptr;
+            piece(from, from + size, splitPoints, a, b);
+            join(body[1], a);
+            if (!body[0])
+                body[0] = a;
+            if (b)
+                body[1] = b;
+        });
+    }
+    piece(endBeat, end, splitPoints, tail[0], tail[1]);
+    join(head[1], body[0]);
+    join(body[1], tail[0]);
+    if (!body[0])
+        join(head[1], tail[0]);
+    first = head[0] ? head[0] : body[0] ? body[0] : tail[0];
+    last = tail[1] ? tail[1] : body[1] ? body[1] : head[1];
+}
+
+void CMidi2Score::DivideOnDivTimesInsertNoteToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                      int pitch, int start, int length, int beat, int voice,
+                                                      CNoteBaseChunk*& first, CNoteBaseChunk*& last,
+                                                      const std::vector<int>* splitPoints) {
+    first = last = nullptr;
+    if (length <= 0)
+        return;
+    std::vector<std::pair<int, int>> pieces;
+    int from = start;
+    const int end = start + length;
+    if (splitPoints)
+        for (int q : *splitPoints)
+            if (q > from && q < end) {
+                pieces.emplace_back(from, q);
+                from = q;
+            }
+    pieces.emplace_back(from, end);
+    const bool tabulature = measure->IsTabulatureMeasure();
+    for (const auto& [a, b] : pieces) {
+        CNoteBaseChunk* pieceFirst = nullptr;
+        CNoteBaseChunk* pieceLast = nullptr;
+        const int size = b - a;
+        if (!IsDurationDottable(size)) {
+            DivideOnBeatsInsertNoteToMeasure(op, measure, midiMeasure, pitch, a, size, beat, voice, pieceFirst,
+                                             pieceLast, nullptr);
+        } else if (TopCodeBit(size) != 0) {
+            const double fraction = FractionOf(midiMeasure, a);
+            if (tabulature)
+                pieceFirst = measure->InsertTabulatureNoteAtPercentPos(op, pitch, fraction, size, voice);
+            else
+                pieceFirst = measure->InsertNoteAtPercentPos(op, pitch, fraction, size, voice);
+            pieceLast = pieceFirst;
+        }
+        if (!tabulature)
+            TieChunks(op, last, pieceFirst);
+        if (!first)
+            first = pieceFirst;
+        if (pieceLast)
+            last = pieceLast;
+    }
+}
+
+void CMidi2Score::DivideOnBeatsInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                   int start, int length, int beat, int voice,
+                                                   const std::vector<int>* splitPoints) {
+    if (beat <= 0 || length <= 0)
+        return;
+    const int end = start + length;
+    const int startBeat = start & ~(beat - 1);
+    const int endBeat = end & ~(beat - 1);
+    auto piece = [&](int from, int to) {
+        if (to <= from)
+            return;
+        if (IsDurationDottable(to - from))
+            DivideOnDivTimesInsertRestToMeasure(op, measure, midiMeasure, from, to - from, beat, voice, splitPoints);
+        else if (startBeat == endBeat && beat <= 1)
+            return; // nothing finer to cut at
+        else
+            DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, from, to - from, beat >> 1, voice, splitPoints);
+    };
+    if (startBeat == endBeat) {
+        piece(start, end);
+        return;
+    }
+    if (endBeat == startBeat + beat) {
+        piece(start, endBeat);
+        piece(endBeat, end);
+        return;
+    }
+    const int headEnd = GetNextBeat(start, beat);
+    piece(start, headEnd);
+    if (IsDurationDottable(endBeat - headEnd))
+        piece(headEnd, endBeat);
+    else
+        SplitByValues(headEnd, endBeat - headEnd, [&](int from, int size) { piece(from, from + size); });
+    piece(endBeat, end);
+}
+
+void CMidi2Score::DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasure* measure, CMidiMeasure* midiMeasure,
+                                                      int start, int length, int beat, int voice,
+                                                      const std::vector<int>* splitPoints) {
+    if (length <= 0)
+        return;
+    std::vector<std::pair<int, int>> pieces;
+    int from = start;
+    const int end = start + length;
+    if (splitPoints)
+        for (int q : *splitPoints)
+            if (q > from && q < end) {
+                pieces.emplace_back(from, q);
+                from = q;
+            }
+    pieces.emplace_back(from, end);
+    for (const auto& [a, b] : pieces) {
+        const int size = b - a;
+        if (!IsDurationDottable(size)) {
+            if (beat > 1)
+                DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, a, size, beat, voice, splitPoints);
+        } else if (TopCodeBit(size) != 0) {
+            measure->InsertRestAtPercentPos(op, FractionOf(midiMeasure, a), size, voice);
+        }
+    }
+}
+
+// ---- what the user had set on the old notation
+
+void CMidi2Score::ConvertNoteProperties(CMidiNote* note, CScoreOperator* op) {
+    if (!note || !note->GetFirstScoreNote())
+        return;
+    auto* old = dynamic_cast<CNoteChunk*>(note->GetCorrespondingScoreNote());
+    if (!old) {
+        return;
+    }
+    CStemChunk* oldStem = old->GetStem();
+    if (op)
+        op->BeginOperation(0);
+    int guard = 0;
+    for (CNoteBaseChunk* chunk = note->GetFirstScoreNote(); chunk && guard < 4096;
+         chunk = chunk->GetNextTiedNote(), ++guard) {
+        auto* noteChunk = dynamic_cast<CNoteChunk*>(chunk);
+        CStemChunk* stem = noteChunk ? noteChunk->GetStem() : nullptr;
+        if (stem && oldStem) {
+            int height = 0;
+            if (oldStem->GetDuration() >= ENF_DURATION_HALF && oldStem->GetHeight() != 0)
+                height = oldStem->GetHeight();
+            else
+                height = stem->GetDuration() <= ENF_DURATION_WHOLE ? 0 : 1792;
+            stem->SetHeight(op, height);
+            stem->SetArticulation(op, oldStem->GetArticulation());
+            stem->SetDrawPriority(op, oldStem->GetDrawPriority());
+            stem->SetFermata(op, oldStem->GetFermata());
+            stem->SetProperty(op, STEM_PARAM_FERMATA_VALUE, oldStem->GetFermataValue());
+        }
+        if (noteChunk)
+            noteChunk->SetParam(op, COpNoteParam::ptNotehead, old->GetParam(COpNoteParam::ptNotehead));
+        chunk->SetVelocity(op, note->GetVelocity());
+        if (chunk == note->GetLastScoreNote())
+            break;
+    }
+    if (op)
+        op->FinishOperation();
+}
+
+} // namespace nv

@@ -1,0 +1,54 @@
+#include "Source/MIDI/Midi2ScoreOptions.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+
+#include <algorithm>
+
+namespace nv {
+
+CMidi2ScoreOptions CMidi2ScoreOptions::FromDialog(const CMidi2ScoreDialog& dialog) {
+    CMidi2ScoreOptions options;
+    options.m_nNoteOnRes = dialog.m_nNoteOnRes;
+    options.m_nNoteOffRes = dialog.m_nNoteOffRes;
+    options.m_nNoteOffMode = dialog.m_nNoteOffMode;
+    options.m_nRounding = dialog.m_nRounding;
+    options.m_bInterpretTuplets = dialog.m_bInterpretTuplets != 0;
+    options.m_nVoiceLimit = dialog.m_nVoiceLimit;
+    options.m_bByChannel = dialog.m_bByChannel != 0;
+    options.m_nDensity = dialog.m_nDensity;
+    return options;
+}
+
+void CMidi2ScoreOptions::Prepare(CMidi* midi) const {
+    if (!midi)
+        return;
+    const long startGrid = CMidi2ScoreDialog::GetResolutionGrid(midi, m_nNoteOnRes);
+    const long endGrid = CMidi2ScoreDialog::GetResolutionGrid(midi, m_nNoteOffRes);
+    CNoteSnapping snapper;
+    snapper.m_nRoundMode = m_nRounding;
+    snapper.m_bDetectArythmic = m_bInterpretTuplets;
+    // A remainder of up to a third of the finer grid counts as on it.
+    const long finer = std::min(startGrid, endGrid);
+    snapper.m_nTolerance = finer < 3 ? 1 : finer / 3;
+    if (m_nNoteOffMode == 1)
+        snapper.SnapBeginDuration(midi, startGrid, endGrid);
+    else
+        snapper.SnapBeginEnd(midi, startGrid, endGrid);
+    if (m_nVoiceLimit == 0)
+        snapper.CutOverlappingNotes(midi, true);
+    CMidi2Score::PrepareMidi(midi, m_bByChannel, nullptr);
+}
+
+int CMidi2ScoreOptions::Convert(CMidi* midi, CScore* score) const {
+    if (!midi || !score)
+        return 0;
+    Prepare(midi);
+    CMidi2Score converter;
+    converter.m_pMidi = midi;
+    CMidi2Score::m_nVoiceLimit = std::clamp(m_nVoiceLimit, 0, 3);
+    CMidi2Score::m_nDensity = std::max(m_nDensity, 0);
+    return converter.Convert(midi, score);
+}
+
+} // namespace nv

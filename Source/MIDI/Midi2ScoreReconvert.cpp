@@ -1,0 +1,283 @@
+// Notation written again from edited MIDI: the score measures linked to the edited MIDI measures lose their notes
+// and rests and are converted from the MIDI again, while a copy of the old notation lends the new notes what the
+// user had set on the old ones (noteheads, stem heights, articulations, fermatas), the positions and the beams.
+// Everything happens inside the caller's operation, so the caller's undo step covers it; afterwards the MIDI is
+// converted back from the new notation, so it holds the quantised image of what the score shows.
+#include "Source/MIDI/Midi2Score.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiFileHelper.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/TupletChunk.h"
+#include "Source/Score/VerticalEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace nv {
+
+CMidi2Score::ScratchMaker CMidi2Score::s_ScratchMaker = nullptr;
+
+namespace {
+
+CMidiNote* NoteOf(CMidiTrackEvent* event) {
+    return event && event->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(event) : nullptr;
+}
+
+// The score-to-MIDI conversion stays off while score measures are rewritten from their MIDI, and comes back on
+// however the re-conversion ends.
+class CScore2MidiOff {
+public:
+    CScore2MidiOff() { CScore2Midi::SetOn(false); }
+    ~CScore2MidiOff() { CScore2Midi::SetOn(true); }
+    CScore2MidiOff(const CScore2MidiOff&) = delete;
+    CScore2MidiOff& operator=(const CScore2MidiOff&) = delete;
+};
+
+// The copy's measure at the bar index of the original, made (with the bars before it) when the copy has none.
+CMeasure* ScratchMeasureAt(CPart* scratchPart, int barIndex, CScoreOperator* scratchOp) {
+    CSystemManager* manager = scratchPart ? scratchPart->GetSystemManager() : nullptr;
+    if (!manager || barIndex < 0 || barIndex >= CSystemManager::kMaxSavedCount)
+        return nullptr;
+    if (manager->GetNumOfSystems() == 0 && manager->GetNumOfStaffs() > 0)
+        manager->CreateFirstSystem(scratchOp->GetNewID(), scratchOp->GetNewID(), scratchOp->GetNewID(),
+                                   scratchOp->GetNewID());
+    while (manager->GetNumOfSystems() > 0 && manager->GetNumOfSystems() <= barIndex)
+        if (!manager->InsertNewSystem(scratchOp, static_cast<size_t>(manager->GetNumOfSystems()), false))
+            return nullptr;
+    CStaff* staff = manager->GetNumOfStaffs() > 0 ? manager->GetStaffRef(0) : nullptr;
+    return staff ? staff->GetMeasureRef(barIndex) : nullptr;
+}
+
+} // namespace
+
+void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, CScoreOperator* op) {
+    if (measures.empty() || !op)
+        return;
+    op->BeginOperation(0);
+    {
+        CScore2MidiOff off;
+
+        std::vector<std::pair<CMidiMeasure*, CMeasure*>> pairs;
+        for (CMidiMeasure* midiMeasure : measures)
+            if (midiMeasure)
+                if (CMeasure* measure = midiMeasure->GetCorrespondingScoreMeasure())
+                    pairs.emplace_back(midiMeasure, measure);
+
+        if (!pairs.empty()) {
+            CStaff* staff = pairs.back().second->GetStaff();
+            CPart* part = staff ? staff->GetPart() : nullptr;
+            CSystemManager* manager = part ? part->GetSystemManager() : nullptr;
+
+            // The old notation of the row, copied before it is removed: only what these measures hold.
+            std::unique_ptr<IMidi2ScoreScratch> scratch;
+            CPart* scratchPart = nullptr;
+            if (s_ScratchMaker && staff && manager) {
+                for (int bar = 0; bar < staff->GetNumOfMeasures(); ++bar)
+                    if (CMeasure* m = staff->GetMeasureRef(bar))
+                        m->ToCopy(false);
+                static const int kAllVoices[4] = {0, 1, 2, 3};
+                for (const auto& [midiMeasure, measure] : pairs)
+                    measure->ToCopyVoices(kAllVoices, 4, true, static_cast<unsigned char>(3));
+                scratch = s_ScratchMaker();
+                if (scratch)
+                    scratchPart = scratch->CopyOneStaff(part, manager->FindStaffPosition(staff));
+            }
+            std::unique_ptr<CScoreOperator> scratchOp;
+            if (scratchPart)
+                scratchOp = std::make_unique<CScoreOperator>(scratch->GetScratchDocument(), nullptr,
+                                                             scratch->GetScratchIDGenerator());
+            if (scratchOp)
+                scratchOp->BeginOperation(0);
+
+            // Each MIDI measure meets its old notation in the copy, at the bar index of its score measure (a
+            // list of measures that are not neighbours still finds each its own).
+            std::vector<CMeasure*> scratchMeasures(pairs.size(), nullptr);
+            for (size_t k = 0; k < pairs.size(); ++k) {
+                auto [midiMeasure, measure] = pairs[k];
+                if (scratchOp && measure->GetSystem()) {
+                    CMeasure* copy = ScratchMeasureAt(scratchPart, measure->GetSystem()->GetIndex(), scratchOp.get());
+                    if (copy && copy->GetSystem()) {
+                        const CMidiTimeSignatureData signature = midiMeasure->GetSignature();
+                        copy->GetSystem()->SetTimeSignature(scratchOp.get(), signature.m_nNumerator,
+                                                            signature.m_nDenominator);
+                        // The copy is read by times, which a copy has not worked out yet.
+                        copy->SetupTimePositions(false);
+                    }
+                    scratchMeasures[k] = copy;
+                }
+                ReassociateMIDICorrespondences(midiMeasure, scratchMeasures[k]);
+                midiMeasure->SetCorrespondingScoreMeasure(nullptr);
+            }
+
+            // A piece that an edit added to a held note has no voice of its own: it is written in its chain's.
+            for (const auto& [midiMeasure, measure] : pairs)
+                for (CMidiTrackEvent* event : midiMeasure->GetEvents())
+                    if (CMidiNote* note = NoteOf(event); note && (note->GetVoice() < 0 || note->GetVoice() > 3)) {
+                        int guard = 0;
+                        for (CMidiNote* before = note->GetPrevTiedNote(); before && guard < (1 << 16);
+                             before = before->GetPrevTiedNote(), ++guard)
+                            if (before->GetVoice() >= 0 && before->GetVoice() <= 3) {
+                                note->SetVoice(before->GetVoice());
+                                break;
+                            }
+                    }
+
+            for (const auto& [midiMeasure, measure] : pairs) {
+                measure->RemoveAll(op, CVerticalEventChunk::kTag, false);
+                measure->RemoveAll(op, CTupletChunk::kTag, false);
+                midiMeasure->ResetVoicesFromNotes();
+            }
+
+            // The voices are the notes' own: nothing is assigned, turned or beamed automatically.
+            SCMP options;
+            options.first = true;
+            PendingTies pending;
+            for (const auto& [midiMeasure, measure] : pairs)
+                ConvertMeasure(midiMeasure, measure, op, options, pending);
+            for (const auto& [midiMeasure, measure] : pairs)
+                TieNotes(midiMeasure, op, pending);
+            for (size_t k = 0; k < pairs.size(); ++k)
+                if (CMeasure* copy = scratchMeasures[k]) {
+                    pairs[k].second->SetupLogicalPositions(op, copy);
+                    pairs[k].second->SetupBeams(op, copy);
+                }
+
+            for (const auto& [midiMeasure, measure] : pairs)
+                midiMeasure->DetachEvents();
+            if (scratchOp)
+                scratchOp->FinishOperation();
+            for (const auto& [midiMeasure, measure] : pairs) {
+                midiMeasure->SetCorrespondingScoreMeasure(nullptr);
+                midiMeasure->SetCorrespondingScoreMeasure(measure);
+            }
+
+            CreatePostponedTies(op, PendingTies(pending), part);
+
+            // The MIDI becomes the image of the new notation.
+            for (const auto& [midiMeasure, measure] : pairs)
+                midiMeasure->RemoveAllEvents(true);
+            if (CMidiTrack* track = pairs.front().first->GetTrack())
+                track->UpdateEOTFromScore();
+            CScore2Midi::SetOn(true);
+            for (const auto& [midiMeasure, measure] : pairs)
+                CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
+            if (CStaff* first = pairs.front().second->GetStaff())
+                first->CheckLongSymbols();
+            scratchOp.reset();
+            scratch.reset();
+        }
+    }
+    op->FinishOperation();
+}
+
+void CMidi2Score::ReconvertTrack(CMidiTrack* track, CScoreOperator* op) {
+    if (!track || !track->GetCorrespondingStaff())
+        return;
+    std::vector<CMidiMeasure*> measures;
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+        measures.push_back(m);
+    ReconvertMeasures(measures, op);
+}
+
+void CMidi2Score::ReconvertPart(CMidiPart* part, CScoreOperator* op) {
+    if (!part || !part->GetCorrespondingPart())
+        return;
+    for (int i = 0; i < part->GetNumTracks(false); ++i)
+        if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(i)))
+            ReconvertTrack(track, op);
+}
+
+void CMidi2Score::ReassociateMIDICorrespondences(CMidiMeasure* midiMeasure, CMeasure* scratch) {
+    if (!midiMeasure)
+        return;
+    const double duration = static_cast<double>(std::max(1L, midiMeasure->GetMeasureDuration()));
+    for (CMidiTrackEvent* event : std::vector<CMidiTrackEvent*>(midiMeasure->GetEvents())) {
+        CMidiNote* note = NoteOf(event);
+        if (!note || !note->GetCorrespondingScoreNote())
+            continue;
+        // The note keeps the voice its old notation gave it, and the old notation lets go of it both ways (a score
+        // note that still pointed here would take the MIDI note with it when it is removed).
+        const int voice = note->GetVoice();
+        note->DetachCorrespondingScoreObject();
+        note->SetVoice(voice);
+        if (!scratch)
+            continue;
+        const int time = static_cast<int>(std::ceil(note->GetDisplayTime() / duration * scratch->GetTimeWidth()));
+        CVerticalEventChunk* vertical = scratch->FindVEforTime(time, false);
+        if (!vertical || voice < 0 || voice > 3)
+            continue;
+        auto* stem = dynamic_cast<CStemChunk*>(vertical->GetStem(voice));
+        if (!stem || stem->GetTag() != CStemChunk::kTag)
+            continue;
+        if (CNoteChunk* old = stem->FindNoteWithMidiPitch(note->GetPitch()))
+            note->SetCorrespondingScoreNote(old);
+    }
+}
+
+void CMidi2Score::TieNotes(CMidiMeasure* midiMeasure, CScoreOperator* op, PendingTies& pending) {
+    if (!midiMeasure || !op)
+        return;
+    for (CMidiTrackEvent* event : midiMeasure->GetEvents()) {
+        if (!event)
+            return;
+        if (event->GetEventType() != CMidiTrackEvent::MidiNote)
+            continue;
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        if (!note)
+            return;
+        // A piece whose chain goes on is tied to the next piece once both are written; a piece written after its
+        // predecessor's measure (which then has no last score note here) is tied from it.
+        if (CMidiNote* next = note->GetNextTiedNote();
+            next && next->GetPrevTiedNote() == note && note->GetLastScoreNote())
+            pending.emplace_back(note, next);
+        else if (CMidiNote* previous = note->GetPrevTiedNote(); previous && previous->GetNextTiedNote() == note &&
+                                                                note->GetFirstScoreNote() &&
+                                                                !previous->GetLastScoreNote())
+            pending.emplace_back(previous, note);
+    }
+}
+
+void CMidi2Score::AddNotesMeasures(CMidiNote* note, std::vector<CMidiMeasure*>& measures) {
+    std::sort(measures.begin(), measures.end(), MidiMeasureComparer);
+    if (!note)
+        return;
+    // The chain's first note; bounded, as a damaged chain may loop.
+    constexpr int kGuard = 1 << 16;
+    CMidiNote* first = note;
+    for (int guard = 0; guard < kGuard; ++guard) {
+        CMidiNote* before = first->GetPrevTiedNote() ? first->GetPrevTiedNote() : first->GetPrevAddedNote();
+        if (!before)
+            break;
+        first = before;
+    }
+    auto at = measures.begin();
+    const CMidiMeasure* previous = nullptr;
+    int guard = 0;
+    for (CMidiNote* n = first; n && guard < kGuard;
+         n = n->GetNextTiedNote() ? n->GetNextTiedNote() : n->GetNextAddedNote(), ++guard) {
+        CMidiMeasure* measure = n->GetMeasure();
+        if (!measure || measure == previous)
+            continue;
+        previous = measure;
+        at = std::lower_bound(at, measures.end(), measure, MidiMeasureComparer);
+        if (at == measures.end() || *at != measure)
+            at = measures.insert(at, measure);
+    }
+}
+
+} // namespace nv

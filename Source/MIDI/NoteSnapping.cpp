@@ -1,0 +1,413 @@
+#include "Source/MIDI/NoteSnapping.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// A grid of 0 ticks comes from coarse note values at small divisions; snapping to it would divide by zero, and a
+// grid of one tick leaves every time as it is.
+long long UsableGrid(long long grid) {
+    return grid < 1 ? 1 : grid;
+}
+
+CMidiNote* AsSnapNote(CMidiTrackEvent* event) {
+    return event && event->GetEventType() == CMidiTrackEvent::MidiNote ? dynamic_cast<CMidiNote*>(event) : nullptr;
+}
+
+long SnapSystemStart(const CMidiMeasure* measure) {
+    return measure->GetSystem() ? measure->GetSystem()->GetStartTime() : 0;
+}
+
+template <class F> void ForEachPartOf(CMidi* midi, F f) {
+    if (!midi)
+        return;
+    for (int i = 0; i < midi->GetNumParts(); ++i)
+        f(midi->GetPart(i));
+}
+
+template <class F> void ForEachTrackOf(CMidiPart* part, F f) {
+    if (!part)
+        return;
+    for (int i = 0; i < part->GetNumTracks(false); ++i)
+        if (CMidiTrack* track = part->GetTrack(static_cast<unsigned>(i)))
+            f(track);
+}
+
+template <class F> void ForEachMeasureOf(CMidiTrack* track, F f) {
+    if (!track)
+        return;
+    // The next measure is taken after the work: snapping may append bars for notes that grow past the last one,
+    // and those are snapped too.
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = track->GetNextMeasure(measure))
+        f(measure);
+}
+
+} // namespace
+
+long CNoteSnapping::GetNoteDuration(const CMidi* midi, ENF_DURATION value, int dots) {
+    long t = midi ? midi->GetMidiTime(value) : CMidi::GetMidiTime(CMidi::kDefaultDivision, value);
+    long add = t;
+    for (int i = 0; i < dots; ++i) {
+        add >>= 1;
+        t += add;
+    }
+    return t;
+}
+
+long CNoteSnapping::GetArythmicNoteDuration(const CMidi* midi, int num, int den, ENF_DURATION value, int dots) {
+    if (den == 0)
+        return 0;
+    return static_cast<long>(static_cast<long long>(GetNoteDuration(midi, value, dots)) * num / den);
+}
+
+long long CNoteSnapping::RoundByMode(long long v, long long grid) const {
+    grid = UsableGrid(grid);
+    const long long r = v % grid;
+    long long result = v - r;
+    if ((m_nRoundMode == kJustify && r > (grid >> 1)) || (m_nRoundMode == kLengthen && r > 0))
+        result += grid;
+    return result;
+}
+
+long long CNoteSnapping::RoundToNearest(long long v, long long grid) {
+    grid = UsableGrid(grid);
+    const long long r = v % grid;
+    return v - r + (r > (grid >> 1) ? grid : 0);
+}
+
+// ---- scopes
+
+void CNoteSnapping::SnapBeginEnd(CMidi* midi, long startGrid, long endGrid) {
+    ForEachPartOf(midi, [&](CMidiPart* part) { SnapBeginEnd(part, startGrid, endGrid); });
+}
+void CNoteSnapping::SnapBeginEnd(CMidiPart* part, long startGrid, long endGrid) {
+    ForEachTrackOf(part, [&](CMidiTrack* track) { SnapBeginEnd(track, startGrid, endGrid); });
+}
+void CNoteSnapping::SnapBeginEnd(CMidiTrack* track, long startGrid, long endGrid) {
+    ForEachMeasureOf(track, [&](CMidiMeasure* measure) { SnapBeginEnd(measure, startGrid, endGrid); });
+}
+void CNoteSnapping::SnapBeginEnd(CMidiMeasure* measure, long startGrid, long endGrid) {
+    SnapBeginEndInMeasure(measure, startGrid, endGrid);
+}
+void CNoteSnapping::SnapBeginDuration(CMidi* midi, long startGrid, long durationGrid) {
+    ForEachPartOf(midi, [&](CMidiPart* part) { SnapBeginDuration(part, startGrid, durationGrid); });
+}
+void CNoteSnapping::SnapBeginDuration(CMidiPart* part, long startGrid, long durationGrid) {
+    ForEachTrackOf(part, [&](CMidiTrack* track) { SnapBeginDuration(track, startGrid, durationGrid); });
+}
+void CNoteSnapping::SnapBeginDuration(CMidiTrack* track, long startGrid, long durationGrid) {
+    ForEachMeasureOf(track, [&](CMidiMeasure* measure) { SnapBeginDuration(measure, startGrid, durationGrid); });
+}
+void CNoteSnapping::SnapBeginDuration(CMidiMeasure* measure, long startGrid, long durationGrid) {
+    SnapBeginDurationInMeasure(measure, startGrid, durationGrid);
+}
+void CNoteSnapping::CutOverlappingNotes(CMidi* midi, bool equalise) {
+    ForEachPartOf(midi, [&](CMidiPart* part) { CutOverlappingNotes(part, equalise); });
+}
+void CNoteSnapping::CutOverlappingNotes(CMidiPart* part, bool equalise) {
+    ForEachTrackOf(part, [&](CMidiTrack* track) { CutOverlappingNotes(track, equalise); });
+}
+void CNoteSnapping::CutOverlappingNotes(CMidiTrack* track, bool equalise) {
+    ForEachMeasureOf(track, [&](CMidiMeasure* measure) { CutOverlappingNotes(measure, equalise); });
+}
+void CNoteSnapping::CutOverlappingNotes(CMidiMeasure* measure, bool equalise) {
+    CutOverlappingNotesInMeasure(measure, equalise);
+}
+
+// ---- the workers
+
+std::list<CMidiTrackEvent*> CNoteSnapping::SnapCandidates(const CMidiMeasure* measure) {
+    std::list<CMidiTrackEvent*> events;
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff)
+            continue;
+        if (const CMidiNote* note = AsSnapNote(event); note && note->GetPrevTiedNote())
+            continue;
+        events.push_back(event);
+    }
+    return events;
+}
+
+void CNoteSnapping::PlaceSnappedNote(CMidiNote* note, long long start, long long duration) {
+    CMidiMeasure* measure = note->GetMeasure();
+    const long absolute = static_cast<long>(start) + SnapSystemStart(measure);
+    if (duration >= 1) {
+        if (m_pOperator)
+            note->OpChangeTimeAndDuration(m_pOperator, absolute, static_cast<long>(duration));
+        else if (CMidiTrack* track = note->GetTrack())
+            track->MoveNote(note, absolute, static_cast<long>(duration));
+        return;
+    }
+    if (m_pOperator) {
+        note->OpRemove(m_pOperator);
+        return;
+    }
+    // The pieces of a tied chain go with it: cut back to the note's own piece first, which deletes them.
+    if (CMidiTrack* track = note->GetTrack(); track && note->GetNextTiedNote())
+        track->SetNoteLength(note, note->GetDuration());
+    note->RemoveSelfFromMeasure(measure, true);
+}
+
+void CNoteSnapping::MoveSnappedEvent(CMidiTrackEvent* event, long long start) {
+    if (start == event->GetTime())
+        return;
+    if (m_pOperator)
+        event->OpChangeTime(m_pOperator, static_cast<long>(start) + SnapSystemStart(event->GetMeasure()));
+    else
+        event->SetTimes(static_cast<long>(start), static_cast<long>(start));
+}
+
+void CNoteSnapping::SnapBeginEndInMeasure(CMidiMeasure* measure, long startGrid, long endGrid) {
+    if (!measure)
+        return;
+    const long long start = UsableGrid(startGrid);
+    const long long end = UsableGrid(endGrid);
+    std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
+    SnapArythmicBeginEndInMeasure(measure, static_cast<long>(std::min(start, end)), events);
+    for (CMidiTrackEvent* event : events) {
+        if (m_bSelectedOnly && !event->IsSelected())
+            continue;
+        const long long t = event->GetTime();
+        const long long snapped = RoundToNearest(t, start);
+        if (CMidiNote* note = AsSnapNote(event)) {
+            const long long d = note->GetTotalDuration(MidiTimeReal);
+            PlaceSnappedNote(note, snapped, RoundToNearest(t + d, end) - snapped);
+        } else {
+            MoveSnappedEvent(event, snapped);
+        }
+    }
+    measure->SortEvents();
+}
+
+void CNoteSnapping::SnapBeginDurationInMeasure(CMidiMeasure* measure, long startGrid, long durationGrid) {
+    if (!measure)
+        return;
+    const long long start = UsableGrid(startGrid);
+    const long long duration = UsableGrid(durationGrid);
+    std::list<CMidiTrackEvent*> events = SnapCandidates(measure);
+    SnapArythmicBeginDurationInMeasure(measure, static_cast<long>(std::min(start, duration)), events);
+    for (CMidiTrackEvent* event : events) {
+        if (m_bSelectedOnly && !event->IsSelected())
+            continue;
+        const long long snapped = RoundToNearest(event->GetTime(), start);
+        if (CMidiNote* note = AsSnapNote(event))
+            PlaceSnappedNote(note, snapped, RoundByMode(note->GetTotalDuration(MidiTimeReal), duration));
+        else
+            MoveSnappedEvent(event, snapped);
+    }
+    measure->SortEvents();
+}
+
+// ---- groups that do not fit the grid
+
+std::vector<CNoteSnapping::ArythmicGroup> CNoteSnapping::DetectArythmicGroups(CMidiMeasure* measure, int num, int den,
+                                                                              long len) {
+    std::vector<ArythmicGroup> groups;
+    if (!measure || num <= 0 || den <= 0)
+        return groups;
+    len = static_cast<long>(UsableGrid(len));
+    const long unit = static_cast<long>(UsableGrid(static_cast<long long>(num) * len / den));
+    std::list<CMidiNote*> candidates;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (CMidiNote* note = AsSnapNote(event);
+            note && !note->GetPrevTiedNote() && IsWithinTolerance(note->GetTotalDuration(MidiTimeReal) % len))
+            candidates.push_back(note);
+    for (auto it = candidates.begin(); it != candidates.end();) {
+        const auto before = it;
+        ArythmicGroup group = DetectArythmicGroup(measure, it, candidates.end(), num, den, len, unit);
+        if (it == before)
+            ++it; // every group uses at least its first candidate
+        if (group.num > 0 && group.den > 0 && !group.items.empty())
+            groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+CNoteSnapping::ArythmicGroup CNoteSnapping::DetectArythmicGroup(CMidiMeasure* measure, NoteIterator& it,
+                                                                NoteIterator end, int num, int den, long len,
+                                                                long unit) {
+    ArythmicGroup group;
+    if (it == end)
+        return group;
+    len = static_cast<long>(UsableGrid(len));
+    unit = static_cast<long>(UsableGrid(unit));
+    CMidiNote* first = *it;
+    group.start = first->GetTime();
+    const long long firstLength = RoundByMode(first->GetTotalDuration(MidiTimeReal), unit);
+    group.items.push_back(first);
+    group.lengths.push_back(firstLength);
+    long long acc = firstLength;
+    ++it;
+
+    // Off the grid the group may open with a rest back to the end of the note before it.
+    if (!IsWithinTolerance(group.start % len)) {
+        long long previousEnd = 0;
+        if (auto* previous = dynamic_cast<CMidiNote*>(
+                measure->GetLastEventForTime(static_cast<long>(group.start), CMidiTrackEvent::MidiNote, 0)))
+            previousEnd = previous->GetTime() + previous->GetTotalDuration(MidiTimeReal);
+        const long long gap = group.start - previousEnd;
+        const long long rest = RoundByMode(gap, unit);
+        if (!(group.start > previousEnd && !IsWithinTolerance(gap) && IsWithinTolerance(gap % unit) && rest > 0))
+            return group;
+        group.items.push_front(nullptr);
+        group.lengths.insert(group.lengths.begin(), rest);
+        group.start -= rest;
+        acc += rest;
+    }
+
+    auto closed = [&] { return IsWithinTolerance(acc % len); };
+    for (;;) {
+        if (closed() && (group.items.size() >= 2 || it == end))
+            break;
+        if (it == end) {
+            long long next = measure->GetMeasureDuration();
+            if (CMidiTrackEvent* following =
+                    measure->GetNextEventForTime(static_cast<long>(group.start + acc), CMidiTrackEvent::MidiNote, 0))
+                next = following->GetTime();
+            const long long rest = RoundByMode(next - (group.start + acc), unit);
+            if (rest <= 0)
+                return group;
+            group.items.push_back(nullptr);
+            group.lengths.push_back(rest);
+            acc += rest;
+            break;
+        }
+        CMidiNote* candidate = *it;
+        const long long offset = candidate->GetTime() - (group.start + acc);
+        if (offset >= m_nTolerance || offset <= -m_nTolerance) {
+            const long long rest = RoundByMode(offset, unit);
+            group.items.push_back(nullptr);
+            group.lengths.push_back(rest);
+            acc += rest;
+            if (closed() && group.items.size() >= 2)
+                break;
+        }
+        const long long length = RoundByMode(candidate->GetTotalDuration(MidiTimeReal), unit);
+        group.items.push_back(candidate);
+        group.lengths.push_back(length);
+        acc += length;
+        ++it;
+    }
+    if (closed()) {
+        group.num = num;
+        group.den = den;
+    }
+    return group;
+}
+
+void CNoteSnapping::SnapArythmicBeginEndInMeasure(CMidiMeasure* measure, long len,
+                                                  std::list<CMidiTrackEvent*>& events) {
+    if (!m_bDetectArythmic)
+        return;
+    for (const ArythmicGroup& group : DetectArythmicGroups(measure, 2, 3, len))
+        for (CMidiNote* note : group.items)
+            if (note)
+                events.remove(note);
+}
+
+void CNoteSnapping::SnapArythmicBeginDurationInMeasure(CMidiMeasure* measure, long len,
+                                                       std::list<CMidiTrackEvent*>& events) {
+    SnapArythmicBeginEndInMeasure(measure, len, events);
+}
+
+CMidiNote* CNoteSnapping::FindNoteWithBaseLength(CMidiMeasure* measure, CMidiTrackEvent* after, long len) {
+    if (!measure)
+        return nullptr;
+    len = static_cast<long>(UsableGrid(len));
+    bool started = after == nullptr;
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        if (!started) {
+            started = event == after;
+            continue;
+        }
+        if (CMidiNote* note = AsSnapNote(event);
+            note && !note->GetPrevTiedNote() && IsWithinTolerance(note->GetTotalDuration(MidiTimeReal) % len))
+            return note;
+    }
+    return nullptr;
+}
+
+// ---- overlaps
+
+void CNoteSnapping::CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equalise) {
+    if (!measure)
+        return;
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (CMidiNote* note = AsSnapNote(event);
+            note && !(note->GetPrevTiedNote() && note->GetPrevTiedNote()->GetMeasure() == measure))
+            notes.push_back(note);
+
+    auto setLength = [&](CMidiNote* note, long length) {
+        if (m_pOperator)
+            note->OpChangeDuration(m_pOperator, length);
+        else if (CMidiTrack* track = note->GetTrack())
+            track->SetNoteLength(note, length);
+    };
+    auto remove = [&](CMidiNote* note) {
+        if (m_pOperator) {
+            note->OpRemove(m_pOperator);
+            return;
+        }
+        if (CMidiTrack* track = note->GetTrack(); track && note->GetNextTiedNote())
+            track->SetNoteLength(note, note->GetDuration());
+        note->RemoveSelfFromMeasure(note->GetMeasure(), true);
+    };
+
+    std::vector<CMidiNote*> chord;
+    long chordTime = 0;
+    for (CMidiNote* note : notes) {
+        const long t = note->GetTime();
+        if (!chord.empty() && t > chordTime) {
+            long long sum = 0;
+            long minimum = chord.front()->GetTotalDuration(MidiTimeReal);
+            long maximum = minimum;
+            for (CMidiNote* member : chord) {
+                const long d = member->GetTotalDuration(MidiTimeReal);
+                sum += d;
+                minimum = std::min(minimum, d);
+                maximum = std::max(maximum, d);
+            }
+            long common = maximum;
+            if (equalise && chord.size() > 1) {
+                common = m_nRoundMode == kJustify    ? static_cast<long>(sum / static_cast<long long>(chord.size()))
+                         : m_nRoundMode == kLengthen ? maximum
+                                                     : minimum;
+                std::vector<CMidiNote*> kept;
+                for (CMidiNote* member : chord) {
+                    if (m_bSelectedOnly && !member->IsSelected()) {
+                        kept.push_back(member);
+                        continue;
+                    }
+                    if (common < 1) {
+                        remove(member);
+                        continue;
+                    }
+                    setLength(member, common);
+                    kept.push_back(member);
+                }
+                chord.swap(kept);
+            }
+            if (t < chordTime + common)
+                for (CMidiNote* member : chord)
+                    if (!m_bSelectedOnly || member->IsSelected())
+                        setLength(member, t - chordTime);
+            chord.clear();
+        }
+        if (chord.empty())
+            chordTime = t;
+        chord.push_back(note);
+    }
+    measure->SortEvents();
+}
+
+} // namespace nv

@@ -1,0 +1,91 @@
+// The quantiser of the MIDI model: moves the start of every event of a measure, track, part or model to a start
+// grid and the end or the duration of every note to a second grid, optionally keeping groups of notes whose
+// rhythm does not fit the grid (tuplet-like groups) out of it, and cuts notes that overlap the next start. Times
+// are ticks of the model's division, counted from the start of the event's system.
+#pragma once
+
+#include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Score/DurationChunk.h"
+
+#include <list>
+#include <vector>
+
+namespace nv {
+
+class CMidi;
+class CMidiMeasure;
+class CMidiNote;
+class CMidiPart;
+class CMidiTrack;
+class CScoreOperator;
+
+class CNoteSnapping {
+public:
+    // How a remainder is rounded where the mode applies.
+    enum RoundMode : int { kShorten = 0, kLengthen = 1, kJustify = 2 };
+
+    // A run of notes (and rests, as null items) whose lengths add up to whole grids only as a tuplet of num:den.
+    struct ArythmicGroup {
+        std::list<CMidiNote*> items;
+        std::vector<long long> lengths;
+        long long start = 0;
+        int num = 0;
+        int den = 0;
+    };
+
+    int m_nRoundMode = kJustify;
+    long long m_nTolerance = 0;
+    bool m_bDetectArythmic = false;
+    bool m_bSelectedOnly = false;
+    CScoreOperator* m_pOperator = nullptr; // not owned; null changes the model directly
+
+    // Ticks of a note value with dots (each dot adds half the previous addition, halvings truncated).
+    static long GetNoteDuration(const CMidi* midi, ENF_DURATION value, int dots);
+    // The same times num / den: a triplet grid is 2 / 3. Can be 0 for a coarse division.
+    static long GetArythmicNoteDuration(const CMidi* midi, int num, int den, ENF_DURATION value, int dots);
+
+    void SnapBeginEnd(CMidi* midi, long startGrid, long endGrid);
+    void SnapBeginEnd(CMidiPart* part, long startGrid, long endGrid);
+    void SnapBeginEnd(CMidiTrack* track, long startGrid, long endGrid);
+    void SnapBeginEnd(CMidiMeasure* measure, long startGrid, long endGrid);
+    void SnapBeginDuration(CMidi* midi, long startGrid, long durationGrid);
+    void SnapBeginDuration(CMidiPart* part, long startGrid, long durationGrid);
+    void SnapBeginDuration(CMidiTrack* track, long startGrid, long durationGrid);
+    void SnapBeginDuration(CMidiMeasure* measure, long startGrid, long durationGrid);
+    void CutOverlappingNotes(CMidi* midi, bool equalise);
+    void CutOverlappingNotes(CMidiPart* part, bool equalise);
+    void CutOverlappingNotes(CMidiTrack* track, bool equalise);
+    void CutOverlappingNotes(CMidiMeasure* measure, bool equalise);
+
+    void SnapBeginEndInMeasure(CMidiMeasure* measure, long startGrid, long endGrid);
+    void SnapBeginDurationInMeasure(CMidiMeasure* measure, long startGrid, long durationGrid);
+    void CutOverlappingNotesInMeasure(CMidiMeasure* measure, bool equalise);
+
+    // The accepted groups of the measure for the ratio and grid length.
+    std::vector<ArythmicGroup> DetectArythmicGroups(CMidiMeasure* measure, int num, int den, long len);
+    using NoteIterator = std::list<CMidiNote*>::iterator;
+    // One group from *it on; it moves past the notes the group used (at least the first).
+    ArythmicGroup DetectArythmicGroup(CMidiMeasure* measure, NoteIterator& it, NoteIterator end, int num, int den,
+                                      long len, long unit);
+    // With group detection on, the members of the measure's accepted groups leave events.
+    void SnapArythmicBeginEndInMeasure(CMidiMeasure* measure, long len, std::list<CMidiTrackEvent*>& events);
+    void SnapArythmicBeginDurationInMeasure(CMidiMeasure* measure, long len, std::list<CMidiTrackEvent*>& events);
+    // The first note after the event (from the start for null) that starts a chain and whose total length is a
+    // whole number of len within the tolerance; null when none.
+    CMidiNote* FindNoteWithBaseLength(CMidiMeasure* measure, CMidiTrackEvent* after, long len);
+
+    // v to a multiple of the grid as the mode rounds, or to the nearest one (an exact half rounds down).
+    long long RoundByMode(long long v, long long grid) const;
+    static long long RoundToNearest(long long v, long long grid);
+    // -tolerance < r < tolerance.
+    bool IsWithinTolerance(long long r) const { return -m_nTolerance < r && r < m_nTolerance; }
+
+private:
+    // The note's start and length, snapped; deletes it when the length is gone.
+    void PlaceSnappedNote(CMidiNote* note, long long start, long long duration);
+    void MoveSnappedEvent(CMidiTrackEvent* event, long long start);
+    // The measure's events less note ends and the continuations of tied notes.
+    static std::list<CMidiTrackEvent*> SnapCandidates(const CMidiMeasure* measure);
+};
+
+} // namespace nv

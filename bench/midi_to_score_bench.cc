@@ -1,0 +1,158 @@
+// MIDI to notation on the Standard MIDI File written from the benchmark music of 8 rows (1,000 bars, and 100 and
+// 250 for the way the cost grows): in
+// process, the file read, quantised to sixteenths with the dialog's defaults and converted into a new score whose
+// pages are laid out; and the whole command-line converter (reading, converting, writing the ENF score) started
+// as a process of its own, five times, of which the median counts.
+#include <benchmark/benchmark.h>
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/SystemManager.h"
+#include "tests/support/MidiDocumentDouble.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace nv;
+
+constexpr int kRows = 8;
+
+// The score document that owns the benchmark score's MIDI model while the file is written.
+class CScoreMidiDocument : public nvtest::CTestScoreDocument, public IMidiDocument {
+public:
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
+    CScoreOperator* GetScoreOperator() override { return nullptr; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override {}
+};
+
+// The new score's document.
+class CNewScoreDocument : public nvtest::CTestScoreDocument, public IOperationDocument {
+public:
+    CNewScoreDocument() { m_Score.CreateScoreEmpty(this); }
+    CScore* GetScore() override { return &m_Score; }
+    CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+    CScore m_Score;
+};
+
+// The file of the benchmark music of so many bars, written once.
+struct CBenchFile {
+    explicit CBenchFile(int bars) {
+        CScoreMidiDocument doc;
+        CScore score;
+        score.CreateScoreEmpty(&doc);
+        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, bars));
+        score.SetupTimePositions();
+        CMidi midi;
+        midi.SetNewCorrespondingScore(&score);
+        path = dir.filePath(QStringLiteral("music.mid"));
+        CMidiFileWriter writer(&midi);
+        written = writer.WriteToMIDIFile(MidiTimeReal, CString(path.toUtf8().constData()));
+        midi.SetNewCorrespondingScore(nullptr);
+    }
+    QTemporaryDir dir;
+    QString path;
+    bool written = false;
+};
+
+CBenchFile& File(int bars) {
+    static std::map<int, std::unique_ptr<CBenchFile>> files;
+    std::unique_ptr<CBenchFile>& file = files[bars];
+    if (!file)
+        file = std::make_unique<CBenchFile>(bars);
+    return *file;
+}
+
+// What the convert command does with the dialog's defaults: sixteenths for starts and ends, one voice (overlaps
+// cut first), three bars a line.
+bool ConvertFile(const QString& path, CScore& score) {
+    nvtest::CPlainMidiDocument source;
+    CMidi midi;
+    midi.CreateMidi(&source);
+    CMidiFileReader reader{CString(path.toUtf8().constData())};
+    if (!reader.ReadFromDisk(&midi))
+        return false;
+    CMidi2ScoreOptions options;
+    options.m_bByChannel = !midi.IsSplitDone();
+    return options.Convert(&midi, &score) == 1;
+}
+
+void BM_SmfToLaidOutScore(benchmark::State& state) {
+    CBenchFile& file = File(static_cast<int>(state.range(0)));
+    if (!file.written) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    int bars = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CNewScoreDocument>();
+        state.ResumeTiming();
+        if (!ConvertFile(file.path, doc->m_Score)) {
+            state.SkipWithError("the file did not convert");
+            return;
+        }
+        benchmark::DoNotOptimize(doc.get());
+        state.PauseTiming();
+        CPart* part = doc->m_Score.GetNumOfParts() > 0 ? doc->m_Score.GetPart(0) : nullptr;
+        bars = part && part->GetSystemManager() ? part->GetSystemManager()->GetNumOfSystems() : 0;
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bars"] = bars;
+}
+BENCHMARK(BM_SmfToLaidOutScore)->Arg(100)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The converter beside the benchmarks, from its start to its end: five runs, the median reported.
+void BM_CommandLineConverter(benchmark::State& state) {
+    CBenchFile& file = File(static_cast<int>(state.range(0)));
+    if (!file.written) {
+        state.SkipWithError("the file was not written");
+        return;
+    }
+    const QString out = file.dir.filePath(QStringLiteral("music.enf"));
+    for (auto _ : state) {
+        QProcess process;
+        process.start(QStringLiteral(NV_MIDI_TO_ENF), {file.path, out});
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError("the converter failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CommandLineConverter)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

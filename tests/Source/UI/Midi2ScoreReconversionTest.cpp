@@ -1,0 +1,272 @@
+// Edited MIDI written back into the score it was converted from: a note lengthened across the barline comes back
+// as two tied notes that keep, through the copy of the old notation, what the user had set on the old note; the
+// MIDI ends up as the image of the new notation; measures and tracks without a score partner change nothing; and
+// the measures of a note's chain join a list in order. The scores are 4/4 at division 120.
+#include "Source/MIDI/Midi2Score.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
+#include "Source/Operations/StemNoteAtoms.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/RestChunk.h"
+#include "Source/Score/StemArticulation.h"
+#include "Source/Score/StemChunk.h"
+#include "Source/Score/System.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/VerticalEvent.h"
+#include "Source/UI/Midi2ScoreScratch.h"
+#include "tests/support/AtomHarness.h"
+#include "tests/support/MidiModelInvariants.h"
+#include "tests/support/QtApp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace midi2_score_reconversion_test {
+
+using namespace nv;
+
+// A score document that owns the score's MIDI model, as the application's document does.
+class CLinkedDocument : public nvtest::CAtomTestDocument, public IMidiDocument {
+public:
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
+    CScoreOperator* GetScoreOperator() override { return &m_operator; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override {}
+    CMidi* GetMidi() override { return &m_midi; }
+
+    CMidi m_midi;
+};
+
+constexpr int kQuarter = 8192;
+constexpr int kStart = 1024;
+
+// A rest (no steps) or a chord of the value at the logical position, in voice 0; its stem.
+CDurationChunk* AddEvent(CScoreIdGenerator& ids, CMeasure* measure, int position, ENF_DURATION value,
+                         const std::vector<int>& steps) {
+    auto* event = new CVerticalEventChunk(ids.GetNewID());
+    event->SetLogicalPos(position);
+    measure->InsertChunk(event);
+    int slot = 0;
+    if (steps.empty()) {
+        auto* rest = new CRestChunk(ids.GetNewID(), value, 0);
+        event->InsertStem(rest, slot);
+        return rest;
+    }
+    auto* stem = new CStemChunk(ids.GetNewID(), value, 0);
+    event->InsertStem(stem, slot);
+    for (int step : steps)
+        (new CNoteChunk(ids.GetNewID(), staffpitch::kThisStaff + 32768 + step, ACC_NONE))->InsertSelf(stem);
+    return stem;
+}
+
+CMeasure* MeasureAt(CPart* part, int bar) {
+    return part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0u);
+}
+
+std::vector<CMidiNote*> NotesOf(const CMidiMeasure* measure) {
+    std::vector<CMidiNote*> notes;
+    for (CMidiTrackEvent* e : measure->GetEvents())
+        if (auto* note = dynamic_cast<CMidiNote*>(e))
+            notes.push_back(note);
+    return notes;
+}
+
+// A voice of a measure as text: each chunk in time order, "4" a quarter, "2." a dotted half, "r1" a whole rest,
+// the pitches after the value and "~" after a note tied to the next.
+std::string VoiceText(const CMeasure* measure, int slot) {
+    static const char* const kValues[] = {"?", "0", "1", "2", "4", "8", "16", "32", "64", "128"};
+    std::string out;
+    for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag)) {
+        auto* event = dynamic_cast<CVerticalEventChunk*>(chunk);
+        CDurationChunk* stem = event ? event->GetStem(slot) : nullptr;
+        if (!stem)
+            continue;
+        if (!out.empty())
+            out += " ";
+        const int value = stem->GetDuration();
+        if (stem->GetTag() == CRestChunk::kTag)
+            out += "r";
+        out += kValues[value >= 0 && value <= 9 ? value : 0];
+        out += std::string(static_cast<size_t>(stem->GetDots()), '.');
+        if (auto* chord = dynamic_cast<CStemChunk*>(stem))
+            for (CNoteChunk* note : chord->GetNotes()) {
+                out += ":" + std::to_string(note->GetMidiPitch(false));
+                if (note->GetNextTiedNote())
+                    out += "~";
+            }
+    }
+    return out;
+}
+
+// The first note of a measure's voice 0 (null when it holds none).
+CNoteChunk* FirstNote(const CMeasure* measure) {
+    for (auto* chunk = measure->GetFirstChunk(CVerticalEventChunk::kTag); chunk;
+         chunk = measure->GetNextChunk(chunk, CVerticalEventChunk::kTag))
+        if (auto* stem = dynamic_cast<CStemChunk*>(static_cast<CVerticalEventChunk*>(chunk)->GetStem(0)))
+            if (!stem->GetNotes().empty())
+                return stem->GetNotes().front();
+    return nullptr;
+}
+
+// Two bars: a half rest and a half E4 with the user's notehead, stem height, accent and fermata; a whole rest.
+// Converted into the document's MIDI model.
+CPart* BuildHalfNoteBeforeTheBarline(CLinkedDocument& doc) {
+    CPart* part = doc.AddPart(1, 2);
+    AddEvent(doc.m_IDGen, MeasureAt(part, 0), kStart, ENF_DURATION_HALF, {});
+    auto* stem = static_cast<CStemChunk*>(
+        AddEvent(doc.m_IDGen, MeasureAt(part, 0), kStart + 2 * kQuarter, ENF_DURATION_HALF, {0}));
+    AddEvent(doc.m_IDGen, MeasureAt(part, 1), kStart, ENF_DURATION_WHOLE, {});
+    for (int bar = 0; bar < 2; ++bar)
+        MeasureAt(part, bar)->SetupTimePositions(false);
+    CScoreOperator& op = doc.m_operator;
+    op.BeginOperation(0);
+    stem->GetNotes().front()->SetParam(&op, COpNoteParam::ptNotehead, 3);
+    stem->SetHeight(&op, 2600);
+    CStemArticulation accent = stem->GetArticulation();
+    accent.Set(CStemArticulation::kAccent, 1);
+    stem->SetArticulation(&op, accent);
+    stem->SetFermata(&op, 1);
+    op.FinishOperation();
+    doc.m_midi.SetNewCorrespondingScore(&doc.m_score);
+    return part;
+}
+
+class Midi2ScoreReconversionTest : public ::testing::Test {
+protected:
+    void SetUp() override { nvtest::EnsureApplication(); }
+    void TearDown() override {
+        CMidi2Score::SetScratchMaker(nullptr);
+        CScore2Midi::SetOn(true);
+    }
+
+    CLinkedDocument doc;
+};
+
+TEST_F(Midi2ScoreReconversionTest, ANoteHeldAcrossTheBarlineComesBackTiedWithWhatTheUserSetOnIt) {
+    struct Case {
+        const char* name;
+        bool withCopy;
+        int notehead;
+        int fermata;
+        bool accent;
+    } cases[] = {
+        {"with the copy of the old notation", true, 3, 1, true},
+        {"without a copy nothing of the old note stays", false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLinkedDocument linked;
+        CMidi2Score::SetScratchMaker(c.withCopy ? &CMidi2ScoreScratch::Make : nullptr);
+        CPart* part = BuildHalfNoteBeforeTheBarline(linked);
+        CMidiMeasure* first = MeasureAt(part, 0)->GetCorrespondingMidiMeasure();
+        CMidiMeasure* second = MeasureAt(part, 1)->GetCorrespondingMidiMeasure();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(NotesOf(first).size(), 1u);
+
+        // The user lengthens the half to a whole: the MIDI holds it as a tied chain of two halves.
+        ASSERT_TRUE(first->GetTrack()->SetNoteLength(NotesOf(first)[0], 480));
+        ASSERT_EQ(NotesOf(second).size(), 1u);
+        CMidi2Score::ReconvertMeasures({first, second}, &linked.m_operator);
+
+        EXPECT_EQ(VoiceText(MeasureAt(part, 0), 0), "r2 2:64~");
+        EXPECT_EQ(VoiceText(MeasureAt(part, 1), 0), "2:64 r2");
+        CNoteChunk* note = FirstNote(MeasureAt(part, 0));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->GetParam(COpNoteParam::ptNotehead), c.notehead);
+        CStemChunk* stem = note->GetStem();
+        ASSERT_NE(stem, nullptr);
+        EXPECT_EQ(stem->GetFermata(), c.fermata);
+        EXPECT_EQ(stem->GetArticulation().Get(CStemArticulation::kAccent) != 0, c.accent);
+        if (c.withCopy) {
+            EXPECT_EQ(stem->GetHeight(), 2600);
+        }
+
+        // The MIDI is the image of the new notation: the same chain, linked to the new measures.
+        EXPECT_TRUE(CScore2Midi::IsOn());
+        ASSERT_EQ(MeasureAt(part, 0)->GetCorrespondingMidiMeasure(), first);
+        ASSERT_EQ(NotesOf(first).size(), 1u);
+        ASSERT_EQ(NotesOf(second).size(), 1u);
+        EXPECT_EQ(NotesOf(first)[0]->GetTime(), 240);
+        EXPECT_EQ(NotesOf(first)[0]->GetNextTiedNote(), NotesOf(second)[0]);
+        EXPECT_EQ(NotesOf(second)[0]->GetTime(), 0);
+        const std::vector<std::string> faults = nvtest::CheckMidiInvariants(linked.m_midi);
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
+    }
+}
+
+TEST_F(Midi2ScoreReconversionTest, WhatHasNoScorePartnerChangesNothing) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CPart* part = BuildHalfNoteBeforeTheBarline(doc);
+    const std::string before = VoiceText(MeasureAt(part, 0), 0);
+
+    CMidiMeasure* first = MeasureAt(part, 0)->GetCorrespondingMidiMeasure();
+    CMidi2Score::ReconvertMeasures({}, &doc.m_operator);
+    CMidi2Score::ReconvertMeasures({nullptr}, &doc.m_operator);
+    CMidi2Score::ReconvertTrack(nullptr, &doc.m_operator);
+    CMidi2Score::ReconvertPart(nullptr, &doc.m_operator);
+    first->SetCorrespondingScoreMeasure(nullptr);
+    CMidi2Score::ReconvertMeasures({first}, &doc.m_operator);
+    first->SetCorrespondingScoreMeasure(MeasureAt(part, 0));
+
+    EXPECT_EQ(VoiceText(MeasureAt(part, 0), 0), before);
+    EXPECT_EQ(NotesOf(first).size(), 1u);
+    EXPECT_TRUE(CScore2Midi::IsOn());
+}
+
+TEST_F(Midi2ScoreReconversionTest, ATrackAndAPartReconvertEveryMeasure) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CPart* part = BuildHalfNoteBeforeTheBarline(doc);
+    CMidiMeasure* first = MeasureAt(part, 0)->GetCorrespondingMidiMeasure();
+    ASSERT_TRUE(first->GetTrack()->SetNoteLength(NotesOf(first)[0], 480));
+    CMidi2Score::ReconvertPart(doc.m_midi.GetPart(0), &doc.m_operator);
+    EXPECT_EQ(VoiceText(MeasureAt(part, 0), 0), "r2 2:64~");
+    EXPECT_EQ(VoiceText(MeasureAt(part, 1), 0), "2:64 r2");
+    EXPECT_EQ(FirstNote(MeasureAt(part, 0))->GetParam(COpNoteParam::ptNotehead), 3);
+}
+
+TEST_F(Midi2ScoreReconversionTest, TheMeasuresOfANotesChainJoinTheListInOrder) {
+    CPart* part = doc.AddPart(1, 4);
+    AddEvent(doc.m_IDGen, MeasureAt(part, 1), kStart, ENF_DURATION_QUARTER, {0});
+    for (int bar = 0; bar < 4; ++bar)
+        MeasureAt(part, bar)->SetupTimePositions(false);
+    doc.m_midi.SetNewCorrespondingScore(&doc.m_score);
+    std::vector<CMidiMeasure*> bars;
+    for (int bar = 0; bar < 4; ++bar)
+        bars.push_back(MeasureAt(part, bar)->GetCorrespondingMidiMeasure());
+    CMidiNote* note = NotesOf(bars[1])[0];
+    // From the second bar into the fourth.
+    ASSERT_TRUE(bars[1]->GetTrack()->SetNoteLength(note, 480 * 2 + 120));
+    CMidiNote* middle = NotesOf(bars[2])[0];
+
+    struct Case {
+        const char* name;
+        std::vector<CMidiMeasure*> list;
+        CMidiNote* from;
+        std::vector<CMidiMeasure*> expected;
+    } cases[] = {
+        {"an unsorted list is sorted and the chain's measures join it once", {bars[3], bars[0]}, middle, bars},
+        {"from the chain's first note", {}, note, {bars[1], bars[2], bars[3]}},
+        {"no note only sorts", {bars[2], bars[0]}, nullptr, {bars[0], bars[2]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CMidiMeasure*> list = c.list;
+        CMidi2Score::AddNotesMeasures(c.from, list);
+        EXPECT_EQ(list, c.expected);
+    }
+}
+
+} // namespace midi2_score_reconversion_test

@@ -1,0 +1,188 @@
+// Turns a Standard MIDI File into an ENF score as the MIDI-to-notation command does, with the options of its dialog:
+//
+//   midi_to_enf [options] <in.mid> <out.enf>
+//     --note-on N      grid of note starts, an entry of the dialog's list (0 "1/128", 1 "1/1" ... 6 "1/16" ...)
+//     --note-off N     grid of note ends or durations, likewise (both 6 by default)
+//     --duration       snap starts and durations (the default snaps starts and ends)
+//     --round MODE     shorten, lengthen or justify (the default), for durations
+//     --voices N       1 to 4 voices a staff (1 by default: overlapping notes are cut first)
+//     --by-channel     a one-track file is split by channel (the default for one-track files)
+//     --no-by-channel  ... or into one track
+//     --density N      0 (automatic) to 6 bars a line; 3 by default
+//     --tuplets        keep groups that fit a triplet grid out of the grid
+//
+// Exit code 0 on success, 1 on a usage error, 2 when the file does not read as MIDI, 3 when the conversion fails and
+// 4 when the score is not written.
+#include "Source/IO/ENFSaver.h"
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/Midi2ScoreDialog.h"
+#include "Source/MIDI/Midi2ScoreOptions.h"
+#include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiFileReader.h"
+#include "Source/MIDI/NoteSnapping.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/ScoreDocument.h"
+#include "Source/Score/ScoreIdGenerator.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The model's document while the file is read and quantised.
+class CMidiSourceDocument : public nv::CDocument, public nv::IMidiDocument {
+public:
+    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
+    nv::CScoreOperator* GetScoreOperator() override { return nullptr; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(nv::CView*, long long, nv::CObject*) override {}
+
+private:
+    nv::CScoreIdGenerator m_IDGen;
+    nv::CInstrumentList m_Instruments{nullptr};
+};
+
+// The new score's document, with the settings a score reads.
+class CNewScoreDocument : public nv::CDocument,
+                          public nv::IPropertiesOwner,
+                          public nv::IScoreDocument,
+                          public nv::IOperationDocument {
+public:
+    CNewScoreDocument() {
+        InitializeProperties(false);
+        CreateItem_int(8242, false, 1);     // the first bar's number
+        CreateItem_bool(8252, false, true); // bars that don't fill up are shown
+        CreateItem_int(8254, false, 0);     // clefs repeated at every line
+        CreateItem_bool(8225, false, true); // notes of two voices may share one head
+        CreateItem_int(8247, false, 0);     // lyrics shown
+        InitializeHiddenProperties(false);
+        CreateItem_int(8299, false, 2);
+        m_Score.CreateScoreEmpty(this);
+    }
+    nv::CDocument* GetScoreDocument() override { return this; }
+    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    nv::IPropertiesOwner* GetDocProperties() override { return this; }
+    nv::CInstrumentList* GetInstrumentList() override { return nullptr; }
+    nv::CScore* GetScore() override { return &m_Score; }
+    nv::CMidi* GetMidi() override { return nullptr; }
+    void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
+
+    nv::CScoreIdGenerator m_IDGen;
+    nv::CScore m_Score;
+};
+
+struct COptions {
+    nv::CMidi2ScoreOptions conversion;
+    int byChannel = -1; // the dialog's choice: by channel for a one-track file
+    bool tuplets = false;
+    const char* in = nullptr;
+    const char* out = nullptr;
+};
+
+bool ReadNumber(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (!text[0] || *end || n < low || n > high)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, COptions& options) {
+    int voices = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--note-on" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 9, options.conversion.m_nNoteOnRes))
+                return false;
+        } else if (arg == "--note-off" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 9, options.conversion.m_nNoteOffRes))
+                return false;
+        } else if (arg == "--duration") {
+            options.conversion.m_nNoteOffMode = 1;
+        } else if (arg == "--round" && hasValue) {
+            const std::string mode = argv[++i];
+            if (mode == "shorten")
+                options.conversion.m_nRounding = nv::CNoteSnapping::kShorten;
+            else if (mode == "lengthen")
+                options.conversion.m_nRounding = nv::CNoteSnapping::kLengthen;
+            else if (mode == "justify")
+                options.conversion.m_nRounding = nv::CNoteSnapping::kJustify;
+            else
+                return false;
+        } else if (arg == "--voices" && hasValue) {
+            if (!ReadNumber(argv[++i], 1, 4, voices))
+                return false;
+            options.conversion.m_nVoiceLimit = voices - 1;
+        } else if (arg == "--by-channel") {
+            options.byChannel = 1;
+        } else if (arg == "--no-by-channel") {
+            options.byChannel = 0;
+        } else if (arg == "--density" && hasValue) {
+            if (!ReadNumber(argv[++i], 0, 6, options.conversion.m_nDensity))
+                return false;
+        } else if (arg == "--tuplets") {
+            options.tuplets = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return false;
+        } else if (!options.in) {
+            options.in = argv[i];
+        } else if (!options.out) {
+            options.out = argv[i];
+        } else {
+            return false;
+        }
+    }
+    return options.in && options.out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    COptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: midi_to_enf [--note-on N] [--note-off N] [--duration] [--round MODE] "
+                             "[--voices N] [--by-channel|--no-by-channel] [--density N] [--tuplets] in.mid out.enf\n");
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    // The work runs here; there is no window to show its progress in.
+    nv::CProgressInterface::sWorkSyncAndDontShowProgress = true;
+    CMidiSourceDocument source;
+    nv::CMidi midi;
+    midi.CreateMidi(&source);
+    nv::CMidiFileReader reader{nv::CString(options.in)};
+    if (!reader.ReadFromDisk(&midi)) {
+        std::fprintf(stderr, "midi_to_enf: %s: %s\n", options.in, reader.GetFailureText().GetString());
+        return 2;
+    }
+    // As in the dialog: a one-track file is split by channel unless told otherwise, and a triplet grid for
+    // starts keeps the groups that fit it out of the grid.
+    options.conversion.m_bByChannel = options.byChannel < 0 ? !midi.IsSplitDone() : options.byChannel != 0;
+    options.conversion.m_bInterpretTuplets =
+        options.tuplets || nv::CMidi2ScoreDialog::IsTripletEntry(options.conversion.m_nNoteOnRes);
+    CNewScoreDocument target;
+    if (options.conversion.Convert(&midi, &target.m_Score) != 1) {
+        std::fprintf(stderr, "midi_to_enf: %s was not converted\n", options.in);
+        return 3;
+    }
+    nv::CENFSaver saver{nv::CString(options.out)};
+    if (!target.m_Score.Save(saver, false) || saver.HasError() || !saver.SaveToDisk()) {
+        std::fprintf(stderr, "midi_to_enf: %s was not written\n", options.out);
+        return 4;
+    }
+    return 0;
+}
