@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
