@@ -76,6 +76,10 @@ public:
     void OnToolSearch();
     // Silences every sound: playback stops (the playback singleton made when missing) and every note is ended.
     virtual void OnMidiPanic();
+    // The Audio Units device's instrument editor: shown when hidden, hidden when shown; enabled while the device is
+    // open, checked while its editor shows.
+    void OnNativePluginEditor();
+    void OnUpdateNativePluginEditor(CCmdUI* pCmdUI);
     // The Score Structure dialog over the open scores; on "Apply to New" one new document per document of the
     // confirmed structure.
     void OnScoreStruc();

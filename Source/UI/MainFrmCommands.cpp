@@ -1,6 +1,7 @@
 // The commands the main window answers whether or not a document window is open: the tabbed document area, the
 // mini console, the tool search, the questions that offer the user guide and the quick-keys map, the status panes'
 // command states, and the commands of subsystems this build does not have yet, which stay greyed out.
+#include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -61,8 +62,8 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // Echo, device set-up, the mini console's transport, the Audio Unit editor and the jukebox need the playback
-    // engine's and the dialogs' subsystems; until then they are greyed out
+    // Echo, device set-up, the mini console's transport and the jukebox need the playback engine's and the
+    // dialogs' subsystems; until then they are greyed out
     // and their handler does nothing.
     const auto waiting = [](CObject*) {};
     const struct {
@@ -86,7 +87,8 @@ void CMainFrame::RegisterActions() {
         {kCmdConsolePlay, waiting, &F::OnUpdateNotAvailable},
         {kCmdConsoleStop, waiting, &F::OnUpdateNotAvailable},
         {kCmdConsoleRewind, waiting, &F::OnUpdateNotAvailable},
-        {kCmdAudioUnitEditor, waiting, &F::OnUpdateNotAvailable},
+        {kCmdAudioUnitEditor, NVQtActionManager::CreateCallback(kCmdAudioUnitEditor, &F::OnNativePluginEditor),
+         &F::OnUpdateNativePluginEditor},
         {kCmdMidiPanic, NVQtActionManager::CreateCallback(kCmdMidiPanic, &F::OnMidiPanic), nullptr},
         {kCmdJukebox, waiting, &F::OnUpdateNotAvailable},
         {kCmdToolSearch, NVQtActionManager::CreateCallback(kCmdToolSearch, &F::OnToolSearch), nullptr},
@@ -107,6 +109,24 @@ void CMainFrame::OnMidiPanic() {
     if (CMidiPlayback* playback = CMidiPlayback::GetInstance())
         playback->Stop();
     CMidiTimerDll::AllNotesOff();
+}
+
+void CMainFrame::OnNativePluginEditor() {
+    CNativeSoundsDevice* device = CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits);
+    if (!device)
+        return;
+    if (device->IsEditorOpen(0))
+        device->CloseEditor(0);
+    else
+        device->OpenEditor(0, nullptr);
+}
+
+void CMainFrame::OnUpdateNativePluginEditor(CCmdUI* pCmdUI) {
+    if (!pCmdUI)
+        return;
+    CNativeSoundsDevice* device = CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits);
+    pCmdUI->Enable(device != nullptr);
+    pCmdUI->SetCheck(device && device->IsEditorOpen(0) ? 1 : 0);
 }
 
 void CMainFrame::OnToolSearch() {

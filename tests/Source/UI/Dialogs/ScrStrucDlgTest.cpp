@@ -2,6 +2,7 @@
 #include "Source/UI/Dialogs/ScrStrucDlg.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/UI/Notavia4App.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/ModalAnswerer.h"
@@ -19,8 +20,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
-
-#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
 #include <QPainter>
 
