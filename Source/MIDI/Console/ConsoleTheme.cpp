@@ -37,4 +37,9 @@ unsigned CConsoleTheme::ButtonIconId(int commandId, int state) {
     return icon ? icon(commandId, state) : 0;
 }
 
+unsigned CConsoleTheme::SliderIconId(int sliderId, int part) {
+    const auto icon = Get().sliderIconId;
+    return icon ? icon(sliderId, part) : 0;
+}
+
 } // namespace nv

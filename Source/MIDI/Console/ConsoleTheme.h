@@ -18,6 +18,8 @@ struct CConsoleTheme {
     QColor (*paletteColor)(int role) = nullptr;
     // The icon of a command's button in a button state (0 normal, 1 hover, 2 pressed, 3 disabled).
     unsigned (*buttonIconId)(int commandId, int state) = nullptr;
+    // The image of a part of a themed slider (0 bar, 1 disabled bar, 2 knob, 3 hover, 4 pressed, 5 disabled knob).
+    unsigned (*sliderIconId)(int sliderId, int part) = nullptr;
 
     static void Install(const CConsoleTheme& theme);
     static const CConsoleTheme& Get();
@@ -26,6 +28,7 @@ struct CConsoleTheme {
     static QString CheckBoxStyleSheet(unsigned unchecked, unsigned checked, unsigned hover, unsigned disabled);
     static QColor PaletteColor(int role);
     static unsigned ButtonIconId(int commandId, int state);
+    static unsigned SliderIconId(int sliderId, int part);
 };
 
 } // namespace nv

@@ -149,6 +149,10 @@ void InstallIconStyleSheets() {
             pTheme->GetButtonIconId(commandId, static_cast<CTheme::ButtonState>(state), CTheme::ToolBar, false);
         return id > 0 ? static_cast<unsigned>(id) : 0;
     };
+    console.sliderIconId = [](int sliderId, int part) -> unsigned {
+        const CTheme* pTheme = CTheme::Get();
+        return pTheme ? pTheme->GetSliderIconsId(sliderId, static_cast<CTheme::SliderIcon>(part)) : 0;
+    };
     CConsoleTheme::Install(console);
 }
 
