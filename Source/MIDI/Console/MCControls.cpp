@@ -47,12 +47,8 @@ void CMCRepetition::StopRepetition() {
 }
 
 void CMCRepetition::EndRepetition() {
-    if (!m_bActive)
-        return;
-    if (m_pOwner && m_nTimerId)
-        m_pOwner->KillTimer(m_nTimerId);
-    m_bActive = 0;
-    CWnd::ReleaseCapture();
+    if (m_bActive)
+        StopRepetition();
 }
 
 void CMCRepetition::OnLButtonDown(unsigned, CPoint) {

@@ -93,13 +93,7 @@ bool CMCScrollBar::Create(unsigned style, RECT rect, CWnd* pParent, unsigned nID
     m_bOwnScrollBar = 1;
 
     m_bHorizontal = (style & SBS_VERT) ? 0 : 1;
-    if (m_bHorizontal) {
-        m_rcThumb.top = 0;
-        m_rcThumb.bottom = rect.bottom - rect.top;
-    } else {
-        m_rcThumb.left = 0;
-        m_rcThumb.right = rect.right - rect.left;
-    }
+    SetThumbCross(rect.right - rect.left, rect.bottom - rect.top);
     return true;
 }
 
@@ -113,13 +107,7 @@ bool CMCScrollBar::AttachToScroll(CScrollBar* pBar) {
     m_bHorizontal = (pBar->GetStyle() & SBS_VERT) ? 0 : 1;
     CRect rc;
     pBar->GetClientRect(&rc);
-    if (m_bHorizontal) {
-        m_rcThumb.top = 0;
-        m_rcThumb.bottom = rc.Height();
-    } else {
-        m_rcThumb.left = 0;
-        m_rcThumb.right = rc.Width();
-    }
+    SetThumbCross(rc.Width(), rc.Height());
     return true;
 }
 
@@ -281,12 +269,17 @@ void CMCScrollBar::OnSize(unsigned nType, int cx, int cy) {
     m_rcTrack.right += cx - m_rcClient.right;
     m_rcTrack.bottom += cy - m_rcClient.bottom;
     m_rcClient = CRect(0, 0, cx, cy);
+    SetThumbCross(cx, cy);
+}
+
+void CMCScrollBar::SetThumbCross(int width, int height) {
+    // The thumb spans the whole window across the bar.
     if (m_bHorizontal) {
         m_rcThumb.top = 0;
-        m_rcThumb.bottom = cy;
+        m_rcThumb.bottom = height;
     } else {
         m_rcThumb.left = 0;
-        m_rcThumb.right = cx;
+        m_rcThumb.right = width;
     }
 }
 

@@ -89,6 +89,7 @@ protected:
     int Hi() const;
     int Leading(const CRect& r) const { return m_bHorizontal ? r.left : r.top; }
     void PlaceThumb(int leading);
+    void SetThumbCross(int width, int height);
     void Notify(unsigned code, int pos);
 
     CScrollBar* m_pScrollBar = nullptr;

@@ -62,6 +62,8 @@ protected:
     }
     void TearDown() override { parent.Detach(); }
 
+    // The application exists before the widgets below are made.
+    bool m_bApp = nvtest::EnsureApplication() != nullptr;
     QWidget parentWidget;
     RecordingParent parent;
     CMCScrollBar bar;

@@ -73,6 +73,8 @@ protected:
     nvtest::CSettingsSandbox m_settings;
     nvtest::CRecordingMidiPlayback m_Playback;
     CMidiInstrumentManager* m_pManager = nullptr;
+    // The application exists before the table is made.
+    bool m_bApp = nvtest::EnsureApplication() != nullptr;
     NVQtMidiConsoleChannelsWidget m_table;
     std::vector<std::unique_ptr<CTrPlayCtrls>> m_rows;
 };
@@ -248,6 +250,34 @@ TEST_F(RowStepsTest, SoloRecordsAStepForEachRowElsewhereAndMutesThem) {
     EXPECT_TRUE(other->GetMute());
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(otherRow->GetWidget(kMuteCheck))->isChecked());
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(row->GetWidget(kMuteCheck))->isChecked());
+}
+
+TEST_F(RowStepsTest, WhilePlayingRowsOnTheSameChannelMoveTogetherWithoutAStep) {
+    CMidiInstrument* first = m_doc.m_Model.Instrument(3);
+    CMidiInstrument* second = m_doc.m_Model.Instrument(3);
+    CMidiInstrument* elsewhere = m_doc.m_Model.Instrument(5);
+    first->SetDevice(1);
+    second->SetDevice(1);
+    elsewhere->SetDevice(1);
+    NoteAt(1, first);
+    NoteAt(2, second);
+    NoteAt(2, elsewhere);
+    CTrPlayCtrls* row = AddRow(m_doc.m_Model.Track(1), first);
+    CTrPlayCtrls* twin = AddRow(m_doc.m_Model.Track(2), second);
+    CTrPlayCtrls* other = AddRow(m_doc.m_Model.Track(2), elsewhere);
+    const QString otherBefore = Text(other, kVolumeLabel);
+    CMidiState* state = m_doc.m_Model.m_Midi.CreateState(false);
+    m_Playback.SetPlaybackState(state);
+    m_Playback.StartPlayback();
+    ASSERT_TRUE(m_doc.m_Model.m_Midi.IsPlaying());
+
+    row->OnCtrlMessage(kVolumeSlider, 4, 77, 1);
+    EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 0);
+    EXPECT_EQ(first->GetVolume(), 77);
+    EXPECT_EQ(Text(row, kVolumeLabel), "77");
+    EXPECT_EQ(Text(twin, kVolumeLabel), QString::number(second->GetVolume()));
+    EXPECT_EQ(Text(other, kVolumeLabel), otherBefore);
+    m_Playback.StopPlayback();
 }
 
 } // namespace nv::trplayctrlstest
