@@ -61,6 +61,14 @@ protected:
         m_rows.push_back(std::move(pRow));
         return m_rows.back().get();
     }
+    // Whether the engine was sent controller 7 with the value on the channel.
+    bool SentVolume(int channel, int value) const {
+        for (unsigned word : m_Playback.m_ShortMessages)
+            if ((word & 0xFF) == 0xB0u + static_cast<unsigned>(channel) && ((word >> 8) & 0xFF) == 7 &&
+                ((word >> 16) & 0xFF) == static_cast<unsigned>(value))
+                return true;
+        return false;
+    }
     static QString Text(CTrPlayCtrls* row, int kind) {
         QWidget* widget = row->GetWidget(kind);
         if (auto* label = qobject_cast<QLabel*>(widget))
@@ -207,6 +215,7 @@ TEST_F(RowStepsTest, VolumeStepWhileStoppedIsOneUndoStepOnEveryTrackOfTheInstrum
     CTrPlayCtrls* row = AddRow(m_doc.m_Model.Track(1), shared);
     CTrPlayCtrls* twin = AddRow(m_doc.m_Model.Track(2), shared);
     row->OnCtrlMessage(kVolumeSlider, 4, 90, 1);
+    EXPECT_TRUE(SentVolume(3, 90));
     ASSERT_EQ(m_doc.m_undo.GetUndoStackLength(), 1);
     EXPECT_EQ(m_doc.m_undo.GetLastOperation()->GetStringID(), 44147u);
     EXPECT_EQ(shared->GetVolume(), 90);
@@ -265,18 +274,21 @@ TEST_F(RowStepsTest, WhilePlayingRowsOnTheSameChannelMoveTogetherWithoutAStep) {
     CTrPlayCtrls* row = AddRow(m_doc.m_Model.Track(1), first);
     CTrPlayCtrls* twin = AddRow(m_doc.m_Model.Track(2), second);
     CTrPlayCtrls* other = AddRow(m_doc.m_Model.Track(2), elsewhere);
-    const QString otherBefore = Text(other, kVolumeLabel);
+    // Stale labels show which rows the change refreshes.
+    for (CTrPlayCtrls* stale : {twin, other})
+        qobject_cast<QLabel*>(stale->GetWidget(kVolumeLabel))->setText("stale");
     CMidiState* state = m_doc.m_Model.m_Midi.CreateState(false);
     m_Playback.SetPlaybackState(state);
     m_Playback.StartPlayback();
     ASSERT_TRUE(m_doc.m_Model.m_Midi.IsPlaying());
 
     row->OnCtrlMessage(kVolumeSlider, 4, 77, 1);
+    EXPECT_TRUE(SentVolume(3, 77));
     EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 0);
     EXPECT_EQ(first->GetVolume(), 77);
     EXPECT_EQ(Text(row, kVolumeLabel), "77");
     EXPECT_EQ(Text(twin, kVolumeLabel), QString::number(second->GetVolume()));
-    EXPECT_EQ(Text(other, kVolumeLabel), otherBefore);
+    EXPECT_EQ(Text(other, kVolumeLabel), "stale");
     m_Playback.StopPlayback();
 }
 
