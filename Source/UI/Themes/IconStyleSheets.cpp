@@ -1,7 +1,9 @@
 #include "Source/UI/Themes/IconStyleSheets.h"
 
+#include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
+#include "Source/UI/Themes/Theme.h"
 
 namespace nv {
 
@@ -131,6 +133,27 @@ void InstallIconStyleSheets() {
     builders.sliderHorizontal = &QSliderHorizontalStyleSheet;
     builders.sliderVertical = &QSliderVerticalStyleSheet;
     CScrollBar::SetStyleSheetBuilders(builders);
+
+    // The console's controls sit below the theme and reach it through these.
+    CConsoleTheme console;
+    console.toolButtonStyleSheet = &QToolButtonStyleSheet;
+    console.checkBoxStyleSheet = &QCheckBoxStyleSheet;
+    console.paletteColor = [](int role) {
+        return CTheme::Get() ? CTheme::GetColor(static_cast<CTheme::PaletteRole>(role)) : QColor();
+    };
+    console.buttonIconId = [](int commandId, int state) -> unsigned {
+        const CTheme* pTheme = CTheme::Get();
+        if (!pTheme)
+            return 0;
+        const int id =
+            pTheme->GetButtonIconId(commandId, static_cast<CTheme::ButtonState>(state), CTheme::ToolBar, false);
+        return id > 0 ? static_cast<unsigned>(id) : 0;
+    };
+    console.sliderIconId = [](int sliderId, int part) -> unsigned {
+        const CTheme* pTheme = CTheme::Get();
+        return pTheme ? pTheme->GetSliderIconsId(sliderId, static_cast<CTheme::SliderIcon>(part)) : 0;
+    };
+    CConsoleTheme::Install(console);
 }
 
 } // namespace nv

@@ -11,6 +11,7 @@
 #include <QItemDelegate>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QSlider>
 #include <QSpinBox>
 
 #include <memory>
@@ -63,6 +64,15 @@ protected:
 
 private:
     Qt::Orientation m_orientation = Qt::Vertical;
+};
+
+// The slider a form places for a framework scroll bar that shows fader images: a CScrollBar over it takes its
+// control kind, and SetBitmaps gives it the slider's style sheet.
+class NVQtScrollBar : public QSlider {
+    Q_OBJECT
+public:
+    explicit NVQtScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr) : QSlider(orientation, parent) {}
+    explicit NVQtScrollBar(QWidget* parent = nullptr) : QSlider(parent) {}
 };
 
 // A spin box whose value is mirrored in a hidden line edit (the buddy of the framework's spin control) and

@@ -289,5 +289,23 @@ TEST_F(AdapterWidgetsTest, FormHostBuildsItsFormAndReleasesAFailedOne) {
     EXPECT_EQ(FailingForm::s_live, 0);
 }
 
+QString FaderSheet(unsigned a, unsigned b, unsigned c, unsigned d, unsigned e) {
+    return QStringLiteral("fader %1 %2 %3 %4 %5").arg(a).arg(b).arg(c).arg(d).arg(e);
+}
+
+TEST_F(AdapterWidgetsTest, FaderSliderIsAScrollBarThatTakesSliderImages) {
+    NVQtScrollBar fader(Qt::Horizontal);
+    EXPECT_EQ(CWnd::ControlKindOf(&fader), kKindScrollBar);
+    CScrollBar::StyleSheetBuilders builders;
+    builders.slider = &FaderSheet;
+    CScrollBar::SetStyleSheetBuilders(builders);
+    CScrollBar bar;
+    bar.Attach(&fader);
+    bar.SetBitmaps(1, 2, 3, 4, 5);
+    EXPECT_EQ(fader.styleSheet(), "fader 1 2 3 4 5");
+    bar.Detach();
+    CScrollBar::SetStyleSheetBuilders(CScrollBar::StyleSheetBuilders());
+}
+
 } // namespace
 } // namespace nv
