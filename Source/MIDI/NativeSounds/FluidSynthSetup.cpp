@@ -305,8 +305,7 @@ CFluidSynthSoundfontsLibraryDlg::CFluidSynthSoundfontsLibraryDlg(CWnd* parent)
     : CDialog("CFluidSynthSoundfontsLibraryDlg", parent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* ui = new LibraryUI;
-        CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* dialog = new NVQtDialog(ui, parentWnd ? parentWnd->GetSafeHwnd() : nullptr, this);
+        auto* dialog = NewQtDialogOver(ui);
         QObject::connect(ui->btnAddSoundfont, &QPushButton::clicked, dialog, [this] { OnAdd(); });
         QObject::connect(ui->btnRemoveSoundfont, &QPushButton::clicked, dialog, [this] { OnRemove(); });
         QObject::connect(ui->btnDefault, &QPushButton::clicked, dialog, [this] { OnReset(); });
@@ -365,8 +364,7 @@ CDeveloperAdditionalSettingsDlg::CDeveloperAdditionalSettingsDlg(CWnd* parent)
     : CDialog("CDeveloperAdditionalSettingsDlg", parent) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* ui = new DeveloperUI;
-        CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* dialog = new NVQtDialog(ui, parentWnd ? parentWnd->GetSafeHwnd() : nullptr, this);
+        auto* dialog = NewQtDialogOver(ui);
         return dialog;
     });
 }

@@ -107,8 +107,7 @@ CAudioUnitsPlaybackSetupDialog::CAudioUnitsPlaybackSetupDialog(CAudioUnitsDevice
     sm_instance = this;
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* ui = new ChainSetupUI;
-        CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* dialog = new NVQtDialog(ui, parentWnd ? parentWnd->GetSafeHwnd() : nullptr, this);
+        auto* dialog = NewQtDialogOver(ui);
         const auto on = [&](const char* name, void (CAudioUnitsPlaybackSetupDialog::*handler)()) {
             if (auto* button = dialog->findChild<QPushButton*>(name))
                 QObject::connect(button, &QPushButton::clicked, dialog, [this, handler] { (this->*handler)(); });

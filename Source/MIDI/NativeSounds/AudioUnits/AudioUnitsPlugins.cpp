@@ -142,8 +142,7 @@ CAudioUnitSelectDialog::CAudioUnitSelectDialog(CAudioUnitsPlaybackSetupDialog* s
     : CDialog(kTemplateId, nullptr), m_pSetupDialog(setupDialog) {
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
         auto* ui = new SelectUI;
-        CWnd* parentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* dialog = new NVQtDialog(ui, parentWnd ? parentWnd->GetSafeHwnd() : nullptr, this);
+        auto* dialog = NewQtDialogOver(ui);
         QObject::connect(ui->unitTypeComboBox, &QComboBox::currentIndexChanged, dialog, [this](int index) {
             if (index >= 0)
                 OnUnitTypeComboSelEndOk();
