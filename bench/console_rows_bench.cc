@@ -22,6 +22,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "tests/support/MidiDocumentDouble.h"
 
 #include <QApplication>
 
@@ -31,16 +32,10 @@
 namespace {
 
 // A document with a MIDI model only, whose tracks each play the given instruments in every bar.
-class CConsoleBenchDocument : public nv::IMidiDocument, public nv::IOperationDocument {
+class CConsoleBenchDocument : public nvtest::COperatedMidiDocument {
 public:
     CConsoleBenchDocument(int tracks, int bars, int instrumentsPerTrack) {
-        m_Midi.CreateMidi(this);
-        m_Instruments.SetOtherMidi(&m_Midi);
-        nv::CMidiPart* part = m_Midi.InsertNewPart(0);
-        for (int t = 0; t < tracks; ++t)
-            part->AppendTrack(new nv::CMidiTrack(m_Midi.GenID(), part, false));
-        for (int b = 0; b < bars; ++b)
-            part->AppendNewSystem(true);
+        nv::CMidiPart* part = AddPart(tracks, bars);
         for (int t = 0; t < tracks; ++t) {
             for (int i = 0; i < instrumentsPerTrack; ++i) {
                 nv::CMidiInstrument* instrument = m_Instruments.MakeInstrument();
@@ -57,22 +52,6 @@ public:
         }
     }
 
-    ~CConsoleBenchDocument() override { m_Instruments.SetOtherMidi(nullptr); }
-
-    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDs; }
-    nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
-    nv::CScoreOperator* GetScoreOperator() override { return &m_Operator; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(nv::CView*, long long, nv::CObject*) override {}
-    nv::CScore* GetScore() override { return nullptr; }
-    nv::CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool) override {}
-
-    nv::CScoreIdGenerator m_IDs;
-    nv::CInstrumentList m_Instruments{nullptr};
-    nv::CUndoManager m_Undo;
-    nv::CScoreOperator m_Operator{this, &m_Undo, &m_IDs};
-    nv::CMidi m_Midi;
     std::vector<std::pair<nv::CMidiTrack*, nv::CMidiInstrument*>> m_Rows;
 };
 

@@ -21,6 +21,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "tests/support/MidiDocumentDouble.h"
 
 namespace {
 
@@ -28,16 +29,10 @@ constexpr int kClipboardTracks = 8;
 constexpr int kNotesPerBar = 4;
 constexpr long kBarTicks = 480;
 
-class CClipboardBenchDocument : public nv::IMidiDocument, public nv::IOperationDocument {
+class CClipboardBenchDocument : public nvtest::COperatedMidiDocument {
 public:
     explicit CClipboardBenchDocument(int bars) {
-        m_Instruments.SetOtherMidi(&m_Midi);
-        m_Midi.CreateMidi(this);
-        nv::CMidiPart* part = m_Midi.InsertNewPart(0);
-        for (int t = 0; t < kClipboardTracks; ++t)
-            part->AppendTrack(new nv::CMidiTrack(m_Midi.GenID(), part, false));
-        for (int b = 0; b < bars; ++b)
-            part->AppendNewSystem(true);
+        nv::CMidiPart* part = AddPart(kClipboardTracks, bars);
         for (int t = 1; t <= kClipboardTracks; ++t) {
             nv::CMidiInstrument* instrument = m_Instruments.MakeInstrument();
             instrument->SetChannel(static_cast<unsigned char>(t - 1));
@@ -50,22 +45,6 @@ public:
                 }
         }
     }
-    ~CClipboardBenchDocument() override { m_Instruments.SetOtherMidi(nullptr); }
-
-    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDs; }
-    nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
-    nv::CScoreOperator* GetScoreOperator() override { return &m_Operator; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(nv::CView*, long long, nv::CObject*) override {}
-    nv::CScore* GetScore() override { return nullptr; }
-    nv::CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool) override {}
-
-    nv::CScoreIdGenerator m_IDs;
-    nv::CInstrumentList m_Instruments{nullptr};
-    nv::CUndoManager m_Undo;
-    nv::CScoreOperator m_Operator{this, &m_Undo, &m_IDs};
-    nv::CMidi m_Midi;
 };
 
 void BM_MidiClipboardPaste(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "tests/support/MidiDocumentDouble.h"
 
 #include <memory>
 #include <vector>
@@ -29,15 +30,10 @@ constexpr int kTracks = 8;
 constexpr int kChanges = 1000;
 
 // A document with a MIDI model only: the ids, the instrument list and the operator over the undo list.
-class CMidiBenchDocument : public nv::IMidiDocument, public nv::IOperationDocument {
+class CMidiBenchDocument : public nvtest::COperatedMidiDocument {
 public:
     explicit CMidiBenchDocument(int bars) {
-        m_Midi.CreateMidi(this);
-        nv::CMidiPart* part = m_Midi.InsertNewPart(0);
-        for (int t = 0; t < kTracks; ++t)
-            part->AppendTrack(new nv::CMidiTrack(m_Midi.GenID(), part, false));
-        for (int b = 0; b < bars; ++b)
-            part->AppendNewSystem(true);
+        nv::CMidiPart* part = AddPart(kTracks, bars);
         // The notes to change: spread evenly over the bars, round the tracks.
         for (int i = 0; i < kChanges; ++i) {
             const int bar = static_cast<int>(static_cast<long>(i) * bars / kChanges);
@@ -49,22 +45,6 @@ public:
         }
     }
 
-    // IMidiDocument
-    nv::CScoreIdGenerator& GetIDGenerator() override { return m_IDs; }
-    nv::CInstrumentList* GetInstrumentList() override { return &m_Instruments; }
-    nv::CScoreOperator* GetScoreOperator() override { return &m_Operator; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(nv::CView*, long long, nv::CObject*) override {}
-    // IOperationDocument
-    nv::CScore* GetScore() override { return nullptr; }
-    nv::CMidi* GetMidi() override { return &m_Midi; }
-    void SetModifiedState(bool) override {}
-
-    nv::CScoreIdGenerator m_IDs;
-    nv::CInstrumentList m_Instruments{nullptr};
-    nv::CUndoManager m_Undo;
-    nv::CScoreOperator m_Operator{this, &m_Undo, &m_IDs};
-    nv::CMidi m_Midi;
     std::vector<nv::CMidiNote*> m_Notes;
 };
 
