@@ -9,6 +9,7 @@
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
 
