@@ -4,6 +4,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         build/test/tests/nv_ui_tests --gtest_filter='ScorePrintWalkThroughDeathTest.*'
+#include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Score/Score.h"
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
