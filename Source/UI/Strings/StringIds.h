@@ -291,6 +291,12 @@
     X(IDS_ADDING_PART_CAPTION, 52049)                                                                                  \
     X(IDS_ADDING_PART_TEXT, 52050)
 
+// Tablature tunings and percussion maps.
+#define NV_STRING_IDS_TEMPLATES(X)                                                                                     \
+    X(IDS_DRUMSET_INCOMPLETE, 125)                                                                                     \
+    X(IDS_PROCESSING_WAIT, 268)                                                                                        \
+    X(IDS_DEFAULT_TEMPLATE, 50069)
+
 #define NV_STRING_IDS(X)                                                                                               \
     NV_STRING_IDS_SYSTEM_MANAGER(X)                                                                                    \
     NV_STRING_IDS_TRANSPOSITION(X)                                                                                     \
@@ -307,7 +313,8 @@
     NV_STRING_IDS_NOTE_ENTRY(X)                                                                                        \
     NV_STRING_IDS_FRAMEWORK(X)                                                                                         \
     NV_STRING_IDS_DATA_EXCHANGE(X)                                                                                     \
-    NV_STRING_IDS_FILE_EXCEPTIONS(X)
+    NV_STRING_IDS_FILE_EXCEPTIONS(X)                                                                                   \
+    NV_STRING_IDS_TEMPLATES(X)
 
 // Reported when a dialog's data exchange fails with an unexpected exception; the table has no text for it.
 #define NV_STRING_IDS_WITHOUT_TEXT(X) X(AFX_IDP_INTERNAL_FAILURE, 61704)

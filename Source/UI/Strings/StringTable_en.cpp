@@ -23,6 +23,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {116, "Color by Voice\nColor by Voice"},
     {117, "Color by Part\nColor by Part"},
     {124, "Do not display this information in the future"},
+    {125, "Drum set is not completed.\nDo you want to finish assignment anyway?"},
     {129, "\nENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format"},
     {132, "HINTS\n\n1. All ENF objects entered in this mode become hidden.\n2. To change hidden symbols color choose "
           "Edit->Program Preferences->Color settings \n from menu."},
@@ -33,6 +34,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {167, "At least one staff must be checked to apply visibility."},
     {259, "MIDI to Score converting.\nPlease wait..."},
     {262, "Loading file\n%s\nplease wait..."},
+    {268, "Processing.\nPlease wait..."},
     {271, "\n Mid\nMid Document\nMIDI (*.mid;*.rmi)\n.mid;.midi;.rmi\nMid.Document\nMidi Document"},
     {285, "Set Zoom Normal\nZoom Normal"},
     {286, "Set Zoom 50%\nZoom 50%"},
@@ -1102,6 +1104,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {50044, "Hide Editor"},
     {50047, "Format Converter"},
     {50048, "Effect"},
+    {50069, "<default>"},
     {50072, "Delete entire part"},
     {50073, "Are you sure you want to permanently remove this part from the score?"},
     {52000, "inches"},
