@@ -2,6 +2,7 @@
 // outside the editors' lists), drum voices drawn in red, the user's default file written on OK and read back, and
 // the System Manager's command and the document's command that apply the edited table as one undo step.
 #include "Source/UI/Dialogs/InstrumentTemplatesDialog.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Operations/Operation.h"
