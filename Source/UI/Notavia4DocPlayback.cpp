@@ -42,7 +42,7 @@ void TriggerAndShowPlaybackTab(unsigned id) {
 void CNotavia4Doc::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
-    // The voices, console, play-range, MIDI-view, conversion and recording commands need the dialogs and views of
+    // The console, play-range, MIDI-view, conversion and recording commands need the dialogs and views of
     // their own subsystems: until those exist they keep their place in the table, greyed out and doing nothing.
     const auto waiting = [](CObject*) {};
     const struct {
@@ -50,7 +50,7 @@ void CNotavia4Doc::RegisterActions() {
         void (D::*command)();
         void (D::*update)(CCmdUI*);
     } table[] = {
-        {kCmdChangeVoice, nullptr, nullptr},
+        {kCmdChangeVoice, &D::OnChangeVoice, nullptr},
         {kCmdDefaultTempo, &D::OnDefaultTempo, nullptr},
         {kCmdPlayPause, &D::OnPlayOnOff, &D::OnUpdateMidiFunctions},
         {kCmdStop, &D::OnStop, &D::OnUpdateMidiFunctions},

@@ -2,6 +2,7 @@
 // outside the editors' lists), drum voices drawn in red, the user's default file written on OK and read back, and
 // the System Manager's command and the document's command that apply the edited table as one undo step.
 #include "Source/UI/Dialogs/InstrumentTemplatesDialog.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
 #include "Source/Mac/MacMFC/PathUtils.h"
@@ -306,7 +307,16 @@ TEST(InstrumentTemplatesCommandDeathTest, TheDocumentsCommandAppliesOnOkOnlyAndS
                 button->click(); // commits the name
                 button->click();
             });
-            doc->OnChangeVoice();
+            // The first through the document's command, as the user gives it.
+            if (!c.ok) {
+                NVQtActionManager::Get()->UpdateCommandUI();
+                NVQtAction* command = NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdChangeVoice);
+                ASSERT_NE(command, nullptr);
+                EXPECT_TRUE(command->isEnabled());
+                command->trigger();
+            } else {
+                doc->OnChangeVoice();
+            }
             EXPECT_TRUE(answerer.AllAnswered());
             EXPECT_EQ(doc->GetScore()->GetVoices().GetCount(), c.voices) << c.ok;
             ASSERT_EQ(doc->GetUndoManager().GetUndoStackLength(), c.steps) << c.ok;
