@@ -3,6 +3,7 @@
 #include "Source/MIDI/AudioFileWriter.h"
 #include "Source/MIDI/Timer/Timer16.h"
 #include "Source/Mac/MacOthers/System/AppPaths.h"
+#include "Source/Mac/MacOthers/System/MacMIDIMgr.h"
 
 #include <fluidsynth.h>
 
@@ -40,25 +41,8 @@ bool IsRealTimeAccepted(unsigned char status) {
 } // namespace
 
 size_t MidiEvent::GetMessageSize(unsigned char status) {
-    if (status < 0x80)
-        return 0;
-    if (status < 0xF0) {
-        const unsigned char kind = status & 0xF0;
-        return kind == kProgram || kind == kChannelPressure ? 2 : 3;
-    }
-    switch (status) {
-    case 0xF1:
-    case 0xF3:
-        return 2;
-    case 0xF2:
-        return 3;
-    case 0xF0:
-    case 0xF4:
-    case 0xF5:
-        return 0;
-    default:
-        return 1;
-    }
+    // The lengths MIDI gives every status byte, as the port manager reads them.
+    return CMacMIDIMgr::GetMsgSize(status);
 }
 
 bool MidiEvent::Parse(unsigned message) {
