@@ -76,6 +76,9 @@ public:
     void OnToolSearch();
     // Silences every sound: playback stops (the playback singleton made when missing) and every note is ended.
     virtual void OnMidiPanic();
+    // Playback Setup: playback stops and the modal dialog runs; afterwards the playback tab shows and the Audio
+    // Units device, when open, shows its editor.
+    virtual void OnMidiDevices();
     // The Audio Units device's instrument editor: shown when hidden, hidden when shown; enabled while the device is
     // open, checked while its editor shows.
     void OnNativePluginEditor();

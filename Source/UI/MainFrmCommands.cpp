@@ -1,6 +1,7 @@
 // The commands the main window answers whether or not a document window is open: the tabbed document area, the
 // mini console, the tool search, the questions that offer the user guide and the quick-keys map, the status panes'
 // command states, and the commands of subsystems this build does not have yet, which stay greyed out.
+#include "Source/MIDI/MidiDeviceDialog.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
@@ -12,8 +13,10 @@
 #include "Source/UI/Dialogs/TaskDlg.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Strings/StringIds.h"
+#include "Source/UI/tools/BlueTabBar.h"
 
 #include <QCoreApplication>
 
@@ -75,7 +78,7 @@ void CMainFrame::RegisterActions() {
         {kCmdMiniConsole, NVQtActionManager::CreateCallback(kCmdMiniConsole, &F::OnViewMiniConsole),
          &F::OnUpdateViewMiniConsole},
         {kCmdMidiEcho, waiting, &F::OnUpdateNotAvailable},
-        {kCmdMidiDevices, waiting, &F::OnUpdateNotAvailable},
+        {kCmdMidiDevices, NVQtActionManager::CreateCallback(kCmdMidiDevices, &F::OnMidiDevices), nullptr},
         {kCmdMainToolbar, NVQtActionManager::CreateCallback(kCmdMainToolbar, &F::OnViewMainToolbar),
          &F::OnUpdateViewMainToolbar},
         {kCmdTaskWindow, NVQtActionManager::CreateCallback(kCmdTaskWindow, &F::OnShowTaskWindow), nullptr},
@@ -109,6 +112,19 @@ void CMainFrame::OnMidiPanic() {
     if (CMidiPlayback* playback = CMidiPlayback::GetInstance())
         playback->Stop();
     CMidiTimerDll::AllNotesOff();
+}
+
+void CMainFrame::OnMidiDevices() {
+    if (CMidiPlayback* playback = CMidiPlayback::GetInstance())
+        playback->Stop();
+    {
+        CMidiDeviceDialog dialog(nullptr);
+        dialog.DoModal();
+    }
+    if (CBlueTabBar* tabs = GetBlueTabBar())
+        tabs->SetCurrentTab(CNotavia4Doc::kPlaybackTab);
+    if (CNativeSoundsDevice* device = CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits))
+        device->OpenEditor(0, nullptr);
 }
 
 void CMainFrame::OnNativePluginEditor() {

@@ -5,6 +5,7 @@
 
 #include "Source/ImageEditor/BmpMgr.h"
 #include "Source/ImageEditor/Gear.h"
+#include "Source/MIDI/MidiDeviceDialog.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
@@ -240,6 +241,10 @@ bool CNotavia4App::InitInstance() {
         if (CNotavia4App* app = CNotavia4App::GetInstance())
             app->SetupTimePositionsInAllDocs();
     });
+    CMidiDeviceDialog::SetDevSetChangedHandler([] {
+        if (CNotavia4App* app = CNotavia4App::GetInstance())
+            app->OnDevSetChanged();
+    });
     // Playback: the model's playback commands reach the playback singleton, which loads the engine and the
     // sound devices; the document's playback keys work anywhere in the main window.
     CMidiPlaybackHookImpl::Install();
@@ -328,6 +333,7 @@ int CNotavia4App::ExitInstance() {
     // What closes after this finds no manager and makes none.
     SetMidiInstrumentManagerFactory(nullptr, nullptr);
     CMidiInstrumentManager::SetTimePositionsSetup(nullptr);
+    CMidiDeviceDialog::SetDevSetChangedHandler(nullptr);
     return CWinApp::ExitInstance();
 }
 

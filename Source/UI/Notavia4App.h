@@ -252,6 +252,8 @@ public:
     CString LocalizeGarritanSounds() const;
     // Lays out the score of every open score document anew.
     void SetupTimePositionsInAllDocs();
+    // After the output devices changed: every open document re-assigns its instruments to them.
+    void OnDevSetChanged();
     // Appends the name of every instrument template, in their order.
     void PreparePartTemplateList(std::list<CString>& names);
 

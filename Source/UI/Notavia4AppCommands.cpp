@@ -427,6 +427,17 @@ void CNotavia4App::SetupTimePositionsInAllDocs() {
     }
 }
 
+void CNotavia4App::OnDevSetChanged() {
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* pTemplate = GetNextDocTemplate(pos);
+        if (!pTemplate)
+            continue;
+        for (POSITION docPos = pTemplate->GetFirstDocPosition(); docPos;)
+            if (auto* pDocument = dynamic_cast<CNotavia4Doc*>(pTemplate->GetNextDoc(docPos)))
+                pDocument->OnMidiDevicesChanged();
+    }
+}
+
 void CNotavia4App::PreparePartTemplateList(std::list<CString>& names) {
     CVoices templates;
     templates.LoadTemplate();

@@ -6,7 +6,9 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -475,6 +477,14 @@ void CNotavia4Doc::ReleaseMidi() {
     // The console keeps no pointer to a model that is going.
     if (m_pMidi && CNVMiniConsole::GetMidi() == m_pMidi.get())
         CNVMiniConsole::SetMidi(nullptr);
+    // Nor does the playback range window: it stays open for the active frame's other document, else it closes.
+    if (CMidiPlayRangeDialog* range = CMidiPlayRangeDialog::m_pInstance;
+        range && m_pMidi && range->GetMidi() == m_pMidi.get()) {
+        CFrameWnd* pMainFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        CFrameWnd* frame = pMainFrame ? pMainFrame->GetActiveFrame() : nullptr;
+        auto* active = dynamic_cast<CNotavia4Doc*>(frame ? frame->GetActiveDocument() : nullptr);
+        range->UpdateMidi(active && active != this ? active->GetMidi() : nullptr);
+    }
     m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
 }

@@ -10,6 +10,7 @@
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiTransportDocument.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -43,7 +44,8 @@ class CNotavia4Doc : public CDocument,
                      public IScoreDocument,
                      public IOperationDocument,
                      public IScoreViewDocument,
-                     public IMidiDocument {
+                     public IMidiDocument,
+                     public IMidiTransportDocument {
     DECLARE_DYNCREATE(CNotavia4Doc)
 public:
     // Integer hidden document setting made at construction (the saved measure-number appearance).
@@ -168,9 +170,9 @@ public:
     virtual void OnPause();
     virtual void OnStop();
     // Stops and clears the edit mark.
-    virtual void OnRewind();
+    void OnRewind() override;
     // Pauses while playing, otherwise plays.
-    virtual void OnPlayOnOff();
+    void OnPlayOnOff() override;
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
     // Playback can start: the playback singleton (made when missing) has its engine, a device to play on, and
     // is not running.
@@ -191,6 +193,11 @@ public:
     // The devices changed: the instruments are handed out again, and the model's lock follows whether an Audio
     // Unit device is there.
     void OnMidiDevicesChanged();
+    // Set Play Range: the one playback range window shows this document's model, made and shown when missing;
+    // nothing without a model.
+    virtual void OnPlayRange();
+    // The modal Metronome Settings dialog; the settings it stores are its result.
+    virtual void OnMetronomeSettings();
     // The playback styles from the document's settings: swing (8322) and the random style (8323, with the timing
     // and velocity amounts 8324 and 8326), added to the MIDI model or taken from it; nothing without a model.
     void UpdateMidiStyles();

@@ -1,6 +1,8 @@
 // The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
 // and "," keys reach them from anywhere in the main window.
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMetronomeDialog.h"
+#include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
@@ -55,7 +57,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdPlayPause, &D::OnPlayOnOff, &D::OnUpdateMidiFunctions},
         {kCmdStop, &D::OnStop, &D::OnUpdateMidiFunctions},
         {kCmdRewind, &D::OnRewind, &D::OnUpdateMidiFunctions},
-        {kCmdPlayRange, nullptr, nullptr},
+        {kCmdPlayRange, &D::OnPlayRange, &D::OnUpdateMidiFunctions},
         {kCmdPlayOnOff, &D::OnPlayOnOff, nullptr},
         {kCmdMidiConsole, nullptr, nullptr},
         {kCmdConvertMidiToEnf, nullptr, nullptr},
@@ -72,7 +74,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdMidiExternalTimer, nullptr, nullptr},
         {kCmdMidiSynchroStart, nullptr, nullptr},
         {kCmdMidiMetronome, nullptr, nullptr},
-        {kCmdMetronomeSettings, nullptr, nullptr},
+        {kCmdMetronomeSettings, &D::OnMetronomeSettings, nullptr},
         {kCmdRandomizer, &D::OnRandomizer, &D::OnUpdateRandomizer},
         {kCmdSwingPlayback, &D::OnOptionsSwingPlayback, &D::OnUpdateOptionsSwingPlayback},
     };
@@ -135,6 +137,27 @@ void CNotavia4Doc::OnPlayOnOff() {
         return;
     }
     OnPlay();
+}
+
+void CNotavia4Doc::OnPlayRange() {
+    if (!m_pMidi)
+        return;
+    if (CMidiPlayRangeDialog::m_pInstance) {
+        CMidiPlayRangeDialog::m_pInstance->UpdateMidi(m_pMidi.get());
+        return;
+    }
+    // The window deletes itself when it closes.
+    auto* dialog = new CMidiPlayRangeDialog(m_pMidi.get(), nullptr);
+    if (!dialog->Create(CMidiPlayRangeDialog::kTemplateId, nullptr)) {
+        delete dialog;
+        return;
+    }
+    dialog->ShowWindow(SW_SHOW);
+}
+
+void CNotavia4Doc::OnMetronomeSettings() {
+    CMidiMetronomeDialog dialog(nullptr);
+    dialog.DoModal();
 }
 
 void CNotavia4Doc::OnUpdateNotAvailable(CCmdUI* pCmdUI) {

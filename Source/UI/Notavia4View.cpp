@@ -1,6 +1,7 @@
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/EMFFrame.h"
 
+#include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CScrollView.h"
@@ -18,6 +19,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacOthers/System/MacCursor.h"
+#include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/AssociatedImage.h"
@@ -1540,6 +1542,10 @@ void CNotavia4View::BeginScoreModify() {
 
 void CNotavia4View::FinishScoreModify(bool) {
     m_bSynchronisedAtStart = false;
+    // The measures may have changed: the playback range window shows the limits anew.
+    if (CMidiPlayRangeDialog::m_pInstance)
+        if (auto* pDocument = dynamic_cast<IOperationDocument*>(GetDocument()))
+            CMidiPlayRangeDialog::m_pInstance->UpdateMidi(pDocument->GetMidi());
 }
 
 void CNotavia4View::DoPageSetup(bool bFromDialog) {
