@@ -4,6 +4,7 @@
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/Strings/StringIds.h"
 
+#include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -338,6 +339,8 @@ void CEMFFrame::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {
     if (!pDocument || pOwn == ActiveViewDocumentOf(pWndOther))
         return;
     CNVMiniConsole::SetMidi(pDocument->GetMidi());
+    if (CMidiPlayRangeDialog::m_pInstance)
+        CMidiPlayRangeDialog::m_pInstance->UpdateMidi(pDocument->GetMidi());
 }
 
 void CEMFFrame::OnCloseOverlay() {

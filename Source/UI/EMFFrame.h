@@ -114,8 +114,8 @@ public:
     // Closing the window closes the document through its own close command, which decides.
     void OnClose() override;
     void MDIDestroy() override;
-    // When another score document's frame gives way to this one, the mini console follows this document's MIDI
-    // model.
+    // When another score document's frame gives way to this one, the mini console and the playback range window
+    // follow this document's MIDI model.
     void OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) override;
 
     void OnSplitVertical();

@@ -14,15 +14,19 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +314,30 @@ TEST_F(MidiDeviceDialogTest, WithoutAManagerApplyMakesOneOnTheStoredChoice) {
     EXPECT_EQ(CMidiInstrumentManager::m_pInstance->GetDeviceMask(), 2u | 4u | 8u);
     EXPECT_EQ(s_changes, 1);
     delete CMidiInstrumentManager::m_pInstance;
+}
+
+} // namespace midi_device_dialog_test
+
+namespace midi_device_dialog_test {
+
+// The dialog as a user first sees it, with the SoundFont of the system's General MIDI set, for a screenshot run.
+TEST_F(MidiDeviceDialogTest, ScreenshotOfTheDialog) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    nvtest::CScopedEnv sounds("NV_RESOURCE_DIR", "/usr/share/sounds/sf2");
+    Ports({"Midi Through Port-0", "Hardware Synth Port 1"});
+    CRecordingDeviceDialog dialog;
+    Run(dialog, [&](QWidget* shown) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!(shown->windowHandle() && shown->windowHandle()->isExposed()) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown->grab().save(nvtest::ScreenshotPath("playback_setup")));
+        Highlight(shown, 5);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown->grab().save(nvtest::ScreenshotPath("playback_setup_port")));
+    });
 }
 
 } // namespace midi_device_dialog_test

@@ -12,14 +12,18 @@
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +260,24 @@ TEST_F(MidiMetronomeDialogTest, StoredValuesOutsideTheListsAreBoundedAndWithoutP
     EXPECT_TRUE(shown.ports.empty());
     EXPECT_FALSE(shown.okEnabled);
     EXPECT_EQ(Int(1436), 77);
+}
+
+} // namespace midi_metronome_dialog_test
+
+namespace midi_metronome_dialog_test {
+
+// The dialog as a user first sees it, for a screenshot run.
+TEST_F(MidiMetronomeDialogTest, ScreenshotOfTheDialog) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    Run([](QWidget* shown) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!(shown->windowHandle() && shown->windowHandle()->isExposed()) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown->grab().save(nvtest::ScreenshotPath("metronome_settings")));
+    });
 }
 
 } // namespace midi_metronome_dialog_test

@@ -11,13 +11,16 @@
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/Screenshots.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,26 @@ TEST_F(MidiPlayRangeDialogTest, ANullModelOrEscapeClosesTheWindow) {
     Flush();
     EXPECT_TRUE(Shown() == nullptr);
     EXPECT_EQ(m_Doc.rewinds, 0) << "closing stores nothing";
+}
+
+} // namespace midi_play_range_dialog_test
+
+namespace midi_play_range_dialog_test {
+
+// The window over measures 3 to 5 of twelve, looping, for a screenshot run.
+TEST_F(MidiPlayRangeDialogTest, ScreenshotOfTheWindow) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    m_Midi.SetPlayRange(2, 4);
+    m_Midi.SetPlayAll(false);
+    m_Midi.SetLoop(true);
+    Open();
+    QElapsedTimer clock;
+    clock.start();
+    while (!(Shown()->windowHandle() && Shown()->windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Shown()->grab().save(nvtest::ScreenshotPath("play_range")));
 }
 
 } // namespace midi_play_range_dialog_test

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
+#include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
@@ -135,11 +138,55 @@ TEST(MidiDialogCommandsDeathTest, ThePlayRangeWindowFollowsTheDocumentAndGoesWit
         EXPECT_EQ(Field(shown, "scrollBar1"), "4");
         EXPECT_EQ(Field(shown, "scrollBar2"), "5");
 
-        // The document closes with no other one open: the window closes rather than keep its model.
+        // Another score's frame becoming active takes the window to that score's model.
+        const QString otherPath = app.dir.filePath("Other.enf");
+        nvtest::WriteAll(otherPath, nvtest::MusicScoreFile(1, 3));
+        CNotavia4Doc* other = app.s.Open(otherPath);
+        ASSERT_NE(other, nullptr);
+        CFrameWnd* firstFrame = app.doc->GetNotavia4View()->GetParentFrame();
+        auto* otherFrame = dynamic_cast<CEMFFrame*>(other->GetNotavia4View()->GetParentFrame());
+        ASSERT_NE(otherFrame, nullptr);
+        otherFrame->OnActivate(1, firstFrame, false);
+        ASSERT_EQ(CMidiPlayRangeDialog::m_pInstance, window);
+        EXPECT_EQ(window->GetMidi(), other->GetMidi());
+        EXPECT_EQ(Field(shown, "scrollBar2"), std::to_string(other->GetMidi()->GetMaxNumSystems()));
+
+        // Its document closes: the window never keeps a model that goes.
+        other->OnCloseDocument();
+        EXPECT_TRUE(!CMidiPlayRangeDialog::m_pInstance || CMidiPlayRangeDialog::m_pInstance->GetMidi() == midi);
+        if (CMidiPlayRangeDialog::m_pInstance)
+            CMidiPlayRangeDialog::m_pInstance->UpdateMidi(midi);
+        else
+            app.doc->OnPlayRange();
+        ASSERT_NE(CMidiPlayRangeDialog::m_pInstance, nullptr);
+
+        // The last document closes: the window closes rather than keep its model.
         app.doc->OnCloseDocument();
         EXPECT_EQ(CMidiPlayRangeDialog::m_pInstance, nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+// Playback Setup as the running application shows it, for a screenshot run.
+TEST(MidiDialogCommandsDeathTest, ScreenshotOfPlaybackSetupInTheApplication) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    NV_EXPECT_CHILD_PASSES([] {
+        CScoreApp app;
+        ASSERT_NE(app.doc, nullptr);
+        nvtest::ModalAnswerer answerer;
+        bool saved = false;
+        AnswerDialog(
+            answerer,
+            [&](QWidget* shown) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
+                QTest::qWait(200);
+                saved = shown->grab().save(nvtest::ScreenshotPath("playback_setup_app"));
+            },
+            QDialogButtonBox::Cancel);
+        Trigger(kCmdMidiDevices);
+        EXPECT_TRUE(saved);
     });
 }
 
