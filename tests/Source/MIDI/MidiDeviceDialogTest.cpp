@@ -187,7 +187,7 @@ TEST_F(MidiDeviceDialogTest, TheHighlightedRowChoosesThePageTitleAndSoundfontSet
 }
 
 TEST_F(MidiDeviceDialogTest, ApplyStoresTheCheckedNamesAndReopensTheirMask) {
-    Ports({"Synth Port"});
+    Ports({"Synth Port", "My Soundfont Player"});
     struct Row {
         std::vector<int> check; // rows checked before Apply; the others unchecked
         const char* stored;
@@ -197,6 +197,7 @@ TEST_F(MidiDeviceDialogTest, ApplyStoresTheCheckedNamesAndReopensTheirMask) {
         {{0, 1}, "Soundfont A\nSoundfont B\n", 6u},
         {{}, "Soundfont A\n", 2u}, // nothing checked: row A is checked and stored
         {{3, 5}, "Soundfont D\nSynth Port\n", 16u | 64u},
+        {{6}, "My Soundfont Player\n", 128u}, // listed as "Soundfont", stored under its own name
     };
     for (const Row& row : table) {
         CRecordingDeviceDialog dialog;
@@ -218,7 +219,7 @@ TEST_F(MidiDeviceDialogTest, ApplyStoresTheCheckedNamesAndReopensTheirMask) {
         EXPECT_EQ(CMidiDeviceDialog::GetInternalOutputDeviceMaskFromSettings(), row.mask);
         EXPECT_EQ(rows.at(0).substr(0, 3), row.check.empty() || row.check[0] == 0 ? "[x]" : "[ ]");
     }
-    EXPECT_EQ(s_changes, 6);
+    EXPECT_EQ(s_changes, 8);
 }
 
 TEST_F(MidiDeviceDialogTest, RefreshDropsUnappliedCheckMarksAndFindsNewPorts) {
