@@ -155,8 +155,10 @@ void CMidiPlayRangeDialog::UpdateMidi(CMidi* midi) {
         return;
     m_spinFirst.SetBuddy(GetDlgItem(kIdFirstEdit));
     m_spinLast.SetBuddy(GetDlgItem(kIdLastEdit));
-    m_spinFirst.SetRange(static_cast<short>(m_nLowest), static_cast<short>(m_nHighest));
-    m_spinLast.SetRange(static_cast<short>(m_nLowest), static_cast<short>(m_nHighest));
+    // The spins take 16-bit limits: a model of more measures than that would wrap to a negative limit.
+    const auto limit = [](int measures) { return static_cast<short>(std::clamp(measures, 0, 0x7FFF)); };
+    m_spinFirst.SetRange(limit(m_nLowest), limit(m_nHighest));
+    m_spinLast.SetRange(limit(m_nLowest), limit(m_nHighest));
     UpdateData(false);
 }
 

@@ -168,6 +168,17 @@ TEST(MidiDialogCommandsDeathTest, ThePlayRangeWindowFollowsTheDocumentAndGoesWit
     });
 }
 
+TEST(MidiDialogCommandsDeathTest, TheApplicationEndsWithThePlayRangeWindowOpen) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CScoreApp app;
+        ASSERT_NE(app.doc, nullptr);
+        Trigger(CNotavia4Doc::kCmdPlayRange);
+        ASSERT_NE(CMidiPlayRangeDialog::m_pInstance, nullptr);
+        // The documents close with the application, and the window lets go of their models: the child ends
+        // without a sanitizer report.
+    });
+}
+
 // Playback Setup as the running application shows it, for a screenshot run.
 TEST(MidiDialogCommandsDeathTest, ScreenshotOfPlaybackSetupInTheApplication) {
     if (!nvtest::ScreenshotsWanted())
