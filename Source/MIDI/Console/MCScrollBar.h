@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QImage;
 class QWidget;
 
 namespace nv {
@@ -57,6 +58,9 @@ public:
     void OnEnable(bool bEnable) override;
     bool OnEraseBkgnd(CDC* /*pDC*/) override { return true; }
     void OnPaint() override;
+    // The bar as painted: background colour or brush, background and thumb images over their masks, each
+    // stretched to the client or thumb rectangle when its recorded size differs.
+    QImage RenderImage() const;
     void OnSize(unsigned nType, int cx, int cy) override;
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
