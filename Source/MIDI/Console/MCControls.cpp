@@ -275,6 +275,7 @@ QString CChanBox::StyleSheetFor(COLORREF background) {
 }
 
 void CChanBox::ChangeColor(COLORREF colour) {
+    m_crColor = colour;
     m_crText = TextColorFor(colour);
     if (QWidget* pWidget = GetSafeHwnd())
         pWidget->setStyleSheet(StyleSheetFor(colour));

@@ -131,6 +131,7 @@ public:
     void ChangeColor(COLORREF colour);
 
     int GetChannel() const { return m_nChannel; }
+    COLORREF GetColor() const { return m_crColor; }
     COLORREF GetTextColor() const { return m_crText; }
     // White text on a dark background, black on a light one.
     static COLORREF TextColorFor(COLORREF background);
@@ -139,6 +140,7 @@ public:
 
 private:
     int m_nChannel = -1;
+    COLORREF m_crColor = 0;
     COLORREF m_crText = 0;
 };
 
