@@ -333,6 +333,9 @@ int CTrPlayCtrls::Create(CRect& rect, int idBase, CWnd* pParent, CMidiTrack* pTr
 
     for (int i = 0; i < nDefs && i < kControls; ++i) {
         const TrCtrlDef def = pDefs[i];
+        // Row by row the controls take the ids from the row's base on (the sliders' are doubled when attached).
+        if (QWidget* pWidget = GetWidget(def.nKind))
+            CWnd::SetControlID(pWidget, idBase + def.nIdOffset, 0);
         switch (def.nKind) {
         case kVoiceBox:
             m_btnVoice.Create(pInstrument ? pInstrument->GetChannel() : -1, 1, CRect(), pParent,
