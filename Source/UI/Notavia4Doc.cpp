@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
@@ -489,6 +490,11 @@ void CNotavia4Doc::CreateMidiForScore() {
     m_pMidi->SetNewCorrespondingScore(m_pScore.get());
 }
 
-void CNotavia4Doc::UpdateMidiViews(CView*, long long, CObject*) {}
+void CNotavia4Doc::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
+    // The MIDI views of their own subsystem are not built yet; the console hears of the hint when it shows
+    // this document's model.
+    if (CMidiConsole::m_pInstance && m_pMidi && CMidiConsole::m_pInstance->GetMidi() == m_pMidi.get())
+        CMidiConsole::UpdateData(this, hint, hintObject);
+}
 
 } // namespace nv

@@ -4,6 +4,7 @@
 #include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDev.h"
+#include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/Playback/MidiState.h"
@@ -195,6 +196,17 @@ struct CMidiConsoleForm {
 } // namespace
 
 CMidiConsole* CMidiConsole::m_pInstance = nullptr;
+
+namespace {
+CMidiConsole::DocumentHooks& Hooks() {
+    static CMidiConsole::DocumentHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void CMidiConsole::InstallDocumentHooks(const DocumentHooks& hooks) {
+    Hooks() = hooks;
+}
 
 CMidiConsole::CMidiConsole(CMidi* midi, CWnd* pParent)
     : CDialog(kTemplateId, pParent), m_pMidi(midi), m_trackRows(midi, nullptr) {
@@ -758,10 +770,29 @@ void CMidiConsole::OnUpdateData(CDocument*, long long hint, void*) {
 
 // ---- buttons
 
-void CMidiConsole::OnPlay() {}
-void CMidiConsole::OnRewind() {}
-void CMidiConsole::OnStop() {}
-void CMidiConsole::OnTempoButtonClicked() {}
+namespace {
+void RunDocumentCommand(CMidi* midi, unsigned id) {
+    IMidiDocument* pDoc = midi ? midi->GetDocument() : nullptr;
+    if (pDoc && Hooks().command)
+        Hooks().command(pDoc, id);
+}
+} // namespace
+
+void CMidiConsole::OnPlay() {
+    RunDocumentCommand(m_pMidi, kCmdPlayOnOff);
+}
+
+void CMidiConsole::OnRewind() {
+    RunDocumentCommand(m_pMidi, kCmdRewind);
+}
+
+void CMidiConsole::OnStop() {
+    RunDocumentCommand(m_pMidi, kCmdStop);
+}
+
+void CMidiConsole::OnTempoButtonClicked() {
+    RunDocumentCommand(m_pMidi, kCmdDefaultTempo);
+}
 
 void CMidiConsole::OnLockButtonClicked() {
     if (!m_pMidi)
@@ -795,7 +826,15 @@ bool CMidiConsole::OnMidplayUpdate() {
     return true;
 }
 
-void CMidiConsole::StartMIDItoENFConversion(CMidi*) {}
+void CMidiConsole::StartMIDItoENFConversion(CMidi* midi) {
+    OfferConversion(midi);
+}
+
+void CMidiConsole::OfferConversion(CMidi* midi) {
+    IMidiDocument* pDoc = midi ? midi->GetDocument() : nullptr;
+    if (pDoc && Hooks().hasScore && !Hooks().hasScore(pDoc) && Hooks().offerConversion)
+        Hooks().offerConversion(pDoc);
+}
 
 // ---- window events and closing
 
@@ -819,9 +858,17 @@ void CMidiConsole::OnDestroy() {
 }
 
 void CMidiConsole::OnClose() {
+    CMidi* pOffered = m_bOfferConversion && m_pMidi && m_pMidi->GetDocument() ? m_pMidi : nullptr;
     CDialog::OnClose();
     DestroyWindow();
     delete this;
+    // The console is gone: only what was kept before may be used from here on.
+    if (pOffered)
+        OfferConversion(pOffered);
+    NVQtPostTask([] {
+        if (NVQtActionManager* pActions = NVQtActionManager::Get())
+            pActions->UpdateCommandUI();
+    });
 }
 
 } // namespace nv

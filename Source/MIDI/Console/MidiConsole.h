@@ -22,8 +22,25 @@ class CMidiInstrument;
 class CView;
 class NVQtMidiConsoleChannelsWidget;
 
+class IMidiDocument;
+
 class CMidiConsole : public CDialog {
 public:
+    // What the console asks of its model's document, which lives in the user interface above this library; it
+    // installs these at start-up. Without them the transport buttons and the conversion offer do nothing.
+    struct DocumentHooks {
+        // Runs a command of the document by its command id.
+        void (*command)(IMidiDocument* pDoc, unsigned id) = nullptr;
+        bool (*hasScore)(IMidiDocument* pDoc) = nullptr;
+        // Offers the conversion of the document's MIDI to notation.
+        void (*offerConversion)(IMidiDocument* pDoc) = nullptr;
+    };
+    static void InstallDocumentHooks(const DocumentHooks& hooks);
+    static constexpr unsigned kCmdStop = 32870;
+    static constexpr unsigned kCmdRewind = 32871;
+    static constexpr unsigned kCmdDefaultTempo = 32889;
+    static constexpr unsigned kCmdPlayOnOff = 32922;
+
     static constexpr unsigned kTemplateId = 20609;
     static constexpr unsigned kSettingLeft = 1280;
     static constexpr unsigned kSettingTop = 1281;
@@ -59,6 +76,8 @@ public:
     void OnUpdateData(CDocument* pDoc, long long hint, void* pData);
     void AdjustHeaderWidths();
     void StartMIDItoENFConversion(CMidi* midi);
+    // When the model's document has no score, its document offers the conversion to notation.
+    static void OfferConversion(CMidi* midi);
 
     // ---- handlers
     bool OnInitDialog() override;

@@ -223,4 +223,42 @@ TEST_F(ConsoleTest, TempoShowsThreeDigitsAndZeroOutsideTheRange) {
     EXPECT_FALSE(console->OnTempoChange());
 }
 
+// The document side the console's buttons and its closing reach, recording what is asked of it.
+struct RecordingDocument {
+    static inline std::vector<unsigned> commands;
+    static inline int offers = 0;
+    static inline bool hasScore = false;
+    static CMidiConsole::DocumentHooks Hooks() {
+        CMidiConsole::DocumentHooks hooks;
+        hooks.command = [](IMidiDocument*, unsigned id) { commands.push_back(id); };
+        hooks.hasScore = [](IMidiDocument*) { return hasScore; };
+        hooks.offerConversion = [](IMidiDocument*) { ++offers; };
+        return hooks;
+    }
+};
+
+TEST_F(ConsoleTest, ButtonsRunTheDocumentsCommandsAndClosingOffersConversionOfAMidiOnlyDocument) {
+    RecordingDocument::commands.clear();
+    RecordingDocument::offers = 0;
+    CMidiConsole::InstallDocumentHooks(RecordingDocument::Hooks());
+    CMidiConsole* console = Open();
+    console->OnPlay();
+    console->OnRewind();
+    console->OnStop();
+    console->OnTempoButtonClicked();
+    EXPECT_EQ(RecordingDocument::commands,
+              (std::vector<unsigned>{CMidiConsole::kCmdPlayOnOff, CMidiConsole::kCmdRewind, CMidiConsole::kCmdStop,
+                                     CMidiConsole::kCmdDefaultTempo}));
+    // A MIDI-only document has no lock column.
+    EXPECT_TRUE(console->GetChannelsWidget()->GetLockBtn()->isHidden());
+    CMidiConsole::Close();
+    EXPECT_EQ(RecordingDocument::offers, 1);
+    // Moved to another document's frame: closed without the offer.
+    console = Open();
+    console->m_bOfferConversion = false;
+    CMidiConsole::Close();
+    EXPECT_EQ(RecordingDocument::offers, 1);
+    CMidiConsole::InstallDocumentHooks({});
+}
+
 } // namespace nv::midiconsoletest
