@@ -608,33 +608,7 @@ void CMCPopUnrollWnd::OnVScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pSc
     int nMin = 0, nMax = 0;
     m_pScroll->GetScrollRange(&nMin, &nMax);
     int next = p;
-    switch (nSBCode) {
-    case 0:
-        next = p - 1;
-        break;
-    case 1:
-        next = p + 1;
-        break;
-    case 2:
-        next = p - m_nMaxVisible + 1;
-        break;
-    case 3:
-        next = p + m_nMaxVisible - 1;
-        break;
-    case 4:
-    case 5:
-        next = static_cast<int>(nPos);
-        break;
-    case 6:
-        next = nMin;
-        break;
-    case 7:
-        next = nMax;
-        break;
-    default:
-        break;
-    }
-    next = std::max(nMin, std::min(next, nMax));
+    CMCScrollBar::ScrollTarget(nSBCode, static_cast<int>(nPos), p, m_nMaxVisible - 1, nMin, nMax, &next);
     if (next == p)
         return;
     // The thumb codes come from a bar whose thumb has moved already.

@@ -215,6 +215,39 @@ void CMCScrollBar::PlaceThumb(int leading) {
     }
 }
 
+bool CMCScrollBar::ScrollTarget(unsigned code, int pos, int current, int page, int lo, int hi, int* pTarget) {
+    int next = current;
+    switch (code) {
+    case 0:
+        next = current - 1;
+        break;
+    case 1:
+        next = current + 1;
+        break;
+    case 2:
+        next = current - page;
+        break;
+    case 3:
+        next = current + page;
+        break;
+    case 4:
+    case 5:
+        next = pos;
+        break;
+    case 6:
+        next = lo;
+        break;
+    case 7:
+        next = hi;
+        break;
+    default:
+        return false;
+    }
+    if (pTarget)
+        *pTarget = std::max(lo, std::min(next, hi));
+    return true;
+}
+
 int CMCScrollBar::Pos2Coord() const {
     int nMin = 0, nMax = 0;
     GetScrollRange(&nMin, &nMax);

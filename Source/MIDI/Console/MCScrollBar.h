@@ -49,6 +49,10 @@ public:
     bool SetBitmaps(unsigned a, unsigned b, CRect, unsigned, unsigned, unsigned, unsigned);
     void ShowScrollBar(bool bShow);
 
+    // Where a scroll code moves a value within [lo, hi]: a line is 1, a page as given, the thumb codes the
+    // reported position, top and bottom the ends. False, leaving the target alone, for any other code.
+    static bool ScrollTarget(unsigned code, int pos, int current, int page, int lo, int hi, int* pTarget);
+
     int Coord2Pos(int c) const;
     int Pos2Coord() const;
     void SetCurrThumbFromMouse(CPoint pt);

@@ -648,33 +648,9 @@ void CMidiConsole::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrol
         m_mcVolume.GetScrollRange(&lo, &hi);
         const int c = static_cast<int>(RoundHalfUp(m_dVolumePercent));
         int next = 0;
-        switch (nSBCode) {
-        case 0:
-            next = c - 1;
-            break;
-        case 1:
-            next = c + 1;
-            break;
-        case 2:
-            next = c - 10;
-            break;
-        case 3:
-            next = c + 10;
-            break;
-        case 4:
-        case 5:
-            next = static_cast<int>(nPos);
-            break;
-        case 6:
-            next = lo;
-            break;
-        case 7:
-            next = hi;
-            break;
-        default:
+        if (!CMCScrollBar::ScrollTarget(nSBCode, static_cast<int>(nPos), c, 10, lo, hi, &next))
             return;
-        }
-        ChangeGeneralVol(std::max(lo, std::min(next, hi)));
+        ChangeGeneralVol(next);
         return;
     }
     if (pScrollBar != &m_sbPosition || !m_pMidi)
