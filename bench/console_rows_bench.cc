@@ -159,8 +159,14 @@ void BM_ConsoleRebuild(benchmark::State& state) {
         state.SkipWithError("no console");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         nv::CMidiConsole::UpdateData(nullptr, 6, nullptr);
+        // The event loop runs between two hints; without it the events of every rebuild would pile up and each
+        // widget deleted would search them all.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
     nv::CMidiConsole::Close();
 }
 BENCHMARK(BM_ConsoleRebuild)->Unit(benchmark::kMillisecond);

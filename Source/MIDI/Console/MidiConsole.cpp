@@ -95,6 +95,8 @@ struct CMidiConsoleForm {
         dialog->setWindowTitle(Tr("Midi Console"));
         verticalLayout = new QVBoxLayout(dialog);
         auto* grid = new QGridLayout();
+        // The volume and position sliders stand side by side: a gap keeps them from reading as one groove.
+        grid->setHorizontalSpacing(18);
         verticalLayout->addLayout(grid);
 
         const auto named = [](auto* widget, const char* name, int id) {
