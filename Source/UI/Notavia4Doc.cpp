@@ -476,6 +476,11 @@ void CNotavia4Doc::ReleaseMidi() {
     // The console keeps no pointer to a model that is going.
     if (m_pMidi && CNVMiniConsole::GetMidi() == m_pMidi.get())
         CNVMiniConsole::SetMidi(nullptr);
+    // Nor does the playback console: it goes with the model it shows, offering nothing.
+    if (CMidiConsole* console = CMidiConsole::m_pInstance; console && m_pMidi && console->GetMidi() == m_pMidi.get()) {
+        console->m_bOfferConversion = false;
+        CMidiConsole::Close();
+    }
     m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
 }

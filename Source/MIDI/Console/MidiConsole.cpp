@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
@@ -824,6 +825,23 @@ void CMidiConsole::OnMove(int x, int y) {
 
 void CMidiConsole::OnShowWindow(bool bShow, unsigned nStatus) {
     CDialog::OnShowWindow(bShow, nStatus);
+    // The main window takes the focus back from the console once it shows.
+    if (bShow)
+        NVQtPostTask([] {
+            if (CWnd* pMain = AfxGetMainWnd())
+                if (QWidget* pWindow = pMain->GetSafeHwnd())
+                    pWindow->activateWindow();
+        });
+}
+
+bool CMidiConsole::PreTranslateMessage(tagMSG* pMsg) {
+    constexpr unsigned kKeyDown = 0x100;
+    constexpr WPARAM kEscape = 0x1B;
+    if (pMsg && m_pMidi && pMsg->message == kKeyDown && pMsg->wParam == kEscape) {
+        RunDocumentCommand(m_pMidi, kCmdMidiConsole);
+        return true;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CMidiConsole::OnDestroy() {

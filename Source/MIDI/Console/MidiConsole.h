@@ -40,6 +40,7 @@ public:
     static constexpr unsigned kCmdRewind = 32871;
     static constexpr unsigned kCmdDefaultTempo = 32889;
     static constexpr unsigned kCmdPlayOnOff = 32922;
+    static constexpr unsigned kCmdMidiConsole = 32872;
 
     static constexpr unsigned kTemplateId = 20609;
     static constexpr unsigned kSettingLeft = 1280;
@@ -83,6 +84,8 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
+    // With a model, Escape runs the document's console command, which closes the console.
+    bool PreTranslateMessage(tagMSG* pMsg) override;
     void OnClose() override;
     void OnDestroy() override;
     void OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;

@@ -89,6 +89,11 @@ TEST(MidiConsoleCommandDeathTest, OpensWithARowPerPartAndAVolumeStepUndoes) {
         // The same command closes the console that shows the document.
         command->trigger();
         EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+        // A document that goes takes its console with it.
+        command->trigger();
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        doc->OnCloseDocument();
+        EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
     });
 }
 

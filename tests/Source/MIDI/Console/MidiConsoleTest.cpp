@@ -246,9 +246,12 @@ TEST_F(ConsoleTest, ButtonsRunTheDocumentsCommandsAndClosingOffersConversionOfAM
     console->OnRewind();
     console->OnStop();
     console->OnTempoButtonClicked();
+    // Escape asks the document for its console command, which closes the console.
+    tagMSG escape{nullptr, 0x100, 0x1B, 0, 0, {0, 0}};
+    EXPECT_TRUE(console->PreTranslateMessage(&escape));
     EXPECT_EQ(RecordingDocument::commands,
               (std::vector<unsigned>{CMidiConsole::kCmdPlayOnOff, CMidiConsole::kCmdRewind, CMidiConsole::kCmdStop,
-                                     CMidiConsole::kCmdDefaultTempo}));
+                                     CMidiConsole::kCmdDefaultTempo, CMidiConsole::kCmdMidiConsole}));
     // A MIDI-only document has no lock column.
     EXPECT_TRUE(console->GetChannelsWidget()->GetLockBtn()->isHidden());
     CMidiConsole::Close();
