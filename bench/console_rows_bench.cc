@@ -1,11 +1,12 @@
 // The console's track rows: building 32 rows (16 tracks of two instruments each), refreshing every control of
 // every row, and one volume step while playback is stopped on the MIDI model of 1,000 bars and 8 tracks (one undo
 // step that sets the volume controller at time 0 on every track of the instrument). Targets: under 100 ms,
-// under 5 ms and under 2 ms.
+// under 5 ms and under 2 ms. Then the console window over the same 32 rows (below).
 //
 // Run: build/.../console_rows_bench
 #include <benchmark/benchmark.h>
 
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
 #include "Source/MIDI/Console/TrPlayCtrls.h"
 #include "Source/MIDI/InstrumentList.h"
@@ -17,6 +18,8 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -25,6 +28,7 @@
 #include "tests/support/MidiDocumentDouble.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <memory>
 #include <vector>
@@ -108,10 +112,72 @@ void BM_VolumeStepStopped(benchmark::State& state) {
 }
 BENCHMARK(BM_VolumeStepStopped)->Unit(benchmark::kMillisecond);
 
+// The console window over the 32 rows: opening it (form, rows and all), one playback tick, and the rebuild that a
+// track insertion (hint 6) asks for. Targets: under 200 ms, under 50 us and under 100 ms.
+nv::CMidiConsole* OpenConsole(CConsoleBenchDocument& doc) {
+    auto* console = new nv::CMidiConsole(&doc.m_Midi);
+    if (!console->Create(nullptr)) {
+        delete console;
+        return nullptr;
+    }
+    return console;
+}
+
+void BM_OpenConsole(benchmark::State& state) {
+    CConsoleBenchDocument doc(16, 4, 2);
+    for (auto _ : state) {
+        nv::CMidiConsole* console = OpenConsole(doc);
+        if (!console || console->GetTrackRows().GetRowCount() != 32) {
+            state.SkipWithError("the console did not open with 32 rows");
+            break;
+        }
+        state.PauseTiming();
+        nv::CMidiConsole::Close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenConsole)->Unit(benchmark::kMillisecond);
+
+void BM_ConsoleTick(benchmark::State& state) {
+    CConsoleBenchDocument doc(16, 4, 2);
+    nv::CMidiConsole* console = OpenConsole(doc);
+    if (!console || !doc.m_Midi.CreateState(false)) {
+        state.SkipWithError("no console or no play state");
+        return;
+    }
+    for (auto _ : state)
+        console->OnTimerPeriod();
+    nv::CMidiConsole::Close();
+}
+BENCHMARK(BM_ConsoleTick)->Unit(benchmark::kMicrosecond);
+
+void BM_ConsoleRebuild(benchmark::State& state) {
+    CConsoleBenchDocument doc(16, 4, 2);
+    nv::CMidiConsole* console = OpenConsole(doc);
+    if (!console) {
+        state.SkipWithError("no console");
+        return;
+    }
+    for (auto _ : state) {
+        nv::CMidiConsole::UpdateData(nullptr, 6, nullptr);
+        // The event loop runs between two hints; without it the events of every rebuild would pile up and each
+        // widget deleted would search them all.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    nv::CMidiConsole::Close();
+}
+BENCHMARK(BM_ConsoleRebuild)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Playback states of the engine, so that a tick has a position to show.
+    nv::CMidiPlaybackHookImpl::Install();
+    nv::CMidiPlayback::GetInstance();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -43,6 +43,8 @@ public:
 
     // ---- devices
     const std::vector<CMidiOutDev>& GetDevices() const { return m_Devices; }
+    // The records themselves, for the console's master volume.
+    std::vector<CMidiOutDev>& GetDevices() { return m_Devices; }
     unsigned GetDeviceMask() const { return m_nDeviceMask; }
     // Stores the mask and enables sound on its devices.
     void SetDeviceMask(unsigned mask);

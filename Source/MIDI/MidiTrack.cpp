@@ -192,6 +192,21 @@ void CMidiTrack::UpdateTrackName() {
     SetName(first ? first->GetText() : CString());
 }
 
+void CMidiTrack::OpSetName(CScoreOperator* op, CString name) {
+    if (CStaff* staff = GetCorrespondingStaff()) {
+        staff->SetNameAndNameAbbr(op, name, name);
+        return;
+    }
+    if (auto* event = dynamic_cast<CMidiMetaText*>(
+            GetNextEvent(nullptr, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTrackName))) {
+        event->OpChangeText(op, name);
+    } else if (CMidiMeasure* first = GetFirstMeasure()) {
+        const long start = first->GetSystem() ? first->GetSystem()->GetStartTime() : 0;
+        CMidiMetaText::OpInsert(op, CMidiMetaEvent::MetaTrackName, first, start, name);
+    }
+    UpdateTrackName();
+}
+
 CString CMidiTrack::GetDisplayName(bool withoutPart) const {
     const unsigned number = static_cast<unsigned>(m_nIndex);
     const CString name = GetName();

@@ -85,6 +85,9 @@ public:
     void SetCorrespondingStaff(CStaff* staff);
     // Names the track after the text of its first track-name event (the empty name without one).
     void UpdateTrackName();
+    // Undoable rename: a staff-linked track renames its staff (name and abbreviation); another changes the text
+    // of its first track-name event, or puts one at the start of its first measure when it has none.
+    void OpSetName(CScoreOperator* op, CString name);
 
     // ---- end of track (the track owns its end-of-track event, which lies in one of its measures)
     CMidiMetaEOT* GetEOT() const { return m_pEOT; }

@@ -1,6 +1,7 @@
 // The commands the main window answers whether or not a document window is open: the tabbed document area, the
 // mini console, the tool search, the questions that offer the user guide and the quick-keys map, the status panes'
 // command states, and the commands of subsystems this build does not have yet, which stay greyed out.
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/MidiDeviceDialog.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
@@ -36,6 +37,8 @@ constexpr unsigned kCmdConsolePlay = 1173;
 constexpr unsigned kCmdAudioUnitEditor = 32810;
 constexpr unsigned kCmdMidiPanic = 22444;
 constexpr unsigned kCmdJukebox = 22445;
+// The console's update after the device set-up.
+constexpr long long kConsoleDevicesHint = 18;
 
 constexpr unsigned kTextUserGuideCaption = 64217;
 constexpr unsigned kTextUserGuideQuestion = 64218;
@@ -122,6 +125,8 @@ void CMainFrame::OnMidiDevices() {
     }
     if (CBlueTabBar* tabs = GetBlueTabBar())
         tabs->SetCurrentTab(CNotavia4Doc::kPlaybackTab);
+    // The console shows the devices as they are now.
+    CMidiConsole::UpdateData(nullptr, kConsoleDevicesHint, nullptr);
     if (CNativeSoundsDevice* device = CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::AudioUnits))
         device->OpenEditor(0, nullptr);
 }

@@ -1,6 +1,7 @@
 // The application's commands that are not file commands: the MIDI views' display formats, the scan and
 // recognition stubs, the manuals and the maker's web pages, the language, the reset to factory settings, the audio
 // set-up notice; the kind of the active view for the status panes; and the lookups of other notation programs.
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/Mac/MacMFC/CFile.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -436,6 +437,7 @@ void CNotavia4App::OnDevSetChanged() {
             if (auto* pDocument = dynamic_cast<CNotavia4Doc*>(pTemplate->GetNextDoc(docPos)))
                 pDocument->OnMidiDevicesChanged();
     }
+    CMidiConsole::UpdateData(nullptr, 0, nullptr);
 }
 
 void CNotavia4App::PreparePartTemplateList(std::list<CString>& names) {

@@ -217,6 +217,9 @@ void CNotavia4App::InitializeHiddenProperties() {
     CreateItem_bool(1827, kFromStore, true);
     // The score structure editor's notice of a refused voice move, on until the user silences it in the notice.
     CreateItem_bool(81, kFromStore, true);
+    // Where the MIDI console's corner was last.
+    CreateItem_int(1280, kFromStore, 100);
+    CreateItem_int(1281, kFromStore, 100);
 }
 
 } // namespace nv

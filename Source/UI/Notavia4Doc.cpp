@@ -3,6 +3,7 @@
 #include "Source/IO/ENFLoader.h"
 #include "Source/IO/ENFSaver.h"
 #include "Source/IO/MusicXML_Import/ENFtoMusicXML.h"
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
@@ -485,6 +486,11 @@ void CNotavia4Doc::ReleaseMidi() {
         auto* active = dynamic_cast<CNotavia4Doc*>(frame ? frame->GetActiveDocument() : nullptr);
         range->UpdateMidi(active && active != this ? active->GetMidi() : nullptr);
     }
+    // Nor does the playback console: it goes with the model it shows, offering nothing.
+    if (CMidiConsole* console = CMidiConsole::m_pInstance; console && m_pMidi && console->GetMidi() == m_pMidi.get()) {
+        console->m_bOfferConversion = false;
+        CMidiConsole::Close();
+    }
     m_Instruments.SetOtherMidi(nullptr);
     m_pMidi.reset();
 }
@@ -499,6 +505,11 @@ void CNotavia4Doc::CreateMidiForScore() {
     m_pMidi->SetNewCorrespondingScore(m_pScore.get());
 }
 
-void CNotavia4Doc::UpdateMidiViews(CView*, long long, CObject*) {}
+void CNotavia4Doc::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
+    // The MIDI views of their own subsystem are not built yet; the console hears of the hint when it shows
+    // this document's model.
+    if (CMidiConsole::m_pInstance && m_pMidi && CMidiConsole::m_pInstance->GetMidi() == m_pMidi.get())
+        CMidiConsole::UpdateData(this, hint, hintObject);
+}
 
 } // namespace nv

@@ -165,6 +165,8 @@ public:
     // Space (play-pause) and "," (rewind) for the whole main window; each then shows the playback tab. The main
     // window does not exist yet when the commands are registered, so the start-up installs them once it does.
     static void InstallPlaybackShortcuts(QWidget* mainWindow);
+    // Gives the MIDI console the document commands its buttons run.
+    static void InstallConsoleHooks();
     // Each acts on the document's MIDI model and does nothing without one.
     virtual void OnPlay();
     virtual void OnPause();
@@ -174,6 +176,12 @@ public:
     // Pauses while playing, otherwise plays.
     void OnPlayOnOff() override;
     virtual void OnUpdateMidiFunctions(CCmdUI* pCmdUI);
+    // The console: closed when it shows this document's MIDI model, otherwise moved to it or opened for it.
+    virtual void OnMidiConsole();
+    // Enabled as the MIDI functions; checked while the console shows this document's MIDI model.
+    virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
+    // Shows the console for this document; hiding asks for it to go through a later console command.
+    void ShowMidiConsole(bool show);
     // Playback can start: the playback singleton (made when missing) has its engine, a device to play on, and
     // is not running.
     bool CanPlay() const;

@@ -1,5 +1,6 @@
 // The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
 // and "," keys reach them from anywhere in the main window.
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiMetronomeDialog.h"
 #include "Source/MIDI/MidiPlayRangeDialog.h"
@@ -9,6 +10,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 #include "Source/Operations/UndoManager.h"
@@ -42,6 +44,7 @@ void TriggerAndShowPlaybackTab(unsigned id) {
 } // namespace
 
 void CNotavia4Doc::RegisterActions() {
+    InstallConsoleHooks();
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
     // The console, MIDI-view, conversion and recording commands need the dialogs and views of their own
@@ -59,7 +62,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdRewind, &D::OnRewind, &D::OnUpdateMidiFunctions},
         {kCmdPlayRange, &D::OnPlayRange, &D::OnUpdateMidiFunctions},
         {kCmdPlayOnOff, &D::OnPlayOnOff, nullptr},
-        {kCmdMidiConsole, nullptr, nullptr},
+        {kCmdMidiConsole, &D::OnMidiConsole, &D::OnUpdateMidiConsole},
         {kCmdConvertMidiToEnf, nullptr, nullptr},
         {kCmdEnfView, nullptr, nullptr},
         {kCmdMidiOverview, nullptr, nullptr},
@@ -90,6 +93,78 @@ void CNotavia4Doc::RegisterActions() {
         else
             manager->RegisterAction<D>(row.id, command, nullptr);
     }
+}
+
+void CNotavia4Doc::InstallConsoleHooks() {
+    CMidiConsole::DocumentHooks hooks;
+    hooks.command = [](IMidiDocument* pDoc, unsigned id) {
+        auto* doc = dynamic_cast<CNotavia4Doc*>(pDoc);
+        if (!doc)
+            return;
+        switch (id) {
+        case CMidiConsole::kCmdPlayOnOff:
+            doc->OnPlayOnOff();
+            break;
+        case CMidiConsole::kCmdRewind:
+            doc->OnRewind();
+            break;
+        case CMidiConsole::kCmdStop:
+            doc->OnStop();
+            break;
+        case CMidiConsole::kCmdDefaultTempo:
+            doc->OnDefaultTempo();
+            break;
+        default:
+            break;
+        }
+    };
+    hooks.hasScore = [](IMidiDocument* pDoc) {
+        auto* doc = dynamic_cast<CNotavia4Doc*>(pDoc);
+        return !doc || doc->HasScore();
+    };
+    CMidiConsole::InstallDocumentHooks(hooks);
+}
+
+void CNotavia4Doc::OnMidiConsole() {
+    CMidi* midi = m_pMidi.get();
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    if (console && midi && console->GetMidi() == midi) {
+        CMidiConsole::Close();
+        return;
+    }
+    ShowMidiConsole(true);
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CBlueTabBar* tabs = frame->GetBlueTabBar())
+            tabs->SetCurrentTab(kPlaybackTab);
+}
+
+void CNotavia4Doc::OnUpdateMidiConsole(CCmdUI* pCmdUI) {
+    OnUpdateMidiFunctions(pCmdUI);
+    const CMidiConsole* console = CMidiConsole::m_pInstance;
+    pCmdUI->SetCheck(console && m_pMidi && console->GetMidi() == m_pMidi.get() ? 1 : 0);
+}
+
+void CNotavia4Doc::ShowMidiConsole(bool show) {
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    CMidi* midi = m_pMidi.get();
+    if (!show) {
+        if (console)
+            NVQtPostTask(GetWeakPtr(), &CNotavia4Doc::OnMidiConsole);
+        return;
+    }
+    if (!midi || (console && console->GetMidi() == midi))
+        return;
+    if (console) {
+        console->SetMidi(midi);
+        console->ShowWindow(SW_SHOW);
+        return;
+    }
+    console = new CMidiConsole(midi, nullptr);
+    if (!console->Create(nullptr)) {
+        delete console;
+        return;
+    }
+    console->ShowWindow(SW_SHOW);
 }
 
 void CNotavia4Doc::InstallPlaybackShortcuts(QWidget* mainWindow) {

@@ -1,6 +1,7 @@
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/EMFFrame.h"
 
+#include "Source/MIDI/Console/MidiConsole.h"
 #include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
@@ -38,6 +39,7 @@
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/ScoreViewDocument.h"
 #include "Source/UI/StatusBarMac.h"
 #include "Source/UI/Strings/StringIds.h"
@@ -45,6 +47,8 @@
 #include "Source/UI/ZoomWnd.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,8 @@ IMPLEMENT_DYNCREATE(CNotavia4View, CScrollZoomView)
 namespace {
 
 constexpr unsigned kStartupTimer = 5;
+// The console opens with the first score shown.
+constexpr unsigned kSettingConsoleAtStart = 83;
 constexpr unsigned kWaitTimer = 6;
 constexpr unsigned kMinuteTimer = 1;
 constexpr unsigned kHundredPercentCommand = 40279;
@@ -498,14 +504,40 @@ void CNotavia4View::DrawPane(CDC* pDC) {
     m_pContext->UpdateSelectionFromChunks();
 }
 
+void CNotavia4View::ShowConsole(bool show) {
+    auto* doc = dynamic_cast<CNotavia4Doc*>(GetDocument());
+    if (!AfxGetMainWnd() || !doc)
+        return;
+    if (!show) {
+        doc->ShowMidiConsole(false);
+        doc->ShowMidiConsole(true);
+        return;
+    }
+    doc->ShowMidiConsole(true);
+    CMidiConsole* console = CMidiConsole::m_pInstance;
+    QWidget* window = console ? console->GetSafeHwnd() : nullptr;
+    if (!window)
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->availableGeometry();
+    window->move(desktop.right() + 1 - window->frameGeometry().width(), desktop.top());
+    window->raise();
+}
+
 void CNotavia4View::OnTimer(std::uintptr_t nIDEvent) {
     if (nIDEvent == kStartupTimer) {
         // A task window still shown once a score is on screen has served its purpose.
         CTaskDlg::CloseTaskDlg();
         IScoreViewDocument* doc = ScoreDocument();
         QWidget* widget = GetSafeHwnd();
-        if (widget && widget->isVisible() && !(doc && doc->IsDuringOperation()))
+        if (widget && widget->isVisible() && !(doc && doc->IsDuringOperation())) {
             KillTimer(kStartupTimer);
+            const IPropertiesOwner* settings = CGProperties::getInstance();
+            if (IsScorePane() && settings && settings->GetPropertyValue_bool(kSettingConsoleAtStart))
+                ShowConsole(true);
+        }
         return;
     }
     if (nIDEvent == kWaitTimer) {

@@ -129,6 +129,8 @@ public:
     bool JumpWhilePlaying(int measures);
     void OnDraw(CDC* pDC) override;
     void OnTimer(std::uintptr_t nIDEvent) override;
+    // Shows the document's MIDI console at the desktop's top right corner; false hides it and shows it again.
+    void ShowConsole(bool show);
     // Shows the context's current voice on the main window's voice button, coloured when the voice colours
     // (hidden application setting 160, low two bits) are on.
     void SetVoiceButton();

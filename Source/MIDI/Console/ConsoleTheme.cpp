@@ -42,4 +42,9 @@ unsigned CConsoleTheme::SliderIconId(int sliderId, int part) {
     return icon ? icon(sliderId, part) : 0;
 }
 
+bool CConsoleTheme::ChooseColor(unsigned initial, unsigned* pChosen) {
+    const auto choose = Get().chooseColor;
+    return choose && pChosen && choose(initial, pChosen);
+}
+
 } // namespace nv

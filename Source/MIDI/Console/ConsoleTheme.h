@@ -1,7 +1,7 @@
 // What the console's controls need of the user interface's theme: the style sheets that show icon-map images on
-// buttons and check boxes, the palette colours and the themed button icons. The theme lives in the user
-// interface above this library, which installs these functions at start-up. Without them a control keeps its
-// style sheet, a colour is invalid and an icon id is 0.
+// buttons and check boxes, the palette colours, the themed button icons and the colour dialog. The theme lives in the
+// user interface above this library, which installs these functions at start-up. Without them a control keeps its style
+// sheet, a colour is invalid and an icon id is 0.
 #pragma once
 
 #include <QColor>
@@ -20,6 +20,8 @@ struct CConsoleTheme {
     unsigned (*buttonIconId)(int commandId, int state) = nullptr;
     // The image of a part of a themed slider (0 bar, 1 disabled bar, 2 knob, 3 hover, 4 pressed, 5 disabled knob).
     unsigned (*sliderIconId)(int sliderId, int part) = nullptr;
+    // Opens the application's colour dialog on the initial colour value; true with the chosen one when accepted.
+    bool (*chooseColor)(unsigned initial, unsigned* pChosen) = nullptr;
 
     static void Install(const CConsoleTheme& theme);
     static const CConsoleTheme& Get();
@@ -29,6 +31,8 @@ struct CConsoleTheme {
     static QColor PaletteColor(int role);
     static unsigned ButtonIconId(int commandId, int state);
     static unsigned SliderIconId(int sliderId, int part);
+    // False, leaving the colour alone, without a colour dialog.
+    static bool ChooseColor(unsigned initial, unsigned* pChosen);
 };
 
 } // namespace nv

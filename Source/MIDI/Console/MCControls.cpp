@@ -2,6 +2,7 @@
 
 #include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
+#include "Source/Mac/MacOthers/System/MacCursor.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -274,9 +275,69 @@ QString CChanBox::StyleSheetFor(COLORREF background) {
 }
 
 void CChanBox::ChangeColor(COLORREF colour) {
+    m_crColor = colour;
     m_crText = TextColorFor(colour);
     if (QWidget* pWidget = GetSafeHwnd())
         pWidget->setStyleSheet(StyleSheetFor(colour));
+}
+
+// ---- CMCResManager
+
+namespace {
+void* KeyOf(unsigned nID) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(nID));
+}
+} // namespace
+
+CMCResManager::~CMCResManager() {
+    Clear();
+}
+
+CBitmap* CMCResManager::GetBitmap(unsigned nID, CSize* pSize) {
+    void* pValue = nullptr;
+    if (m_bitmaps.Lookup(KeyOf(nID), pValue) && pValue) {
+        auto* pEntry = static_cast<CMCBitmap*>(pValue);
+        if (pSize)
+            *pSize = pEntry->m_size;
+        return pEntry->m_pBitmap.get();
+    }
+    auto pEntry = std::make_unique<CMCBitmap>();
+    pEntry->m_pBitmap = std::make_unique<CBitmap>();
+    BITMAP description{};
+    if (!pEntry->m_pBitmap->LoadBitmapA(nID, CBitmap::TypeBitmap) || !pEntry->m_pBitmap->GetBitmap(&description))
+        return nullptr;
+    pEntry->m_size = CSize(description.bmWidth, description.bmHeight);
+    if (pSize)
+        *pSize = pEntry->m_size;
+    CBitmap* pBitmap = pEntry->m_pBitmap.get();
+    m_bitmaps.SetAt(KeyOf(nID), pEntry.release());
+    return pBitmap;
+}
+
+void* CMCResManager::GetCursor(unsigned nID) {
+    void* pValue = nullptr;
+    if (m_cursors.Lookup(KeyOf(nID), pValue) && pValue)
+        return pValue;
+    void* hCursor = ::nv::LoadCursorA(nullptr, MAKEINTRESOURCEA(nID));
+    if (hCursor)
+        m_cursors.SetAt(KeyOf(nID), hCursor);
+    return hCursor;
+}
+
+void CMCResManager::Clear() {
+    POSITION pos = m_bitmaps.GetStartPosition();
+    while (pos) {
+        void* pKey = nullptr;
+        void* pValue = nullptr;
+        m_bitmaps.GetNextAssoc(pos, pKey, pValue);
+        if (auto* pEntry = static_cast<CMCBitmap*>(pValue)) {
+            if (pEntry->m_pBitmap)
+                pEntry->m_pBitmap->DeleteObject();
+            delete pEntry;
+        }
+    }
+    m_bitmaps.RemoveAll();
+    m_cursors.RemoveAll();
 }
 
 } // namespace nv

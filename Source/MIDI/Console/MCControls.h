@@ -4,12 +4,14 @@
 #pragma once
 
 #include "Source/Mac/MacMFC/Controls/Controls.h"
+#include "Source/Mac/MacMFC/Maps.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace nv {
 
@@ -129,6 +131,7 @@ public:
     void ChangeColor(COLORREF colour);
 
     int GetChannel() const { return m_nChannel; }
+    COLORREF GetColor() const { return m_crColor; }
     COLORREF GetTextColor() const { return m_crText; }
     // White text on a dark background, black on a light one.
     static COLORREF TextColorFor(COLORREF background);
@@ -137,7 +140,34 @@ public:
 
 private:
     int m_nChannel = -1;
+    COLORREF m_crColor = 0;
     COLORREF m_crText = 0;
+};
+
+// A bitmap of the resource cache with its size in pixels; owns the bitmap.
+struct CMCBitmap {
+    std::unique_ptr<CBitmap> m_pBitmap;
+    CSize m_size{0, 0};
+};
+
+// A cache of bitmaps and cursors by resource id. A failed load is not kept, so a later call tries again.
+class CMCResManager {
+public:
+    CMCResManager() = default;
+    ~CMCResManager();
+    CMCResManager(const CMCResManager&) = delete;
+    CMCResManager& operator=(const CMCResManager&) = delete;
+
+    CBitmap* GetBitmap(unsigned nID, CSize* pSize);
+    void* GetCursor(unsigned nID);
+    // Deletes the cached bitmaps; cursor handles are only forgotten.
+    void Clear();
+    int GetBitmapCount() const { return m_bitmaps.GetCount(); }
+    int GetCursorCount() const { return m_cursors.GetCount(); }
+
+private:
+    CMapPtrToPtr m_bitmaps;
+    CMapPtrToPtr m_cursors;
 };
 
 } // namespace nv

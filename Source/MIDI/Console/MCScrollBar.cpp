@@ -1,10 +1,14 @@
 #include "Source/MIDI/Console/MCScrollBar.h"
 
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
+#include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/ColorRef.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -211,6 +215,39 @@ void CMCScrollBar::PlaceThumb(int leading) {
     }
 }
 
+bool CMCScrollBar::ScrollTarget(unsigned code, int pos, int current, int page, int lo, int hi, int* pTarget) {
+    int next = current;
+    switch (code) {
+    case 0:
+        next = current - 1;
+        break;
+    case 1:
+        next = current + 1;
+        break;
+    case 2:
+        next = current - page;
+        break;
+    case 3:
+        next = current + page;
+        break;
+    case 4:
+    case 5:
+        next = pos;
+        break;
+    case 6:
+        next = lo;
+        break;
+    case 7:
+        next = hi;
+        break;
+    default:
+        return false;
+    }
+    if (pTarget)
+        *pTarget = std::max(lo, std::min(next, hi));
+    return true;
+}
+
 int CMCScrollBar::Pos2Coord() const {
     int nMin = 0, nMax = 0;
     GetScrollRange(&nMin, &nMax);
@@ -357,12 +394,53 @@ void CMCScrollBar::OnEnable(bool bEnable) {
 
 void CMCScrollBar::OnDraw(CDC*) {}
 
+QImage CMCScrollBar::RenderImage() const {
+    const QWidget* pWidget = GetSafeHwnd();
+    const QSize client = pWidget ? pWidget->size() : QSize(m_rcClient.Width(), m_rcClient.Height());
+    QImage target(client.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter painter(&target);
+    const bool bDisabled = pWidget && !pWidget->isEnabled();
+    const CBitmap* pBack = bDisabled && m_pBmpBackDisabled ? m_pBmpBackDisabled : m_pBmpBack;
+    const CBitmap* pThumb = bDisabled && m_pBmpThumbDisabled ? m_pBmpThumbDisabled : m_pBmpThumb;
+
+    const QRect clientRect(QPoint(0, 0), client);
+    if (m_pBackBrush)
+        painter.fillRect(clientRect, m_pBackBrush->GetQBrush());
+    else
+        painter.fillRect(clientRect, ToQColor(m_crBack));
+
+    // A mask is ANDed in first and the image ORed over it; without a mask the image is copied.
+    const auto draw = [&painter](const CBitmap* pMask, const CBitmap* pImage, const QRect& to, const QSize& from) {
+        const auto blit = [&](const CBitmap* pBitmap, QPainter::CompositionMode mode) {
+            const QPixmap* pPixmap = pBitmap ? pBitmap->GetPixmap() : nullptr;
+            if (!pPixmap || pPixmap->isNull())
+                return;
+            painter.setCompositionMode(mode);
+            const QRect source(QPoint(0, 0), from.isEmpty() ? pPixmap->size() : from);
+            painter.drawPixmap(to, *pPixmap, source);
+        };
+        const bool bMask = pMask && pMask->IsValid();
+        if (bMask)
+            blit(pMask, QPainter::RasterOp_SourceAndDestination);
+        blit(pImage, bMask ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    };
+    draw(m_pBmpBackMask, pBack, clientRect, QSize(m_sizeBack.cx, m_sizeBack.cy));
+    if (pThumb) {
+        const QRect thumb(m_rcThumb.left, m_rcThumb.top, m_rcThumb.Width(), m_rcThumb.Height());
+        draw(m_pBmpThumbMask, pThumb, thumb, QSize(m_rcThumbSize.Width(), m_rcThumbSize.Height()));
+    }
+    return target;
+}
+
 void CMCScrollBar::OnPaint() {
     QWidget* pWidget = GetSafeHwnd();
     if (!pWidget)
         return;
+    // Drawn off screen first, so the window never shows a half-drawn bar.
+    const QImage image = RenderImage();
     QPainter painter(pWidget);
-    painter.fillRect(pWidget->rect(), ToQColor(m_crBack));
+    painter.drawImage(0, 0, image);
 }
 
 int CLScroll::GetTrackingPos() {

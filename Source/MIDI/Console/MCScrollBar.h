@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QImage;
 class QWidget;
 
 namespace nv {
@@ -48,6 +49,10 @@ public:
     bool SetBitmaps(unsigned a, unsigned b, CRect, unsigned, unsigned, unsigned, unsigned);
     void ShowScrollBar(bool bShow);
 
+    // Where a scroll code moves a value within [lo, hi]: a line is 1, a page as given, the thumb codes the
+    // reported position, top and bottom the ends. False, leaving the target alone, for any other code.
+    static bool ScrollTarget(unsigned code, int pos, int current, int page, int lo, int hi, int* pTarget);
+
     int Coord2Pos(int c) const;
     int Pos2Coord() const;
     void SetCurrThumbFromMouse(CPoint pt);
@@ -57,6 +62,9 @@ public:
     void OnEnable(bool bEnable) override;
     bool OnEraseBkgnd(CDC* /*pDC*/) override { return true; }
     void OnPaint() override;
+    // The bar as painted: background colour or brush, background and thumb images over their masks, each
+    // stretched to the client or thumb rectangle when its recorded size differs.
+    QImage RenderImage() const;
     void OnSize(unsigned nType, int cx, int cy) override;
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;

@@ -12,7 +12,16 @@
 #include "Source/MIDI/MidiInstruments.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
+#include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Score.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/Voices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +42,12 @@ constexpr int kRowSliderIcon = 647969;
 constexpr int kVolumeController = 7;
 constexpr int kPanController = 10;
 constexpr unsigned kAllDevicesText = 24658;
+constexpr unsigned kVoiceColorModeText = 126;
+constexpr unsigned kStepChangeStaffName = 44133;
+constexpr int kEditChangeCode = 512;
+constexpr int kComboKillFocus = 4;
+constexpr int kComboEditChange = 5;
+constexpr int kComboSelEndOk = 9;
 // The highest internal device number a 32-bit device mask can hold.
 constexpr int kLastMaskedDevice = 31;
 
@@ -318,6 +333,9 @@ int CTrPlayCtrls::Create(CRect& rect, int idBase, CWnd* pParent, CMidiTrack* pTr
 
     for (int i = 0; i < nDefs && i < kControls; ++i) {
         const TrCtrlDef def = pDefs[i];
+        // Row by row the controls take the ids from the row's base on (the sliders' are doubled when attached).
+        if (QWidget* pWidget = GetWidget(def.nKind))
+            CWnd::SetControlID(pWidget, idBase + def.nIdOffset, 0);
         switch (def.nKind) {
         case kVoiceBox:
             m_btnVoice.Create(pInstrument ? pInstrument->GetChannel() : -1, 1, CRect(), pParent,
@@ -330,6 +348,10 @@ int CTrPlayCtrls::Create(CRect& rect, int idBase, CWnd* pParent, CMidiTrack* pTr
         case kPartNameEdit:
             if (!withScore && pTrack)
                 m_editPartName.SetWindowText(pTrack->GetName().GetString());
+            break;
+        case kPartNameCombo:
+            if (withScore)
+                CreateTrackNameCombo(0, rect);
             break;
         case kChannelCombo:
             m_cbChan.ResetContent();
@@ -435,8 +457,10 @@ void CTrPlayCtrls::UpdateControls(int first, int last) {
                 m_editPartName.SetWindowText(m_pTrack->GetName().GetString());
             break;
         case kPartNameCombo:
-            if (m_pTrack && GetScore())
-                m_cbPartName.SelectString(-1, m_pTrack->GetName().GetString());
+            if (m_pTrack && GetScore()) {
+                FillTrackNameCombo();
+                SetTrackNameComboSelection();
+            }
             break;
         case kChannelCombo:
             m_cbChan.SetCurSel(pInstrument->GetChannel());
@@ -513,6 +537,15 @@ void CTrPlayCtrls::OnCtrlMessage(int kind, int code, int pos, int apply) {
     if (!pInstrument)
         return;
     switch (kind) {
+    case kVoiceBox:
+        OnColorMessage();
+        break;
+    case kPartNameEdit:
+        OnPartNameEditMessage(code);
+        break;
+    case kPartNameCombo:
+        OnTrackNameComboMessage(code);
+        break;
     case kChannelCombo: {
         const int channel = m_cbChan.GetCurSel();
         if (channel < 0 || channel == pInstrument->GetChannel())
@@ -714,6 +747,155 @@ void CTrPlayCtrls::OnSoloMessage() {
     UpdateAllRows(kMuteCheck, kSoloCheck);
 }
 
+// ---- part name and colour
+
+void CTrPlayCtrls::OnColorMessage() {
+    CMidi* pMidi = GetMidi();
+    CScore* pScore = GetScore();
+    CStaff* pStaff = m_pInstrument ? m_pInstrument->GetCorrespondingScoreStaff(nullptr) : nullptr;
+    const IPropertiesOwner* pSettings = CGProperties::getInstance();
+    const unsigned mode = pSettings ? pSettings->GetHiddenPropertyValue_dword(CMidiInstrument::kSettingColorMode) : 0;
+    if (!pMidi || !pScore || !pStaff || (mode & 3u) != 2u) {
+        AfxMessageBox(kVoiceColorModeText, MB_ICONHAND);
+        return;
+    }
+    const unsigned current = m_btnVoice.GetColor();
+    unsigned chosen = current;
+    if (!CConsoleTheme::ChooseColor(current, &chosen) || chosen == current)
+        return;
+    const int index = pStaff->GetTemplateIndex();
+    CVoices& voices = pScore->GetVoices();
+    if (index < 0 || index >= voices.GetCount())
+        return;
+    voices.GetVoice(index).colour = static_cast<int32_t>(chosen);
+    UpdateAllDocumentViews();
+    UpdateAllRows(kVoiceBox, kVoiceBox);
+}
+
+void CTrPlayCtrls::OnPartNameEditMessage(int code) {
+    if (code != kEditChangeCode || !m_pTrack || !m_labelPartName.GetSafeHwnd() || !m_editPartName.GetSafeHwnd())
+        return;
+    CString text;
+    CString applied;
+    m_editPartName.GetWindowTextA(text);
+    m_labelPartName.GetWindowTextA(applied);
+    CScoreOperator* pOperator = GetScoreOperator();
+    if (text == applied || !pOperator)
+        return;
+    pOperator->BeginOperation(kStepChangeStaffName);
+    m_pTrack->OpSetName(pOperator, text);
+    pOperator->FinishOperation();
+    UpdateAllRows(kPartNameLabel, kPartNameCombo);
+    UpdateAllDocumentViews();
+}
+
+void CTrPlayCtrls::OnTrackNameComboMessage(int code) {
+    CString text;
+    m_cbPartName.GetWindowTextA(text);
+    if (code == kComboSelEndOk || code == kComboKillFocus) {
+        CString applied;
+        m_labelPartName.GetWindowTextA(applied);
+        if (text == applied)
+            return;
+        RenamePart(text);
+        UpdateAllRows(kPartNameLabel, kInstrumentCombo);
+        UpdateAllDocumentViews();
+    } else if (code == kComboEditChange) {
+        m_cbPartName.SelectString(-1, text);
+    }
+}
+
+void CTrPlayCtrls::RenamePart(CString& name) {
+    CStaff* pStaff = m_pTrack ? m_pTrack->GetCorrespondingStaff() : nullptr;
+    CScoreOperator* pOperator = GetScoreOperator();
+    CScore* pScore = GetScore();
+    if (!pStaff || !GetMidi() || !pOperator || !pScore)
+        return;
+    pOperator->BeginOperation(kStepChangeStaffName);
+    const CVoices& voices = pScore->GetVoices();
+    int entry = -1;
+    for (int i = 0; i < voices.GetCount() && entry < 0; ++i)
+        if (name.CompareNoCase(voices.GetVoice(i).name) == 0)
+            entry = i;
+    if (entry >= 0) {
+        const tagVoice& voice = voices.GetVoice(entry);
+        name = voice.name;
+        pStaff->SetTemplateIndex(pOperator, entry);
+        for (int slot = 0; slot < 4; ++slot) {
+            pStaff->SetInstrumentNumber(pOperator, slot, static_cast<unsigned char>(voice.instrument));
+            if (CMidiInstrument* pInstrument = pStaff->GetInstrumentSlot(slot)) {
+                pInstrument->SetTransposition(CMidiInstrument::kTemplateTransposition);
+                pInstrument->ResetCurrentInstrument(nullptr, 0);
+            }
+        }
+    } else if (CStaff* pOther = FindStaffForName(name); pOther && pOther != pStaff) {
+        for (int slot = 0; slot < 4; ++slot) {
+            pStaff->SetInstrumentNumber(pOperator, slot, static_cast<unsigned char>(pOther->GetInstrumentNumber(slot)));
+            CMidiInstrument* pMine = pStaff->GetInstrumentSlot(slot);
+            CMidiInstrument* pTheirs = pOther->GetInstrumentSlot(slot);
+            if (pMine && pTheirs)
+                pMine->SetTransposition(pTheirs->GetTransposition());
+        }
+    }
+    m_pTrack->OpSetName(pOperator, name);
+    pOperator->FinishOperation();
+}
+
+CStaff* CTrPlayCtrls::FindStaffForName(const CString& name) const {
+    CScore* pScore = m_pTrack && GetMidi() ? GetScore() : nullptr;
+    if (!pScore)
+        return nullptr;
+    for (int p = 0; p < pScore->GetNumOfParts(); ++p) {
+        CPart* pPart = pScore->GetPart(p);
+        CSystemManager* pManager = pPart ? pPart->GetSystemManager() : nullptr;
+        for (int row = 0; pManager && row < pManager->GetNumOfStaffs(); ++row) {
+            CStaff* pStaff = pManager->GetStaffRef(row);
+            if (pStaff && !pStaff->GetOwnName().IsEmpty() && pStaff->GetName().CompareNoCase(name) == 0)
+                return pStaff;
+        }
+    }
+    return nullptr;
+}
+
+void CTrPlayCtrls::FillTrackNameCombo() {
+    m_cbPartName.ResetContent();
+    CScore* pScore = GetScore();
+    if (!pScore)
+        return;
+    for (int p = 0; p < pScore->GetNumOfParts(); ++p) {
+        CPart* pPart = pScore->GetPart(p);
+        CSystemManager* pManager = pPart ? pPart->GetSystemManager() : nullptr;
+        for (int row = 0; pManager && row < pManager->GetNumOfStaffs(); ++row) {
+            const CStaff* pStaff = pManager->GetStaffRef(row);
+            if (!pStaff || pStaff->GetOwnName().IsEmpty())
+                continue;
+            const CString name = pStaff->GetName();
+            if (m_cbPartName.FindString(-1, name) < 0)
+                m_cbPartName.AddString(name);
+        }
+    }
+    const CVoices& voices = pScore->GetVoices();
+    for (int i = 0; i < voices.GetCount(); ++i)
+        m_cbPartName.AddString(voices.GetVoice(i).name);
+}
+
+void CTrPlayCtrls::CreateTrackNameCombo(int, const CRect&) {
+    if (m_pParent && m_pParent->GetSafeHwnd() && m_cbPartName.GetSafeHwnd())
+        m_cbPartName.GetSafeHwnd()->setFont(m_pParent->GetSafeHwnd()->font());
+    FillTrackNameCombo();
+    SetTrackNameComboSelection();
+}
+
+void CTrPlayCtrls::SetTrackNameComboSelection() {
+    if (!m_pTrack)
+        return;
+    const CString name = m_pTrack->GetName();
+    const int index = m_cbPartName.FindString(-1, name);
+    m_cbPartName.SetCurSel(index);
+    if (index < 0)
+        m_cbPartName.SetWindowText(name);
+}
+
 void CTrPlayCtrls::OnInstrumentComboMessage() {
     ChangeInstrument(m_cbInstrument.GetCurSel(), nullptr);
 }
@@ -773,6 +955,16 @@ void CTrPlayCtrls::SetBackBrush(CBrush* pBrush) {
 void CTrPlayCtrls::MakeQtConnections() {
     Form& f = *m_pForm;
     QObject::connect(f.btnVoice, &QPushButton::clicked, [this] { OnCtrlMessage(kVoiceBox, 0, 0, 1); });
+    QObject::connect(f.lineEditPartName, &QLineEdit::textChanged,
+                     [this] { OnCtrlMessage(kPartNameEdit, kEditChangeCode, 0, 1); });
+    QObject::connect(f.cbPartName, &QComboBox::editTextChanged,
+                     [this](const QString& text) { m_cbPartName.SelectString(-1, text.toUtf8().constData()); });
+    QObject::connect(f.cbPartName, &QComboBox::currentTextChanged, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
+        m_editPartName.SetWindowText(text.toUtf8().constData());
+        OnTrackNameComboMessage(kComboSelEndOk);
+    });
     QObject::connect(f.cbChan, &QComboBox::currentTextChanged, [this] { OnCtrlMessage(kChannelCombo, 9, 0, 1); });
     QObject::connect(f.cbPort, &QComboBox::currentTextChanged, [this] { OnCtrlMessage(kPortCombo, 9, 0, 1); });
     QObject::connect(f.checkBoxLock, &QCheckBox::clicked, [this] { OnCtrlMessage(kLockCheck, 0, 0, 1); });

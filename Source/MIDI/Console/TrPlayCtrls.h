@@ -24,6 +24,7 @@ class CMidiInstrumentManager;
 class CMidiTrack;
 class CScore;
 class CScoreOperator;
+class CStaff;
 class NVQtMidiConsoleChannelsWidget;
 class NVQtScrollBar;
 class NVQtStyledComboBox;
@@ -81,6 +82,18 @@ public:
 
     void OnCtrlMessage(int kind, int code, int pos, int apply);
     void OnInstrumentComboMessage();
+    // The part-name combo's notifications: 4 or 9 rename the part after the combo's text, 5 selects the entry
+    // matching it.
+    void OnTrackNameComboMessage(int code);
+    // Renames the track's staff in one undo step; a name of the voice table (in any letter case) takes the table's
+    // spelling, template and programs, the name of another staff that staff's programs.
+    void RenamePart(CString& name);
+    // The first staff with an own name whose display name equals the name ignoring case; null for none.
+    CStaff* FindStaffForName(const CString& name) const;
+    // The staff names of the score (each once), then the voice table's names.
+    void FillTrackNameCombo();
+    void CreateTrackNameCombo(int, const CRect&);
+    void SetTrackNameComboSelection();
     void ChangeInstrument(int program, CScoreOperator* pOperator);
     void FillMidiInstCtrl();
 
@@ -110,6 +123,8 @@ private:
     void OnMuteMessage();
     void OnSoloMessage();
     void OnDevChanChanged(bool wasPercussion);
+    void OnColorMessage();
+    void OnPartNameEditMessage(int code);
 
     CTrPlayCtrls* m_pNext = nullptr;
     CTrPlayCtrls* m_pPrev = nullptr;

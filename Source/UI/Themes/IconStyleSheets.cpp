@@ -3,6 +3,7 @@
 #include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
+#include "Source/UI/Dialogs/NVColorDlg.h"
 #include "Source/UI/Themes/Theme.h"
 
 namespace nv {
@@ -152,6 +153,13 @@ void InstallIconStyleSheets() {
     console.sliderIconId = [](int sliderId, int part) -> unsigned {
         const CTheme* pTheme = CTheme::Get();
         return pTheme ? pTheme->GetSliderIconsId(sliderId, static_cast<CTheme::SliderIcon>(part)) : 0;
+    };
+    console.chooseColor = [](unsigned initial, unsigned* pChosen) {
+        CNVColorDlg dialog(initial, 0, nullptr);
+        if (dialog.DoModal() != 1)
+            return false;
+        *pChosen = dialog.GetColor();
+        return true;
     };
     CConsoleTheme::Install(console);
 }

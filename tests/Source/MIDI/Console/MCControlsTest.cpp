@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace nv::mccontrolstest {
@@ -171,6 +174,70 @@ TEST(MCRepetitionTest, TicksWithThePointerOutsideDoNotCount) {
         EXPECT_FALSE(repetition.IsActive());
     }
     owner.Detach();
+}
+
+// The resource cache over an image map that knows one id and counts the look-ups.
+class MCResManagerTest : public ::testing::Test {
+protected:
+    static constexpr unsigned kKnownId = 7001;
+    static const char* Lookup(unsigned nID, CBitmap::Type type) {
+        ++s_nLookups;
+        return nID == kKnownId && type == CBitmap::TypeBitmap ? s_path.c_str() : nullptr;
+    }
+    void SetUp() override {
+        nvtest::EnsureApplication();
+        ASSERT_TRUE(m_dir.isValid());
+        s_path = m_dir.filePath(QStringLiteral("image.png")).toStdString();
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        ASSERT_TRUE(image.save(QString::fromStdString(s_path)));
+        s_nLookups = 0;
+        m_previous = SetBitmapPathLookup(&Lookup);
+    }
+    void TearDown() override { SetBitmapPathLookup(m_previous); }
+
+    static inline int s_nLookups = 0;
+    static inline std::string s_path;
+    QTemporaryDir m_dir;
+    BitmapPathLookup m_previous = nullptr;
+};
+
+TEST_F(MCResManagerTest, KeepsLoadedBitmapsAndRetriesFailedOnes) {
+    CMCResManager cache;
+    CSize size(0, 0);
+    CBitmap* bitmap = cache.GetBitmap(kKnownId, &size);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(size, CSize(6, 4));
+    const int lookups = s_nLookups;
+    CSize again(0, 0);
+    EXPECT_EQ(cache.GetBitmap(kKnownId, &again), bitmap);
+    EXPECT_EQ(cache.GetBitmap(kKnownId, nullptr), bitmap);
+    EXPECT_EQ(again, CSize(6, 4));
+    EXPECT_EQ(s_nLookups, lookups);
+
+    // An id without an image: null, nothing kept, and the next call looks again.
+    EXPECT_EQ(cache.GetBitmap(kKnownId + 1, &size), nullptr);
+    EXPECT_EQ(cache.GetBitmapCount(), 1);
+    const int failed = s_nLookups;
+    EXPECT_EQ(cache.GetBitmap(kKnownId + 1, nullptr), nullptr);
+    EXPECT_GT(s_nLookups, failed);
+
+    cache.Clear();
+    EXPECT_EQ(cache.GetBitmapCount(), 0);
+    EXPECT_NE(cache.GetBitmap(kKnownId, nullptr), nullptr);
+}
+
+TEST_F(MCResManagerTest, KeepsLoadedCursorsOnly) {
+    CMCResManager cache;
+    // The standard arrow.
+    void* arrow = cache.GetCursor(32512);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(cache.GetCursor(32512), arrow);
+    EXPECT_EQ(cache.GetCursorCount(), 1);
+    EXPECT_EQ(cache.GetCursor(4242), nullptr);
+    EXPECT_EQ(cache.GetCursorCount(), 1);
+    cache.Clear();
+    EXPECT_EQ(cache.GetCursorCount(), 0);
 }
 
 } // namespace nv::mccontrolstest

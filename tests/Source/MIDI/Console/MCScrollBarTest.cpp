@@ -1,12 +1,17 @@
 #include "Source/MIDI/Console/MCScrollBar.h"
 
+#include "Source/Mac/MacMFC/GDI/CBitmap.h"
+
 #include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace nv::mcscrollbartest {
@@ -152,6 +157,67 @@ TEST(MCScrollBarVerticalTest, VerticalBarReportsAsVerticalScroll) {
         EXPECT_EQ(bar.GetScrollBar()->GetDlgCtrlID(), 18);
     }
     EXPECT_EQ(parent.reports, (std::vector<Report>{{101, 0}}));
+    parent.Detach();
+}
+
+// A bitmap of one colour per column band, as wide as the colours listed, each band `band` pixels wide.
+std::unique_ptr<CBitmap> Bands(std::initializer_list<QColor> colours, int band, int height) {
+    QImage image(static_cast<int>(colours.size()) * band, height, QImage::Format_RGB32);
+    int x = 0;
+    for (const QColor& colour : colours) {
+        for (int i = 0; i < band; ++i, ++x)
+            for (int y = 0; y < height; ++y)
+                image.setPixelColor(x, y, colour);
+    }
+    auto bitmap = std::make_unique<CBitmap>();
+    bitmap->Mac_CreateBitmap(new QPixmap(QPixmap::fromImage(image)));
+    return bitmap;
+}
+
+TEST(MCScrollBarPaintTest, DrawsImagesOverMasksAndStretchesThem) {
+    nvtest::EnsureApplication();
+    QWidget parentWidget;
+    parentWidget.resize(100, 100);
+    RecordingParent parent;
+    parent.Attach(&parentWidget);
+    {
+        CMCScrollBar bar(WS_VISIBLE, CRect(0, 0, 20, 10), &parent, 3);
+        bar.OnSize(0, 20, 10);
+        bar.m_crBack = 0x0000FF;
+        // Without images: the background colour.
+        EXPECT_EQ(bar.RenderImage().pixelColor(15, 5), QColor(Qt::red));
+
+        // Black in the mask lets the image through, white keeps what lies below.
+        const auto mask = Bands({Qt::black, Qt::white}, 1, 1);
+        const auto back = Bands({Qt::blue, Qt::black}, 1, 1);
+        bar.m_pBmpBackMask = mask.get();
+        bar.m_pBmpBack = back.get();
+        bar.m_sizeBack = CSize(2, 1);
+        QImage image = bar.RenderImage();
+        EXPECT_EQ(image.pixelColor(3, 5), QColor(Qt::blue));
+        EXPECT_EQ(image.pixelColor(15, 5), QColor(Qt::red));
+
+        // A 4 x 5 thumb image stretched over the thumb, which spans the bar's 10 pixels across; copied as it is
+        // without a mask.
+        const auto thumb = Bands({Qt::yellow, Qt::green}, 2, 5);
+        bar.m_pBmpThumb = thumb.get();
+        bar.SetThumbSize(CRect(0, 0, 4, 5));
+        bar.SetScrollRange(0, 10);
+        bar.SetScrollPos(10);
+        image = bar.RenderImage();
+        EXPECT_EQ(image.pixelColor(16, 5), QColor(Qt::yellow));
+        EXPECT_EQ(image.pixelColor(19, 9), QColor(Qt::green));
+        EXPECT_EQ(image.pixelColor(3, 5), QColor(Qt::blue));
+
+        // Disabled: the disabled images where there are any.
+        const auto disabled = Bands({Qt::gray}, 4, 5);
+        bar.m_pBmpThumbDisabled = disabled.get();
+        bar.GetSafeHwnd()->setEnabled(false);
+        image = bar.RenderImage();
+        EXPECT_EQ(image.pixelColor(17, 5), QColor(Qt::gray));
+        EXPECT_EQ(image.pixelColor(3, 5), QColor(Qt::blue));
+        bar.m_pBmpBack = bar.m_pBmpBackMask = bar.m_pBmpThumb = bar.m_pBmpThumbDisabled = nullptr;
+    }
     parent.Detach();
 }
 

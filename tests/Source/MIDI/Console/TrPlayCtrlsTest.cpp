@@ -1,4 +1,5 @@
 #include "Source/MIDI/Console/TrPlayCtrls.h"
+#include "Source/MIDI/Console/ConsoleTheme.h"
 #include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
@@ -9,10 +10,18 @@
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/Staff.h"
+#include "Source/Score/SystemManager.h"
+#include "Source/Score/Voices.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/AtomHarness.h"
+#include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SettingsSandbox.h"
 
@@ -290,6 +299,131 @@ TEST_F(RowStepsTest, WhilePlayingRowsOnTheSameChannelMoveTogetherWithoutAStep) {
     EXPECT_EQ(Text(twin, kVolumeLabel), QString::number(second->GetVolume()));
     EXPECT_EQ(Text(other, kVolumeLabel), "stale");
     m_Playback.StopPlayback();
+}
+
+// A score of two staff rows whose MIDI model is bound to it, in a document that records undo steps.
+class CLinkedScoreDocument : public nvtest::CAtomTestDocument, public IMidiDocument {
+public:
+    CLinkedScoreDocument() {
+        AddPart(2, 2);
+        m_midi.SetNewCorrespondingScore(&m_score);
+    }
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
+    CScoreOperator* GetScoreOperator() override { return &m_operator; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override { ++m_nViewUpdates; }
+    CMidi* GetMidi() override { return &m_midi; }
+    CStaff* Staff(int row) { return m_score.GetPart(0)->GetSystemManager()->GetStaffRef(row); }
+
+    CMidi m_midi;
+    int m_nViewUpdates = 0;
+};
+
+class LinkedRowTest : public RowTest {
+protected:
+    ~LinkedRowTest() override { m_rows.clear(); }
+    // The row of the staff's track and its first instrument.
+    CTrPlayCtrls* StaffRow(int row) {
+        CMidiTrack* track = m_doc.m_midi.GetPart(0)->GetTrack(static_cast<unsigned>(row + 1));
+        EXPECT_EQ(track->GetCorrespondingStaff(), m_doc.Staff(row));
+        return AddRow(track, m_doc.Staff(row)->GetInstrument(0, nullptr));
+    }
+    QComboBox* NameCombo(CTrPlayCtrls* row) { return qobject_cast<QComboBox*>(row->GetWidget(kPartNameCombo)); }
+
+    // Binding a score turns the score's live conversion on for the whole process; the next test gets it back.
+    struct ConversionScope {
+        bool on = CScore2Midi::IsOn();
+        ~ConversionScope() { CScore2Midi::SetOn(on); }
+    } m_conversion;
+    CLinkedScoreDocument m_doc;
+};
+
+TEST_F(LinkedRowTest, NameListHoldsEachStaffNameOnceThenTheVoiceTable) {
+    m_doc.Staff(0)->SetNameDirect("Flute");
+    m_doc.Staff(1)->SetNameDirect("flute");
+    CTrPlayCtrls* row = StaffRow(0);
+    QComboBox* combo = NameCombo(row);
+    ASSERT_NE(combo, nullptr);
+    const CVoices& voices = m_doc.m_score.GetVoices();
+    // The list finds names by exact bytes, so both spellings are kept.
+    ASSERT_EQ(combo->count(), 2 + voices.GetCount());
+    EXPECT_EQ(combo->itemText(0), "Flute");
+    EXPECT_EQ(combo->itemText(1), "flute");
+    EXPECT_EQ(combo->itemText(2 + 24), "Oboe");
+    EXPECT_EQ(combo->currentText(), "Flute");
+    // Found ignoring case; staves without an own name are not considered.
+    EXPECT_EQ(row->FindStaffForName("FLUTE"), m_doc.Staff(0));
+    EXPECT_EQ(row->FindStaffForName("PianoR"), nullptr);
+    m_doc.Staff(0)->SetNameDirect("");
+    EXPECT_EQ(row->FindStaffForName("Flute"), m_doc.Staff(1));
+}
+
+TEST_F(LinkedRowTest, TemplateNameInAnyCaseRespellsTheStaffAndTakesItsProgramsInOneStep) {
+    CTrPlayCtrls* row = StaffRow(1);
+    const tagVoice& oboe = m_doc.m_score.GetVoices().GetVoice(24);
+    ASSERT_STREQ(oboe.name, "Oboe");
+    QComboBox* combo = NameCombo(row);
+    combo->setEditText("oboe");
+    row->OnTrackNameComboMessage(9);
+    ASSERT_EQ(m_doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(m_doc.m_undo.GetLastOperation()->GetStringID(), 44133u);
+    CStaff* staff = m_doc.Staff(1);
+    EXPECT_EQ(staff->GetName(), CString("Oboe"));
+    EXPECT_EQ(staff->GetTemplateIndex(), 24);
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(staff->GetInstrumentNumber(slot), oboe.instrument) << slot;
+    EXPECT_EQ(m_doc.m_midi.GetPart(0)->GetTrack(2)->GetName(), CString("Oboe"));
+    EXPECT_GT(m_doc.m_nViewUpdates, 0);
+    // The same text again changes nothing.
+    row->OnTrackNameComboMessage(9);
+    EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 1);
+    ASSERT_TRUE(m_doc.m_undo.Undo());
+    EXPECT_NE(staff->GetTemplateIndex(), 24);
+    EXPECT_NE(staff->GetName(), CString("Oboe"));
+}
+
+TEST_F(LinkedRowTest, NameOfAnotherStaffTakesThatStaffsPrograms) {
+    m_doc.Staff(0)->SetNameDirect("Lead");
+    m_doc.Staff(0)->SetInstrumentNumberDirect(0, 40);
+    CTrPlayCtrls* row = StaffRow(1);
+    CString name("LEAD");
+    row->RenamePart(name);
+    ASSERT_EQ(m_doc.m_undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(m_doc.m_undo.GetLastOperation()->GetStringID(), 44133u);
+    EXPECT_EQ(m_doc.Staff(1)->GetInstrumentNumber(0), 40);
+    // Not a voice-table name: the name stays as typed.
+    EXPECT_EQ(m_doc.Staff(1)->GetName(), CString("LEAD"));
+}
+
+TEST_F(LinkedRowTest, VoiceColourChangesOnlyInColourByPartMode) {
+    struct Answer {
+        static bool Choose(unsigned, unsigned* chosen) {
+            *chosen = 0x123456;
+            return true;
+        }
+    };
+    CConsoleTheme theme;
+    theme.chooseColor = &Answer::Choose;
+    CConsoleTheme::Install(theme);
+    nvtest::ModalAnswerer answers;
+    CTrPlayCtrls* row = StaffRow(0);
+    CStaff* staff = m_doc.Staff(0);
+    const int index = staff->GetTemplateIndex();
+    const int before = m_doc.m_score.GetVoices().GetVoice(index).colour;
+    // Colour by voice is refused with the message box of string 126; colour by part changes the voice table.
+    for (const auto& [mode, changes] : {std::pair{1u, false}, std::pair{2u, true}}) {
+        nvtest::HiddenSettingsScope settings({});
+        settings.Owner().CreateItem_dword(CMidiInstrument::kSettingColorMode, false, mode);
+        const std::size_t seen = answers.Seen().size();
+        if (!changes)
+            answers.Answer(QMessageBox::Ok);
+        row->OnCtrlMessage(kVoiceBox, 0, 0, 1);
+        EXPECT_EQ(m_doc.m_score.GetVoices().GetVoice(index).colour, changes ? 0x123456 : before) << mode;
+        EXPECT_EQ(answers.Seen().size(), seen + (changes ? 0 : 1)) << mode;
+    }
+    EXPECT_EQ(m_doc.m_undo.GetUndoStackLength(), 0);
+    CConsoleTheme::Install(CConsoleTheme());
 }
 
 } // namespace nv::trplayctrlstest

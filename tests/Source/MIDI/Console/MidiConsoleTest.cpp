@@ -1,0 +1,267 @@
+#include "Source/MIDI/Console/MidiConsole.h"
+
+#include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstrumentManager.h"
+#include "Source/MIDI/MidiInstrumentManagerHook.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
+#include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Timer/Timer16.h"
+#include "Source/Mac/MacOthers/System/ProfileStore.h"
+#include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/support/HiddenSettingsScope.h"
+#include "tests/support/MidiTestDoubles.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include <memory>
+#include <vector>
+
+namespace nv::midiconsoletest {
+
+// A model of one part whose tempo track has no instruments and whose two tracks play one instrument each, with
+// the engine, the instrument manager and the console's hidden settings.
+class ConsoleTest : public nvtest::MidiEngineFixture {
+protected:
+    ConsoleTest() : MidiEngineFixture(2) {
+        CProfileStore::GetApplicationProfile().WriteProfileString("Midi Devs", "OutDevNames", "Internal Playback\n");
+        CMidiInstrumentManager::InstallForMidiModel();
+        m_pManager = CMidiInstrumentManager::GetInstance();
+        CMidiPlayback::GetInstance();
+        CMidiPlaybackHookImpl::Install();
+        m_pModel = std::make_unique<nvtest::CMidiTestModel>(2, 2);
+        m_settings.Owner().CreateItem_int(CMidiConsole::kSettingLeft, false, 100);
+        m_settings.Owner().CreateItem_int(CMidiConsole::kSettingTop, false, 100);
+        for (int track = 1; track <= 2; ++track) {
+            CMidiInstrument* instrument = m_pModel->Instrument(track + 1);
+            auto* note = new CMidiNote(m_pModel->m_Midi.GenID(), 60, 90, 0, 100);
+            note->SetInstrument(instrument);
+            m_pModel->Measure(track, 0)->InsertEvent(note);
+        }
+    }
+    ~ConsoleTest() override {
+        if (CMidiConsole::m_pInstance)
+            CMidiConsole::Close();
+        QCoreApplication::processEvents();
+        if (CMidiPlayback* playback = CMidiPlayback::m_pInstance) {
+            playback->Stop();
+            playback->SetState(nullptr);
+        }
+        nvtest::RunPostedTasks();
+        m_pModel.reset();
+        SetMidiPlaybackHook(nullptr);
+        CMidiNotePlayer::Destroy();
+        delete CMidiPlayback::m_pInstance;
+        delete CMidiInstrumentManager::m_pInstance;
+        SetMidiInstrumentManagerFactory(nullptr, nullptr);
+    }
+
+    CMidiConsole* Open() {
+        auto* console = new CMidiConsole(&m_pModel->m_Midi);
+        EXPECT_TRUE(console->Create(nullptr));
+        console->ShowWindow(SW_SHOW);
+        return console;
+    }
+    QString Text(CMidiConsole* console, const char* name) {
+        auto* label = console->GetSafeHwnd()->findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+
+    bool m_bApp = nvtest::EnsureApplication() != nullptr;
+    nvtest::CSettingsSandbox m_sandbox;
+    nvtest::HiddenSettingsScope m_settings{{}};
+    CMidiInstrumentManager* m_pManager = nullptr;
+    std::unique_ptr<nvtest::CMidiTestModel> m_pModel;
+};
+
+TEST_F(ConsoleTest, OpensAtTheStoredPlaceClosesAndReopensWhereItWasMoved) {
+    CMidiConsole* console = Open();
+    EXPECT_EQ(CMidiConsole::m_pInstance, console);
+    EXPECT_EQ(console->GetSafeHwnd()->geometry().topLeft(), QPoint(100, 100));
+    EXPECT_TRUE(console->GetSafeHwnd()->windowFlags() & Qt::Tool);
+    console->GetSafeHwnd()->setGeometry(QRect(QPoint(140, 120), console->GetSafeHwnd()->size()));
+    QCoreApplication::processEvents();
+    // Closing the window (Escape closes it the same way) ends the console and keeps its place.
+    console->GetSafeHwnd()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    EXPECT_EQ(CMidiConsole::StoredPosition(), CPoint(140, 120));
+    console = Open();
+    EXPECT_EQ(console->GetSafeHwnd()->geometry().topLeft(), QPoint(140, 120));
+
+    // An edge beyond the desktop comes back at the next re-initialisation.
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    console->GetSafeHwnd()->setGeometry(
+        QRect(QPoint(desktop.left() - 300, desktop.top() + 50), console->GetSafeHwnd()->size()));
+    console->OnUpdateData(nullptr, 6, nullptr);
+    EXPECT_EQ(console->GetSafeHwnd()->geometry().left(), desktop.left());
+}
+
+TEST_F(ConsoleTest, BuildsARowPerTrackAndInstrumentAndRebuildsOnStructureHints) {
+    CMidiConsole* console = Open();
+    CTrPlDlg& rows = console->GetTrackRows();
+    ASSERT_EQ(rows.GetRowCount(), 2);
+    EXPECT_EQ(rows.GetRow(0)->GetTrack(), m_pModel->Track(1));
+    EXPECT_EQ(rows.GetRow(1)->GetTrack(), m_pModel->Track(2));
+    // Row r takes the ids from 21200 + 16 r.
+    EXPECT_EQ(GetDlgCtrlID(rows.GetRow(0)->GetWidget(kTrackLabel)), 21200);
+    EXPECT_EQ(GetDlgCtrlID(rows.GetRow(1)->GetWidget(kTrackLabel)), 21216);
+    EXPECT_EQ(console->GetChannelsWidget()->GetRowCount(), 2);
+
+    for (long long hint : {5, 6, 8, 9, 19}) {
+        const CTrPlayCtrls* before = rows.GetRow(0);
+        // A new row object takes the old one's place (the old one is gone first, so compare the track too).
+        console->OnUpdateData(nullptr, hint, nullptr);
+        ASSERT_EQ(rows.GetRowCount(), 2) << hint;
+        EXPECT_EQ(rows.GetRow(0)->GetTrack(), m_pModel->Track(1)) << hint;
+        (void)before;
+    }
+    for (long long hint : {2, 3, 11, 20}) {
+        const CTrPlayCtrls* before = rows.GetRow(0);
+        console->OnUpdateData(nullptr, hint, nullptr);
+        EXPECT_EQ(rows.GetRow(0), before) << hint;
+    }
+    // Without a model the table is empty.
+    console->SetMidi(nullptr);
+    EXPECT_EQ(rows.GetRowCount(), 0);
+}
+
+TEST_F(ConsoleTest, MasterVolumeSetsEverySelectedDevice) {
+    CMidiConsole* console = Open();
+    m_pManager->SetDeviceMask(0b110);
+    console->ChangeGeneralVol(50);
+    for (int n : {1, 2}) {
+        EXPECT_EQ(m_pManager->GetDevices()[static_cast<std::size_t>(n)].m_nLeftVolume, 32767) << n;
+        EXPECT_EQ(m_pManager->GetDevices()[static_cast<std::size_t>(n)].m_nRightVolume, 32767) << n;
+        EXPECT_EQ(m_pModel->m_Midi.GetLVol(n), 32767u) << n;
+        EXPECT_EQ(DevVol[n].nVelPercent, 50) << n;
+    }
+    EXPECT_EQ(Text(console, "labelVolValue"), "50%");
+    // The slider's steps: a page right from 50.
+    console->OnHScroll(3, 0, &console->m_sbVolume);
+    EXPECT_EQ(Text(console, "labelVolValue"), "60%");
+    m_pManager->SetDeviceMask(0);
+    console->UpdateGeneralVol();
+    EXPECT_EQ(Text(console, "labelVolValue"), "0%");
+}
+
+TEST_F(ConsoleTest, TranspositionListRunsFromTwentyFourDownAndReachesTheEngine) {
+    m_pModel->m_Midi.SetTransposition(30);
+    CMidiConsole* console = Open();
+    auto* combo = console->GetSafeHwnd()->findChild<QComboBox*>(QStringLiteral("comboBoxTransposition"));
+    ASSERT_EQ(combo->count(), CMidiConsole::kTranspositions);
+    EXPECT_EQ(combo->itemText(0), "24");
+    EXPECT_EQ(combo->itemText(48), "-24");
+    // The model keeps 24 at most, which the list shows.
+    EXPECT_EQ(combo->currentIndex(), 0);
+    m_pModel->m_Midi.SetTransposition(0);
+    console->ReInit();
+    EXPECT_EQ(combo->currentIndex(), 24);
+
+    combo->setCurrentIndex(19);
+    // The change runs as a posted task.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pModel->m_Midi.GetTransposition(), 5);
+    EXPECT_EQ(GlobTrans, 5);
+    // A change posted just before the console closes does nothing.
+    combo->setCurrentIndex(20);
+    CMidiConsole::Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pModel->m_Midi.GetTransposition(), 5);
+}
+
+TEST_F(ConsoleTest, ThumbDragShowsWholeQuartersAndOnlyTheReleaseMovesPlayback) {
+    CMidiConsole* console = Open();
+    // Ticks 130 round down to the quarter at 120 (measure 1, beat 2).
+    console->OnHScroll(5, 130, &console->m_sbPosition);
+    EXPECT_EQ(Text(console, "labelMeasureBeatValue"), "1:2");
+    EXPECT_EQ(console->m_bPositionDragging, 1);
+    CMidiState* state = m_pModel->m_Midi.CreateState(false);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetCurrentScoreTime(), 0);
+    console->OnHScroll(4, 500, &console->m_sbPosition);
+    EXPECT_EQ(console->m_bPositionDragging, 0);
+    EXPECT_EQ(Text(console, "labelMeasureBeatValue"), "2:1");
+    EXPECT_EQ(console->m_sbPosition.GetScrollPos(), 480);
+    // The next two ticks after the drag are skipped, the third shows the state's time.
+    console->OnHScroll(5, 700, &console->m_sbPosition);
+    console->OnTimerPeriod();
+    console->OnHScroll(4, 700, &console->m_sbPosition);
+    state->JumpToScoreTime(240);
+    console->OnTimerPeriod();
+    console->OnTimerPeriod();
+    EXPECT_EQ(console->m_sbPosition.GetScrollPos(), 600);
+    console->OnTimerPeriod();
+    EXPECT_EQ(console->m_sbPosition.GetScrollPos(), 240);
+    EXPECT_EQ(Text(console, "labelMeasureBeatValue"), "1:3");
+}
+
+TEST_F(ConsoleTest, TempoShowsThreeDigitsAndZeroOutsideTheRange) {
+    CMidiConsole* console = Open();
+    ASSERT_TRUE(console->ChangeTempo(90.4));
+    EXPECT_EQ(Text(console, "labelTempoValue"), " 90");
+    console->m_dTempoBPM = 0;
+    console->UpdateTempo();
+    EXPECT_EQ(Text(console, "labelTempoValue"), "  0");
+    console->SetMidi(nullptr);
+    EXPECT_FALSE(console->ChangeTempo(100));
+    EXPECT_FALSE(console->OnTempoChange());
+}
+
+// The document side the console's buttons and its closing reach, recording what is asked of it.
+struct RecordingDocument {
+    static inline std::vector<unsigned> commands;
+    static inline int offers = 0;
+    static inline bool hasScore = false;
+    static CMidiConsole::DocumentHooks Hooks() {
+        CMidiConsole::DocumentHooks hooks;
+        hooks.command = [](IMidiDocument*, unsigned id) { commands.push_back(id); };
+        hooks.hasScore = [](IMidiDocument*) { return hasScore; };
+        hooks.offerConversion = [](IMidiDocument*) { ++offers; };
+        return hooks;
+    }
+};
+
+TEST_F(ConsoleTest, ButtonsRunTheDocumentsCommandsAndClosingOffersConversionOfAMidiOnlyDocument) {
+    RecordingDocument::commands.clear();
+    RecordingDocument::offers = 0;
+    CMidiConsole::InstallDocumentHooks(RecordingDocument::Hooks());
+    CMidiConsole* console = Open();
+    console->OnPlay();
+    console->OnRewind();
+    console->OnStop();
+    console->OnTempoButtonClicked();
+    // Escape asks the document for its console command, which closes the console.
+    tagMSG escape{nullptr, 0x100, 0x1B, 0, 0, {0, 0}};
+    EXPECT_TRUE(console->PreTranslateMessage(&escape));
+    EXPECT_EQ(RecordingDocument::commands,
+              (std::vector<unsigned>{CMidiConsole::kCmdPlayOnOff, CMidiConsole::kCmdRewind, CMidiConsole::kCmdStop,
+                                     CMidiConsole::kCmdDefaultTempo, CMidiConsole::kCmdMidiConsole}));
+    // A MIDI-only document has no lock column.
+    EXPECT_TRUE(console->GetChannelsWidget()->GetLockBtn()->isHidden());
+    CMidiConsole::Close();
+    EXPECT_EQ(RecordingDocument::offers, 1);
+    // Moved to another document's frame: closed without the offer.
+    console = Open();
+    console->m_bOfferConversion = false;
+    CMidiConsole::Close();
+    EXPECT_EQ(RecordingDocument::offers, 1);
+    CMidiConsole::InstallDocumentHooks({});
+}
+
+} // namespace nv::midiconsoletest

@@ -1,0 +1,100 @@
+// The playback console as a user meets it: a two-part score opened in the started application, the console
+// command (Ctrl+9) opens the console with a row per track and instrument, a volume step on the second row while
+// stopped is one undo step that Undo takes back, and the command closes the console again. With NV_SCREENSHOT_DIR
+// set the console is also photographed; under Xvfb:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots78
+//         NV_APPEARANCE=dark build/test/tests/nv_ui_tests --gtest_filter='MidiConsoleCommand*'
+#include "Source/MIDI/Console/MidiConsole.h"
+#include "Source/MIDI/Console/MidiConsoleChannelsWidget.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Operations/Operation.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/StartedApp.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace midi_console_command_test {
+
+using namespace nv;
+
+// The volume controllers at time 0 of the track.
+std::vector<int> VolumesAtZero(const CMidiTrack* track) {
+    std::vector<int> values;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (auto* control = dynamic_cast<CMidiControlEvent*>(event);
+                control && control->GetControllerNumber() == 7 && control->GetAbsTime() == 0)
+                values.push_back(control->GetValue());
+    return values;
+}
+
+TEST(MidiConsoleCommandDeathTest, OpensWithARowPerPartAndAVolumeStepUndoes) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Duet.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 8));
+        CNotavia4Doc* doc = s.Open(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->GetMidi(), nullptr);
+
+        NVQtAction* command = NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdMidiConsole);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+9")));
+        command->trigger();
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        ASSERT_NE(console, nullptr);
+        EXPECT_EQ(console->GetMidi(), doc->GetMidi());
+        CTrPlDlg& rows = console->GetTrackRows();
+        ASSERT_GE(rows.GetRowCount(), 2);
+        // A score document has the lock column.
+        EXPECT_FALSE(console->GetChannelsWidget()->GetLockBtn()->isHidden());
+
+        if (std::getenv("NV_SCREENSHOT_DIR")) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(console->GetSafeHwnd()));
+            QTest::qWait(400);
+            EXPECT_TRUE(console->GetSafeHwnd()->grab().save(nvtest::AppearanceScreenshotPath("midi_console")));
+        }
+
+        CTrPlayCtrls* second = rows.GetRow(rows.GetRowCount() - 1);
+        ASSERT_NE(second, nullptr);
+        ASSERT_FALSE(doc->GetMidi()->IsPlaying());
+        const int steps = doc->GetUndoManager().GetUndoStackLength();
+        const std::vector<int> before = VolumesAtZero(second->GetTrack());
+        second->OnCtrlMessage(kVolumeSlider, 4, 90, 1);
+        ASSERT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps + 1);
+        EXPECT_EQ(doc->GetUndoManager().GetLastOperation()->GetStringID(), 44147u);
+        EXPECT_EQ(VolumesAtZero(second->GetTrack()), std::vector<int>{(90 & 127) << 7});
+        ASSERT_TRUE(doc->GetUndoManager().Undo());
+        EXPECT_EQ(VolumesAtZero(second->GetTrack()), before);
+
+        // The same command closes the console that shows the document.
+        command->trigger();
+        EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+        // A document that goes takes its console with it.
+        command->trigger();
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        doc->OnCloseDocument();
+        EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    });
+}
+
+} // namespace midi_console_command_test
