@@ -45,10 +45,11 @@ CBarlineChunk* NamedBarline(const CScoreAtomOperation& atom) {
     return part ? part->FindBarlineByID(atom.GetID(CScoreAtomOperation::plChunk)) : nullptr;
 }
 
+// The numbers are asked for again rather than worked out at once: a paste sets the endings of every bar it makes.
 void RenumberBarlines(CBarlineChunk* barline) {
     CPart* part = barline ? barline->GetPart() : nullptr;
     if (part && part->GetSystemManager())
-        part->GetSystemManager()->RenumberBarlines();
+        part->GetSystemManager()->MarkBarNumbersStale();
 }
 
 bool IsJumpKind(unsigned kind) {

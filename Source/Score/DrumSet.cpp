@@ -62,6 +62,19 @@ void CDrumSet::ResetToDefault() {
         MakeDefault(kind, m_Tables[kind - 1]);
 }
 
+void CDrumSet::GetTable(int kind, unsigned char* out) const {
+    if (kind < 1 || kind > kTables) {
+        std::fill_n(out, kEntries, 0);
+        return;
+    }
+    std::copy_n(m_Tables[kind - 1], kEntries, out);
+}
+
+void CDrumSet::SetTable(int kind, const unsigned char* in) {
+    if (kind >= 1 && kind <= kTables)
+        std::copy_n(in, kEntries, m_Tables[kind - 1]);
+}
+
 unsigned char* CDrumSet::TableForLines(int lines) {
     return const_cast<unsigned char*>(std::as_const(*this).TableForLines(lines));
 }

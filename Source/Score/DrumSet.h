@@ -48,6 +48,11 @@ public:
     // The 125 bytes of tables 1 to 5, each from position -8 up.
     void Save(CENFSaver& saver) const;
 
+    // The 25 entries of table kind 1 to 5 (the table of a staff of that many lines); another kind gives zeros and
+    // takes nothing.
+    void GetTable(int kind, unsigned char* out) const;
+    void SetTable(int kind, const unsigned char* in);
+
     bool operator==(const CDrumSet& other) const;
     bool operator!=(const CDrumSet& other) const { return !(*this == other); }
 

@@ -61,6 +61,8 @@ void CStaff::PasteCopyOfSelfToStaff(CStaff* target, CScoreOperator* op, CPasteAs
     if (!manager || !op || !firstSource || !firstSource->GetSystem())
         return;
     CSystem* firstSourceBar = firstSource->GetSystem();
+    // Each pasted bar would set the dynamics up along the whole target row again: once, when the row is pasted.
+    const CDeferredRowSetup dynamics(false);
 
     if (!target->GetMeasureRef(firstBar)) {
         CSystem* bar = manager->GetNumOfSystems() == 0

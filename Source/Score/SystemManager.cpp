@@ -366,7 +366,9 @@ CMeasure* CSystemManager::FindMeasureByID(unsigned id) {
 }
 
 CBarlineChunk* CSystemManager::FindBarlineByID(unsigned id) {
-    for (const CSystem* bar : m_Systems) {
+    // From the last bar: the barlines that edits look up most are those of bars just appended.
+    for (auto it = m_Systems.rbegin(); it != m_Systems.rend(); ++it) {
+        const CSystem* bar = *it;
         if (!bar)
             continue;
         if (bar->GetBeginBarline() && bar->GetBeginBarline()->GetID() == id)

@@ -271,6 +271,8 @@ public:
         if (m_bBarNumbersStale)
             RenumberBarlines();
     }
+    // A change that may move the numbers but not the bars: they are worked out when next asked for.
+    void MarkBarNumbersStale() { m_bBarNumbersStale = true; }
     // Gives every row its position as its index.
     void RenumberStaffs();
     // A bar without a time signature joins the run of the last one before it; bars before the first time

@@ -75,6 +75,11 @@ public:
     void OnScoreHeader();
     void OnUnifyScore();
     void OnAddEmptyPages();
+    // Percussion Map...: the current part's percussion map over all its percussion staves; enabled while the
+    // part has a percussion staff.
+    static constexpr unsigned kMasterPercussionMapCommand = 22446;
+    void OnMasterPercussionMap();
+    void OnUpdateMasterPercussionMap(CCmdUI* pCmdUI);
     // The pages centred on their paper and the scale fitted to them, neither dialog shown.
     void FitToPage() override;
     static void RegisterWorkflowActions();

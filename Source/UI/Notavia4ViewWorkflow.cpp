@@ -1,7 +1,9 @@
 // The score view's commands that reshape the whole score through a dialog: Format Score, the header, Zivad
-// Erido and empty pages, and Fit to Page.
+// Erido, empty pages and the percussion map, and Fit to Page.
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Part.h"
+#include "Source/Score/SystemManager.h"
 #include "Source/UI/Notavia4View.h"
 
 namespace nv {
@@ -20,6 +22,10 @@ void CNotavia4View::RegisterWorkflowActions() {
     };
     for (const auto& row : commands)
         pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
+    pManager->RegisterAction<V>(
+        kMasterPercussionMapCommand,
+        NVQtActionManager::CreateCallback(kMasterPercussionMapCommand, &V::OnMasterPercussionMap),
+        &V::OnUpdateMasterPercussionMap);
 }
 
 void CNotavia4View::OnFormatScore() {
@@ -56,6 +62,21 @@ void CNotavia4View::OnAddEmptyPages() {
     if (m_pContext)
         m_pContext->AddEmptyPages();
     UpdateAllViews();
+}
+
+void CNotavia4View::OnMasterPercussionMap() {
+    if (!m_pContext)
+        return;
+    BeginScoreModify();
+    m_pContext->MasterPercussionMap();
+    UpdateAllViews();
+    FinishScoreModify(true);
+}
+
+void CNotavia4View::OnUpdateMasterPercussionMap(CCmdUI* pCmdUI) {
+    CPart* part = m_pContext ? m_pContext->GetCurrentPart() : nullptr;
+    CSystemManager* bars = part ? part->GetSystemManager() : nullptr;
+    pCmdUI->Enable(bars && bars->HasAnyPercussionStaff());
 }
 
 } // namespace nv

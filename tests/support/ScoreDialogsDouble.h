@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Source/MIDI/DrumPatternList.h"
+#include "Source/Score/DrumSet.h"
 #include "Source/Score/DurationChunk.h"
 #include "Source/Score/GuitarChordChunk.h"
 #include "Source/Score/NewScoreTemplates.h"
@@ -257,6 +258,22 @@ public:
             chord.SetDataDirect(answerChord, answerChordDisplayMode);
         return guitarChordResult;
     }
+
+    // The percussion map dialog: records what it was given and, unless the result is Cancel, hands back
+    // answerDrums.
+    int RunDrumSetDialog(nv::CDrumSet& drums, int numLines) override {
+        ++drumSetAsked;
+        givenDrums = drums;
+        givenDrumLines = numLines;
+        if (drumSetResult != 2)
+            drums = answerDrums;
+        return drumSetResult;
+    }
+    int drumSetAsked = 0;
+    int drumSetResult = 2;
+    int givenDrumLines = 0;
+    nv::CDrumSet givenDrums;
+    nv::CDrumSet answerDrums;
     int guitarChordAsked = 0;
     int guitarChordResult = 1;
     nv::CGuitarChunkData answerChord;

@@ -97,6 +97,13 @@ bool Qt2MfcEventFilter::eventFilter(QObject* watched, QEvent* event) {
         OnLeave(watched, event);
         bUpdate = false;
         break;
+    case QEvent::FocusOut:
+        // Qt does not say which widget takes the focus.
+        m_pTarget->OnKillFocus(nullptr);
+        // Qt's own handling of the focus change always runs.
+        m_bHandled = false;
+        bUpdate = false;
+        break;
     case QEvent::Move:
         OnMove(watched, static_cast<QMoveEvent*>(event));
         bUpdate = false;

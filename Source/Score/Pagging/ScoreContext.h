@@ -557,6 +557,14 @@ public:
     bool ProcessFormatScore(CFormatScoreValues& values, bool bFit);
     // The progress work of FormatScore; the progress interface's data is the dialog's values.
     bool FormatScoreProc(CProgressInterface* progress);
+
+    // ---- Percussion map (ScoreContextWorkflow.cpp). The percussion map dialog over the map of the current
+    // part's first percussion staff; on OK every percussion staff of the part takes the map, one undo step
+    // "Staff properties" each, on a progress thread while the document is marked busy. Nothing happens when
+    // the part has no percussion staff.
+    void MasterPercussionMap();
+    // The progress work of MasterPercussionMap; the progress interface's data is the map.
+    bool _MasterPercussionMapProc(CProgressInterface* progress);
     // What the Format Score dialog opens with for the current position.
     CFormatScoreValues MakeFormatScoreValues();
     // Layout units per unit of the Format Score lengths: 3600 for centimetres (setting 48 on), else 9144.

@@ -1,6 +1,7 @@
 // The editing context's commands that reshape the whole score or its current part through a dialog: the score
-// header, empty pages, Zivad Erido and Format Score. The long ones run on a progress thread while the document is
-// marked busy, so that no paint or command-state refresh reads the score the worker changes.
+// header, empty pages, Zivad Erido, Format Score and the part's percussion map. The long ones run on a progress
+// thread while the document is marked busy, so that no paint or command-state refresh reads the score the worker
+// changes.
 #include "Source/Score/Pagging/ScoreContext.h"
 
 #include "Source/Mac/MacMFC/NVQtAction.h"
@@ -10,7 +11,9 @@
 #include "Source/Operations/PartAtoms.h"
 #include "Source/Operations/ScoreAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/DrumSet.h"
 #include "Source/Score/ETextStyleMgr.h"
+#include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
@@ -19,6 +22,7 @@
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreDocument.h"
+#include "Source/Score/Staff.h"
 #include "Source/Score/SystemManager.h"
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace nv {
 
@@ -35,6 +40,8 @@ constexpr unsigned kChangeHeaderName = 44103;    // "Change header"
 constexpr unsigned kAddEmptyPagesName = 44165;   // "Add empty pages"
 constexpr unsigned kFormatScoreName = 44166;     // "Format score"
 constexpr unsigned kUnifyScoreName = 44157;      // "Zivad Erido"
+constexpr unsigned kStaffPropertiesName = 44151; // "Staff properties"
+constexpr unsigned kProcessingWaitText = 268;    // "Processing.\nPlease wait..."
 constexpr unsigned kUnitInchesText = 52000;      // "inches"
 constexpr unsigned kUnitCentimetresText = 52001; // "cm"
 // Setting 48 chooses centimetres for the Format Score lengths; setting 530 launches Zivad Erido after recognition.
@@ -121,6 +128,12 @@ int ___FormatScore(CProgressInterface* progress, void* context) {
 
 int ___UnifyScore(CProgressInterface* progress, void* context) {
     return context && static_cast<CScoreContext*>(context)->UnifyScoreProc(progress) ? 1 : 0;
+}
+
+int __ScoreContext_MasterPercussionMap(CProgressInterface* progress, void* context) {
+    if (context)
+        static_cast<CScoreContext*>(context)->_MasterPercussionMapProc(progress);
+    return 0;
 }
 
 // ---- Score header
@@ -363,6 +376,94 @@ bool CScoreContext::FormatScoreProc(CProgressInterface* progress) {
     progress->EndSubproces();
     BreakTiffSynchro();
     m_pOperator->FinishOperation();
+    return true;
+}
+
+// ---- Percussion map
+
+namespace {
+
+std::vector<CStaff*> PercussionStaves(CPart* part) {
+    std::vector<CStaff*> staves;
+    CSystemManager* bars = part ? part->GetSystemManager() : nullptr;
+    if (!bars)
+        return staves;
+    for (int i = 0; i < bars->GetNumOfStaffs(); ++i)
+        if (CStaff* staff = bars->GetStaffRef(i); staff && staff->IsPercussionStaff())
+            staves.push_back(staff);
+    return staves;
+}
+
+// The staff's first shown measure, else its first one; null for a staff without measures.
+CMeasure* FirstShownMeasure(const CStaff* staff) {
+    CMeasure* first = nullptr;
+    for (int i = 0; i < staff->GetNumOfMeasures(); ++i)
+        if (CMeasure* measure = staff->GetMeasureRef(i)) {
+            if (measure->IsVisible())
+                return measure;
+            if (!first)
+                first = measure;
+        }
+    return first;
+}
+
+// The lines a staff of the measure's kind shows: a two-line staff is kept as three with the middle one hidden.
+int ShownLineCount(const CMeasure* measure) {
+    if (!measure)
+        return CDrumSet::kTables;
+    const int hidden = measure->GetFavouriteMeasureParam(CMeasure::mpHiddenLines);
+    return measure->GetFavouriteMeasureParam(CMeasure::mpLineCount) - (hidden != 0 ? 1 : 0);
+}
+
+} // namespace
+
+void CScoreContext::MasterPercussionMap() {
+    IScoreDialogs* dialogs = IScoreDialogs::Get();
+    if (!dialogs || !m_pScore || !m_pCurrentPart || !m_pOperator)
+        return;
+    const std::vector<CStaff*> staves = PercussionStaves(m_pCurrentPart);
+    if (staves.empty())
+        return;
+    CDrumSet drums = staves.front()->GetDrumSet();
+    if (dialogs->RunDrumSetDialog(drums, ShownLineCount(FirstShownMeasure(staves.front()))) != IDOK)
+        return;
+    {
+        CWorkflowBusyScope busy(m_pScore);
+        CProgressInterface progress(&__ScoreContext_MasterPercussionMap, this, false);
+        progress.m_pUserData = &drums;
+        progress.SetMessage(kProcessingWaitText);
+        progress.Run();
+    }
+    ForceLayout();
+}
+
+bool CScoreContext::_MasterPercussionMapProc(CProgressInterface* progress) {
+    auto* drums = progress ? static_cast<const CDrumSet*>(progress->m_pUserData) : nullptr;
+    if (!drums || !m_pCurrentPart || !m_pOperator)
+        return false;
+    const std::vector<CStaff*> staves = PercussionStaves(m_pCurrentPart);
+    if (staves.empty())
+        return false;
+    const CMeasure* model = staves.front()->GetMeasureRef(0);
+    progress->BeginSubproces(static_cast<int>(staves.size()));
+    for (CStaff* staff : staves) {
+        m_pOperator->BeginOperation(kStaffPropertiesName);
+        const CMeasure* first = staff->GetMeasureRef(0);
+        if (model && first &&
+            first->GetFavouriteMeasureParam(CMeasure::mpLineCount) !=
+                model->GetFavouriteMeasureParam(CMeasure::mpLineCount))
+            staff->SetNumOfStafflines(m_pOperator, 0, INT_MAX, model->GetFavouriteMeasureParam(CMeasure::mpLineCount),
+                                      model->GetFavouriteMeasureParam(CMeasure::mpLineOffset),
+                                      static_cast<unsigned>(model->GetFavouriteMeasureParam(CMeasure::mpHiddenLines)));
+        staff->SetDrumSet(m_pOperator, *drums);
+        staff->SetupTimePositions();
+        m_pCurrentPart->RearrangePages();
+        CheckLayout();
+        m_pCurrentPart->StorePositionsFromNext(m_pOperator);
+        m_pOperator->FinishOperation();
+        progress->Step(1);
+    }
+    progress->EndSubproces();
     return true;
 }
 

@@ -12,6 +12,7 @@ namespace nv {
 
 enum ENF_DURATION : int;
 class CDrumData;
+class CDrumSet;
 class CDrumPatternList;
 class CPart;
 class CGuitarChordChunk;
@@ -135,6 +136,11 @@ public:
     // source the caller gave. Answers the dialog's result (1 OK, 2 Cancel); after OK chord holds the chord the
     // dialog shows.
     virtual int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) = 0;
+
+    // ---- Percussion maps
+    // The percussion map dialog over drums, opening on the page of a staff of numLines lines. Answers the
+    // dialog's result (1 OK, 2 Cancel); after OK drums holds the map the user made.
+    virtual int RunDrumSetDialog(CDrumSet& drums, int numLines) = 0;
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

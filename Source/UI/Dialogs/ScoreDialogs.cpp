@@ -4,6 +4,7 @@
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
 #include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
+#include "Source/UI/Dialogs/DrumSetDlg.h"
 #include "Source/UI/Dialogs/DynaChunkPropDlg.h"
 #include "Source/UI/Dialogs/ExpressionDlg.h"
 #include "Source/UI/Dialogs/FirstPageDlg.h"
@@ -227,6 +228,16 @@ int CScoreDialogs::RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastC
     const int result = dialog.DoModal();
     if (result == IDOK)
         chord.SetDataDirect(dialog.m_guch.GetData(), dialog.m_guch.GetDisplayMode());
+    return result;
+}
+
+int CScoreDialogs::RunDrumSetDialog(CDrumSet& drums, int numLines) {
+    CDrumSetDlg dialog(nullptr);
+    dialog.m_DrumSet = drums;
+    dialog.m_nNumLines = numLines;
+    const int result = dialog.DoModal();
+    if (result == IDOK)
+        drums = dialog.m_DrumSet;
     return result;
 }
 

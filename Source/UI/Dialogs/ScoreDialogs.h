@@ -33,6 +33,8 @@ public:
 
     // The guitar chord dialog (no parent, no start command) over a copy of chord.
     int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) override;
+    // The percussion map dialog over a copy of drums.
+    int RunDrumSetDialog(CDrumSet& drums, int numLines) override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.
     int AskPageSettings(bool bAuto, int scoreParts, CPageSettingsChoice& choice) override;
     // Format Score (shown, or with bAuto made unshown and fitted to the optimal scale), the score header, empty

@@ -123,7 +123,7 @@ const Registration kRegistrations[] = {
     {32853, "Unify Key and Time Signatures\nUnify Signatures", false},
     {906, nullptr, false},
     {33174, "Select automatic drum track for ENF.\nDrum Pattern", false},
-    {22446, nullptr, false},
+    {22446, nullptr, true},
     {32876, nullptr, true},
     {35027, nullptr, false},
     {33225, nullptr, false},

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Score/ClefChunk.h"
+#include "Source/Score/DrumSet.h"
 #include "Source/Score/ETextStyleMgr.h"
 #include "Source/Score/KeySignatureChunk.h"
 #include "Source/Score/Measure.h"
@@ -571,6 +572,65 @@ TEST(ScoreContextWorkflowTest, WithoutTheDialogsNothingHappens) {
     doc.context->AddEmptyPages();
     doc.context->UnifyScore();
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+    EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
+}
+
+// ---- Percussion map
+
+TEST(ScoreContextWorkflowTest, PercussionMapGoesToEveryPercussionStaffOneStepEach) {
+    WorkflowDocument doc(3, 6);
+    nvtest::CScoreDialogsDouble dialogs;
+    // Without a percussion staff the dialog never opens.
+    doc.context->MasterPercussionMap();
+    EXPECT_EQ(dialogs.drumSetAsked, 0);
+
+    CStaff* first = doc.Bars()->GetStaffRef(0);
+    CStaff* other = doc.Bars()->GetStaffRef(2);
+    doc.m_operator.BeginOperation(44151);
+    first->MakePercussionStaff(&doc.m_operator, nullptr);
+    other->MakePercussionStaff(&doc.m_operator, nullptr);
+    // The first percussion staff shows two lines: three with the middle one hidden.
+    const int offset = first->GetMeasureRef(0)->GetFavouriteMeasureParam(CMeasure::mpLineOffset);
+    first->SetNumOfStafflines(&doc.m_operator, 0, INT_MAX, 3, offset, 0b010);
+    doc.m_operator.FinishOperation();
+    doc.m_score.RearrangePages(nullptr);
+    doc.context->CheckLayout();
+    const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+    const int steps = doc.m_undo.GetUndoStackLength();
+    const CDrumSet original = first->GetDrumSet();
+    const CDrumSet otherOriginal = other->GetDrumSet();
+
+    dialogs.drumSetResult = IDCANCEL;
+    doc.context->MasterPercussionMap();
+    EXPECT_EQ(dialogs.drumSetAsked, 1);
+    EXPECT_EQ(dialogs.givenDrumLines, 2);
+    EXPECT_EQ(dialogs.givenDrums, original);
+    EXPECT_EQ(doc.m_undo.GetUndoStackLength(), steps) << "Cancel changes nothing";
+
+    CDrumSet answer;
+    unsigned char table[CDrumSet::kEntries] = {};
+    table[12] = 38;
+    answer.SetTable(2, table);
+    dialogs.drumSetResult = IDOK;
+    dialogs.answerDrums = answer;
+    doc.busyMarks.clear();
+    doc.context->MasterPercussionMap();
+    EXPECT_EQ(first->GetDrumSet(), answer);
+    EXPECT_EQ(other->GetDrumSet(), answer);
+    EXPECT_EQ(doc.Bars()->GetStaffRef(1)->GetDrumSet(), CDrumSet()) << "a staff that is not percussion keeps its map";
+    // The other staff takes the first one's lines over all its bars.
+    for (int bar = 0; bar < other->GetNumOfMeasures(); ++bar) {
+        EXPECT_EQ(other->GetMeasureRef(bar)->GetFavouriteMeasureParam(CMeasure::mpLineCount), 3) << bar;
+        EXPECT_EQ(other->GetMeasureRef(bar)->GetFavouriteMeasureParam(CMeasure::mpHiddenLines), 0b010) << bar;
+    }
+    EXPECT_EQ(doc.busyMarks, (std::vector<bool>{true, false}));
+    ASSERT_EQ(doc.m_undo.GetUndoStackLength(), steps + 2);
+    EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44151u);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(other->GetDrumSet(), otherOriginal) << "the last step was the last staff's";
+    EXPECT_EQ(first->GetDrumSet(), answer);
+    ASSERT_TRUE(doc.m_undo.Undo());
+    doc.m_score.RearrangePages(nullptr);
     EXPECT_EQ(nvtest::SaveScoreBytes(doc.m_score), before);
 }
 

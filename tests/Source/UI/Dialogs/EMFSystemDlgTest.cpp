@@ -6,6 +6,7 @@
 #include "Source/UI/Dialogs/EMFSystemDlg.h"
 
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/BrevinFont.h"
