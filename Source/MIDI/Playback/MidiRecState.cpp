@@ -429,8 +429,8 @@ void CMidiRecState::ProcessEvent(long playTime, unsigned message) {
     if (!track)
         return;
     const int partIndex = track->GetPart() ? midi->FindPart(track->GetPart()) : 0;
-    const long s =
-        m_nType == kRecordStep ? m_pState->GetCurrentScoreTime() : m_pState->GetScoreTimeForPlayTime(partIndex, playTime);
+    const long s = m_nType == kRecordStep ? m_pState->GetCurrentScoreTime()
+                                          : m_pState->GetScoreTimeForPlayTime(partIndex, playTime);
     CMidiMeasure* measure = track->OpCreateMeasureForTime(m_pOperator, s, false);
     if (!measure || !measure->GetSystem())
         return;
@@ -539,7 +539,7 @@ void CMidiRecState::OnStepRecordingCmd(unsigned command) {
     const long b = B > 0 ? (s - a * M - T) / B : 0;
     long target = s;
 
-    static const int kSteps[][2] = {{2, 3}, {2, 6},  {2, 12}, {3, 1}, {3, 2}, {3, 4},  {4, 1},
+    static const int kSteps[][2] = {{2, 3}, {2, 6}, {2, 12}, {3, 1}, {3, 2}, {3, 4}, {4, 1},
                                     {2, 1}, {1, 1}, {1, 2},  {1, 4}, {1, 8}, {1, 16}};
     if (command >= 310 && command <= 322) {
         m_nStepNumerator = kSteps[command - 310][0];
@@ -555,8 +555,8 @@ void CMidiRecState::OnStepRecordingCmd(unsigned command) {
         } else if (m_nFinishedSteps > 0) {
             target = s - StepTicks();
             // A model without notation records its steps into its document's own undo list.
-            CUndoManager* undo = m_pUndoManager ? m_pUndoManager.get()
-                                                : (m_pOperator ? m_pOperator->GetUndoManager() : nullptr);
+            CUndoManager* undo =
+                m_pUndoManager ? m_pUndoManager.get() : (m_pOperator ? m_pOperator->GetUndoManager() : nullptr);
             if (undo)
                 undo->Undo();
             --m_nFinishedSteps;
@@ -570,7 +570,8 @@ void CMidiRecState::OnStepRecordingCmd(unsigned command) {
         } else if (a >= 1) {
             target = T + (a - 1) * M + (numerator - 1) * B;
         } else if (CMidiSystem* previous = system->GetPrevSystem()) {
-            target = previous->GetStartTime() + (std::max(1, previous->GetNumerator()) - 1) * previous->GetBeatDuration();
+            target =
+                previous->GetStartTime() + (std::max(1, previous->GetNumerator()) - 1) * previous->GetBeatDuration();
         } else {
             target = 0;
         }

@@ -247,8 +247,7 @@ int StartEcho16(unsigned inputMask, unsigned outputMask) {
             if (!((inputMask >> (j + 1)) & 1u) || ahInDevs[j])
                 continue;
             RtMidiIn* port = nullptr;
-            if (midiInOpen(&port, static_cast<unsigned>(j),
-                           reinterpret_cast<unsigned long long>(&midiInputEchoHandler),
+            if (midiInOpen(&port, static_cast<unsigned>(j), reinterpret_cast<unsigned long long>(&midiInputEchoHandler),
                            static_cast<unsigned long long>(j), CALLBACK_FUNCTION) == MMSYSERR_NOERROR &&
                 port) {
                 ahInDevs[j] = port;
