@@ -1,0 +1,252 @@
+// The jukebox over documents of short models that really play through the engine (on its placeholder device):
+// the order of its notifications, the pause between files, a file that does not open, pausing, and listeners that
+// leave while notifications to them are on their way.
+#include "Source/MIDI/Jukebox.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrumentManager.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/Playback/MidiNotePlayer.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiState.h"
+#include "Source/Mac/MacOthers/System/ProfileStore.h"
+#include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/support/MidiTestDoubles.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/SettingsSandbox.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jukebox_test {
+
+using namespace nv;
+using Clock = std::chrono::steady_clock;
+
+// A document of one bar with a single note a quarter long (half a second at the default tempo).
+class CShortSongDocument : public IJukeboxDocument {
+public:
+    explicit CShortSongDocument(std::vector<std::string>* log, std::string name)
+        : m_pLog(log), m_name(std::move(name)), m_model(1, 1) {
+        auto* note = new CMidiNote(m_model.m_Midi.GenID(), 60, 100, 0, 120);
+        note->SetInstrument(m_model.Instrument(0));
+        m_model.Measure(0, 0)->InsertEvent(note);
+    }
+    ~CShortSongDocument() override { Release(); }
+
+    void OnCloseDocument() override {
+        m_pLog->push_back("close " + m_name);
+        Release();
+    }
+    void OnPlay() override {
+        m_pLog->push_back("play " + m_name);
+        if (!m_state) {
+            m_state = std::make_unique<CMidiState>(&m_model.m_Midi);
+            m_state->CreatePlayState();
+        }
+        CMidiPlayback* playback = CMidiPlayback::GetInstance();
+        if (playback->GetState() != m_state.get())
+            playback->SetState(m_state.get());
+        playback->Start();
+    }
+    void OnPlayOnOff() override {
+        CMidiPlayback* playback = CMidiPlayback::GetInstance();
+        if (playback->IsPlaying() && playback->GetState() == m_state.get())
+            playback->Stop();
+        else
+            OnPlay();
+    }
+    void OnStop() override {
+        m_pLog->push_back("stop " + m_name);
+        CMidiPlayback::GetInstance()->Stop();
+    }
+
+private:
+    void Release() {
+        CMidiPlayback* playback = CMidiPlayback::m_pInstance;
+        if (m_state && playback && playback->GetState() == m_state.get()) {
+            playback->Stop();
+            playback->SetState(nullptr);
+        }
+        m_state.reset();
+    }
+
+    std::vector<std::string>* m_pLog;
+    std::string m_name;
+    nvtest::CMidiTestModel m_model;
+    std::unique_ptr<CMidiState> m_state;
+};
+
+// Hears the jukebox and the end of every playback, with the time of each.
+class CJukeboxRecorder : public CJukeboxListener, public CMidiPlaybackListener {
+public:
+    struct Heard {
+        unsigned code; // a jukebox code, or 0 for the end of a playback
+        Clock::time_point at;
+    };
+    void OnJukeboxStarted() override { Add(kStarted); }
+    void OnJukeboxStopped() override { Add(kStopped); }
+    void OnJukeboxPaused() override { Add(kPaused); }
+    void OnJukeboxNextFile() override { Add(kNextFile); }
+    void OnJukeboxLoadingStarted() override { Add(kLoadingStarted); }
+    void OnJukeboxLoadingStopped() override { Add(kLoadingStopped); }
+    void OnMidiPlaybackStarted(bool) override {}
+    void OnMidiPlaybackStopped() override { Add(0); }
+
+    std::vector<unsigned> Codes() const {
+        std::vector<unsigned> codes;
+        for (const Heard& h : m_heard)
+            if (h.code)
+                codes.push_back(h.code);
+        return codes;
+    }
+    // The time of the n-th (from 0) notification of the code.
+    Clock::time_point At(unsigned code, int n) const {
+        for (const Heard& h : m_heard)
+            if (h.code == code && n-- == 0)
+                return h.at;
+        return Clock::time_point{};
+    }
+    std::vector<Heard> m_heard;
+
+private:
+    void Add(unsigned code) { m_heard.push_back({code, Clock::now()}); }
+};
+
+class JukeboxTest : public nvtest::MidiEngineFixture {
+protected:
+    nvtest::CSettingsSandbox m_settings;
+
+    JukeboxTest() : MidiEngineFixture(2) {
+        nvtest::EnsureApplication();
+        CProfileStore::GetApplicationProfile().WriteProfileString("Midi Devs", "OutDevNames", "Internal Playback\n");
+        CMidiInstrumentManager::InstallForMidiModel();
+        CMidiPlayback::GetInstance();
+        CJukebox::SetDocumentOpener([this](const std::string& path) -> std::unique_ptr<IJukeboxDocument> {
+            if (path.find("broken") != std::string::npos)
+                return nullptr;
+            return std::make_unique<CShortSongDocument>(&m_log, path.substr(path.rfind('/') + 1));
+        });
+        m_pJukebox = CJukebox::GetInstance(true);
+        m_pJukebox->m_files = {"/music/one.mid", "/music/broken.mid", "/music/three.enf"};
+        CMidiPlayback::m_pInstance->RegisterPlaybackListener(&m_recorder);
+    }
+    ~JukeboxTest() override {
+        CMidiPlayback::m_pInstance->UnregisterPlaybackListener(&m_recorder);
+        CJukebox::Destroy();
+        CJukebox::SetDocumentOpener(nullptr);
+        nvtest::RunPostedTasks();
+        CMidiNotePlayer::Destroy();
+        delete CMidiPlayback::m_pInstance;
+        delete CMidiInstrumentManager::m_pInstance;
+        SetMidiInstrumentManagerFactory(nullptr, nullptr);
+    }
+
+    // Runs the event loop until the condition holds or the seconds have passed; whether it held.
+    static bool RunUntil(const std::function<bool()>& done, int seconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > seconds * 1000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    bool Idle() const { return !m_pJukebox->HasCurrentDocument() && !CJukebox::IsPlaying(); }
+    static double Seconds(Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    }
+
+    std::vector<std::string> m_log;
+    CJukeboxRecorder m_recorder;
+    CJukebox* m_pJukebox = nullptr;
+};
+
+constexpr unsigned kNext = CJukeboxListener::kNextFile;
+constexpr unsigned kLoading = CJukeboxListener::kLoadingStarted;
+constexpr unsigned kLoaded = CJukeboxListener::kLoadingStopped;
+
+TEST_F(JukeboxTest, PlaysTheListSkippingTheBrokenFileWithThePauseBetween) {
+    m_pJukebox->StartPlaying(&m_recorder);
+    ASSERT_TRUE(RunUntil([&] { return m_recorder.Codes().size() >= 7; }, 12));
+    EXPECT_EQ(m_recorder.Codes(), (std::vector<unsigned>{kLoading, kLoaded, kNext, kLoaded, kNext, kLoaded, kNext}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"play one.mid", "close one.mid", "play three.enf", "close three.enf"}));
+    // From the end of the first file to the start of the next: the pause.
+    const double gap = Seconds(m_recorder.At(0, 0), m_recorder.At(kNext, 1));
+    EXPECT_NEAR(gap, 2.0, 0.3);
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(JukeboxTest, WithoutPauseTheNextFileStartsAtOnce) {
+    m_pJukebox->m_nPauseSeconds = 0;
+    // Twice registered, twice told; stopping removes both.
+    m_pJukebox->StartPlaying(&m_recorder);
+    m_pJukebox->StartPlaying(&m_recorder);
+    ASSERT_TRUE(RunUntil([&] { return m_recorder.Codes().size() >= 14; }, 10));
+    const std::vector<unsigned> codes = m_recorder.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kNext), 6);
+    EXPECT_LT(Seconds(m_recorder.At(0, 0), m_recorder.At(kNext, 2)), 0.3);
+    EXPECT_TRUE(Idle());
+
+    m_pJukebox->StopPlaying(&m_recorder);
+    m_recorder.m_heard.clear();
+    m_pJukebox->m_files = {"/music/one.mid"};
+    m_pJukebox->StartPlaying(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Idle() && m_log.size() >= 6; }, 5));
+    EXPECT_TRUE(m_recorder.Codes().empty());
+}
+
+TEST_F(JukeboxTest, PausingDuringTheWaitEndsItWithoutStartingTheNext) {
+    m_pJukebox->StartPlaying(&m_recorder);
+    // The first file ends and the wait begins.
+    ASSERT_TRUE(RunUntil([&] { return !m_recorder.m_heard.empty() && m_recorder.m_heard.back().code == 0; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return m_pJukebox->IsPaused(); }, 1));
+    EXPECT_FALSE(m_pJukebox->PauseResume()) << "the wait is on: the pause resumes";
+    RunUntil([] { return false; }, 3);
+    EXPECT_FALSE(m_pJukebox->IsPaused());
+    EXPECT_EQ(m_log, (std::vector<std::string>{"play one.mid", "close one.mid"}));
+}
+
+TEST_F(JukeboxTest, PausingWhileAFilePlaysPausesItAndASecondPauseResumes) {
+    m_pJukebox->m_files = {"/music/one.mid"};
+    m_pJukebox->StartPlaying(&m_recorder);
+    ASSERT_TRUE(RunUntil([] { return CJukebox::IsPlaying(); }, 2));
+    EXPECT_TRUE(m_pJukebox->PauseResume());
+    ASSERT_TRUE(RunUntil([] { return !CMidiPlayback::m_pInstance->IsPlaying(); }, 1));
+    EXPECT_TRUE(m_pJukebox->IsPaused());
+    EXPECT_TRUE(m_pJukebox->HasCurrentDocument());
+    EXPECT_FALSE(m_pJukebox->PauseResume());
+    ASSERT_TRUE(RunUntil([] { return CMidiPlayback::m_pInstance->IsPlaying(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return Idle(); }, 6));
+}
+
+TEST_F(JukeboxTest, NotificationsToAListenerThatWentAreDropped) {
+    auto listener = std::make_unique<CJukeboxRecorder>();
+    m_pJukebox->m_files = {"/music/broken.mid"};
+    m_pJukebox->StartPlaying(listener.get());
+    nvtest::RunPostedTasks();
+    // The start posted its notifications; the listener goes before they run.
+    m_pJukebox->NotifyJukeboxListeners(kNext, true);
+    listener.reset();
+    nvtest::RunPostedTasks();
+    EXPECT_TRUE(Idle());
+}
+
+TEST_F(JukeboxTest, FileNamesAreTheTextAfterTheLastSlash) {
+    m_pJukebox->m_files = {"/a/b/song.mid", "plain.mid", "/trailing/"};
+    EXPECT_EQ(m_pJukebox->GetFileName(0), "song.mid");
+    EXPECT_EQ(m_pJukebox->GetFileName(1), "plain.mid");
+    EXPECT_EQ(m_pJukebox->GetFileName(2), "");
+    EXPECT_EQ(m_pJukebox->GetFileName(3), "");
+}
+
+} // namespace jukebox_test
