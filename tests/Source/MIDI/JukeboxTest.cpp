@@ -2,6 +2,7 @@
 // the order of its notifications, the pause between files, a file that does not open, pausing, and listeners that
 // leave while notifications to them are on their way.
 #include "Source/MIDI/Jukebox.h"
+#include "Source/MIDI/JukeboxWindows.h"
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
@@ -10,6 +11,7 @@
 #include "Source/MIDI/Playback/MidiNotePlayer.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/MidiTestDoubles.h"
@@ -18,6 +20,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +254,98 @@ TEST_F(JukeboxTest, FileNamesAreTheTextAfterTheLastSlash) {
     EXPECT_EQ(m_pJukebox->GetFileName(1), "plain.mid");
     EXPECT_EQ(m_pJukebox->GetFileName(2), "");
     EXPECT_EQ(m_pJukebox->GetFileName(3), "");
+}
+
+// ---- the windows
+
+// The main window the floating window hangs under.
+class CParentWindow : public CWnd {
+public:
+    CParentWindow() { SubclassWindow(&m_widget); }
+    QWidget m_widget;
+};
+
+TEST_F(JukeboxTest, TheDialogRemovesTheFirstEntryOfAPathAndMovesRowsWithinTheList) {
+    m_pJukebox->m_files = {"/a/x.mid", "/b/y.mid", "/a/x.mid"};
+    CJukeboxDialog dialog;
+    ASSERT_TRUE(dialog.Create(CJukeboxDialog::kTemplateId, nullptr));
+    QListWidget* list = dialog.List();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), "y.mid");
+
+    list->setCurrentRow(-1);
+    dialog.OnBnClickedRemove();
+    EXPECT_EQ(m_pJukebox->m_files.size(), 3u) << "nothing selected, nothing removed";
+    list->setCurrentRow(0);
+    dialog.OnBnClickedMoveUp();
+    list->setCurrentRow(2);
+    dialog.OnBnClickedMoveDown();
+    EXPECT_EQ(m_pJukebox->m_files, (std::vector<std::string>{"/a/x.mid", "/b/y.mid", "/a/x.mid"}));
+
+    list->setCurrentRow(2);
+    dialog.OnBnClickedRemove();
+    EXPECT_EQ(m_pJukebox->m_files, (std::vector<std::string>{"/b/y.mid", "/a/x.mid"}));
+    EXPECT_EQ(list->currentRow(), -1);
+    list->setCurrentRow(1);
+    dialog.OnBnClickedMoveUp();
+    EXPECT_EQ(m_pJukebox->m_files, (std::vector<std::string>{"/a/x.mid", "/b/y.mid"}));
+    EXPECT_EQ(list->currentRow(), 0);
+    dialog.OnBnClickedMoveDown();
+    EXPECT_EQ(m_pJukebox->m_files, (std::vector<std::string>{"/b/y.mid", "/a/x.mid"}));
+    EXPECT_EQ(list->currentRow(), 1);
+    dialog.OnCancel();
+}
+
+TEST_F(JukeboxTest, ThePlayButtonIsDisabledWhileAnythingPlays) {
+    CJukeboxDialog dialog;
+    ASSERT_TRUE(dialog.Create(CJukeboxDialog::kTemplateId, nullptr));
+    EXPECT_TRUE(dialog.PlayButton()->isEnabled());
+    CShortSongDocument song(&m_log, "song");
+    song.OnPlay();
+    ASSERT_TRUE(RunUntil([&] { return !dialog.PlayButton()->isEnabled(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return dialog.PlayButton()->isEnabled(); }, 3));
+    dialog.OnCancel();
+}
+
+TEST_F(JukeboxTest, TheFloatingWindowShowsTheNamesPausesWithSpaceAndReopensTheListWhenClosed) {
+    m_pJukebox->m_files = {"/music/one.mid", "/music/three.enf"};
+    CParentWindow parent;
+    // The main window's "Jukebox..." command, as it stands when the main window has registered it.
+    NVQtAction* jukeboxCommand = NVQtActionManager::Get()->GetOrCreateAction(CJukeboxFloating::kCmdJukebox);
+    jukeboxCommand->setEnabled(true);
+    int reopened = 0;
+    QObject::connect(jukeboxCommand, &QAction::triggered, [&reopened] { ++reopened; });
+    CJukeboxFloating* window = CJukeboxFloating::GetInstance(true, &parent);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CJukeboxFloating::GetInstance(true, &parent), window) << "one window";
+    auto* current = window->GetSafeHwnd()->findChild<QLineEdit*>("current");
+    auto* next = window->GetSafeHwnd()->findChild<QLineEdit*>("next");
+    auto* pause = window->GetSafeHwnd()->findChild<QPushButton*>("pause");
+    ASSERT_TRUE(current && next && pause);
+    EXPECT_EQ(current->text(), "----");
+    window->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(RunUntil([] { return CJukebox::IsPlaying(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return current->text() == "one.mid"; }, 2));
+    EXPECT_EQ(next->text(), "three.enf");
+
+    // Space on the focused button pauses, as the pause button does.
+    pause->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(pause, &press);
+    EXPECT_EQ(pause->text(), "Resume");
+    ASSERT_TRUE(RunUntil([] { return !CMidiPlayback::m_pInstance->IsPlaying(); }, 1));
+    window->OnPause();
+    EXPECT_EQ(pause->text(), "Pause");
+    ASSERT_TRUE(RunUntil([&] { return current->text() == "three.enf"; }, 6));
+    EXPECT_EQ(next->text(), "----");
+    ASSERT_TRUE(RunUntil([&] { return current->text() == "----"; }, 4)) << "the list has ended";
+    EXPECT_EQ(next->text(), "----");
+    EXPECT_TRUE(Idle());
+
+    window->OnCancel();
+    EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return reopened > 0; }, 1));
+    EXPECT_EQ(reopened, 1);
 }
 
 } // namespace jukebox_test
