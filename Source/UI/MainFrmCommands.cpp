@@ -74,7 +74,7 @@ void CMainFrame::RegisterActions() {
         {kCmdTabbedView, NVQtActionManager::CreateCallback(kCmdTabbedView, &F::OnTabbedView), &F::OnUpdateTabbedView},
         {kCmdMiniConsole, NVQtActionManager::CreateCallback(kCmdMiniConsole, &F::OnViewMiniConsole),
          &F::OnUpdateViewMiniConsole},
-        {kCmdMidiEcho, waiting, &F::OnUpdateNotAvailable},
+        {kCmdMidiEcho, NVQtActionManager::CreateCallback(kCmdMidiEcho, &F::OnMidiEcho), &F::OnUpdateMidiEcho},
         {kCmdMidiDevices, waiting, &F::OnUpdateNotAvailable},
         {kCmdMainToolbar, NVQtActionManager::CreateCallback(kCmdMainToolbar, &F::OnViewMainToolbar),
          &F::OnUpdateViewMainToolbar},
@@ -90,7 +90,7 @@ void CMainFrame::RegisterActions() {
         {kCmdAudioUnitEditor, NVQtActionManager::CreateCallback(kCmdAudioUnitEditor, &F::OnNativePluginEditor),
          &F::OnUpdateNativePluginEditor},
         {kCmdMidiPanic, NVQtActionManager::CreateCallback(kCmdMidiPanic, &F::OnMidiPanic), nullptr},
-        {kCmdJukebox, waiting, &F::OnUpdateNotAvailable},
+        {kCmdJukebox, NVQtActionManager::CreateCallback(kCmdJukebox, &F::OnJukebox), nullptr},
         {kCmdToolSearch, NVQtActionManager::CreateCallback(kCmdToolSearch, &F::OnToolSearch), nullptr},
     };
     for (const auto& command : commands) {

@@ -1,5 +1,6 @@
 // The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
 // and "," keys reach them from anywhere in the main window.
+#include "Source/MIDI/Jukebox.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
@@ -58,20 +59,20 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdPlayRange, nullptr, nullptr},
         {kCmdPlayOnOff, &D::OnPlayOnOff, nullptr},
         {kCmdMidiConsole, nullptr, nullptr},
-        {kCmdConvertMidiToEnf, nullptr, nullptr},
+        {kCmdConvertMidiToEnf, &D::OnConvertMidiToEnf, &D::OnUpdateConvertMidiToEnf},
         {kCmdEnfView, nullptr, nullptr},
         {kCmdMidiOverview, nullptr, nullptr},
         {kCmdMidiKaraoke, nullptr, nullptr},
         {kCmdMidiPianoroll, nullptr, nullptr},
         {kCmdMidiEventlist, nullptr, nullptr},
         {kCmdNewMidiView, nullptr, nullptr},
-        {kCmdRecord, nullptr, nullptr},
-        {kCmdRecordNew, nullptr, nullptr},
-        {kCmdStepTimeRecord, nullptr, nullptr},
+        {kCmdRecord, &D::OnRecord, &D::OnUpdateRecord},
+        {kCmdRecordNew, &D::OnRecordNew, &D::OnUpdateRecordNew},
+        {kCmdStepTimeRecord, &D::OnStepTimeRecord, &D::OnUpdateStepTimeRecord},
         {kCmdCreateAutoDrumTrack, nullptr, nullptr},
-        {kCmdMidiExternalTimer, nullptr, nullptr},
-        {kCmdMidiSynchroStart, nullptr, nullptr},
-        {kCmdMidiMetronome, nullptr, nullptr},
+        {kCmdMidiExternalTimer, &D::OnMidiExternalTimer, &D::OnUpdateMidiExternalTimer},
+        {kCmdMidiSynchroStart, &D::OnMidiSynchroStart, &D::OnUpdateMidiSynchroStart},
+        {kCmdMidiMetronome, &D::OnMidiMetronome, &D::OnUpdateMidiMetronome},
         {kCmdMetronomeSettings, nullptr, nullptr},
         {kCmdRandomizer, &D::OnRandomizer, &D::OnUpdateRandomizer},
         {kCmdSwingPlayback, &D::OnOptionsSwingPlayback, &D::OnUpdateOptionsSwingPlayback},
@@ -104,25 +105,33 @@ void CNotavia4Doc::InstallPlaybackShortcuts(QWidget* mainWindow) {
 }
 
 void CNotavia4Doc::OnPlay() {
-    // The engine reaches its ports through the platform's MIDI manager, which the program's start makes.
-    if (m_pMidi && GetMidiDeviceManager())
+    // The jukebox plays its own documents; the engine reaches its ports through the platform's MIDI manager, which
+    // the program's start makes.
+    if (m_pMidi && !CJukebox::IsPlaying() && GetMidiDeviceManager())
         m_pMidi->StartPlayback();
 }
 
 void CNotavia4Doc::OnPause() {
-    if (m_pMidi)
+    if (IsRecording())
+        OnStopRecord();
+    else if (m_pMidi)
         m_pMidi->PausePlayback();
 }
 
 void CNotavia4Doc::OnStop() {
-    if (m_pMidi)
+    if (IsRecording())
+        OnStopRecord();
+    else if (m_pMidi)
         m_pMidi->StopPlayback();
 }
 
 void CNotavia4Doc::OnRewind() {
-    if (!m_pMidi)
+    if (!m_pMidi || CJukebox::IsPlaying())
         return;
-    m_pMidi->StopPlayback();
+    if (IsRecording())
+        OnStopRecord();
+    else
+        m_pMidi->StopPlayback();
     m_pMidi->SetEditMarkTime(-1);
     UpdateMidiViews(nullptr, kHintEditMark, nullptr);
 }
@@ -130,6 +139,10 @@ void CNotavia4Doc::OnRewind() {
 void CNotavia4Doc::OnPlayOnOff() {
     if (!m_pMidi)
         return;
+    if (IsRecording()) {
+        OnStopRecord();
+        return;
+    }
     if (m_pMidi->IsPlaying()) {
         OnPause();
         return;
@@ -142,7 +155,7 @@ void CNotavia4Doc::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
 }
 
 void CNotavia4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pMidi != nullptr);
+    pCmdUI->Enable(m_pMidi != nullptr && !CJukebox::IsPlaying());
 }
 
 // ---- readiness and view helpers

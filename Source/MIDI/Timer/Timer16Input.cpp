@@ -38,8 +38,8 @@ int InputDeviceCount() {
 void SendThru(unsigned long long message) {
     if (echoOutputDevices == 0 || (message & 0x80) == 0)
         return;
-    const int slots = EngineDeviceSlotCount16();
-    for (int slot = 0; slot < slots; ++slot) {
+    const int slotCount = EngineDeviceSlotCount16();
+    for (int slot = 0; slot < slotCount; ++slot) {
         if ((echoOutputDevices >> slot) & 1u)
             SendToDevice16(aDevices[slot], static_cast<unsigned>(message & 0xFFFFFF));
     }
@@ -255,8 +255,8 @@ int StartEcho16(unsigned inputMask, unsigned outputMask) {
             }
         }
     }
-    const int slots = EngineDeviceSlotCount16();
-    for (int slot = 0; slot < slots; ++slot) {
+    const int slotCount = EngineDeviceSlotCount16();
+    for (int slot = 0; slot < slotCount; ++slot) {
         if (!((outputMask >> slot) & 1u) || aDevices[slot])
             continue;
         OpenEngineDeviceSlot16(slot);
@@ -278,8 +278,8 @@ int StopEcho16() {
         return 1;
     }
     CloseInputPorts();
-    const int slots = EngineDeviceSlotCount16();
-    for (int slot = 0; slot < slots; ++slot)
+    const int slotCount = EngineDeviceSlotCount16();
+    for (int slot = 0; slot < slotCount; ++slot)
         CloseEngineDeviceSlot16(slot);
     echoOutputDevices = 0;
     return 1;
