@@ -156,8 +156,8 @@ void CMidiTimerDll::GoToTime(long long time, QWidget* notify, unsigned long long
 }
 
 int CMidiTimerDll::StartRecord(unsigned period, QWidget* notify, unsigned long long playBuffer,
-                               unsigned long long recordBuffer, unsigned startTime, unsigned endTime,
-                               int waitForFirst, unsigned inputMask) {
+                               unsigned long long recordBuffer, unsigned startTime, unsigned endTime, int waitForFirst,
+                               unsigned inputMask) {
     return StartRecord16(period, notify, playBuffer, recordBuffer, startTime, endTime, waitForFirst, inputMask);
 }
 
