@@ -1,6 +1,6 @@
 #include "Source/UI/JukeboxDocument.h"
 
-#include "Source/MIDI/JukeboxWindows.h"
+#include "Source/MIDI/Playback/JukeboxWindows.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"

@@ -2,7 +2,7 @@
 // in the background, and the jukebox plays, pauses, stops and closes it through its playback commands.
 #pragma once
 
-#include "Source/MIDI/Jukebox.h"
+#include "Source/MIDI/Playback/Jukebox.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // The document's playback commands: play-pause, stop and rewind act on the document's MIDI model, and the Space
 // and "," keys reach them from anywhere in the main window.
-#include "Source/MIDI/Jukebox.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"

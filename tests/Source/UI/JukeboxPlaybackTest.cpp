@@ -2,11 +2,11 @@
 // through Soundfont A one after another, a damaged one skipped; while it plays the documents' play and rewind do
 // nothing. And the document's recording and option commands, the main window's echo. Each test that starts the
 // program runs in a child process of its own.
-#include "Source/MIDI/Jukebox.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
+#include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Timer/Timer16.h"

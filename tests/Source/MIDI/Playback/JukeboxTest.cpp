@@ -1,8 +1,8 @@
 // The jukebox over documents of short models that really play through the engine (on its placeholder device):
 // the order of its notifications, the pause between files, a file that does not open, pausing, and listeners that
 // leave while notifications to them are on their way.
-#include "Source/MIDI/Jukebox.h"
-#include "Source/MIDI/JukeboxWindows.h"
+#include "Source/MIDI/Playback/Jukebox.h"
+#include "Source/MIDI/Playback/JukeboxWindows.h"
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
@@ -16,6 +16,7 @@
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -346,6 +349,43 @@ TEST_F(JukeboxTest, TheFloatingWindowShowsTheNamesPausesWithSpaceAndReopensTheLi
     EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), nullptr);
     ASSERT_TRUE(RunUntil([&] { return reopened > 0; }, 1));
     EXPECT_EQ(reopened, 1);
+}
+
+// Under a display (xcb, Xvfb): the play-list dialog, then the floating window while the first file plays and after
+// the list has ended.
+TEST_F(JukeboxTest, ScreenshotsOfTheWindows) {
+    if (!nvtest::ScreenshotsWanted())
+        GTEST_SKIP() << "NV_SCREENSHOT_DIR names no folder";
+    const auto exposed = [](QWidget* widget) {
+        return RunUntil([widget] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, 5);
+    };
+    m_pJukebox->m_files = {"/music/Morning Song.mid", "/music/broken.mid", "/music/Evening Etude.enf"};
+    {
+        CJukeboxDialog dialog;
+        ASSERT_TRUE(dialog.Create(CJukeboxDialog::kTemplateId, nullptr));
+        dialog.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(exposed(dialog.GetSafeHwnd()));
+        dialog.List()->setCurrentRow(0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.GetSafeHwnd()->grab().save(nvtest::ScreenshotPath("jukebox_dialog")));
+        dialog.OnCancel();
+    }
+    CParentWindow parent;
+    CJukeboxFloating* window = CJukeboxFloating::GetInstance(true, &parent);
+    ASSERT_NE(window, nullptr);
+    window->ShowWindow(SW_SHOW);
+    QWidget* widget = window->GetSafeHwnd();
+    ASSERT_TRUE(exposed(widget));
+    auto* current = widget->findChild<QLineEdit*>("current");
+    ASSERT_TRUE(RunUntil([&] { return current->text() == "Morning Song.mid"; }, 3));
+    std::printf("floating window %d x %d\n", widget->width(), widget->height());
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath("jukebox_floating_playing")));
+    ASSERT_TRUE(RunUntil([&] { return current->text() == "Evening Etude.enf"; }, 6));
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath("jukebox_floating_last")));
+    ASSERT_TRUE(RunUntil([&] { return current->text() == "----"; }, 6));
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath("jukebox_floating_end")));
+    window->OnCancel();
+    QCoreApplication::processEvents();
 }
 
 } // namespace jukebox_test

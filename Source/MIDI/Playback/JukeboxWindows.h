@@ -3,7 +3,7 @@
 // while the list plays. Both come from the main window's "Jukebox..." command.
 #pragma once
 
-#include "Source/MIDI/Jukebox.h"
+#include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/Mac/MacMFC/CDialog.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"

@@ -1,4 +1,4 @@
-#include "Source/MIDI/JukeboxWindows.h"
+#include "Source/MIDI/Playback/JukeboxWindows.h"
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"

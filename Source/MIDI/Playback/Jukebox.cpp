@@ -1,4 +1,4 @@
-#include "Source/MIDI/Jukebox.h"
+#include "Source/MIDI/Playback/Jukebox.h"
 
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 
