@@ -5,6 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
@@ -133,6 +137,14 @@ CRun RunList(const std::vector<std::string>& files, int pause) {
     return run;
 }
 
+int NotesOf(CMidiTrack* track) {
+    int notes = 0;
+    for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+        for (CMidiTrackEvent* event : m->GetEvents())
+            notes += dynamic_cast<CMidiNote*>(event) ? 1 : 0;
+    return notes;
+}
+
 bool IsNoteOn(const nvtest::MidiLogEntry& entry) {
     return (entry.a & 0xF0) == 0x90 && (entry.a & 0xFF0000) != 0;
 }
@@ -162,6 +174,8 @@ void BM_NoteOnLatenessWhileTheNextFilePreloads(benchmark::State& state) {
         }
         state.SetIterationTime(late / 1000.0);
         state.counters["max_late_ms"] = late;
+        state.counters["interval_ms"] =
+            std::chrono::duration<double, std::milli>(ons.back() - ons.front()).count() / (kNotes - 1);
         state.counters["preload_ms"] = run.openSeconds.size() > 1 ? run.openSeconds[1] * 1000.0 : -1;
     }
 }
@@ -216,7 +230,11 @@ void BM_InputNoticeAtAThousandMessagesASecond(benchmark::State& state) {
     CMidiRecState* rec = attached.get();
     midiState.AttachRecState(std::move(attached));
     rec->SetRecordingTrack(doc.m_Midi.GetPart(0)->GetTrack(1));
+    // Without a lead-in every message counts from the first.
+    const int leadIn = CMidiRecState::GetLeadInMeasures(kRecordAll);
+    CMidiRecState::SetLeadInMeasures(0);
     midiState.OnStartRec(kRecordAll);
+    CMidiRecState::SetLeadInMeasures(leadIn);
     CMidiTimerDll::StartRecord(0, nullptr, 0, rec->GetBuffer(), 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0);
     for (auto _ : state) {
         std::atomic<bool> done{false};
@@ -249,6 +267,7 @@ void BM_InputNoticeAtAThousandMessagesASecond(benchmark::State& state) {
         state.counters["worst_ms"] = worst;
         state.counters["mean_ms"] = notices ? total / notices : 0;
         state.counters["notices"] = notices;
+        state.counters["notes"] = static_cast<double>(NotesOf(doc.m_Midi.GetPart(0)->GetTrack(1)));
     }
     CMidiTimerDll::StopRecord();
     rec->OnStop();

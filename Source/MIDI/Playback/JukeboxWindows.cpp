@@ -52,6 +52,7 @@ struct CJukeboxDialogForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CJukeboxDialog");
         dialog->resize(642, 350);
+        dialog->setMinimumSize(642, 350);
         dialog->setWindowTitle(DialogText("Jukebox"));
         auto* grid = new QGridLayout(dialog);
         grid->addWidget(Named(new QLabel(DialogText("Playlist"), dialog), "static0"), 0, 0);
@@ -91,7 +92,9 @@ struct CJukeboxFloatingForm {
 
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CJukeboxFloating");
+        // Fitting a dialog to its contents would leave it smaller than the form's own size.
         dialog->resize(909, 66);
+        dialog->setMinimumSize(909, 66);
         dialog->setWindowTitle(FloatingText("Jukebox"));
         auto* grid = new QGridLayout(dialog);
         next = Named(new QLineEdit(dialog), "next");
