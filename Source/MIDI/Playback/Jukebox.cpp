@@ -2,6 +2,8 @@
 
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace nv {
@@ -19,8 +21,15 @@ CJukeboxListener::~CJukeboxListener() {
 }
 
 CJukebox* CJukebox::GetInstance(bool create) {
-    if (!g_jukebox && create)
+    if (!g_jukebox && create) {
         g_jukebox.reset(new CJukebox());
+        // Its documents and timer belong to the application: the jukebox goes while the application still stands.
+        static const bool routine = [] {
+            qAddPostRoutine(&CJukebox::Destroy);
+            return true;
+        }();
+        (void)routine;
+    }
     return g_jukebox.get();
 }
 

@@ -294,4 +294,37 @@ TEST_F(MidiRecStateTest, BeatAndMeasureStepsWalkTheBars) {
     }
 }
 
+// The window's maker of the user interface, standing in: it hands out a token and counts.
+class CWindowMaker : public IStepRecWindowFactory {
+public:
+    CStepRecWnd* CreateStepRecWnd() override {
+        ++made;
+        return reinterpret_cast<CStepRecWnd*>(&token);
+    }
+    void DestroyStepRecWnd(CStepRecWnd* window) override {
+        EXPECT_EQ(window, reinterpret_cast<CStepRecWnd*>(&token));
+        ++destroyed;
+    }
+    int token = 0;
+    int made = 0;
+    int destroyed = 0;
+};
+
+TEST_F(MidiRecStateTest, StepRecordingShowsItsWindowForTheRunAndClosesItsLastStep) {
+    CWindowMaker maker;
+    CMidiRecState::SetStepRecWindowFactory(&maker);
+    StartStep();
+    EXPECT_EQ(maker.made, 1);
+    EXPECT_NE(m_pRec->GetStepRecWnd(), nullptr);
+    // A key still down when the run stops leaves no note; an open step is finished.
+    m_pRec->ProcessEvent(0, 0x503C90);
+    m_State->OnStop();
+    EXPECT_EQ(maker.destroyed, 1);
+    EXPECT_EQ(m_pRec->GetStepRecWnd(), nullptr);
+    EXPECT_TRUE(Notes(Track(0)).empty());
+    EXPECT_EQ(m_Doc.GetScoreOperator()->GetDepth(), 0);
+    EXPECT_EQ(m_Doc.m_nStops, 1);
+    CMidiRecState::SetStepRecWindowFactory(nullptr);
+}
+
 } // namespace midi_rec_state_test

@@ -139,5 +139,34 @@ TEST_F(EngineInputTest, EchoAndThruStayInsideTheDeviceTable) {
     echoOutputDevices = 0;
 }
 
+TEST_F(EngineInputTest, AnExternalClockStartsAdvancesAndStops) {
+    const unsigned long long rec = NewBuffer();
+    // External clock on, 20 ms a clock.
+    CMidiTimerDll::ChangeTimerFlags(0x1, 0x1);
+    ASSERT_EQ(bExternClock, 1);
+    dwMsPerClock = 20;
+    ASSERT_EQ(StartRecord16(0, nullptr, 0, rec, 0xFFFFFFFFu, 0xFFFFFFFFu, 1, 0), 1);
+    EXPECT_EQ(bWaitFirstEvent, 1);
+    RtMidiIn* port = InjectedInputClient16();
+    midiInputHandler(port, MIM_DATA, 0, 0xF8, 0);
+    EXPECT_EQ(liExternClockTime, 0) << "clocks before a start count nothing";
+    midiInputHandler(port, MIM_DATA, 0, 0xFA, 0);
+    EXPECT_EQ(bExternClockOn, 1);
+    for (int i = 0; i < 3; ++i)
+        midiInputHandler(port, MIM_DATA, 0, 0xF8, 0);
+    EXPECT_EQ(liExternClockTime, 60);
+    midiInputHandler(port, MIM_DATA, 0, 0x403C90, 0);
+    EXPECT_EQ(bWaitFirstEvent, 0) << "the first note started the recording";
+    midiInputHandler(port, MIM_DATA, 0, 0xF8, 0);
+    midiInputHandler(port, MIM_DATA, 0, 0xFC, 0);
+    EXPECT_EQ(bExternClockOn, 0);
+    const std::vector<TIMEDEVENT> events = Recorded(rec);
+    ASSERT_EQ(events.size(), 2u) << "the note and the stop; clocks and the start are not recorded";
+    EXPECT_EQ(events[0].dwMsg[0], 0x403C90u);
+    EXPECT_EQ(events[0].liTime, 0) << "timed by the clock from the first note";
+    EXPECT_EQ(events[1].dwMsg[0], 0xFCu);
+    EXPECT_EQ(events[1].liTime, MsToTicks16(20)) << "one clock later";
+}
+
 } // namespace
 } // namespace nvtest
