@@ -22,8 +22,11 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/StartedApp.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -241,6 +244,33 @@ TEST(JukeboxPlaybackDeathTest, RecordCommandsAreDisabledAndTheOptionsSwitchTheir
         scoreDoc->OnUpdateConvertMidiToEnf(&convertScore);
         EXPECT_TRUE(convertMidi.enabled);
         EXPECT_FALSE(convertScore.enabled);
+    });
+}
+
+TEST(JukeboxPlaybackDeathTest, MidiToNotationOpensANewScoreDocumentFromTheMidiDocument) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("Song.mid"), OneNoteSmf(true));
+        CNotavia4Doc* midiDoc = s.Open(dir.filePath("Song.mid"));
+        ASSERT_NE(midiDoc, nullptr);
+        ASSERT_FALSE(midiDoc->HasScore());
+        const int before = s.app.GetOpenDocumentCount();
+        nvtest::ModalAnswerer answerer;
+        // The conversion dialog, taken as it opens.
+        answerer.Handle([](QWidget* shown) {
+            if (auto* box = shown->findChild<QDialogButtonBox*>())
+                if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+                    ok->click();
+                    return;
+                }
+            if (auto* dialog = qobject_cast<QDialog*>(shown))
+                dialog->accept();
+        });
+        midiDoc->OnConvertMidiToEnf();
+        EXPECT_EQ(s.app.GetOpenDocumentCount(), before + 1) << "a new score document";
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
 
