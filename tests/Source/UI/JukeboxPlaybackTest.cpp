@@ -7,6 +7,7 @@
 #include "Source/MIDI/NativeSounds/FluidSynthSettings.h"
 #include "Source/MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Source/MIDI/Playback/Jukebox.h"
+#include "Source/MIDI/Playback/JukeboxWindows.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Timer/Timer16.h"
@@ -271,6 +272,41 @@ TEST(JukeboxPlaybackDeathTest, MidiToNotationOpensANewScoreDocumentFromTheMidiDo
         midiDoc->OnConvertMidiToEnf();
         EXPECT_EQ(s.app.GetOpenDocumentCount(), before + 1) << "a new score document";
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+TEST(JukeboxPlaybackDeathTest, TheJukeboxCommandPlaysTheListInTheFloatingWindowAndClosingItReopensTheList) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CJukeboxApp app;
+        CMainFrame* main = app.started.Main();
+        ASSERT_NE(main, nullptr);
+        nvtest::WriteAll(app.dir.filePath("one.mid"), OneNoteSmf(true));
+        CJukebox::GetInstance(true)->m_files = {app.dir.filePath("one.mid").toStdString()};
+        const auto press = [](QDialogButtonBox::StandardButton which) {
+            return [which](QWidget* shown) {
+                auto* box = shown->findChild<QDialogButtonBox*>("buttonBox");
+                ASSERT_NE(box, nullptr);
+                box->button(which)->click();
+            };
+        };
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(press(QDialogButtonBox::Ok));
+        main->OnJukebox();
+        CJukeboxFloating* floating = CJukeboxFloating::GetInstance(false, nullptr);
+        ASSERT_NE(floating, nullptr) << "Play this list shows the floating window";
+        ASSERT_TRUE(WaitFor([] { return CJukebox::IsPlaying(); }, 2000)) << "which starts the list";
+        main->OnJukebox();
+        EXPECT_EQ(answerer.Seen().size(), 1u) << "with the window there the command only brings it forward";
+        EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), floating);
+
+        // Closing stops the list and opens the play list again, which is closed in its turn.
+        answerer.Handle(press(QDialogButtonBox::Cancel));
+        floating->OnCancel();
+        ASSERT_TRUE(WaitFor([&] { return answerer.AllAnswered(); }, 2000));
+        EXPECT_EQ(CJukeboxFloating::GetInstance(false, nullptr), nullptr);
+        EXPECT_FALSE(CJukebox::IsPlaying());
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        CJukebox::Destroy();
     });
 }
 
