@@ -62,9 +62,8 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // Echo, device set-up, the mini console's transport and the jukebox need the playback engine's and the
-    // dialogs' subsystems; until then they are greyed out
-    // and their handler does nothing.
+    // Device set-up and the mini console's transport need the dialogs' subsystems; until then they are greyed
+    // out and their handler does nothing.
     const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;

@@ -43,8 +43,8 @@ void TriggerAndShowPlaybackTab(unsigned id) {
 void CNotavia4Doc::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
-    // The console, play-range, MIDI-view, conversion and recording commands need the dialogs and views of
-    // their own subsystems: until those exist they keep their place in the table, greyed out and doing nothing.
+    // The console, play-range, MIDI-view, drum-track and metronome-settings commands need the dialogs and views
+    // of their own subsystems: until those exist they keep their place in the table, greyed out and doing nothing.
     const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;
