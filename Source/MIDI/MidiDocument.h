@@ -31,6 +31,9 @@ public:
     virtual bool IsRecordChecked() const = 0;
     // Tells every MIDI view of the document but the sender, and the MIDI console when it shows this document.
     virtual void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) = 0;
+    // A recording into the document's model has ended: the recorded tracks become notation. A document without
+    // notation has nothing to do.
+    virtual void OnStopRecord() {}
 };
 
 } // namespace nv

@@ -118,7 +118,7 @@ IMPLEMENT_DYNAMIC(CMidiMetronomeDialog, CDialog)
 CMidiMetronomeDialog::CMidiMetronomeDialog(CWnd* pParent)
     : CDialog(kTemplateId, MainWindowIfNull(pParent)), m_bMetronome(CMidiRecState::IsMetronome()),
       m_bPrimary(CMidiRecState::IsMetronomePrimary()), m_bSecondary(CMidiRecState::IsMetronomeSecondary()),
-      m_bSynchro(CMidiRecState::IsSynchroStart()), m_nLeadIn(CMidiRecState::GetLeadInMeasures(0)),
+      m_bSynchro(CMidiRecState::IsSynchroStart()), m_nLeadIn(CMidiRecState::GetLeadInMeasures(kRecordAll)),
       m_nPrimaryVolume(CMidiRecState::GetMetronomePrimaryVolume()),
       m_nSecondaryVolume(CMidiRecState::GetMetronomeSecondaryVolume()),
       m_nPrimaryPitch(CMidiRecState::GetMetronomePrimaryPitch()),

@@ -83,6 +83,12 @@ public:
     // open, checked while its editor shows.
     void OnNativePluginEditor();
     void OnUpdateNativePluginEditor(CCmdUI* pCmdUI);
+    // "Jukebox...": the floating jukebox window comes forward when it exists; otherwise the play-list dialog runs,
+    // and "Play this list" shows the floating window, which starts the list.
+    virtual void OnJukebox();
+    // MIDI echo on or off (hidden setting 1429), the engine's echo following.
+    virtual void OnMidiEcho();
+    virtual void OnUpdateMidiEcho(CCmdUI* pCmdUI);
     // The Score Structure dialog over the open scores; on "Apply to New" one new document per document of the
     // confirmed structure.
     void OnScoreStruc();

@@ -68,8 +68,8 @@ bool IsActiveKind(unsigned mask) {
 void CMainFrame::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using F = CMainFrame;
-    // Echo, the mini console's transport and the jukebox need the playback engine's and the dialogs' subsystems;
-    // until then they are greyed out and their handler does nothing.
+    // The mini console's transport needs the dialogs' subsystems; until then it is greyed out and its handler
+    // does nothing.
     const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;
@@ -79,7 +79,7 @@ void CMainFrame::RegisterActions() {
         {kCmdTabbedView, NVQtActionManager::CreateCallback(kCmdTabbedView, &F::OnTabbedView), &F::OnUpdateTabbedView},
         {kCmdMiniConsole, NVQtActionManager::CreateCallback(kCmdMiniConsole, &F::OnViewMiniConsole),
          &F::OnUpdateViewMiniConsole},
-        {kCmdMidiEcho, waiting, &F::OnUpdateNotAvailable},
+        {kCmdMidiEcho, NVQtActionManager::CreateCallback(kCmdMidiEcho, &F::OnMidiEcho), &F::OnUpdateMidiEcho},
         {kCmdMidiDevices, NVQtActionManager::CreateCallback(kCmdMidiDevices, &F::OnMidiDevices), nullptr},
         {kCmdMainToolbar, NVQtActionManager::CreateCallback(kCmdMainToolbar, &F::OnViewMainToolbar),
          &F::OnUpdateViewMainToolbar},
@@ -95,7 +95,7 @@ void CMainFrame::RegisterActions() {
         {kCmdAudioUnitEditor, NVQtActionManager::CreateCallback(kCmdAudioUnitEditor, &F::OnNativePluginEditor),
          &F::OnUpdateNativePluginEditor},
         {kCmdMidiPanic, NVQtActionManager::CreateCallback(kCmdMidiPanic, &F::OnMidiPanic), nullptr},
-        {kCmdJukebox, waiting, &F::OnUpdateNotAvailable},
+        {kCmdJukebox, NVQtActionManager::CreateCallback(kCmdJukebox, &F::OnJukebox), nullptr},
         {kCmdToolSearch, NVQtActionManager::CreateCallback(kCmdToolSearch, &F::OnToolSearch), nullptr},
     };
     for (const auto& command : commands) {

@@ -50,7 +50,7 @@ constexpr unsigned kNewDocDrumTemplate = 0x100000;
 constexpr unsigned kNewDocDrumPattern = 0x200000;
 // In the order they are served: the MIDI converter, an empty MIDI document, then (after the built-in drum
 // template) the drum-pattern document.
-constexpr unsigned kUnbuiltNewDocRoads = kNewDocMidiToScore | kNewDocMidi;
+constexpr unsigned kUnbuiltNewDocRoads = kNewDocMidi;
 // Application setting: leave the mini console where it is after a new document.
 constexpr unsigned kSettingNoConsoleMove = 8366;
 // Palette mode bits a new score resets, the tool bits, and the automatic beams and punctuation.
@@ -162,6 +162,8 @@ bool CNotavia4Doc::OnNewDocument() {
     bool result = false;
     if (requested & kNewDocScoreStructure) {
         result = NewDocScrStruc() != 0;
+    } else if (requested & kNewDocMidiToScore) {
+        result = NewDocMidiToScore() != 0;
     } else if (const unsigned road = requested & kUnbuiltNewDocRoads; road != 0) {
         // These roads build their documents from the MIDI model, which can't make a document yet: the request is taken,
         // and refused, so that the next new score is asked for.

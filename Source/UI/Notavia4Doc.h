@@ -24,6 +24,7 @@
 #include "Source/UI/ScoreViewDocument.h"
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -31,6 +32,7 @@ namespace nv {
 
 class CCmdUI;
 class CMidi;
+class CMidiTrack;
 class CNewEmfDlg;
 class CNotavia4View;
 class COperation;
@@ -62,9 +64,10 @@ public:
     // of a type this document can't open.
     bool OnOpenDocument(const char* lpszPathName) override;
     // A new document of the kind the application's flag word asks for: a score from the score-structure editor
-    // (0x2000), the built-in drum template (0x100000), otherwise a score from the new-score dialog. The
-    // MIDI-conversion and empty-MIDI requests (0x2, 0x20000) are taken from the word and refused. False when the dialog
-    // is cancelled or the score can't be built; settings and palette flags then stay as they were.
+    // (0x2000), a score converted from a MIDI model by the converter that exists (0x2), the built-in drum template
+    // (0x100000), otherwise a score from the new-score dialog. The empty-MIDI request (0x20000) is taken from the
+    // word and refused. False when the dialog is cancelled or the score can't be built; settings and palette flags
+    // then stay as they were.
     bool OnNewDocument() override;
     // The score-structure editor's road: a new score filled by the builder that exists; its result (0 without
     // a builder or when the build fails).
@@ -212,6 +215,43 @@ public:
     // Each switches its setting, applies the styles and updates the views; nothing without a model.
     virtual void OnRandomizer();
     virtual void OnUpdateRandomizer(CCmdUI* pCmdUI);
+
+    // ---- Recording and MIDI to notation (Notavia4DocRecording.cpp)
+    // The record commands only disarm: no command starts a recording, and they show disabled.
+    virtual void OnRecord();
+    virtual void OnUpdateRecord(CCmdUI* pCmdUI);
+    virtual void OnRecordNew();
+    virtual void OnUpdateRecordNew(CCmdUI* pCmdUI);
+    // A recording ended: the model stops; with a record view the recorded tracks are snapped to the grid and, in
+    // a score, made notation again; the record views and the split are cleared.
+    void OnStopRecord() override;
+    virtual void OnStepTimeRecord();
+    virtual void OnUpdateStepTimeRecord(CCmdUI* pCmdUI);
+    // The recording options external timer (1430), synchro start (1440) and metronome (1431) switch.
+    virtual void OnMidiExternalTimer();
+    virtual void OnMidiSynchroStart();
+    virtual void OnMidiMetronome();
+    virtual void OnUpdateMidiExternalTimer(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiSynchroStart(CCmdUI* pCmdUI);
+    virtual void OnUpdateMidiMetronome(CCmdUI* pCmdUI);
+    // The MIDI-to-notation dialog, then the model snapped as chosen and converted into a new score document.
+    virtual void OnConvertMidiToEnf();
+    virtual void OnConvertMidiToEnfAsk();
+    // For a MIDI document, not for a score's own rendering.
+    virtual void OnUpdateConvertMidiToEnf(CCmdUI* pCmdUI);
+    // Starts a recording into the track (and the second one, for keys above the split).
+    void OnRecord2(CMidiTrack* track, int voice, CMidiTrack* track2, int voice2, int split);
+    bool CanRecord() const { return false; }
+    bool IsRecording() const;
+    // The MIDI-to-notation road of a new document: the converter fills the new score; its result.
+    int NewDocMidiToScore();
+    void SetRecordView(CView* view) { m_pRecordView = view; }
+    CView* GetRecordView() const { return m_pRecordView; }
+    // A stopped recording's snapping tolerance: a third of the grid, 1 below 3.
+    static long RecordSnapTolerance(long grid);
+    // The tracks a stopped recording goes over: each once where it repeats the one before, and in a score only
+    // those with a staff.
+    static std::vector<CMidiTrack*> RecordedTracks(const std::vector<CMidiTrack*>& tracks, bool withStaffOnly);
     virtual void OnOptionsSwingPlayback();
     virtual void OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI);
 
@@ -235,7 +275,7 @@ public:
     void SetModifiedState(bool modified) override { CDocument::SetModifiedState(modified); }
     CScoreOperator* GetScoreOperator() override { return m_pOperator.get(); }
     bool IsDuringOperation() const override { return m_bDuringOperation; }
-    bool IsRecordChecked() const override { return m_bRecordChecked; }
+    bool IsRecordChecked() const override { return m_bRecordChecked || m_pRecordView; }
     void SetRecordChecked(bool on) { m_bRecordChecked = on; }
     // The document has no MIDI views and no console to tell yet: they come with the MIDI editor views.
     void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) override;
@@ -279,6 +319,11 @@ private:
     bool m_bRetrievedSave = false;
     bool m_bReady = true;
     bool m_bRecordChecked = false;
+    CView* m_pRecordView = nullptr;
+    CView* m_pRecordView2 = nullptr;
+    int m_nRecordSplit = 0;
+    bool m_bStepTime = false;
+    bool m_bRecordNew = false;
     CDrumData m_DrumData;
     std::unique_ptr<CScore> m_pScore;
     CUndoManager m_UndoManager;

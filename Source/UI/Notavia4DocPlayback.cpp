@@ -5,6 +5,7 @@
 #include "Source/MIDI/MidiMetronomeDialog.h"
 #include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/MIDI/MidiPlaybackHook.h"
+#include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
@@ -47,8 +48,8 @@ void CNotavia4Doc::RegisterActions() {
     InstallConsoleHooks();
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
-    // The console, MIDI-view, conversion and recording commands need the dialogs and views of their own
-    // subsystems: until those exist they keep their place in the table, greyed out and doing nothing.
+    // The MIDI-view and drum-track commands need the dialogs and views of their own subsystems: until those exist
+    // they keep their place in the table, greyed out and doing nothing.
     const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;
@@ -63,20 +64,20 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdPlayRange, &D::OnPlayRange, &D::OnUpdateMidiFunctions},
         {kCmdPlayOnOff, &D::OnPlayOnOff, nullptr},
         {kCmdMidiConsole, &D::OnMidiConsole, &D::OnUpdateMidiConsole},
-        {kCmdConvertMidiToEnf, nullptr, nullptr},
+        {kCmdConvertMidiToEnf, &D::OnConvertMidiToEnf, &D::OnUpdateConvertMidiToEnf},
         {kCmdEnfView, nullptr, nullptr},
         {kCmdMidiOverview, nullptr, nullptr},
         {kCmdMidiKaraoke, nullptr, nullptr},
         {kCmdMidiPianoroll, nullptr, nullptr},
         {kCmdMidiEventlist, nullptr, nullptr},
         {kCmdNewMidiView, nullptr, nullptr},
-        {kCmdRecord, nullptr, nullptr},
-        {kCmdRecordNew, nullptr, nullptr},
-        {kCmdStepTimeRecord, nullptr, nullptr},
+        {kCmdRecord, &D::OnRecord, &D::OnUpdateRecord},
+        {kCmdRecordNew, &D::OnRecordNew, &D::OnUpdateRecordNew},
+        {kCmdStepTimeRecord, &D::OnStepTimeRecord, &D::OnUpdateStepTimeRecord},
         {kCmdCreateAutoDrumTrack, nullptr, nullptr},
-        {kCmdMidiExternalTimer, nullptr, nullptr},
-        {kCmdMidiSynchroStart, nullptr, nullptr},
-        {kCmdMidiMetronome, nullptr, nullptr},
+        {kCmdMidiExternalTimer, &D::OnMidiExternalTimer, &D::OnUpdateMidiExternalTimer},
+        {kCmdMidiSynchroStart, &D::OnMidiSynchroStart, &D::OnUpdateMidiSynchroStart},
+        {kCmdMidiMetronome, &D::OnMidiMetronome, &D::OnUpdateMidiMetronome},
         {kCmdMetronomeSettings, &D::OnMetronomeSettings, nullptr},
         {kCmdRandomizer, &D::OnRandomizer, &D::OnUpdateRandomizer},
         {kCmdSwingPlayback, &D::OnOptionsSwingPlayback, &D::OnUpdateOptionsSwingPlayback},
@@ -181,25 +182,33 @@ void CNotavia4Doc::InstallPlaybackShortcuts(QWidget* mainWindow) {
 }
 
 void CNotavia4Doc::OnPlay() {
-    // The engine reaches its ports through the platform's MIDI manager, which the program's start makes.
-    if (m_pMidi && GetMidiDeviceManager())
+    // The jukebox plays its own documents; the engine reaches its ports through the platform's MIDI manager, which
+    // the program's start makes.
+    if (m_pMidi && !CJukebox::IsPlaying() && GetMidiDeviceManager())
         m_pMidi->StartPlayback();
 }
 
 void CNotavia4Doc::OnPause() {
-    if (m_pMidi)
+    if (IsRecording())
+        OnStopRecord();
+    else if (m_pMidi)
         m_pMidi->PausePlayback();
 }
 
 void CNotavia4Doc::OnStop() {
-    if (m_pMidi)
+    if (IsRecording())
+        OnStopRecord();
+    else if (m_pMidi)
         m_pMidi->StopPlayback();
 }
 
 void CNotavia4Doc::OnRewind() {
-    if (!m_pMidi)
+    if (!m_pMidi || CJukebox::IsPlaying())
         return;
-    m_pMidi->StopPlayback();
+    if (IsRecording())
+        OnStopRecord();
+    else
+        m_pMidi->StopPlayback();
     m_pMidi->SetEditMarkTime(-1);
     UpdateMidiViews(nullptr, kHintEditMark, nullptr);
 }
@@ -207,6 +216,10 @@ void CNotavia4Doc::OnRewind() {
 void CNotavia4Doc::OnPlayOnOff() {
     if (!m_pMidi)
         return;
+    if (IsRecording()) {
+        OnStopRecord();
+        return;
+    }
     if (m_pMidi->IsPlaying()) {
         OnPause();
         return;
@@ -240,7 +253,7 @@ void CNotavia4Doc::OnUpdateNotAvailable(CCmdUI* pCmdUI) {
 }
 
 void CNotavia4Doc::OnUpdateMidiFunctions(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pMidi != nullptr);
+    pCmdUI->Enable(m_pMidi != nullptr && !CJukebox::IsPlaying());
 }
 
 // ---- readiness and view helpers

@@ -194,6 +194,23 @@ void CMidiPlayback::PostToListeners(bool started, bool stopped) {
     }
 }
 
+bool CMidiPlayback::StartEcho() {
+    CMidiInstrumentManager* manager = CMidiInstrumentManager::GetInstance();
+    return SendStartEcho(manager ? manager->GetDeviceMask() : 0);
+}
+
+bool CMidiPlayback::SendStartEcho(unsigned mask) {
+    return CMidiTimerDll::StartEcho(0, mask);
+}
+
+bool CMidiPlayback::StopEcho() {
+    return SendStopEcho();
+}
+
+bool CMidiPlayback::SendStopEcho() {
+    return CMidiTimerDll::StopEcho();
+}
+
 void CMidiPlayback::GoToTime(long long ticks) {
     if (m_bPlaying && m_pState && m_pState->GetPlayState())
         CMidiTimerDll::GoToTime(ticks, nullptr, m_pState->GetPlayState()->GetBuffer(), 0);

@@ -51,6 +51,11 @@ public:
     bool SendStartShuttle(long long start);
     void SendStop();
     void GoToTime(long long ticks);
+    // Echo of the input (MIDI thru) to the instrument manager's devices, or to the given mask; without input ports.
+    bool StartEcho();
+    bool SendStartEcho(unsigned mask);
+    bool StopEcho();
+    bool SendStopEcho();
     void SetDeviceMask(unsigned mask);
     unsigned GetDeviceMask() const;
     unsigned GetTimerFlags() const { return 0; }

@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/MidiPlayState.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Score/Measure.h"
@@ -86,7 +87,36 @@ void CMidiState::CreatePlayState() {
 }
 
 // Recording is not offered: the state made here is let go at once, so nothing reaches it.
-void CMidiState::CreateRecState() {}
+void CMidiState::CreateRecState() {
+    if (!m_pRecState)
+        CMidiRecState discarded(this);
+}
+
+void CMidiState::AttachRecState(std::unique_ptr<CMidiRecState> recState) {
+    m_pRecState = std::move(recState);
+}
+
+void CMidiState::OnStartRec(int type) {
+    if (!m_pRecState || !m_pMidi)
+        return;
+    Reset();
+    m_nPlayTimeOffset = GetFirstPlayTimeForScoreTime(0, m_pMidi->GetEditMarkTime());
+    if (m_nPlayTimeOffset <= 0)
+        m_nPlayTimeOffset = m_pRecState->GetRecordStartTime(static_cast<RecordingType>(type));
+    UpdateTimesFromPlayTime(m_nPlayTimeOffset, false);
+    m_nCurrentPlayTime = 0;
+    m_aPartEndTimes.assign(static_cast<size_t>(m_pMidi->GetNumParts()), -1);
+    m_bRecording = true;
+    if (type != kRecordStep)
+        OnStart();
+    m_bLoop = false;
+    m_pRecState->OnStart(static_cast<RecordingType>(type));
+}
+
+void CMidiState::OnInputEvent() {
+    if (m_pRecState && IsStarted())
+        m_pRecState->OnInputEvent();
+}
 
 bool CMidiState::IsStarted() const {
     CMidiPlayback* playback = CMidiPlayback::m_pInstance;
@@ -212,6 +242,8 @@ void CMidiState::Reset() {
     UpdateTimesFromPlayTime(GetFirstPlayTimeForScoreTime(0, m_nPlayStartTime), true);
     if (m_pPlayState)
         m_pPlayState->Reset();
+    if (m_pRecState)
+        m_pRecState->Reset();
     m_pCurrentSystem = FirstSystemOfModel(m_pMidi);
     m_nMeasureInSystem = 0;
     m_bStopped = true;
@@ -226,6 +258,8 @@ void CMidiState::TrackInserted(CMidiTrack* track) {
 void CMidiState::TrackRemoved(CMidiTrack* track) {
     if (m_pMidi && m_pPlayState)
         m_pPlayState->TrackRemoved(track);
+    if (m_pMidi && m_pRecState)
+        m_pRecState->TrackRemoved(track);
 }
 
 bool CMidiState::EventRemoved(CMidiTrackEvent* event) {
@@ -352,6 +386,8 @@ void CMidiState::OnStop() {
         return;
     if (m_pPlayState)
         m_pPlayState->OnStop();
+    if (IsRecording())
+        m_pRecState->OnStop();
     m_bRecording = false;
     CMidiInstrumentManager::GetInstance()->UnrealizeMidiInstruments(m_pMidi);
     // The final position: the views that follow the play mark take it down.

@@ -1,7 +1,8 @@
 // The play state of one MIDI model: where playback stands on the model's own time line (each bar once) and on the
 // play time line (repeats and jumps unrolled), the tempo in force, the engine's set-up for the model, and the
-// handling of the engine's notices for the run. It owns the playing sub-state. Recording is not offered: the record
-// sub-state is never kept, so everything about it stays inert.
+// handling of the engine's notices for the run. It owns the playing sub-state and, while one is attached, the
+// recording sub-state. Recording is not offered: CreateRecState keeps no recording state, so without an attached
+// one everything about recording stays inert.
 #pragma once
 
 #include "Source/MIDI/MidiSystem.h"
@@ -14,6 +15,7 @@ namespace nv {
 
 class CMidi;
 class CMidiPlayState;
+class CMidiRecState;
 class CMidiPlayback;
 class CMidiSystem;
 class CMidiTrack;
@@ -32,6 +34,9 @@ public:
 
     CMidi* GetMidi() const { return m_pMidi; }
     CMidiPlayState* GetPlayState() const { return m_pPlayState.get(); }
+    CMidiRecState* GetRecState() const { return m_pRecState.get(); }
+    // Gives the state a recording sub-state of its own (the program makes none; a test or tool can).
+    void AttachRecState(std::unique_ptr<CMidiRecState> recState);
 
     void Reset();
     void CreatePlayState();
@@ -54,7 +59,8 @@ public:
     bool IsTempoSetByUser() const { return m_bTempoSetByUser; }
 
     bool IsStarted() const;
-    bool IsRecording() const { return false; }
+    // A recording run is active: only with an attached recording state.
+    bool IsRecording() const { return m_bRecording && m_pRecState; }
     bool IsStopped() const { return m_bStopped; }
     bool IsShuttle() const { return m_bShuttle; }
     void SetShuttle(bool on) { m_bShuttle = on; }
@@ -69,6 +75,8 @@ public:
     long GetPlayTimeOffset() const { return m_nPlayTimeOffset; }
     long GetPlayStartTime() const { return m_nPlayStartTime; }
     long GetPlayEndTime() const { return m_nPlayEndTime; }
+    void SetPlayEndTime(long t) { m_nPlayEndTime = t; }
+    int GetMeasureInSystem() const { return m_nMeasureInSystem; }
     long GetPlayEndPlayTime() const { return m_nPlayEndPlayTime; }
     int GetNumPartTimes() const { return static_cast<int>(m_aPartScoreTimes.size()); }
     void SetPartScoreTime(int part, long t);
@@ -93,11 +101,14 @@ public:
     void JumpMeasures(int n);
 
     void OnStart();
+    // The start of a recording run of the attached recording state: the times from the edit mark (or the lead-in),
+    // then, unless step recording, the start of the run.
+    void OnStartRec(int type);
     void OnStop();
     void OnPeriod(long engineTime);
     void OnEventPlayed(long engineTime, unsigned long long key);
     void OnBufferEmpty();
-    void OnInputEvent() {}
+    void OnInputEvent();
     void OnPeriodInternal(long modelTime);
 
 private:
@@ -106,6 +117,7 @@ private:
 
     CMidi* m_pMidi;
     std::unique_ptr<CMidiPlayState> m_pPlayState;
+    std::unique_ptr<CMidiRecState> m_pRecState;
     long m_nPlayStartTime = -1;
     long m_nPlayEndTime = -1;
     long m_nPlayEndPlayTime = -1;

@@ -155,6 +155,24 @@ void CMidiTimerDll::GoToTime(long long time, QWidget* notify, unsigned long long
     GoToTime16(time, notify, buffer, reset);
 }
 
+int CMidiTimerDll::StartRecord(unsigned period, QWidget* notify, unsigned long long playBuffer,
+                               unsigned long long recordBuffer, unsigned startTime, unsigned endTime, int waitForFirst,
+                               unsigned inputMask) {
+    return StartRecord16(period, notify, playBuffer, recordBuffer, startTime, endTime, waitForFirst, inputMask);
+}
+
+void CMidiTimerDll::StopRecord() {
+    StopRecord16();
+}
+
+bool CMidiTimerDll::StartEcho(unsigned inputMask, unsigned outputMask) {
+    return StartEcho16(inputMask, outputMask) == 1;
+}
+
+bool CMidiTimerDll::StopEcho() {
+    return StopEcho16() == 1;
+}
+
 unsigned long long CMidiTimerDll::AllocCircularBuffer(unsigned size) {
     return AllocCircularBuffer16(size);
 }

@@ -88,6 +88,13 @@ public:
     static void AllNotesOff();
     static void MidiMessage(unsigned message, unsigned value);
     static void GoToTime(long long time, QWidget* notify, unsigned long long buffer, int reset);
+    static int StartRecord(unsigned period, QWidget* notify, unsigned long long playBuffer,
+                           unsigned long long recordBuffer, unsigned startTime, unsigned endTime, int waitForFirst,
+                           unsigned inputMask);
+    static void StopRecord();
+    // Whether the engine answered 1.
+    static bool StartEcho(unsigned inputMask, unsigned outputMask);
+    static bool StopEcho();
 
     static unsigned long long AllocCircularBuffer(unsigned size);
     static void ClearCircularBuffer(unsigned long long buffer);

@@ -372,6 +372,7 @@ void TimerProc16(unsigned long timer, unsigned, unsigned time, unsigned, unsigne
     }
     liTimePrev = T;
     long long S = (h ? h->lDir : 1) * T;
+    CheckRecordEnd16(T);
 
     if (timer)
         StepMetronome(T, S, h ? h->lDir : 1);
@@ -463,6 +464,7 @@ int _WEP(int) {
     DisableSound16();
     if (timerstatus16)
         KillPlatformTimer();
+    StopRecord16();
     return 1;
 }
 

@@ -153,6 +153,32 @@ constexpr unsigned long long kEventDataTempo = 0x100;
 constexpr unsigned long long kEventDataTimeSignature = 0x200;
 
 // ---------------------------------------------------------------------------------------------------------------
+// Input, echo and recording
+
+// Opens the input ports of the mask for recording (none with mask 0, which still starts, times and stops a
+// recording: input then comes only through engine command 0x9E). Times in ticks, 0xFFFFFFFF for none. With
+// waitForFirst 0 the timer starts at once; otherwise the first channel message starts it. 1 when a recording is
+// open.
+int StartRecord16(unsigned period, QWidget* notify, unsigned long long playBuffer, unsigned long long recordBuffer,
+                  unsigned startTime, unsigned endTime, int waitForFirst, unsigned inputMask);
+// Closes the input ports, ends the recording and brings back the echo that ran before it.
+void StopRecord16();
+// Opens the input ports of the mask (bit j + 1 for input j) for echo and the output devices of the mask; 1, or 0
+// when an output device does not open.
+int StartEcho16(unsigned inputMask, unsigned outputMask);
+int StopEcho16();
+// The input procedures, in the shape the port manager calls: (client, kind MIM_OPEN or MIM_DATA, instance = input
+// device index, packed short message, time stamp in milliseconds). A null client records nothing.
+void midiInputHandler(RtMidiIn* client, unsigned kind, unsigned long long instance, unsigned long long message,
+                      unsigned long long time);
+void midiInputEchoHandler(RtMidiIn* client, unsigned kind, unsigned long long instance, unsigned long long message,
+                          unsigned long long time);
+// The client that injected input (engine command 0x9E) comes from: no port, but recorded like one.
+RtMidiIn* InjectedInputClient16();
+// The timer step's part of recording: past the recording end, the end is fed to the input handler once.
+void CheckRecordEnd16(long long playTime);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Notices
 
 // Receives the engine's notices on the user-interface thread. The playback window installs itself here. A notice
@@ -236,6 +262,19 @@ extern unsigned char bEchoDev;
 extern unsigned char bEchoChan;
 extern unsigned short wNumInDevs;
 extern long long liExternClockTime;
+extern int bRecording;
+extern RtMidiIn* ahInDevs[32];
+extern unsigned dwInDeviceMask;
+extern unsigned long long hRecBuffer;
+extern long long liRecStartTime;
+extern long long liRecEndTime;
+extern int bWaitFirstEvent;
+extern long long liTimeRecOffset;
+extern long long liTimePlayDiffRec;
+extern int bExternClockOn;
+extern unsigned echoOutputDevices;
+extern unsigned echoStoredOutputDevices;
+extern unsigned echoStoredInputDevices;
 
 extern unsigned dwDeviceMask;
 extern unsigned short wNumDevs;
@@ -276,6 +315,12 @@ void StopClick16();
 // Sets the left or right volume of engine device slot (below 32); a device that does not take it gets its
 // velocities scaled instead.
 void SetDeviceVolume16(int slot, bool left, unsigned short value);
+// Opens (or closes) one engine device slot as enabling does: 0 the placeholder, then the built-in devices and the
+// ports. Slots outside the table are ignored.
+void OpenEngineDeviceSlot16(int slot);
+void CloseEngineDeviceSlot16(int slot);
+// The engine device slots that exist: the placeholder, the built-in devices and the ports, at most the table.
+int EngineDeviceSlotCount16();
 // Sends a message word to a device record (nothing for a placeholder or an empty record).
 void SendToDevice16(OUTDEVREC* device, unsigned message);
 // Posts a notice to the receiver on the user-interface thread.

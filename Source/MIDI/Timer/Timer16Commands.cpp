@@ -261,9 +261,13 @@ void RunCommand(unsigned message, unsigned value) {
         dwTempoDiv = value12 ? value12 : 1;
         TempoProcedure(dwMicrosPerNote / 4, false, value);
         break;
+    case 0x9E:
+        // Input as if a port had sent it, timed from the moment input opened.
+        midiInputHandler(InjectedInputClient16(), MIM_DATA, 0, message & 0xFFFFFF,
+                         static_cast<unsigned long long>(EngineNow16() - liTimePlayDiffRec));
+        break;
     default:
-        // 0x80, 0x94, 0x95 and everything above 0x9D change nothing. Injected input (0x9E) needs the engine's
-        // input side, which this engine does not have yet: it changes nothing either.
+        // 0x80, 0x94, 0x95 and everything above 0x9E change nothing.
         break;
     }
 }

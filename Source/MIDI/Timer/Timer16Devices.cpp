@@ -175,6 +175,22 @@ void OpenDeviceSlot(int slot) {
 
 } // namespace
 
+void OpenEngineDeviceSlot16(int slot) {
+    if (slot >= 0 && slot < kEngineDevices && !aDevices[slot])
+        OpenDeviceSlot(slot);
+}
+
+void CloseEngineDeviceSlot16(int slot) {
+    if (slot >= 0 && slot < kEngineDevices)
+        CloseDeviceSlot(slot);
+}
+
+int EngineDeviceSlotCount16() {
+    // Slot 0, the built-in devices and the ports, but never past the table.
+    const int count = static_cast<int>(MidiOutGetNumDevs16()) + 1;
+    return count < kEngineDevices ? count : kEngineDevices;
+}
+
 void SendToDevice16(OUTDEVREC* device, unsigned message) {
     if (device && device->nType != kDeviceOfPlaceholder)
         DeviceShortMsg(device, message);

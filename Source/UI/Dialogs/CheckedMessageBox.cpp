@@ -5,7 +5,9 @@
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/GDI/CBitmap.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
+#include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -414,6 +416,133 @@ int MessageBoxA(unsigned captionId, unsigned messageId, unsigned firstId, unsign
 CBtnBmpStatic::CBtnBmpStatic() = default;
 
 CBtnBmpStatic::~CBtnBmpStatic() = default;
+
+void CBtnBmpStatic::AddButton(int left, int top, int right, int bottom, unsigned command, unsigned key, int ctrl) {
+    m_aButtons.push_back(CBtnData{CRect(left, top, right, bottom), command, key, ctrl});
+}
+
+void CBtnBmpStatic::StoreButton(int i) {
+    if (i >= 0 && i < kDurationButtons)
+        m_nSelectedDuration = i;
+}
+
+int CBtnBmpStatic::Point2Button(CPoint point) const {
+    for (size_t i = 0; i < m_aButtons.size(); ++i)
+        if (m_aButtons[i].rect.PtInRect(point))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CBtnBmpStatic::Key2Button(unsigned key, int ctrl) const {
+    for (size_t i = 0; i < m_aButtons.size(); ++i)
+        if (m_aButtons[i].key == key && (m_aButtons[i].ctrl != 0) == (ctrl != 0))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CBtnBmpStatic::Repaint() {
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CBtnBmpStatic::StepRecKey(unsigned key, int ctrl, int down) {
+    if (down) {
+        const int button = Key2Button(key, ctrl);
+        if (button < 0 || button == m_nKeyPressed)
+            return;
+        m_nKeyPressed = button;
+        m_bPressedLook = true;
+        m_nPressed = -1;
+        StoreButton(button);
+        Repaint();
+        return;
+    }
+    if (m_nKeyPressed >= 0) {
+        m_nKeyPressed = -1;
+        Repaint();
+    }
+}
+
+void CBtnBmpStatic::OnLButtonDown(unsigned, CPoint point) {
+    const int button = Point2Button(point);
+    if (button < 0 || button == m_nPressed)
+        return;
+    m_nPressed = button;
+    m_bPressedLook = true;
+    if (GetSafeHwnd() && !m_bCaptured) {
+        SetCapture();
+        m_bCaptured = true;
+    }
+    StoreButton(button);
+    Repaint();
+}
+
+void CBtnBmpStatic::OnLButtonDblClk(unsigned flags, CPoint point) {
+    OnLButtonDown(flags, point);
+}
+
+void CBtnBmpStatic::OnMouseMove(unsigned, CPoint point) {
+    const int under = Point2Button(point);
+    if (m_nPressed >= 0) {
+        const bool look = under == m_nPressed;
+        if (look != m_bPressedLook) {
+            m_bPressedLook = look;
+            Repaint();
+        }
+        return;
+    }
+    if (under != m_nHot) {
+        m_nHot = under;
+        Repaint();
+    }
+    if (!GetSafeHwnd())
+        return;
+    if (under >= 0 && !m_bCaptured) {
+        SetCapture();
+        m_bCaptured = true;
+    } else if (under < 0 && m_bCaptured) {
+        ReleaseCapture();
+        m_bCaptured = false;
+    }
+}
+
+void CBtnBmpStatic::OnLButtonUp(unsigned, CPoint point) {
+    const int under = Point2Button(point);
+    if (m_nPressed >= 0 && under == m_nPressed && m_pNotifyTarget) {
+        tagNMHDR header{GetSafeHwnd(), m_nStripId, m_aButtons[static_cast<size_t>(m_nPressed)].command};
+        LRESULT result = 0;
+        m_pNotifyTarget->OnNotify(m_nStripId, reinterpret_cast<LPARAM>(&header), &result);
+    }
+    m_nHot = under;
+    if (m_nPressed >= 0) {
+        m_nPressed = -1;
+        m_bPressedLook = false;
+        Repaint();
+        if (m_bCaptured) {
+            ReleaseCapture();
+            m_bCaptured = false;
+        }
+    }
+}
+
+void CBtnBmpStatic::OnDraw(CDC* pDC) {
+    // The picture is the label's own; only the pressed button's bevel is drawn over it.
+    const int shown = m_nKeyPressed >= 0 ? m_nKeyPressed : m_nPressed;
+    if (pDC && shown >= 0 && m_bPressedLook)
+        DrawButton(pDC, nullptr, m_aButtons[static_cast<size_t>(shown)].rect, true);
+}
+
+void CBtnBmpStatic::DrawButton(CDC* pDC, CDC*, CRect rect, bool pressed) {
+    if (!pDC)
+        return;
+    const COLORREF light = 0xFFFFFF;
+    const COLORREF dark = 0x808080;
+    const COLORREF topLeft = pressed ? dark : light;
+    const COLORREF bottomRight = pressed ? light : dark;
+    pDC->Draw3dRect(&rect, topLeft, bottomRight);
+    rect.DeflateRect(1, 1);
+    pDC->Draw3dRect(&rect, topLeft, bottomRight);
+}
 
 bool CBtnBmpStatic::SetBitmap(unsigned id) {
     auto pBitmap = std::make_unique<CBitmap>();

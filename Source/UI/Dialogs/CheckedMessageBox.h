@@ -14,6 +14,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 
@@ -101,9 +102,22 @@ int ChxMessageBoxExt(unsigned captionId, unsigned messageId, unsigned checkId, u
 int MessageBoxA(unsigned captionId, unsigned messageId, unsigned firstId, unsigned secondId, unsigned thirdId,
                 int defaultButton, unsigned char enabledButtons);
 
-// A static control that shows one bitmap and keeps its size. (The step-recording window lays its buttons over it.)
+// A static control that shows one bitmap and keeps its size, with rectangles of the bitmap that act as buttons:
+// each has a command, and a key (with or without Ctrl) that presses it too. A click acts on release over the
+// button it pressed; the parent hears it as a notification whose code is the button's command.
 class CBtnBmpStatic : public CStatic {
 public:
+    struct CBtnData {
+        CRect rect;
+        unsigned command = 0;
+        unsigned key = 0;
+        int ctrl = 0;
+    };
+    // The first thirteen buttons of the step window choose step lengths; the tenth is the quarter.
+    static constexpr int kDurationButtons = 13;
+    static constexpr int kDefaultDuration = 10;
+    static constexpr unsigned kNotify = 0x4E;
+
     CBtnBmpStatic();
     ~CBtnBmpStatic() override;
     // Loads the bitmap of the id into the control and keeps its width and height; when it does not load nothing
@@ -112,10 +126,46 @@ public:
     int GetBitmapWidth() const { return m_nBitmapWidth; }
     int GetBitmapHeight() const { return m_nBitmapHeight; }
 
+    void AddButton(int left, int top, int right, int bottom, unsigned command, unsigned key, int ctrl);
+    const std::vector<CBtnData>& GetButtons() const { return m_aButtons; }
+    // An index up to 12 becomes the selected duration.
+    void StoreButton(int i);
+    // The first button under the point, or with the key and Ctrl flag; -1 for none.
+    int Point2Button(CPoint point) const;
+    int Key2Button(unsigned key, int ctrl) const;
+    // A key going down shows its button pressed (and selects a duration); going up releases it.
+    void StepRecKey(unsigned key, int ctrl, int down);
+    void OnLButtonDown(unsigned flags, CPoint point) override;
+    void OnLButtonDblClk(unsigned flags, CPoint point) override;
+    void OnLButtonUp(unsigned flags, CPoint point) override;
+    void OnMouseMove(unsigned flags, CPoint point) override;
+    bool OnEraseBkgnd(CDC*) override { return true; }
+    void OnDraw(CDC* pDC) override;
+    // A two-pixel bevel: white on the top and left, grey on the bottom and right, swapped when pressed.
+    static void DrawButton(CDC* pDC, CDC* pMemDC, CRect rect, bool pressed);
+
+    int GetSelectedDuration() const { return m_nSelectedDuration; }
+    int GetPressed() const { return m_nPressed; }
+    int GetHot() const { return m_nHot; }
+    int GetKeyPressed() const { return m_nKeyPressed; }
+    bool IsPressedLook() const { return m_bPressedLook; }
+    // Who hears the clicks (the window the strip stands in).
+    CWnd* m_pNotifyTarget = nullptr;
+    unsigned m_nStripId = 0;
+
 private:
+    void Repaint();
+
+    std::vector<CBtnData> m_aButtons;
     std::unique_ptr<CBitmap> m_pBitmap;
     int m_nBitmapWidth = 0;
     int m_nBitmapHeight = 0;
+    bool m_bPressedLook = false;
+    int m_nPressed = -1;
+    int m_nHot = -1;
+    int m_nKeyPressed = -1;
+    int m_nSelectedDuration = kDefaultDuration;
+    bool m_bCaptured = false;
 };
 
 // A button control that stands on a check box.

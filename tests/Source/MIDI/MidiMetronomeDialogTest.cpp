@@ -194,10 +194,10 @@ TEST_F(MidiMetronomeDialogTest, SynchroStartShowsNoLeadIn) {
     Run([&](QWidget* w) { shown = Read(w); });
     EXPECT_TRUE(shown.synchro);
     EXPECT_EQ(shown.leadIn, "0");
-    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(0), 0);
+    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(kRecordAll), 0);
     CGProperties::getInstance()->SetHiddenPropertyValue_bool(1440, false);
-    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(CMidiRecState::kStepRecording), 0);
-    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(0), 2);
+    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(kRecordStep), 0);
+    EXPECT_EQ(CMidiRecState::GetLeadInMeasures(kRecordAll), 2);
 }
 
 TEST_F(MidiMetronomeDialogTest, PitchListsFollowTheChannelAndKeepThePitches) {

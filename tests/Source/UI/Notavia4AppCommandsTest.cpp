@@ -218,11 +218,16 @@ TEST(Notavia4AppCommandsDeathTest, ScanningRecognitionAndLaterSubsystemsStayGrey
         CStartedApp s;
         ASSERT_TRUE(s.started);
         NVQtActionManager::Get()->UpdateCommandUI();
-        // Recognition and scanning; preferences; echo, the mini console's transport, jukebox; the Audio Unit
-        // editor while no Audio Units device is open.
-        for (unsigned id : {32863u, 32867u, 32868u, 35023u, 22452u, 1173u, 1172u, 1171u, 32810u, 22445u}) {
+        // Recognition and scanning; preferences; the mini console's transport; the Audio Unit editor while no Audio
+        // Units device is open.
+        for (unsigned id : {32863u, 32867u, 32868u, 35023u, 1173u, 1172u, 1171u, 32810u}) {
             ASSERT_NE(Action(id), nullptr) << id;
             EXPECT_FALSE(Action(id)->isEnabled()) << id;
+        }
+        // Echo and the jukebox work.
+        for (unsigned id : {22452u, 22445u}) {
+            ASSERT_NE(Action(id), nullptr) << id;
+            EXPECT_TRUE(Action(id)->isEnabled()) << id;
         }
         const unsigned other = s.app.GetHiddenPropertyValue_dword(CNotavia4App::kSettingScanFlags) & ~8u;
         Trigger(32950);

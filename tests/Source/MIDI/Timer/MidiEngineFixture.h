@@ -18,6 +18,16 @@ namespace nvtest {
 // Puts every engine variable back to its initial value and initialises the engine's tables.
 inline void ResetMidiEngine() {
     using namespace nv;
+    StopRecord16();
+    StopEcho16();
+    hRecBuffer = 0;
+    bWaitFirstEvent = 1;
+    liRecStartTime = 0;
+    liRecEndTime = 0x7FFFFFFF;
+    liTimeRecOffset = liTimePlayDiffRec = 0;
+    bExternClockOn = 0;
+    liExternClockTime = 0;
+    echoOutputDevices = echoStoredOutputDevices = echoStoredInputDevices = 0;
     StopTimer16();
     DisableSound16();
     hPlayBuffer = 0;

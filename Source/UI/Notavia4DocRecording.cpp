@@ -1,0 +1,233 @@
+// The document's recording, recording-option and MIDI-to-notation commands. No command starts a recording: the
+// record commands only disarm, and the end of a recording snaps the recorded notes and, in a score, makes them
+// notation again.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/Midi2ScoreDialog.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/NoteSnapping.h"
+#include "Source/MIDI/Playback/MidiPlayback.h"
+#include "Source/MIDI/Playback/MidiRecState.h"
+#include "Source/MIDI/Playback/MidiState.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Score.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
+
+#include <algorithm>
+
+namespace nv {
+
+namespace {
+
+// The snapping of a stopped recording: into the grid with a third of it as tolerance; in a score, rounded as
+// the notation needs (2), else only moved (1).
+constexpr int kSnapModeScore = 2;
+constexpr int kSnapModeMidi = 1;
+constexpr unsigned kNewDocMidiToScore = 0x2;
+
+} // namespace
+
+long CNotavia4Doc::RecordSnapTolerance(long grid) {
+    return grid < 3 ? 1 : grid / 3;
+}
+
+std::vector<CMidiTrack*> CNotavia4Doc::RecordedTracks(const std::vector<CMidiTrack*>& tracks, bool withStaffOnly) {
+    std::vector<CMidiTrack*> result;
+    CMidiTrack* previous = nullptr;
+    for (CMidiTrack* track : tracks) {
+        if (!track || track == previous)
+            continue;
+        previous = track;
+        if (withStaffOnly && !track->GetCorrespondingStaff())
+            continue;
+        result.push_back(track);
+    }
+    return result;
+}
+
+bool CNotavia4Doc::IsRecording() const {
+    return m_pMidi && m_pMidi->IsRecording();
+}
+
+void CNotavia4Doc::OnRecord() {
+    if (m_pRecordView) {
+        m_bRecordNew = false;
+        m_pRecordView = nullptr;
+        m_pRecordView2 = nullptr;
+        return;
+    }
+    CMidiPlayback::GetInstance();
+}
+
+void CNotavia4Doc::OnUpdateRecord(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+}
+
+void CNotavia4Doc::OnRecordNew() {
+    OnRecord();
+}
+
+void CNotavia4Doc::OnUpdateRecordNew(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+    pCmdUI->SetCheck(m_pRecordView && m_bRecordNew ? 1 : 0);
+}
+
+void CNotavia4Doc::OnStepTimeRecord() {
+    m_bStepTime = !m_bStepTime;
+    if (m_bStepTime)
+        OnRecord();
+}
+
+void CNotavia4Doc::OnUpdateStepTimeRecord(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(false);
+    pCmdUI->SetCheck(m_pRecordView && m_bStepTime ? 1 : 0);
+}
+
+void CNotavia4Doc::OnRecord2(CMidiTrack* track, int voice, CMidiTrack* track2, int voice2, int split) {
+    if (!m_pMidi || !track)
+        return;
+    CMidiState* state = m_pMidi->CreateState(true);
+    std::vector<CMidiTrack*> tracks{track};
+    std::vector<int> limits;
+    if (track2) {
+        tracks.push_back(track2);
+        limits = {split, 128};
+    } else {
+        limits = {128};
+    }
+    if (CMidiRecState* rec = state ? state->GetRecState() : nullptr) {
+        rec->SetRecordingTracks(tracks, limits);
+        rec->SetRecordingVoiceOrChannel(track, voice);
+        if (track2)
+            rec->SetRecordingVoiceOrChannel(track2, voice2);
+    }
+    m_pMidi->StartRecording(m_bStepTime ? kRecordStep : kRecordAll);
+}
+
+void CNotavia4Doc::OnStopRecord() {
+    if (!m_pMidi)
+        return;
+    m_pMidi->StopPlayback();
+    const bool withScore = HasScore();
+    if (m_pRecordView) {
+        // Only the MIDI views have a snap grid of their own; any other view records on the division.
+        const long grid = m_pMidi->GetDivision();
+        CNoteSnapping snapping;
+        snapping.m_nRoundMode = withScore ? kSnapModeScore : kSnapModeMidi;
+        snapping.m_nTolerance = RecordSnapTolerance(grid);
+        snapping.m_bDetectArythmic = false;
+        snapping.m_pOperator = m_pOperator.get();
+        CMidiState* state = m_pMidi->GetState();
+        CMidiRecState* rec = state ? state->GetRecState() : nullptr;
+        const std::vector<CMidiTrack*> tracks =
+            rec ? RecordedTracks(rec->GetRecordingTracks(), withScore) : std::vector<CMidiTrack*>();
+        if (m_pOperator)
+            m_pOperator->BeginOperation(0);
+        for (CMidiTrack* track : tracks) {
+            snapping.SnapBeginDuration(track, grid, grid);
+            if (withScore)
+                CMidi2Score::ReconvertTrack(track, m_pOperator.get());
+        }
+        if (m_pOperator)
+            m_pOperator->FinishOperation();
+        if (withScore && m_pScore) {
+            m_pScore->RearrangePages(nullptr);
+            m_pScore->RearrangePages(nullptr);
+        }
+        UpdateAllViews(nullptr, 0, nullptr);
+    }
+    m_pRecordView = nullptr;
+    m_pRecordView2 = nullptr;
+    m_nRecordSplit = 0;
+}
+
+// ---- recording options
+
+void CNotavia4Doc::OnMidiExternalTimer() {
+    CMidiRecState::SetExternalTimer(!CMidiRecState::IsExternalTimer());
+}
+
+void CNotavia4Doc::OnUpdateMidiExternalTimer(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(CMidiRecState::IsExternalTimer() ? 1 : 0);
+}
+
+void CNotavia4Doc::OnMidiSynchroStart() {
+    CMidiRecState::SetSynchroStart(!CMidiRecState::IsSynchroStart());
+}
+
+void CNotavia4Doc::OnUpdateMidiSynchroStart(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(CMidiRecState::IsSynchroStart() ? 1 : 0);
+}
+
+void CNotavia4Doc::OnMidiMetronome() {
+    CMidiRecState::SetMetronome(!CMidiRecState::IsMetronome());
+}
+
+void CNotavia4Doc::OnUpdateMidiMetronome(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetCheck(CMidiRecState::IsMetronome() ? 1 : 0);
+}
+
+// ---- MIDI to notation
+
+void CNotavia4Doc::OnConvertMidiToEnf() {
+    if (!m_pMidi)
+        return;
+    if (IsRecording())
+        OnStopRecord();
+    CMidi2ScoreDialog dialog(m_pMidi.get(), nullptr);
+    if (dialog.DoModal() == 1) {
+        const long a = dialog.GetResNoteOn();
+        const long b = dialog.GetResNoteOffDur();
+        CNoteSnapping snapping;
+        snapping.m_bDetectArythmic = dialog.m_bInterpretTuplets != 0;
+        snapping.m_nTolerance = RecordSnapTolerance(std::min(a, b));
+        snapping.m_nRoundMode = dialog.m_nRounding;
+        if (dialog.m_nNoteOffMode == 1)
+            snapping.SnapBeginDuration(m_pMidi.get(), a, b);
+        else
+            snapping.SnapBeginEnd(m_pMidi.get(), a, b);
+        if (dialog.m_nVoiceLimit < 1)
+            snapping.CutOverlappingNotes(m_pMidi.get(), true);
+        CMidi2Score::PrepareMidi(m_pMidi.get(), dialog.m_bByChannel != 0, nullptr);
+        UpdateAllViews(nullptr, 0, nullptr);
+        CMidi2Score converter;
+        converter.m_pMidi = m_pMidi.get();
+        CMidi2Score::m_nVoiceLimit = dialog.m_nVoiceLimit;
+        CMidi2Score::m_nDensity = dialog.m_nDensity;
+        if (CNotavia4App* app = CNotavia4App::GetInstance()) {
+            app->m_nFlags |= kNewDocMidiToScore;
+            app->OnFileNew();
+        }
+    }
+    UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CNotavia4Doc::OnConvertMidiToEnfAsk() {
+    OnConvertMidiToEnf();
+}
+
+void CNotavia4Doc::OnUpdateConvertMidiToEnf(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pMidi && (!m_pScore || m_pScore->GetCorrespondingMidi() != m_pMidi.get()));
+}
+
+int CNotavia4Doc::NewDocMidiToScore() {
+    BeginWaitCursor();
+    SetScore(new CScore);
+    CMidi2Score* converter = CMidi2Score::m_pThis;
+    const int result = converter ? converter->CreateDocument(this) : 0;
+    if (result) {
+        m_pScore->RearrangePages(nullptr);
+        m_pScore->RearrangePages(nullptr);
+    }
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->m_nFlags &= ~kNewDocMidiToScore;
+    EndWaitCursor();
+    return result;
+}
+
+} // namespace nv
