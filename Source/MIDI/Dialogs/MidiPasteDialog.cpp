@@ -191,8 +191,6 @@ void CMidiPasteDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kIdRepetitionsBar, m_barRepetitions);
     DDX_Control(pDX, kIdStartTimeBar, m_barStartTime);
-    DDX_Control(pDX, kIdStartFrom, m_radioStartFrom);
-    DDX_Control(pDX, kIdNew, m_radioNew);
     DDX_Control(pDX, kIdRepetitions, m_editRepetitions);
     DDX_Control(pDX, kIdStartTime, m_editStartTime);
     DDX_Control(pDX, kIdTrack, m_comboTrack);
@@ -237,7 +235,7 @@ bool CMidiPasteDialog::OnInitDialog() {
     m_fieldRepetitions.ResetUndo();
     m_fieldStartTime.ResetUndo();
     m_comboTrack.EnableWindow(m_bTrackChoice);
-    m_radioStartFrom.EnableWindow(m_bTrackChoice);
+    m_pForm->radioButtonStartFrom->setEnabled(m_bTrackChoice);
     return true;
 }
 

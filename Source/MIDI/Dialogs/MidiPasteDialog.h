@@ -76,8 +76,6 @@ private:
     CString m_strStartTime;
     CScrollBar m_barRepetitions;
     CScrollBar m_barStartTime;
-    CButton m_radioStartFrom;
-    CButton m_radioNew;
     CEdit m_editRepetitions;
     CEdit m_editStartTime;
     CComboBox m_comboTrack;

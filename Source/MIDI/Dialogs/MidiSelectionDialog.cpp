@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace nv {
@@ -33,6 +34,18 @@ QString SelectText(const char* text) {
 
 CString Utf8(const QString& text) {
     return CString(text.toUtf8().constData());
+}
+
+// The dialog's own changes of a box run none of its handlers.
+void SetChecked(QCheckBox* box, bool checked) {
+    if (!box)
+        return;
+    const QSignalBlocker block(box);
+    box->setChecked(checked);
+}
+
+bool IsChecked(const QCheckBox* box) {
+    return box && box->isChecked();
 }
 
 } // namespace
@@ -155,9 +168,6 @@ CMidiSelectionDialog::CMidiSelectionDialog(CMidi* midi, CWnd* parent)
 
 void CMidiSelectionDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kIdTracksAll, m_checkTracksAll);
-    DDX_Control(pDX, kIdTimeFull, m_checkTimeFull);
-    DDX_Control(pDX, kIdVoicesAll, m_checkVoicesAll);
     DDX_Control(pDX, kIdVoices, m_listVoices);
     DDX_Control(pDX, kIdTimeFromBar, m_barFrom);
     DDX_Control(pDX, kIdTimeToBar, m_barTo);
@@ -199,9 +209,21 @@ bool CMidiSelectionDialog::OnInitDialog() {
             color = owner->GetPropertyValue_dword(kSettingVoiceColors + static_cast<unsigned>(i));
         m_listVoices.AddItem(color, text);
     }
-    m_checkVoicesAll.SetCheck(1);
+    SetChecked(VoicesAllBox(), true);
     OnCheckVoicesAll();
     return true;
+}
+
+QCheckBox* CMidiSelectionDialog::TracksAllBox() const {
+    return m_pForm ? m_pForm->checkBoxTracksAll : nullptr;
+}
+
+QCheckBox* CMidiSelectionDialog::FullBox() const {
+    return m_pForm ? m_pForm->checkBoxFullTime : nullptr;
+}
+
+QCheckBox* CMidiSelectionDialog::VoicesAllBox() const {
+    return m_pForm ? m_pForm->checkBoxVoicesAll : nullptr;
 }
 
 IMidiSnapSource* CMidiSelectionDialog::SnapSource() const {
@@ -244,7 +266,7 @@ void CMidiSelectionDialog::UpdateTimeTo() {
 }
 
 void CMidiSelectionDialog::UpdateTimes() {
-    m_checkTimeFull.SetCheck(m_nFrom == m_nRangeMin && m_nTo == m_nRangeMax ? 1 : 0);
+    SetChecked(FullBox(), m_nFrom == m_nRangeMin && m_nTo == m_nRangeMax);
     if (m_nFrom < m_nTo && !AnyTrackSelected())
         SelectAllTracks(true);
     else if (m_nFrom >= m_nTo && AnyTrackSelected())
@@ -253,13 +275,13 @@ void CMidiSelectionDialog::UpdateTimes() {
 
 void CMidiSelectionDialog::OnCheckTimeFull() {
     m_nFrom = m_nRangeMin;
-    m_nTo = m_checkTimeFull.GetCheck() ? m_nRangeMax : m_nRangeMin;
+    m_nTo = IsChecked(FullBox()) ? m_nRangeMax : m_nRangeMin;
     UpdateTimeFrom();
     UpdateTimeTo();
 }
 
 void CMidiSelectionDialog::OnCheckTracksAll() {
-    SelectAllTracks(m_checkTracksAll.GetCheck() != 0);
+    SelectAllTracks(IsChecked(TracksAllBox()));
     OnSelchangeListTracks();
 }
 
@@ -275,18 +297,18 @@ void CMidiSelectionDialog::OnSelchangeListTracks() {
         UpdateTimeFrom();
         UpdateTimeTo();
     }
-    m_checkTracksAll.SetCheck(m_listTracks.GetCount() > 0 && AllTracksSelected() ? 1 : 0);
+    SetChecked(TracksAllBox(), m_listTracks.GetCount() > 0 && AllTracksSelected());
 }
 
 void CMidiSelectionDialog::OnSelchangeListVoices() {
     if (m_listVoices.GetSelCount() == 0) {
-        m_checkVoicesAll.SetCheck(1);
+        SetChecked(VoicesAllBox(), true);
         OnCheckVoicesAll();
     }
 }
 
 void CMidiSelectionDialog::OnCheckVoicesAll() {
-    const bool all = m_checkVoicesAll.GetCheck() != 0;
+    const bool all = IsChecked(VoicesAllBox());
     if (m_listVoices.GetCount() > 0) {
         m_listVoices.SetSel(-1, false);
         if (!all)
@@ -386,22 +408,22 @@ void CMidiSelectionDialog::OnVScroll(unsigned nCode, unsigned, CScrollBar* pScro
 }
 
 void CMidiSelectionDialog::OnButtonSelectAll() {
-    m_checkTimeFull.SetCheck(1);
-    m_checkTracksAll.SetCheck(1);
+    SetChecked(FullBox(), true);
+    SetChecked(TracksAllBox(), true);
     OnOK();
 }
 
 void CMidiSelectionDialog::OnOK() {
     if (m_pMidi) {
-        const bool allTracks = m_checkTracksAll.GetCheck() != 0;
-        const bool full = m_checkTimeFull.GetCheck() != 0;
+        const bool allTracks = IsChecked(TracksAllBox());
+        const bool full = IsChecked(FullBox());
         m_pMidi->UnselectAll(true);
         if (full) {
             m_nFrom = m_nRangeMin;
             m_nTo = m_nRangeMax;
         }
         unsigned mask = 0xFFFFFFFFu;
-        if (!m_checkVoicesAll.GetCheck() && m_listVoices.GetSelCount() > 0) {
+        if (!IsChecked(VoicesAllBox()) && m_listVoices.GetSelCount() > 0) {
             mask = 0;
             for (int i = 0; i < m_listVoices.GetCount() && i < 32; ++i)
                 if (m_listVoices.GetSel(i) > 0)

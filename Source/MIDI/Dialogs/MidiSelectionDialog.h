@@ -8,6 +8,8 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
+class QCheckBox;
+
 namespace nv {
 
 class CMidi;
@@ -61,6 +63,10 @@ public:
     long GetTimeTo() const { return m_nTo; }
 
 private:
+    // The three boxes of the form; null once the form is gone.
+    QCheckBox* TracksAllBox() const;
+    QCheckBox* FullBox() const;
+    QCheckBox* VoicesAllBox() const;
     IMidiSnapSource* SnapSource() const;
     // Snapped to the view's grid (towards preferred) and held to the range.
     long Bound(long t, long preferred) const;
@@ -80,9 +86,6 @@ private:
     int m_bVoicesAll = 0;
     CString m_strFrom;
     CString m_strTo;
-    CButton m_checkTracksAll;
-    CButton m_checkTimeFull;
-    CButton m_checkVoicesAll;
     CColorListBox m_listVoices;
     CScrollBar m_barFrom;
     CScrollBar m_barTo;
