@@ -912,4 +912,18 @@ void CMidiTrack::OpRemoveAutoProgramChange(CScoreOperator* op, CMidiInstrument* 
     }
 }
 
+void CMidiTrack::OpSetName(CScoreOperator* op, CString name) {
+    if (CStaff* staff = GetCorrespondingStaff()) {
+        staff->SetNameAndNameAbbr(op, name, name);
+        return;
+    }
+    if (auto* text = dynamic_cast<CMidiMetaText*>(
+            GetNextEvent(nullptr, CMidiTrackEvent::MidiMeta, CMidiMetaEvent::MetaTrackName))) {
+        text->OpChangeText(op, name);
+        return;
+    }
+    if (CMidiMeasure* first = GetFirstMeasure())
+        CMidiMetaText::OpInsert(op, CMidiMetaEvent::MetaTrackName, first, 0, name);
+}
+
 } // namespace nv
