@@ -1,15 +1,21 @@
 // The MIDI editor dialogs on the MIDI part of the benchmark score (1,000 bars of 8 rows of real music): the
 // velocity and duration change of every note of the part (factors 0.8 and 0.9) in its undo step, and that step's
-// undo (each under 300 ms); and the selection dialog's OK with a time range over the whole model (under 50 ms).
+// undo (each under 300 ms); the selection dialog's OK with a time range over the whole model (under 50 ms); and the
+// event dialog opened on a note, until it shows (under 30 ms).
 //
 // Run: build/.../midi_dialogs_bench
 #include <benchmark/benchmark.h>
 
+#include "Source/MIDI/Dialogs/MidiEventDialog.h"
 #include "Source/MIDI/Dialogs/MidiSelectionDialog.h"
 #include "Source/MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
@@ -129,6 +135,31 @@ void BM_SelectionDialogOk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SelectionDialogOk)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// From the dialog's construction until it shows, on the first note of the middle bar's top track.
+void BM_EventDialogOpen(benchmark::State& state) {
+    CBenchDocument doc;
+    CMidiPart* part = doc.m_Midi.GetPart(0);
+    CMidiNote* note = nullptr;
+    const CMidiMeasure* measure = part->GetSystem(static_cast<unsigned>(kBars / 2))->GetMeasure(1);
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if ((note = dynamic_cast<CMidiNote*>(event)))
+            break;
+    if (!note) {
+        state.SkipWithError("no note in the middle bar");
+        return;
+    }
+    for (auto _ : state) {
+        CMidiEventDialog dialog(note, nullptr, false);
+        QTimer::singleShot(0, [&dialog, &state] {
+            state.PauseTiming();
+            dialog.GetQtDialog()->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+        });
+        dialog.DoModal();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EventDialogOpen)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "Source/MIDI/Dialogs/MidiDialogField.h"
 
+#include "Source/MIDI/Midi.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTimer>
 
 #include <climits>
@@ -114,6 +116,28 @@ bool CMidiDialogField::WholeNumber(const QString& text, long long& value) {
         v = -v;
     value = v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v;
     return true;
+}
+
+QString CMidiDialogField::CompleteTimeText(const QString& text, bool ticks) {
+    if (ticks || text.isEmpty())
+        return text;
+    for (QChar c : text)
+        if (c != QLatin1Char(':') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return text;
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts[0].isEmpty())
+        return text;
+    if (parts.size() == 1)
+        return text + ":1";
+    if (parts.size() == 2 && parts[1].isEmpty())
+        return text + "1";
+    if (parts.size() == 3 && parts[2].isEmpty() && !parts[1].isEmpty())
+        return text + "0";
+    return text;
+}
+
+CString CMidiDialogField::ModelTimeText(const QString& text) {
+    return CString(CompleteTimeText(text, CMidi::IsTimeInTicks()).toUtf8().constData());
 }
 
 bool CMidiDialogField::BarStep(unsigned code, unsigned position, long long value, int minimum, int maximum,

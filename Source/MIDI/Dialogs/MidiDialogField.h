@@ -4,6 +4,8 @@
 // field's scroll bar has no handle and serves as an up and down stepper.
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -48,6 +50,12 @@ public:
     static bool LeadingNumber(const QString& text, long long& value);
     // The whole text as an optional minus sign and digits, held to the range of a 32-bit int; false otherwise.
     static bool WholeNumber(const QString& text, long long& value);
+    // A time typed only as far as a measure ("3", "3:") or a beat ("3:2:") stands for that measure's or beat's
+    // start, as the event list reads it; the model's reading takes whole measure:beat texts only, so without this
+    // a time could not be typed key by key. Raw tick texts and any other text stay as they are.
+    static QString CompleteTimeText(const QString& text, bool ticks);
+    // The completed text as the MIDI model reads it, in the model's time format.
+    static CString ModelTimeText(const QString& text);
     // The value a horizontal bar's action gives a field: line 1, page 10, thumb the position, ends the range;
     // held to the range. False for an action that changes nothing.
     static bool BarStep(unsigned code, unsigned position, long long value, int minimum, int maximum, long long& result);

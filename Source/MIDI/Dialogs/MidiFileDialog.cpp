@@ -179,15 +179,13 @@ bool CMidiFileDialog::OnInitDialog() {
         return false;
     if (!m_pForm)
         return true;
-    m_tempo.Attach(m_pForm->lineEdit, &m_barTempo);
     QObject::connect(&m_barTempo, &CScrollBar::scrollActionTriggered, this,
                      [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); });
-    CMidiTempoControls::FillNumerators(m_pForm->comboBoxTimeSignNum);
-    m_comboNumerator.SetCurSel(CMidiTempoControls::NumeratorIndex(m_nNumerator));
-    CMidiTempoControls::FillDenominators(m_pForm->comboBoxTimeSignDen);
-    m_comboDenominator.SetCurSel(CMidiTempoControls::DenominatorIndex(m_nDenominator));
-    m_tempo.InitBar(m_nTempo);
-    m_tempo.Field().ResetUndo();
+    // The members keep the values until OK exchanges the entries into them.
+    int numerator = -1;
+    int denominator = -1;
+    m_tempo.Open(m_pForm->lineEdit, &m_barTempo, m_pForm->comboBoxTimeSignNum, m_pForm->comboBoxTimeSignDen,
+                 m_nNumerator, m_nDenominator, m_nTempo, numerator, denominator);
     SetHeightConstraint(SizeConstraintFixed);
     return true;
 }

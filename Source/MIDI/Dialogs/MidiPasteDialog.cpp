@@ -257,7 +257,7 @@ void CMidiPasteDialog::OnUpdateEditRepet() {
 
 void CMidiPasteDialog::OnUpdateEditStarttime() {
     m_fieldStartTime.Check([this](const QString& text) {
-        const long t = m_pPart ? m_pPart->GetTimeForString(CString(text.toUtf8().constData())) : 0;
+        const long t = m_pPart ? m_pPart->GetTimeForString(CMidiDialogField::ModelTimeText(text)) : 0;
         if (t < 0)
             return false;
         m_nStartTime = t;
@@ -268,7 +268,7 @@ void CMidiPasteDialog::OnUpdateEditStarttime() {
 void CMidiPasteDialog::OnKillfocusEditStarttime() {
     if (!m_pPart)
         return;
-    long t = m_pPart->GetTimeForString(CString(m_fieldStartTime.Text().toUtf8().constData()));
+    long t = m_pPart->GetTimeForString(CMidiDialogField::ModelTimeText(m_fieldStartTime.Text()));
     if (t < 0)
         return;
     if (const IMidiSnapSource* snap = SnapSource())

@@ -32,10 +32,6 @@ QString SelectText(const char* text) {
     return QCoreApplication::translate("CMidiSelectionDialog", text);
 }
 
-CString Utf8(const QString& text) {
-    return CString(text.toUtf8().constData());
-}
-
 // The dialog's own changes of a box run none of its handlers.
 void SetChecked(QCheckBox* box, bool checked) {
     if (!box)
@@ -327,7 +323,7 @@ void CMidiSelectionDialog::OnSetfocusEditTimeTo() {
 
 void CMidiSelectionDialog::OnUpdateEditTime(CMidiDialogField& field, long& time) {
     field.Check([this, &time](const QString& text) {
-        const long t = m_pMidi ? m_pMidi->GetTimeForString(Utf8(text)) : 0;
+        const long t = m_pMidi ? m_pMidi->GetTimeForString(CMidiDialogField::ModelTimeText(text)) : 0;
         if (t < 0)
             return false;
         time = t;
@@ -344,7 +340,7 @@ void CMidiSelectionDialog::OnUpdateEditTimeTo() {
 }
 
 void CMidiSelectionDialog::OnKillfocusEditTimeFrom() {
-    const long t = m_pMidi ? m_pMidi->GetTimeForString(Utf8(m_fieldFrom.Text())) : 0;
+    const long t = m_pMidi ? m_pMidi->GetTimeForString(CMidiDialogField::ModelTimeText(m_fieldFrom.Text())) : 0;
     if (t < 0)
         return;
     m_nFrom = Bound(t, 0);
@@ -356,7 +352,7 @@ void CMidiSelectionDialog::OnKillfocusEditTimeFrom() {
 }
 
 void CMidiSelectionDialog::OnKillfocusEditTimeTo() {
-    const long t = m_pMidi ? m_pMidi->GetTimeForString(Utf8(m_fieldTo.Text())) : 0;
+    const long t = m_pMidi ? m_pMidi->GetTimeForString(CMidiDialogField::ModelTimeText(m_fieldTo.Text())) : 0;
     if (t < 0)
         return;
     m_nTo = Bound(t, 0);

@@ -136,17 +136,10 @@ bool CMidiSystemDialog::OnInitDialog() {
         return false;
     if (!m_pForm)
         return true;
-    m_tempo.Attach(m_pForm->lineEdit, &m_barTempo);
     QObject::connect(&m_barTempo, &CScrollBar::scrollActionTriggered, this,
                      [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); });
-    CMidiTempoControls::FillNumerators(m_pForm->comboBoxTimeSignNum);
-    m_nNumerator = CMidiTempoControls::NumeratorIndex(m_nNumerator);
-    m_comboNumerator.SetCurSel(m_nNumerator);
-    CMidiTempoControls::FillDenominators(m_pForm->comboBoxTimeSignDen);
-    m_nDenominator = CMidiTempoControls::DenominatorIndex(m_nDenominator);
-    m_comboDenominator.SetCurSel(m_nDenominator);
-    m_tempo.InitBar(m_nTempo);
-    m_tempo.Field().ResetUndo();
+    m_tempo.Open(m_pForm->lineEdit, &m_barTempo, m_pForm->comboBoxTimeSignNum, m_pForm->comboBoxTimeSignDen,
+                 m_nNumerator, m_nDenominator, m_nTempo, m_nNumerator, m_nDenominator);
     SetWidthConstraint(SizeConstraintFixed);
     return true;
 }

@@ -23,6 +23,24 @@ void CMidiTempoControls::InitBar(long long tempo) {
     m_pBar->SetScrollPos(static_cast<int>(tempo < INT_MIN ? INT_MIN : tempo > INT_MAX ? INT_MAX : tempo));
 }
 
+void CMidiTempoControls::Open(QLineEdit* edit, CScrollBar* bar, QComboBox* numerators, QComboBox* denominators,
+                              long numerator, long denominator, long long tempo, int& numeratorIndex,
+                              int& denominatorIndex) {
+    Attach(edit, bar);
+    FillNumerators(numerators);
+    numeratorIndex = NumeratorIndex(numerator);
+    FillDenominators(denominators);
+    denominatorIndex = DenominatorIndex(denominator);
+    {
+        const QSignalBlocker blockNumerators(numerators);
+        const QSignalBlocker blockDenominators(denominators);
+        numerators->setCurrentIndex(numeratorIndex);
+        denominators->setCurrentIndex(denominatorIndex);
+    }
+    InitBar(tempo);
+    m_field.ResetUndo();
+}
+
 void CMidiTempoControls::OnUpdate() {
     m_field.Check([](const QString& text) { return CMidiDialogField::IsCount(text, true); });
 }

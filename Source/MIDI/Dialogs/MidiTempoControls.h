@@ -28,6 +28,11 @@ public:
 
     // The bar at 20 to 300 and at the tempo.
     void InitBar(long long tempo);
+    // What both dialogs do at opening once their data is shown: the field and the bar attached, the two lists
+    // filled with the signature's entries selected (none for a value they do not hold), the bar at the tempo and
+    // the field's undo history started. Answers the two entries.
+    void Open(QLineEdit* edit, CScrollBar* bar, QComboBox* numerators, QComboBox* denominators, long numerator,
+              long denominator, long long tempo, int& numeratorIndex, int& denominatorIndex);
     // Typing: digits, not only zeros; the empty text too.
     void OnUpdate();
     void OnSetFocus() { m_field.SelectAll(); }

@@ -44,6 +44,25 @@ inline int RunDialog(nv::CDialog& dialog, std::function<void(QWidget*)> steps,
     return result;
 }
 
+// Runs the steps, presses OK and answers the message boxes that come with the prompts; then Cancel when the
+// dialog stayed open. Answers whether it did; what was seen of the message boxes goes to seen.
+inline bool OkStaysOpen(nv::CDialog& dialog, std::function<void(QWidget*)> steps, std::vector<ModalAnswerer::Box>& seen,
+                        std::vector<QMessageBox::StandardButton> prompts = {QMessageBox::Ok}) {
+    bool stayedOpen = false;
+    const int result = RunDialog(
+        dialog,
+        [&](QWidget* shown) {
+            steps(shown);
+            auto* box = shown->findChild<QDialogButtonBox*>("buttonBox");
+            box->button(QDialogButtonBox::Ok)->click();
+            stayedOpen = shown->isVisible();
+            if (stayedOpen)
+                box->button(QDialogButtonBox::Cancel)->click();
+        },
+        QDialogButtonBox::NoButton, prompts, &seen);
+    return stayedOpen && result == 2;
+}
+
 template <class T> T* Child(QWidget* shown, const char* name) {
     return shown->findChild<T*>(name);
 }

@@ -7,13 +7,33 @@
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiParam.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "tests/support/MidiDocumentDouble.h"
 
 namespace nvtest {
+
+// A parameter whose control is an edit box showing the event's text of its index, as the event list's editors
+// will be.
+class CEditBoxParam : public nv::CMidiParam {
+public:
+    CEditBoxParam(nv::CMidiTrackEvent* event, int index) : nv::CMidiParam(event, index, nv::CString("")) {}
+    bool IsValid(nv::CString) const override { return true; }
+    bool Set(nv::CString) override { return true; }
+    nv::CWnd* CreateControl(const nv::CRect& rect, nv::CWnd* parent, unsigned id) override {
+        auto* edit = new nv::CEdit;
+        if (!edit->Create(0, rect, parent, id)) {
+            delete edit;
+            return nullptr;
+        }
+        edit->SetWindowText(GetEvent()->GetParamString(GetIndex(), GetTimeType()).GetString());
+        return edit;
+    }
+};
 
 struct CDialogModel : COperatedMidiDocument {
     CDialogModel(int tracks, int bars) { m_pPart = AddPart(tracks, bars); }

@@ -62,6 +62,22 @@ TEST(MidiDialogFieldTest, NumbersAreReadWithoutOverflow) {
     }
 }
 
+TEST(MidiDialogFieldTest, TimesTypedKeyByKeyReadAsTheStartOfWhatTheyName) {
+    struct Case {
+        const char* text;
+        bool ticks;
+        const char* read;
+    } cases[] = {
+        {"3", false, "3:1"},      {"3:", false, "3:1"},        {"3:2", false, "3:2"},
+        {"3:2:", false, "3:2:0"}, {"3:2:10", false, "3:2:10"}, {"", false, ""},
+        {":2", false, ":2"},      {"3x", false, "3x"},         {"480", true, "480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CMidiDialogField::CompleteTimeText(c.text, c.ticks).toStdString(), c.read);
+    }
+}
+
 TEST(MidiDialogFieldTest, BarStepsStayInTheRange) {
     struct Case {
         unsigned code;

@@ -3,7 +3,6 @@
 #include "Source/MIDI/Dialogs/MidiEventDialog.h"
 
 #include "Source/MIDI/MidiNote.h"
-#include "Source/MIDI/MidiParam.h"
 #include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Dialogs/DialogDriver.h"
 #include "tests/Source/MIDI/Dialogs/DialogModel.h"
@@ -21,22 +20,6 @@ namespace midi_event_dialog_test {
 using namespace nv;
 using namespace nvtest;
 
-// A parameter whose control is an edit box showing its text.
-class CEditParam : public CMidiParam {
-public:
-    CEditParam(CMidiTrackEvent* event, int index) : CMidiParam(event, index, CString("P")) {}
-    bool IsValid(CString) const override { return true; }
-    bool Set(CString) override { return true; }
-    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override {
-        auto* edit = new CEdit;
-        if (!edit->Create(0, rect, parent, id)) {
-            delete edit;
-            return nullptr;
-        }
-        return edit;
-    }
-};
-
 // An event with a parameter at each of the chosen indexes, and as many indexes as asked.
 class CParamEvent : public CTestMidiEvent {
 public:
@@ -51,7 +34,7 @@ public:
     CString GetParamString(int kind, MidiTimeType) const override {
         return kind == 0 ? CString("Control Change") : CString();
     }
-    CMidiParam* GetParam(int kind) override { return m_Params.count(kind) ? new CEditParam(this, kind) : nullptr; }
+    CMidiParam* GetParam(int kind) override { return m_Params.count(kind) ? new CEditBoxParam(this, kind) : nullptr; }
 
 private:
     int m_nCount;
@@ -173,17 +156,9 @@ TEST(MidiEventDialogTest, DeleteEndsWithItsIdAndChangesNothing) {
 TEST(MidiEventDialogTest, AnEventOutsideAModelKeepsTheDialogOpen) {
     CTestMidiEvent event(1, 0x90, 0, 60, 100, 0);
     CMidiEventDialog dialog(&event, nullptr, false);
-    bool stayedOpen = false;
-    ASSERT_EQ(RunDialog(
-                  dialog,
-                  [&](QWidget* shown) {
-                      Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-                      stayedOpen = shown->isVisible();
-                      Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
-                  },
-                  QDialogButtonBox::NoButton),
-              IDCANCEL);
-    EXPECT_TRUE(stayedOpen);
+    std::vector<ModalAnswerer::Box> prompts;
+    EXPECT_TRUE(OkStaysOpen(dialog, [](QWidget*) {}, prompts, {}));
+    EXPECT_TRUE(prompts.empty());
 }
 
 } // namespace midi_event_dialog_test

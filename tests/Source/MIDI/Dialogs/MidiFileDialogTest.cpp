@@ -110,20 +110,14 @@ TEST(MidiFileDialogTest, OkRefusesAWrongTimeBaseOrTempo) {
         SCOPED_TRACE(std::string(c.timeBase) + " / " + c.tempo);
         CSixEightModel doc;
         CMidiFileDialog dialog(doc.m_pPart, nullptr);
-        bool stayedOpen = false;
         std::vector<ModalAnswerer::Box> prompts;
-        ASSERT_EQ(RunDialog(
-                      dialog,
-                      [&](QWidget* shown) {
-                          Child<QComboBox>(shown, "comboBoxTimeBase")->setCurrentText(c.timeBase);
-                          Child<QLineEdit>(shown, "lineEdit")->setText(c.tempo);
-                          Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-                          stayedOpen = shown->isVisible();
-                          Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
-                      },
-                      QDialogButtonBox::NoButton, {QMessageBox::Ok}, &prompts),
-                  IDCANCEL);
-        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(OkStaysOpen(
+            dialog,
+            [&](QWidget* shown) {
+                Child<QComboBox>(shown, "comboBoxTimeBase")->setCurrentText(c.timeBase);
+                Child<QLineEdit>(shown, "lineEdit")->setText(c.tempo);
+            },
+            prompts));
         EXPECT_EQ(prompts.size(), 1u);
     }
 }

@@ -213,21 +213,16 @@ TEST(MidiPasteDialogTest, OkRefusesNoTrackOrTooManyRepetitions) {
         CDialogModel doc(1, 2);
         CMidiPasteDialog dialog(doc.m_pPart, nullptr);
         dialog.m_pTargetTrack = c.track ? doc.Track(1) : nullptr;
-        bool stayedOpen = false;
         std::vector<ModalAnswerer::Box> prompts;
-        const int result = RunDialog(
-            dialog,
-            [&](QWidget* shown) {
-                Child<QRadioButton>(shown, c.mode)->click();
-                Paste(Repetitions(shown), c.repetitions);
-                Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-                stayedOpen = shown->isVisible();
-                if (stayedOpen)
-                    Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
-            },
-            QDialogButtonBox::NoButton, {QMessageBox::Ok}, &prompts);
-        EXPECT_EQ(stayedOpen, c.refused);
-        EXPECT_EQ(result, c.refused ? IDCANCEL : IDOK);
+        EXPECT_EQ(OkStaysOpen(
+                      dialog,
+                      [&](QWidget* shown) {
+                          Child<QRadioButton>(shown, c.mode)->click();
+                          Paste(Repetitions(shown), c.repetitions);
+                      },
+                      prompts),
+                  c.refused);
+        EXPECT_EQ(dialog.GetResult(), c.refused ? IDCANCEL : IDOK);
         EXPECT_EQ(prompts.size(), c.refused ? 1u : 0u);
     }
 }

@@ -121,9 +121,8 @@ TEST(MidiSelectionDialogTest, OkSelectsARangeInTheChosenVoices) {
                         [&](QWidget* shown) {
                             Tracks(shown)->item(2)->setSelected(true);
                             auto* to = Child<QLineEdit>(shown, "lineEditTimeTo");
-                            // Bars 1 and 2 only.
-                            Paste(to, "3:1");
-                            FocusOut(to);
+                            // Bars 1 and 2 only, typed key by key.
+                            Enter(to, "3");
                             auto* all = Child<QCheckBox>(shown, "checkBoxVoicesAll");
                             all->click();
                             auto* voices = Child<QListWidget>(shown, "listWidgetVoices");

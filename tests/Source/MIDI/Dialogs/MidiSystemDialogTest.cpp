@@ -110,19 +110,9 @@ TEST(MidiSystemDialogTest, OkRefusesATempoTheModelCannotHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMidiSystemDialog dialog(nullptr);
-        bool stayedOpen = false;
         std::vector<ModalAnswerer::Box> prompts;
-        ASSERT_EQ(RunDialog(
-                      dialog,
-                      [&](QWidget* shown) {
-                          TempoField(shown)->setText(QString::fromStdString(c.typed));
-                          Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Ok)->click();
-                          stayedOpen = shown->isVisible();
-                          Child<QDialogButtonBox>(shown, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
-                      },
-                      QDialogButtonBox::NoButton, {QMessageBox::Ok}, &prompts),
-                  IDCANCEL);
-        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(OkStaysOpen(
+            dialog, [&](QWidget* shown) { TempoField(shown)->setText(QString::fromStdString(c.typed)); }, prompts));
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_TRUE(prompts[0].expected);
     }
