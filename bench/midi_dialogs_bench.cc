@@ -28,11 +28,16 @@
 #include "tests/support/ScoreDocumentDouble.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -70,6 +75,15 @@ public:
     CScoreOperator m_Operator{static_cast<IOperationDocument*>(this), &m_Undo, &m_IDGen};
 };
 
+int CountSelectedNotes(const CMidi& midi) {
+    int n = 0;
+    for (CMidiTrack* track = midi.GetNextTrack(nullptr); track; track = midi.GetNextTrack(track))
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = track->GetNextMeasure(m))
+            for (CMidiTrackEvent* event : m->GetEvents())
+                n += dynamic_cast<CMidiNote*>(event) && event->IsSelected() ? 1 : 0;
+    return n;
+}
+
 bool ChangeAll(CBenchDocument& doc, double velocity, double duration) {
     doc.m_Operator.BeginOperation(CMidiVelocityDurationDialog::kUndoChange);
     const bool ok =
@@ -85,6 +99,7 @@ void BM_ChangeVDPart(benchmark::State& state) {
         return;
     }
     doc.m_Midi.SelectAll(true);
+    state.counters["notes"] = CountSelectedNotes(doc.m_Midi);
     for (auto _ : state) {
         if (!ChangeAll(doc, 0.8, 0.9)) {
             state.SkipWithError("no step was recorded");
@@ -124,15 +139,24 @@ void BM_SelectionDialogOk(benchmark::State& state) {
         CMidiSelectionDialog dialog(&doc.m_Midi, nullptr);
         QTimer::singleShot(0, [&dialog, &state] {
             QWidget* shown = dialog.GetQtDialog();
+            shown->findChild<QCheckBox*>("checkBoxTracksAll")->click();
             auto* from = shown->findChild<QLineEdit*>("lineEditTimeFrom");
             auto* to = shown->findChild<QLineEdit*>("lineEditTimeTo");
-            from->setText("100:1");
-            to->setText("900:1");
+            // Typed, then left, as a user does: leaving a field settles the range and unchecks "Full".
+            for (auto [field, text] : {std::pair{from, "100:1"}, std::pair{to, "900:1"}}) {
+                field->setText(text);
+                QFocusEvent out(QEvent::FocusOut);
+                QCoreApplication::sendEvent(field, &out);
+            }
             state.ResumeTiming();
             shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         dialog.DoModal();
     }
+    const int selected = CountSelectedNotes(doc.m_Midi);
+    if (selected == 0)
+        state.SkipWithError("nothing was selected");
+    state.counters["selected"] = selected;
 }
 BENCHMARK(BM_SelectionDialogOk)->Iterations(10)->Unit(benchmark::kMillisecond);
 
