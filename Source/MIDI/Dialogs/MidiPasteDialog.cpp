@@ -168,6 +168,18 @@ MidiPasteMode CMidiPasteDialog::PasteModeOf(int modeIndex) {
     }
 }
 
+bool CMidiPasteDialog::PasteInto(CMidiClipboard& clipboard) const {
+    if (!m_pPart)
+        return false;
+    const bool newTracks = NewTracksOf(m_nPasteMode);
+    const int track = m_pTargetTrack ? m_pPart->FindTrack(m_pTargetTrack) : -1;
+    // Only new tracks do without a target.
+    if (track < 0 && !newTracks)
+        return false;
+    return clipboard.Paste(m_pPart, static_cast<int>(m_nRepetitions), m_nStartTime, track < 0 ? 0 : track,
+                           PasteModeOf(m_nPasteMode), m_nTarget == 1, newTracks);
+}
+
 IMidiSnapSource* CMidiPasteDialog::SnapSource() const {
     return dynamic_cast<IMidiSnapSource*>(m_pParentWnd);
 }

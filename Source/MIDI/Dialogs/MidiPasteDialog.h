@@ -51,6 +51,9 @@ public:
     virtual void OnKillfocusEditStarttime();
     virtual void MacRadio(unsigned id);
 
+    // The opener's paste after OK, as one step "Paste": the clipboard's content into the part with the choices
+    // made (a per-track opener gives its own track and "All to track:"). False when the clipboard pasted nothing.
+    bool PasteInto(CMidiClipboard& clipboard) const;
     // What the opener passes to the clipboard for a mode of the list.
     static MidiPasteMode PasteModeOf(int modeIndex);
     static bool NewTracksOf(int modeIndex) { return modeIndex == kModeNewTracks; }

@@ -4,6 +4,7 @@
 #include "Source/MIDI/Dialogs/MidiPasteDialog.h"
 
 #include "Source/MIDI/Dialogs/MidiSnapSource.h"
+#include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Dialogs/DialogDriver.h"
 #include "tests/Source/MIDI/Dialogs/DialogModel.h"
 #include "tests/support/BeepCounter.h"
@@ -225,6 +226,33 @@ TEST(MidiPasteDialogTest, OkRefusesNoTrackOrTooManyRepetitions) {
         EXPECT_EQ(dialog.GetResult(), c.refused ? IDCANCEL : IDOK);
         EXPECT_EQ(prompts.size(), c.refused ? 1u : 0u);
     }
+}
+
+TEST(MidiPasteDialogTest, OkThenPastesTheClipboardAsChosenInOneStep) {
+    CDialogModel doc(2, 6);
+    CMidiNote* copied = doc.Note(0, 90, 0, 120, false);
+    doc.Measure(0)->ToCopyAll(true, true);
+    CMidiClipboard clipboard;
+    ASSERT_TRUE(clipboard.CopyPart(doc.m_pPart));
+    CMidiPasteDialog dialog(doc.m_pPart, nullptr);
+    dialog.m_pTargetTrack = doc.Track(2);
+    ASSERT_EQ(RunDialog(dialog,
+                        [](QWidget* shown) {
+                            Paste(Repetitions(shown), "2");
+                            Paste(StartTime(shown), "3:1");
+                            FocusOut(StartTime(shown));
+                        }),
+              IDOK);
+    ASSERT_TRUE(dialog.PasteInto(clipboard));
+    // Two copies of the note in the second track from bar 3 on, one clipboard length apart.
+    std::vector<long> times;
+    for (CMidiMeasure* m = doc.Track(2)->GetFirstMeasure(); m; m = doc.Track(2)->GetNextMeasure(m))
+        for (CMidiTrackEvent* event : m->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note && note->GetVelocity() == copied->GetVelocity())
+                times.push_back(m->GetSystem()->GetStartTime() + note->GetTime());
+    EXPECT_EQ(times, (std::vector<long>{960, 960 + clipboard.GetLength()}));
+    ASSERT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiClipboard::kStepPaste);
 }
 
 } // namespace midi_paste_dialog_test
