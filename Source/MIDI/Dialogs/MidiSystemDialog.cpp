@@ -1,7 +1,9 @@
 #include "Source/MIDI/Dialogs/MidiSystemDialog.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
+#include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
@@ -9,6 +11,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/Operations/ScoreOperator.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -142,6 +145,29 @@ bool CMidiSystemDialog::OnInitDialog() {
                  m_nNumerator, m_nDenominator, m_nTempo, m_nNumerator, m_nDenominator);
     SetWidthConstraint(SizeConstraintFixed);
     return true;
+}
+
+void CMidiSystemDialog::ApplyTo(CScoreOperator* op, CMidiSystem* system, CMidiMeasure* measure) const {
+    if (!op || !system)
+        return;
+    op->BeginOperation(kUndoChange);
+    CMidiTimeSignatureData data = system->GetSignature();
+    data.m_nNumerator = GetTimeSignatureNum();
+    data.m_nDenominator = GetTimeSignatureDen();
+    system->OpChangeTimeSignature(op, data);
+    if (m_nKey >= 0) {
+        if (measure)
+            measure->OpChangeKeySignature(op, GetKeySignature(), m_nMode);
+        else
+            system->OpChangeKeySignature(op, GetKeySignature(), m_nMode);
+    }
+    system->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(m_nTempo));
+    CMidiPart* part = system->GetPart();
+    if (part)
+        part->CorrectInstruments(op);
+    op->FinishOperation();
+    if (part)
+        part->RearrangeScorePages();
 }
 
 void CMidiSystemDialog::OnOK() {

@@ -8,7 +8,9 @@
 
 namespace nv {
 
+class CMidiMeasure;
 class CMidiSystem;
+class CScoreOperator;
 struct CMidiSystemForm;
 
 class CMidiSystemDialog : public CDialog {
@@ -41,6 +43,11 @@ public:
     int GetTimeSignatureNum() const { return CMidiTempoControls::NumeratorOf(m_nNumerator, m_nOpenNumerator); }
     int GetTimeSignatureDen() const { return CMidiTempoControls::DenominatorOf(m_nDenominator, m_nOpenDenominator); }
     int GetKeySignature() const { return m_nKey - 7; }
+
+    // The opener's work after OK, as one step "Change key signature": the signature, the key and mode (on the
+    // measure the view shows for the bar, else on the whole bar), the tempo at the bar's start, then the
+    // instruments of the bar's part corrected and its score pages laid out again.
+    void ApplyTo(CScoreOperator* op, CMidiSystem* system, CMidiMeasure* measure) const;
 
     // Quarter notes per minute; OK lets only 1 to 60,000,000 through.
     int m_nTempo = 0;

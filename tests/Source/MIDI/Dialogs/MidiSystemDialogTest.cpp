@@ -3,6 +3,7 @@
 // from a list left without a choice.
 #include "Source/MIDI/Dialogs/MidiSystemDialog.h"
 
+#include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Dialogs/DialogDriver.h"
 #include "tests/Source/MIDI/Dialogs/DialogModel.h"
 #include "tests/support/BeepCounter.h"
@@ -116,6 +117,33 @@ TEST(MidiSystemDialogTest, OkRefusesATempoTheModelCannotHold) {
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_TRUE(prompts[0].expected);
     }
+}
+
+TEST(MidiSystemDialogTest, OkThenAppliesTheBarsChoicesAsOneStep) {
+    CDialogModel doc(1, 4);
+    doc.Tempo(2, 90);
+    CMidiSystemDialog dialog(doc.System(2), nullptr);
+    ASSERT_EQ(RunDialog(dialog,
+                        [](QWidget* shown) {
+                            Enter(TempoField(shown), "132");
+                            Child<QComboBox>(shown, "comboBoxTimeSignNum")->setCurrentIndex(2);
+                            Child<QComboBox>(shown, "comboBoxTimeSignDen")->setCurrentIndex(3);
+                            Child<QComboBox>(shown, "comboBoxKeySign")->setCurrentIndex(10);
+                            Child<QRadioButton>(shown, "radioButtonMinor")->click();
+                        }),
+              IDOK);
+    dialog.ApplyTo(&doc.m_Operator, doc.System(2), nullptr);
+    EXPECT_EQ(doc.System(2)->GetNumerator(), 3);
+    EXPECT_EQ(doc.System(2)->GetDenominator(), 8);
+    ASSERT_NE(doc.System(2)->GetKeySignature(), nullptr);
+    EXPECT_EQ(doc.System(2)->GetKeySignature()->GetKey(), 3);
+    EXPECT_EQ(doc.System(2)->GetKeySignature()->GetTonality(), 1);
+    EXPECT_EQ(doc.m_Midi.GetLastTempoForTime(doc.System(2)->GetStartTime())->GetBPM(), 132);
+    ASSERT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiSystemDialog::kUndoChange);
+    doc.m_Undo.Undo();
+    EXPECT_EQ(doc.System(2)->GetNumerator(), 4);
+    EXPECT_EQ(doc.m_Midi.GetLastTempoForTime(doc.System(2)->GetStartTime())->GetBPM(), 90);
 }
 
 } // namespace midi_system_dialog_test
