@@ -171,4 +171,21 @@ TEST(MidiSelectionDialogTest, TheAllButtonSelectsEverything) {
     EXPECT_EQ(doc.Selected(2), 8);
 }
 
+TEST(MidiSelectionDialogTest, AModelWithoutPartsOpensAndClosesQuietly) {
+    CFakeMidiDocument doc;
+    CMidi midi;
+    midi.CreateMidi(&doc);
+    CMidiSelectionDialog dialog(&midi, nullptr);
+    ASSERT_EQ(RunDialog(dialog,
+                        [](QWidget* shown) {
+                            EXPECT_EQ(Tracks(shown)->count(), 0);
+                            auto* from = Child<QLineEdit>(shown, "lineEditTimeFrom");
+                            Enter(from, "2:1");
+                            EXPECT_EQ(TextOf(from), "");
+                            Full(shown)->click();
+                        }),
+              IDOK);
+    EXPECT_EQ(dialog.GetTimeFrom(), 0);
+}
+
 } // namespace midi_selection_dialog_test
