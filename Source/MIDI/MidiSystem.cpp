@@ -462,4 +462,19 @@ void CMidiSystem::MergeTempoTrack(CMidiSystem* target) {
     }
 }
 
+void CMidiSystem::OpChangeTempoOnMeasureStart(CScoreOperator* op, long microsecondsPerQuarter) {
+    CMidi* midi = GetMidi();
+    if (!midi)
+        return;
+    // The tempo in force may be the model's default tempo, which then changes.
+    CMidiTempo* tempo = midi->GetLastTempoForTime(GetStartTime());
+    if (!tempo) {
+        if (CMidiMeasure* measure = GetTempoMeasure())
+            CMidiTempo::OpInsert(op, measure, GetStartTime(), microsecondsPerQuarter);
+        return;
+    }
+    if (tempo->GetTempo() != microsecondsPerQuarter)
+        tempo->OpChangeTempo(op, microsecondsPerQuarter);
+}
+
 } // namespace nv

@@ -137,6 +137,10 @@ public:
     // Through the score bar it mirrors (numerator and denominator), else an atom; nothing when the four values are
     // the bar's and it has its signature event. Answers the bar's signature event afterwards.
     CMidiTimeSignature* OpChangeTimeSignature(CScoreOperator* op, const CMidiTimeSignatureData& data);
+    // The tempo in force at the bar's start becomes the given microseconds per quarter note: the tempo event in
+    // force changes (it may stand in an earlier bar, or be the model's default tempo), or one is inserted at the
+    // bar's start when there is none at all.
+    void OpChangeTempoOnMeasureStart(CScoreOperator* op, long microsecondsPerQuarter);
 
 private:
     friend class CMidiPart;

@@ -67,6 +67,9 @@ public:
     // part that mirrors a score part gets the track of a new staff instead, in one step "Create staff".
     static constexpr unsigned kStepAddTrack = 44170;
     static CMidiTrack* OpInsert(CScoreOperator* op, CMidiPart* part, int index, CString name);
+    // Undoable rename: the linked staff's name and abbreviation, else the first track-name event's text (one made
+    // at the start of the first measure when there is none).
+    void OpSetName(CScoreOperator* op, CString name);
     // Appends the measure into the given system, or the part's next system without a measure of this track (a new
     // one when there is none).
     bool AppendMeasure(CMidiMeasure* measure, CMidiSystem* system);
@@ -85,9 +88,6 @@ public:
     void SetCorrespondingStaff(CStaff* staff);
     // Names the track after the text of its first track-name event (the empty name without one).
     void UpdateTrackName();
-    // Undoable rename: a staff-linked track renames its staff (name and abbreviation); another changes the text
-    // of its first track-name event, or puts one at the start of its first measure when it has none.
-    void OpSetName(CScoreOperator* op, CString name);
 
     // ---- end of track (the track owns its end-of-track event, which lies in one of its measures)
     CMidiMetaEOT* GetEOT() const { return m_pEOT; }

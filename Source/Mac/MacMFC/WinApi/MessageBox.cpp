@@ -93,9 +93,22 @@ int MessageBoxW(QWidget*, const wchar_t*, const wchar_t*, unsigned) {
     return 0;
 }
 
-int MessageBeep(unsigned) {
-    QApplication::beep();
+namespace {
+MessageBeepHook g_beepHook = nullptr;
+} // namespace
+
+int MessageBeep(unsigned uType) {
+    if (g_beepHook)
+        g_beepHook(uType);
+    else
+        QApplication::beep();
     return 1;
+}
+
+MessageBeepHook SetMessageBeepHook(MessageBeepHook hook) {
+    MessageBeepHook old = g_beepHook;
+    g_beepHook = hook;
+    return old;
 }
 
 } // namespace nv

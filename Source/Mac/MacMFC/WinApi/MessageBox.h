@@ -44,5 +44,9 @@ int MessageBoxA(QWidget* hWndParent, const char* lpszText, const char* lpszCapti
 int MessageBoxW(QWidget* hWndParent, const wchar_t* lpszText, const wchar_t* lpszCaption, unsigned nType);
 // Sounds the system beep; 1.
 int MessageBeep(unsigned uType);
+// While a hook is set, MessageBeep hands it the type instead of sounding (tests count the beeps); null sounds
+// again. Answers the hook it replaces.
+using MessageBeepHook = void (*)(unsigned uType);
+MessageBeepHook SetMessageBeepHook(MessageBeepHook hook);
 
 } // namespace nv
