@@ -4,9 +4,18 @@
 // ids and travel with its score file.
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <list>
+
 namespace nv {
 
 class IPropertiesOwner;
+
+// The application's visible set: a new manager that writes the store, the caption "Program Preferences", the
+// program's own pages and the common pages. voices: the names of the built-in voice table, the entries of the
+// default-voice choices.
+void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CString>& voices);
 
 // Declares the pages "Systems", "Score symbols" and "Page numbers" into the owner's current visible manager;
 // every setting reads its start value from the store.
