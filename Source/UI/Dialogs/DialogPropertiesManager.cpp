@@ -91,9 +91,12 @@ CDialogPropertiesManager::ColorChooser& Chooser() {
     return chooser;
 }
 
-CLanguageManager* Languages() {
-    auto* pApp = dynamic_cast<CNotavia4App*>(AfxGetApp());
-    return pApp ? &pApp->GetLanguageManager() : nullptr;
+// The choice lives in the settings store, so any manager reads and writes the same one.
+CLanguageManager& Languages() {
+    if (auto* pApp = dynamic_cast<CNotavia4App*>(AfxGetApp()))
+        return pApp->GetLanguageManager();
+    static CLanguageManager standalone;
+    return standalone;
 }
 
 template <class W> W* Control(const CDialog& dialog, int id) {
@@ -242,9 +245,7 @@ bool CDialogPropertiesManager::OnInitDialog() {
     if (!pForm || !m_pManager)
         return bResult;
     if (auto* pUIPage = dynamic_cast<NVQtPropertiesUIPage*>(GetPage(kUserInterfacePage))) {
-        const CLanguageManager* pLanguages = Languages();
-        const CString name =
-            pLanguages ? CLanguageManager::GetLanguageName(pLanguages->GetSelectedLanguage()) : CString();
+        const CString name = CLanguageManager::GetLanguageName(Languages().GetSelectedLanguage());
         if (!name.IsEmpty())
             pUIPage->SetCurrentLanguge(name);
     }
@@ -487,16 +488,15 @@ void CDialogPropertiesManager::UpdateValues() {
     if (!m_pManager)
         return;
     if (NVQtPropertiesUIPage* pUIPage = ListedUIPage()) {
-        if (CLanguageManager* pLanguages = Languages()) {
-            const QLocale::Language before = pLanguages->GetSelectedLanguage();
-            pLanguages->SetSelectedLanguage(pUIPage->GetCurrentLanguage());
-            if (pLanguages->GetSelectedLanguage() != before) {
-                AfxMessageBox(QCoreApplication::translate("CDialogPropertiesManager",
-                                                          "The language change will take effect after restart.")
-                                  .toUtf8()
-                                  .constData(),
-                              MB_OK);
-            }
+        CLanguageManager& languages = Languages();
+        const QLocale::Language before = languages.GetSelectedLanguage();
+        languages.SetSelectedLanguage(pUIPage->GetCurrentLanguage());
+        if (languages.GetSelectedLanguage() != before) {
+            AfxMessageBox(QCoreApplication::translate("CDialogPropertiesManager",
+                                                      "The language change will take effect after restart.")
+                              .toUtf8()
+                              .constData(),
+                          MB_OK);
         }
     }
     m_pManager->UpdateValues(true);
@@ -541,6 +541,8 @@ void CDialogPropertiesManager::OnDefault() {
     if (m_bDocument)
         m_pManager->RestoreFromRegistry(true);
     UpdateData(false);
+    // The unit now shown is the one the next change converts from.
+    m_behavior.Prepare();
     Invalidate();
 }
 
