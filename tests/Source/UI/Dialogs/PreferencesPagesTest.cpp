@@ -129,9 +129,9 @@ protected:
 
 TEST_F(PreferencesPagesTest, EachOwnerListsItsOwnPagesInOrder) {
     OpenProgram();
-    EXPECT_EQ(Rows(List()), QStringList({"User Interface", "Page Type & Printing", "Units & zoom", "Tabulature",
-                                         "Color settings", "Midi", "Karaoke settings", "Dynamics", "Systems",
-                                         "Score symbols", "Page numbers"}));
+    EXPECT_EQ(Rows(List()),
+              QStringList({"User Interface", "Page Type & Printing", "Units & zoom", "Tabulature", "Color settings",
+                           "Midi", "Karaoke settings", "Dynamics", "Systems", "Score symbols", "Page numbers"}));
     EXPECT_EQ(List().currentRow(), 0);
     EXPECT_EQ(dialog->GetQtDialog()->windowTitle(), "Program Preferences");
     EXPECT_EQ(Control<QLabel>(CDialogPropertiesManager::kTitleID)->text(), "User Interface");
@@ -143,8 +143,8 @@ TEST_F(PreferencesPagesTest, EachOwnerListsItsOwnPagesInOrder) {
     dialog->DestroyWindow();
 
     OpenDocument();
-    EXPECT_EQ(Rows(List()), QStringList({"Text symbols", "Systems", "Score symbols", "Page numbers", "Chord symbols",
-                                         "Playback"}));
+    EXPECT_EQ(Rows(List()),
+              QStringList({"Text symbols", "Systems", "Score symbols", "Page numbers", "Chord symbols", "Playback"}));
     EXPECT_EQ(dialog->GetQtDialog()->windowTitle(), "Document Preferences");
 }
 
