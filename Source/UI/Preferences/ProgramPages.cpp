@@ -1,9 +1,7 @@
-// The user-interface page, and the MP3-export page that the window builds and never lists.
+// The user-interface page: the language, which the window handles by name, and the general switches.
 #include "Source/UI/LanguageManager.h"
 #include "Source/UI/Preferences/PageForm.h"
 #include "Source/UI/Preferences/PropertiesPages.h"
-
-#include <QDoubleSpinBox>
 
 namespace nv {
 
@@ -85,28 +83,5 @@ CString NVQtPropertiesUIPage::GetCurrentLanguage() const {
 void NVQtPropertiesUIPage::SetCurrentLanguge(const CString& name) {
     m_pForm->comboBoxLanguage->setCurrentText(QString::fromUtf8(static_cast<const char*>(name)));
 }
-
-struct NVQtPropertiesMP3ExportPage::Form : CPageForm {
-    explicit Form(QWidget* pPage) : CPageForm(pPage, "PropertiesMP3ExportPage") {
-        QGridLayout* pGrid = Group("MP3 Export");
-        const char* labels[] = {"Channeling", "Bitrate", "Quality", "Volume"};
-        for (int row = 0; row < 4; ++row)
-            Label(pGrid, labels[row], row, 0);
-        Tag(Add<QComboBox>(pGrid, "comboBoxChanneling", 0, 1), 8368);
-        Tag(Add<QComboBox>(pGrid, "comboBoxBitrate", 1, 1), 8369);
-        Tag(Add<QComboBox>(pGrid, "comboBoxQuality", 2, 1), 8370);
-        auto* pGain = Add<QDoubleSpinBox>(pGrid, "spinBoxGain", 3, 1);
-        pGain->setRange(0.0, 10.0);
-        pGain->setSingleStep(0.2);
-        pGain->setDecimals(1);
-        Tag(pGain, 8371);
-        End();
-    }
-};
-
-NVQtPropertiesMP3ExportPage::NVQtPropertiesMP3ExportPage(QWidget* parent)
-    : QWidget(parent), m_pForm(std::make_unique<Form>(this)) {}
-
-NVQtPropertiesMP3ExportPage::~NVQtPropertiesMP3ExportPage() = default;
 
 } // namespace nv

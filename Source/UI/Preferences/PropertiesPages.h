@@ -39,6 +39,11 @@ NV_PROPERTIES_PAGE(NVQtPropertiesPlaybackPage);
 NV_PROPERTIES_PAGE(NVQtPropertiesChordSymbolsPage);
 // "Text symbols": the font of seven kinds of text, and the text-styles command.
 NV_PROPERTIES_PAGE(NVQtPropertiesTextSymbolsPage);
+// Pages nothing builds; no setting stands behind their controls. The autosave rule's two choices enable the field
+// of the checked one; the scanning button is a command without an item.
+NV_PROPERTIES_PAGE(NVQtPropertiesAutosavePage);
+NV_PROPERTIES_PAGE(NVQtPropertiesEnf2PdfPage);
+NV_PROPERTIES_PAGE(NVQtPropertiesScanningPage);
 
 #undef NV_PROPERTIES_PAGE
 
@@ -68,6 +73,8 @@ NV_PASSIVE_PROPERTIES_PAGE(NVQtPropertiesSystemPage);
 NV_PASSIVE_PROPERTIES_PAGE(NVQtPropertiesTabulaturePage);
 // "MP3 Export": built with the window and never listed.
 NV_PASSIVE_PROPERTIES_PAGE(NVQtPropertiesMP3ExportPage);
+// Built by nothing: notices the user may silence.
+NV_PASSIVE_PROPERTIES_PAGE(NVQtPropertiesNotificationsPage);
 
 #undef NV_PASSIVE_PROPERTIES_PAGE
 

@@ -10,6 +10,7 @@
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/DocumentSettings.h"
 #include "Source/UI/LanguageManager.h"
+#include "Source/UI/Preferences/PropertiesPages.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/Screenshots.h"
@@ -433,6 +434,45 @@ TEST_F(PreferencesLanguageTest, TheDocumentDialogLeavesTheLanguageAlone) {
     EXPECT_TRUE(answerer.Seen().empty());
     CLanguageManager languages;
     EXPECT_EQ(languages.GetSelectedLanguage(), QLocale::AnyLanguage);
+}
+
+TEST_F(PreferencesPagesTest, NoOwnerListsTheUnofferedPages) {
+    const QStringList unoffered = {"MP3 Export", "Autosave", "Notifications", "ENF to PDF", "Scanning"};
+    for (const bool bDocument : {false, true}) {
+        if (bDocument)
+            OpenDocument();
+        else
+            OpenProgram();
+        for (const QString& row : Rows(List()))
+            EXPECT_FALSE(unoffered.contains(row)) << row.toStdString();
+        // Built all the same, and gone with the window.
+        EXPECT_NE(dynamic_cast<NVQtPropertiesMP3ExportPage*>(dialog->GetPage(64778)), nullptr);
+    }
+}
+
+// The autosave page, which nothing offers, put into an open window: its two choices enable their own fields.
+TEST_F(PreferencesPagesTest, TheAutosaveChoicesEnableTheirOwnFields) {
+    OpenProgram();
+    auto* pStack = dialog->GetSafeHwnd()->findChild<QStackedWidget*>("stackedWidget");
+    pStack->addWidget(new NVQtPropertiesAutosavePage(dialog.get(), nullptr));
+    pStack->addWidget(new NVQtPropertiesScanningPage(dialog.get(), nullptr));
+    auto* pMinutes = Control<QRadioButton>(112);
+    auto* pActions = Control<QRadioButton>(113);
+    ASSERT_TRUE(pMinutes && pActions);
+    const auto enabled = [this](int id) { return dialog->GetDlgItem(id)->GetSafeHwnd()->isEnabled(); };
+    pActions->click();
+    EXPECT_FALSE(enabled(116));
+    EXPECT_FALSE(enabled(117));
+    EXPECT_TRUE(enabled(118));
+    EXPECT_TRUE(enabled(119));
+    pMinutes->click();
+    EXPECT_TRUE(enabled(116));
+    EXPECT_TRUE(enabled(117));
+    EXPECT_FALSE(enabled(118));
+    EXPECT_FALSE(enabled(119));
+    // The scanning button is a command without an item: nothing happens.
+    dialog->GetSafeHwnd()->findChild<QPushButton*>("btnSelectScanner")->click();
+    EXPECT_TRUE(offered.empty());
 }
 
 // Pictures of every page of both dialogs, on fresh settings, when a screenshot run asks for them.
