@@ -7,6 +7,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen build/.../preferences_bench
 #include <benchmark/benchmark.h>
 
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"

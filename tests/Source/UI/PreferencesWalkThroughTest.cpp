@@ -3,7 +3,9 @@
 // as the next start declares them, the choices shown again, and a click in a score reporting its place in cm;
 // then Document Preferences from the score view, a starting number of 5 that the saved file keeps while the
 // program's own stays 1.
+#include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Dialogs/DialogPropertiesManager.h"
 #include "Source/UI/MainFrm.h"
@@ -47,6 +49,14 @@ template <class W> W* Control(CDialog& dialog, int id) {
     CWnd* pWnd = dialog.GetDlgItem(id);
     return pWnd ? qobject_cast<W*>(pWnd->GetSafeHwnd()) : nullptr;
 }
+
+// A view that only counts the document's updates.
+class CCountingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, long long, CObject*) override { ++updates; }
+    int updates = 0;
+};
 
 void Trigger(unsigned id) {
     NVQtActionManager::Get()->UpdateCommandUI();
@@ -106,6 +116,31 @@ TEST(PreferencesWalkThroughDeathTest, UnitsAndPageTypeOutliveARestartAndADocumen
         const QString position = QString::fromUtf8(static_cast<const char*>(pane->GetStatusText(3)));
         EXPECT_TRUE(position.startsWith(' ') && position.endsWith(" cm") && position.contains(','))
             << position.toStdString();
+
+        // Cancelled, Document Preferences still lays the score out and updates its views; Apply in Program
+        // Preferences updates the views of the score the main window remembers.
+        CCountingView counting;
+        doc->AddView(&counting);
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Handle(InPreferences([](CDialogPropertiesManager& dialog) { dialog.OnCancel(); }));
+            pane->OnDocumentSettings();
+            EXPECT_TRUE(answerer.AllAnswered());
+        }
+        EXPECT_GT(counting.updates, 0);
+        const int afterCancel = counting.updates;
+        s.Main()->SetActiveScoreView(pane);
+        {
+            nvtest::ModalAnswerer answerer;
+            answerer.Handle(InPreferences([](CDialogPropertiesManager& dialog) {
+                dialog.OnApply();
+                dialog.OnCancel();
+            }));
+            Trigger(35023);
+            EXPECT_TRUE(answerer.AllAnswered());
+        }
+        EXPECT_GT(counting.updates, afterCancel);
+        doc->RemoveView(&counting);
 
         // Document Preferences from the score view; its starting number travels with the file only.
         ASSERT_NE(NVQtActionManager::Get()->GetAction(35024), nullptr);
