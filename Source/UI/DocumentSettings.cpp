@@ -24,14 +24,6 @@ struct CTextSymbolRow {
 // The pages are forms that place their own controls: the descriptions carry no rectangles.
 const CRect kNoRect;
 
-void Combo(IPropertiesOwner& owner, const std::vector<unsigned>& entries) {
-    owner.ItemCombo(&entries, kNoRect, kBindValue);
-}
-
-void Label(IPropertiesOwner& owner, unsigned stringId) {
-    owner.ItemStatic(stringId, kNoRect, 0);
-}
-
 // The installed font families, sorted, as a font choice offers them.
 void FontCombo(IPropertiesOwner& owner) {
     std::list<CString> families;
@@ -51,6 +43,14 @@ void Check(IPropertiesOwner& owner, unsigned stringId) {
 
 } // namespace
 
+void DescribeCombo(IPropertiesOwner& owner, const std::vector<unsigned>& entryIds) {
+    owner.ItemCombo(&entryIds, kNoRect, kBindValue);
+}
+
+void DescribeLabel(IPropertiesOwner& owner, unsigned stringId) {
+    owner.ItemStatic(stringId, kNoRect, 0);
+}
+
 void CommonProperties(IPropertiesOwner* owner) {
     if (!owner)
         return;
@@ -58,29 +58,29 @@ void CommonProperties(IPropertiesOwner* owner) {
     o.CreatePage(53002u); // "Systems"
     o.CreateGroup(53003u, CRect());
     o.CreateItem_int(8240, kFromStore, 5);
-    Combo(o, {53005, 53006, 53009, 53026, 53007, 53008});
-    Label(o, 53004);
+    DescribeCombo(o, {53005, 53006, 53009, 53026, 53007, 53008});
+    DescribeLabel(o, 53004);
     o.CreateGroup(53010u, CRect());
     o.CreateItem_bool(8241, kFromStore, true);
     Check(o, 53011);
     o.CreateItem_int(8242, kFromStore, 1);
-    Label(o, 53012);
+    DescribeLabel(o, 53012);
     o.ItemEdit(kNoRect, kBindValue);
     o.CreateItem_int(8243, kFromStore, 2);
-    Label(o, 53016);
-    Combo(o, {53013, 53014, 53015});
+    DescribeLabel(o, 53016);
+    DescribeCombo(o, {53013, 53014, 53015});
     o.CreateGroup(53022u, CRect());
     o.CreateItem_int(8254, kFromStore, 0);
-    Label(o, 53023);
-    Combo(o, {53024, 53025});
+    DescribeLabel(o, 53023);
+    DescribeCombo(o, {53024, 53025});
     o.CreateGroup(54033u, CRect());
     o.CreateItem_int(8247, kFromStore, 0);
-    Label(o, 54034);
-    Combo(o, {54035, 54036});
+    DescribeLabel(o, 54034);
+    DescribeCombo(o, {54035, 54036});
     o.CreateGroup(54037u, CRect());
     o.CreateItem_int(8248, kFromStore, 0);
-    Label(o, 54038);
-    Combo(o, {54039, 54049});
+    DescribeLabel(o, 54038);
+    DescribeCombo(o, {54039, 54049});
     // This caption has no string id and stays untranslated.
     o.CreateGroup(CString("Auto-spacing"), CRect());
     o.CreateItem_bool(8352, kFromStore, true);
@@ -92,16 +92,16 @@ void CommonProperties(IPropertiesOwner* owner) {
     o.CreatePage(53001u); // "Score symbols"
     o.CreateGroup(54001u, CRect());
     o.CreateItem_int(8208, kFromStore, 0);
-    Combo(o, {55008, 55009, 55010, 55011});
-    Label(o, 55012);
+    DescribeCombo(o, {55008, 55009, 55010, 55011});
+    DescribeLabel(o, 55012);
     o.CreateItem_bool(8209, kFromStore, false);
     Check(o, 55024);
     o.CreateGroup(54070u, CRect());
     o.CreateItem_string(8213, kFromStore, CString("Times New Roman"), false);
-    Label(o, 54011);
+    DescribeLabel(o, 54011);
     FontCombo(o);
     o.CreateItem_int(8214, kFromStore, 100);
-    Label(o, 54015);
+    DescribeLabel(o, 54015);
     SpinEdit(o, 10, 300);
     o.CreateGroup(54003u, CRect());
     o.CreateItem_bool(8225, kFromStore, true);
@@ -110,16 +110,16 @@ void CommonProperties(IPropertiesOwner* owner) {
     o.CreatePage(54019u); // "Page numbers"
     o.CreateGroup(54019u, CRect());
     o.CreateItem_int(8244, kFromStore, 2);
-    Combo(o, {54020, 54021, 54022});
-    Label(o, 54032);
+    DescribeCombo(o, {54020, 54021, 54022});
+    DescribeLabel(o, 54032);
     o.CreateItem_int(8245, kFromStore, 2);
-    Combo(o, {54024, 54025, 54023, 54026, 54027});
-    Label(o, 54029);
+    DescribeCombo(o, {54024, 54025, 54023, 54026, 54027});
+    DescribeLabel(o, 54029);
     o.CreateItem_int(8246, kFromStore, 1);
-    Combo(o, {54030, 54031});
-    Label(o, 54028);
+    DescribeCombo(o, {54030, 54031});
+    DescribeLabel(o, 54028);
     o.CreateItem_int(8300, kFromStore, 1);
-    Label(o, 55025);
+    DescribeLabel(o, 55025);
     SpinEdit(o, 1, 10000);
 }
 
@@ -163,12 +163,12 @@ void DeclareDocumentProperties(IPropertiesOwner& owner) {
     owner.CreatePage(53000u); // "Chord symbols"
     owner.CreateGroup(53027u, CRect());
     owner.CreateItem_int(8194, kDefaultOnly, 0);
-    Combo(owner, {55002, 55003, 55004, 63507});
-    Label(owner, 55005);
+    DescribeCombo(owner, {55002, 55003, 55004, 63507});
+    DescribeLabel(owner, 55005);
     owner.CreateItem_bool(8196, kDefaultOnly, true);
     Check(owner, 55007);
     owner.CreateItem_int(8203, kDefaultOnly, 100);
-    Label(owner, 55006);
+    DescribeLabel(owner, 55006);
     SpinEdit(owner, 10, 500);
     owner.CreateGroup(53028u, CRect());
     owner.CreateItem_string(8197, kDefaultOnly, CString("Times New Roman"), false);
@@ -188,8 +188,8 @@ void DeclareDocumentProperties(IPropertiesOwner& owner) {
     owner.CreatePage(53017u); // "Playback"
     owner.CreateGroup(61607u, CRect());
     owner.CreateItem_int(8321, kDefaultOnly, 0);
-    Combo(owner, {61605, 61606});
-    Label(owner, 61604);
+    DescribeCombo(owner, {61605, 61606});
+    DescribeLabel(owner, 61604);
     owner.CreateGroup(61610u, CRect());
     owner.CreateItem_bool(8322, kDefaultOnly, false);
     Check(owner, 61611);
@@ -200,7 +200,7 @@ void DeclareDocumentProperties(IPropertiesOwner& owner) {
         owner.CreateItem_int(id, kDefaultOnly, value);
         const CRect valueLabel;
         owner.ItemSlider(kNoRect, 1, 50, kBindValue, WndStatic, &valueLabel, "%d%%");
-        Label(owner, label);
+        DescribeLabel(owner, label);
     }
     owner.CreateItem_bool(8388, kDefaultOnly, false);
     owner.ItemCheck(CString(), kNoRect, kBindValue);

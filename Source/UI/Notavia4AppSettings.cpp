@@ -34,14 +34,6 @@ struct CIntSetting {
 // The visible settings carry no rectangles: the preferences pages are forms that place their own controls.
 const CRect kNoRect;
 
-void Combo(IPropertiesOwner& owner, const std::vector<unsigned>& entries) {
-    owner.ItemCombo(&entries, kNoRect, kBindValue);
-}
-
-void Label(IPropertiesOwner& owner, unsigned stringId) {
-    owner.ItemStatic(stringId, kNoRect, 0);
-}
-
 // A colour chosen with a button beside a swatch that shows it.
 void ColorControls(IPropertiesOwner& owner, unsigned buttonText) {
     owner.ItemButton(buttonText, kNoRect, kBindValue);
@@ -84,17 +76,17 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
     o.CreatePage(50028u); // "Page Type & Printing"
     o.CreateGroup(50029u, CRect());
     o.CreateItem_int(50, kFromStore, 0);
-    Combo(o, {46008, 46007, 46009});
-    Label(o, 52040);
+    DescribeCombo(o, {46008, 46007, 46009});
+    DescribeLabel(o, 52040);
     o.CreateItem_int(51, kFromStore, 0);
-    Combo(o, {46005, 46006});
-    Label(o, 52041);
+    DescribeCombo(o, {46005, 46006});
+    DescribeLabel(o, 52041);
 
     o.CreatePage(50000u); // "Units & zoom"
     o.CreateGroup(51000u, CRect());
     o.CreateItem_int(48, kFromStore, 0);
-    Combo(o, {52000, 52001});
-    Label(o, 52002);
+    DescribeCombo(o, {52000, 52001});
+    DescribeLabel(o, 52002);
     o.CreateGroup(51001u, CRect());
     o.CreateItem_double(49, kFromStore, 4.3);
     // The range is recorded for a code-built edit; the form's edit takes any number.
@@ -105,7 +97,7 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
     o.CreateItem_bool(72, kFromStore, true);
     o.ItemCheck(52047u, kNoRect, kBindValue);
     o.CreateItem_int(70, kFromStore, 4);
-    Label(o, 52048);
+    DescribeLabel(o, 52048);
     o.ItemEdit(kNoRect, kBindValue, WndSpin, 0, 60);
 
     o.CreatePage(50001u); // "Color settings"
@@ -162,9 +154,9 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
     o.ItemRadio(CString(), kNoRect, kBindValue, 0);
     o.ItemRadio(CString(), kNoRect, kBindValue, 1);
     o.CreateItem_int(1451, kFromStore, 0);
-    Combo(o, {54056, 54057, 54058});
+    DescribeCombo(o, {54056, 54057, 54058});
     o.CreateItem_int(1452, kFromStore, 2);
-    Combo(o, {54059, 54060, 54061, 54062, 54063});
+    DescribeCombo(o, {54059, 54060, 54061, 54062, 54063});
 
     o.CreatePage(54008u); // "Dynamics"
     static const std::array<int, 16> kDynamics = {0, 0, 0, 40, 50, 60, 70, 80, 90, 100, 110, 110, 110, 30, 120, 75};

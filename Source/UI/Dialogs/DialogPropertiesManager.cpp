@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -250,6 +251,11 @@ bool CDialogPropertiesManager::OnInitDialog() {
             pUIPage->SetCurrentLanguge(name);
     }
     SetWindowText(m_strCaption);
+    // The title bar's face: "Geneva" at 18 pixels, regular weight (substituted where the family is missing).
+    QFont titleFont(QStringLiteral("Geneva"));
+    titleFont.setPixelSize(18);
+    titleFont.setWeight(QFont::Normal);
+    pForm->label->setFont(titleFont);
     auto* pList = static_cast<CListBox*>(GetDlgItem(kPageListID));
     {
         const QSignalBlocker block(pForm->listWidget);
@@ -438,7 +444,8 @@ bool CDialogPropertiesManager::UpdateSliderBuddy(CSliderCtrl* pSlider) {
 }
 
 void CDialogPropertiesManager::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) {
-    if (!UpdateSliderBuddy(dynamic_cast<CSliderCtrl*>(reinterpret_cast<CWnd*>(pScrollBar))))
+    CWnd* pControl = pScrollBar;
+    if (!UpdateSliderBuddy(dynamic_cast<CSliderCtrl*>(pControl)))
         CPropertiesDialog::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 

@@ -104,6 +104,7 @@ struct NVQtPropertiesMidiPage::Form : CPageForm {
             QWidget* pSwatch = Swatch(pChannels, ("colorChannel" + stem).c_str(), row, column + 2, 20);
             BindColor(pButton, pSwatch, pDialog, 1283 + channel);
         }
+        pChannels->setRowMinimumHeight(4, 12);
         End();
     }
 };
