@@ -133,6 +133,27 @@ void BM_OKWithTheBenchmarkScore(benchmark::State& state) {
 }
 BENCHMARK(BM_OKWithTheBenchmarkScore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// OK with no score view remembered: the exchange and the store alone, so that the score's refresh is the
+// difference to the figure above.
+void BM_OKWithoutAScore(benchmark::State& state) {
+    CStarted& s = Started();
+    auto* pMainFrame = dynamic_cast<nv::CMainFrame*>(nv::AfxGetMainWnd());
+    if (!s.view || !pMainFrame) {
+        state.SkipWithError("the benchmark score does not open");
+        return;
+    }
+    pMainFrame->SetActiveScoreView(nullptr);
+    for (auto _ : state) {
+        auto dialog = OpenProgramPreferences(s.app);
+        const auto start = std::chrono::steady_clock::now();
+        dialog->OnOK();
+        state.SetIterationTime(Seconds(start));
+        Close(dialog);
+    }
+    pMainFrame->SetActiveScoreView(s.view);
+}
+BENCHMARK(BM_OKWithoutAScore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The part of OK that writes every program setting to the store.
 void BM_StoreWrites(benchmark::State& state) {
     CStarted& s = Started();
