@@ -4,9 +4,24 @@
 // ids and travel with its score file.
 #pragma once
 
+#include "Source/Mac/MacMFC/CString.h"
+
+#include <list>
+#include <vector>
+
 namespace nv {
 
 class IPropertiesOwner;
+
+// The application's visible set: a new manager that writes the store, the caption "Program Preferences", the
+// program's own pages and the common pages. voices: the names of the built-in voice table, the entries of the
+// default-voice choices.
+void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CString>& voices);
+
+// Descriptions of the current item's controls that both declarations use: a choice of string-table entries bound
+// to the item, and a label that belongs to no item.
+void DescribeCombo(IPropertiesOwner& owner, const std::vector<unsigned>& entryIds);
+void DescribeLabel(IPropertiesOwner& owner, unsigned stringId);
 
 // Declares the pages "Systems", "Score symbols" and "Page numbers" into the owner's current visible manager;
 // every setting reads its start value from the store.

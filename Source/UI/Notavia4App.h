@@ -256,6 +256,9 @@ public:
     void OnDevSetChanged();
     // Appends the name of every instrument template, in their order.
     void PreparePartTemplateList(std::list<CString>& names);
+    // Program Preferences, at the first page or at the page of that title string id.
+    void OnOptionsSettings();
+    void OnOptionsSettingsPage(int page);
 
     // The first template, in registration order, whose bit (1 for the first, doubling) is in mask; null for none.
     CDocTemplate* GetTemplate(unsigned mask) const;

@@ -54,7 +54,6 @@ constexpr unsigned kCmdFactoryReset = 64526;
 constexpr unsigned kCmdChangeLanguage = 64779;
 constexpr unsigned kCmdAudioMidiSetup = 32769;
 constexpr unsigned kCmdDevelopmentBuild = 32884;
-// The preferences window comes with its own subsystem.
 constexpr unsigned kCmdSettings = 35023;
 
 constexpr unsigned kTextQuickReferenceFile = 64215;
@@ -104,7 +103,6 @@ void UpdateEveryDocument(const CWinApp& app) {
 void CNotavia4App::RegisterApplicationCommands() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
     using A = CNotavia4App;
-    const auto waiting = [](CObject*) {};
     const struct {
         unsigned id;
         NVQtAction::Command command;
@@ -128,7 +126,7 @@ void CNotavia4App::RegisterApplicationCommands() {
         {kCmdVelocityPercentage,
          NVQtActionManager::CreateCallback(kCmdVelocityPercentage, &A::OnOptionsVelocityFormatPercentage),
          &A::OnUpdateOptionsVelocityFormatPercentage},
-        {kCmdSettings, waiting, &A::OnUpdateNotAvailable},
+        {kCmdSettings, NVQtActionManager::CreateCallback(kCmdSettings, &A::OnOptionsSettings), nullptr},
         {kCmdDiscover, NVQtActionManager::CreateCallback(kCmdDiscover, &A::OnDiscoverNotavia), nullptr},
         {kCmdQuickKeysMap, NVQtActionManager::CreateCallback(kCmdQuickKeysMap, &A::OnQuickKeysMap), nullptr},
         {kCmdHelpOnline, NVQtActionManager::CreateCallback(kCmdHelpOnline, &A::OnHelpUsingNotaviaOnline), nullptr},
@@ -438,6 +436,14 @@ void CNotavia4App::OnDevSetChanged() {
                 pDocument->OnMidiDevicesChanged();
     }
     CMidiConsole::UpdateData(nullptr, 0, nullptr);
+}
+
+void CNotavia4App::OnOptionsSettings() {
+    UserPropertiesDialog(nullptr, false, -1);
+}
+
+void CNotavia4App::OnOptionsSettingsPage(int page) {
+    UserPropertiesDialog(nullptr, false, page);
 }
 
 void CNotavia4App::PreparePartTemplateList(std::list<CString>& names) {

@@ -10,7 +10,12 @@
 #include "Source/UI/DocumentSettings.h"
 #include "Source/UI/Notavia4App.h"
 
+#include <QObject>
+
 #include <array>
+#include <list>
+#include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -26,93 +31,152 @@ struct CIntSetting {
     int value;
 };
 
+// The visible settings carry no rectangles: the preferences pages are forms that place their own controls.
+const CRect kNoRect;
+
+// A colour chosen with a button beside a swatch that shows it.
+void ColorControls(IPropertiesOwner& owner, unsigned buttonText) {
+    owner.ItemButton(buttonText, kNoRect, kBindValue);
+    owner.ItemStatic(CString(), kNoRect, kBindAux);
+}
+
 } // namespace
 
-void CNotavia4App::InitializeProperties() {
-    IPropertiesOwner::InitializeProperties(true);
+void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CString>& voices) {
+    IPropertiesOwner& o = owner;
+    o.InitializeProperties(true);
     CString caption;
     caption.LoadString(54017u); // "Program Preferences"
-    SetPropertiesDialogCaption(caption);
+    o.SetPropertiesDialogCaption(caption);
 
-    CreatePage(50002u); // "User Interface"
-    CreateGroup(53017u, CRect());
-    CreateItem_bool(83, kFromStore, false);
-    CreateItem_bool(8366, kFromStore, false);
-    CreateGroup(52029u, CRect());
-    CreateItem_int(8372, kFromStore, 1);
-    CreateItem_int(8373, kFromStore, 0);
-    CreateItem_bool(65, kFromStore, false);
-    CreateItem_bool(66, kFromStore, false);
-    CreateItem_bool(73, kFromStore, true);
-    CreateItem_bool(8377, kFromStore, false);
-    CreateGroup(52035u, CRect());
-    CreateItem_bool(kSettingShowTaskWindow, kFromStore, true);
+    o.CreatePage(50002u); // "User Interface"
+    o.CreateGroup(53017u, CRect());
+    for (unsigned id : {83u, 8366u}) {
+        o.CreateItem_bool(id, kFromStore, false);
+        o.ItemCheck(CString(), kNoRect, kBindValue);
+    }
+    o.CreateGroup(52029u, CRect());
+    const std::vector<CString> viewModes = {CString(QObject::tr("Horizontal")), CString(QObject::tr("Vertical")),
+                                            CString(QObject::tr("Facing")), CString(QObject::tr("Long View"))};
+    o.CreateItem_int(8372, kFromStore, 1);
+    o.ItemCombo(&viewModes, kNoRect, kBindValue);
+    const std::vector<CString> viewPanes = {CString(QObject::tr("View TIFF and ENF")),
+                                            CString(QObject::tr("View TIFF only")),
+                                            CString(QObject::tr("View ENF only"))};
+    o.CreateItem_int(8373, kFromStore, 0);
+    o.ItemCombo(&viewPanes, kNoRect, kBindValue);
+    for (const auto& [id, on] : {std::pair{65u, false}, {66u, false}, {73u, true}, {8377u, false}}) {
+        o.CreateItem_bool(id, kFromStore, on);
+        o.ItemCheck(CString(), kNoRect, kBindValue);
+    }
+    o.CreateGroup(52035u, CRect());
+    o.CreateItem_bool(CNotavia4App::kSettingShowTaskWindow, kFromStore, true);
+    o.ItemCheck(CString(), kNoRect, kBindValue);
 
-    CreatePage(50028u); // "Page Type & Printing"
-    CreateGroup(50029u, CRect());
-    CreateItem_int(50, kFromStore, 0);
-    CreateItem_int(51, kFromStore, 0);
+    o.CreatePage(50028u); // "Page Type & Printing"
+    o.CreateGroup(50029u, CRect());
+    o.CreateItem_int(50, kFromStore, 0);
+    DescribeCombo(o, {46008, 46007, 46009});
+    DescribeLabel(o, 52040);
+    o.CreateItem_int(51, kFromStore, 0);
+    DescribeCombo(o, {46005, 46006});
+    DescribeLabel(o, 52041);
 
-    CreatePage(50000u); // "Units & zoom"
-    CreateGroup(51000u, CRect());
-    CreateItem_int(48, kFromStore, 0);
-    CreateGroup(51001u, CRect());
-    CreateItem_double(49, kFromStore, 4.3);
+    o.CreatePage(50000u); // "Units & zoom"
+    o.CreateGroup(51000u, CRect());
+    o.CreateItem_int(48, kFromStore, 0);
+    DescribeCombo(o, {52000, 52001});
+    DescribeLabel(o, 52002);
+    o.CreateGroup(51001u, CRect());
+    o.CreateItem_double(49, kFromStore, 4.3);
+    // The range is recorded for a code-built edit; the form's edit takes any number.
+    o.ItemEdit(kNoRect, kBindValue, WndNone, 0, 100);
 
-    CreatePage(52046u); // "Tabulature"
-    CreateGroup(52046u, CRect());
-    CreateItem_bool(72, kFromStore, true);
-    CreateItem_int(70, kFromStore, 4);
+    o.CreatePage(52046u); // "Tabulature"
+    o.CreateGroup(52046u, CRect());
+    o.CreateItem_bool(72, kFromStore, true);
+    o.ItemCheck(52047u, kNoRect, kBindValue);
+    o.CreateItem_int(70, kFromStore, 4);
+    DescribeLabel(o, 52048);
+    o.ItemEdit(kNoRect, kBindValue, WndSpin, 0, 60);
 
-    CreatePage(50001u); // "Color settings"
-    CreateGroup(51002u, CRect());
+    o.CreatePage(50001u); // "Color settings"
+    o.CreateGroup(51002u, CRect());
     static const CColorSetting kColors[] = {
         {1552, 0x000000}, {1553, 0xCCFFFF}, {1554, 0x000000}, {1555, 0x0000CC}, {1556, 0x00CC00},
         {1557, 0xCC0000}, {1558, 0x999999}, {1569, 0x86C888}, {1570, 0xA44142}, {1559, 0x999999},
         {1560, 0x9999FF}, {1562, 0x99FF99}, {1563, 0xFF9999}, {1564, 0x0BADBF}, {1568, 0xF9EDD7},
         {1565, 0x6DA4F4}, {1567, 0xFF008E}, {1566, 0xFFFFFF}, {1561, 0xC0FFFF},
     };
-    for (const CColorSetting& setting : kColors)
-        CreateItem_dword(setting.id, kFromStore, setting.color);
-    CreateGroup(52042u, CRect());
-    CreateItem_bool(1539, kFromStore, false);
+    for (const CColorSetting& setting : kColors) {
+        o.CreateItem_dword(setting.id, kFromStore, setting.color);
+        ColorControls(o, 52004u);
+    }
+    o.CreateGroup(52042u, CRect());
+    o.CreateItem_bool(1539, kFromStore, false);
+    o.ItemCheck(CString(), kNoRect, kBindValue);
 
-    CreatePage(50005u); // "Midi"
-    CreateGroup(12001u, CRect());
+    o.CreatePage(50005u); // "Midi"
+    o.CreateGroup(12001u, CRect());
+    const std::vector<CString> voiceNames(voices.begin(), voices.end());
     static const CIntSetting kInstruments[] = {{1872, 9}, {1873, 0},  {1874, 1},  {1875, 24}, {1876, 0},
                                                {1877, 1}, {1878, 66}, {1879, 67}, {1880, 0},  {1881, 1}};
-    for (const CIntSetting& setting : kInstruments)
-        CreateItem_int(setting.id, kFromStore, setting.value);
-    CreateGroup(51005u, CRect());
+    for (const CIntSetting& setting : kInstruments) {
+        o.CreateItem_int(setting.id, kFromStore, setting.value);
+        o.ItemCombo(&voiceNames, kNoRect, kBindValue);
+    }
+    o.CreateGroup(51005u, CRect());
     static const std::array<unsigned, 16> kChannelColors = {0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00, 0xFF00FF,
                                                             0x00FFFF, 0x0080FF, 0x808080, 0x000080, 0x008000, 0x800000,
                                                             0x808000, 0x800080, 0x008080, 0xC0C0C0};
-    for (unsigned channel = 1; channel <= kChannelColors.size(); ++channel)
-        CreateItem_dword(1283 + channel, kFromStore, kChannelColors[channel - 1]);
+    CString channelFormat;
+    channelFormat.LoadString(51006u); // "Channel %2u"
+    for (unsigned channel = 1; channel <= kChannelColors.size(); ++channel) {
+        o.CreateItem_dword(1283 + channel, kFromStore, kChannelColors[channel - 1]);
+        CString label;
+        label.Format(channelFormat, channel);
+        o.ItemStatic(label, kNoRect, 0);
+        ColorControls(o, 52004u);
+    }
 
-    CreatePage(51007u); // "Karaoke settings"
-    CreateGroup(51008u, CRect());
-    CreateItem_dword(1445, kFromStore, 0xFFFFFF);
-    CreateItem_dword(1446, kFromStore, 0x8000FF);
-    CreateItem_dword(1447, kFromStore, 0x800040);
-    CreateItem_dword(8385, kFromStore, 0x000000);
-    CreateItem_dword(8386, kFromStore, 0x00FFFF);
-    CreateItem_dword(8387, kFromStore, 0xFFFFFF);
-    CreateGroup(51012u, CRect());
-    CreateItem_bool(1448, kFromStore, false);
-    CreateItem_int(1449, kFromStore, 0);
-    CreateItem_int(1451, kFromStore, 0);
-    CreateItem_int(1452, kFromStore, 2);
+    o.CreatePage(51007u); // "Karaoke settings"
+    o.CreateGroup(51008u, CRect());
+    static const CColorSetting kKaraokeColors[] = {{1445, 0xFFFFFF}, {1446, 0x8000FF}, {1447, 0x800040},
+                                                   {8385, 0x000000}, {8386, 0x00FFFF}, {8387, 0xFFFFFF}};
+    for (const CColorSetting& setting : kKaraokeColors) {
+        o.CreateItem_dword(setting.id, kFromStore, setting.color);
+        ColorControls(o, 52004u);
+    }
+    o.CreateGroup(51012u, CRect());
+    o.CreateItem_bool(1448, kFromStore, false);
+    o.ItemCheck(CString(), kNoRect, kBindValue);
+    o.CreateItem_int(1449, kFromStore, 0);
+    o.ItemRadio(CString(), kNoRect, kBindValue, 0);
+    o.ItemRadio(CString(), kNoRect, kBindValue, 1);
+    o.CreateItem_int(1451, kFromStore, 0);
+    DescribeCombo(o, {54056, 54057, 54058});
+    o.CreateItem_int(1452, kFromStore, 2);
+    DescribeCombo(o, {54059, 54060, 54061, 54062, 54063});
 
-    CreatePage(54008u); // "Dynamics"
+    o.CreatePage(54008u); // "Dynamics"
     static const std::array<int, 16> kDynamics = {0, 0, 0, 40, 50, 60, 70, 80, 90, 100, 110, 110, 110, 30, 120, 75};
-    for (unsigned code = 0; code < kDynamics.size(); ++code)
-        CreateItem_int(1031 + code, kFromStore, kDynamics[code]);
+    for (unsigned code = 0; code < kDynamics.size(); ++code) {
+        o.CreateItem_int(1031 + code, kFromStore, kDynamics[code]);
+        o.ItemSpin(kNoRect, kBindValue, 10, 200);
+    }
     static const CIntSetting kHairpins[] = {{1028, 70}, {1029, 130}, {1023, 70}, {1024, 130}};
-    for (const CIntSetting& setting : kHairpins)
-        CreateItem_int(setting.id, kFromStore, setting.value);
+    for (const CIntSetting& setting : kHairpins) {
+        o.CreateItem_int(setting.id, kFromStore, setting.value);
+        o.ItemSpin(kNoRect, kBindValue, 10, 200);
+    }
 
-    CommonProperties(this);
+    CommonProperties(&o);
+}
+
+void CNotavia4App::InitializeProperties() {
+    std::list<CString> voices;
+    PreparePartTemplateList(voices);
+    DeclareApplicationProperties(*this, voices);
 }
 
 void CNotavia4App::InitializeHiddenProperties() {

@@ -219,6 +219,10 @@ void CNotavia4View::RegisterActions() {
     pManager->RegisterAction<V>(kEditGuchLibraryCommand,
                                 NVQtActionManager::CreateCallback(kEditGuchLibraryCommand, &V::OnEditGuchLibrary),
                                 nullptr);
+    // Document Preferences.
+    pManager->RegisterAction<V>(kDocumentSettingsCommand,
+                                NVQtActionManager::CreateCallback(kDocumentSettingsCommand, &V::OnDocumentSettings),
+                                nullptr);
     // Go To (also the status bar's page pane).
     pManager->RegisterAction<V>(kGotoCommand, NVQtActionManager::CreateCallback(kGotoCommand, &V::OnGoto), nullptr);
     // Guitar chords.
@@ -1776,6 +1780,19 @@ bool CNotavia4View::PrepareImage(CGear& image, CWnd& window, int zoom) {
 bool CNotavia4View::OnZoomWindowErase(int flag, long long) {
     CZoomWnd* wnd = GetZoomWnd();
     return flag != 0 && wnd && wnd->IsActive() && wnd->GetView() != 0 && wnd->GetImage();
+}
+
+void CNotavia4View::OnDocumentSettings() {
+    auto* pOwner = dynamic_cast<IPropertiesOwner*>(GetDocument());
+    if (!pOwner)
+        return;
+    pOwner->UserPropertiesDialog(this, true, -1);
+    if (m_pContext)
+        m_pContext->RearrangePages();
+    if (CScore* pScore = GetScore())
+        pScore->RenumberBarlines();
+    if (CDocument* pDocument = GetDocument())
+        pDocument->UpdateAllViews(nullptr, 0, nullptr);
 }
 
 } // namespace nv

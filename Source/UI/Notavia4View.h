@@ -102,8 +102,11 @@ public:
 
     // ---- Go To (Notavia4ViewGoTo.cpp)
     static constexpr unsigned kGotoCommand = 32876;
+    static constexpr unsigned kDocumentSettingsCommand = 35024;
     // The Go To command: the editing context asks and moves.
     void OnGoto();
+    // Document Preferences; afterwards, whatever the answer, the score is laid out and numbered anew.
+    void OnDocumentSettings();
     // How the editing contexts open their Go To target in a second window on the view's document; installed at
     // start-up. The new window's score context, or null when no window could be made.
     static CScoreContext* OpenGoToView(IScoreContextView* view);

@@ -218,9 +218,11 @@ TEST(Notavia4AppCommandsDeathTest, ScanningRecognitionAndLaterSubsystemsStayGrey
         CStartedApp s;
         ASSERT_TRUE(s.started);
         NVQtActionManager::Get()->UpdateCommandUI();
-        // Recognition and scanning; preferences; the mini console's transport; the Audio Unit editor while no Audio
-        // Units device is open.
-        for (unsigned id : {32863u, 32867u, 32868u, 35023u, 1173u, 1172u, 1171u, 32810u}) {
+        // Recognition and scanning; the mini console's transport; the Audio Unit editor while no Audio Units
+        // device is open. The preferences have come.
+        ASSERT_NE(Action(35023), nullptr);
+        EXPECT_TRUE(Action(35023)->isEnabled());
+        for (unsigned id : {32863u, 32867u, 32868u, 1173u, 1172u, 1171u, 32810u}) {
             ASSERT_NE(Action(id), nullptr) << id;
             EXPECT_FALSE(Action(id)->isEnabled()) << id;
         }

@@ -60,6 +60,9 @@ void CPropertyItem::AttachDialogItem(CPropertiesDialog* pDialog) {
     if (!pDialog)
         return;
     for (const auto& pDescr : m_descriptions) {
+        // Free labels belong to no item: a form's untagged widgets must not be taken for them.
+        if (pDescr->m_nControlID == 0 || pDescr->m_nControlID == kFreeControlID)
+            continue;
         const int nID = static_cast<int>(pDescr->m_nControlID);
         CWnd* pControl = pDialog->GetDlgItem(nID);
         if (!pControl)
