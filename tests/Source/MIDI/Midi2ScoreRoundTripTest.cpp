@@ -203,10 +203,9 @@ TEST(Midi2ScoreRoundTripTest, ScoresComeBackFromTheirMidiFilesWithTheSameNotesAn
     }
 }
 
-// Every row of the score plays on channel 0, each in a track of its own; the file reader pairs a note's end with
-// a start of the same channel and key in another track, so the first and the third row (the same treble music)
-// come back with notes of wrong lengths. Enabled once the reader keeps each track's notes to itself.
-TEST(Midi2ScoreRoundTripTest, DISABLED_ThreeRowsOnOneChannelComeBackFromTheirMidiFile) {
+// Every row of the score plays on channel 0, each in a track of its own, and the first and the third row play
+// the same treble music: each track's note ends must close that track's notes.
+TEST(Midi2ScoreRoundTripTest, ThreeRowsOnOneChannelComeBackFromTheirMidiFile) {
     ExpectRoundTrip({.rows = 3, .bars = 8});
 }
 
