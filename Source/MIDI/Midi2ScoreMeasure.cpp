@@ -298,8 +298,9 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                                                                     measure, lastStem->GetLogicalPos() + 1)) {
                 tuplet->SetVoiceDirect(voice);
                 tuplet->SetData(op, ratio);
-                if (measure->GetStaff())
-                    measure->GetStaff()->CheckLongSymbols();
+                // The tuplet's pieces are made now (the row's other symbols may wait): the measure's time
+                // positions and beams depend on them.
+                tuplet->CheckMeasures();
                 measure->RegenerateAutoBeams(op);
                 measure->SetupTimePositions(false);
             }
