@@ -421,35 +421,38 @@ CStaff* CMidi2Score::ConvertTrack(CMidiTrack* track, CStaff* staff, CScoreOperat
         CalculateVoices(midiMeasure, busy);
     }
 
-    // Measures.
-    SCMP options;
-    options.first = true;
-    options.autoVoices = options.autoStemDirs = options.autoBeams = true;
-    options.transposition = transposition;
-    PendingTies pending;
-    i = 0;
-    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
-         midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
-        if (CMeasure* measure = staff->GetMeasureRef(i)) {
-            if (percussion)
-                measure->AutoSetupNumLines(lines);
-            ConvertMeasure(midiMeasure, measure, op, options, pending);
-        }
-        if (progress) {
-            progress->Step(1);
-            if (progress->WasCancel()) {
-                progress->EndSubproces();
-                return nullptr;
+    // Measures and their ties: the row's spanning symbols are rebuilt once, when all are written.
+    {
+        CStaff::CBatchedLongSymbols batch(staff);
+        SCMP options;
+        options.first = true;
+        options.autoVoices = options.autoStemDirs = options.autoBeams = true;
+        options.transposition = transposition;
+        PendingTies pending;
+        i = 0;
+        for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
+             midiMeasure = track->GetNextMeasure(midiMeasure), ++i) {
+            if (CMeasure* measure = staff->GetMeasureRef(i)) {
+                if (percussion)
+                    measure->AutoSetupNumLines(lines);
+                ConvertMeasure(midiMeasure, measure, op, options, pending);
+            }
+            if (progress) {
+                progress->Step(1);
+                if (progress->WasCancel()) {
+                    progress->EndSubproces();
+                    return nullptr;
+                }
             }
         }
-    }
 
-    // A note held across a barline is a tied chain of pieces, each written in its own measure: the pieces are
-    // tied as well, or the note would be struck again at every barline.
-    for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
-         midiMeasure = track->GetNextMeasure(midiMeasure))
-        TieNotes(midiMeasure, op, pending);
-    CreatePostponedTies(op, pending, staff->GetPart());
+        // A note held across a barline is a tied chain of pieces, each written in its own measure: the pieces are
+        // tied as well, or the note would be struck again at every barline.
+        for (CMidiMeasure* midiMeasure = track->GetFirstMeasure(); midiMeasure;
+             midiMeasure = track->GetNextMeasure(midiMeasure))
+            TieNotes(midiMeasure, op, pending);
+        CreatePostponedTies(op, pending, staff->GetPart());
+    }
     if (staff->HasShouldBeVisibleMeasure())
         staff->ShowAll(op);
     if (progress)

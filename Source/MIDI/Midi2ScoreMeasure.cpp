@@ -81,10 +81,6 @@ bool IsUndotted(int u) {
     return top != 0 && (u & (top >> 1)) == 0;
 }
 
-bool IsPlain(int u) {
-    return CMidi2Score::IsDurationDottable(u) && IsUndotted(u);
-}
-
 // The fraction of the measure at a position in 512ths of a whole note.
 double FractionOf(const CMidiMeasure* midiMeasure, int position) {
     const long duration = std::max(1L, midiMeasure->GetMeasureDuration());
@@ -97,6 +93,16 @@ double FractionOf(const CMidiMeasure* midiMeasure, int position) {
 int CodeUnits(const CMidiMeasure* midiMeasure, long ticks) {
     const long beat = std::max(1L, midiMeasure->GetBeatDuration());
     return static_cast<int>(static_cast<long long>(ticks) * kWholeCode / (MeasureDenominator(midiMeasure) * beat));
+}
+
+// A time (from the system start) as a position the score can write: the nearest 128th. Every start, end and
+// rest is taken from these points, so a length is always a whole number of 128ths; cut off below that, the
+// remainders of off-grid lengths added up and moved every later note of the measure earlier.
+int WritablePosition(const CMidiMeasure* midiMeasure, long ticks) {
+    const long beat = std::max(1L, midiMeasure->GetBeatDuration());
+    const long long units = static_cast<long long>(MeasureDenominator(midiMeasure)) * beat;
+    const long long quarterUnits = static_cast<long long>(ticks) * (kWholeCode / 4);
+    return static_cast<int>((quarterUnits + units / 2) / units) * 4;
 }
 
 void TieChunks(CScoreOperator* op, CNoteBaseChunk* from, CNoteBaseChunk* to) {
@@ -249,23 +255,72 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 times.push_back(event->GetDisplayTime());
         }
         for (long t : times)
-            splitPoints.push_back(CodeUnits(midiMeasure, t));
+            splitPoints.push_back(WritablePosition(midiMeasure, t));
     }
 
     std::map<double, CString> lyrics;
+    // The tuplet group being collected: members of one ratio and unit that follow each other without a gap, the
+    // tones of a chord sharing their onset; it is written as a tuplet once it holds as many onsets as the ratio
+    // asks for.
     std::vector<CMidiNote*> group;
     CTupletChunkData::Ratio ratio{0, 0};
     int unit = 0;
+    int onsets = 0;
+    long lastOnset = 0;
+    long groupEnd = 0;
     long position = 0;
 
-    auto convertPending = [&] {
-        for (CMidiNote* member : group)
-            ConvertNote(member, midiMeasure, measure, op, options.transposition, &splitPoints);
+    auto writeTuplet = [&] {
+        std::vector<CNoteBaseChunk*> chunks;
+        bool all = true;
+        for (CMidiNote* m : group) {
+            m->SetFirstScoreNote(nullptr);
+            m->SetLastScoreNote(nullptr);
+            const double fraction = static_cast<double>(m->GetDisplayTime()) / measureDuration;
+            CNoteBaseChunk* chunk = nullptr;
+            if (measure->IsTabulatureMeasure())
+                chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,
+                                                                  unit, voice);
+            else
+                chunk =
+                    measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction, unit, voice);
+            m->SetFirstScoreNote(chunk);
+            ConvertNoteProperties(m, op);
+            all = all && chunk;
+            chunks.push_back(chunk);
+        }
+        if (!all || chunks.empty())
+            return;
+        CDurationChunk* firstStem = chunks.front()->GetParent();
+        CDurationChunk* lastStem = chunks.back()->GetParent();
+        if (firstStem && lastStem)
+            if (CTupletChunkData* tuplet = CTupletChunkData::Create(op, measure, firstStem->GetLogicalPos() - 1,
+                                                                    measure, lastStem->GetLogicalPos() + 1)) {
+                tuplet->SetVoiceDirect(voice);
+                tuplet->SetData(op, ratio);
+                // The tuplet's pieces are made now (the row's other symbols may wait): the measure's time
+                // positions and beams depend on them.
+                tuplet->CheckMeasures();
+                measure->RegenerateAutoBeams(op);
+                measure->SetupTimePositions(false);
+            }
+    };
+    // A full group becomes a tuplet; anything less is written note by note, as plain lengths.
+    auto flushGroup = [&] {
+        if (!group.empty() && ratio.normal >= 1 && ratio.actual >= 1 && unit >= 1 && onsets == ratio.actual)
+            writeTuplet();
+        else
+            for (CMidiNote* member : group)
+                ConvertNote(member, midiMeasure, measure, op, options.transposition, &splitPoints);
         group.clear();
+        ratio = {0, 0};
+        unit = 0;
+        onsets = 0;
     };
     auto fillRest = [&](long from, long to) {
-        DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, CodeUnits(midiMeasure, from),
-                                         CodeUnits(midiMeasure, to - from), kWholeCode, voice, &splitPoints);
+        const int start = WritablePosition(midiMeasure, from);
+        DivideOnBeatsInsertRestToMeasure(op, measure, midiMeasure, start, WritablePosition(midiMeasure, to) - start,
+                                         kWholeCode, voice, &splitPoints);
     };
 
     for (CMidiTrackEvent* event : events) {
@@ -274,18 +329,20 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                 fillRest(position, note->GetDisplayTime());
                 position = note->GetDisplayTime();
             }
-            // A length that is no plain note value may be a tuplet's member.
+            // Only a length that no note value writes, dotted or not, may be a tuplet's member: three dotted
+            // eighths are three dotted eighths, not a triplet.
             const int g = CodeUnits(midiMeasure, note->GetDisplayDuration());
             bool member = false;
             CTupletChunkData::Ratio found{0, 0};
             int foundUnit = 0;
-            if (!IsPlain(g)) {
+            if (!IsDurationDottable(g)) {
                 const std::vector<CTupletChunkData::Ratio> ratios = CTupletChunkData::GetMostCommonRatios();
                 for (int pass = 0; pass < 2 && !member; ++pass)
                     for (const CTupletChunkData::Ratio& r : ratios) {
                         const int u = CodeUnits(midiMeasure, r.GetNoteDuration(static_cast<int>(
                                                                  std::min(note->GetDisplayDuration(), 1L << 24))));
-                        if (pass == 0 ? IsUndotted(u) : (IsDurationDottable(u) && u != 0)) {
+                        // The unit is a note value: plain first, dotted after.
+                        if (IsDurationDottable(u) && u != 0 && (pass == 1 || IsUndotted(u))) {
                             member = true;
                             found = r;
                             foundUnit = u;
@@ -293,56 +350,27 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
                         }
                     }
             }
-            if (member && found == ratio && foundUnit == unit) {
+            const long onset = note->GetDisplayTime();
+            const long end = onset + note->GetDisplayDuration();
+            const bool sameKind = member && !group.empty() && found == ratio && foundUnit == unit;
+            if (sameKind && onset == lastOnset && end == groupEnd) {
+                group.push_back(note); // a tone of the chord just collected
+            } else if (sameKind && onset == groupEnd && onsets < ratio.actual) {
                 group.push_back(note);
+                ++onsets;
+                lastOnset = onset;
+                groupEnd = end;
             } else if (member) {
-                convertPending();
+                flushGroup();
                 ratio = found;
                 unit = foundUnit;
                 group.push_back(note);
+                onsets = 1;
+                lastOnset = onset;
+                groupEnd = end;
             } else {
-                convertPending();
-                ratio = {0, 0};
-                unit = 0;
+                flushGroup();
                 ConvertNote(note, midiMeasure, measure, op, options.transposition, &splitPoints);
-            }
-            // A full group is written as a tuplet of its unit.
-            if (ratio.normal >= 1 && ratio.actual >= 1 && unit >= 1 && static_cast<int>(group.size()) == ratio.actual) {
-                std::vector<CNoteBaseChunk*> chunks;
-                bool all = true;
-                for (CMidiNote* m : group) {
-                    m->SetFirstScoreNote(nullptr);
-                    m->SetLastScoreNote(nullptr);
-                    const double fraction = static_cast<double>(m->GetDisplayTime()) / measureDuration;
-                    CNoteBaseChunk* chunk = nullptr;
-                    if (measure->IsTabulatureMeasure())
-                        chunk = measure->InsertTabulatureNoteAtPercentPos(op, m->GetPitch() - options.transposition,
-                                                                          fraction, unit, voice);
-                    else
-                        chunk = measure->InsertNoteAtPercentPos(op, m->GetPitch() - options.transposition, fraction,
-                                                                unit, voice);
-                    m->SetFirstScoreNote(chunk);
-                    ConvertNoteProperties(m, op);
-                    all = all && chunk;
-                    chunks.push_back(chunk);
-                }
-                if (all && !chunks.empty()) {
-                    CDurationChunk* firstStem = chunks.front()->GetParent();
-                    CDurationChunk* lastStem = chunks.back()->GetParent();
-                    if (firstStem && lastStem)
-                        if (CTupletChunkData* tuplet = CTupletChunkData::Create(
-                                op, measure, firstStem->GetLogicalPos() - 1, measure, lastStem->GetLogicalPos() + 1)) {
-                            tuplet->SetVoiceDirect(voice);
-                            tuplet->SetData(op, ratio);
-                            if (measure->GetStaff())
-                                measure->GetStaff()->CheckLongSymbols();
-                            measure->RegenerateAutoBeams(op);
-                            measure->SetupTimePositions(false);
-                        }
-                }
-                group.clear();
-                ratio = {0, 0};
-                unit = 0;
             }
             if (note->GetEnd())
                 position = EndDisplayTime(note->GetEnd());
@@ -353,7 +381,7 @@ CMeasure* CMidi2Score::ConvertVoice(std::list<CMidiTrackEvent*> events, CMidiMea
             position = std::max(position, EndDisplayTime(event));
         }
     }
-    convertPending();
+    flushGroup();
 
     if (position == 0 && splitPoints.empty()) {
         measure->InsertWholeMeasureRest(op);
@@ -391,8 +419,8 @@ CNoteBaseChunk* CMidi2Score::ConvertNote(CMidiNote* note, CMidiMeasure* midiMeas
         return nullptr;
     note->SetFirstScoreNote(nullptr);
     note->SetLastScoreNote(nullptr);
-    const int h = CodeUnits(midiMeasure, note->GetDisplayTime());
-    const int d = CodeUnits(midiMeasure, note->GetDisplayDuration());
+    const int h = WritablePosition(midiMeasure, note->GetDisplayTime());
+    const int d = WritablePosition(midiMeasure, note->GetDisplayTime() + note->GetDisplayDuration()) - h;
     const int beat = kWholeCode / MeasureDenominator(midiMeasure);
     const int pitch = note->GetPitch() - transposition;
     const int voice = note->GetVoice();

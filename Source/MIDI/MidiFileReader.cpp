@@ -379,10 +379,22 @@ bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* trac
 
 void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
     note->SetOffVelocity(offVelocity, false);
-    if (!GetMeasureForTime(time, state))
+    // An end at a barline belongs to the bar before it: a note that ends the piece makes no bar after it.
+    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state))
         return; // past the bars a file may make: the note keeps the length it has
     state.m_pTrack->SetNoteLength(note, time - note->GetAbsTime());
     note->SetOffVelocity(offVelocity, true);
+}
+
+void CMidiFileReader::EndOpenNote(unsigned char channel, int pitch, long time, int offVelocity, TrackReadState& state) {
+    std::vector<OpenNote>& open = m_Channels[channel].m_OpenNotes[static_cast<size_t>(pitch)];
+    const auto latest =
+        std::find_if(open.rbegin(), open.rend(), [&state](const OpenNote& entry) { return entry.m_pState == &state; });
+    if (latest == open.rend())
+        return;
+    CMidiNote* note = latest->m_pNote;
+    open.erase(std::next(latest).base());
+    EndNote(note, time, offVelocity, state);
 }
 
 bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadState& state) {
@@ -408,13 +420,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
                 instrument->SetBasicInstrument(0);
             const int pitch = std::min<int>(bytes[0], 127);
             const int velocity = std::min<int>(bytes[1], 127);
-            std::vector<CMidiNote*>& open = m_Channels[channel].m_OpenNotes[static_cast<size_t>(pitch)];
-            // The latest note of that key ends; a note-off with nothing open is dropped.
-            if (!open.empty()) {
-                CMidiNote* note = open.back();
-                open.pop_back();
-                EndNote(note, time, velocity == 0 ? 64 : velocity, state);
-            }
+            EndOpenNote(channel, pitch, time, velocity == 0 ? 64 : velocity, state);
             return !m_bTooManyBars;
         }
         SetPosition(at);
@@ -488,13 +494,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
     }
     case CMidiTrackEvent::MidiNoteOff: {
         auto* off = static_cast<CMidiNote*>(event);
-        std::vector<CMidiNote*>& open = slot.m_OpenNotes[static_cast<size_t>(off->GetPitch() & 0x7F)];
-        // The latest note of that key ends; a note-off with nothing open is dropped.
-        if (!open.empty()) {
-            CMidiNote* note = open.back();
-            open.pop_back();
-            EndNote(note, time, off->GetVelocity(), state);
-        }
+        EndOpenNote(channel, off->GetPitch() & 0x7F, time, off->GetVelocity(), state);
         delete off;
         return !m_bTooManyBars;
     }
@@ -507,7 +507,7 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
     }
     if (event->GetEventType() == CMidiTrackEvent::MidiNote) {
         auto* note = static_cast<CMidiNote*>(event);
-        slot.m_OpenNotes[static_cast<size_t>(note->GetPitch() & 0x7F)].push_back(note);
+        slot.m_OpenNotes[static_cast<size_t>(note->GetPitch() & 0x7F)].push_back({note, &state});
     }
     return true;
 }
@@ -520,10 +520,10 @@ bool CMidiFileReader::ReadMetaEvent(long time, unsigned char type, TrackReadStat
     if (type == CMidiMetaEvent::MetaEndOfTrack) {
         // Every note still open in this track ends here, released as fast as it was struck.
         for (ChannelState& channel : m_Channels)
-            for (std::vector<CMidiNote*>& open : channel.m_OpenNotes)
+            for (std::vector<OpenNote>& open : channel.m_OpenNotes)
                 for (auto it = open.begin(); it != open.end();) {
-                    if ((*it)->GetTrack() == state.m_pTrack) {
-                        EndNote(*it, time, (*it)->GetVelocity(), state);
+                    if (it->m_pState == &state) {
+                        EndNote(it->m_pNote, time, it->m_pNote->GetVelocity(), state);
                         it = open.erase(it);
                     } else {
                         ++it;

@@ -73,9 +73,15 @@ public:
     bool SetDuration(CMidiNote* note, long length, CMidiTrack* track);
 
 private:
+    // A note waiting for its end, with the chunk that started it: an end only closes a note of its own chunk
+    // (each track of a file is its own stream, and several may play one channel and key at once).
+    struct OpenNote {
+        CMidiNote* m_pNote = nullptr;
+        const TrackReadState* m_pState = nullptr;
+    };
     struct ChannelState {
         CMidiInstrument* m_pInstrument = nullptr;
-        std::array<std::vector<CMidiNote*>, 128> m_OpenNotes;
+        std::array<std::vector<OpenNote>, 128> m_OpenNotes;
         std::array<CMidiControlEvent*, 32> m_Coarse{};
     };
 
@@ -99,6 +105,8 @@ private:
     CMidiMeasure* GetMeasureForTime(long time, TrackReadState& state);
     bool AddEventLogic(long time, TrackReadState& state, CMidiTrackEvent* event);
     void EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state);
+    // Ends the latest note of the chunk open on that channel and key; an end with nothing open is dropped.
+    void EndOpenNote(unsigned char channel, int pitch, long time, int offVelocity, TrackReadState& state);
 
     CMidi* m_pMidi = nullptr;
     std::array<ChannelState, 16> m_Channels;

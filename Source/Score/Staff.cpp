@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace nv {
 
@@ -488,7 +489,25 @@ CLongChunkData* CStaff::GetFirstLongChunk(unsigned tag) const {
     return nullptr;
 }
 
+CStaff::CBatchedLongSymbols::CBatchedLongSymbols(CStaff* staff) : m_pStaff(staff) {
+    if (m_pStaff)
+        ++m_pStaff->m_nLongSymbolBatches;
+}
+
+CStaff::CBatchedLongSymbols::~CBatchedLongSymbols() {
+    if (!m_pStaff || --m_pStaff->m_nLongSymbolBatches > 0)
+        return;
+    if (std::exchange(m_pStaff->m_bLongSymbolsCheckDue, false))
+        m_pStaff->CheckLongSymbols();
+    if (std::exchange(m_pStaff->m_bLongSymbolsRecalculationDue, false))
+        m_pStaff->RecalculateLongSymbols();
+}
+
 void CStaff::CheckLongSymbols() {
+    if (m_nLongSymbolBatches > 0) {
+        m_bLongSymbolsCheckDue = true;
+        return;
+    }
     // A symbol may leave the list while it rebuilds.
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols)
@@ -500,6 +519,10 @@ void CStaff::CheckLongSymbols() {
 }
 
 void CStaff::RecalculateLongSymbols() {
+    if (m_nLongSymbolBatches > 0) {
+        m_bLongSymbolsRecalculationDue = true;
+        return;
+    }
     const std::vector<CLongChunkData*> symbols(m_LongChunks.begin(), m_LongChunks.end());
     for (CLongChunkData* data : symbols)
         if (HoldsLongChunk(data))

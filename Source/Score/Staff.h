@@ -197,6 +197,20 @@ public:
     void RecalculateLongSymbols();
     // Every symbol rebuilds its link to the MIDI model.
     void RegenerateMidiForLongSymbols();
+    // While a CBatchedLongSymbols exists for the row, CheckLongSymbols and RecalculateLongSymbols only note that
+    // they are due, and the last scope's end runs each once: a conversion that ties thousands of notes in one row
+    // rebuilds and reshapes the row's symbols once instead of after every tie. Inside the scope the symbols'
+    // pieces stay as they were when it began.
+    class CBatchedLongSymbols {
+    public:
+        explicit CBatchedLongSymbols(CStaff* staff);
+        ~CBatchedLongSymbols();
+        CBatchedLongSymbols(const CBatchedLongSymbols&) = delete;
+        CBatchedLongSymbols& operator=(const CBatchedLongSymbols&) = delete;
+
+    private:
+        CStaff* m_pStaff;
+    };
     // Every symbol rebuilds its pieces, and each that lost what it spans is removed through its undoable removal.
     void RemoveUnusedLongs(CScoreOperator* op);
     // Every stem whose beam holds only that stem leaves the beam.
@@ -590,6 +604,10 @@ private:
     static void PasteMeasureToStaff(CMeasure* source, CStaff* target, size_t index, CScoreOperator* op,
                                     CPasteAssociationsMap* map, ClipboardData* data);
     bool m_bClefRecalculation = true;
+    // Open CBatchedLongSymbols scopes of the row, and what they hold back.
+    int m_nLongSymbolBatches = 0;
+    bool m_bLongSymbolsCheckDue = false;
+    bool m_bLongSymbolsRecalculationDue = false;
     // Set-ups noted while a CDeferredRowSetup exists.
     bool m_bDynamicsSetupDue = false;
     bool m_bClefSetupDue = false;

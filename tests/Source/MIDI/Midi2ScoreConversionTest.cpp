@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace midi2_score_conversion_test {
@@ -222,15 +223,35 @@ TEST(Midi2ScoreConversionTest, LengthsAreCutAtBeatsAndTied) {
     }
 }
 
-TEST(Midi2ScoreConversionTest, ThreeTripletEighthsBecomeATuplet) {
-    CConversion conversion(1, 1);
-    conversion.Note(1, 0, 40, 60);
-    conversion.Note(1, 40, 40, 62);
-    conversion.Note(1, 80, 40, 64);
-    ASSERT_TRUE(conversion.Convert());
-    CMeasure* measure = conversion.Measure(0, 0);
-    EXPECT_EQ(Voice(measure, 0), "8:60 8:62 8:64 r2.");
-    EXPECT_EQ(CountChunks(measure, MakeTag("tup~")), 1);
+TEST(Midi2ScoreConversionTest, TupletsAreWrittenForRunsOfLengthsNoNoteValueWrites) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<long, long, int>> notes; // start, length, pitch
+        const char* voice;
+        int tuplets;
+    } cases[] = {
+        {"three triplet eighths", {{0, 40, 60}, {40, 40, 62}, {80, 40, 64}}, "8:60 8:62 8:64 r2.", 1},
+        {"three triplet chords",
+         {{0, 40, 60}, {0, 40, 64}, {40, 40, 62}, {40, 40, 65}, {80, 40, 64}, {80, 40, 67}},
+         "8:60:64 8:62:65 8:64:67 r2.",
+         1},
+        // Dotted values are written as they are: grouping them as triplets moved every note after the first.
+        {"three dotted eighths", {{0, 90, 60}, {90, 90, 62}, {180, 90, 64}}, "8.:60 8.:62 8.:64 r4..", 0},
+        // Triplet lengths with gaps between them are no tuplet (how each is spelt is not looked at here).
+        {"triplet lengths apart", {{0, 40, 60}, {120, 40, 62}, {240, 40, 64}}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConversion conversion(1, 1);
+        for (const auto& [start, length, pitch] : c.notes)
+            conversion.Note(1, start, length, pitch);
+        ASSERT_TRUE(conversion.Convert());
+        CMeasure* measure = conversion.Measure(0, 0);
+        if (c.voice) {
+            EXPECT_EQ(Voice(measure, 0), c.voice);
+        }
+        EXPECT_EQ(CountChunks(measure, MakeTag("tup~")), c.tuplets);
+    }
 }
 
 TEST(Midi2ScoreConversionTest, SilenceGivesWholeRestsAndASilentTrackHiddenMeasures) {

@@ -23,6 +23,7 @@
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/TimeSignatureChunk.h"
 #include "tests/Source/IO/Score/ScoreTestUtil.h"
+#include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiDocumentDouble.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
@@ -203,11 +204,61 @@ TEST(Midi2ScoreRoundTripTest, ScoresComeBackFromTheirMidiFilesWithTheSameNotesAn
     }
 }
 
-// Every row of the score plays on channel 0, each in a track of its own; the file reader pairs a note's end with
-// a start of the same channel and key in another track, so the first and the third row (the same treble music)
-// come back with notes of wrong lengths. Enabled once the reader keeps each track's notes to itself.
-TEST(Midi2ScoreRoundTripTest, DISABLED_ThreeRowsOnOneChannelComeBackFromTheirMidiFile) {
+// Every row of the score plays on channel 0, each in a track of its own, and the first and the third row play
+// the same treble music: each track's note ends must close that track's notes.
+TEST(Midi2ScoreRoundTripTest, ThreeRowsOnOneChannelComeBackFromTheirMidiFile) {
     ExpectRoundTrip({.rows = 3, .bars = 8});
+}
+
+// Notes that end off the grid, within the snapping's tolerance, are written in whole 128ths: the remainders of
+// their lengths and of the rests after them must not add up and pull every later note of the bar earlier. And
+// three dotted eighths in a row are written as such, not as a triplet.
+TEST(Midi2ScoreRoundTripTest, LengthsOffTheGridAndDottedRunsKeepEveryNoteOnItsStart) {
+    using namespace smf_bytes;
+    struct Case {
+        const char* name;
+        int division;
+        long step;
+        long length;
+        int count;
+        int grid;
+    } cases[] = {
+        // On a grid of 128ths, 80 ticks at 192 a quarter stay off it, by less than its tolerance.
+        {"eighths held 80 of 96 ticks", 192, 96, 80, 8, CMidi2ScoreDialog::kResolution128th},
+        {"dotted eighths", 120, 90, 90, 3, CMidi2ScoreDialog::kResolution16th},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSyncConversion sync;
+        Bytes notes;
+        for (int i = 0; i < c.count; ++i) {
+            const int pitch = 60 + i;
+            notes = Cat({notes,
+                         Vlq(i == 0 ? 0 : static_cast<unsigned>(c.step - c.length)),
+                         {0x90, static_cast<unsigned char>(pitch), 100},
+                         Vlq(static_cast<unsigned>(c.length)),
+                         {0x80, static_cast<unsigned char>(pitch), 64}});
+        }
+        CReadFile file(
+            File(1, c.division, {EndOfTrack(), Cat({notes, EndOfTrack(static_cast<unsigned>(c.division * 4))})}));
+        ASSERT_TRUE(file.read);
+        CRenderedScore converted;
+        CMidi2ScoreOptions options;
+        options.m_nNoteOnRes = options.m_nNoteOffRes = c.grid;
+        options.m_bByChannel = false;
+        ASSERT_EQ(options.Convert(&file.midi, &converted.m_Score), 1);
+        converted.Render();
+        const std::vector<std::vector<Played>> played = PlayedNotes(converted.m_Midi);
+        ASSERT_EQ(played.size(), 1U);
+        std::vector<long> starts;
+        std::vector<long> expected;
+        // The new score counts 120 ticks a quarter.
+        for (const auto& [tick, pitch, length] : played[0])
+            starts.push_back(tick * c.division / converted.m_Midi.GetDivision());
+        for (int i = 0; i < c.count; ++i)
+            expected.push_back(i * c.step);
+        EXPECT_EQ(starts, expected);
+    }
 }
 
 // The real files: the fixtures, the game music and tunes of ours that abc2midi writes, when installed.
@@ -216,8 +267,7 @@ std::vector<QString> RealFiles(QTemporaryDir& dir) {
     const QDir fixtures(nvtest::FixturePath("midi"));
     for (const QString& name : fixtures.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name))
         files.push_back(fixtures.filePath(name));
-    // Two of the game's pieces, whose every written note sounds. NV_ALL_GAME_MUSIC asks for all ten: six of them
-    // still lose some written notes in the new score (music003: 682 of 9690).
+    // Two of the game's pieces (the ten take a minute under the sanitizers); NV_ALL_GAME_MUSIC asks for all ten.
     const QDir music(QStringLiteral("/usr/share/planetblupi/music"));
     QStringList pieces = music.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name);
     if (!std::getenv("NV_ALL_GAME_MUSIC"))

@@ -222,6 +222,50 @@ TEST(MidiFileReaderTest, NoteOffsEndTheLatestOpenNoteOfTheirKey) {
     EXPECT_EQ(releases, (std::vector<int>{64, 33, 77}));
 }
 
+TEST(MidiFileReaderTest, NoteOffsEndOnlyNotesOfTheirOwnTrack) {
+    // Two tracks play one key on one channel, the second a beat later; each note-off (and each end of track)
+    // ends the note of its own track, whatever the other track has open.
+    struct Case {
+        const char* what;
+        Bytes first;
+        Bytes second;
+        std::vector<std::string> firstEvents;
+        std::vector<std::string> secondEvents;
+    } cases[] = {
+        {"note-offs",
+         Cat({On(0, 60, 100), {0x60, 0x80, 60, 64}, EndOfTrack()}),
+         Cat({On(48, 60, 90), {0x60, 0x90, 60, 0}, EndOfTrack()}),
+         {"0 90 643C90 len 96"},
+         {"48 90 5A3C90 len 96"}},
+        {"one ends with its track",
+         Cat({On(0, 60, 100), EndOfTrack(96)}),
+         Cat({On(48, 60, 90), {0x81, 0x10, 0x80, 60, 64}, EndOfTrack()}),
+         {"0 90 643C90 len 96"},
+         {"48 90 5A3C90 len 144"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model model;
+        bool ok = false;
+        Read(model, File(1, 96, {c.first, c.second}), &ok);
+        ASSERT_TRUE(ok);
+        CMidiPart* part = model.m_Midi.GetPart(0);
+        EXPECT_EQ(Events(part->GetTrack(0)), c.firstEvents);
+        EXPECT_EQ(Events(part->GetTrack(1)), c.secondEvents);
+    }
+}
+
+TEST(MidiFileReaderTest, ANoteEndingAtTheLastBarlineMakesNoBarAfterIt) {
+    // Two bars of 4/4 at 96 ticks a quarter; the note ends with the piece, before the end of track.
+    Model model;
+    bool ok = false;
+    Read(model, File(0, 96, {Cat({On(0, 60, 100), {0x86, 0x00, 0x80, 60, 64}, EndOfTrack()})}), &ok);
+    ASSERT_TRUE(ok);
+    CMidiPart* part = model.m_Midi.GetPart(0);
+    EXPECT_EQ(part->GetNumSystems(), 2);
+    EXPECT_EQ(Events(part->GetTrack(0)), (std::vector<std::string>{"0 90 643C90 len 768"}));
+}
+
 TEST(MidiFileReaderTest, CoarseAndFineControllersAtOneTickMerge) {
     Model model;
     bool ok = false;
