@@ -2,6 +2,7 @@
 // once right after the chosen one.
 #include "Source/MIDI/Dialogs/MidiNewTrackDialog.h"
 
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Dialogs/DialogDriver.h"
 #include "tests/Source/MIDI/Dialogs/DialogModel.h"
