@@ -14,11 +14,47 @@
 
 namespace nv {
 
+void (*CMidiTrackEvent::s_pOnViewRectOrphaned)(CMidiRect*) = nullptr;
+
 CMidiTrackEvent::~CMidiTrackEvent() {
+    if (m_pViewRects && s_pOnViewRectOrphaned)
+        for (const auto& link : *m_pViewRects)
+            s_pOnViewRectOrphaned(link.second);
     if (CMidiNoteGroup* owner = m_pAutomaticOwner) {
         m_pAutomaticOwner = nullptr;
         owner->RemoveAutomaticEvent(this);
     }
+}
+
+void CMidiTrackEvent::SetViewRect(const void* view, CMidiRect* rect) {
+    if (!rect) {
+        RemoveViewRect(view);
+        return;
+    }
+    if (!m_pViewRects)
+        m_pViewRects = std::make_unique<std::vector<std::pair<const void*, CMidiRect*>>>();
+    for (auto& link : *m_pViewRects)
+        if (link.first == view) {
+            link.second = rect;
+            return;
+        }
+    m_pViewRects->emplace_back(view, rect);
+}
+
+CMidiRect* CMidiTrackEvent::GetViewRect(const void* view) const {
+    if (m_pViewRects)
+        for (const auto& link : *m_pViewRects)
+            if (link.first == view)
+                return link.second;
+    return nullptr;
+}
+
+void CMidiTrackEvent::RemoveViewRect(const void* view) {
+    if (!m_pViewRects)
+        return;
+    std::erase_if(*m_pViewRects, [view](const auto& link) { return link.first == view; });
+    if (m_pViewRects->empty())
+        m_pViewRects.reset();
 }
 
 bool CMidiTrackEvent::InsertSelfToMeasure(CMidiMeasure* measure) {
