@@ -67,6 +67,10 @@ public:
     // part that mirrors a score part gets the track of a new staff instead, in one step "Create staff".
     static constexpr unsigned kStepAddTrack = 44170;
     static CMidiTrack* OpInsert(CScoreOperator* op, CMidiPart* part, int index, CString name);
+    // The track's measures (each with its events), then the track, in one step "Remove midi track"; undo gives
+    // back the track, its measures and their events. Nothing for the tempo track or without an operator.
+    static constexpr unsigned kStepRemoveTrack = 44171;
+    void OpRemove(CScoreOperator* op);
     // Appends the measure into the given system, or the part's next system without a measure of this track (a new
     // one when there is none).
     bool AppendMeasure(CMidiMeasure* measure, CMidiSystem* system);

@@ -10,6 +10,7 @@
 #include "Source/MIDI/Playback/PlayHints.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManager.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
