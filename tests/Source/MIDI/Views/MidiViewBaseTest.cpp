@@ -188,5 +188,33 @@ TEST_F(MidiViewBaseTest, TheMouseRightOfTheAreaScrollsHalfItsDistanceUpToTheLimi
     view.OnLButtonUp(0, CPoint(right + 40, 100));
 }
 
+TEST_F(MidiViewBaseTest, ANoteDraggedToNoDurationIsRefusedAndOtherDragsKeepTheirEnd) {
+    CMidiNote* note = doc.Note(1, 0, 120, 240, 60); // 120 .. 360
+    nvtest::MidiViewWindow<CGridView> window(doc);
+    auto& view = *window.view;
+    const struct {
+        int operation;
+        long time;
+        bool changed;
+        long start, duration;
+    } cases[] = {
+        {CMidiViewBase::kStepChangeDuration, 120, false, 120, 240}, // end onto the start
+        {CMidiViewBase::kStepChangeDuration, 60, false, 120, 240},  // end before the start
+        {CMidiViewBase::kStepChangeStart, 360, false, 120, 240},    // start onto the end
+        {CMidiViewBase::kStepChangeStart, 400, false, 120, 240},    // start past the end
+        {CMidiViewBase::kStepChangeStart, 240, true, 240, 120},     // the end stays
+        {CMidiViewBase::kStepChangeDuration, 300, true, 240, 60},
+        {CMidiViewBase::kStepMoveNote, 0, true, 0, 60},
+        {CMidiViewBase::kStepMoveNote, 0, false, 0, 60}, // no move
+        {12345, 60, false, 0, 60},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(view.HandleUserOperation(note, c.operation, c.time), c.changed) << c.operation << " " << c.time;
+        EXPECT_EQ(note->GetAbsTime(), c.start) << c.operation << " " << c.time;
+        EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), c.duration) << c.operation << " " << c.time;
+    }
+    EXPECT_FALSE(view.HandleUserOperation(nullptr, CMidiViewBase::kStepMoveNote, 0));
+}
+
 } // namespace
 } // namespace nv

@@ -48,7 +48,7 @@ TEST(MidiViewTest, WithoutAModelNothingSnapsAndTheEighthCarriesTheRadioMark) {
     EXPECT_EQ(view.GetSnapGrid(), 1);
     EXPECT_EQ(view.SnapNote(89, 0), 89);
     view.SetNoteSnap(22406); // no model: nothing to tell
-    struct CRecordingCmdUI : CCmdUI {
+    struct CRadioCmdUI : CCmdUI {
         void SetRadio(bool on) override { radio = on; }
         bool radio = false;
     } a, b;
