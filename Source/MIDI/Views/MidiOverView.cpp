@@ -413,4 +413,20 @@ void CMidiOverView::OnLButtonUp(unsigned nFlags, CPoint point) {
     CMidiViewBase::OnLButtonUp(nFlags, point);
 }
 
+void CMidiOverView::OnMouseMove(unsigned nFlags, CPoint point) {
+    if (!IsDragging() && !m_pHotRect)
+        PopupToolTip(CString(), false);
+    CMidiViewBase::OnMouseMove(nFlags, point);
+}
+
+bool CMidiOverView::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
+    if (!(nFlags & 0x8000))
+        return CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    const CSize line = m_sizeLine;
+    m_sizeLine.cx *= 20;
+    const bool handled = CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    m_sizeLine = line;
+    return handled;
+}
+
 } // namespace nv

@@ -54,6 +54,10 @@ public:
     void OnUpdate(CView* sender, long long hint, CObject* hintObject) override;
     void OnNoteSnap(unsigned id) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    // Without a bar under the mouse the tool tip goes.
+    void OnMouseMove(unsigned nFlags, CPoint point) override;
+    // A horizontal wheel scrolls twenty line steps at a time.
+    bool OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) override;
 
     virtual void OnViewTrack0();
     virtual void OnUpdateViewTrack0(CCmdUI* pCmdUI);

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Views/MidiPerPartView.h"
 
+#include "Source/MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/MidiDocument.h"
@@ -56,6 +57,29 @@ bool RunStep(CMidiPart* part, CMidiTrack* track, unsigned step, CMidiClipboard* 
     }
     Reconcile(part, track, op, clipboard);
     return true;
+}
+
+// The common work of both variants: the scaling in one step, then the part back to notation when it belongs to
+// the score (else its instruments corrected); a failed scaling leaves no step. Every view is told either way.
+template <class F> void ChangeVDStep(CMidiPart* part, F scale) {
+    CMidi* midi = part->GetMidi();
+    CScoreOperator* op = midi->GetOperator();
+    if (!op)
+        return;
+    op->BeginOperation(CMidiPerPartView::kStepChangeVD);
+    if (scale(op)) {
+        if (part->GetCorrespondingPart()) {
+            CMidi2Score::ReconvertPart(part, op);
+            part->RearrangeScorePages();
+            part->RearrangeScorePages();
+        } else {
+            part->CorrectInstruments(op);
+        }
+        op->FinishOperation();
+    } else {
+        op->CancelOperation();
+    }
+    UpdateAllViewsOf(midi);
 }
 
 } // namespace
@@ -152,6 +176,16 @@ bool CMidiPerPartView::OnDelete() {
     return CutOrDelete(false);
 }
 
+bool CMidiPerPartView::ChangeVD(double velocityFactor, double durationFactor) {
+    CMidiPart* part = GetPart();
+    if (!part || !part->GetMidi())
+        return false;
+    ChangeVDStep(part, [&](CScoreOperator* op) {
+        return CMidiVelocityDurationDialog::ChangeVDPart(op, part, velocityFactor, durationFactor);
+    });
+    return true;
+}
+
 // ---- CMidiPerTrackView
 
 bool CMidiPerTrackView::CopyTrackToClipboard() {
@@ -203,6 +237,16 @@ bool CMidiPerTrackView::CutOrDelete(bool cut) {
         track->SelectedToCopyAll(true);
         return cut ? clipboard->CutTrack(track) : clipboard->DeleteFromTrack(track);
     });
+}
+
+bool CMidiPerTrackView::ChangeVD(double velocityFactor, double durationFactor) {
+    CMidiTrack* track = GetTrack();
+    if (!track || !track->GetPart() || !track->GetPart()->GetMidi())
+        return false;
+    ChangeVDStep(track->GetPart(), [&](CScoreOperator* op) {
+        return CMidiVelocityDurationDialog::ChangeVDTrack(op, track, velocityFactor, durationFactor);
+    });
+    return true;
 }
 
 bool CMidiPerTrackView::OnCut() {

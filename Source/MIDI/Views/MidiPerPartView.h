@@ -48,6 +48,10 @@ public:
     bool PasteSpecial(const CMidiPasteSpecialValues& values);
     bool OnCut();
     bool OnDelete();
+    // The selected notes of the part scaled, as one undo step "Change velocities/durations"; what an accepted
+    // "Velocity and Duration" dialog asks for (its percentages over 100). False without a part.
+    static constexpr unsigned kStepChangeVD = 44200;
+    bool ChangeVD(double velocityFactor, double durationFactor);
 
     // The mode and new-tracks flag of a dialog choice.
     static MidiPasteMode PasteModeForChoice(int choice);
@@ -74,6 +78,8 @@ public:
     bool PasteSpecial(const CMidiPasteSpecialValues& values);
     bool OnCut();
     bool OnDelete();
+    // The selected notes of the track scaled, as one undo step; false without a track.
+    bool ChangeVD(double velocityFactor, double durationFactor);
 
 protected:
     bool CutOrDelete(bool cut);

@@ -22,7 +22,10 @@
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/Score.h"
 
+#include "Source/Mac/MacOthers/System/MacCursor.h"
+
 #include <QCursor>
+#include <QToolTip>
 #include <QWidget>
 
 #include <algorithm>
@@ -871,6 +874,109 @@ void CMidiViewBase::OnTimer(std::uintptr_t nIDEvent) {
     const CSize d = GetScrollOutside(point);
     if (d.cx || d.cy)
         OnMouseMove(0, point);
+}
+
+namespace {
+
+constexpr int kCursorArrow = 32512;
+constexpr int kCursorSizeWE = 32644;
+constexpr int kCursorSizeNS = 32645;
+
+// A position v is near a boundary at b.
+bool NearBoundary(int v, int b) {
+    return v - 2 < b && b < v + 3;
+}
+
+} // namespace
+
+void CMidiViewBase::SetStandardCursor(int id) {
+    if (CCursor* cursor = CCursor::LoadCursorA(id))
+        SetCursor(cursor);
+}
+
+void CMidiViewBase::PopupToolTip(const CString& text, bool) {
+    QWidget* widget = GetSafeHwnd();
+    if (!widget)
+        return;
+    if (text.IsEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const CPoint last = GetLastMousePoint();
+    QToolTip::showText(widget->mapToGlobal(QPoint(last.x, last.y)), QString::fromUtf8(text.GetString()), widget);
+}
+
+bool CMidiViewBase::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) {
+    if (m_bHandleDrag)
+        return true;
+    if (nHitTest != 1)
+        return CMidiScrView::OnSetCursor(pWnd, nHitTest, message);
+    const CPoint p = CursorClientPoint();
+    const CPoint s = GetScrollPosition();
+    const int lm = GetLeftMargin();
+    const int tm = GetTopMargin();
+    const CPoint q(p.x + s.x - lm, p.y + s.y - tm);
+    if (m_pHotRect)
+        m_pHotRect->SetSelected(false);
+    m_pPrevHotRect = m_pHotRect;
+    m_pHotRect = nullptr;
+    m_nLineHandle = m_nColumnHandle = -1;
+    const int f = GetFirstLine();
+    if (f < 0 || f >= static_cast<int>(m_lines.size()))
+        return CMidiScrView::OnSetCursor(pWnd, nHitTest, message);
+    int cursor = kCursorArrow;
+    if (p.x > lm && p.y > tm) {
+        const int count = std::min<int>(GetLineCount(), static_cast<int>(m_lines.size()));
+        for (int i = f; i < count && !m_pHotRect; ++i)
+            for (const CMidiMeasureRect& cell : m_lines[i]) {
+                if (q.x < ZoomX(cell.left) || q.x > ZoomX(cell.right) || q.y < ZoomY(cell.top) ||
+                    q.y > ZoomY(cell.bottom))
+                    continue;
+                m_pHotRect = cell.FindRect(q.x, q.y, m_dXZoom, m_dYZoom);
+                break;
+            }
+        if (m_pHotRect)
+            m_pHotRect->SetSelected(true);
+    } else {
+        if (NearBoundary(p.y, tm)) {
+            m_nLineHandle = 0;
+            cursor = kCursorSizeNS;
+        }
+        if (p.x < lm && p.y > tm) {
+            long long height = 0;
+            for (int k = 1; f + k - 1 < GetLineCount(); ++k) {
+                height += GetLineHeight(f + k - 1);
+                if (NearBoundary(q.y, ZoomY(height))) {
+                    m_nLineHandle = k;
+                    cursor = kCursorSizeNS;
+                    break;
+                }
+            }
+        }
+        if (NearBoundary(p.x, lm)) {
+            m_nColumnHandle = 0;
+            cursor = kCursorSizeWE;
+        }
+        if (p.y < tm && p.x > lm) {
+            int k = 0;
+            for (const CMidiMeasureRect& cell : m_lines[f]) {
+                ++k;
+                if (NearBoundary(q.x, ZoomX(cell.right))) {
+                    m_nColumnHandle = k;
+                    cursor = kCursorSizeWE;
+                    break;
+                }
+            }
+        }
+    }
+    if (m_pHotRect != m_pPrevHotRect) {
+        if (m_pHotRect)
+            PopupToolTip(GetToolTipForRect(m_pHotRect), false);
+        InvalidateTiedChain(m_pPrevHotRect);
+        InvalidateTiedChain(m_pHotRect);
+    }
+    SetStandardCursor(cursor);
+    return true;
 }
 
 CPoint CMidiViewBase::CursorClientPoint() const {

@@ -92,6 +92,9 @@ public:
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnMouseMove(unsigned nFlags, CPoint point) override;
     void OnTimer(std::uintptr_t nIDEvent) override;
+    // The hovered event rectangle (marked, its tool tip shown) and the boundary under the mouse (the margins'
+    // edges, the line boundaries in the header column, the bar lines in the header strip), and their cursor.
+    bool OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) override;
     void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, long long hint, CObject* hintObject) override;
@@ -113,6 +116,13 @@ public:
     // A note's start, end or position dragged to time (44152 start, 44153 end, 44154 move). False when nothing
     // changed, and for a change that would leave the note no duration.
     bool HandleUserOperation(CMidiTrackEvent* event, int operation, long time);
+    // Shows text as a tool tip at the last mouse position; an empty text hides it.
+    void PopupToolTip(const CString& text, bool);
+    // Sets a standard cursor (32512 arrow, 32644 W-E, 32645 N-S ...) on the view.
+    void SetStandardCursor(int id);
+    int GetLineHandle() const { return m_nLineHandle; }
+    int GetColumnHandle() const { return m_nColumnHandle; }
+    CMidiRect* GetHotRect() const { return m_pHotRect; }
     void DrawPlaybackMark(long time, CDC* dc);
     void RedrawPlaybackMark(long time, bool forward, int kind);
     void ScrollToTime(long time, bool forward, int kind, int offset);

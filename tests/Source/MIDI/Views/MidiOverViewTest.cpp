@@ -113,6 +113,31 @@ TEST_F(MidiOverViewFixture, ANoteTiedOverThreeBarsIsOneChainOnlyItsLastPieceAPix
     EXPECT_NE(image.pixel(x0 + 659, y), lit);
 }
 
+TEST_F(MidiOverViewFixture, TheHoveredBarCarriesOneMarkThatARebuildKeeps) {
+    CMidiNote* note = doc.Note(1, 0, 0, 240, 60); // 208..240 in the first line
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    view.Zoom(0.5, 0.25);
+    const CPoint over(view.GetLeftMargin() + 60, view.GetTopMargin() + 55);
+    view.m_cursor = over;
+    view.OnSetCursor(&view, 1, 0);
+    ASSERT_NE(view.GetHotRect(), nullptr);
+    EXPECT_EQ(view.GetHotRect()->m_pEvent, note);
+    EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+    view.OnSetCursor(&view, 1, 0); // the same place again: still one mark
+    EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+
+    view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    ASSERT_NE(view.GetHotRect(), nullptr);
+    EXPECT_EQ(view.GetHotRect(), note->GetViewRect(&view));
+    EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+
+    view.m_cursor = CPoint(view.GetLeftMargin() + 300, view.GetTopMargin() + 10);
+    view.OnSetCursor(&view, 1, 0);
+    EXPECT_EQ(view.GetHotRect(), nullptr);
+    EXPECT_EQ(note->GetViewRect(&view)->m_nSelectCount, 0);
+}
+
 TEST_F(MidiOverViewFixture, AFormatZeroModelShowsTrackZeroAndLocksTheCommand) {
     doc.m_Midi.SetSplitDone(false);
     nvtest::MidiViewWindow<CMidiOverView> window(doc);

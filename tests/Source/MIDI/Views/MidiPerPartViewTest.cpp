@@ -125,5 +125,36 @@ TEST_F(PerPartFixture, DeleteIsUndoneAsCutAndAFailedStepLeavesNoTrace) {
     EXPECT_FALSE(none.OnCut());
 }
 
+TEST_F(PerPartFixture, VelocityAndDurationScaleTheSelectedNotesOfTheTrackAsOneStep) {
+    CMidiNote* loud = doc.Note(3, 1, 0, 240, 60);
+    CMidiNote* soft = doc.Note(3, 1, 240, 40, 62);
+    CMidiNote* left = doc.Note(3, 2, 0, 120, 64); // not selected
+    loud->SetVelocity(100, true);
+    soft->SetVelocity(1, true);
+    loud->Select();
+    soft->Select();
+    CTrackView track(Track(3));
+    ASSERT_TRUE(track.ChangeVD(1.5, 0.01));
+    EXPECT_EQ(loud->GetVelocity(), 127);
+    EXPECT_EQ(soft->GetVelocity(), 2);
+    EXPECT_EQ(loud->GetTotalDuration(MidiTimeReal), 2);
+    EXPECT_EQ(soft->GetTotalDuration(MidiTimeReal), 1); // 0.4 + 0.5 truncates to 0, raised to 1
+    EXPECT_EQ(left->GetVelocity(), 90);
+    EXPECT_EQ(left->GetTotalDuration(MidiTimeReal), 120);
+    ASSERT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiPerPartView::kStepChangeVD);
+    doc.m_Undo.Undo();
+    EXPECT_EQ(loud->GetVelocity(), 100);
+    EXPECT_EQ(loud->GetTotalDuration(MidiTimeReal), 240);
+
+    // The part variant reaches every track; a velocity of 1 at 0.3 rounds to 0.
+    CPartView part(doc.m_pPart);
+    ASSERT_TRUE(part.ChangeVD(0.3, 1));
+    EXPECT_EQ(soft->GetVelocity(), 0);
+    EXPECT_EQ(loud->GetVelocity(), 30);
+    CTrackView none(nullptr);
+    EXPECT_FALSE(none.ChangeVD(2, 2));
+}
+
 } // namespace
 } // namespace nv

@@ -59,6 +59,10 @@ struct SplitFrame {
         if (bottom)
             bottom->OnInitialUpdate();
     }
+    ~SplitFrame() {
+        for (int row = frame.m_wndSplitter.GetRowCount() - 1; row >= 0; --row)
+            frame.m_wndSplitter.DeleteView(row, 0);
+    }
     bool app = (nvtest::EnsureApplication(), true);
     bool created = false;
     CSyncTestFrame frame;

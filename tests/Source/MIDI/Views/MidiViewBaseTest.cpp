@@ -163,6 +163,31 @@ TEST_F(MidiViewBaseTest, WithShuttleOffABandSelectsAndOneOverNothingMovesTheEdit
     EXPECT_FALSE(note->IsSelected());
 }
 
+TEST_F(MidiViewBaseTest, DraggingTheMarginsAndALineBoundaryResizesThem) {
+    nvtest::MidiViewWindow<CGridView> window(doc);
+    auto& view = *window.view;
+    view.Zoom(0.5, 0.5);
+    const auto drag = [&view](CPoint from, CPoint to) {
+        view.m_cursor = from;
+        view.OnSetCursor(&view, 1, 0);
+        view.OnLButtonDown(0, from);
+        view.OnMouseMove(0, to);
+        view.OnLButtonUp(0, to);
+    };
+    // The header strip's lower edge dragged up past the least height gives 5.
+    view.m_cursor = CPoint(200, 19);
+    view.OnSetCursor(&view, 1, 0);
+    EXPECT_EQ(view.GetLineHandle(), 0);
+    drag(CPoint(200, 19), CPoint(200, 0));
+    EXPECT_EQ(view.GetTopMargin(), 5);
+    // The header column's right edge dragged to the right.
+    drag(CPoint(50, 100), CPoint(90, 100));
+    EXPECT_EQ(view.GetLeftMargin(), 90);
+    // The first line's lower boundary (50 pixels down) dragged 50 pixels further: the line is twice as high.
+    drag(CPoint(20, 5 + 50), CPoint(20, 5 + 100));
+    EXPECT_DOUBLE_EQ(view.GetYZoom(), 1.0);
+}
+
 TEST_F(MidiViewBaseTest, TheMouseRightOfTheAreaScrollsHalfItsDistanceUpToTheLimit) {
     nvtest::MidiViewWindow<CGridView> window(doc);
     auto& view = *window.view;
