@@ -205,7 +205,10 @@ private:
     // The order key under which its measure filed it: the measure finds it among its equals by this even after its
     // time changed, until the measure re-places it.
     CMidiEventOrderKey m_PlacedKey{};
-    // Made on the first link: most events are never shown in a graphic view.
+    // The first view's link in place (an event is mostly shown in one graphic view at a time, and every layout
+    // pass makes its links anew); further views' links in a list made when needed.
+    const void* m_pRectView = nullptr;
+    CMidiRect* m_pViewRect = nullptr;
     std::unique_ptr<std::vector<std::pair<const void*, CMidiRect*>>> m_pViewRects;
 };
 

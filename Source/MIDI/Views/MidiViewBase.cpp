@@ -116,16 +116,21 @@ CUndoManager* UndoListOf(CDocument* document) {
     return host && document ? host->GetUndoManager(document) : nullptr;
 }
 
+// Undo and redo take the document's list one step; a score's pages follow, and every view is rebuilt.
+void StepUndoList(CDocument* document, bool redo) {
+    CUndoManager* undo = UndoListOf(document);
+    if (!undo || !(redo ? undo->Redo() : undo->Undo()))
+        return;
+    auto* scoreDocument = dynamic_cast<IOperationDocument*>(document);
+    if (scoreDocument && scoreDocument->GetScore())
+        scoreDocument->GetScore()->RearrangePages(nullptr);
+    document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
 } // namespace
 
 void CMidiViewBase::OnEditUndo() {
-    CUndoManager* undo = UndoListOf(GetDocument());
-    if (!undo || !undo->Undo())
-        return;
-    auto* document = dynamic_cast<IOperationDocument*>(GetDocument());
-    if (document && document->GetScore())
-        document->GetScore()->RearrangePages(nullptr);
-    GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+    StepUndoList(GetDocument(), false);
 }
 
 void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI) {
@@ -134,13 +139,7 @@ void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI) {
 }
 
 void CMidiViewBase::OnEditRedo() {
-    CUndoManager* undo = UndoListOf(GetDocument());
-    if (!undo || !undo->Redo())
-        return;
-    auto* document = dynamic_cast<IOperationDocument*>(GetDocument());
-    if (document && document->GetScore())
-        document->GetScore()->RearrangePages(nullptr);
-    GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+    StepUndoList(GetDocument(), true);
 }
 
 void CMidiViewBase::OnUpdateEditRedo(CCmdUI* pCmdUI) {
