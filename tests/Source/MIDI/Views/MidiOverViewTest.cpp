@@ -1,5 +1,7 @@
 #include "Source/MIDI/Views/MidiOverView.h"
 #include "Source/MIDI/MidiClipboard.h"
+#include "Source/MIDI/MidiIterator.h"
+#include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Operations/Operation.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
@@ -214,6 +216,46 @@ TEST_F(MidiOverViewFixture, EditingCommandsWaitForDisplayTimeButCopyWorksInBoth)
     view.OnEditPaste();
     EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
     EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiPerPartView::kStepPaste);
+}
+
+TEST_F(MidiOverViewFixture, APlayingNoteLightsItsWholeChainAndGoesOutAtItsEnd) {
+    CMidiNote* note = doc.Note(1, 0, 240, 480, 60); // tied into bar 2
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    CMidiRect* rect = note->GetViewRect(&view);
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(rect->m_pNextTied, nullptr);
+    CPlayHighlight on(CMidiLocation{nullptr, note, 1}, true);
+    view.OnUpdate(nullptr, kMidiHintHighlight, &on);
+    EXPECT_EQ(rect->m_nSelectCount, 1);
+    EXPECT_EQ(rect->m_pNextTied->m_nSelectCount, 1);
+    CPlayHighlight off(CMidiLocation{nullptr, note, 1}, false);
+    view.OnUpdate(nullptr, kMidiHintHighlight, &off);
+    EXPECT_EQ(rect->m_nSelectCount, 0);
+    EXPECT_EQ(rect->m_pNextTied->m_nSelectCount, 0);
+}
+
+TEST_F(MidiOverViewFixture, RemovingTheShownPartShowsTheNextOneAndSynchronisingScrollsToTheTime) {
+    CMidiPart* second = doc.m_Midi.InsertNewPart(1);
+    for (int b = 0; b < 40; ++b)
+        second->AppendNewSystem(true);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    ASSERT_EQ(view.GetDisplayedPart(), doc.m_pPart);
+    doc.m_Midi.RemovePart(doc.m_pPart, true);
+    doc.m_pPart = nullptr;
+    EXPECT_EQ(view.GetDisplayedPart(), second);
+    EXPECT_FALSE(view.GetLines().empty());
+    EXPECT_EQ(host.m_strTitle, second->GetDisplayName(false));
+
+    // Hint 11 for this part scrolls the time to the left edge; for another part nothing moves.
+    view.SetXZoom(0.5);
+    CSynchronizeHint other(second->GetIndex() + 1, 4800);
+    view.OnUpdate(nullptr, kMidiHintSynchronize, &other);
+    EXPECT_EQ(view.GetScrollPosition().x, 0);
+    CSynchronizeHint sync(second->GetIndex(), 4800);
+    view.OnUpdate(nullptr, kMidiHintSynchronize, &sync);
+    EXPECT_EQ(view.GetScrollPosition().x, 2400);
 }
 
 TEST_F(MidiOverViewFixture, PagingStopsAtTheFirstAndLastPart) {
