@@ -40,6 +40,29 @@ CUndoManager* CAppMidiViewHost::GetUndoManager(CDocument* document) {
     return doc ? &doc->GetUndoManager() : nullptr;
 }
 
+void CAppMidiViewHost::PrepareStatusBar(CFrameWnd* frame) {
+    CStatusBarMac* bar = frame ? frame->MacCreateStatusBar(11) : nullptr;
+    if (!bar)
+        return;
+    for (int pane = 1; pane <= 4; ++pane)
+        bar->SetPaneSize(pane, 100);
+    for (int pane = 5; pane <= 9; ++pane)
+        bar->SetPaneSize(pane, 0);
+    bar->SetPaneSize(10, 30);
+}
+
+void CAppMidiViewHost::SetStatusText(CFrameWnd* frame, int pane, const CString& text) {
+    if (CStatusBarMac* bar = frame ? frame->GetStatusBarMac() : nullptr)
+        bar->SetPaneText(pane, text, true);
+}
+
+void CAppMidiViewHost::GraphicViewActivated() {
+    // The kind the main window lays its tool bars out for when a graphic MIDI view is active.
+    constexpr int kGraphicMidiViewKind = 30;
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->ViewActivated(kGraphicMidiViewKind, false);
+}
+
 // ---- CMidiBaseFrame
 
 void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {

@@ -45,6 +45,9 @@ public:
     CMidiClipboard* GetMidiClipboard() override;
     void SetViewTitle(CView* view, const CString& text) override;
     CUndoManager* GetUndoManager(CDocument* document) override;
+    void PrepareStatusBar(CFrameWnd* frame) override;
+    void SetStatusText(CFrameWnd* frame, int pane, const CString& text) override;
+    void GraphicViewActivated() override;
 };
 
 } // namespace nv

@@ -731,7 +731,17 @@ void CMidiViewBase::OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScro
 int CMidiViewBase::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMidiScrView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    IMidiViewHost* host = IMidiViewHost::Get();
+    if (CFrameWnd* frame = GetParentFrame(); frame && host && !frame->GetStatusBarMac())
+        host->PrepareStatusBar(frame);
     return 0;
+}
+
+void CMidiViewBase::OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) {
+    if (bActivate)
+        if (IMidiViewHost* host = IMidiViewHost::Get())
+            host->GraphicViewActivated();
+    CMidiScrView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void CMidiViewBase::OnInitialUpdate() {
@@ -837,6 +847,9 @@ void CMidiViewBase::OnLButtonDown(unsigned nFlags, CPoint point) {
 void CMidiViewBase::OnMouseMove(unsigned nFlags, CPoint point) {
     CScrView::Update();
     m_ptMouse = point;
+    IMidiViewHost* host = IMidiViewHost::Get();
+    if (m_pPart && host)
+        host->SetStatusText(GetParentFrame(), 3, m_pPart->GetStringForTime(std::max(0, ScreenToLogic(point).x)));
     const CSize d = GetScrollOutside(point);
     if (!m_bHandleDrag && !m_bRubberBand) {
         if (m_bShuttleDrag) {

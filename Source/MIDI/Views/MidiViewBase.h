@@ -97,6 +97,7 @@ public:
     bool OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) override;
     void OnDraw(CDC* dc) override;
     void OnInitialUpdate() override;
+    void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnUpdate(CView* sender, long long hint, CObject* hintObject) override;
     void ZoomIn() override;
     void ZoomOut() override;

@@ -25,7 +25,13 @@ public:
     CMidiClipboard* GetMidiClipboard() override { return &m_Clipboard; }
     void SetViewTitle(CView*, const CString& text) override { m_strTitle = text; }
     CUndoManager* GetUndoManager(CDocument*) override { return m_pUndo; }
+    void SetStatusText(CFrameWnd*, int pane, const CString& text) override {
+        m_nStatusPane = pane;
+        m_strStatus = text;
+    }
     CMidiClipboard m_Clipboard;
+    int m_nStatusPane = -1;
+    CString m_strStatus;
     CString m_strTitle;
     CUndoManager* m_pUndo = nullptr;
 };
@@ -133,6 +139,11 @@ TEST_F(MidiOverViewFixture, TheHoveredBarCarriesOneMarkThatARebuildKeeps) {
     ASSERT_NE(view.GetHotRect(), nullptr);
     EXPECT_EQ(view.GetHotRect(), note->GetViewRect(&view));
     EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+
+    // The status bar's pane 3 tells the time under the mouse.
+    view.OnMouseMove(0, over);
+    EXPECT_EQ(host.m_nStatusPane, 3);
+    EXPECT_EQ(host.m_strStatus, doc.m_pPart->GetStringForTime(120));
 
     view.m_cursor = CPoint(view.GetLeftMargin() + 300, view.GetTopMargin() + 10);
     view.OnSetCursor(&view, 1, 0);
