@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTextEvents.h"
+#include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Staff.h"
 
@@ -925,6 +926,28 @@ void CMidiTrack::OpRemoveAutoProgramChange(CScoreOperator* op, CMidiInstrument* 
         }
         e = next;
     }
+}
+
+void CMidiTrack::OpRemove(CScoreOperator* op) {
+    if (!op || IsTempoTrack() || !m_pPart)
+        return;
+    op->BeginOperation(kStepRemoveTrack);
+    while (CMidiMeasure* measure = GetFirstMeasure()) {
+        const CMidiMeasure* before = measure;
+        measure->OpRemove(op);
+        // A measure that would not go would keep the loop here for ever.
+        if (GetFirstMeasure() == before)
+            break;
+    }
+    auto* atom = new COpMidiTrackDel(this);
+    if (CScoreOperator::IsRecording(op)) {
+        op->ExecuteAtom(atom);
+    } else {
+        atom->SetDocument(op->GetDocument());
+        atom->Execute();
+        delete atom;
+    }
+    op->FinishOperation();
 }
 
 } // namespace nv

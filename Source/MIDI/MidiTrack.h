@@ -70,6 +70,10 @@ public:
     // Undoable rename: the linked staff's name and abbreviation, else the first track-name event's text (one made
     // at the start of the first measure when there is none).
     void OpSetName(CScoreOperator* op, CString name);
+    // The track's measures (each with its events), then the track, in one step "Remove midi track"; undo gives
+    // back the track, its measures and their events. Nothing for the tempo track or without an operator.
+    static constexpr unsigned kStepRemoveTrack = 44171;
+    void OpRemove(CScoreOperator* op);
     // Appends the measure into the given system, or the part's next system without a measure of this track (a new
     // one when there is none).
     bool AppendMeasure(CMidiMeasure* measure, CMidiSystem* system);

@@ -12,13 +12,70 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/MidiChunk.h"
 
+#include <tuple>
+
 namespace nv {
 
+void (*CMidiTrackEvent::s_pOnViewRectOrphaned)(CMidiRect*) = nullptr;
+
 CMidiTrackEvent::~CMidiTrackEvent() {
+    if (s_pOnViewRectOrphaned) {
+        if (m_pViewRect)
+            s_pOnViewRectOrphaned(m_pViewRect);
+        if (m_pViewRects)
+            for (const auto& link : *m_pViewRects)
+                s_pOnViewRectOrphaned(link.second);
+    }
     if (CMidiNoteGroup* owner = m_pAutomaticOwner) {
         m_pAutomaticOwner = nullptr;
         owner->RemoveAutomaticEvent(this);
     }
+}
+
+void CMidiTrackEvent::SetViewRect(const void* view, CMidiRect* rect) {
+    if (!rect) {
+        RemoveViewRect(view);
+        return;
+    }
+    if (m_pViewRect == nullptr || m_pRectView == view) {
+        m_pRectView = view;
+        m_pViewRect = rect;
+        return;
+    }
+    if (!m_pViewRects)
+        m_pViewRects = std::make_unique<std::vector<std::pair<const void*, CMidiRect*>>>();
+    for (auto& link : *m_pViewRects)
+        if (link.first == view) {
+            link.second = rect;
+            return;
+        }
+    m_pViewRects->emplace_back(view, rect);
+}
+
+CMidiRect* CMidiTrackEvent::GetViewRect(const void* view) const {
+    if (m_pViewRect && m_pRectView == view)
+        return m_pViewRect;
+    if (m_pViewRects)
+        for (const auto& link : *m_pViewRects)
+            if (link.first == view)
+                return link.second;
+    return nullptr;
+}
+
+void CMidiTrackEvent::RemoveViewRect(const void* view) {
+    if (m_pViewRect && m_pRectView == view) {
+        m_pRectView = nullptr;
+        m_pViewRect = nullptr;
+        // A link of another view takes the place in front.
+        if (m_pViewRects && !m_pViewRects->empty()) {
+            std::tie(m_pRectView, m_pViewRect) = m_pViewRects->back();
+            m_pViewRects->pop_back();
+        }
+        return;
+    }
+    if (!m_pViewRects)
+        return;
+    std::erase_if(*m_pViewRects, [view](const auto& link) { return link.first == view; });
 }
 
 bool CMidiTrackEvent::InsertSelfToMeasure(CMidiMeasure* measure) {

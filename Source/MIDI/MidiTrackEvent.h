@@ -6,6 +6,10 @@
 #include "Source/MIDI/MidiObject.h"
 #include "Source/Mac/MacMFC/CString.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace nv {
 
 class CMidi;
@@ -14,6 +18,7 @@ class CMidiFileHelper;
 class CMidiMeasure;
 class CMidiNoteGroup;
 class CMidiParam;
+class CMidiRect;
 class CMidiTrack;
 class CScoreOperator;
 
@@ -146,6 +151,14 @@ public:
     // The name of a status kind; empty for any other value.
     static CString GetEventName(int kind);
 
+    // ---- the rectangle that stands for the event in each graphic MIDI view (kept by the view's layout)
+    void SetViewRect(const void* view, CMidiRect* rect);
+    CMidiRect* GetViewRect(const void* view) const;
+    void RemoveViewRect(const void* view);
+    // Told of every rectangle still naming an event that is destroyed, so that the rectangle lets go of it. The
+    // views install it; without one nothing is told.
+    static void (*s_pOnViewRectOrphaned)(CMidiRect* rect);
+
     // ---- undoable edits (inside a step the caller opened)
     // The names of the steps the insertions and removals open.
     static constexpr unsigned kStepInsertEvent = 44181; // "Insert midi event"
@@ -192,6 +205,11 @@ private:
     // The order key under which its measure filed it: the measure finds it among its equals by this even after its
     // time changed, until the measure re-places it.
     CMidiEventOrderKey m_PlacedKey{};
+    // The first view's link in place (an event is mostly shown in one graphic view at a time, and every layout
+    // pass makes its links anew); further views' links in a list made when needed.
+    const void* m_pRectView = nullptr;
+    CMidiRect* m_pViewRect = nullptr;
+    std::unique_ptr<std::vector<std::pair<const void*, CMidiRect*>>> m_pViewRects;
 };
 
 } // namespace nv

@@ -16,6 +16,8 @@
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/MidiClipboard.h"
+#include "Source/MIDI/Views/MidiFrame.h"
+#include "Source/MIDI/Views/MidiOverView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -143,6 +145,11 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CNotavia4Doc", &CNotavia4Doc::RegisterActions);
     NVQtActionManager::SetRegisterActions("CScrollZoomView", &CScrollZoomView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CNotavia4View", &CNotavia4View::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiScrView", &CMidiScrView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiViewBase", &CMidiViewBase::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiOverView", &CMidiOverView::RegisterActions);
+    // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
+    IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();
     // The score's Go To asks through the dialog of this library.
     CScoreContext::SetGoToHandlers(&CGotoDlg::AskGoTo, &CNotavia4View::OpenGoToView);
@@ -290,6 +297,21 @@ bool CNotavia4App::InitInstance() {
 void CNotavia4App::RegisterDocumentTemplates() {
     AddDocTemplate(new CNotaviaMultiDocTemplate(kScoreTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CEMFFrame),
                                                 RUNTIME_CLASS(CNotavia4View)));
+    // The overview comes second: a MIDI file opens with the first MIDI template that matches it.
+    m_pMidiTemplates[MidiOverviewView] = new CNotaviaMultiDocTemplate(
+        kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
+    AddDocTemplate(m_pMidiTemplates[MidiOverviewView]);
+}
+
+CDocTemplate* CNotavia4App::GetMidiTemplate(int type) const {
+    return type >= 0 && type < static_cast<int>(std::size(m_pMidiTemplates)) ? m_pMidiTemplates[type] : nullptr;
+}
+
+void CNotavia4App::OnFileNewMidi() {
+    m_nFlags |= kFlagNewMidi;
+    if (CDocTemplate* pTemplate = GetMidiTemplate(MidiOverviewView))
+        pTemplate->OpenDocumentFile(nullptr, true);
+    m_nFlags &= ~kFlagNewMidi;
 }
 
 void CNotavia4App::CountStart() {
@@ -458,6 +480,8 @@ void CNotavia4App::RegisterActions() {
     NVQtActionManager* pManager = NVQtActionManager::Get();
     pManager->RegisterAction<CNotavia4App>(
         kCmdFileNew, NVQtActionManager::CreateCallback(kCmdFileNew, &CNotavia4App::OnFileNew), nullptr);
+    pManager->RegisterAction<CNotavia4App>(
+        kCmdFileNewMidi, [](CObject* pObject) { static_cast<CNotavia4App*>(pObject)->OnFileNewMidi(); }, nullptr);
     pManager->RegisterAction<CNotavia4App>(
         kCmdFileOpen, NVQtActionManager::CreateCallback(kCmdFileOpen, &CNotavia4App::OnFileOpen), nullptr);
     pManager->RegisterAction<CNotavia4App>(

@@ -269,6 +269,14 @@ public:
     virtual void RegisterDocumentTemplates();
     // Resource id of the score template.
     static constexpr unsigned kScoreTemplateId = 129;
+    // Resource id of the MIDI templates but the karaoke view's.
+    static constexpr unsigned kMidiTemplateId = 20753;
+    // The MIDI template of a view kind (MIDI_VIEW_TYPE), null when that kind has none yet.
+    CDocTemplate* GetMidiTemplate(int type) const;
+    // "New MIDI": an empty MIDI document shown in the overview.
+    static constexpr unsigned kCmdFileNewMidi = 32923;
+    static constexpr unsigned kFlagNewMidi = 0x20000;
+    virtual void OnFileNewMidi();
     static constexpr unsigned kTextReloadModified = 26;
 
     // ---- Main-thread calls: run work on the user-interface thread for another thread.
@@ -322,6 +330,8 @@ private:
     std::unique_ptr<CClipboard> m_pClipboard;
     std::unique_ptr<CMidiClipboard> m_pMidiClipboard;
     std::unique_ptr<CDrumData> m_pDrumData;
+    // The MIDI templates by view kind, owned by the template list.
+    CDocTemplate* m_pMidiTemplates[4] = {};
 };
 
 } // namespace nv

@@ -2,6 +2,7 @@
 // recognition stubs, the manuals and the maker's web pages, the language, the reset to factory settings, the audio
 // set-up notice; the kind of the active view for the status panes; and the lookups of other notation programs.
 #include "Source/MIDI/Console/MidiConsole.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/CFile.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -380,7 +381,8 @@ unsigned CNotavia4App::IsActive(unsigned mask) const {
         return 0;
     if (dynamic_cast<CNotavia4View*>(pView))
         return mask & 1u;
-    // The MIDI views come with their own subsystem; no other view counts.
+    if (dynamic_cast<CMidiView*>(pView))
+        return mask & 0x1Eu;
     return 0;
 }
 

@@ -8,6 +8,9 @@
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
 #include "Source/MIDI/MidiPlayRangeDialog.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -164,6 +167,12 @@ bool CNotavia4Doc::OnNewDocument() {
         result = NewDocScrStruc() != 0;
     } else if (requested & kNewDocMidiToScore) {
         result = NewDocMidiToScore() != 0;
+    } else if ((requested & kNewDocMidi) && !(requested & kNewDocMidiToScore)) {
+        // An empty MIDI document has a model and no score.
+        *flags &= ~kNewDocMidi;
+        m_pScore.reset();
+        NewMidiDoc();
+        return true;
     } else if (const unsigned road = requested & kUnbuiltNewDocRoads; road != 0) {
         // These roads build their documents from the MIDI model, which can't make a document yet: the request is taken,
         // and refused, so that the next new score is asked for.
@@ -507,11 +516,28 @@ void CNotavia4Doc::CreateMidiForScore() {
     m_pMidi->SetNewCorrespondingScore(m_pScore.get());
 }
 
-void CNotavia4Doc::UpdateMidiViews(CView*, long long hint, CObject* hintObject) {
-    // The MIDI views of their own subsystem are not built yet; the console hears of the hint when it shows
-    // this document's model.
+void CNotavia4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) {
+    // Collected first: an update may close a view's frame (the last part removed).
+    std::vector<CView*> views;
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (CView* view = GetNextView(pos); view != sender && dynamic_cast<CMidiView*>(view))
+            views.push_back(view);
+    for (CView* view : views)
+        dynamic_cast<CMidiView*>(view)->Update(sender, hint, hintObject);
+    // The console hears of the hint when it shows this document's model.
     if (CMidiConsole::m_pInstance && m_pMidi && CMidiConsole::m_pInstance->GetMidi() == m_pMidi.get())
         CMidiConsole::UpdateData(this, hint, hintObject);
+}
+
+void CNotavia4Doc::NewMidiDoc() {
+    if (m_pMidi)
+        return;
+    m_pMidi = std::make_unique<CMidi>();
+    m_Instruments.SetOtherMidi(m_pMidi.get());
+    m_pMidi->CreateMidi(this);
+    CMidiPart* part = m_pMidi->InsertNewPart(0);
+    part->InsertTrack(1, new CMidiTrack(m_pMidi->GenID(), part, false));
+    part->AppendNewSystem(true);
 }
 
 } // namespace nv

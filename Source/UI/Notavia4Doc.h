@@ -277,8 +277,13 @@ public:
     bool IsDuringOperation() const override { return m_bDuringOperation; }
     bool IsRecordChecked() const override { return m_bRecordChecked || m_pRecordView; }
     void SetRecordChecked(bool on) { m_bRecordChecked = on; }
-    // The document has no MIDI views and no console to tell yet: they come with the MIDI editor views.
+    // Every MIDI view of the document but the sender.
     void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) override;
+    // The overview of a model of one part, on that part (a model of several parts waits for the MIDI views
+    // dialog); nothing without a part.
+    virtual void OnMidiOverview();
+    // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet.
+    void NewMidiDoc();
 
     // The lower-cased extension of the path's file name (the text after its last "."), empty without one.
     static CString FileExtension(const CString& path);

@@ -8,8 +8,10 @@
 #include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
+#include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
@@ -17,6 +19,7 @@
 #include "Source/Operations/UndoManager.h"
 #include "Source/UI/ChildFrm.h"
 #include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/tools/BlueTabBar.h"
@@ -66,7 +69,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdMidiConsole, &D::OnMidiConsole, &D::OnUpdateMidiConsole},
         {kCmdConvertMidiToEnf, &D::OnConvertMidiToEnf, &D::OnUpdateConvertMidiToEnf},
         {kCmdEnfView, nullptr, nullptr},
-        {kCmdMidiOverview, nullptr, nullptr},
+        {kCmdMidiOverview, &D::OnMidiOverview, &D::OnUpdateMidiFunctions},
         {kCmdMidiKaraoke, nullptr, nullptr},
         {kCmdMidiPianoroll, nullptr, nullptr},
         {kCmdMidiEventlist, nullptr, nullptr},
@@ -388,6 +391,22 @@ void CNotavia4Doc::OnOptionsSwingPlayback() {
 
 void CNotavia4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI) {
     UpdateStyleCommand(pCmdUI, kSettingSwingPlayback);
+}
+
+void CNotavia4Doc::OnMidiOverview() {
+    CMidi* midi = GetMidi();
+    if (!midi || midi->GetNumParts() != 1)
+        return;
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    CDocTemplate* pTemplate = app ? app->GetMidiTemplate(MidiOverviewView) : nullptr;
+    CFrameWnd* frame = pTemplate ? pTemplate->CreateNewFrame(this, nullptr) : nullptr;
+    if (!frame)
+        return;
+    pTemplate->InitialUpdateFrame(frame, this, true);
+    if (auto* view = dynamic_cast<CMidiViewBase*>(frame->GetActiveView())) {
+        view->SetDisplayedPart(midi->GetPart(0));
+        view->OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    }
 }
 
 } // namespace nv

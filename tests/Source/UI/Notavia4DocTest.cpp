@@ -356,7 +356,9 @@ TEST(Notavia4DocDeathTest, FilesOnTheCommandLineOpenAfterStartUpEachInItsScoreFr
         }
         EXPECT_EQ(titles, (std::vector<std::string>{"a.enf", "b.enf"}));
         EXPECT_EQ(app.GetTemplate(0), nullptr);
-        EXPECT_EQ(app.GetTemplate(2), nullptr);
+        // The second template is the MIDI overview's (view kind 2); the scores went to the first.
+        EXPECT_NE(app.GetTemplate(2), nullptr);
+        EXPECT_EQ(app.GetTemplate(2), app.GetMidiTemplate(2));
         EXPECT_EQ(app.EnumerateDocuments(1), 2);
         EXPECT_EQ(app.EnumerateDocuments(0x1E), 0);
     });

@@ -1,0 +1,432 @@
+#include "Source/MIDI/Views/MidiOverView.h"
+
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Midi2Score.h"
+#include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/NoteSnapping.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Operations/ScoreOperator.h"
+
+#include <climits>
+#include <cmath>
+
+namespace nv {
+
+IMPLEMENT_DYNCREATE(CMidiOverView, CMidiViewBase)
+
+namespace {
+
+constexpr unsigned kTrackNameFormat = 0x8024; // one line, vertically centred, ellipsis at the end
+
+} // namespace
+
+CMidiOverView::CMidiOverView() {
+    m_dXZoom = 0.25;
+    m_dYZoom = 0.25;
+    m_crBackground = 0x00FFFFFF;
+    m_nMaxLineFontPoints = 100;
+}
+
+bool CMidiOverView::IsFormat0(const CMidi* midi) {
+    return midi && !midi->IsSplitDone();
+}
+
+// ---- Commands
+
+void CMidiOverView::RegisterActions() {
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    using V = CMidiOverView;
+    const struct {
+        unsigned id;
+        void (V::*command)();
+        void (V::*update)(CCmdUI*);
+    } commands[] = {
+        {kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0},
+        {kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
+        {kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
+        {kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
+        {kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
+        {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
+        {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
+        {kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
+        {kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
+    };
+    for (const auto& c : commands) {
+        if (c.update)
+            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), c.update);
+        else
+            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), nullptr);
+    }
+    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
+        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), nullptr);
+}
+
+void CMidiOverView::OnViewTrack0() {
+    m_bDisplay0Track = !m_bDisplay0Track;
+    OnUpdate(this, kMidiHintRebuild, nullptr);
+}
+
+void CMidiOverView::OnUpdateViewTrack0(CCmdUI* pCmdUI) {
+    pCmdUI->SetCheck(m_bDisplay0Track);
+    CMidi* midi = GetMidi();
+    pCmdUI->Enable(midi && !IsFormat0(midi));
+}
+
+void CMidiOverView::SetDisplay0Track(bool on) {
+    if (m_bDisplay0Track == on)
+        return;
+    m_bDisplay0Track = on;
+    OnUpdate(this, kMidiHintRebuild, nullptr);
+}
+
+void CMidiOverView::OnNextPage() {
+    CMidi* midi = GetMidi();
+    if (!m_pPart || !midi)
+        return;
+    if (CMidiPart* next = midi->GetNextPart(m_pPart)) {
+        SetDisplayedPart(next);
+        OnUpdate(this, kMidiHintRebuild, nullptr);
+    }
+}
+
+void CMidiOverView::OnPrevPage() {
+    CMidi* midi = GetMidi();
+    if (!m_pPart || !midi)
+        return;
+    if (CMidiPart* prev = midi->GetPrevPart(m_pPart)) {
+        SetDisplayedPart(prev);
+        OnUpdate(this, kMidiHintRebuild, nullptr);
+    }
+}
+
+void CMidiOverView::OnUpdateNextPage(CCmdUI* pCmdUI) {
+    CMidi* midi = GetMidi();
+    pCmdUI->Enable(m_pPart && midi && midi->GetNextPart(m_pPart));
+}
+
+void CMidiOverView::OnUpdatePrevPage(CCmdUI* pCmdUI) {
+    CMidi* midi = GetMidi();
+    pCmdUI->Enable(m_pPart && midi && midi->GetPrevPart(m_pPart));
+}
+
+CMidiTrack* CMidiOverView::GetOneSelectedTrack() {
+    if (!m_pPart)
+        return nullptr;
+    CMidiTrack* found = nullptr;
+    for (int i = std::max(0, GetFirstLine()); i < GetLineCount(); ++i) {
+        CMidiTrack* track = m_pPart->GetTrack(static_cast<unsigned>(i));
+        if (!track->IsSelected())
+            continue;
+        if (found)
+            return nullptr;
+        found = track;
+    }
+    return found;
+}
+
+void CMidiOverView::OnDeleteTrack() {
+    CMidiTrack* track = GetOneSelectedTrack();
+    CMidi* midi = GetMidi();
+    if (!track || !midi || !m_pPart->CanDeleteTrack(track))
+        return;
+    track->OpRemove(midi->GetOperator());
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiOverView::OnUpdateDeleteTrack(CCmdUI* pCmdUI) {
+    CMidiTrack* track = GetOneSelectedTrack();
+    pCmdUI->Enable(track && m_pPart->CanDeleteTrack(track));
+}
+
+long CMidiOverView::PasteTime() const {
+    CMidi* midi = GetMidi();
+    return midi && midi->GetEditMarkTime() >= 0 ? midi->GetEditMarkTime() : 0;
+}
+
+int CMidiOverView::PasteSpecialTrack() const {
+    CMidiClipboard* clipboard = GetMidiViewsClipboard();
+    const int source = clipboard ? clipboard->GetSourceTrackIndex() : -1;
+    return source >= 0 ? source : const_cast<CMidiOverView*>(this)->GetFirstLine();
+}
+
+void CMidiOverView::OnEditCopy() {
+    CopyPartToClipboard();
+}
+
+void CMidiOverView::OnEditPaste() {
+    if (m_timeType == MidiTimeDisplay)
+        OnPaste(PasteTime());
+}
+
+bool CMidiOverView::OnEditPastespecialAccepted(const CMidiPasteSpecialValues& values) {
+    return m_timeType == MidiTimeDisplay && PasteSpecial(values);
+}
+
+void CMidiOverView::OnEditCut() {
+    if (m_timeType == MidiTimeDisplay)
+        OnCut();
+}
+
+void CMidiOverView::OnEditDelete() {
+    if (m_timeType == MidiTimeDisplay)
+        OnDelete();
+}
+
+void CMidiOverView::OnEditSelectAll() {
+    CMidi* midi = GetMidi();
+    if (!midi)
+        return;
+    midi->UnselectAll(true);
+    if (m_pPart)
+        m_pPart->SelectAll(true);
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, kMidiHintSelection, nullptr);
+}
+
+void CMidiOverView::OnUpdateHasSel(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pPart && m_pPart->HasSelected());
+}
+
+void CMidiOverView::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pPart && m_pPart->HasSelected() && m_timeType == MidiTimeDisplay);
+}
+
+void CMidiOverView::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
+    CMidiClipboard* clipboard = GetMidiViewsClipboard();
+    pCmdUI->Enable(clipboard && !clipboard->IsEmpty());
+}
+
+void CMidiOverView::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
+    CMidiClipboard* clipboard = GetMidiViewsClipboard();
+    pCmdUI->Enable(m_timeType == MidiTimeDisplay && clipboard && !clipboard->IsEmpty());
+}
+
+void CMidiOverView::OnNoteSnap(unsigned id) {
+    CMidiViewBase::OnNoteSnap(id);
+    CMidi* midi = GetMidi();
+    if (!m_pPart || !midi || m_timeType != MidiTimeDisplay || !m_pPart->HasSelected())
+        return;
+    CScoreOperator* op = midi->GetOperator();
+    if (!op)
+        return;
+    op->BeginOperation(kStepSnapNotes);
+    const long grid = GetSnapGrid();
+    CNoteSnapping snapper;
+    snapper.m_nRoundMode = 1;
+    snapper.m_bSelectedOnly = true;
+    snapper.m_pOperator = op;
+    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+    snapper.SnapBeginDuration(m_pPart, grid, grid);
+    if (m_pPart->GetCorrespondingPart()) {
+        CMidi2Score::ReconvertPart(m_pPart, op);
+        m_pPart->RearrangeScorePages();
+        m_pPart->RearrangeScorePages();
+    } else {
+        m_pPart->CorrectInstruments(op);
+    }
+    op->FinishOperation();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+// ---- Lines
+
+int CMidiOverView::GetLineCount() {
+    return m_pPart ? m_pPart->GetNumTracks(false) : 0;
+}
+
+CMidiMeasure* CMidiOverView::GetMeasureForLine(CMidiSystem* system, int line) {
+    if (!system || line < 0)
+        return nullptr;
+    return system->GetMeasure(static_cast<unsigned>(line));
+}
+
+CString CMidiOverView::GetToolTipForRect(CMidiRect* rect) {
+    return rect && rect->m_pEvent ? rect->m_pEvent->GetEventDescription() : CString();
+}
+
+void CMidiOverView::SetDisplayedPart(CMidiPart* part) {
+    CMidiViewBase::SetDisplayedPart(part);
+    if (IsFormat0(GetMidi()) && !m_bDisplay0Track) {
+        m_bDisplay0Track = true;
+        OnUpdate(this, kMidiHintRebuild, nullptr);
+    }
+}
+
+void CMidiOverView::OnUpdate(CView* sender, long long hint, CObject* hintObject) {
+    if (m_pPart)
+        CMidiViewBase::OnUpdate(sender, hint, hintObject);
+}
+
+void CMidiOverView::SelectRect(const CRect& band) {
+    CMidi* midi = GetMidi();
+    if (!m_pPart)
+        return;
+    if (midi)
+        midi->UnselectAll(true);
+    CMidiViewBase::SelectRect(band);
+}
+
+// ---- Layout
+
+CMidiOverView::PitchBand CMidiOverView::MakePitchBand(int minPitch, int maxPitch) {
+    PitchBand band;
+    band.lowPitch = (minPitch / 12) * 12 - 2;
+    band.highPitch = (maxPitch / 12) * 12 + 14;
+    const int span = band.highPitch - band.lowPitch;
+    band.scale = span > 0 ? 256.0 / span : 256.0 / 12;
+    return band;
+}
+
+void CMidiOverView::GenerateRects() {
+    if (!m_pPart)
+        return;
+    const int count = GetLineCount();
+    for (int i = std::max(0, GetFirstLine()); i < count; ++i)
+        m_pPart->GetTrack(static_cast<unsigned>(i))->UpdateMinMaxPitch();
+    m_pitchBands.resize(static_cast<size_t>(std::max(0, count)));
+    CMidiViewBase::GenerateRects();
+}
+
+namespace {
+
+// The rectangle of the nearest tied neighbour that already has one in this view.
+CMidiRect* FindTiedRect(CMidiNote* note, bool forward, const void* view) {
+    auto step = [forward](CMidiNote* n) { return forward ? n->GetNextTiedNote() : n->GetPrevTiedNote(); };
+    for (CMidiNote* n = step(note); n; n = step(n))
+        if (CMidiRect* rect = n->GetViewRect(view))
+            return rect;
+    return nullptr;
+}
+
+} // namespace
+
+void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* measure, int line) {
+    cell.Clear();
+    if (!measure || line < 0 || !m_pPart)
+        return;
+    CMidiTrack* track = m_pPart->GetTrack(static_cast<unsigned>(line));
+    PitchBand band = MakePitchBand(track->GetLowestPitch(), track->GetHighestPitch());
+    if (line < static_cast<int>(m_pitchBands.size()))
+        m_pitchBands[static_cast<size_t>(line)] = band;
+    const long length = measure->GetSystem()->GetMeasureBaseDuration();
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        if (event->GetEventType() != CMidiTrackEvent::MidiNote || !ShowEvent(event))
+            continue;
+        auto* note = dynamic_cast<CMidiNote*>(event);
+        if (!note)
+            continue;
+        const long start = note->GetAbsTime(m_timeType) - cell.left;
+        if (start < 0)
+            continue;
+        const long duration = note->GetDuration(m_timeType);
+        if (start >= length || duration < 1)
+            break;
+        auto* rect = new CMidiRect(note);
+        rect->left = static_cast<int>(start);
+        rect->right = static_cast<int>(start + duration);
+        rect->top = kLineHeight - static_cast<int>((note->GetPitch() - band.lowPitch + 1) * band.scale);
+        rect->bottom = kLineHeight - static_cast<int>((note->GetPitch() - band.lowPitch - 1) * band.scale);
+        if (rect->bottom - rect->top < 2 * m_nMinNoteHalfHeight) {
+            rect->top -= m_nMinNoteHalfHeight;
+            rect->bottom += m_nMinNoteHalfHeight;
+            if (rect->top < 0) {
+                rect->bottom -= rect->top;
+                rect->top = 0;
+            }
+            if (rect->bottom > kLineHeight) {
+                rect->top -= rect->bottom - kLineHeight;
+                rect->bottom = kLineHeight;
+            }
+        }
+        if (CMidiRect* prev = FindTiedRect(note, false, this)) {
+            if (prev->m_pNextTied)
+                prev->m_pNextTied->m_pPrevTied = nullptr;
+            prev->m_pNextTied = rect;
+            rect->m_pPrevTied = prev;
+        }
+        if (CMidiRect* next = FindTiedRect(note, true, this)) {
+            if (next->m_pPrevTied)
+                next->m_pPrevTied->m_pNextTied = nullptr;
+            rect->m_pNextTied = next;
+            next->m_pPrevTied = rect;
+        }
+        if (CMidiInstrument* instrument = note->GetInstrument())
+            rect->m_crNormal = instrument->GetColor();
+        cell.Add(rect);
+    }
+}
+
+int CMidiOverView::GetPitchFromYPos(int y, int line) {
+    if (line < 0 || line >= static_cast<int>(m_lines.size()) || m_lines[line].empty() ||
+        line >= static_cast<int>(m_pitchBands.size()))
+        return 0;
+    const PitchBand& band = m_pitchBands[static_cast<size_t>(line)];
+    const int logicY = ScreenToLogic(CPoint(0, y)).y;
+    return static_cast<int>((m_lines[line].front().bottom - logicY) / band.scale) + band.lowPitch;
+}
+
+int CMidiOverView::GetYPosFromPitch(int pitch, int line) {
+    if (line < 0 || line >= static_cast<int>(m_lines.size()) || m_lines[line].empty() ||
+        line >= static_cast<int>(m_pitchBands.size()))
+        return 0;
+    const PitchBand& band = m_pitchBands[static_cast<size_t>(line)];
+    const double offset = (pitch - band.lowPitch) * band.scale;
+    const double logicY = m_lines[line].front().bottom - std::trunc(offset);
+    const int y = logicY < INT_MIN || logicY > INT_MAX ? INT_MIN : static_cast<int>(logicY);
+    return LogicToScreen(CPoint(0, y)).y;
+}
+
+void CMidiOverView::DrawTrackHeader(CDC* dc, int top, int bottom, int line) {
+    if (!m_pPart || line < 0 || line >= GetLineCount())
+        return;
+    CPen* oldPen = dc->SelectObject(&m_penFrame);
+    dc->MoveTo(0, bottom);
+    dc->LineTo(GetLeftMargin() - 1, bottom);
+    dc->SelectObject(oldPen);
+    CRect cell(0, top, GetLeftMargin(), bottom);
+    cell.DeflateRect(3, 3);
+    dc->DrawText(m_pPart->GetTrack(static_cast<unsigned>(line))->GetDisplayName(true), &cell, kTrackNameFormat);
+}
+
+void CMidiOverView::OnLButtonUp(unsigned nFlags, CPoint point) {
+    if (!IsDragging() && m_pPart && point.x < GetLeftMargin() && point.y > GetTopMargin()) {
+        const int line = GetLineFromScreenPoint(point.y);
+        CMidi* midi = GetMidi();
+        if (line >= 0 && line < GetLineCount() && midi) {
+            midi->UnselectAll(true);
+            m_pPart->GetTrack(static_cast<unsigned>(line))->SelectAll(true);
+            if (GetDocument())
+                GetDocument()->UpdateAllViews(nullptr, kMidiHintSelection, nullptr);
+            return;
+        }
+    }
+    CMidiViewBase::OnLButtonUp(nFlags, point);
+}
+
+void CMidiOverView::OnMouseMove(unsigned nFlags, CPoint point) {
+    if (!IsDragging() && !m_pHotRect)
+        PopupToolTip(CString(), false);
+    CMidiViewBase::OnMouseMove(nFlags, point);
+}
+
+bool CMidiOverView::OnMouseWheel(unsigned nFlags, short zDelta, CPoint pt) {
+    if (!(nFlags & 0x8000))
+        return CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    const CSize line = m_sizeLine;
+    m_sizeLine.cx *= 20;
+    const bool handled = CMidiViewBase::OnMouseWheel(nFlags, zDelta, pt);
+    m_sizeLine = line;
+    return handled;
+}
+
+} // namespace nv

@@ -1,0 +1,121 @@
+#include "Source/MIDI/Views/MidiSplitter.h"
+
+#include "Source/MIDI/Views/MidiViewBase.h"
+#include "Source/Mac/MacMFC/CObject.h"
+#include "Source/Mac/MacMFC/CView.h"
+
+#include <cmath>
+
+namespace nv {
+
+// ---- CMidiSplitter
+
+CWnd* CMidiSplitter::GetOtherPane(CWnd* wnd) const {
+    CWnd* top = GetPane(0, 0);
+    if (top != wnd)
+        return top;
+    return GetRowCount() >= 2 ? GetPane(1, 0) : nullptr;
+}
+
+bool CMidiSplitter::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
+    const int slot = row <= 0 ? 0 : 1;
+    if (!m_pRowClass[slot])
+        m_pRowClass[slot] = pViewClass;
+    CRuntimeClass* viewClass = m_pRowClass[slot];
+    auto* top = row > 0 ? dynamic_cast<CMidiViewBase*>(GetPane(0, 0)) : nullptr;
+    const CPoint remembered = top ? top->GetScrollPosition() : CPoint(0, 0);
+    auto* frame = dynamic_cast<CMidiFrameSync*>(GetParent());
+    const bool wasSyncing = frame && frame->m_bSyncing;
+    if (frame)
+        frame->m_bSyncing = true;
+    const bool created = CSplitterWnd::CreateView(row, col, viewClass, sizeInit, pContext);
+    if (frame)
+        frame->m_bSyncing = wasSyncing;
+    if (created && top && frame) {
+        frame->SyncMidiViewsOnPartTrackChange(top);
+        top->SetScrollPosition(CPoint(remembered.x, top->GetScrollPosition().y));
+    }
+    return created;
+}
+
+void CMidiSplitter::DeleteRow(int rowDelete) {
+    if (GetRowCount() <= 1)
+        return;
+    CSplitterWnd::DeleteRow(rowDelete <= 0 ? 1 : rowDelete);
+}
+
+int CMidiSplitter::ProportionalLowerHeight(int h, int h0, int h1, int m0, int m1) {
+    int lower = h1;
+    // The proportion of two rows only exists while both have a height.
+    if (h0 > 0 && h1 > 0)
+        lower = static_cast<int>(h / (static_cast<double>(h0) / h1 + 1) + 0.5);
+    if (lower < m1 && m0 + m1 < h)
+        lower = m1;
+    if (h - lower < m0)
+        lower = h - m0;
+    return lower;
+}
+
+void CMidiSplitter::OnSize(unsigned nType, int cx, int cy) {
+    if (GetRowCount() == 2 && cy > 0) {
+        int h0 = 0, m0 = 0, h1 = 0, m1 = 0;
+        GetRowInfo(0, h0, m0);
+        GetRowInfo(1, h1, m1);
+        const int h = cy - m_cySplitterGap;
+        const int lower = ProportionalLowerHeight(h, h0, h1, m0, m1);
+        SetRowInfo(0, std::max(h - lower, m0), m0);
+    }
+    CSplitterWnd::OnSize(nType, cx, cy);
+}
+
+// ---- CMidiFrameSync
+
+CMidiViewBase* CMidiFrameSync::GetOtherView(CMidiViewBase* view) const {
+    return dynamic_cast<CMidiViewBase*>(m_wndSplitter.GetOtherPane(view));
+}
+
+void CMidiFrameSync::SyncMidiViews(CMidiViewBase* view) {
+    if (m_bSyncing)
+        return;
+    CMidiViewBase* other = GetOtherView(view);
+    if (!other)
+        return;
+    m_bSyncing = true;
+    other->SetLeftMargin(view->GetLeftMargin());
+    other->SetXZoom(view->GetXZoom());
+    other->SetScrollPosition(CPoint(view->GetScrollPosition().x, other->GetScrollPosition().y));
+    other->Invalidate();
+    m_bSyncing = false;
+}
+
+void CMidiFrameSync::SyncMidiViewsOnTimeTypeChange(CMidiViewBase* view) {
+    if (m_bSyncing)
+        return;
+    CMidiViewBase* other = GetOtherView(view);
+    if (!other)
+        return;
+    m_bSyncing = true;
+    other->SetTimeType(view->GetTimeType());
+    other->Update(view, kMidiHintRebuild, nullptr);
+    m_bSyncing = false;
+}
+
+void CMidiFrameSync::SyncMidiViewsOnPartTrackChange(CMidiViewBase* view) {
+    if (m_bSyncing)
+        return;
+    m_bSyncing = true;
+    if (CMidiViewBase* other = view ? GetOtherView(view) : nullptr) {
+        other->SetDisplayedPart(view->GetPart());
+        auto* source = dynamic_cast<CMidiPerTrackView*>(view);
+        auto* target = dynamic_cast<CMidiPerTrackView*>(other);
+        if (source && target)
+            target->SetDisplayedTrack(source->GetTrack());
+    }
+    m_bSyncing = false;
+    if (view) {
+        SyncMidiViewsOnTimeTypeChange(view);
+        SyncMidiViews(view);
+    }
+}
+
+} // namespace nv

@@ -1,0 +1,128 @@
+// What every view of a document's MIDI model shares: the mixin that reaches the model, keeps the view's time base
+// and snaps times to the model's note grid, the hint that scrolls the views of one part to a time, and the
+// scrolling view base that joins the mixin to the framework's scrolling view with the commands every MIDI view
+// offers (show actual playback, the note-snap family, synchronize, select).
+//
+// The model is found through the view's document (IOperationDocument); the document tells the other views through
+// the model's IMidiDocument. Nothing here knows the application's document class.
+#pragma once
+
+#include "Source/MIDI/MidiHints.h"
+#include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Mac/MacMFC/ScrView.h"
+
+namespace nv {
+
+class CCmdUI;
+class CMidi;
+class CMidiPart;
+class CMidiTrack;
+class CScoreOperator;
+class CView;
+
+// The kinds of MIDI view; also the index of the application's MIDI document templates.
+enum MIDI_VIEW_TYPE : int { MidiPianoRollView = 0, MidiEventListView = 1, MidiOverviewView = 2, MidiKaraokeView = 3 };
+
+// The update-hint codes the MIDI views answer.
+enum MidiViewHint : long long {
+    kMidiHintRebuild = 0,
+    kMidiHintHighlight = 1,
+    kMidiHintPlayTime = 2,
+    kMidiHintScoreRefresh = 3,
+    kMidiHintTrackRemoving = 4,
+    kMidiHintTrackRemoved = 5,
+    kMidiHintTrackInserted = 6,
+    kMidiHintPartRemoving = 7,
+    kMidiHintPartRemoved = 8,
+    kMidiHintPartInserted = 9,
+    kMidiHintSelection = 10,
+    kMidiHintSynchronize = 11,
+    kMidiHintEditMark = 12,
+    kMidiHintPlayReset = 13,
+    kMidiHintTempo = 14,
+    kMidiHintInstrumentUsage = 19,
+};
+
+// Scroll the views of one part so that a time stands at their left edge. Lives on the sender's stack for one
+// UpdateAllViews call.
+class CSynchronizeHint : public CHint {
+public:
+    static constexpr int kKind = 11;
+    CSynchronizeHint(int partIndex, long time) : CHint(kKind), m_time(time), m_nPartIndex(partIndex) {}
+
+    long long m_time;
+    int m_nPartIndex;
+};
+
+class CMidiView {
+public:
+    // Note-snap command ids; the grid each gives is the model's (CMidi::SetNoteSnap).
+    static constexpr unsigned kCmdSnapFirst = 22401;
+    static constexpr unsigned kCmdSnapNothing = 22401;
+    static constexpr unsigned kCmdSnapEighth = 22404;
+    static constexpr unsigned kCmdSnapLast = 22410;
+    static constexpr unsigned kCmdSynchronize = 22400;
+    static constexpr unsigned kCmdShowActualPlayback = 33216;
+    static constexpr unsigned kSettingSynchronize = 1444;
+    static constexpr unsigned kStepDeleteEvent = 44182;
+
+    CMidiView() = default;
+    virtual ~CMidiView() = default;
+    CMidiView(const CMidiView&) = delete;
+    CMidiView& operator=(const CMidiView&) = delete;
+
+    virtual CMidi* GetMidi() const = 0;
+    // Hands an update on to the framework view's OnUpdate.
+    virtual void Update(CView* sender, long long hint, CObject* hintObject) = 0;
+    virtual void SetTimeType(MidiTimeType type) { m_timeType = type; }
+    MidiTimeType GetTimeType() const { return m_timeType; }
+
+    // The event's own visibility in the view's time base.
+    bool ShowEvent(CMidiTrackEvent* event) const { return event && event->IsEventVisible(m_timeType); }
+    // The model's note-snap grid in ticks, never below 1 (a grid of a small division rounds down to 0).
+    long GetSnapGrid() const;
+    void SetNoteSnap(unsigned id);
+    // The time on the grid nearest to time (exactly half way rounds down), or alternative when that is nearer.
+    long SnapNote(long time, long alternative) const;
+    // The snapping itself, for a grid below 1 taken as 1.
+    static long SnapToGrid(long time, long alternative, long grid);
+
+    // Removes one event as one undo step "Delete midi event"; an operation the caller opened is cancelled first.
+    static void DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op);
+
+protected:
+    MidiTimeType m_timeType = MidiTimeDisplay;
+};
+
+// A MIDI view on the framework's scrolling view.
+class CMidiScrView : public CScrView, public CMidiView {
+    DECLARE_DYNCREATE(CMidiScrView)
+public:
+    CMidiScrView() = default;
+    ~CMidiScrView() override = default;
+
+    static void RegisterActions();
+
+    CMidi* GetMidi() const override;
+    void Update(CView* sender, long long hint, CObject* hintObject) override { OnUpdate(sender, hint, hintObject); }
+
+    virtual void OnViewPlaybackDetails();
+    virtual void OnUpdateViewPlaybackDetails(CCmdUI* pCmdUI);
+    virtual void OnNoteSnap(unsigned id);
+    virtual void OnUpdateNoteSnap(CCmdUI* pCmdUI);
+    virtual void OnViewSynchronize();
+    virtual void OnUpdateViewSynchronize(CCmdUI* pCmdUI);
+
+    // The document's score, when it has one of its own (a document read from a MIDI file has none).
+    bool DocumentHasScore() const;
+    // Every MIDI view of the document but the sender, and the console, through the model's document.
+    void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) const;
+};
+
+// The radio mark of a note-snap command for a model (22404 without one).
+void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);
+// The synchronize setting (1444), read and toggled through the application's settings.
+bool IsSynchronizeOn();
+void ToggleSynchronize();
+
+} // namespace nv

@@ -1,0 +1,203 @@
+// The common base of the graphic MIDI views (piano roll, controllers lanes, overview). It shows one part of the
+// document's model on a logic plane: x is time in ticks from the part's start, measures laid end to end; y is a
+// stack of lines (pitches, tracks or lanes, as the derived view decides). A header strip at the top numbers the
+// measures, a header column at the left names the lines. The base owns the layout (measure rectangles per line),
+// the grid of bar and beat lines, the header fonts, both zooms with their limits, the margins, the scroll sizes,
+// the answers to the model's update hints, and the mouse: hover, margin and boundary drags, the rubber band that
+// selects, clicks that set the edit mark, scrubbing playback with the mouse (shuttle), autoscroll and the
+// playback mark.
+//
+// Screen (client) position = margin + int(logic value x zoom) - scroll position.
+#pragma once
+
+#include "Source/MIDI/Views/MidiPerPartView.h"
+#include "Source/MIDI/Views/MidiRect.h"
+#include "Source/MIDI/Views/MidiView.h"
+#include "Source/Mac/MacMFC/GDI/CFont.h"
+#include "Source/Mac/MacMFC/GDI/CPen.h"
+
+#include <list>
+#include <vector>
+
+namespace nv {
+
+class CMidiFrameSync;
+class CMidiMeasure;
+class CMidiSystem;
+
+class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
+    DECLARE_DYNCREATE(CMidiViewBase)
+public:
+    static constexpr unsigned kCmdFileSettings = 22418;
+    static constexpr unsigned kCmdShuttleOn = 32924;
+    static constexpr unsigned kCmdUndo = 57643;
+    static constexpr unsigned kCmdRedo = 57644;
+    static constexpr unsigned kAutoscrollTimer = 2;
+    static constexpr COLORREF kSelectionShade = 0x00B4B4B4;
+
+    CMidiViewBase();
+    ~CMidiViewBase() override;
+
+    static void RegisterActions();
+
+    // ---- What a derived view supplies
+    virtual int GetFirstLine() { return 0; }
+    virtual int GetLineCount() { return 0; }
+    virtual int GetNominalLineHeight() { return 0; }
+    virtual int GetLineHeight(int) { return 0; }
+    // The vertical zoom that makes the line y high, as dragging its lower boundary asks.
+    virtual void SetLineHeight(int line, int y);
+    virtual CMidiMeasure* GetMeasureForLine(CMidiSystem*, int) { return nullptr; }
+    virtual CString GetToolTipForRect(CMidiRect*);
+    virtual void GenerateMeasureRect(CMidiMeasureRect&, CMidiMeasure*, int) {}
+    virtual void GenerateRects();
+    virtual void DrawSystemHeader(CDC* dc, CMidiSystem* system, int x1, int x2, int number);
+    virtual void DrawTrackHeader(CDC*, int, int, int) {}
+    virtual void DrawSysHeaders(CDC* dc);
+    virtual void DrawTrHeaders(CDC* dc);
+    virtual void DrawNet(CDC* dc);
+    virtual void DrawSelection(CDC* dc);
+    virtual void DrawInternal(CDC* dc);
+    virtual void DrawMeasuresInternal(CDC* dc);
+    virtual CMidiPart* GetDisplayedPart() { return m_pPart; }
+    void SetDisplayedPart(CMidiPart* part) override;
+    virtual void UpdateTitle();
+    virtual void SetXZoom(double zoom);
+    virtual void SetYZoom(double zoom);
+    virtual void Zoom(double x, double y);
+    virtual void Zoom(double x, double y, CPoint centre);
+    virtual void SetTopMargin(int margin);
+    virtual void SetLeftMargin(int margin);
+    virtual void SelectRect(const CRect& band);
+    void SetTimeType(MidiTimeType type) override;
+    virtual bool IsDragging() const { return m_bHandleDrag || m_bRubberBand || m_bShuttleDrag; }
+    virtual void SetupScrollSizes();
+
+    // ---- Commands
+    virtual void OnShuttleOn();
+    virtual void OnUpdateShuttleOn(CCmdUI* pCmdUI);
+    virtual void OnEditUndo();
+    virtual void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    virtual void OnEditRedo();
+    virtual void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // CMidiPerPartView
+    CMidiPart* GetPart() override { return GetDisplayedPart(); }
+
+    // ---- Framework
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    bool OnEraseBkgnd(CDC*) override { return true; }
+    void OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
+    void OnLButtonDown(unsigned nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    void OnMouseMove(unsigned nFlags, CPoint point) override;
+    void OnTimer(std::uintptr_t nIDEvent) override;
+    // The hovered event rectangle (marked, its tool tip shown) and the boundary under the mouse (the margins'
+    // edges, the line boundaries in the header column, the bar lines in the header strip), and their cursor.
+    bool OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) override;
+    void OnDraw(CDC* dc) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(bool bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* sender, long long hint, CObject* hintObject) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+
+    // ---- Conversions and queries
+    CPoint ScreenToLogic(CPoint p) const;
+    CRect ScreenToLogic(const CRect& r) const;
+    CPoint LogicToScreen(CPoint p) const;
+    CRect LogicToScreen(const CRect& r) const;
+    int GetLineFromScreenPoint(int y);
+    CMidiSystem* GetSystemForXPos(int x);
+    void ZoomToRect(const CRect& r);
+    // The autoscroll amount for a mouse point outside the measure area; (0, 0) inside it.
+    CSize GetScrollOutside(CPoint point) const;
+    // The model's edit mark moves to the snapped time; the other MIDI views are told.
+    void SetEditMark(long time);
+    // A note's start, end or position dragged to time (44152 start, 44153 end, 44154 move). False when nothing
+    // changed, and for a change that would leave the note no duration.
+    bool HandleUserOperation(CMidiTrackEvent* event, int operation, long time);
+    // Shows text as a tool tip at the last mouse position; an empty text hides it.
+    void PopupToolTip(const CString& text, bool);
+    // Sets a standard cursor (32512 arrow, 32644 W-E, 32645 N-S ...) on the view.
+    void SetStandardCursor(int id);
+    int GetLineHandle() const { return m_nLineHandle; }
+    int GetColumnHandle() const { return m_nColumnHandle; }
+    CMidiRect* GetHotRect() const { return m_pHotRect; }
+    void DrawPlaybackMark(long time, CDC* dc);
+    void RedrawPlaybackMark(long time, bool forward, int kind);
+    void ScrollToTime(long time, bool forward, int kind, int offset);
+    // The MIDI frame that hosts the view, or null.
+    CMidiFrameSync* GetMidiFrame() const;
+    void CallFrameSyncronize();
+
+    double GetXZoom() const { return m_dXZoom; }
+    double GetYZoom() const { return m_dYZoom; }
+    long long GetTotalTicks() const { return m_nTotalTicks; }
+    const std::vector<std::list<CMidiMeasureRect>>& GetLines() const { return m_lines; }
+    long long GetPlaybackMarkTime() const { return m_nPlaybackMarkTime; }
+    static bool IsShuttleOn() { return m_bShuttle; }
+    static void SetShuttleOn(bool on) { m_bShuttle = on; }
+
+    static constexpr unsigned kStepChangeStart = 44152;
+    static constexpr unsigned kStepChangeDuration = 44153;
+    static constexpr unsigned kStepMoveNote = 44154;
+
+protected:
+    // Scrubbing playback with the mouse: the model switches to shuttle playback and jumps to time (false, nothing
+    // started, without a model); the position follows the mouse; at the release playback stops where it is.
+    virtual bool BeginShuttle(long time);
+    virtual void ShuttleTo(long time);
+    virtual void EndShuttle();
+    // Where the mouse is, in client coordinates (the autoscroll timer asks).
+    virtual CPoint CursorClientPoint() const;
+    void ResizeFonts(CDC* dc);
+    void DrawSelectionRect(CDC* dc, CPoint point);
+    // The visible part of the measure area in zoomed logic pixels: scroll position to scroll position + client
+    // size less the margins.
+    CRect VisibleZoomedArea() const;
+    void InvalidateTiedChain(CMidiRect* rect);
+    // The other pane of the hosting frame takes this view's left margin, horizontal zoom and scroll position.
+    void FollowInOtherPane();
+    int ZoomX(long long v) const { return static_cast<int>(v * m_dXZoom); }
+    int ZoomY(long long v) const { return static_cast<int>(v * m_dYZoom); }
+
+    double m_dXZoom = 0.175;
+    double m_dYZoom = 0.25;
+    double m_dMinXZoom = 0.01;
+    double m_dMaxXZoom = 400;
+    double m_dMinYZoom = 0.1;
+    double m_dMaxYZoom = 100;
+    long long m_nTotalTicks = 0;
+    CMidiPart* m_pPart = nullptr;
+    std::vector<std::list<CMidiMeasureRect>> m_lines;
+    CMidiRect* m_pHotRect = nullptr;
+    CMidiRect* m_pPrevHotRect = nullptr;
+    int m_nLineHandle = -1;
+    int m_nColumnHandle = -1;
+    bool m_bHandleDrag = false;
+    bool m_bFirstMove = false;
+    bool m_bRubberBand = false;
+    CPoint m_ptPress{0, 0};
+    CPoint m_ptCurrent{0, 0};
+    COLORREF m_crBackground = 0x00D0E0E0;
+    bool m_bShuttleDrag = false;
+    bool m_bLeftMarginChanged = true;
+    bool m_bTopMarginChanged = true;
+    bool m_bXZoomChanged = true;
+    bool m_bYZoomChanged = true;
+    int m_nMaxLineFontPoints = 20;
+    int m_nMaxHeaderFontPoints = 20;
+    CFont m_fontLine;
+    CFont m_fontHeader;
+    CPen m_penPlaybackMark{0, 1, 0x0080A000};
+    CPen m_penBeat{0, 1, 0x00E08080};
+    CPen m_penBar{0, 1, 0x000000A0};
+    CPen m_penFrame{0, 2, 0x00000000};
+    CPen m_penEditMark{0, 1, 0x000000FF};
+    long long m_nPlaybackMarkTime = -1;
+    CPoint m_ptMouse{0, 0};
+    static bool m_bShuttle;
+};
+
+} // namespace nv

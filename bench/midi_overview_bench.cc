@@ -1,0 +1,141 @@
+// The tracks overview of the benchmark score (1,000 bars of 8 rows, as the score's MIDI rendering) painted into a
+// 1600 x 1000 picture: with bar 1 and with bar 900 at the left edge, which must cost the same because drawing
+// walks only what is visible (target under 16 ms each); and the full rebuild of every rectangle on hint 0 (target
+// under 30 ms).
+//
+// Run: QT_QPA_PLATFORM=offscreen build/.../midi_overview_bench
+#include <benchmark/benchmark.h>
+
+#include "Source/MIDI/InstrumentList.h"
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/Mac/MacMFC/CFrameWnd.h"
+#include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Operations/OperationDocument.h"
+#include "Source/Score/Score.h"
+#include "tests/support/ScoreBuilder.h"
+#include "tests/support/ScoreDocumentDouble.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+using namespace nv;
+
+constexpr int kRows = 8;
+constexpr int kBars = 1000;
+
+// A score document that owns the score's MIDI model, as the views reach it.
+class CBenchOverviewDocument : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
+public:
+    CBenchOverviewDocument() { m_bAutoDelete = 0; }
+    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
+    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
+    CScoreOperator* GetScoreOperator() override { return nullptr; }
+    bool IsRecordChecked() const override { return false; }
+    void UpdateMidiViews(CView*, long long, CObject*) override {}
+    CScore* GetScore() override { return m_pScore; }
+    CMidi* GetMidi() override { return m_pMidi; }
+    void SetModifiedState(bool) override {}
+    CScore* m_pScore = nullptr;
+    CMidi* m_pMidi = nullptr;
+};
+
+class CBenchFrame : public CFrameWnd {
+public:
+    CBenchFrame() {
+        m_pWidget = std::make_unique<QWidget>();
+        new QVBoxLayout(m_pWidget.get());
+        m_pWidget->resize(1600, 1000);
+        m_hWnd = m_pWidget.get();
+    }
+    ~CBenchFrame() override { m_hWnd = nullptr; }
+    void PostNcDestroy() override {}
+    std::unique_ptr<QWidget> m_pWidget;
+};
+
+class CBenchOverView : public CMidiOverView {
+public:
+    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 1600, 1000); }
+};
+
+struct CBenchOverview {
+    CBenchOverview() {
+        doc.m_pScore = &score;
+        doc.m_pMidi = &midi;
+        score.CreateScoreEmpty(&doc);
+        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
+        score.SetupTimePositions();
+        midi.SetNewCorrespondingScore(&score);
+        view = new CBenchOverView;
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
+                     nullptr);
+        doc.AddView(view);
+        view->OnInitialUpdate();
+    }
+    ~CBenchOverview() {
+        doc.RemoveView(view);
+        view->OnDestroy();
+        delete view;
+        midi.SetNewCorrespondingScore(nullptr);
+    }
+    void Paint() {
+        CDC dc(view, new QPainter(&image), nullptr);
+        view->OnDraw(&dc);
+    }
+
+    CBenchOverviewDocument doc;
+    CScore score;
+    CMidi midi;
+    CBenchFrame frame;
+    CBenchOverView* view = nullptr;
+    QImage image{1600, 1000, QImage::Format_RGB32};
+};
+
+void BM_OverviewPaint(benchmark::State& state) {
+    CBenchOverview bench;
+    if (bench.midi.GetNumParts() != 1 || bench.view->GetLines().size() < 2) {
+        state.SkipWithError("the score did not convert");
+        return;
+    }
+    const long bar = state.range(0);
+    bench.view->ScrollToTime(static_cast<long>((bar - 1) * 4 * bench.midi.GetDivision()), true, 1, 0);
+    for (auto _ : state) {
+        bench.Paint();
+        benchmark::ClobberMemory();
+    }
+    state.counters["scroll_x"] = bench.view->GetScrollPosition().x;
+}
+BENCHMARK(BM_OverviewPaint)->Arg(1)->Arg(900)->Unit(benchmark::kMillisecond);
+
+void BM_OverviewRebuild(benchmark::State& state) {
+    CBenchOverview bench;
+    size_t rects = 0;
+    for (auto _ : state) {
+        bench.view->OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+        benchmark::ClobberMemory();
+    }
+    for (const auto& line : bench.view->GetLines())
+        for (const CMidiMeasureRect& cell : line)
+            rects += cell.m_lstRects.size();
+    state.counters["rects"] = static_cast<double>(rects);
+}
+BENCHMARK(BM_OverviewRebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/MIDI/MidiClipboard.h"
+#include "Source/MIDI/MidiIterator.h"
+#include "Source/MIDI/Playback/PlayHints.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Operations/Operation.h"
+#include "tests/Source/MIDI/Views/MidiViewWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace nv {
+namespace {
+
+struct CRecordingCmdUI : CCmdUI {
+    void Enable(bool on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check != 0; }
+    bool enabled = true;
+    bool checked = false;
+};
+
+class CClipboardHost : public IMidiViewHost {
+public:
+    CClipboardHost() { IMidiViewHost::Install(this); }
+    ~CClipboardHost() override { IMidiViewHost::Install(nullptr); }
+    CMidiClipboard* GetMidiClipboard() override { return &m_Clipboard; }
+    void SetViewTitle(CView*, const CString& text) override { m_strTitle = text; }
+    CUndoManager* GetUndoManager(CDocument*) override { return m_pUndo; }
+    void SetStatusText(CFrameWnd*, int pane, const CString& text) override {
+        m_nStatusPane = pane;
+        m_strStatus = text;
+    }
+    CMidiClipboard m_Clipboard;
+    int m_nStatusPane = -1;
+    CString m_strStatus;
+    CString m_strTitle;
+    CUndoManager* m_pUndo = nullptr;
+};
+
+// The rectangles of a line, in order, with their cell's left edge added.
+std::vector<CRect> LineRects(const CMidiOverView& view, int line) {
+    std::vector<CRect> rects;
+    for (const CMidiMeasureRect& cell : view.GetLines()[static_cast<size_t>(line)])
+        for (const CMidiRect* rect : cell.m_lstRects)
+            rects.push_back(rect->GetLogicRect());
+    return rects;
+}
+
+TEST(MidiOverViewTest, PitchBandsFitEachTracksRange) {
+    const struct {
+        int low, high, bandLow, bandHigh;
+        double scale;
+    } cases[] = {{60, 64, 58, 74, 16}, {0, 127, -2, 134, 256.0 / 136}, {-1, -1, -2, 14, 16}, {48, 83, 46, 86, 6.4}};
+    for (const auto& c : cases) {
+        const CMidiOverView::PitchBand band = CMidiOverView::MakePitchBand(c.low, c.high);
+        EXPECT_EQ(band.lowPitch, c.bandLow) << c.low;
+        EXPECT_EQ(band.highPitch, c.bandHigh) << c.low;
+        EXPECT_DOUBLE_EQ(band.scale, c.scale) << c.low;
+    }
+}
+
+struct MidiOverViewFixture : ::testing::Test {
+    CClipboardHost host;
+    nvtest::CMidiViewDocument doc{4, 2};
+};
+
+TEST_F(MidiOverViewFixture, NotesBecomeBarsInTheirTracksBandThinOnesWidenedInsideTheLine) {
+    doc.Note(1, 0, 0, 120, 60);
+    doc.Note(1, 0, 120, 120, 64);
+    doc.Note(2, 0, 0, 60, 0);
+    doc.Note(2, 1, 0, 60, 127);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    ASSERT_EQ(view.GetFirstLine(), 1);
+    const std::vector<CRect> first = LineRects(view, 1);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], CRect(0, 208, 120, 240));
+    EXPECT_EQ(first[1], CRect(120, 144, 240, 176));
+    // Pitch 0 in the band -2..134: 251..255, widened to 248..258, then moved up into the line.
+    const std::vector<CRect> second = LineRects(view, 2);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0], CRect(0, 256 + 246, 60, 256 + 256));
+    EXPECT_EQ(view.GetPitchBands()[2].lowPitch, -2);
+}
+
+TEST_F(MidiOverViewFixture, ANoteWithoutDurationEndsItsMeasuresBars) {
+    doc.Note(1, 0, 0, 60, 60);
+    auto* empty = new CMidiNote(doc.m_Midi.GenID(), 62, 90, 100, 0);
+    doc.Measure(1, 0)->InsertEvent(empty);
+    doc.Note(1, 0, 200, 60, 64);
+    doc.Note(1, 1, 0, 60, 64);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    const std::vector<CRect> rects = LineRects(*window.view, 1);
+    ASSERT_EQ(rects.size(), 2u); // the first bar's first note, then the next bar's
+    EXPECT_EQ(rects[1].left, 480);
+}
+
+TEST_F(MidiOverViewFixture, ANoteTiedOverThreeBarsIsOneChainOnlyItsLastPieceAPixelShort) {
+    doc.Note(1, 0, 240, 480 * 2 + 120, 60); // bars 1 to 3
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    std::vector<CMidiRect*> pieces;
+    for (const CMidiMeasureRect& cell : view.GetLines()[1])
+        for (CMidiRect* rect : cell.m_lstRects)
+            pieces.push_back(rect);
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0]->m_pNextTied, pieces[1]);
+    EXPECT_EQ(pieces[2]->m_pPrevTied, pieces[1]);
+    pieces[1]->SetSelected(true);
+    for (CMidiRect* piece : pieces)
+        EXPECT_EQ(piece->m_nSelectCount, 1);
+    EXPECT_EQ(pieces[0]->GetTiedLogicRect(), CRect(240, 208, 480 * 2 + 360, 240));
+
+    view.Zoom(0.5, 0.25);
+    const QImage image = window.Paint();
+    const int y = view.GetTopMargin() + 56; // inside the bars (208..240 at a quarter)
+    const QRgb lit = nvtest::Pixel(pieces[0]->m_crHighlight);
+    const int x0 = view.GetLeftMargin();
+    EXPECT_EQ(image.pixel(x0 + 239, y), lit);
+    EXPECT_EQ(image.pixel(x0 + 479, y), lit);
+    EXPECT_EQ(image.pixel(x0 + 658, y), lit);
+    EXPECT_NE(image.pixel(x0 + 659, y), lit);
+}
+
+TEST_F(MidiOverViewFixture, TheHoveredBarCarriesOneMarkThatARebuildKeeps) {
+    CMidiNote* note = doc.Note(1, 0, 0, 240, 60); // 208..240 in the first line
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    view.Zoom(0.5, 0.25);
+    const CPoint over(view.GetLeftMargin() + 60, view.GetTopMargin() + 55);
+    view.m_cursor = over;
+    view.OnSetCursor(&view, 1, 0);
+    ASSERT_NE(view.GetHotRect(), nullptr);
+    EXPECT_EQ(view.GetHotRect()->m_pEvent, note);
+    EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+    view.OnSetCursor(&view, 1, 0); // the same place again: still one mark
+    EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+
+    view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+    ASSERT_NE(view.GetHotRect(), nullptr);
+    EXPECT_EQ(view.GetHotRect(), note->GetViewRect(&view));
+    EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+
+    // The status bar's pane 3 tells the time under the mouse.
+    view.OnMouseMove(0, over);
+    EXPECT_EQ(host.m_nStatusPane, 3);
+    EXPECT_EQ(host.m_strStatus, doc.m_pPart->GetStringForTime(120));
+
+    view.m_cursor = CPoint(view.GetLeftMargin() + 300, view.GetTopMargin() + 10);
+    view.OnSetCursor(&view, 1, 0);
+    EXPECT_EQ(view.GetHotRect(), nullptr);
+    EXPECT_EQ(note->GetViewRect(&view)->m_nSelectCount, 0);
+}
+
+TEST_F(MidiOverViewFixture, AFormatZeroModelShowsTrackZeroAndLocksTheCommand) {
+    doc.m_Midi.SetSplitDone(false);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    EXPECT_TRUE(view.GetDisplay0Track());
+    EXPECT_EQ(view.GetFirstLine(), 0);
+    CRecordingCmdUI ui;
+    view.OnUpdateViewTrack0(&ui);
+    EXPECT_TRUE(ui.checked);
+    EXPECT_FALSE(ui.enabled);
+
+    doc.m_Midi.SetSplitDone(true);
+    view.OnUpdateViewTrack0(&ui);
+    EXPECT_TRUE(ui.enabled);
+    view.OnViewTrack0();
+    EXPECT_EQ(view.GetFirstLine(), 1);
+}
+
+TEST_F(MidiOverViewFixture, ClickingATrackNameSelectsItAndDeleteTrackIsUndoneWhole) {
+    doc.Note(2, 1, 0, 120, 67);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    host.m_pUndo = &doc.m_Undo;
+    CRecordingCmdUI ui;
+    view.OnUpdateDeleteTrack(&ui);
+    EXPECT_FALSE(ui.enabled); // none selected
+
+    // Track 2 is the second shown line: 64 pixels high at the zoom of a quarter.
+    const CPoint name(10, view.GetTopMargin() + 64 + 30);
+    view.OnLButtonDown(0, name);
+    view.OnLButtonUp(0, name);
+    CMidiTrack* track = doc.m_pPart->GetTrack(2);
+    EXPECT_TRUE(track->IsSelected());
+    view.OnUpdateDeleteTrack(&ui);
+    EXPECT_TRUE(ui.enabled);
+
+    const unsigned id = track->GetID();
+    view.OnDeleteTrack();
+    EXPECT_EQ(doc.m_pPart->GetNumTracks(false), 2);
+    EXPECT_EQ(view.GetLines().size(), 2u);
+    view.OnEditUndo();
+    ASSERT_EQ(doc.m_pPart->GetNumTracks(false), 3);
+    CMidiTrack* back = doc.m_pPart->GetTrack(2);
+    EXPECT_EQ(back->GetID(), id);
+    EXPECT_EQ(LineRects(view, 2).size(), 1u);
+
+    // Two selected tracks: nothing to delete.
+    doc.m_pPart->GetTrack(1)->SelectAll(true);
+    doc.m_pPart->GetTrack(2)->SelectAll(true);
+    view.OnUpdateDeleteTrack(&ui);
+    EXPECT_FALSE(ui.enabled);
+    view.OnDeleteTrack();
+    EXPECT_EQ(doc.m_pPart->GetNumTracks(false), 3);
+}
+
+TEST_F(MidiOverViewFixture, EditingCommandsWaitForDisplayTimeButCopyWorksInBoth) {
+    doc.Note(1, 0, 0, 120, 60)->Select();
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    view.SetTimeType(MidiTimeReal);
+    view.OnEditCopy();
+    EXPECT_FALSE(host.m_Clipboard.IsEmpty());
+    CRecordingCmdUI ui;
+    view.OnUpdateHasClipboardAndTimeType(&ui);
+    EXPECT_FALSE(ui.enabled);
+    view.OnEditPaste();
+    view.OnEditCut();
+    EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 0);
+
+    view.SetTimeType(MidiTimeDisplay);
+    view.OnUpdateHasClipboardAndTimeType(&ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(view.PasteTime(), 0); // no edit mark yet
+    view.OnEditPaste();
+    EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiPerPartView::kStepPaste);
+}
+
+TEST_F(MidiOverViewFixture, APlayingNoteLightsItsWholeChainAndGoesOutAtItsEnd) {
+    CMidiNote* note = doc.Note(1, 0, 240, 480, 60); // tied into bar 2
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    CMidiRect* rect = note->GetViewRect(&view);
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(rect->m_pNextTied, nullptr);
+    CPlayHighlight on(CMidiLocation{nullptr, note, 1}, true);
+    view.OnUpdate(nullptr, kMidiHintHighlight, &on);
+    EXPECT_EQ(rect->m_nSelectCount, 1);
+    EXPECT_EQ(rect->m_pNextTied->m_nSelectCount, 1);
+    CPlayHighlight off(CMidiLocation{nullptr, note, 1}, false);
+    view.OnUpdate(nullptr, kMidiHintHighlight, &off);
+    EXPECT_EQ(rect->m_nSelectCount, 0);
+    EXPECT_EQ(rect->m_pNextTied->m_nSelectCount, 0);
+}
+
+TEST_F(MidiOverViewFixture, RemovingTheShownPartShowsTheNextOneAndSynchronisingScrollsToTheTime) {
+    CMidiPart* second = doc.m_Midi.InsertNewPart(1);
+    for (int b = 0; b < 40; ++b)
+        second->AppendNewSystem(true);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    auto& view = *window.view;
+    ASSERT_EQ(view.GetDisplayedPart(), doc.m_pPart);
+    doc.m_Midi.RemovePart(doc.m_pPart, true);
+    doc.m_pPart = nullptr;
+    EXPECT_EQ(view.GetDisplayedPart(), second);
+    EXPECT_FALSE(view.GetLines().empty());
+    EXPECT_EQ(host.m_strTitle, second->GetDisplayName(false));
+
+    // Hint 11 for this part scrolls the time to the left edge; for another part nothing moves.
+    view.SetXZoom(0.5);
+    CSynchronizeHint other(second->GetIndex() + 1, 4800);
+    view.OnUpdate(nullptr, kMidiHintSynchronize, &other);
+    EXPECT_EQ(view.GetScrollPosition().x, 0);
+    CSynchronizeHint sync(second->GetIndex(), 4800);
+    view.OnUpdate(nullptr, kMidiHintSynchronize, &sync);
+    EXPECT_EQ(view.GetScrollPosition().x, 2400);
+}
+
+TEST_F(MidiOverViewFixture, PagingStopsAtTheFirstAndLastPart) {
+    doc.m_Midi.InsertNewPart(1);
+    nvtest::MidiViewWindow<CMidiOverView> window(doc);
+    CMidiOverView& view = *window.view;
+    CRecordingCmdUI next, prev;
+    view.OnUpdatePrevPage(&prev);
+    view.OnUpdateNextPage(&next);
+    EXPECT_FALSE(prev.enabled);
+    EXPECT_TRUE(next.enabled);
+    view.OnNextPage();
+    EXPECT_EQ(view.GetDisplayedPart(), doc.m_Midi.GetPart(1));
+    view.OnUpdateNextPage(&next);
+    EXPECT_FALSE(next.enabled);
+}
+
+} // namespace
+} // namespace nv
