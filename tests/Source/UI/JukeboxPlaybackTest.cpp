@@ -11,6 +11,7 @@
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Timer/Timer16.h"
+#include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/JukeboxDocument.h"
@@ -110,6 +111,9 @@ struct CJukeboxApp {
             CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
         CNativeSoundsPlayer::MidiOutReset(
             CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::SoundfontA));
+        // A user who has dismissed the MIDI-file notice for good: the files open without it.
+        if (IPropertiesOwner* program = CGProperties::getInstance())
+            program->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
     }
     QTemporaryDir resources;
     nvtest::CScopedEnv resourceDir{"NV_RESOURCE_DIR", resources.path().toUtf8().constData()};

@@ -17,6 +17,7 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/SettingsSandbox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
