@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,25 +54,44 @@ class CancellingProgressWindow : public IProgressWindowRunner {
 public:
     bool RunModal(CProgressInterface& progress) override {
         progress.Cancel();
+        m_bPressed = true;
         while (!progress.GetState().IsDone())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }
     bool RunModal(CMultithreadProgressInterface&) override { return false; }
+
+    std::atomic<bool> m_bPressed{false};
 };
 
 const std::vector<CScannerDeviceProperties> kTwoScanners = {{"test:0", "Noname frontend-tester", "virtual device"},
                                                             {"test:1", "Noname frontend-tester", "virtual device"}};
 
-// Turns the event loop until the refresh has posted its result.
+// Turns the event loop until the refresh has posted its result. The connection ends with the wait: a later
+// refresh must not write to this call's flag once it is gone.
 bool WaitForRefresh(CScannerDeviceManager& manager) {
     bool refreshed = false;
-    QObject::connect(manager.GetSignals(), &CScannerSignals::deviceListRefreshed, [&] { refreshed = true; });
+    const QMetaObject::Connection connection =
+        QObject::connect(manager.GetSignals(), &CScannerSignals::deviceListRefreshed, [&] { refreshed = true; });
     QElapsedTimer timer;
     timer.start();
     while (!refreshed && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QObject::disconnect(connection);
     return refreshed;
+}
+
+// Asks for refreshes until one starts. The worker completes its future only after it has posted, so the posted
+// result can run here a moment before the worker thread is done.
+bool RefreshOnceTheLastHasEnded(CScannerDeviceManager& manager, std::chrono::steady_clock::time_point last) {
+    QElapsedTimer timer;
+    timer.start();
+    manager.RefreshDeviceList();
+    while (manager.LastRefreshTime() == last && timer.elapsed() < 5000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        manager.RefreshDeviceList();
+    }
+    return manager.LastRefreshTime() > last;
 }
 
 TEST(ScannerDeviceManagerTest, ARefreshWhileOneRunsIsRefusedAndKeepsItsTime) {
@@ -97,9 +118,8 @@ TEST(ScannerDeviceManagerTest, ARefreshWhileOneRunsIsRefusedAndKeepsItsTime) {
     ASSERT_EQ(manager.GetDevices().size(), 2u);
     EXPECT_EQ(manager.GetDevices()[1].m_strId, "test:1");
     EXPECT_FALSE(manager.ShouldRefreshDeviceList());
-    // Once the first has posted, the next refresh starts.
-    manager.RefreshDeviceList();
-    EXPECT_GT(manager.LastRefreshTime(), started);
+    // Once the first has ended, the next refresh starts.
+    EXPECT_TRUE(RefreshOnceTheLastHasEnded(manager, started));
     ASSERT_TRUE(WaitForRefresh(manager));
 }
 
@@ -207,10 +227,22 @@ TEST(ScannerDeviceManagerTest, AcquisitionGivesThePageAndTellsACancel) {
     CProgressInterface::sWorkSyncAndDontShowProgress = old;
 
     // The progress window's Cancel reaches the back end through the progress signal, and the manager remembers it.
+    // The scan holds its first progress report until Cancel is pressed: the worker thread could otherwise scan the
+    // whole page before the window opens.
     CancellingProgressWindow window;
+    const QMetaObject::Connection hold = QObject::connect(
+        manager.GetSignals(), &CScannerSignals::progress, manager.GetSignals(),
+        [&window](bool, float, bool&) {
+            QElapsedTimer timer;
+            timer.start();
+            while (!window.m_bPressed && timer.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        Qt::DirectConnection);
     IProgressWindowRunner* previous = SetProgressWindowRunner(&window);
     EXPECT_EQ(manager.AcquireImage().Get(), nullptr);
     SetProgressWindowRunner(previous);
+    QObject::disconnect(hold);
     EXPECT_TRUE(fake->m_bSawCancel);
     EXPECT_TRUE(manager.WasTransferCancelled());
     // The form that runs inside the caller's progress leaves the remembered cancel alone.

@@ -71,9 +71,14 @@ Pair Where(const CMidiInstrument* instrument) {
 // and masked. The manager is the one the model reaches.
 class MidiInstrumentManagerTest : public nvtest::MidiEngineFixture {
 protected:
-    explicit MidiInstrumentManagerTest(const char* chosen = "Internal Playback\n") : MidiEngineFixture(2) {
+    explicit MidiInstrumentManagerTest(const char* chosen = "Internal Playback\n")
+        : MidiEngineFixture(2), m_pChosen(chosen) {}
+    void SetUp() override {
         nvtest::EnsureApplication();
-        CProfileStore::GetApplicationProfile().WriteProfileString("Midi Devs", "OutDevNames", chosen);
+        // The choice reaches the manager through the settings file. Had the file not been written (a full disk),
+        // the manager would play through the last device and every channel the test expects would be off.
+        ASSERT_TRUE(CProfileStore::GetApplicationProfile().WriteProfileString("Midi Devs", "OutDevNames", m_pChosen))
+            << "the settings store could not be written";
         CMidiInstrumentManager::InstallForMidiModel();
         m_pManager = CMidiInstrumentManager::GetInstance();
     }
@@ -91,6 +96,7 @@ protected:
     std::unique_ptr<CManagedDocument> m_Doc = std::make_unique<CManagedDocument>();
 
 private:
+    const char* m_pChosen;
     CMidiInstrumentManager* m_pManager = nullptr;
 };
 

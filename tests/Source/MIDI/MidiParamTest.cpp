@@ -516,6 +516,9 @@ TEST(MidiParamTest, TheFirstColumnChangesTheVoiceOfAScoreLinkedEventAndTheChanne
     CMidiInstrument* three = doc.m_Model.Instrument(3);
     auto* linked = new CMidiChannelPressure(doc.m_operator.GetNewID());
     linked->SetInstrument(three);
+    // The linked event carries its symbol's value, as a converted one does: where the score is converted again
+    // after the change, the event must not take on a value that undo then has no reason to give back.
+    linked->SetPressure(40);
     doc.m_Model.Measure(1, 0)->InsertEvent(linked);
     linked->SetCorrespondingScoreObject(symbol);
     auto* free = new CMidiChannelPressure(doc.m_operator.GetNewID());

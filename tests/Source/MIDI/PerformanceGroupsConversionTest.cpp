@@ -60,8 +60,13 @@ constexpr int kBarStart = 1024;   // where the first event of a bar stands
 
 // One row of the bars given; each bar is filled by the test with AddChord, then converted.
 struct Fixture {
-    explicit Fixture(int bars) { part = doc.AddPart(1, bars); }
-    ~Fixture() { CScore2Midi::SetOn(true); }
+    // The conversion switch is shared by the whole process: the test runs with it on, as the application does,
+    // and what it found is put back.
+    explicit Fixture(int bars) {
+        CScore2Midi::SetOn(true);
+        part = doc.AddPart(1, bars);
+    }
+    ~Fixture() { CScore2Midi::SetOn(m_bWasOn); }
 
     CMeasure* Bar(int bar) const {
         return part->GetSystemManager()->GetSystemRef(static_cast<size_t>(bar))->GetMeasureRef(0);
@@ -90,6 +95,7 @@ struct Fixture {
     CMidiTrack* TempoTrack() const { return doc.m_midi.GetPart(0)->GetTrack(0); }
     CStaff* Staff() const { return part->GetSystemManager()->GetStaffRef(0); }
 
+    const bool m_bWasOn = CScore2Midi::IsOn();
     RenderedScoreDocument doc;
     CPart* part = nullptr;
     CScoreOperator direct{nullptr, nullptr, doc.m_score.GetIDGen()};

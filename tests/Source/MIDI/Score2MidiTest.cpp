@@ -153,7 +153,11 @@ void FillRow(CScoreIdGenerator& ids, CMeasure* measure) {
 
 class Score2MidiTest : public ::testing::Test {
 protected:
-    void TearDown() override { CScore2Midi::SetOn(true); }
+    // The conversion switch is shared by the whole process: each test starts with it on, as the application runs,
+    // and puts back what it found.
+    void SetUp() override { CScore2Midi::SetOn(true); }
+    void TearDown() override { CScore2Midi::SetOn(m_bWasOn); }
+    const bool m_bWasOn = CScore2Midi::IsOn();
     CScoreMidiDocument doc;
 };
 

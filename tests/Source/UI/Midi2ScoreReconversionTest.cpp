@@ -148,9 +148,11 @@ protected:
     void SetUp() override { nvtest::EnsureApplication(); }
     void TearDown() override {
         CMidi2Score::SetScratchMaker(nullptr);
-        CScore2Midi::SetOn(true);
+        CScore2Midi::SetOn(m_bWasOn);
     }
 
+    // The conversion switch is shared by the whole process: what the test found is put back.
+    const bool m_bWasOn = CScore2Midi::IsOn();
     CLinkedDocument doc;
 };
 

@@ -13,6 +13,7 @@
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/tools/BlueTabBar.h"
 #include "Source/UI/tools/ToolBoxSlider.h"
+#include "tests/support/ChildChecks.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/StartedApp.h"
@@ -114,49 +115,52 @@ TEST(MiniConsoleTest, ABoundModelGivesEveryWidgetItsPlayRangeAndTimesShowTheirMe
     EXPECT_EQ(pDocked->GetMeasureMaximum(), 1920);
 }
 
-// A suite of its own: the started application must install the main window's commands before anything asks the
-// command registry for an action.
-TEST(MiniConsoleMainWindowTest, FloatingHidesTheDockedWidgetsAndItsStateOutlivesTheMainWindow) {
-    nvtest::CStartedApp<> started;
-    ASSERT_TRUE(started.started);
-    CMainFrame* pMain = started.Main();
-    ASSERT_NE(pMain, nullptr);
-    CNVMiniConsole* pConsole = pMain->GetMiniConsole();
-    ASSERT_NE(pConsole, nullptr);
-    ASSERT_EQ(pConsole->GetDockedWidgets().size(), 2u);
-    EXPECT_EQ(pConsole->GetDockedWidgets()[0]->parentWidget() != nullptr, true);
-    ASSERT_NE(pConsole->GetFloatingWidget(), nullptr);
-    EXPECT_FALSE(pConsole->IsFloating());
-    EXPECT_TRUE(pConsole->GetQtDialog()->windowFlags().testFlag(Qt::Tool));
+// The started application runs in a child process: it must install the main window's commands before anything
+// asks the command registry for an action, and it must not live beside the application object that the other tests
+// of this process share.
+TEST(MiniConsoleMainWindowDeathTest, FloatingHidesTheDockedWidgetsAndItsStateOutlivesTheMainWindow) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> started;
+        ASSERT_TRUE(started.started);
+        CMainFrame* pMain = started.Main();
+        ASSERT_NE(pMain, nullptr);
+        CNVMiniConsole* pConsole = pMain->GetMiniConsole();
+        ASSERT_NE(pConsole, nullptr);
+        ASSERT_EQ(pConsole->GetDockedWidgets().size(), 2u);
+        EXPECT_EQ(pConsole->GetDockedWidgets()[0]->parentWidget() != nullptr, true);
+        ASSERT_NE(pConsole->GetFloatingWidget(), nullptr);
+        EXPECT_FALSE(pConsole->IsFloating());
+        EXPECT_TRUE(pConsole->GetQtDialog()->windowFlags().testFlag(Qt::Tool));
 
-    NVQtAction* pToggle = NVQtActionManager::Get()->GetAction(CMainFrame::kCmdMiniConsole);
-    ASSERT_NE(pToggle, nullptr);
-    NVQtActionManager::Get()->UpdateCommandUI();
-    EXPECT_TRUE(pToggle->isEnabled());
-    EXPECT_FALSE(pToggle->isChecked());
-    pToggle->trigger();
-    EXPECT_TRUE(pConsole->IsFloating());
-    EXPECT_TRUE(pConsole->GetQtDialog()->isVisible());
-    for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
-        EXPECT_TRUE(pWidget->isHidden());
+        NVQtAction* pToggle = NVQtActionManager::Get()->GetAction(CMainFrame::kCmdMiniConsole);
+        ASSERT_NE(pToggle, nullptr);
+        NVQtActionManager::Get()->UpdateCommandUI();
+        EXPECT_TRUE(pToggle->isEnabled());
+        EXPECT_FALSE(pToggle->isChecked());
+        pToggle->trigger();
+        EXPECT_TRUE(pConsole->IsFloating());
+        EXPECT_TRUE(pConsole->GetQtDialog()->isVisible());
+        for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
+            EXPECT_TRUE(pWidget->isHidden());
 
-    // Closing the floating window docks the console and keeps its place.
-    pConsole->GetQtDialog()->move(123, 77);
-    pConsole->OnShowWindow(false, 0);
-    EXPECT_FALSE(pConsole->IsFloating());
-    EXPECT_FALSE(pConsole->GetQtDialog()->isVisible());
-    for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
-        EXPECT_FALSE(pWidget->isHidden());
-    IPropertiesOwner* pSettings = CGProperties::getInstance();
-    ASSERT_NE(pSettings, nullptr);
-    EXPECT_FALSE(pSettings->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMiniConsoleGeometry).empty());
+        // Closing the floating window docks the console and keeps its place.
+        pConsole->GetQtDialog()->move(123, 77);
+        pConsole->OnShowWindow(false, 0);
+        EXPECT_FALSE(pConsole->IsFloating());
+        EXPECT_FALSE(pConsole->GetQtDialog()->isVisible());
+        for (CNVMiniConsoleWidget* pWidget : pConsole->GetDockedWidgets())
+            EXPECT_FALSE(pWidget->isHidden());
+        IPropertiesOwner* pSettings = CGProperties::getInstance();
+        ASSERT_NE(pSettings, nullptr);
+        EXPECT_FALSE(pSettings->GetHiddenPropertyValue_binary(CNotavia4App::kSettingMiniConsoleGeometry).empty());
 
-    // A main window closed while the console floats starts with it floating.
-    NVQtActionManager::Get()->UpdateCommandUI();
-    pToggle->trigger();
-    ASSERT_TRUE(pConsole->IsFloating());
-    pMain->OnClose();
-    EXPECT_TRUE(pSettings->GetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating));
+        // A main window closed while the console floats starts with it floating.
+        NVQtActionManager::Get()->UpdateCommandUI();
+        pToggle->trigger();
+        ASSERT_TRUE(pConsole->IsFloating());
+        pMain->OnClose();
+        EXPECT_TRUE(pSettings->GetHiddenPropertyValue_bool(CNotavia4App::kSettingMiniConsoleFloating));
+    });
 }
 
 } // namespace mini_console_test
