@@ -111,6 +111,8 @@ void CNotavia4App::InitializeProperties() {
     static const CIntSetting kHairpins[] = {{1028, 70}, {1029, 130}, {1023, 70}, {1024, 130}};
     for (const CIntSetting& setting : kHairpins)
         CreateItem_int(setting.id, kFromStore, setting.value);
+    // Hiding a staff loses its notes: ask first until the user silences the question.
+    CreateItem_bool(1063, kFromStore, true);
 
     CommonProperties(this);
 }

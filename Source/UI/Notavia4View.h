@@ -79,6 +79,16 @@ public:
     void FitToPage() override;
     static void RegisterWorkflowActions();
 
+    // ---- Layout dialogs of lines and staves (Notavia4ViewLayoutDialogs.cpp)
+    static constexpr unsigned kStaffPropertiesCommand = 35027;
+    static constexpr unsigned kStaffPropertiesTabCommand = 33225;
+    // The staff properties of the staff under the last click; the second opens on the six-string tablature.
+    void OnStaffProperties();
+    void OnStaffPropertiesTAB();
+    // Posted to this view's window, so that it runs after the command that asked for it.
+    void PostViewCommand(unsigned id) override;
+    static void RegisterLayoutDialogActions();
+
     // ---- Transpose (Notavia4ViewTranspose.cpp)
     static constexpr unsigned kTransposeCommand = 32851;
     // Asks with the Transpose dialog and transposes the chosen measures as one undo step "Transpose".

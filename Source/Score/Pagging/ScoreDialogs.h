@@ -20,6 +20,7 @@ class CScoreSetup;
 class CSystemSetup;
 struct CBarlineDialogValues;
 struct CNoteDialogValues;
+struct CStaffPropDialogValues;
 struct CTupletDialogValues;
 struct CTwoValueDialogValues;
 
@@ -135,6 +136,11 @@ public:
     // source the caller gave. Answers the dialog's result (1 OK, 2 Cancel); after OK chord holds the chord the
     // dialog shows.
     virtual int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) = 0;
+
+    // ---- Staff properties
+    // The staff properties dialog over the values: 1 OK, 2 Cancel, 2014 when the spacing dialog is wanted
+    // instead; the values then hold the dialog's. Without a user interface to show it, nothing is chosen.
+    virtual int RunStaffPropertiesDialog(CStaffPropDialogValues& /*values*/) { return 2; }
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

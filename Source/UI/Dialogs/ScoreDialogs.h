@@ -31,6 +31,9 @@ public:
     int RunTrillDialog(int& level, int& applyToAll) override;
     int RunTupletDialog(CTupletDialogValues& values) override;
 
+    // The staff properties dialog (no parent) filled from the values as its opener fills it, read back after.
+    int RunStaffPropertiesDialog(CStaffPropDialogValues& values) override;
+
     // The guitar chord dialog (no parent, no start command) over a copy of chord.
     int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) override;
     // Runs the page setup dialog, shown or (bAuto) unshown, and copies its choice out after OK and Apply.

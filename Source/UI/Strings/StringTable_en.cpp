@@ -1109,6 +1109,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {50073, "Are you sure you want to permanently remove this part from the score?"},
     {52000, "inches"},
     {52001, "cm"},
+    {52037, "Removing visibility of a staff will result in loss of notation information.\nDo you want to "
+            "remove visibility of this staff?"},
     {52038, "Turn accidentals:"},
     {52039, "Mordent accidental:"},
     {52049, "Adding Part to Super System"},
