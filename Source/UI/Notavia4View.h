@@ -85,6 +85,12 @@ public:
     // The staff properties of the staff under the last click; the second opens on the six-string tablature.
     void OnStaffProperties();
     void OnStaffPropertiesTAB();
+    static constexpr unsigned kSpacingCommand = 35025;
+    // The spacing dialog over the score pane (from the page-image pane, over the other one), the current line
+    // drawn highlighted and with its guides while it runs.
+    void OnSpacing();
+    // The score pane the line dialogs work over: this view, or the other pane when this one shows page images.
+    CNotavia4View* LineDialogPane();
     // Posted to this view's window, so that it runs after the command that asked for it.
     void PostViewCommand(unsigned id) override;
     static void RegisterLayoutDialogActions();

@@ -1,7 +1,9 @@
-// The score view's dialogs over the lines and staves of the score: staff properties.
+// The score view's dialogs over the lines and staves of the score: staff properties and spacing.
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/UI/Dialogs/ENFSpacingDlg.h"
 #include "Source/UI/Notavia4View.h"
 
 namespace nv {
@@ -15,6 +17,7 @@ void CNotavia4View::RegisterLayoutDialogActions() {
     } commands[] = {
         {kStaffPropertiesCommand, &V::OnStaffProperties},
         {kStaffPropertiesTabCommand, &V::OnStaffPropertiesTAB},
+        {kSpacingCommand, &V::OnSpacing},
     };
     for (const auto& row : commands)
         pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
@@ -28,6 +31,30 @@ void CNotavia4View::OnStaffProperties() {
 void CNotavia4View::OnStaffPropertiesTAB() {
     if (m_pContext)
         m_pContext->StaffProperties(LastClickEditingPoint(), true);
+}
+
+CNotavia4View* CNotavia4View::LineDialogPane() {
+    CNotavia4View* view = this;
+    for (int hops = 0; view && !view->IsScorePane() && hops < 2; ++hops)
+        view = view->GetOtherPane();
+    return view && view->IsScorePane() ? view : nullptr;
+}
+
+void CNotavia4View::OnSpacing() {
+    CNotavia4View* view = LineDialogPane();
+    CScoreContext* context = view ? view->GetContext() : nullptr;
+    CDocument* document = view ? view->GetDocument() : nullptr;
+    if (!context || !document)
+        return;
+    CENFSpacingDlg dialog(nullptr);
+    context->SetSystemHighlight(true);
+    context->SetSpacingShown(true);
+    context->InvalidateView();
+    dialog.SetContext(context);
+    dialog.DoModal();
+    context->SetSystemHighlight(false);
+    context->SetSpacingShown(false);
+    document->UpdateAllViews(nullptr, 0, nullptr);
 }
 
 void CNotavia4View::PostViewCommand(unsigned id) {

@@ -695,8 +695,9 @@ public:
     // The system dialogs: the page draws the current line highlighted while they run; the view behind them.
     void SetSystemHighlight(bool on) { m_bLineHighlight = on; }
     IScoreContextView* GetView() const { return m_pView; }
-    // No dialog of this view shows the spacing guides.
-    bool IsSpacingShown() const override { return false; }
+    // The spacing dialog: the current line is drawn with its spacing guides while it runs.
+    bool IsSpacingShown() const override { return m_bSpacingShown; }
+    void SetSpacingShown(bool on) { m_bSpacingShown = on; }
     bool IsVelocityLaneShown() const override { return m_bVelocityLaneVisible; }
     bool IsTempoLaneShown() const override { return m_bTempoLaneVisible; }
     bool IsNudgeMode() const override { return IsInNudgeMode(); }
@@ -775,6 +776,7 @@ public:
     // ---- Flags set by the view
 
     bool m_bLineHighlight = false;
+    bool m_bSpacingShown = false;
     bool m_bOutputDrawing = false;
     bool m_bVelocityLaneVisible = false;
     bool m_bTempoLaneVisible = false;
