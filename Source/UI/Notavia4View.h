@@ -86,6 +86,9 @@ public:
     void OnStaffProperties();
     void OnStaffPropertiesTAB();
     static constexpr unsigned kSpacingCommand = 35025;
+    static constexpr unsigned kRelinkCommand = 32939;
+    // The relink dialog over the score pane, the current line drawn highlighted while it runs.
+    void OnRelink();
     // The spacing dialog over the score pane (from the page-image pane, over the other one), the current line
     // drawn highlighted and with its guides while it runs.
     void OnSpacing();

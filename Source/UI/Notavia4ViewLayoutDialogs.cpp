@@ -1,9 +1,10 @@
-// The score view's dialogs over the lines and staves of the score: staff properties and spacing.
+// The score view's dialogs over the lines and staves of the score: staff properties, spacing and relinking.
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/UI/Dialogs/ENFSpacingDlg.h"
+#include "Source/UI/Dialogs/RelinkDlg.h"
 #include "Source/UI/Notavia4View.h"
 
 namespace nv {
@@ -18,6 +19,7 @@ void CNotavia4View::RegisterLayoutDialogActions() {
         {kStaffPropertiesCommand, &V::OnStaffProperties},
         {kStaffPropertiesTabCommand, &V::OnStaffPropertiesTAB},
         {kSpacingCommand, &V::OnSpacing},
+        {kRelinkCommand, &V::OnRelink},
     };
     for (const auto& row : commands)
         pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
@@ -54,6 +56,21 @@ void CNotavia4View::OnSpacing() {
     dialog.DoModal();
     context->SetSystemHighlight(false);
     context->SetSpacingShown(false);
+    document->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CNotavia4View::OnRelink() {
+    CNotavia4View* view = LineDialogPane();
+    CScoreContext* context = view ? view->GetContext() : nullptr;
+    CDocument* document = view ? view->GetDocument() : nullptr;
+    if (!context || !document)
+        return;
+    CRelinkDlg dialog(nullptr);
+    context->SetSystemHighlight(true);
+    context->InvalidateView();
+    dialog.SetContext(context);
+    dialog.DoModal();
+    context->SetSystemHighlight(false);
     document->UpdateAllViews(nullptr, 0, nullptr);
 }
 

@@ -201,17 +201,17 @@ struct CENFSpacingDlg::CForm {
 class CENFSpacingDlg::NVQtSpacingDialog : public NVQtDialog {
 public:
     NVQtSpacingDialog(NVQtDialogUI* pUI, QWidget* parent, CENFSpacingDlg* pDialog)
-        : NVQtDialog(pUI, parent, pDialog), m_pDialog(pDialog) {}
+        : NVQtDialog(pUI, parent, pDialog), m_weak(pDialog->m_weakFactory.GetWeakPtr()) {}
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         NVQtDialog::resizeEvent(event);
-        if (m_pDialog->m_bInitialized && m_pDialog->IsEditorVisible())
-            m_pDialog->FinishEditMode();
+        if (auto dialog = m_weak.lock(); dialog && dialog->m_bInitialized && dialog->IsEditorVisible())
+            dialog->FinishEditMode();
     }
 
 private:
-    CENFSpacingDlg* m_pDialog;
+    std::weak_ptr<CENFSpacingDlg> m_weak;
 };
 
 CENFSpacingDlg::CENFSpacingDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pParent) {
@@ -256,8 +256,10 @@ CENFSpacingDlg::CENFSpacingDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, 
         });
         f.listWidgetLayout->installEventFilter(sizer);
         auto* tabs = new LambdaEventFilter(f.widgetTab);
-        tabs->RegisterLambdaFilterImpl(QEvent::Resize, [this](QObject*, QEvent*) {
-            AdjustTabStops();
+        // The form's widgets may outlive the dialog object by a few events.
+        tabs->RegisterLambdaFilterImpl(QEvent::Resize, [weak = m_weakFactory.GetWeakPtr()](QObject*, QEvent*) {
+            if (auto dialog = weak.lock())
+                dialog->AdjustTabStops();
             return false;
         });
         f.widgetTab->installEventFilter(tabs);

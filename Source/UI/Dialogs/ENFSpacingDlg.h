@@ -6,6 +6,7 @@
 
 #include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
 #include "Source/Mac/MacMFC/Geometry.h"
+#include "Source/Mac/MacMFC/WeakPtr.h"
 #include "Source/UI/Dialogs/EMFDialog.h"
 
 namespace nv {
@@ -88,6 +89,7 @@ private:
     void AdjustTabStops();
 
     CForm* m_pForm = nullptr;
+    WeakPtrFactory<CENFSpacingDlg> m_weakFactory{this};
 };
 
 } // namespace nv

@@ -13,6 +13,8 @@ constexpr CStringTableEntry kEnglish[] = {
     {43, "New Part Settings"},
     {47, "You have selected an option that may result in some loss of note data.\nDo you want to create a new document "
          "with these changes?\n(Original document will remain unchanged)."},
+    {78, "You cannot change number of parts in system.\nPlease check %1 part(s)."},
+    {79, "You cannot change number of parts in system.\nPlease uncheck %1 part(s)."},
     {102, "Add Guitar Chords"},
     {103, "Change Guitar Chord"},
     {104, "The guitar chord with label '%1' already exists in the library.\nIt differs from the selected one only with "
