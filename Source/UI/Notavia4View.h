@@ -87,6 +87,9 @@ public:
     void OnStaffPropertiesTAB();
     static constexpr unsigned kSpacingCommand = 35025;
     static constexpr unsigned kRelinkCommand = 32939;
+    static constexpr unsigned kBracketCommand = 32945;
+    // The bracketing dialog over the current part; every view is updated after it.
+    void OnBracket();
     // The relink dialog over the score pane, the current line drawn highlighted while it runs.
     void OnRelink();
     // The spacing dialog over the score pane (from the page-image pane, over the other one), the current line

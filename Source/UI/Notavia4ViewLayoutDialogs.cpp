@@ -1,4 +1,5 @@
-// The score view's dialogs over the lines and staves of the score: staff properties, spacing and relinking.
+// The score view's dialogs over the lines and staves of the score: staff properties, spacing, relinking and
+// bracketing.
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
@@ -20,6 +21,7 @@ void CNotavia4View::RegisterLayoutDialogActions() {
         {kStaffPropertiesTabCommand, &V::OnStaffPropertiesTAB},
         {kSpacingCommand, &V::OnSpacing},
         {kRelinkCommand, &V::OnRelink},
+        {kBracketCommand, &V::OnBracket},
     };
     for (const auto& row : commands)
         pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
@@ -72,6 +74,13 @@ void CNotavia4View::OnRelink() {
     dialog.DoModal();
     context->SetSystemHighlight(false);
     document->UpdateAllViews(nullptr, 0, nullptr);
+}
+
+void CNotavia4View::OnBracket() {
+    if (!m_pContext)
+        return;
+    m_pContext->EditBracketing();
+    UpdateAllViews();
 }
 
 void CNotavia4View::PostViewCommand(unsigned id) {

@@ -614,6 +614,9 @@ public:
     void StaffProperties(const tagPOINT& point, bool tablature);
     // The worker of StaffProperties: the choices of the run in the progress's user data.
     bool _StaffPropertiesProc(CProgressInterface* progress);
+    // The bracketing dialog over the current part's staves; after OK the changed flags are one undo step. The
+    // part's pages are laid out again in every case.
+    void EditBracketing();
     // The highlighted note or rest: value, dots, note head, half beam, ornament accidentals and the playback of
     // its marks, one undo step "Properties" unless cancelled.
     void NoteProperties();

@@ -21,6 +21,7 @@ class CSystemSetup;
 struct CBarlineDialogValues;
 struct CNoteDialogValues;
 struct CStaffPropDialogValues;
+class CBracketingInfo;
 struct CTupletDialogValues;
 struct CTwoValueDialogValues;
 
@@ -141,6 +142,8 @@ public:
     // The staff properties dialog over the values: 1 OK, 2 Cancel, 2014 when the spacing dialog is wanted
     // instead; the values then hold the dialog's. Without a user interface to show it, nothing is chosen.
     virtual int RunStaffPropertiesDialog(CStaffPropDialogValues& /*values*/) { return 2; }
+    // The bracketing dialog over the working flags: 1 OK (the flags are the dialog's), 2 Cancel.
+    virtual int RunBracketingDialog(CBracketingInfo& /*info*/) { return 2; }
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

@@ -24,6 +24,7 @@ constexpr CStringTableEntry kEnglish[] = {
     {115, "Black Voices\nBlack Voices"},
     {116, "Color by Voice\nColor by Voice"},
     {117, "Color by Part\nColor by Part"},
+    {118, "Error at part %1 (%2)"},
     {124, "Do not display this information in the future"},
     {125, "Drum set is not completed.\nDo you want to finish assignment anyway?"},
     {129, "\nENF\nENF\nENF Files (*.enf)\n.enf\nenffile\nEnhanced Notation Format"},

@@ -1,7 +1,8 @@
-// The staff properties of the editing context: what it hands the dialog about the clicked staff, and what the
-// dialog's answer changes, as one undo step that undoes to the score of before.
+// The staff properties and the bracketing of the editing context: what it hands the dialogs, and what their
+// answers change, as one undo step that undoes to the score of before.
 #include "Source/Mac/MacMFC/Threads/ProgressInterface.h"
 #include "Source/Operations/Operation.h"
+#include "Source/Score/BracketingInfo.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Pagging/ENFStaff.h"
@@ -38,8 +39,14 @@ public:
         given.push_back(values);
         return answer ? answer(values) : 2;
     }
+    int RunBracketingDialog(CBracketingInfo& info) override {
+        ++bracketings;
+        return bracketing ? bracketing(info) : 2;
+    }
     std::function<int(Values&)> answer;
     std::vector<Values> given;
+    std::function<int(CBracketingInfo&)> bracketing;
+    int bracketings = 0;
 };
 
 // A view that records the commands posted to it.
@@ -217,6 +224,27 @@ TEST(ScoreContextStaffPropertiesTest, OpenSpacingPostsTheSpacingCommandAndChange
     doc.Open(0);
     EXPECT_EQ(doc.view.posted, std::vector<unsigned>{CScoreContext::kSpacingDialogCommand});
     EXPECT_EQ(doc.m_undo.GetUndoStackLength(), 0);
+}
+
+TEST(ScoreContextStaffPropertiesTest, BracketingWritesOnlyAfterOkAsOneStep) {
+    for (const int result : {2, 1}) {
+        StaffDocument doc;
+        const Bytes before = nvtest::SaveScoreBytes(doc.m_score);
+        doc.dialogs.bracketing = [result](CBracketingInfo& info) {
+            EXPECT_EQ(info.GetStaffs().size(), 2u);
+            info.GetStaffs()[0].m_nFlags = (info.GetStaffs()[0].m_nFlags & ~0x70u) | 0x30u;
+            info.GetStaffs()[1].m_nFlags = (info.GetStaffs()[1].m_nFlags & ~0x70u) | 0x50u;
+            return result;
+        };
+        doc.context->EditBracketing();
+        EXPECT_EQ(doc.dialogs.bracketings, 1);
+        EXPECT_EQ(doc.Staff(0)->GetBracketing() & 0x70u, result == 1 ? 0x30u : 0u);
+        ASSERT_EQ(doc.m_undo.GetUndoStackLength(), result == 1 ? 1 : 0);
+        if (result == 1) {
+            EXPECT_EQ(doc.m_undo.GetLastOperation()->GetStringID(), 44106u);
+            doc.ExpectUndoGivesBack(before);
+        }
+    }
 }
 
 } // namespace score_context_staff_properties_test
