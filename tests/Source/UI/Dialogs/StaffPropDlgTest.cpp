@@ -305,6 +305,7 @@ TEST(StaffPropDlgTest, TheCustomTuningComesBackOnlyAfterOk) {
 TEST(StaffPropDlgTest, Screenshot) {
     if (!nvtest::ScreenshotsWanted())
         GTEST_SKIP() << "screenshots are taken under Xvfb";
+    nvtest::EnsureApplication();
     OpenedDialog d;
     d.dialog.m_bHasLineStaff = true;
     d.dialog.m_bShowStaff = 1;
