@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +133,39 @@ TEST_F(RelinkDlgTest, TheLineMovesOntoTheCheckedStavesInOneStepThatUndoes) {
     ASSERT_TRUE(window->doc.m_undo.Undo());
     window->Context()->RearrangePages();
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(RelinkDlgTest, SystemPlusGoesOnUntilABarShowsAnotherNumberOfStaves) {
+    window = std::make_unique<nvtest::ScoreViewWindow>(5, 24);
+    CScoreContext* context = window->Context();
+    context->CheckLayout();
+    CScoreOperator* op = context->GetOperator();
+    // Every line shows the first three staves, but the third line shows the fourth as well.
+    op->BeginOperation(44102);
+    for (int staff : {3, 4})
+        context->GetCurrentSystem()->HideStaff(op, staff, true);
+    op->FinishOperation();
+    context->RearrangePages();
+    CENFSystem* third = context->GetCurrentSystem()->GetNextENFSystem();
+    third = third ? third->GetNextENFSystem() : nullptr;
+    ASSERT_NE(third, nullptr);
+    op->BeginOperation(44102);
+    third->ShowStaff(op, 3, false);
+    op->FinishOperation();
+    context->RearrangePages();
+    steps = window->doc.m_undo.GetUndoStackLength();
+    Open();
+    dialog->GetSafeHwnd()->findChild<QComboBox*>("comboBoxApply")->setCurrentIndex(1);
+    Tick(1, false);
+    Tick(4, true);
+    dialog->OnApply();
+    context->CheckLayout();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 2, 4}));
+    dialog->OnNextSystem();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 2, 4})) << "the second line shows as many staves and follows";
+    dialog->OnNextSystem();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3})) << "the third line shows four and stops the run";
+    EXPECT_EQ(NewSteps(), 1);
 }
 
 TEST_F(RelinkDlgTest, MergingLinesOfUnequalBarsShowsWhyAndStays) {
