@@ -88,6 +88,9 @@ public:
     static constexpr unsigned kSpacingCommand = 35025;
     static constexpr unsigned kRelinkCommand = 32939;
     static constexpr unsigned kBracketCommand = 32945;
+    static constexpr unsigned kTextStylesCommand = 33212;
+    // The text styles dialog over the score; the texts are measured again and the pages laid out afterwards.
+    void OnTextStyles();
     // The bracketing dialog over the current part; every view is updated after it.
     void OnBracket();
     // The relink dialog over the score pane, the current line drawn highlighted while it runs.

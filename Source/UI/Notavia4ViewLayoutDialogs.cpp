@@ -1,11 +1,13 @@
-// The score view's dialogs over the lines and staves of the score: staff properties, spacing, relinking and
-// bracketing.
+// The score view's dialogs over the lines and staves of the score: staff properties, spacing, relinking,
+// bracketing and text styles.
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/Messages.h"
 #include "Source/Score/Pagging/ScoreContext.h"
+#include "Source/Score/Score.h"
 #include "Source/UI/Dialogs/ENFSpacingDlg.h"
 #include "Source/UI/Dialogs/RelinkDlg.h"
+#include "Source/UI/Dialogs/TextStylesDlg.h"
 #include "Source/UI/Notavia4View.h"
 
 namespace nv {
@@ -22,6 +24,7 @@ void CNotavia4View::RegisterLayoutDialogActions() {
         {kSpacingCommand, &V::OnSpacing},
         {kRelinkCommand, &V::OnRelink},
         {kBracketCommand, &V::OnBracket},
+        {kTextStylesCommand, &V::OnTextStyles},
     };
     for (const auto& row : commands)
         pManager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), nullptr);
@@ -81,6 +84,19 @@ void CNotavia4View::OnBracket() {
         return;
     m_pContext->EditBracketing();
     UpdateAllViews();
+}
+
+void CNotavia4View::OnTextStyles() {
+    CScore* score = m_pContext ? m_pContext->GetScore() : nullptr;
+    if (!score)
+        return;
+    CTextStyleDlgInterface(score, m_pContext->GetOperator()).ProcessTextStyleDlg(0, false);
+    if (CDC* dc = GetDrawingContext()) {
+        score->RecalculateTextsSizes(dc);
+        ReleaseDrawingContext(dc);
+    }
+    m_pContext->RearrangePages();
+    Invalidate(true);
 }
 
 void CNotavia4View::PostViewCommand(unsigned id) {
