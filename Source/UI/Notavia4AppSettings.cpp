@@ -169,6 +169,8 @@ void DeclareApplicationProperties(IPropertiesOwner& owner, const std::list<CStri
         o.CreateItem_int(setting.id, kFromStore, setting.value);
         o.ItemSpin(kNoRect, kBindValue, 10, 200);
     }
+    // Hiding a staff loses its notes: ask first until the user silences the question.
+    o.CreateItem_bool(1063, kFromStore, true);
 
     CommonProperties(&o);
 }

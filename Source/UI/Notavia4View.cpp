@@ -212,6 +212,7 @@ void CNotavia4View::RegisterActions() {
     }
     // Format Score, the header, Zivad Erido and empty pages.
     RegisterWorkflowActions();
+    RegisterLayoutDialogActions();
     // Transpose.
     pManager->RegisterAction<V>(kTransposeCommand,
                                 NVQtActionManager::CreateCallback(kTransposeCommand, &V::OnTranspose), nullptr);

@@ -84,6 +84,31 @@ public:
     void FitToPage() override;
     static void RegisterWorkflowActions();
 
+    // ---- Layout dialogs of lines and staves (Notavia4ViewLayoutDialogs.cpp)
+    static constexpr unsigned kStaffPropertiesCommand = 35027;
+    static constexpr unsigned kStaffPropertiesTabCommand = 33225;
+    // The staff properties of the staff under the last click; the second opens on the six-string tablature.
+    void OnStaffProperties();
+    void OnStaffPropertiesTAB();
+    static constexpr unsigned kSpacingCommand = 35025;
+    static constexpr unsigned kRelinkCommand = 32939;
+    static constexpr unsigned kBracketCommand = 32945;
+    static constexpr unsigned kTextStylesCommand = 33212;
+    // The text styles dialog over the score; the texts are measured again and the pages laid out afterwards.
+    void OnTextStyles();
+    // The bracketing dialog over the current part; every view is updated after it.
+    void OnBracket();
+    // The relink dialog over the score pane, the current line drawn highlighted while it runs.
+    void OnRelink();
+    // The spacing dialog over the score pane (from the page-image pane, over the other one), the current line
+    // drawn highlighted and with its guides while it runs.
+    void OnSpacing();
+    // The score pane the line dialogs work over: this view, or the other pane when this one shows page images.
+    CNotavia4View* LineDialogPane();
+    // Posted to this view's window, so that it runs after the command that asked for it.
+    void PostViewCommand(unsigned id) override;
+    static void RegisterLayoutDialogActions();
+
     // ---- Transpose (Notavia4ViewTranspose.cpp)
     static constexpr unsigned kTransposeCommand = 32851;
     // Asks with the Transpose dialog and transposes the chosen measures as one undo step "Transpose".

@@ -613,22 +613,24 @@ void CENFSystem::RelinkStaves(int* targets, int count, CScoreOperator* op, int r
         ref.m_pSystem->RelinkStaves(targets, count, op, range);
 }
 
-void CENFSystem::MergeWithPrevSystem(CScoreOperator* op) {
+bool CENFSystem::MergeWithPrevSystem(CScoreOperator* op) {
     const CENFSystem* neighbour = GetPrevENFSystem();
     if (!neighbour)
-        return;
+        return false;
     for (int i = 0; i < GetNumOfSystems(); ++i)
         if (!GetSystem(i)->MergeWithSystemUp(neighbour->GetSystem(i), op))
-            break;
+            return false;
+    return true;
 }
 
-void CENFSystem::MergeWithNextSystem(CScoreOperator* op) {
+bool CENFSystem::MergeWithNextSystem(CScoreOperator* op) {
     const CENFSystem* neighbour = GetNextENFSystem();
     if (!neighbour)
-        return;
+        return false;
     for (int i = 0; i < GetNumOfSystems(); ++i)
         if (!GetSystem(i)->MergeWithSystemDown(neighbour->GetSystem(i), op))
-            break;
+            return false;
+    return true;
 }
 
 namespace {

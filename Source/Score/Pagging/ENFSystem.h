@@ -165,9 +165,9 @@ public:
     // Voice v goes from every row of a staff below 100 whose entry keep[staff][v] is 0: from the row's measures,
     // or from its first measure to the end of the part with wholePart.
     void RemoveVoice(CScoreOperator* op, const int keep[kVoiceUsageStaves][kVoiceUsageVoices], bool wholePart);
-    // Bar by bar into the neighbouring line's bars (across pages), until a bar refuses.
-    void MergeWithPrevSystem(CScoreOperator* op);
-    void MergeWithNextSystem(CScoreOperator* op);
+    // Bar by bar into the neighbouring line's bars (across pages), until a bar refuses; true when every bar merged.
+    bool MergeWithPrevSystem(CScoreOperator* op);
+    bool MergeWithNextSystem(CScoreOperator* op);
     // Whether the neighbouring line has as many bars; otherwise the user is told (string 61471).
     bool CheckIfNumberOfBarlinesIsEqualWithPrevSystem() const;
     bool CheckIfNumberOfBarlinesIsEqualWithNextSystem() const;

@@ -65,6 +65,7 @@ class CScore;
 class CScoreOperator;
 class CSelection;
 class CSelectionRect;
+class CStaffPropRect;
 class CStaffRect;
 class CTabulatureNoteChunk;
 class IScoreContextView;
@@ -610,6 +611,20 @@ public:
     // The arrow tool's click: the highlighted symbol's properties, else the count of a multi-measure rest whose
     // staff lines (one step beyond either end) lie under the point. True when the click is to end there.
     bool PropertiesButtonClick(CPointEx& point);
+    // ---- Staff properties (ScoreContextStaffProperties.cpp)
+    // The staff properties dialog's answer that asks for the spacing dialog, and the view's command that opens it.
+    static constexpr int kStaffPropOpenSpacing = 2014;
+    static constexpr unsigned kSpacingDialogCommand = 35025;
+    // The dialog over the staff of the handle; after OK its choices are made as one undo step "Staff properties"
+    // under a progress window. With tablature the dialog opens on the six-string tablature.
+    void StaffProperties(CStaffPropRect* rect, bool tablature);
+    // The same over the current line's handle of the staff under the point, found as a click finds it.
+    void StaffProperties(const tagPOINT& point, bool tablature);
+    // The worker of StaffProperties: the choices of the run in the progress's user data.
+    bool _StaffPropertiesProc(CProgressInterface* progress);
+    // The bracketing dialog over the current part's staves; after OK the changed flags are one undo step. The
+    // part's pages are laid out again in every case.
+    void EditBracketing();
     // The highlighted note or rest: value, dots, note head, half beam, ornament accidentals and the playback of
     // its marks, one undo step "Properties" unless cancelled.
     void NoteProperties();
@@ -691,8 +706,9 @@ public:
     // The system dialogs: the page draws the current line highlighted while they run; the view behind them.
     void SetSystemHighlight(bool on) { m_bLineHighlight = on; }
     IScoreContextView* GetView() const { return m_pView; }
-    // No dialog of this view shows the spacing guides.
-    bool IsSpacingShown() const override { return false; }
+    // The spacing dialog: the current line is drawn with its spacing guides while it runs.
+    bool IsSpacingShown() const override { return m_bSpacingShown; }
+    void SetSpacingShown(bool on) { m_bSpacingShown = on; }
     bool IsVelocityLaneShown() const override { return m_bVelocityLaneVisible; }
     bool IsTempoLaneShown() const override { return m_bTempoLaneVisible; }
     bool IsNudgeMode() const override { return IsInNudgeMode(); }
@@ -771,6 +787,7 @@ public:
     // ---- Flags set by the view
 
     bool m_bLineHighlight = false;
+    bool m_bSpacingShown = false;
     bool m_bOutputDrawing = false;
     bool m_bVelocityLaneVisible = false;
     bool m_bTempoLaneVisible = false;

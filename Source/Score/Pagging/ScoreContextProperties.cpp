@@ -12,6 +12,7 @@
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
+#include "Source/Score/Pagging/StaffPropRect.h"
 #include "Source/Score/Pagging/StaffRect.h"
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/Score/Part.h"
@@ -137,6 +138,12 @@ bool CScoreContext::PropertiesButtonClick(CPointEx& point) {
     if (IsInPrintPreview())
         return true;
     CheckLayout();
+    // A click on a staff's handle at the start of a line opens that staff's properties.
+    if (!m_pHilighted && m_pCurrentLine)
+        if (CStaffPropRect* handle = m_pCurrentLine->FindPropStaffRect(point)) {
+            StaffProperties(handle, false);
+            return true;
+        }
     CChunk* chunk = m_pHilighted ? m_pHilighted->GetChunk() : nullptr;
     const bool realizable =
         chunk && m_pHilighted->IsOperationRealizable(static_cast<unsigned>(Mode() & CEMFPalettes::kToolMask),

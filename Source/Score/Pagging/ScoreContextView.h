@@ -46,6 +46,8 @@ public:
     virtual void FitToPage() {}
     // The application's score clipboard, which copy, cut and paste go through; null when there is none.
     virtual IScoreClipboard* GetScoreClipboard() { return nullptr; }
+    // The view runs the command later, once the current one has returned; a view without commands ignores it.
+    virtual void PostViewCommand(unsigned /*id*/) {}
 };
 
 } // namespace nv

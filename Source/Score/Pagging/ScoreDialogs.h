@@ -21,6 +21,8 @@ class CScoreSetup;
 class CSystemSetup;
 struct CBarlineDialogValues;
 struct CNoteDialogValues;
+struct CStaffPropDialogValues;
+class CBracketingInfo;
 struct CTupletDialogValues;
 struct CTwoValueDialogValues;
 
@@ -141,6 +143,13 @@ public:
     // The percussion map dialog over drums, opening on the page of a staff of numLines lines. Answers the
     // dialog's result (1 OK, 2 Cancel); after OK drums holds the map the user made.
     virtual int RunDrumSetDialog(CDrumSet& drums, int numLines) = 0;
+
+    // ---- Staff properties
+    // The staff properties dialog over the values: 1 OK, 2 Cancel, 2014 when the spacing dialog is wanted
+    // instead; the values then hold the dialog's. Without a user interface to show it, nothing is chosen.
+    virtual int RunStaffPropertiesDialog(CStaffPropDialogValues& /*values*/) { return 2; }
+    // The bracketing dialog over the working flags: 1 OK (the flags are the dialog's), 2 Cancel.
+    virtual int RunBracketingDialog(CBracketingInfo& /*info*/) { return 2; }
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

@@ -31,6 +31,11 @@ public:
     int RunTrillDialog(int& level, int& applyToAll) override;
     int RunTupletDialog(CTupletDialogValues& values) override;
 
+    // The staff properties dialog (no parent) filled from the values as its opener fills it, read back after.
+    int RunStaffPropertiesDialog(CStaffPropDialogValues& values) override;
+    // The bracketing dialog (no parent) over the working flags.
+    int RunBracketingDialog(CBracketingInfo& info) override;
+
     // The guitar chord dialog (no parent, no start command) over a copy of chord.
     int RunGuitarChordDialog(CGuitarChordChunk& chord, bool fromLastChord) override;
     // The percussion map dialog over a copy of drums.

@@ -717,7 +717,7 @@ TEST(Notavia4AppDeathTest, SettingsKeepTheirIdsTypesDefaultsAndStoreFlags) {
         CTestApp app;
         app.InitializeProperties();
         app.InitializeHiddenProperties();
-        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 109u);
+        EXPECT_EQ(app.GetPropertiesManager()->GetItems().size(), 110u) << "with the staff-hiding question (1063)";
         // With the palette tools' history (8349), the plug-in library and chain (8374, 1824) and the default
         // scanner (8344, 8389, 8390).
         EXPECT_EQ(app.GetHiddenPropertiesManager()->GetItems().size(), 126u)
