@@ -99,6 +99,12 @@ template <typename F> bool WaitFor(F condition, int ms) {
 
 // The program started with the small General MIDI SoundFont as its default and Soundfont A rendering with the
 // file driver, as a sound card would play.
+// A user who has dismissed the MIDI-file notice for good: MIDI files open without it.
+void DismissMidiNotice() {
+    if (IPropertiesOwner* program = CGProperties::getInstance())
+        program->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+}
+
 struct CJukeboxApp {
     CJukeboxApp() {
         QFile::link("/usr/share/sounds/sf2/TimGM6mb.sf2", resources.filePath("FluidR3_GM.sf2"));
@@ -111,9 +117,7 @@ struct CJukeboxApp {
             CMidiPlayback::m_pInstance->SetDeviceMask(0b10);
         CNativeSoundsPlayer::MidiOutReset(
             CNativeSoundsPlayer::GetInstance().GetDevice(CNativeSoundsDevice::SoundfontA));
-        // A user who has dismissed the MIDI-file notice for good: the files open without it.
-        if (IPropertiesOwner* program = CGProperties::getInstance())
-            program->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        DismissMidiNotice();
     }
     QTemporaryDir resources;
     nvtest::CScopedEnv resourceDir{"NV_RESOURCE_DIR", resources.path().toUtf8().constData()};
@@ -256,6 +260,7 @@ TEST(JukeboxPlaybackDeathTest, MidiToNotationOpensANewScoreDocumentFromTheMidiDo
     NV_EXPECT_CHILD_PASSES([] {
         nvtest::CStartedApp<> s;
         ASSERT_TRUE(s.started);
+        DismissMidiNotice();
         QTemporaryDir dir;
         nvtest::WriteAll(dir.filePath("Song.mid"), OneNoteSmf(true));
         CNotavia4Doc* midiDoc = s.Open(dir.filePath("Song.mid"));
