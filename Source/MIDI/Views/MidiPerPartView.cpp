@@ -9,6 +9,7 @@
 #include "Source/MIDI/Views/MidiView.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/ScoreOperator.h"
 
 namespace nv {
@@ -80,6 +81,14 @@ template <class F> void ChangeVDStep(CMidiPart* part, F scale) {
         op->CancelOperation();
     }
     UpdateAllViewsOf(midi);
+}
+
+// The dialog's percentages as factors for change; accepted at 100 % and 100 %, or cancelled, it changes nothing.
+template <class F> bool RunVelocityDurationDialog(CWnd* parent, F change) {
+    CMidiVelocityDurationDialog dialog(parent);
+    if (dialog.DoModal() != IDOK || (dialog.m_nVelocity == 100 && dialog.m_nDuration == 100))
+        return true;
+    return change(dialog.m_nVelocity / 100.0, dialog.m_nDuration / 100.0);
 }
 
 } // namespace
@@ -186,6 +195,13 @@ bool CMidiPerPartView::ChangeVD(double velocityFactor, double durationFactor) {
     return true;
 }
 
+bool CMidiPerPartView::OnVelocityDuration(CWnd* parent) {
+    if (!GetPart())
+        return false;
+    return RunVelocityDurationDialog(parent,
+                                     [this](double velocity, double duration) { return ChangeVD(velocity, duration); });
+}
+
 // ---- CMidiPerTrackView
 
 bool CMidiPerTrackView::CopyTrackToClipboard() {
@@ -247,6 +263,13 @@ bool CMidiPerTrackView::ChangeVD(double velocityFactor, double durationFactor) {
         return CMidiVelocityDurationDialog::ChangeVDTrack(op, track, velocityFactor, durationFactor);
     });
     return true;
+}
+
+bool CMidiPerTrackView::OnVelocityDuration(CWnd* parent) {
+    if (!GetTrack())
+        return false;
+    return RunVelocityDurationDialog(parent,
+                                     [this](double velocity, double duration) { return ChangeVD(velocity, duration); });
 }
 
 bool CMidiPerTrackView::OnCut() {

@@ -8,6 +8,8 @@
 
 namespace nv {
 
+class CWnd;
+
 class CMidi;
 class CMidiPart;
 class CMidiTrack;
@@ -52,6 +54,9 @@ public:
     // "Velocity and Duration" dialog asks for (its percentages over 100). False without a part.
     static constexpr unsigned kStepChangeVD = 44200;
     bool ChangeVD(double velocityFactor, double durationFactor);
+    // The "Velocity and Duration" dialog over parent, then ChangeVD with its percentages; at 100 % and 100 %
+    // nothing changes and no step is made. False without a part.
+    bool OnVelocityDuration(CWnd* parent);
 
     // The mode and new-tracks flag of a dialog choice.
     static MidiPasteMode PasteModeForChoice(int choice);
@@ -80,6 +85,8 @@ public:
     bool OnDelete();
     // The selected notes of the track scaled, as one undo step; false without a track.
     bool ChangeVD(double velocityFactor, double durationFactor);
+    // As for the part, on the track.
+    bool OnVelocityDuration(CWnd* parent);
 
 protected:
     bool CutOrDelete(bool cut);

@@ -3,10 +3,16 @@
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Operations/Operation.h"
+#include "tests/Source/MIDI/Dialogs/DialogDriver.h"
 #include "tests/Source/MIDI/Views/MidiViewFixture.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <vector>
 
@@ -154,6 +160,46 @@ TEST_F(PerPartFixture, VelocityAndDurationScaleTheSelectedNotesOfTheTrackAsOneSt
     EXPECT_EQ(loud->GetVelocity(), 30);
     CTrackView none(nullptr);
     EXPECT_FALSE(none.ChangeVD(2, 2));
+}
+
+TEST_F(PerPartFixture, TheVelocityAndDurationDialogScalesOnlyWhenAPercentageIsNotOneHundred) {
+    CMidiNote* note = doc.Note(3, 1, 0, 240, 60);
+    note->SetVelocity(100, true);
+    note->Select();
+    CTrackView track(Track(3));
+    const auto answer = [](const char* velocity, bool ok) {
+        return [velocity, ok](QWidget* shown) {
+            nvtest::Paste(nvtest::Child<QLineEdit>(shown, "editVelocity"), velocity);
+            nvtest::FocusOut(nvtest::Child<QLineEdit>(shown, "editVelocity"));
+            nvtest::Child<QDialogButtonBox>(shown, "buttonBox")
+                ->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                ->click();
+        };
+    };
+    {
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(answer("100", true));
+        EXPECT_TRUE(track.OnVelocityDuration(nullptr));
+        answerer.Handle(answer("50", false));
+        EXPECT_TRUE(track.OnVelocityDuration(nullptr));
+        EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 0) << "100 % and Cancel change nothing";
+        answerer.Handle(answer("50", true));
+        EXPECT_TRUE(track.OnVelocityDuration(nullptr));
+        EXPECT_TRUE(answerer.AllAnswered());
+    }
+    EXPECT_EQ(note->GetVelocity(), 50);
+    ASSERT_EQ(doc.m_Undo.GetUndoStackLength(), 1);
+    EXPECT_EQ(doc.m_Undo.GetLastOperation()->GetStringID(), CMidiPerPartView::kStepChangeVD);
+
+    CPartView part(doc.m_pPart);
+    {
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(answer("200", true));
+        EXPECT_TRUE(part.OnVelocityDuration(nullptr));
+    }
+    EXPECT_EQ(note->GetVelocity(), 100);
+    CPartView none(nullptr);
+    EXPECT_FALSE(none.OnVelocityDuration(nullptr));
 }
 
 } // namespace
