@@ -8,6 +8,7 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/NewScoreTemplates.h"
 #include "Source/Score/Pagging/PageInfo.h"
+#include "Source/Score/Pagging/ScoreBusyScope.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
 #include "Source/Score/Part.h"
@@ -82,25 +83,14 @@ bool CScoreContext::PageSettings(bool bFit) {
         return true;
 
     m_pOperator->BeginOperation(kPageSettingsName);
-    IScoreDocument* doc = m_pScore->GetDocument();
-    const bool markedBusy = doc && !doc->IsDuringOperation();
-    if (markedBusy)
-        doc->SetDuringOperation(true);
     // Command states stay as they are while the templates change on the worker thread.
-    NVQtActionManager* actions = NVQtActionManager::Get();
-    const bool updating = actions && actions->m_bUpdateEnabled;
-    if (actions)
-        actions->m_bUpdateEnabled = false;
     {
+        const CScoreBusyScope busy(m_pScore);
         CProgressInterface progress(&__PageSettings, this, false);
         progress.m_pUserData = &choice;
         progress.SetMessage(kPageSettingsName);
         progress.Run();
     }
-    if (actions)
-        actions->m_bUpdateEnabled = updating;
-    if (markedBusy)
-        doc->SetDuringOperation(false);
     BreakTiffSynchro();
     m_pOperator->FinishOperation();
     m_pScore->RearrangePages(nullptr);

@@ -8,6 +8,7 @@
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/MinimalizeReformating.h"
+#include "Source/Score/Pagging/ScoreBusyScope.h"
 #include "Source/Score/Pagging/ScoreContext.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
@@ -122,24 +123,13 @@ void CScoreContext::StaffProperties(CStaffPropRect* rect, bool tablature) {
     }
     if (result != 1)
         return;
-    IScoreDocument* doc = m_pScore ? m_pScore->GetDocument() : nullptr;
-    const bool markedBusy = doc && !doc->IsDuringOperation();
-    if (markedBusy)
-        doc->SetDuringOperation(true);
-    NVQtActionManager* actions = NVQtActionManager::Get();
-    const bool updating = actions && actions->m_bUpdateEnabled;
-    if (actions)
-        actions->m_bUpdateEnabled = false;
     {
+        const CScoreBusyScope busy(m_pScore);
         CProgressInterface progress(&__ScoreContext_StaffProperties, this, false);
         progress.m_pUserData = &run;
         progress.SetMessage(kStaffPropertiesWait);
         progress.Run();
     }
-    if (actions)
-        actions->m_bUpdateEnabled = updating;
-    if (markedBusy)
-        doc->SetDuringOperation(false);
 }
 
 bool CScoreContext::_StaffPropertiesProc(CProgressInterface* progress) {

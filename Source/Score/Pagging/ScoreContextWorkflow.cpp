@@ -17,6 +17,7 @@
 #include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
+#include "Source/Score/Pagging/ScoreBusyScope.h"
 #include "Source/Score/Pagging/ScoreContextView.h"
 #include "Source/Score/Pagging/ScoreDialogs.h"
 #include "Source/Score/Part.h"
@@ -62,35 +63,6 @@ constexpr int kMostStavesJudgedByTopLine = 5;
 IPropertiesOwner* WorkflowSettings() {
     return CGProperties::getInstance();
 }
-
-// While the worker changes the score, the document is marked busy (views skip painting and their timers) and the
-// command states are not refreshed; both come back as they were.
-class CWorkflowBusyScope {
-public:
-    explicit CWorkflowBusyScope(CScore* score) : m_pDoc(score ? score->GetDocument() : nullptr) {
-        if (m_pDoc && !m_pDoc->IsDuringOperation()) {
-            m_pDoc->SetDuringOperation(true);
-            m_bMarked = true;
-        }
-        if (NVQtActionManager* actions = NVQtActionManager::Get()) {
-            m_bUpdating = actions->m_bUpdateEnabled;
-            actions->m_bUpdateEnabled = false;
-        }
-    }
-    ~CWorkflowBusyScope() {
-        if (NVQtActionManager* actions = NVQtActionManager::Get())
-            actions->m_bUpdateEnabled = m_bUpdating;
-        if (m_bMarked)
-            m_pDoc->SetDuringOperation(false);
-    }
-    CWorkflowBusyScope(const CWorkflowBusyScope&) = delete;
-    CWorkflowBusyScope& operator=(const CWorkflowBusyScope&) = delete;
-
-private:
-    IScoreDocument* m_pDoc;
-    bool m_bMarked = false;
-    bool m_bUpdating = true;
-};
 
 // The styles the header's title and composer are drawn in: with four styles or more the title's and the
 // composer's own, with three the title's and the first, with fewer the first for both.
@@ -221,7 +193,7 @@ void CScoreContext::UnifyScore() {
 
     if (dialogs->RunUnifyScoreDialog(dontLaunch, options) == IDOK) {
         {
-            CWorkflowBusyScope busy(m_pScore);
+            CScoreBusyScope busy(m_pScore);
             CProgressInterface progress(&___UnifyScore, this, false);
             progress.m_pUserData = &options;
             progress.SetMessage(kUnifyScoreName);
@@ -334,7 +306,7 @@ void CScoreContext::FormatScore(bool bFit) {
             if (!FormatScoreLength(length, factor, units))
                 return;
     {
-        CWorkflowBusyScope busy(m_pScore);
+        CScoreBusyScope busy(m_pScore);
         CProgressInterface progress(&___FormatScore, this, false);
         progress.m_pUserData = &values;
         progress.SetMessage(kFormatScoreName);
@@ -428,7 +400,7 @@ void CScoreContext::MasterPercussionMap() {
     if (dialogs->RunDrumSetDialog(drums, ShownLineCount(FirstShownMeasure(staves.front()))) != IDOK)
         return;
     {
-        CWorkflowBusyScope busy(m_pScore);
+        CScoreBusyScope busy(m_pScore);
         CProgressInterface progress(&__ScoreContext_MasterPercussionMap, this, false);
         progress.m_pUserData = &drums;
         progress.SetMessage(kProcessingWaitText);
