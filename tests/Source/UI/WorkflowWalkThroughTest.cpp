@@ -61,9 +61,10 @@ void Hover(QWidget* widget, QEvent::Type type) {
     QCoreApplication::sendEvent(widget, &event);
 }
 
-// Turns the event loop until the condition holds or five seconds have passed.
+// Turns the event loop until the condition holds or twenty seconds have passed: a sanitizer build on a loaded
+// machine can take seconds to open a window.
 template <class Condition> bool WaitFor(Condition condition) {
-    for (int i = 0; i < 100 && !condition(); ++i)
+    for (int i = 0; i < 400 && !condition(); ++i)
         QTest::qWait(50);
     return condition();
 }
