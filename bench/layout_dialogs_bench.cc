@@ -1,7 +1,7 @@
 // The layout dialogs over the benchmark score of rows x bars (8 rows; 1,000 bars, and 100 to see that the cost
 // stays flat in the score's length), in a window with both panes:
 // - a spacing edit on the current line as the user types it: the line's open step cancelled and made again, the
-//   part laid out again and the window repainted;
+//   pages it moves laid out again and the window repainted;
 // - "6-string Guitar TAB" over the whole first staff from the staff properties, one undo step, with its undo
 //   outside the measured time.
 #include <benchmark/benchmark.h>

@@ -32,6 +32,7 @@ public:
 
     bool Execute() override;
     COperation* CreateInverted() override;
+    bool CanRestoreObjects() const override { return false; }
 
     static void DoIt(CMeasure* measure, CMeasure::measure_param param, int value);
 

@@ -357,6 +357,11 @@ bool CMultiOperation::Execute() {
     return true;
 }
 
+bool CMultiOperation::CanRestoreObjects() const {
+    return std::any_of(m_Operations.begin(), m_Operations.end(),
+                       [](const std::unique_ptr<COperation>& member) { return member->CanRestoreObjects(); });
+}
+
 COperation* CMultiOperation::CreateInverted() {
     CString name;
     name.Format("%s - inverted", GetName().GetString());

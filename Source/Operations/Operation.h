@@ -86,6 +86,9 @@ public:
     // step it may run while the part's lists keep the empty places that such members leave or open (see
     // CSystemManager::CDeferredPlaces).
     virtual bool DefersBarPlaces() const { return false; }
+    // Whether running it can put objects back into the score, which bring their selection with them; an
+    // operation that only sets values on objects that stay where they are answers false.
+    virtual bool CanRestoreObjects() const { return true; }
 
     const CString& GetName() const { return m_strName; }
     unsigned GetStringID() const { return m_nStringID; }
@@ -276,6 +279,8 @@ public:
     // A new multi-operation named "<name> - inverted" holding the members' inverses, last member first, with
     // like inverses joined again. This one is left unchanged.
     COperation* CreateInverted() override;
+    // Whether any member can.
+    bool CanRestoreObjects() const override;
 
     int GetCount() const { return static_cast<int>(m_Operations.size()); }
     bool IsEmpty() const { return m_Operations.empty(); }

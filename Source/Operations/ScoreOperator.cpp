@@ -51,8 +51,11 @@ void CScoreOperator::CancelOperation() {
     std::unique_ptr<COperation> inverse(m_pOpenStep->CreateInverted());
     if (inverse != nullptr)
         inverse->Execute();
-    // Undoing the open step can put selected objects back.
-    CScoreObject::NoteSelectionChange();
+    // Undoing the open step can put selected objects back. A step of values alone cannot, and noting a change
+    // for it would make the next paint look through the whole part for a selection (the spacing dialog undoes
+    // its open step at every keystroke).
+    if (m_pOpenStep->CanRestoreObjects())
+        CScoreObject::NoteSelectionChange();
     m_pOpenStep.reset();
     m_nDepth = 0;
 }

@@ -37,6 +37,7 @@ public:
 
     bool Execute() override;
     COperation* CreateInverted() override;
+    bool CanRestoreObjects() const override { return false; }
 
     static void DoIt(CSystem* bar, CSystem::system_param param, int value);
 

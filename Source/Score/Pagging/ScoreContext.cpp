@@ -154,6 +154,12 @@ void CScoreContext::RearrangePages() {
     CheckLayout();
 }
 
+void CScoreContext::RearrangePagesAfterEdit(CSystem* bar) {
+    if (m_pCurrentPart)
+        m_pCurrentPart->RearrangePagesAfterEdit(bar);
+    CheckLayout();
+}
+
 bool CScoreContext::CurrentPageHasLines() const {
     return m_pCurrentPage && m_pCurrentPage->GetNumOfSystems() > 0;
 }

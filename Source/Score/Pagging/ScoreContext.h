@@ -103,6 +103,9 @@ public:
     bool CheckLayout();
     // Lays the current part out again, then the layout pass.
     void RearrangePages();
+    // The same after an edit that changed one bar or one line of the current part only (symbols, widths or
+    // vertical distances): only the pages that the change moves are laid out again.
+    void RearrangePagesAfterEdit(CSystem* bar);
     void DrawScore(CDC* dc, CRect& clip);
     // The page-image pane's paint: every page draws its scanned image, zoomed once and kept until the zoom or
     // the images change.

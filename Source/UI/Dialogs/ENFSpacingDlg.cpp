@@ -578,7 +578,12 @@ void CENFSpacingDlg::Apply(bool fromHere) {
                               rows[static_cast<size_t>(i)].line, fromHere);
     line->ChangeSystemDistance(m_pOperator, spacing, fromHere);
     line->ChangeSystemTopModifier(m_pOperator, offset);
-    m_pContext->RearrangePages();
+    // An edit of this line alone moves only the lines after it on its page and, where one no longer fits, the
+    // pages after: the pages that start as before stay as they are. Copied to the following lines, it moves all.
+    if (fromHere)
+        m_pContext->RearrangePages();
+    else
+        m_pContext->RearrangePagesAfterEdit(line->GetFirstSystem());
     RefreshEMFView();
 }
 

@@ -5,12 +5,14 @@
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/ScoreIdGenerator.h"
+#include "Source/Score/ScoreObject.h"
 #include "Source/UI/Strings/StringIds.h"
 #include "base/logging.h"
 #include "tests/Source/Operations/ValueAtom.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,37 @@ TEST_F(ScoreOperatorTest, CancelRevertsEveryChangeLastFirstAndClosesEveryBracket
     model.journal.clear();
     op.CancelOperation();
     EXPECT_TRUE(model.journal.empty());
+}
+
+// An atom that only sets a value on an object that stays in the score.
+class CValueOnlyAtom : public CSetValueAtom {
+public:
+    using CSetValueAtom::CSetValueAtom;
+    bool CanRestoreObjects() const override { return false; }
+};
+
+TEST_F(ScoreOperatorTest, CancellingNotesASelectionChangeOnlyWhenTheStepCanPutObjectsBack) {
+    // A selection change makes the next paint look through the whole part for selected objects.
+    const struct {
+        bool valuesOnly[2];
+        int atoms;
+        bool noted;
+    } cases[] = {{{true, true}, 2, false}, {{true, false}, 2, true}, {{false, false}, 1, true}, {{}, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.atoms);
+        model.values = {{1, 10}, {2, 20}};
+        op.BeginOperation(nv::IDS_DELETE_SELECTION);
+        for (int i = 0; i < c.atoms; ++i) {
+            const unsigned key = static_cast<unsigned>(i + 1);
+            const int value = model.values[key];
+            op.ExecuteAtom(c.valuesOnly[i] ? new CValueOnlyAtom(&model, key, value, value + 1)
+                                           : Set(key, value, value + 1));
+        }
+        const unsigned before = nv::CScoreObject::GetSelectionChangeCount();
+        op.CancelOperation();
+        EXPECT_EQ(nv::CScoreObject::GetSelectionChangeCount() != before, c.noted);
+        EXPECT_EQ(model.values, (std::map<unsigned, int>{{1, 10}, {2, 20}}));
+    }
 }
 
 TEST_F(ScoreOperatorTest, CancellingAJoinedDragReturnsTheTargetToWhereItStarted) {

@@ -2,6 +2,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesManager.h"
 
 #include "Source/Mac/MacMFC/CWnd.h"
+#include "Source/Mac/MacOthers/System/MacPreferences.h"
 
 #include <atomic>
 
@@ -212,6 +213,8 @@ void CPropertiesManager::RestoreFromRegistry(bool toTemporary) {
 void CPropertiesManager::PutItemsToRegistry() {
     if (!m_bPersistent)
         return;
+    // A hundred settings written one by one would write the whole store file a hundred times.
+    CMacPreferencesBatch batch;
     for (auto& [id, item] : m_items)
         item->PutValueToRegistry();
 }

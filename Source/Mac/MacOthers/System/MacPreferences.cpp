@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QSettings>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -52,13 +54,21 @@ CMacPreferences::CMacPreferences(const char* organisation, const char* applicati
 CMacPreferences::~CMacPreferences() = default;
 
 bool CMacPreferences::Open(const char* section) {
-    m_settings =
-        std::make_unique<QSettings>(CSettingsFileFormat::Get(), QSettings::UserScope, m_organisation, m_application);
-    m_settings->setFallbacksEnabled(false);
-    Anchors().Keep(m_settings->fileName(), m_organisation, m_application);
-    if (section)
-        m_settings->beginGroup(QString::fromUtf8(section));
+    if (CMacPreferencesBatch* batch = CMacPreferencesBatch::GetActive()) {
+        m_settings = batch->Settings(m_organisation, m_application);
+    } else {
+        m_settings = std::make_shared<QSettings>(CSettingsFileFormat::Get(), QSettings::UserScope, m_organisation,
+                                                 m_application);
+        m_settings->setFallbacksEnabled(false);
+        Anchors().Keep(m_settings->fileName(), m_organisation, m_application);
+    }
+    m_section = section ? QString::fromUtf8(section) : QString();
     return true;
+}
+
+QString CMacPreferences::InSection(const char* key) const {
+    const QString name = QString::fromUtf8(key);
+    return m_section.isEmpty() ? name : m_section + QLatin1Char('/') + name;
 }
 
 bool CMacPreferences::HasNames() const {
@@ -77,20 +87,30 @@ void CMacPreferences::Release() {
     m_settings.reset();
 }
 
+bool CMacPreferences::Sync() {
+    if (CMacPreferencesBatch* batch = CMacPreferencesBatch::GetActive(); batch && batch->Owns(m_settings.get()))
+        return true;
+    m_settings->sync();
+    // A damaged file reads as empty (a format error) and is replaced by this write; only an access error
+    // means the values did not reach the disk.
+    if (m_settings->status() == QSettings::AccessError)
+        return false;
+    CSafeSave::SyncFolderOf(m_settings->fileName());
+    return true;
+}
+
 int CMacPreferences::Write(const char* section, const char* key, const QVariant& value) {
     if (!key || !*key || !FindDictionary(section))
         return 0;
-    const QString name = QString::fromUtf8(key);
+    const QString name = InSection(key);
+    if (CMacPreferencesBatch* batch = CMacPreferencesBatch::GetActive())
+        batch->Remember(*m_settings, name);
     const QVariant previous = m_settings->value(name);
     if (value.isValid())
         m_settings->setValue(name, value);
     else
         m_settings->remove(name);
-    m_settings->sync();
-    // A damaged file reads as empty (a format error) and is replaced by this write; only an access error
-    // means the value did not reach the disk.
-    if (m_settings->status() != QSettings::AccessError) {
-        CSafeSave::SyncFolderOf(m_settings->fileName());
+    if (Sync()) {
         Release();
         return 1;
     }
@@ -107,7 +127,7 @@ int CMacPreferences::Write(const char* section, const char* key, const QVariant&
 int CMacPreferences::GetInt(const char* section, const char* key, int nDefault) {
     if (!key || !*key || !FindDictionary(section))
         return nDefault;
-    const QVariant value = m_settings->value(QString::fromUtf8(key));
+    const QVariant value = m_settings->value(InSection(key));
     Release();
     bool ok = false;
     const int result = value.toInt(&ok);
@@ -117,7 +137,7 @@ int CMacPreferences::GetInt(const char* section, const char* key, int nDefault) 
 long long CMacPreferences::GetInt64(const char* section, const char* key, long long nDefault) {
     if (!key || !*key || !FindDictionary(section))
         return nDefault;
-    const QVariant value = m_settings->value(QString::fromUtf8(key));
+    const QVariant value = m_settings->value(InSection(key));
     Release();
     bool ok = false;
     const long long result = value.toLongLong(&ok);
@@ -127,7 +147,7 @@ long long CMacPreferences::GetInt64(const char* section, const char* key, long l
 CString CMacPreferences::GetString(const char* section, const char* key, const char* pszDefault) {
     if (!key || !*key || !FindDictionary(section))
         return CString(pszDefault);
-    const QVariant value = m_settings->value(QString::fromUtf8(key));
+    const QVariant value = m_settings->value(InSection(key));
     Release();
     if (value.typeId() != QMetaType::QString)
         return CString(pszDefault);
@@ -137,7 +157,7 @@ CString CMacPreferences::GetString(const char* section, const char* key, const c
 int CMacPreferences::GetBinary(const char* section, const char* key, unsigned char** data, unsigned* size) {
     if (!data || !size || !key || !*key || !FindDictionary(section))
         return 0;
-    const QVariant value = m_settings->value(QString::fromUtf8(key));
+    const QVariant value = m_settings->value(InSection(key));
     Release();
     if (value.typeId() != QMetaType::QByteArray)
         return 0;
@@ -179,9 +199,13 @@ bool CMacPreferences::RemoveDictionary(const char* section) {
     if (!HasNames())
         return false;
     Open(nullptr);
-    if (section)
-        m_settings->remove(QString::fromUtf8(section));
-    m_settings->sync();
+    if (section) {
+        const QString group = QString::fromUtf8(section);
+        if (CMacPreferencesBatch* batch = CMacPreferencesBatch::GetActive())
+            batch->RememberGroup(*m_settings, group);
+        m_settings->remove(group);
+    }
+    Sync();
     return true;
 }
 
@@ -189,36 +213,131 @@ void CMacPreferences::Clear() {
     if (!HasNames())
         return;
     Open(nullptr);
+    if (CMacPreferencesBatch* batch = CMacPreferencesBatch::GetActive())
+        batch->RememberGroup(*m_settings, QString());
     m_settings->clear();
-    m_settings->sync();
+    Sync();
     Release();
 }
 
 QVariant CMacPreferences::GetObject(const char* key) {
     if (!key || !m_settings)
         return QVariant();
-    return m_settings->value(QString::fromUtf8(key));
+    return m_settings->value(InSection(key));
 }
 
 int CMacPreferences::SetObject(const char* key, const QVariant& value) {
     if (!key || !value.isValid() || !m_settings)
         return 0;
-    m_settings->setValue(QString::fromUtf8(key), value);
+    const QString name = InSection(key);
+    if (CMacPreferencesBatch* batch = CMacPreferencesBatch::GetActive(); batch && batch->Owns(m_settings.get()))
+        batch->Remember(*m_settings, name);
+    m_settings->setValue(name, value);
     return 1;
 }
 
 bool CMacPreferences::ApplyChanges(const char* section) {
     if (!section || !HasNames() || !m_settings)
         return false;
-    m_settings->sync();
-    if (m_settings->status() == QSettings::AccessError)
-        return false;
-    CSafeSave::SyncFolderOf(m_settings->fileName());
-    return true;
+    return Sync();
 }
 
 QString CMacPreferences::GetStoreFileName() const {
     return QSettings(CSettingsFileFormat::Get(), QSettings::UserScope, m_organisation, m_application).fileName();
+}
+
+} // namespace nv
+
+namespace nv {
+
+namespace {
+// The batch open on each thread: store objects are never shared between threads, and neither are the batch's
+// settings objects.
+thread_local CMacPreferencesBatch* g_threadPreferencesBatch = nullptr;
+} // namespace
+
+struct CMacPreferencesBatch::SStore {
+    QString organisation;
+    QString application;
+    std::shared_ptr<QSettings> settings;
+    // The value each key changed in the batch held before it (an invalid value: none), to be put back when the
+    // batch cannot be written.
+    std::map<QString, QVariant> previous;
+};
+
+CMacPreferencesBatch::CMacPreferencesBatch() : m_bOuter(g_threadPreferencesBatch == nullptr) {
+    if (m_bOuter)
+        g_threadPreferencesBatch = this;
+}
+
+CMacPreferencesBatch::~CMacPreferencesBatch() {
+    Commit();
+}
+
+CMacPreferencesBatch* CMacPreferencesBatch::GetActive() {
+    return g_threadPreferencesBatch;
+}
+
+std::shared_ptr<QSettings> CMacPreferencesBatch::Settings(const QString& organisation, const QString& application) {
+    for (const auto& store : m_stores)
+        if (store->organisation == organisation && store->application == application)
+            return store->settings;
+    auto store = std::make_unique<SStore>();
+    store->organisation = organisation;
+    store->application = application;
+    store->settings =
+        std::make_shared<QSettings>(CSettingsFileFormat::Get(), QSettings::UserScope, organisation, application);
+    store->settings->setFallbacksEnabled(false);
+    Anchors().Keep(store->settings->fileName(), organisation, application);
+    m_stores.push_back(std::move(store));
+    return m_stores.back()->settings;
+}
+
+bool CMacPreferencesBatch::Owns(const QSettings* settings) const {
+    return std::any_of(m_stores.begin(), m_stores.end(),
+                       [settings](const auto& store) { return store->settings.get() == settings; });
+}
+
+void CMacPreferencesBatch::Remember(const QSettings& settings, const QString& key) {
+    for (const auto& store : m_stores)
+        if (store->settings.get() == &settings)
+            store->previous.try_emplace(key, settings.value(key));
+}
+
+void CMacPreferencesBatch::RememberGroup(QSettings& settings, const QString& group) {
+    settings.beginGroup(group);
+    const QStringList keys = settings.allKeys();
+    settings.endGroup();
+    for (const QString& key : keys)
+        Remember(settings, group.isEmpty() ? key : group + QLatin1Char('/') + key);
+}
+
+bool CMacPreferencesBatch::Commit() {
+    if (!m_bOuter || m_bCommitted)
+        return true;
+    m_bCommitted = true;
+    g_threadPreferencesBatch = nullptr;
+    bool written = true;
+    for (const auto& store : m_stores) {
+        if (store->previous.empty())
+            continue;
+        QSettings& settings = *store->settings;
+        settings.sync();
+        if (settings.status() != QSettings::AccessError) {
+            CSafeSave::SyncFolderOf(settings.fileName());
+            continue;
+        }
+        // As after a single write that failed: what this process reads must be what the disk holds.
+        written = false;
+        for (const auto& [key, value] : store->previous) {
+            if (value.isValid())
+                settings.setValue(key, value);
+            else
+                settings.remove(key);
+        }
+    }
+    m_stores.clear();
+    return written;
 }
 
 } // namespace nv

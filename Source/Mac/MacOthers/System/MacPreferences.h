@@ -5,8 +5,12 @@
 // object, in this process or another, reads the new value at once. Integers, 64-bit integers, text and byte
 // blocks keep their kinds in the store (see CSettingsFileFormat).
 //
+// Writing the file is the whole cost of a write (every value of the store is written again and synced to the
+// disk), so a caller that writes many values at once opens a CMacPreferencesBatch around them: the file is then
+// written once, when the batch ends.
+//
 // Objects are made for one or a few calls and are not shared between threads; the store itself is shared by
-// the whole process, and each call uses a settings object of its own.
+// the whole process, and each call uses a settings object of its own (in a batch, the batch's).
 #pragma once
 
 #include "Source/Mac/MacMFC/CString.h"
@@ -15,10 +19,13 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class QSettings;
 
 namespace nv {
+
+class CMacPreferencesBatch;
 
 class CMacPreferences {
 public:
@@ -47,7 +54,8 @@ public:
     int GetBinary(const char* section, const char* key, unsigned char** data, unsigned* size);
 
     // 0 when the store cannot be opened or written, the key is null or empty, the text is null or the data null or
-    // empty; otherwise the value is on disk and the result is 1.
+    // empty; otherwise the value is on disk (in a batch: read back at once, on disk when the batch ends) and the
+    // result is 1.
     int SetInt(const char* section, const char* key, int value);
     int SetInt64(const char* section, const char* key, long long value);
     int SetString(const char* section, const char* key, const char* value);
@@ -61,7 +69,7 @@ public:
     void Clear();
 
     // Work on the settings object left open by FindDictionary or RemoveDictionary, without opening,
-    // writing or closing it.
+    // writing or closing it (in a batch, the batch's end writes it).
     QVariant GetObject(const char* key);
     int SetObject(const char* key, const QVariant& value);
     // Writes the open settings object to disk; false when the section is null, a name is empty, nothing is
@@ -75,15 +83,65 @@ public:
     QString GetStoreFileName() const;
 
 private:
+    friend class CMacPreferencesBatch;
+
     bool HasNames() const;
     bool Open(const char* section);
+    // The key's full name in the open section.
+    QString InSection(const char* key) const;
     // Stores the value (removes the key for an invalid one) on disk; 0, with nothing changed, when that fails.
+    // In a batch the value is kept for the batch's end, and the answer is 1.
     int Write(const char* section, const char* key, const QVariant& value);
+    // Writes what the open settings object holds, or leaves it to the batch; false when it could not be written.
+    bool Sync();
 
     QString m_organisation;
     QString m_application;
     User m_user;
-    std::unique_ptr<QSettings> m_settings;
+    // Shared with the batch when one is open on this thread, so that an object left open outlives the batch.
+    std::shared_ptr<QSettings> m_settings;
+    // The open section; keys are named in full rather than through the settings object's group, because in a
+    // batch the settings object is shared by every store object of the thread.
+    QString m_section;
+};
+
+// Defers the writes of the store objects of this thread to the batch's end. While a batch is open, every
+// CMacPreferences call made on its thread works on one settings object per store, which the batch keeps open:
+// a reader in this process sees each value at once, and the store's file is written once, when the batch ends,
+// as every write is (a new file synced and put in place of the old). A batch opened while another is open on
+// the same thread joins it; the outermost one writes. Store objects of other threads write as they always do,
+// and that writes what this thread's batch holds so far as well.
+class CMacPreferencesBatch {
+public:
+    CMacPreferencesBatch();
+    // Commits when that was not done.
+    ~CMacPreferencesBatch();
+    CMacPreferencesBatch(const CMacPreferencesBatch&) = delete;
+    CMacPreferencesBatch& operator=(const CMacPreferencesBatch&) = delete;
+
+    // Writes every store the batch changed; later calls on this thread write at once again. False when a store
+    // could not be written completely: its old file stays, and this process sees its old values again. A batch
+    // that joined another writes nothing and answers true: the outer one reports.
+    bool Commit();
+
+    // The batch open on this thread, null when there is none.
+    static CMacPreferencesBatch* GetActive();
+
+private:
+    friend class CMacPreferences;
+    struct SStore;
+
+    // The batch's settings object of the store of these names, opened on first use.
+    std::shared_ptr<QSettings> Settings(const QString& organisation, const QString& application);
+    bool Owns(const QSettings* settings) const;
+    // Notes what the store of this settings object held under the full key before the batch first changed it.
+    void Remember(const QSettings& settings, const QString& key);
+    // Notes every key under the full group name (every key for an empty one).
+    void RememberGroup(QSettings& settings, const QString& group);
+
+    bool m_bOuter;
+    bool m_bCommitted = false;
+    std::vector<std::unique_ptr<SStore>> m_stores;
 };
 
 } // namespace nv

@@ -4,6 +4,7 @@
 
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Pagging/ENFPage.h"
 #include "Source/Score/Pagging/ENFStaff.h"
 #include "Source/Score/Pagging/ENFSystem.h"
 #include "Source/Score/Pagging/ScoreContext.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace enf_spacing_dlg_test {
 
@@ -200,6 +203,86 @@ TEST_F(SpacingDlgTest, TheViewRunsItOverTheScorePaneWithTheLineHighlighted) {
     EXPECT_TRUE(guides);
     EXPECT_FALSE(context->IsSystemHighlightOn());
     EXPECT_FALSE(context->IsSpacingShown());
+}
+
+// Where the layout put every line and row of the part: per page its origin and lines, per line its bars, place
+// on the page and height, per row its place in the workspace.
+struct LaidOut {
+    struct Line {
+        int firstBar, lastBar, top, height;
+        std::vector<std::pair<int, int>> rows;
+        bool operator==(const Line&) const = default;
+    };
+    std::vector<std::pair<int, int>> pageOrigins;
+    std::vector<std::vector<Line>> pages;
+    bool operator==(const LaidOut&) const = default;
+
+    std::vector<int> LinesPerPage() const {
+        std::vector<int> counts;
+        for (const auto& page : pages)
+            counts.push_back(static_cast<int>(page.size()));
+        return counts;
+    }
+};
+
+LaidOut LayoutOf(CScoreContext* context) {
+    context->CheckLayout();
+    LaidOut result;
+    CScoreDC& dc = context->GetDC();
+    CPart* part = context->GetCurrentPart();
+    for (int p = 0; p < part->GetNumberOfPages(); ++p) {
+        CENFPage* page = part->GetPage(p);
+        const CPoint origin = dc.GetPageOrigin(context->GetScore()->GetPageNum(page));
+        result.pageOrigins.emplace_back(origin.x, origin.y);
+        std::vector<LaidOut::Line> lines;
+        for (int l = 0; l < page->GetNumOfSystems(); ++l) {
+            CENFSystem* line = page->GetSystem(l);
+            LaidOut::Line entry{line->GetFirstSystem()->GetPosition(),
+                                line->GetLastSystem()->GetPosition(),
+                                page->GetSystemPosOnPage(line),
+                                line->GetHeight(),
+                                {}};
+            for (int r = 0; r < line->GetNumOfStaffs(); ++r) {
+                const CPoint at = dc.GetStaffPos(line->GetStaff(r));
+                entry.rows.emplace_back(at.x, at.y);
+            }
+            lines.push_back(std::move(entry));
+        }
+        result.pages.push_back(std::move(lines));
+    }
+    return result;
+}
+
+TEST_F(SpacingDlgTest, AnEditOnOneLineLaysThePartOutAsAWholeNewLayoutWould) {
+    // The first line of a part of several pages: a new top offset that moves only the lines below it on its
+    // page, and a spacing that no longer lets the page hold them all, so that lines go on to the next pages.
+    const struct {
+        const char* edit;
+        const char* text;
+        bool linesMove;
+    } cases[] = {{"lineEditTopOffset", "3", false}, {"lineEditSpacing", "60", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        window = std::make_unique<nvtest::ScoreViewWindow>(4, 80);
+        Open();
+        CScoreContext* context = window->Context();
+        const LaidOut before = LayoutOf(context);
+        ASSERT_GE(before.pages.size(), 4u);
+        const CENFPage* lastPage = context->GetCurrentPart()->GetLastPage();
+
+        Type(c.edit, c.text);
+        const LaidOut edited = LayoutOf(context);
+        EXPECT_NE(edited, before);
+        EXPECT_EQ(edited.LinesPerPage() != before.LinesPerPage(), c.linesMove);
+        if (!c.linesMove) {
+            EXPECT_EQ(context->GetCurrentPart()->GetLastPage(), lastPage) << "the pages far from the edit are kept";
+        }
+
+        window->doc.m_score.RearrangePages(nullptr);
+        EXPECT_EQ(LayoutOf(context), edited);
+        dialog->OnCancel();
+        dialog.reset();
+    }
 }
 
 } // namespace enf_spacing_dlg_test

@@ -202,4 +202,116 @@ TEST(ProfileStore, MissingNamesAnswerDefaultsAndTouchNothing) {
     EXPECT_FALSE(QFileInfo::exists(sandbox.ApplicationStoreFile()));
 }
 
+// ---- Batches
+
+TEST(MacPreferencesBatch, ValuesReadBackAtOnceAndReachTheDiskInOneWriteAtTheEnd) {
+    nvtest::CSettingsSandbox sandbox;
+    ASSERT_EQ(Store().SetInt("Settings", "kept", 1), 1);
+    ASSERT_EQ(Store().SetString("Settings", "gone", "x"), 1);
+    const QString file = sandbox.ApplicationStoreFile();
+    const QSettings::SettingsMap before = OnDisk(file);
+    const CProfileStore& profile = CProfileStore::GetApplicationProfile();
+    {
+        nv::CMacPreferencesBatch batch;
+        unsigned char bytes[] = {7, 8};
+        EXPECT_EQ(Store().SetInt("Settings", "a", 5), 1);
+        EXPECT_EQ(Store().SetInt64("Settings", "b", 1LL << 40), 1);
+        EXPECT_EQ(Store().SetBinary("Other", "c", bytes, 2), 1);
+        EXPECT_TRUE(profile.WriteProfileString("Settings", "d", "text"));
+        EXPECT_EQ(Store().RemoveKey("Settings", "gone"), 1);
+
+        // Every reader of this process sees the batch's values at once, whichever way it reads.
+        EXPECT_EQ(Store().GetInt("Settings", "a", -1), 5);
+        EXPECT_EQ(profile.GetProfileInt64("Settings", "b", -1), 1LL << 40);
+        EXPECT_EQ(Store().GetString("Settings", "d", ""), CString("text"));
+        EXPECT_EQ(Store().GetString("Settings", "gone", "none"), CString("none"));
+        EXPECT_EQ(Store().GetInt("Settings", "kept", -1), 1);
+        unsigned char* data = nullptr;
+        unsigned size = 0;
+        ASSERT_EQ(Store().GetBinary("Other", "c", &data, &size), 1);
+        std::unique_ptr<unsigned char[]> owned(data);
+        EXPECT_EQ(size, 2u);
+
+        EXPECT_EQ(OnDisk(file), before) << "nothing is written before the batch ends";
+        EXPECT_TRUE(batch.Commit());
+    }
+    // What a fresh start of the program reads: the file alone.
+    const QSettings::SettingsMap disk = OnDisk(file);
+    EXPECT_EQ(disk.value("Settings/a"), QVariant(5));
+    EXPECT_EQ(disk.value("Settings/b"), QVariant(static_cast<qlonglong>(1LL << 40)));
+    EXPECT_EQ(disk.value("Other/c"), QVariant(QByteArray("\x07\x08", 2)));
+    EXPECT_EQ(disk.value("Settings/d"), QVariant(QString("text")));
+    EXPECT_EQ(disk.value("Settings/kept"), QVariant(1));
+    EXPECT_FALSE(disk.contains("Settings/gone"));
+    EXPECT_EQ(Store().SetInt("Settings", "after", 2), 1);
+    EXPECT_EQ(OnDisk(file).value("Settings/after"), QVariant(2)) << "after the batch, writes are written at once";
+}
+
+TEST(MacPreferencesBatch, TheBatchEndsWithItsScopeAndAnInnerOneLeavesTheWritingToTheOuter) {
+    nvtest::CSettingsSandbox sandbox;
+    const QString file = sandbox.ApplicationStoreFile();
+    {
+        nv::CMacPreferencesBatch outer;
+        {
+            nv::CMacPreferencesBatch inner;
+            EXPECT_EQ(nv::CMacPreferencesBatch::GetActive(), &outer);
+            EXPECT_EQ(Store().SetInt("S", "k", 1), 1);
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_FALSE(OnDisk(file).contains("S/k"));
+        EXPECT_EQ(Store().GetInt("S", "k", -1), 1);
+    }
+    EXPECT_EQ(nv::CMacPreferencesBatch::GetActive(), nullptr);
+    EXPECT_EQ(OnDisk(file).value("S/k"), QVariant(1));
+}
+
+TEST(MacPreferencesBatch, SectionsRemovedAndTheStoreClearedInABatch) {
+    nvtest::CSettingsSandbox sandbox;
+    const QString file = sandbox.ApplicationStoreFile();
+    ASSERT_EQ(Store().SetInt("A", "1", 1), 1);
+    ASSERT_EQ(Store().SetInt("B", "1", 2), 1);
+    {
+        nv::CMacPreferencesBatch batch;
+        EXPECT_TRUE(Store().RemoveDictionary("A"));
+        EXPECT_EQ(Store().GetInt("A", "1", -1), -1);
+        EXPECT_EQ(Store().GetInt("B", "1", -1), 2);
+    }
+    EXPECT_FALSE(OnDisk(file).contains("A/1"));
+    EXPECT_EQ(OnDisk(file).value("B/1"), QVariant(2));
+    {
+        nv::CMacPreferencesBatch batch;
+        Store().Clear();
+        EXPECT_EQ(Store().SetInt("C", "1", 3), 1);
+        EXPECT_EQ(Store().GetInt("B", "1", -1), -1);
+    }
+    const QSettings::SettingsMap disk = OnDisk(file);
+    EXPECT_EQ(disk.size(), 1);
+    EXPECT_EQ(disk.value("C/1"), QVariant(3));
+}
+
+TEST(MacPreferencesBatch, ABatchThatCannotReachTheDiskFailsAndTakesItsValuesBack) {
+    nvtest::CSettingsSandbox sandbox;
+    ASSERT_TRUE(QDir().mkpath(sandbox.ApplicationStoreFile()));
+    nv::CMacPreferencesBatch batch;
+    EXPECT_EQ(Store().SetInt("S", "k", 1), 1);
+    EXPECT_EQ(Store().GetInt("S", "k", -1), 1);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(Store().GetInt("S", "k", -1), -1) << "the process reads what the disk holds";
+}
+
+TEST(MacPreferencesBatch, AnObjectLeftOpenOutlivesTheBatch) {
+    nvtest::CSettingsSandbox sandbox;
+    CMacPreferences store = Store();
+    {
+        nv::CMacPreferencesBatch batch;
+        ASSERT_TRUE(store.FindDictionary("S"));
+        EXPECT_EQ(store.SetObject("k", QVariant(4)), 1);
+        EXPECT_TRUE(store.ApplyChanges("S")) << "left to the batch";
+    }
+    EXPECT_EQ(OnDisk(sandbox.ApplicationStoreFile()).value("S/k"), QVariant(4));
+    EXPECT_EQ(store.SetObject("k", QVariant(6)), 1);
+    EXPECT_TRUE(store.ApplyChanges("S"));
+    EXPECT_EQ(OnDisk(sandbox.ApplicationStoreFile()).value("S/k"), QVariant(6));
+}
+
 } // namespace
