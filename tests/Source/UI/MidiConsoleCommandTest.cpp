@@ -12,10 +12,14 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiConsoleViewProxy.h"
+#include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/Screenshots.h"
@@ -93,6 +97,56 @@ TEST(MidiConsoleCommandDeathTest, OpensWithARowPerPartAndAVolumeStepUndoes) {
         command->trigger();
         ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
         doc->OnCloseDocument();
+        EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    });
+}
+
+// The console goes over to the document whose frame becomes active; its hidden view sits in the view list of the
+// document it shows and keeps no document open once the document's last frame has gone.
+TEST(MidiConsoleCommandDeathTest, FollowsTheActiveFrameAndItsHiddenViewKeepsNoDocumentOpen) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("A.enf"), nvtest::MusicScoreFile(2, 4));
+        nvtest::WriteAll(dir.filePath("B.enf"), nvtest::MusicScoreFile(1, 4));
+        CNotavia4Doc* a = s.Open(dir.filePath("A.enf"));
+        CNotavia4Doc* b = s.Open(dir.filePath("B.enf"));
+        ASSERT_TRUE(a && b && a->GetNotavia4View() && b->GetNotavia4View());
+        CFrameWnd* frameA = a->GetNotavia4View()->GetParentFrame();
+        CFrameWnd* frameB = b->GetNotavia4View()->GetParentFrame();
+        ASSERT_TRUE(frameA && frameB);
+
+        a->OnMidiConsole();
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        CView* proxy = CMidiConsole::m_pInstance->GetViewProxy();
+        EXPECT_EQ(a->ConsoleViewOfThis(), proxy);
+        EXPECT_EQ(b->ConsoleViewOfThis(), nullptr);
+
+        // B's frame after A's: the console closes without offering anything and opens for B.
+        frameB->OnActivate(1, frameA, false);
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        EXPECT_EQ(CMidiConsole::m_pInstance->GetMidi(), b->GetMidi());
+        EXPECT_EQ(a->ConsoleViewOfThis(), nullptr);
+        EXPECT_NE(b->ConsoleViewOfThis(), nullptr);
+        // The same document's frame again changes nothing.
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        frameB->OnActivate(1, frameB, false);
+        EXPECT_EQ(CMidiConsole::m_pInstance, console);
+
+        // Record disarmed: the consoles hear hint 13, the mini console showing the play state on its command.
+        b->SetRecordView(b->GetNotavia4View());
+        b->OnRecord();
+        EXPECT_EQ(b->GetRecordView(), nullptr);
+        NVQtAction* play = NVQtActionManager::Get()->GetOrCreateAction(1173);
+        ASSERT_NE(play, nullptr);
+        EXPECT_TRUE(play->isCheckable());
+        EXPECT_FALSE(play->isChecked());
+
+        // B's last frame goes: the hidden view follows, B closes and takes the console with it.
+        const int open = CNotavia4App::GetInstance()->EnumerateDocuments(1);
+        frameB->DestroyWindow();
+        EXPECT_EQ(CNotavia4App::GetInstance()->EnumerateDocuments(1), open - 1);
         EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
     });
 }
