@@ -22,9 +22,12 @@
 #include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -148,6 +151,56 @@ TEST(MidiConsoleCommandDeathTest, FollowsTheActiveFrameAndItsHiddenViewKeepsNoDo
         frameB->DestroyWindow();
         EXPECT_EQ(CNotavia4App::GetInstance()->EnumerateDocuments(1), open - 1);
         EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    });
+}
+
+// A format-0 Standard MIDI File of one note.
+QByteArray OneNoteMidiFile() {
+    const QByteArray track("\x00\x90\x3C\x64\x60\x80\x3C\x40\x00\xFF\x2F\x00", 12);
+    return QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + QByteArray("MTrk\x00\x00\x00", 7) +
+           QByteArray(1, static_cast<char>(track.size())) + track;
+}
+
+// The console follows a MIDI view's frame from a score's frame; closed over a document read from a MIDI file, it
+// offers the conversion to notation.
+TEST(MidiConsoleCommandDeathTest, FollowsAMidiFrameAndOffersTheConversionOfAMidiFile) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("Score.enf"), nvtest::MusicScoreFile(1, 4));
+        nvtest::WriteAll(dir.filePath("Song.mid"), OneNoteMidiFile());
+        CNotavia4Doc* score = s.Open(dir.filePath("Score.enf"));
+        // The notice that comes with a MIDI file is answered with OK, the conversion's dialog with Cancel.
+        std::string offered;
+        const auto answer = [&offered](QWidget* dialog) {
+            const bool conversion = dialog->objectName() == "CMidi2ScoreDialog";
+            if (conversion)
+                offered = dialog->objectName().toStdString();
+            dialog->findChild<QDialogButtonBox*>("buttonBox")
+                ->button(conversion ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)
+                ->click();
+        };
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(answer).Handle(answer);
+        CNotavia4Doc* song = s.Open(dir.filePath("Song.mid"));
+        ASSERT_TRUE(score && song);
+        CFrameWnd* scoreFrame = score->GetNotavia4View()->GetParentFrame();
+        POSITION pos = song->GetFirstViewPosition();
+        CView* songView = pos ? song->GetNextView(pos) : nullptr;
+        ASSERT_TRUE(songView && songView->GetParentFrame());
+
+        score->OnMidiConsole();
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        songView->GetParentFrame()->OnActivate(1, scoreFrame, false);
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        EXPECT_EQ(CMidiConsole::m_pInstance->GetMidi(), song->GetMidi());
+        EXPECT_EQ(song->ConsoleViewOfThis(), CMidiConsole::m_pInstance->GetViewProxy());
+
+        CMidiConsole::Close();
+        EXPECT_EQ(offered, "CMidi2ScoreDialog");
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        EXPECT_EQ(song->ConsoleViewOfThis(), nullptr);
     });
 }
 

@@ -209,23 +209,32 @@ TEST_F(Fixture, FileSettingsAreOneUndoStepThatChangesTheTimeBase) {
 
 TEST_F(Fixture, ADivisionChangeIsOneStepAndAModelWithoutScoreGetsBarsForItsTicks) {
     // Two 4/4 bars at 120 are 960 ticks; at 60 a bar holds 240, so two more bars keep the ticks inside the part.
+    // A note keeps its tick from the track's start: 600 lies in bar 2 at 60 and in bar 0 at 240.
     const struct {
         long division;
         int systems;
         int steps;
-    } cases[] = {{60, 4, 1}, {240, 2, 1}, {120, 2, 0}, {0, 2, 0}, {-5, 2, 0}};
+        int bar;
+        long time;
+    } cases[] = {{60, 4, 1, 2, 120}, {240, 2, 1, 0, 600}, {120, 2, 0, 1, 120}, {0, 2, 0, 1, 120}, {-5, 2, 0, 1, 120}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.division);
         nvtest::CMidiViewDocument model(2, 1);
+        CMidiNote* note = model.Note(1, 1, 120, 60, 60);
         model.m_Midi.OpChangeDivision(&model.m_Operator, c.division);
         EXPECT_EQ(model.m_Midi.GetDivision(), c.steps ? c.division : 120);
         EXPECT_EQ(model.m_pPart->GetNumSystems(), c.systems);
+        EXPECT_EQ(note->GetMeasure(), model.Measure(1, c.bar));
+        EXPECT_EQ(note->GetTime(), c.time);
+        EXPECT_EQ(note->GetTotalDuration(MidiTimeReal), 60);
         ASSERT_EQ(model.m_Undo.GetUndoStackLength(), c.steps);
         if (!c.steps)
             continue;
         model.m_Undo.Undo();
         EXPECT_EQ(model.m_Midi.GetDivision(), 120);
         EXPECT_EQ(model.m_pPart->GetNumSystems(), 2);
+        EXPECT_EQ(note->GetMeasure(), model.Measure(1, 1));
+        EXPECT_EQ(note->GetTime(), 120);
         model.m_Undo.Redo();
         EXPECT_EQ(model.m_Midi.GetDivision(), c.division);
     }
