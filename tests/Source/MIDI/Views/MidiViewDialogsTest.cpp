@@ -338,6 +338,19 @@ TEST_F(PasteFixture, PasteSpecialFromATrackFixesTheTrackAndPastesEverythingIntoI
     EXPECT_FALSE(CTrackView(nullptr).OnPasteSpecial(0, nullptr));
 }
 
+TEST_F(Fixture, SelectOpensTheSelectionDialogOverTheView) {
+    CMidiScrView view;
+    doc.AddView(&view);
+    nvtest::ModalAnswerer answerer;
+    std::string shown;
+    AnswerNext(
+        answerer, [&shown](QWidget* dialog) { shown = dialog->objectName().toStdString(); }, QDialogButtonBox::Cancel);
+    view.OnEditSelect();
+    EXPECT_EQ(shown, "CMidiSelectionDialog");
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    doc.RemoveView(&view);
+}
+
 TEST(MidiViewDialogsTest, AViewIsTheSnapSourceItsDialogsAskThroughTheirParent) {
     nvtest::CMidiViewDocument doc(1, 1);
     doc.m_Midi.SetNoteSnap(CMidiView::kCmdSnapEighth);
