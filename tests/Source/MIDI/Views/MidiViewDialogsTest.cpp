@@ -31,15 +31,6 @@ namespace midi_view_dialogs_test {
 
 using namespace nv;
 
-// A MIDI view over a model without window.
-class CModelView : public CMidiView {
-public:
-    explicit CModelView(CMidi* midi) : m_pMidi(midi) {}
-    CMidi* GetMidi() const override { return m_pMidi; }
-    void Update(CView*, long long, CObject*) override {}
-    CMidi* m_pMidi;
-};
-
 // A view of the document that keeps the hints it gets.
 class CHintView : public CView {
 public:
@@ -160,7 +151,8 @@ TEST_F(Fixture, TheEventDialogEndsTheCallersOperationAsItEnds) {
 }
 
 TEST_F(Fixture, FileSettingsAreOneUndoStepThatChangesTheTimeBase) {
-    CModelView view(&doc.m_Midi);
+    CMidiScrView view;
+    doc.AddView(&view);
     CMidiTrack* track = doc.m_pPart->GetTrack(1);
     {
         nvtest::ModalAnswerer answerer;
@@ -201,7 +193,7 @@ TEST_F(Fixture, FileSettingsAreOneUndoStepThatChangesTheTimeBase) {
     view.FileSettings(doc.m_pPart, nullptr);
     EXPECT_EQ(doc.m_Midi.GetDivision(), 120);
     view.FileSettings(nullptr, nullptr);
-    CModelView(nullptr).FileSettings(doc.m_pPart, nullptr);
+    CMidiScrView().FileSettings(doc.m_pPart, nullptr); // a view of no document has no model
     EXPECT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(answerer.UnexpectedCount(), 0);
     EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), 0);
@@ -252,14 +244,17 @@ struct CPasteHost : IMidiViewHost {
     CMidiClipboard clipboard;
 };
 
+// Four bars of two tracks; the clipboard holds a note of track 1's first bar.
 struct PasteFixture : Fixture {
     PasteFixture() {
         m_pOld = IMidiViewHost::Get();
         IMidiViewHost::Install(&host);
     }
     ~PasteFixture() override { IMidiViewHost::Install(m_pOld); }
+    void CopyANote();
     IMidiViewHost* m_pOld = nullptr;
     CPasteHost host;
+    nvtest::CMidiViewDocument model{4, 2};
 };
 
 struct CPartView : CMidiPerPartView {
@@ -276,13 +271,16 @@ struct CTrackView : CMidiPerTrackView {
     CMidiTrack* m_pTrack;
 };
 
-TEST_F(PasteFixture, PasteSpecialFromAPartProposesTheTrackAndPastesWhatTheDialogAsks) {
-    nvtest::CMidiViewDocument model(4, 2);
+void PasteFixture::CopyANote() {
     CMidiNote* note = model.Note(1, 0, 0, 120, 60);
     note->Select();
-    CPartView part(model.m_pPart);
-    ASSERT_TRUE(part.CopyPartToClipboard());
+    ASSERT_TRUE(CPartView(model.m_pPart).CopyPartToClipboard());
     note->Unselect();
+}
+
+TEST_F(PasteFixture, PasteSpecialFromAPartProposesTheTrackAndPastesWhatTheDialogAsks) {
+    CopyANote();
+    CPartView part(model.m_pPart);
 
     // Asked for track 5 of a part whose last track is 2 (the list starts with the tempo track): that one is
     // proposed, "Start from track:" preset.
@@ -313,12 +311,7 @@ TEST_F(PasteFixture, PasteSpecialFromAPartProposesTheTrackAndPastesWhatTheDialog
 }
 
 TEST_F(PasteFixture, PasteSpecialFromATrackFixesTheTrackAndPastesEverythingIntoIt) {
-    nvtest::CMidiViewDocument model(4, 2);
-    CMidiNote* note = model.Note(1, 0, 0, 120, 60);
-    note->Select();
-    CPartView part(model.m_pPart);
-    ASSERT_TRUE(part.CopyPartToClipboard());
-    note->Unselect();
+    CopyANote();
 
     CTrackView track(model.m_pPart->GetTrack(2));
     nvtest::ModalAnswerer answerer;
