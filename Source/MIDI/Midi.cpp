@@ -13,6 +13,8 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
+#include "Source/Operations/MidiAtoms.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/ScoreDocument.h"
 #include "Source/Score/ScoreIdGenerator.h"
@@ -278,6 +280,38 @@ void CMidi::ChangeDivision(long division) {
     m_nDivision = division;
     for (CMidiPart* part : m_Parts)
         part->ChangeDivision(old, division);
+}
+
+void CMidi::OpChangeDivision(CScoreOperator* op, long division) {
+    if (division == m_nDivision || division < 1)
+        return;
+    // The bars added and the division itself are one step.
+    if (op)
+        op->BeginOperation(0);
+    if (!GetCorrespondingScore())
+        for (CMidiPart* part : m_Parts)
+            GrowForDivision(op, part, division);
+    if (CScoreOperator::IsRecording(op))
+        op->ExecuteAtom(new COpMidiDivisionChg(this, division));
+    else
+        ChangeDivision(division);
+    if (op)
+        op->FinishOperation();
+}
+
+void CMidi::GrowForDivision(CScoreOperator* op, CMidiPart* part, long division) {
+    // Bars keep their signature, so a smaller division makes them shorter in ticks: the bars are added that keep
+    // every tick of the part inside one.
+    long remaining = part->GetTotalTicks();
+    for (CMidiSystem* system = part->GetFirstSystem(); system; system = system->GetNextSystem())
+        remaining -= system->GetMeasureDuration(division);
+    while (remaining > 0) {
+        CMidiSystem* last = part->GetLastSystem();
+        const long added = last ? last->GetMeasureDuration(division) : 0;
+        if (added <= 0 || !part->OpCreateSystemForTime(op, last->GetEndTime() + 1, true))
+            return;
+        remaining -= added;
+    }
 }
 
 // ---- instruments

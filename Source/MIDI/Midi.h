@@ -85,6 +85,10 @@ public:
     long GetDivision() const { return m_nDivision; }
     void SetDivision(long division) { m_nDivision = division; }
     void ChangeDivision(long division);
+    // The undoable form, one step of op (applied directly by an operator that does not record). A model without a
+    // score first gets bars enough that its ticks still fit at the new division. Nothing when unchanged or below
+    // one tick per quarter note.
+    void OpChangeDivision(CScoreOperator* op, long division);
     // Every measure's events in the order of the time of the kind.
     void SortByTime(MidiTimeType type);
     // Every part recalculates the measures marked for it, in order.
@@ -204,6 +208,7 @@ public:
 
 private:
     void RemoveAllParts();
+    static void GrowForDivision(CScoreOperator* op, CMidiPart* part, long division);
     // The default tempo's microseconds per quarter; 0 without it.
     long DefaultTempo() const;
 

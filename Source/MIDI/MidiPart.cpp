@@ -579,8 +579,11 @@ void CMidiPart::StopPlaybackOnMidiChange() {
         m_pMidi->StopPlaybackOnMidiChange();
 }
 
-void CMidiPart::ChangeDivision(long, long) {
+void CMidiPart::ChangeDivision(long oldDivision, long newDivision) {
     UpdateSystemStartTimes();
+    for (CMidiTrack* track : m_Tracks)
+        if (track)
+            track->ChangeDivision(oldDivision, newDivision);
 }
 
 void CMidiPart::SortByTime(int type) {

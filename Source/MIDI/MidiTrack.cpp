@@ -719,6 +719,39 @@ bool CMidiTrack::MoveNote(CMidiNote* note, long t, long length, std::vector<unsi
     return SetNoteLength(note, length, pieceIds);
 }
 
+void CMidiTrack::ChangeDivision(long oldDivision, long) {
+    const bool madeElsewhere =
+        GetCorrespondingStaff() || IsTempoTrack() || (IsAutoDrums() && m_pPart && m_pPart->GetCorrespondingPart());
+    if (madeElsewhere) {
+        for (CMidiMeasure* measure = GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+            measure->MarkForRecalculation(false);
+        return;
+    }
+    // Where each event stood at the old division; note ends and the later pieces of tied notes come back with
+    // their note.
+    std::vector<std::pair<CMidiTrackEvent*, long>> placed;
+    long start = 0;
+    for (CMidiMeasure* measure = GetFirstMeasure(); measure; measure = measure->GetNextMeasure()) {
+        for (CMidiTrackEvent* event : measure->GetEvents()) {
+            if (event->GetEventType() == CMidiTrackEvent::MidiNoteOff)
+                continue;
+            if (auto* note = dynamic_cast<CMidiNote*>(event); note && note->GetPrevTiedNote())
+                continue;
+            placed.emplace_back(event, start + event->GetTime());
+        }
+        if (measure->GetSystem())
+            start += measure->GetSystem()->GetMeasureDuration(oldDivision);
+    }
+    for (auto [event, position] : placed) {
+        // A time other than its own, so that the move is never taken as made already.
+        event->SetTime(event->GetTime() + 1);
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            MoveNote(note, position, note->GetTotalDuration(MidiTimeReal));
+        else
+            MoveEvent(event, position, dynamic_cast<CMidiMetaEOT*>(event) != nullptr);
+    }
+}
+
 void CMidiTrack::MoveNotePreserveTies(CMidiNote* note, long t) {
     if (!note)
         return;

@@ -178,6 +178,10 @@ public:
     bool MoveNote(CMidiNote* note, long t, long length);
     // The same, the pieces of the new length taking their ids from pieceIds as SetNoteLength does.
     bool MoveNote(CMidiNote* note, long t, long length, std::vector<unsigned>* pieceIds);
+    // The model's division went from oldDivision to another: every event keeps its tick position from the track's
+    // start and falls into the measure that now holds it. A track the notation or the drum patterns make (a
+    // staff's, the tempo track, a score part's automatic drum track) is only marked for recalculation.
+    void ChangeDivision(long oldDivision, long newDivision);
     // Moves the note without touching its length or its tie chain.
     void MoveNotePreserveTies(CMidiNote* note, long t);
     // Gives the note a total length, cut into tied notes at the ends of the measures.

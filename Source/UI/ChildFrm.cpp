@@ -1,6 +1,7 @@
 #include "Source/UI/ChildFrm.h"
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 
 namespace nv {
@@ -17,6 +18,12 @@ bool CChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return CMDIChildWnd::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+}
+
+CDocument* CChildFrame::ActiveViewDocumentOf(CWnd* pWnd) {
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pWnd);
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    return pView ? pView->GetDocument() : nullptr;
 }
 
 CString CChildFrame::ComposeTitle(const CString& base, int nWindow, const CString& suffix) {

@@ -30,6 +30,8 @@ public:
 
     // The title the rule above makes from a base title, a window number and a suffix.
     static CString ComposeTitle(const CString& base, int nWindow, const CString& suffix);
+    // The document of a frame's active view; null for a window that is no frame or has no active view.
+    static CDocument* ActiveViewDocumentOf(CWnd* pWnd);
 
 protected:
     CString m_strTitleSuffix;

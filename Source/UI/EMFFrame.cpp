@@ -317,17 +317,6 @@ void CEMFFrame::OnSplitHorizontal() {
     m_wndSplitter.MakeHorizontal();
 }
 
-namespace {
-
-// The document of a frame's active view, or null.
-CDocument* ActiveViewDocumentOf(CWnd* pWnd) {
-    auto* pFrame = dynamic_cast<CFrameWnd*>(pWnd);
-    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
-    return pView ? pView->GetDocument() : nullptr;
-}
-
-} // namespace
-
 void CEMFFrame::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {
     CChildFrame::OnActivate(nState, pWndOther, bMinimized);
     if (nState == 0)
@@ -339,6 +328,7 @@ void CEMFFrame::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {
     if (!pDocument || pOwn == ActiveViewDocumentOf(pWndOther))
         return;
     CNVMiniConsole::SetMidi(pDocument->GetMidi());
+    pDocument->FollowWithConsole();
     if (CMidiPlayRangeDialog::m_pInstance)
         CMidiPlayRangeDialog::m_pInstance->UpdateMidi(pDocument->GetMidi());
 }

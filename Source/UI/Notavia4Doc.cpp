@@ -433,6 +433,14 @@ CString CNotavia4Doc::CreateSaveAsFilePath(const CString& name, const CString& e
 
 void CNotavia4Doc::OnCloseDocument() {
     CNotavia4App* app = CNotavia4App::GetInstance();
+    // The console's hidden view is no frame's: it leaves before the frames go, without closing the document on
+    // its own when it was the only view.
+    if (CView* proxy = ConsoleViewOfThis()) {
+        const int autoDelete = m_bAutoDelete;
+        m_bAutoDelete = 0;
+        RemoveView(proxy);
+        m_bAutoDelete = autoDelete;
+    }
     // May delete this document.
     CDocument::OnCloseDocument();
     if (app && app->EnumerateDocuments(1) == 0) {

@@ -185,6 +185,20 @@ public:
     virtual void OnUpdateMidiConsole(CCmdUI* pCmdUI);
     // Shows the console for this document; hiding asks for it to go through a later console command.
     void ShowMidiConsole(bool show);
+    // ---- the console among the document's views
+    // A frame of this document became active: a console that follows the active document is closed and opened
+    // again for this one, unless it already shows this document's model on screen.
+    void FollowWithConsole();
+    // The console's hidden view keeps no document alive: it goes when it is the last view.
+    void OnChangedViewList() override;
+    // The console's hidden view, when it belongs to this document; null otherwise.
+    CView* ConsoleViewOfThis() const;
+    // Views attached at the last change of the view list.
+    int m_nViewsSeen = 0;
+    // The mini console and the MIDI console hear that the play or record state changed (hint 13).
+    static constexpr long long kConsolePlayStateHint = 13;
+    void NotifyConsolesOfPlayState();
+    // ---- end of the console block
     // Playback can start: the playback singleton (made when missing) has its engine, a device to play on, and
     // is not running.
     bool CanPlay() const;
@@ -227,6 +241,13 @@ public:
     void OnStopRecord() override;
     virtual void OnStepTimeRecord();
     virtual void OnUpdateStepTimeRecord(CCmdUI* pCmdUI);
+    // ---- automatic drum track
+    // The drum-track dialog over the document's model, starting from the drum data's name and length; OK keeps the
+    // name it was given.
+    virtual void OnCreateAutoDrumTrack();
+    // Enabled while the model's percussion instruments play at least one note.
+    virtual void OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI);
+    // ---- end of the automatic drum track
     // The recording options external timer (1430), synchro start (1440) and metronome (1431) switch.
     virtual void OnMidiExternalTimer();
     virtual void OnMidiSynchroStart();

@@ -8,6 +8,7 @@
 #include "Source/MIDI/Playback/Jukebox.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
+#include "Source/MIDI/Views/MidiConsoleViewProxy.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
@@ -77,7 +78,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdRecord, &D::OnRecord, &D::OnUpdateRecord},
         {kCmdRecordNew, &D::OnRecordNew, &D::OnUpdateRecordNew},
         {kCmdStepTimeRecord, &D::OnStepTimeRecord, &D::OnUpdateStepTimeRecord},
-        {kCmdCreateAutoDrumTrack, nullptr, nullptr},
+        {kCmdCreateAutoDrumTrack, &D::OnCreateAutoDrumTrack, &D::OnUpdateCreateAutoDrumTrack},
         {kCmdMidiExternalTimer, &D::OnMidiExternalTimer, &D::OnUpdateMidiExternalTimer},
         {kCmdMidiSynchroStart, &D::OnMidiSynchroStart, &D::OnUpdateMidiSynchroStart},
         {kCmdMidiMetronome, &D::OnMidiMetronome, &D::OnUpdateMidiMetronome},
@@ -126,6 +127,10 @@ void CNotavia4Doc::InstallConsoleHooks() {
         auto* doc = dynamic_cast<CNotavia4Doc*>(pDoc);
         return !doc || doc->HasScore();
     };
+    hooks.offerConversion = [](IMidiDocument* pDoc) {
+        if (auto* doc = dynamic_cast<CNotavia4Doc*>(pDoc))
+            doc->OnConvertMidiToEnfAsk();
+    };
     CMidiConsole::InstallDocumentHooks(hooks);
 }
 
@@ -170,6 +175,35 @@ void CNotavia4Doc::ShowMidiConsole(bool show) {
     }
     console->ShowWindow(SW_SHOW);
 }
+
+// ---- the console among the document's views
+
+void CNotavia4Doc::FollowWithConsole() {
+    if (CMidiConsole::LeaveForActivated(GetMidi()))
+        OnMidiConsole();
+}
+
+CView* CNotavia4Doc::ConsoleViewOfThis() const {
+    const CMidiConsole* console = CMidiConsole::m_pInstance;
+    CView* proxy = console ? console->GetViewProxy() : nullptr;
+    return proxy && proxy->GetDocument() == this ? proxy : nullptr;
+}
+
+void CNotavia4Doc::OnChangedViewList() {
+    int count = 0;
+    for (POSITION pos = GetFirstViewPosition(); pos; GetNextView(pos))
+        ++count;
+    const bool viewLeft = count < m_nViewsSeen;
+    m_nViewsSeen = count;
+    CDocument::OnChangedViewList();
+    // The last frame went: the console's view leaves too, which closes the document. (The console joining a
+    // document that has no other view keeps it open.)
+    if (count == 1 && viewLeft)
+        if (CView* proxy = ConsoleViewOfThis())
+            RemoveView(proxy);
+}
+
+// ---- end of the console block
 
 void CNotavia4Doc::InstallPlaybackShortcuts(QWidget* mainWindow) {
     if (!mainWindow)

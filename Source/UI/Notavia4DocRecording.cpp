@@ -1,19 +1,26 @@
 // The document's recording, recording-option and MIDI-to-notation commands. No command starts a recording: the
 // record commands only disarm, and the end of a recording snaps the recorded notes and, in a score, makes them
 // notation again.
+#include "Source/MIDI/Console/MidiConsole.h"
+#include "Source/MIDI/DrumTrackDialogs.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/Midi2ScoreDialog.h"
+#include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/NoteSnapping.h"
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Score.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/tools/MiniConsole.h"
 
 #include <algorithm>
 
@@ -56,9 +63,17 @@ void CNotavia4Doc::OnRecord() {
         m_bRecordNew = false;
         m_pRecordView = nullptr;
         m_pRecordView2 = nullptr;
+        NotifyConsolesOfPlayState();
         return;
     }
     CMidiPlayback::GetInstance();
+}
+
+void CNotavia4Doc::NotifyConsolesOfPlayState() {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CNVMiniConsole* mini = frame->GetMiniConsole())
+            mini->OnUpdateData(this, kConsolePlayStateHint, nullptr);
+    CMidiConsole::UpdateData(this, kConsolePlayStateHint, nullptr);
 }
 
 void CNotavia4Doc::OnUpdateRecord(CCmdUI* pCmdUI) {
@@ -66,13 +81,40 @@ void CNotavia4Doc::OnUpdateRecord(CCmdUI* pCmdUI) {
 }
 
 void CNotavia4Doc::OnRecordNew() {
+    const bool armed = m_pRecordView != nullptr;
     OnRecord();
+    if (armed)
+        NotifyConsolesOfPlayState();
 }
 
 void CNotavia4Doc::OnUpdateRecordNew(CCmdUI* pCmdUI) {
     pCmdUI->Enable(false);
     pCmdUI->SetCheck(m_pRecordView && m_bRecordNew ? 1 : 0);
 }
+
+// ---- automatic drum track
+
+void CNotavia4Doc::OnCreateAutoDrumTrack() {
+    if (!m_pMidi)
+        return;
+    CDrumTrackCreateDialog dialog(m_pMidi.get(), AfxGetMainWnd());
+    dialog.m_strName = m_DrumData.GetName();
+    if (m_DrumData.GetMeasures() != 0)
+        dialog.m_nLength = m_DrumData.GetMeasures();
+    if (dialog.DoModal() == IDOK)
+        m_DrumData.SetName(dialog.m_strName);
+}
+
+void CNotavia4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI) {
+    int uses = 0;
+    if (m_pMidi)
+        for (const CMidiInstrument* instrument : m_Instruments.GetInstruments())
+            if (instrument && instrument->GetPercussion())
+                uses += instrument->GetUseCount();
+    pCmdUI->Enable(uses > 0);
+}
+
+// ---- end of the automatic drum track
 
 void CNotavia4Doc::OnStepTimeRecord() {
     m_bStepTime = !m_bStepTime;

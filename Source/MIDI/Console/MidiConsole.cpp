@@ -9,10 +9,12 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
+#include "Source/MIDI/Views/MidiConsoleViewProxy.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -212,10 +214,13 @@ void CMidiConsole::InstallDocumentHooks(const DocumentHooks& hooks) {
 }
 
 CMidiConsole::CMidiConsole(CMidi* midi, CWnd* pParent)
-    : CDialog(kTemplateId, pParent), m_pMidi(midi), m_trackRows(midi, nullptr) {
+    : CDialog(kTemplateId, pParent), m_pMidi(midi), m_trackRows(midi, nullptr),
+      m_pViewProxy(std::make_unique<CMidiConsoleViewProxy>()) {
     m_pInstance = this;
-    if (m_pMidi)
+    if (m_pMidi) {
         m_pMidi->UpdateInstrumentAssignment();
+        JoinDocument();
+    }
     m_bOfferConversion = true;
     m_bFollowActiveDocument = true;
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
@@ -228,6 +233,8 @@ CMidiConsole::CMidiConsole(CMidi* midi, CWnd* pParent)
 CMidiConsole::~CMidiConsole() {
     if (m_pInstance == this)
         m_pInstance = nullptr;
+    // The proxy leaves the document's view list as it goes.
+    m_pViewProxy.reset();
     m_trackRows.OnDestroy();
     m_trackRows.Detach();
     m_mcVolume.Detach();
@@ -258,6 +265,31 @@ void CMidiConsole::OnChannelUnlocked() {
 void CMidiConsole::Close() {
     if (m_pInstance)
         m_pInstance->OnClose();
+}
+
+bool CMidiConsole::LeaveForActivated(CMidi* midi) {
+    CMidiConsole* console = m_pInstance;
+    if (!console || !console->m_bFollowActiveDocument)
+        return false;
+    QWidget* window = console->GetSafeHwnd();
+    if (window && window->isVisible() && console->m_pMidi == midi)
+        return false;
+    // The document left behind keeps its MIDI as it is: no conversion is offered for it.
+    console->m_bOfferConversion = false;
+    Close();
+    return true;
+}
+
+bool CMidiConsole::InsertTrackChannel(CMidiTrack* track, CMidiInstrument* instrument) {
+    return m_trackRows.InsertTrackChannel(track, instrument);
+}
+
+bool CMidiConsole::DeleteTrackChannel(CMidiTrack* track, CMidiInstrument* instrument) {
+    return m_trackRows.DeleteTrackChannel(track, instrument);
+}
+
+bool CMidiConsole::DeleteTrack(CMidiTrack* track, CMidiInstrument* instrument) {
+    return m_trackRows.DeleteTrack(track, instrument);
 }
 
 CPoint CMidiConsole::StoredPosition() {
@@ -485,10 +517,24 @@ bool CMidiConsole::RebuildChannels() {
     return true;
 }
 
+void CMidiConsole::JoinDocument() {
+    auto* document = m_pMidi ? dynamic_cast<CDocument*>(m_pMidi->GetDocument()) : nullptr;
+    if (document && m_pViewProxy && m_pViewProxy->GetDocument() != document)
+        document->AddView(m_pViewProxy.get());
+}
+
+void CMidiConsole::LeaveDocument() {
+    if (CDocument* document = m_pViewProxy ? m_pViewProxy->GetDocument() : nullptr)
+        document->RemoveView(m_pViewProxy.get());
+}
+
 void CMidiConsole::SetMidi(CMidi* midi) {
+    LeaveDocument();
     m_pMidi = midi;
-    if (m_pMidi)
+    if (m_pMidi) {
         m_pMidi->UpdateInstrumentAssignment();
+        JoinDocument();
+    }
     if (GetSafeHwnd())
         ReInit();
 }

@@ -12,6 +12,7 @@
 #include "Source/Mac/MacMFC/WeakPtr.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace nv {
 
@@ -19,6 +20,7 @@ class CDocument;
 class CMidi;
 class CMidiTrack;
 class CMidiInstrument;
+class CMidiConsoleViewProxy;
 class CView;
 class NVQtMidiConsoleChannelsWidget;
 
@@ -59,6 +61,10 @@ public:
     static void OnChannelUnlocked();
     // Closes the open console.
     static void Close();
+    // A frame of another document became active. A console that follows the active document and does not already
+    // show midi on screen is closed without offering the conversion; true when it was, and the frame's document is
+    // to open it again for itself.
+    static bool LeaveForActivated(CMidi* midi);
 
     // ---- instance operations
     bool Create(CWnd* pParent = nullptr);
@@ -77,6 +83,12 @@ public:
     void OnUpdateData(CDocument* pDoc, long long hint, void* pData);
     void AdjustHeaderWidths();
     void StartMIDItoENFConversion(CMidi* midi);
+    // One row more or less in the rows container; its answer.
+    bool InsertTrackChannel(CMidiTrack* track, CMidiInstrument* instrument);
+    bool DeleteTrackChannel(CMidiTrack* track, CMidiInstrument* instrument);
+    bool DeleteTrack(CMidiTrack* track, CMidiInstrument* instrument);
+    // The hidden view that puts the console among its document's views.
+    CMidiConsoleViewProxy* GetViewProxy() const { return m_pViewProxy.get(); }
     // When the model's document has no score, its document offers the conversion to notation.
     static void OfferConversion(CMidi* midi);
 
@@ -147,7 +159,11 @@ private:
     // The devices the master volume works on: the one selected device, or every selected one.
     std::vector<int> VolumeDevices() const;
     void MakeConsoleConnections();
+    // The proxy joins or leaves the view list of the model's document.
+    void JoinDocument();
+    void LeaveDocument();
 
+    std::unique_ptr<CMidiConsoleViewProxy> m_pViewProxy;
     WeakPtrFactory<CMidiConsole> m_weakFactory{this};
     int m_nTicksToSkip = 0;
 };

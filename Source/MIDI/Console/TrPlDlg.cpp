@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiTrack.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace nv {
 
@@ -31,14 +32,8 @@ CTrPlayCtrls* CTrPlDlg::GetRow(int index) const {
 bool CTrPlDlg::OnInitDialog() {
     for (int k = 0; k < CTrPlayCtrls::kControls; ++k)
         m_defs[static_cast<std::size_t>(k)] = {static_cast<TrPlayCtrlKind>(k), k};
-    NVQtMidiConsoleChannelsWidget* pTable = GetTable();
-    if (pTable)
-        pTable->Clear();
-    m_rows.clear();
-    if (!m_pMidi)
-        return true;
-    int row = 0;
-    for (int p = 0; p < m_pMidi->GetNumParts(); ++p) {
+    std::vector<RowPair> pairs;
+    for (int p = 0; m_pMidi && p < m_pMidi->GetNumParts(); ++p) {
         CMidiPart* pPart = m_pMidi->GetPart(p);
         for (int t = 0; pPart && t < pPart->GetNumTracks(false); ++t) {
             CMidiTrack* pTrack = pPart->GetTrack(static_cast<unsigned>(t));
@@ -49,17 +44,78 @@ bool CTrPlDlg::OnInitDialog() {
                 if (pInstrument && uses > 0)
                     instruments.push_back(pInstrument);
             std::stable_sort(instruments.begin(), instruments.end(), MidiInstrumentComparer);
-            for (CMidiInstrument* pInstrument : instruments) {
-                auto pRow = std::make_unique<CTrPlayCtrls>(row, pTable);
-                CRect rect(0, 0, 0, NVQtMidiConsoleChannelsWidget::kRowHeight);
-                pRow->Create(rect, kFirstRowId + kIdsPerRow * row, this, pTrack, pInstrument, m_defs.data(),
-                             CTrPlayCtrls::kControls, 1);
-                pRow->MakeQtConnections();
-                m_rows.push_back(std::move(pRow));
-                ++row;
-            }
+            for (CMidiInstrument* pInstrument : instruments)
+                pairs.emplace_back(pTrack, pInstrument);
         }
     }
+    BuildRows(pairs);
+    return true;
+}
+
+std::vector<CTrPlDlg::RowPair> CTrPlDlg::GetRowPairs() const {
+    std::vector<RowPair> pairs;
+    for (const auto& pRow : m_rows)
+        pairs.emplace_back(pRow->GetTrack(), pRow->GetInstrument());
+    return pairs;
+}
+
+void CTrPlDlg::BuildRows(const std::vector<RowPair>& pairs) {
+    NVQtMidiConsoleChannelsWidget* pTable = GetTable();
+    m_rows.clear();
+    if (pTable)
+        pTable->Clear();
+    // Row r stands in grid row r with the control ids from 21200 + 16 r, however it came into the list.
+    int row = 0;
+    for (const auto& [pTrack, pInstrument] : pairs) {
+        auto pRow = std::make_unique<CTrPlayCtrls>(row, pTable);
+        CRect rect(0, 0, 0, NVQtMidiConsoleChannelsWidget::kRowHeight);
+        pRow->Create(rect, kFirstRowId + kIdsPerRow * row, this, pTrack, pInstrument, m_defs.data(),
+                     CTrPlayCtrls::kControls, 1);
+        pRow->MakeQtConnections();
+        m_rows.push_back(std::move(pRow));
+        ++row;
+    }
+}
+
+bool CTrPlDlg::InsertTrackChannel(CMidiTrack* track, CMidiInstrument* instrument) {
+    if (!track)
+        return false;
+    std::vector<RowPair> pairs = GetRowPairs();
+    const CString name = track->GetDisplayName(false);
+    const auto at = std::find_if(pairs.begin(), pairs.end(), [&](const RowPair& pair) {
+        return std::strcmp(pair.first->GetDisplayName(false).GetString(), name.GetString()) >= 0;
+    });
+    // A name already listed after smaller ones is not listed twice.
+    if (at != pairs.begin() && at != pairs.end() && at->first->GetDisplayName(false) == name)
+        return false;
+    pairs.insert(at, RowPair(track, instrument));
+    BuildRows(pairs);
+    return true;
+}
+
+bool CTrPlDlg::DeleteTrackChannel(CMidiTrack* track, CMidiInstrument*) {
+    if (!track)
+        return false;
+    std::vector<RowPair> pairs = GetRowPairs();
+    const CString name = track->GetDisplayName(false);
+    const auto at = std::find_if(pairs.begin(), pairs.end(),
+                                 [&](const RowPair& pair) { return pair.first->GetDisplayName(false) == name; });
+    if (at == pairs.end())
+        return false;
+    pairs.erase(at);
+    BuildRows(pairs);
+    return true;
+}
+
+bool CTrPlDlg::DeleteTrack(CMidiTrack* track, CMidiInstrument* instrument) {
+    std::vector<RowPair> pairs = GetRowPairs();
+    const auto gone = std::remove_if(pairs.begin(), pairs.end(), [&](const RowPair& pair) {
+        return pair.first == track && (!instrument || (pair.second && pair.second->IsSameDevChan(instrument)));
+    });
+    if (gone == pairs.end())
+        return false;
+    pairs.erase(gone, pairs.end());
+    BuildRows(pairs);
     return true;
 }
 

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace nv {
 
 class CMidi;
+class CMidiInstrument;
+class CMidiTrack;
 class NVQtMidiConsoleChannelsWidget;
 
 class CTrPlDlg : public CWnd {
@@ -38,8 +41,21 @@ public:
     // The same refresh on every row.
     void UpdateRows(int first, int last);
 
+    // One row for the pair, placed by its track's display name: before the first row whose name is not smaller.
+    // False, adding nothing, when that row has the same name and a smaller one comes before it.
+    bool InsertTrackChannel(CMidiTrack* track, CMidiInstrument* instrument);
+    // The first row whose track has the track's display name goes; false when none has.
+    bool DeleteTrackChannel(CMidiTrack* track, CMidiInstrument* instrument);
+    // Every row of the track, or only those on the instrument's device and channel; false when none went.
+    bool DeleteTrack(CMidiTrack* track, CMidiInstrument* instrument);
+
 private:
+    using RowPair = std::pair<CMidiTrack*, CMidiInstrument*>;
+
     NVQtMidiConsoleChannelsWidget* GetTable() const;
+    std::vector<RowPair> GetRowPairs() const;
+    // The rows anew, one per pair in order, in an emptied table.
+    void BuildRows(const std::vector<RowPair>& pairs);
 
     CMidi* m_pMidi = nullptr;
     std::vector<std::unique_ptr<CTrPlayCtrls>> m_rows;

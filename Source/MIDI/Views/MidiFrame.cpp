@@ -7,9 +7,11 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/StatusBarMac.h"
+#include "Source/UI/tools/MiniConsole.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +65,11 @@ void CAppMidiViewHost::GraphicViewActivated() {
         app->ViewActivated(kGraphicMidiViewKind, false);
 }
 
+void CAppMidiViewHost::ToolbarDropDown(unsigned id, CView* view) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->OnToolbarDropDown(static_cast<int>(id), view);
+}
+
 // ---- CMidiBaseFrame
 
 void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
@@ -70,6 +77,18 @@ void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
     auto* document = dynamic_cast<CNotavia4Doc*>(pDoc);
     if (document && document->HasMidi() && !document->HasScore())
         ShowMidiNotice();
+}
+
+void CMidiBaseFrame::OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) {
+    CChildFrame::OnActivate(nState, pWndOther, bMinimized);
+    if (nState == 0)
+        return;
+    CDocument* own = ActiveViewDocumentOf(this);
+    auto* document = dynamic_cast<CNotavia4Doc*>(own);
+    if (!document || own == ActiveViewDocumentOf(pWndOther))
+        return;
+    CNVMiniConsole::SetMidi(document->GetMidi());
+    document->FollowWithConsole();
 }
 
 void CMidiBaseFrame::ShowMidiNotice() {

@@ -23,6 +23,8 @@ public:
     void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) override;
     // Shows the notice when setting 8345 allows it; the setting becomes the opposite of the box's check.
     static void ShowMidiNotice();
+    // Activated for another document than the frame before: the consoles go over to this document's model.
+    void OnActivate(unsigned nState, CWnd* pWndOther, bool bMinimized) override;
 };
 
 class CMidiFrame : public CMidiBaseFrame, public CMidiFrameSync {
@@ -48,6 +50,7 @@ public:
     void PrepareStatusBar(CFrameWnd* frame) override;
     void SetStatusText(CFrameWnd* frame, int pane, const CString& text) override;
     void GraphicViewActivated() override;
+    void ToolbarDropDown(unsigned id, CView* view) override;
 };
 
 } // namespace nv

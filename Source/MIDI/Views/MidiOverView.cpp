@@ -1,5 +1,6 @@
 #include "Source/MIDI/Views/MidiOverView.h"
 
+#include "Source/MIDI/Dialogs/MidiTrackDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/MidiInstrument.h"
@@ -50,11 +51,13 @@ void CMidiOverView::RegisterActions() {
         void (V::*update)(CCmdUI*);
     } commands[] = {
         {kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0},
+        {kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
         {kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
         {kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
         {kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
         {kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
         {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
+        {kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
         {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
         {kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
         {kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
@@ -165,6 +168,15 @@ void CMidiOverView::OnEditCopy() {
 void CMidiOverView::OnEditPaste() {
     if (m_timeType == MidiTimeDisplay)
         OnPaste(PasteTime());
+}
+
+void CMidiOverView::OnEditPastespecial() {
+    if (m_timeType == MidiTimeDisplay)
+        OnPasteSpecial(PasteTime(), PasteSpecialTrack(), this);
+}
+
+void CMidiOverView::OnEditVelocityDuration() {
+    OnVelocityDuration(this);
 }
 
 bool CMidiOverView::OnEditPastespecialAccepted(const CMidiPasteSpecialValues& values) {
@@ -398,19 +410,34 @@ void CMidiOverView::DrawTrackHeader(CDC* dc, int top, int bottom, int line) {
     dc->DrawText(m_pPart->GetTrack(static_cast<unsigned>(line))->GetDisplayName(true), &cell, kTrackNameFormat);
 }
 
+int CMidiOverView::TrackHeaderAt(CPoint point) {
+    if (IsZoomToolOn() || !m_pPart || point.x >= GetLeftMargin() || point.y <= GetTopMargin())
+        return -1;
+    const int line = GetLineFromScreenPoint(point.y);
+    return line >= 0 && line < GetLineCount() ? line : -1;
+}
+
 void CMidiOverView::OnLButtonUp(unsigned nFlags, CPoint point) {
-    if (!IsDragging() && m_pPart && point.x < GetLeftMargin() && point.y > GetTopMargin()) {
-        const int line = GetLineFromScreenPoint(point.y);
-        CMidi* midi = GetMidi();
-        if (line >= 0 && line < GetLineCount() && midi) {
-            midi->UnselectAll(true);
-            m_pPart->GetTrack(static_cast<unsigned>(line))->SelectAll(true);
-            if (GetDocument())
-                GetDocument()->UpdateAllViews(nullptr, kMidiHintSelection, nullptr);
-            return;
-        }
+    const int line = IsDragging() ? -1 : TrackHeaderAt(point);
+    if (CMidi* midi = GetMidi(); line >= 0 && midi) {
+        midi->UnselectAll(true);
+        m_pPart->GetTrack(static_cast<unsigned>(line))->SelectAll(true);
+        if (GetDocument())
+            GetDocument()->UpdateAllViews(nullptr, kMidiHintSelection, nullptr);
+        return;
     }
     CMidiViewBase::OnLButtonUp(nFlags, point);
+}
+
+void CMidiOverView::OnRButtonUp(unsigned nFlags, CPoint point) {
+    const int line = IsDragging() ? -1 : TrackHeaderAt(point);
+    if (line >= 0 && GetDocument()) {
+        CMidiTrackDialog dialog(this);
+        dialog.m_pTrack = m_pPart->GetTrack(static_cast<unsigned>(line));
+        dialog.DoModal();
+        return;
+    }
+    CMidiViewBase::OnRButtonUp(nFlags, point);
 }
 
 void CMidiOverView::OnMouseMove(unsigned nFlags, CPoint point) {

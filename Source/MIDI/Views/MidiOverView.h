@@ -24,6 +24,7 @@ public:
     static constexpr unsigned kCmdDeleteTrack = 22460;
     static constexpr unsigned kCmdNextPage = 32808;
     static constexpr unsigned kCmdPrevPage = 32807;
+    static constexpr unsigned kCmdVelocityDuration = 22465;
     static constexpr unsigned kStepSnapNotes = 44198;
     static constexpr int kLineHeight = 256;
 
@@ -54,6 +55,8 @@ public:
     void OnUpdate(CView* sender, long long hint, CObject* hintObject) override;
     void OnNoteSnap(unsigned id) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    // On a track's name, that track's properties.
+    void OnRButtonUp(unsigned nFlags, CPoint point) override;
     // Without a bar under the mouse the tool tip goes.
     void OnMouseMove(unsigned nFlags, CPoint point) override;
     // A horizontal wheel scrolls twenty line steps at a time.
@@ -67,11 +70,13 @@ public:
     virtual void OnUpdatePrevPage(CCmdUI* pCmdUI);
     virtual void OnDeleteTrack();
     virtual void OnUpdateDeleteTrack(CCmdUI* pCmdUI);
+    virtual void OnEditPastespecial();
     virtual void OnEditCopy();
     virtual void OnEditPaste();
     virtual void OnEditCut();
     virtual void OnEditDelete();
     virtual void OnEditSelectAll();
+    virtual void OnEditVelocityDuration();
     virtual void OnUpdateHasSel(CCmdUI* pCmdUI);
     virtual void OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI);
     virtual void OnUpdateHasClipboard(CCmdUI* pCmdUI);
@@ -90,6 +95,8 @@ public:
     int GetPitchFromYPos(int y, int line);
     int GetYPosFromPitch(int pitch, int line);
     const std::vector<PitchBand>& GetPitchBands() const { return m_pitchBands; }
+    // The line of the track whose name is at a client point, -1 elsewhere (and with the zoom tool).
+    int TrackHeaderAt(CPoint point);
     // A model read from a format-0 file and not split: its one track is track 0.
     static bool IsFormat0(const CMidi* midi);
 

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Views/MidiPerPartView.h"
 
+#include "Source/MIDI/Dialogs/MidiPasteDialog.h"
 #include "Source/MIDI/Dialogs/MidiVelocityDurationDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
@@ -17,14 +18,6 @@ namespace nv {
 namespace {
 
 IMidiViewHost* g_pHost = nullptr;
-
-// Every view of the model's document learns that anything may have changed.
-void UpdateAllViewsOf(CMidi* midi) {
-    if (auto* document = dynamic_cast<CDocument*>(midi->GetDocument()))
-        document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
-    else if (midi->GetDocument())
-        midi->GetDocument()->UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
-}
 
 // The common tail of a clipboard change: the changed measures back to notation when the part (or track) belongs
 // to the score, else the instruments corrected; the step finished; the views told.
@@ -89,6 +82,17 @@ template <class F> bool RunVelocityDurationDialog(CWnd* parent, F change) {
     if (dialog.DoModal() != IDOK || (dialog.m_nVelocity == 100 && dialog.m_nDuration == 100))
         return true;
     return change(dialog.m_nVelocity / 100.0, dialog.m_nDuration / 100.0);
+}
+
+// What an accepted "Paste Special" dialog asks for.
+CMidiPasteSpecialValues PasteValuesOf(const CMidiPasteDialog& dialog, CMidiPart* part) {
+    CMidiPasteSpecialValues values;
+    values.choice = dialog.m_nPasteMode;
+    values.repetitions = static_cast<int>(dialog.m_nRepetitions);
+    values.startTime = dialog.m_nStartTime;
+    values.trackIndex = dialog.m_pTargetTrack ? part->FindTrack(dialog.m_pTargetTrack) : -1;
+    values.allToOneTrack = dialog.m_nTarget == 1;
+    return values;
 }
 
 } // namespace
@@ -164,6 +168,20 @@ bool CMidiPerPartView::PasteSpecial(const CMidiPasteSpecialValues& values) {
         return clipboard->Paste(part, values.repetitions, values.startTime, values.trackIndex,
                                 PasteModeForChoice(values.choice), values.allToOneTrack, values.choice == 0);
     });
+}
+
+bool CMidiPerPartView::OnPasteSpecial(long time, int track, CWnd* parent) {
+    CMidiPart* part = GetPart();
+    if (!part || !part->GetMidi() || !GetMidiViewsClipboard())
+        return false;
+    CMidiPasteDialog dialog(part, parent);
+    dialog.m_nInitialTime = time;
+    dialog.m_nTarget = 0;
+    const int proposed = ProposedPasteTrack(part, track);
+    dialog.m_pTargetTrack = proposed >= 0 ? part->GetTrack(static_cast<unsigned>(proposed)) : nullptr;
+    if (dialog.DoModal() != IDOK)
+        return true;
+    return PasteSpecial(PasteValuesOf(dialog, part));
 }
 
 bool CMidiPerPartView::CutOrDelete(bool cut) {
@@ -242,6 +260,22 @@ bool CMidiPerTrackView::PasteSpecial(const CMidiPasteSpecialValues& values) {
         return clipboard->Paste(part, values.repetitions, values.startTime, part->FindTrack(track),
                                 CMidiPerPartView::PasteModeForChoice(values.choice), true, values.choice == 0);
     });
+}
+
+bool CMidiPerTrackView::OnPasteSpecial(long time, CWnd* parent) {
+    CMidiTrack* track = GetTrack();
+    CMidiPart* part = track ? track->GetPart() : nullptr;
+    if (!part || !part->GetMidi() || !GetMidiViewsClipboard())
+        return false;
+    CMidiPasteDialog dialog(part, parent);
+    dialog.m_nInitialTime = time;
+    dialog.m_nTarget = 1;
+    dialog.m_bTrackChoice = false;
+    dialog.m_pTargetTrack = track;
+    if (dialog.DoModal() != IDOK)
+        return true;
+    // The paste goes to the view's track as it is now, whatever the dialog shows.
+    return PasteSpecial(PasteValuesOf(dialog, part));
 }
 
 bool CMidiPerTrackView::CutOrDelete(bool cut) {

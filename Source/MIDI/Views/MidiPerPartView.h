@@ -48,6 +48,9 @@ public:
     static int ProposedPasteTrack(const CMidiPart* part, int track);
     // The paste an accepted "Paste Special" dialog asks for; false without a target track.
     bool PasteSpecial(const CMidiPasteSpecialValues& values);
+    // The "Paste Special" dialog over parent, starting at time with the part's track of that index proposed
+    // ("Start from track:"), then the paste it asks for. Cancelled, nothing changes and the answer is true.
+    bool OnPasteSpecial(long time, int track, CWnd* parent);
     bool OnCut();
     bool OnDelete();
     // The selected notes of the part scaled, as one undo step "Change velocities/durations"; what an accepted
@@ -81,6 +84,8 @@ public:
     // Every clipboard track into this one.
     bool OnPaste(long time);
     bool PasteSpecial(const CMidiPasteSpecialValues& values);
+    // The same dialog for this track: "All to track:" with the track fixed.
+    bool OnPasteSpecial(long time, CWnd* parent);
     bool OnCut();
     bool OnDelete();
     // The selected notes of the track scaled, as one undo step; false without a track.

@@ -1,12 +1,24 @@
 #include "Source/MIDI/Views/MidiView.h"
 
+#include "Source/MIDI/Dialogs/MidiEventDialog.h"
+#include "Source/MIDI/Dialogs/MidiFileDialog.h"
+#include "Source/MIDI/Dialogs/MidiSelectionDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/CView.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Score.h"
 
 namespace nv {
 
@@ -45,18 +57,31 @@ long CMidiView::SnapToGrid(long time, long alternative, long grid) {
     return toAlternative < toSnapped ? alternative : snapped;
 }
 
+namespace {
+
+// The event of that id in its track's measure at the time; null when it is gone.
+CMidiTrackEvent* FindEventAgain(CMidiTrack* track, unsigned id, long time) {
+    CMidiMeasure* measure = track ? track->GetMeasureForTime(time, false) : nullptr;
+    return measure ? measure->GetEventByID(id) : nullptr;
+}
+
+} // namespace
+
 void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) {
-    if (midi) {
-        if (op)
-            op->CancelOperation();
-        else
-            op = midi->GetOperator();
-        if (!op)
-            return;
-    } else {
-        if (!op)
-            return;
+    // Cancelling the caller's operation undoes what it held, and may take the event with it (a program change made
+    // for the dialog): the event is looked up again by its id afterwards, and only a live one is removed.
+    CMidiTrack* track = event ? event->GetTrack() : nullptr;
+    const unsigned id = event ? event->GetID() : 0;
+    const long time = event ? event->GetAbsTime() : 0;
+    const bool cancel = op != nullptr;
+    if (midi && !op)
+        op = midi->GetOperator();
+    if (!op)
+        return;
+    if (cancel) {
         op->CancelOperation();
+        if (event)
+            event = FindEventAgain(track, id, time);
     }
     op->BeginOperation(kStepDeleteEvent);
     if (event)
@@ -64,6 +89,68 @@ void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator*
     op->FinishOperation();
     if (midi && midi->GetDocument())
         midi->GetDocument()->UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+bool CMidiView::OffersDelete(CMidiTrackEvent* event, bool allowDelete) {
+    // A program change made from the score belongs to the score: deleting it here would not last.
+    const auto* change = dynamic_cast<CMidiProgramChange*>(event);
+    return allowDelete && change && !change->IsDefault();
+}
+
+int CMidiView::EditEvent(CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete) {
+    return EditEvent(GetMidi(), event, parent, op, allowDelete);
+}
+
+int CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete) {
+    CMidiEventDialog dialog(event, parent, OffersDelete(event, allowDelete));
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == kEventOk) {
+        if (op)
+            op->FinishOperation();
+        if (midi)
+            UpdateAllViewsOf(midi);
+    } else if (result == kEventCancel) {
+        if (op)
+            op->CancelOperation();
+    } else if (result == kEventDelete) {
+        DeleteEvent(midi, event, op);
+    }
+    return result;
+}
+
+void CMidiView::FileSettings(CMidiPart* part, CMidiTrack* track) {
+    CMidi* midi = GetMidi();
+    if (!part || !midi)
+        return;
+    CMidiFileDialog dialog(part, nullptr);
+    if (dialog.DoModal() != kEventOk)
+        return;
+    CScoreOperator* op = midi->GetOperator();
+    if (op) {
+        op->BeginOperation(CMidiFileDialog::kUndoChange);
+        if (CMidiSystem* first = part->GetFirstSystem()) {
+            CMidiTimeSignatureData signature = first->GetSignature();
+            signature.m_nNumerator = dialog.GetTimeSignatureNum();
+            signature.m_nDenominator = dialog.GetTimeSignatureDen();
+            first->OpChangeTimeSignature(op, signature);
+            // A key list left without a choice keeps the bar's key.
+            if (dialog.GetKeySignature() >= -7) {
+                CMidiMeasure* measure = track ? first->GetMeasureByTrack(track) : nullptr;
+                if (measure)
+                    measure->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.m_nTonality);
+                else
+                    first->OpChangeKeySignature(op, dialog.GetKeySignature(), dialog.m_nTonality);
+            }
+            first->OpChangeTempoOnMeasureStart(op, CMidiTempo::BPMToMidiTempo(dialog.m_nTempo));
+        }
+        midi->OpChangeDivision(op, dialog.GetDivision());
+        part->CorrectInstruments(op);
+        op->FinishOperation();
+    }
+    part->RearrangeScorePages();
+    if (CScore* score = midi->GetCorrespondingScore())
+        score->GetVoices().SetInstrumentSet(dialog.m_nInstrumentSet);
+    UpdateAllViewsOf(midi);
 }
 
 // ---- CMidiScrView
@@ -110,6 +197,11 @@ void CMidiScrView::OnUpdateViewSynchronize(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(IsSynchronizeOn());
 }
 
+void CMidiScrView::OnEditSelect() {
+    CMidiSelectionDialog dialog(GetMidi(), this);
+    dialog.DoModal();
+}
+
 void CMidiScrView::RegisterActions() {
     NVQtActionManager* manager = NVQtActionManager::Get();
     using V = CMidiScrView;
@@ -120,6 +212,16 @@ void CMidiScrView::RegisterActions() {
         manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
     manager->RegisterAction<V>(CMidiView::kCmdSynchronize, NVQtActionManager::CreateCallback(0, &V::OnViewSynchronize),
                                &V::OnUpdateViewSynchronize);
+    manager->RegisterAction<V>(CMidiView::kCmdSelect, NVQtActionManager::CreateCallback(0, &V::OnEditSelect), nullptr);
+}
+
+void UpdateAllViewsOf(CMidi* midi) {
+    if (!midi)
+        return;
+    if (auto* document = dynamic_cast<CDocument*>(midi->GetDocument()))
+        document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+    else if (midi->GetDocument())
+        midi->GetDocument()->UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
 }
 
 // ---- Shared command states

@@ -7,6 +7,7 @@
 // the model's IMidiDocument. Nothing here knows the application's document class.
 #pragma once
 
+#include "Source/MIDI/Dialogs/MidiSnapSource.h"
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Mac/MacMFC/ScrView.h"
@@ -54,7 +55,8 @@ public:
     int m_nPartIndex;
 };
 
-class CMidiView {
+// The paste and selection dialogs snap to the grid of the view that opened them.
+class CMidiView : public IMidiSnapSource {
 public:
     // Note-snap command ids; the grid each gives is the model's (CMidi::SetNoteSnap).
     static constexpr unsigned kCmdSnapFirst = 22401;
@@ -65,11 +67,14 @@ public:
     static constexpr unsigned kCmdShowActualPlayback = 33216;
     static constexpr unsigned kSettingSynchronize = 1444;
     static constexpr unsigned kStepDeleteEvent = 44182;
+    static constexpr unsigned kCmdSelect = 22458;
+    // What the event dialog ends with: OK, Cancel and its Delete button.
+    static constexpr int kEventOk = 1;
+    static constexpr int kEventCancel = 2;
+    static constexpr int kEventDelete = 2016;
 
     CMidiView() = default;
-    virtual ~CMidiView() = default;
-    CMidiView(const CMidiView&) = delete;
-    CMidiView& operator=(const CMidiView&) = delete;
+    ~CMidiView() override = default;
 
     virtual CMidi* GetMidi() const = 0;
     // Hands an update on to the framework view's OnUpdate.
@@ -80,15 +85,26 @@ public:
     // The event's own visibility in the view's time base.
     bool ShowEvent(CMidiTrackEvent* event) const { return event && event->IsEventVisible(m_timeType); }
     // The model's note-snap grid in ticks, never below 1 (a grid of a small division rounds down to 0).
-    long GetSnapGrid() const;
+    long GetSnapGrid() const override;
     void SetNoteSnap(unsigned id);
     // The time on the grid nearest to time (exactly half way rounds down), or alternative when that is nearer.
-    long SnapNote(long time, long alternative) const;
+    long SnapNote(long time, long alternative) const override;
     // The snapping itself, for a grid below 1 taken as 1.
     static long SnapToGrid(long time, long alternative, long grid);
 
     // Removes one event as one undo step "Delete midi event"; an operation the caller opened is cancelled first.
     static void DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op);
+    // The event dialog over one event. An operation the caller opened on op is finished by OK and cancelled by
+    // Cancel (undoing what it held); the Delete button, offered only when allowed and only for a program change
+    // the user made, deletes the event. Answers the dialog's result.
+    int EditEvent(CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete);
+    static int EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete);
+    // Whether the event dialog offers its Delete button for the event.
+    static bool OffersDelete(CMidiTrackEvent* event, bool allowDelete);
+    // The "File Settings" dialog for a part; after OK its signature, key, tempo and time base go into the model as
+    // one undo step (the key on the track's measure of the first bar when a track is given), the score takes its
+    // instrument set. Nothing without a part or a model.
+    void FileSettings(CMidiPart* part, CMidiTrack* track);
 
 protected:
     MidiTimeType m_timeType = MidiTimeDisplay;
@@ -112,12 +128,18 @@ public:
     virtual void OnUpdateNoteSnap(CCmdUI* pCmdUI);
     virtual void OnViewSynchronize();
     virtual void OnUpdateViewSynchronize(CCmdUI* pCmdUI);
+    // The "Select" dialog over the model; the dialog selects and tells the views itself.
+    virtual void OnEditSelect();
 
     // The document's score, when it has one of its own (a document read from a MIDI file has none).
     bool DocumentHasScore() const;
     // Every MIDI view of the document but the sender, and the console, through the model's document.
     void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) const;
 };
+
+// Every view of the model's document learns that anything may have changed (the MIDI views alone when the document
+// is no framework document).
+void UpdateAllViewsOf(CMidi* midi);
 
 // The radio mark of a note-snap command for a model (22404 without one).
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Views/MidiViewBase.h"
 
+#include "Source/MIDI/Dialogs/MidiSystemDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
 #include "Source/MIDI/MidiMeasure.h"
@@ -16,10 +17,12 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Score.h"
 
 #include "Source/Mac/MacOthers/System/MacCursor.h"
@@ -94,6 +97,55 @@ void CMidiViewBase::RegisterActions() {
                                &V::OnUpdateShuttleOn);
     manager->RegisterAction<V>(kCmdUndo, NVQtActionManager::CreateCallback(0, &V::OnEditUndo), &V::OnUpdateEditUndo);
     manager->RegisterAction<V>(kCmdRedo, NVQtActionManager::CreateCallback(0, &V::OnEditRedo), &V::OnUpdateEditRedo);
+    manager->RegisterAction<V>(kCmdFileSettings, NVQtActionManager::CreateCallback(0, &V::OnFileSettings), nullptr);
+    manager->RegisterAction<V>(kCmdUndoNarrow, NVQtActionManager::CreateCallback(0, &V::OnEditUndoNarrow), nullptr);
+    manager->RegisterAction<V>(kCmdRedoNarrow, NVQtActionManager::CreateCallback(0, &V::OnEditRedoNarrow), nullptr);
+    manager->RegisterAction<V>(kCmdZoom, NVQtActionManager::CreateCallback(0, &V::OnZoom), &V::OnUpdateZoom);
+}
+
+void CMidiViewBase::OnFileSettings() {
+    CMidiPart* part = GetDisplayedPart();
+    CMidiSystem* first = part ? part->GetFirstSystem() : nullptr;
+    if (!first)
+        return;
+    CMidiMeasure* measure = GetMeasureForLine(first, -1);
+    FileSettings(part, measure ? measure->GetTrack() : nullptr);
+}
+
+bool CMidiViewBase::IsZoomToolOn() {
+    return (CEMFPalettes::GetInstance()->GetMode() & CEMFPalettes::kZoom) != 0;
+}
+
+void CMidiViewBase::OnZoom() {
+    CEMFPalettes* palettes = CEMFPalettes::GetInstance();
+    if (IsZoomToolOn()) {
+        palettes->RestoreMode();
+        // The tool before was the zoom tool too: the arrow then.
+        if (IsZoomToolOn())
+            palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kArrow);
+    } else {
+        palettes->StoreMode();
+        palettes->Flags(CEMFPalettes::kToolMask, CEMFPalettes::kZoom);
+    }
+    palettes->RedrawCursor(false, false, false);
+    OnSetCursor(this, 1, 0);
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiViewBase::OnUpdateZoom(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetRadio(IsZoomToolOn());
+}
+
+void CMidiViewBase::OnEditUndoNarrow() {
+    if (IMidiViewHost* host = IMidiViewHost::Get())
+        host->ToolbarDropDown(kCmdUndo, this);
+}
+
+void CMidiViewBase::OnEditRedoNarrow() {
+    if (IMidiViewHost* host = IMidiViewHost::Get())
+        host->ToolbarDropDown(kCmdRedo, this);
 }
 
 void CMidiViewBase::OnShuttleOn() {
@@ -827,7 +879,12 @@ void CMidiViewBase::SetEditMark(long time) {
 void CMidiViewBase::OnLButtonDown(unsigned nFlags, CPoint point) {
     m_ptPress = m_ptCurrent = point;
     const bool inMeasureArea = point.x > GetLeftMargin() && point.y > GetTopMargin();
-    if (m_nLineHandle >= 0 || m_nColumnHandle >= 0) {
+    if (IsZoomToolOn()) {
+        if (inMeasureArea) {
+            m_bRubberBand = m_bFirstMove = true;
+            SetCapture();
+        }
+    } else if (m_nLineHandle >= 0 || m_nColumnHandle >= 0) {
         m_bHandleDrag = m_bFirstMove = true;
         SetCapture();
     } else if (m_bShuttle && point.x > GetLeftMargin()) {
@@ -923,6 +980,16 @@ bool CMidiViewBase::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message)
         return true;
     if (nHitTest != 1)
         return CMidiScrView::OnSetCursor(pWnd, nHitTest, message);
+    if (IsZoomToolOn()) {
+        if (m_pHotRect) {
+            m_pHotRect->SetSelected(false);
+            InvalidateTiedChain(m_pHotRect);
+        }
+        m_pHotRect = m_pPrevHotRect = nullptr;
+        m_nLineHandle = m_nColumnHandle = -1;
+        SetCursor(CEMFPalettes::GetInstance()->GetCurrentCursor());
+        return true;
+    }
     const CPoint p = CursorClientPoint();
     const CPoint s = GetScrollPosition();
     const int lm = GetLeftMargin();
@@ -1004,8 +1071,12 @@ void CMidiViewBase::OnLButtonUp(unsigned nFlags, CPoint point) {
     band.NormalizeRect();
     const CSize d(point.x - m_ptPress.x, point.y - m_ptPress.y);
     CMidi* midi = GetMidi();
-    if ((m_bHandleDrag && f >= 0 && f < static_cast<int>(m_lines.size())) || m_bRubberBand) {
-        if (m_bRubberBand) {
+    const bool zoomTool = IsZoomToolOn();
+    const bool bandCounts = m_bRubberBand && (!zoomTool || (band.Width() > kClickBand && band.Height() > kClickBand));
+    if ((m_bHandleDrag && f >= 0 && f < static_cast<int>(m_lines.size())) || bandCounts) {
+        if (m_bRubberBand && zoomTool) {
+            ZoomToRect(band);
+        } else if (m_bRubberBand) {
             if (m_timeType == MidiTimeDisplay) {
                 SelectRect(band);
                 if (GetDocument())
@@ -1029,6 +1100,8 @@ void CMidiViewBase::OnLButtonUp(unsigned nFlags, CPoint point) {
             }
             Zoom(m_dXZoom, m_dYZoom);
         }
+    } else if (zoomTool) {
+        ClickZoom(point, kClickZoom);
     } else if (m_bShuttleDrag) {
         EndShuttle();
         m_bShuttleDrag = false;
@@ -1041,6 +1114,54 @@ void CMidiViewBase::OnLButtonUp(unsigned nFlags, CPoint point) {
     m_bRubberBand = m_bHandleDrag = false;
     ReleaseCapture();
     CMidiScrView::OnLButtonUp(nFlags, point);
+}
+
+void CMidiViewBase::ClickZoom(CPoint point, double factor) {
+    CRect client;
+    GetClientRect(&client);
+    const int lm = GetLeftMargin();
+    const int tm = GetTopMargin();
+    const CPoint centre((lm + client.right) / 2, (tm + client.bottom) / 2);
+    if (point.x > lm && point.y > tm)
+        Zoom(m_dXZoom * factor, m_dYZoom * factor, point);
+    else if (point.x > lm)
+        Zoom(m_dXZoom * factor, m_dYZoom, CPoint(point.x, centre.y));
+    else if (point.y > tm)
+        Zoom(m_dXZoom, m_dYZoom * factor, CPoint(centre.x, point.y));
+}
+
+void CMidiViewBase::OnRButtonUp(unsigned nFlags, CPoint point) {
+    if (IsZoomToolOn())
+        ClickZoom(point, 1 / kClickZoom);
+    else
+        CMidiScrView::OnRButtonUp(nFlags, point);
+}
+
+void CMidiViewBase::OnLButtonDblClk(unsigned nFlags, CPoint point) {
+    if (IsZoomToolOn() || IsDragging())
+        return;
+    const int lm = GetLeftMargin();
+    if (point.y < GetTopMargin() && point.x < lm) {
+        OnFileSettings();
+    } else if (point.y < GetTopMargin() && point.x > lm) {
+        if (CMidiSystem* system = GetSystemForXPos(point.x + GetScrollPosition().x - lm))
+            MeasureProperties(system);
+    } else {
+        CMidiScrView::OnLButtonDblClk(nFlags, point);
+    }
+}
+
+void CMidiViewBase::MeasureProperties(CMidiSystem* system) {
+    CMidiSystemDialog dialog(system, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CMidi* midi = GetMidi();
+    CScoreOperator* op = midi ? midi->GetOperator() : nullptr;
+    if (!op)
+        return;
+    dialog.ApplyTo(op, system, GetMeasureForLine(system, -1));
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
 }
 
 void CMidiViewBase::SelectRect(const CRect& band) {

@@ -32,6 +32,13 @@ public:
     static constexpr unsigned kCmdShuttleOn = 32924;
     static constexpr unsigned kCmdUndo = 57643;
     static constexpr unsigned kCmdRedo = 57644;
+    static constexpr unsigned kCmdUndoNarrow = 34110;
+    static constexpr unsigned kCmdRedoNarrow = 34111;
+    static constexpr unsigned kCmdZoom = 375;
+    // A click with the zoom tool zooms in by this, a right click out.
+    static constexpr double kClickZoom = 1.5;
+    // A zoom-tool band this many pixels wide or high, or less, is a click.
+    static constexpr int kClickBand = 5;
     static constexpr unsigned kAutoscrollTimer = 2;
     static constexpr COLORREF kSelectionShade = 0x00B4B4B4;
 
@@ -74,12 +81,22 @@ public:
     virtual void SetupScrollSizes();
 
     // ---- Commands
+    // The file settings of the displayed part, the key going to the view's own measure of the first bar.
+    virtual void OnFileSettings();
     virtual void OnShuttleOn();
     virtual void OnUpdateShuttleOn(CCmdUI* pCmdUI);
     virtual void OnEditUndo();
     virtual void OnUpdateEditUndo(CCmdUI* pCmdUI);
     virtual void OnEditRedo();
     virtual void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    // The main window's drop-down list of the undo or redo button, for this view.
+    virtual void OnEditUndoNarrow();
+    virtual void OnEditRedoNarrow();
+    // Turns the palette's zoom tool on (remembering the tool before) or back off.
+    virtual void OnZoom();
+    virtual void OnUpdateZoom(CCmdUI* pCmdUI);
+    // The palette's zoom tool, shared with the score view.
+    static bool IsZoomToolOn();
 
     // CMidiPerPartView
     CMidiPart* GetPart() override { return GetDisplayedPart(); }
@@ -90,6 +107,10 @@ public:
     void OnHScroll(unsigned nSBCode, unsigned nPos, CScrollBar* pScrollBar) override;
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    // In the corner above the header column the file settings; on a measure number the bar's properties.
+    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    // With the zoom tool, zooms out about the point.
+    void OnRButtonUp(unsigned nFlags, CPoint point) override;
     void OnMouseMove(unsigned nFlags, CPoint point) override;
     void OnTimer(std::uintptr_t nIDEvent) override;
     // The hovered event rectangle (marked, its tool tip shown) and the boundary under the mouse (the margins'
@@ -152,6 +173,11 @@ protected:
     // Where the mouse is, in client coordinates (the autoscroll timer asks).
     virtual CPoint CursorClientPoint() const;
     void ResizeFonts(CDC* dc);
+    // The zoom tool's click at a client point, by factor on the axes of where it fell: both in the measure area,
+    // the horizontal one in the header strip, the vertical one in the header column.
+    void ClickZoom(CPoint point, double factor);
+    // The "Measure Properties" dialog for the bar of a measure number; after OK its values as one undo step.
+    void MeasureProperties(CMidiSystem* system);
     void DrawSelectionRect(CDC* dc, CPoint point);
     // The visible part of the measure area in zoomed logic pixels: scroll position to scroll position + client
     // size less the margins.

@@ -30,6 +30,8 @@ public:
     virtual void SetStatusText(CFrameWnd*, int, const CString&) {}
     // A graphic MIDI view became active: the main window lays out its tool bars for it.
     virtual void GraphicViewActivated() {}
+    // The main window opens the drop-down list of its tool bar button id (undo or redo) for the view.
+    virtual void ToolbarDropDown(unsigned, CView*) {}
 
     // The host installed (not owned), or null.
     static IMidiViewHost* Get();

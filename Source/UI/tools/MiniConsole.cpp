@@ -1,6 +1,7 @@
 #include "Source/UI/tools/MiniConsole.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/MidiTimerDll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
@@ -21,6 +22,8 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nv {
 
@@ -381,6 +384,16 @@ void CNVMiniConsole::UpdatePlayRecState(CNotavia4Doc* document) {
         return;
     pPlay->setCheckable(true);
     pPlay->setChecked(midi->IsPlaying() && !midi->IsPaused());
+}
+
+void CNVMiniConsole::OnUpdateData(CNotavia4Doc* document, long long hint, void*) {
+    constexpr long long kPlayStateHint = 13;
+    CMidi* midi = document ? document->GetMidi() : nullptr;
+    if (hint != kPlayStateHint || !midi)
+        return;
+    if (midi == m_pMidi && midi->GetState())
+        UpdateMeasureControls(static_cast<int>(std::max(0L, midi->GetState()->GetCurrentScoreTime())));
+    UpdatePlayRecState(document);
 }
 
 std::vector<CNVMiniConsoleWidget*> CNVMiniConsole::AllWidgets() const {

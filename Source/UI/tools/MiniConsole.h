@@ -80,6 +80,9 @@ public:
     // For the document whose model is the bound one: Play/Pause (1173) becomes a checkable command, checked while
     // the model plays and is not paused. Another document changes nothing.
     void UpdatePlayRecState(CNotavia4Doc* document);
+    // A document's play or record state changed (hint 13, the only one heard): for the bound model, the measure
+    // controls show the play position, then the play state is shown.
+    void OnUpdateData(CNotavia4Doc* document, long long hint, void* data);
     int GetCurrentMeasure() const { return m_nCurrentMeasure; }
     CMidi* GetBoundMidi() const { return m_pMidi; }
 

@@ -12,15 +12,22 @@
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiConsoleViewProxy.h"
+#include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Operations/Operation.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/Notavia4View.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/StartedApp.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -94,6 +101,106 @@ TEST(MidiConsoleCommandDeathTest, OpensWithARowPerPartAndAVolumeStepUndoes) {
         ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
         doc->OnCloseDocument();
         EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    });
+}
+
+// The console goes over to the document whose frame becomes active; its hidden view sits in the view list of the
+// document it shows and keeps no document open once the document's last frame has gone.
+TEST(MidiConsoleCommandDeathTest, FollowsTheActiveFrameAndItsHiddenViewKeepsNoDocumentOpen) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("A.enf"), nvtest::MusicScoreFile(2, 4));
+        nvtest::WriteAll(dir.filePath("B.enf"), nvtest::MusicScoreFile(1, 4));
+        CNotavia4Doc* a = s.Open(dir.filePath("A.enf"));
+        CNotavia4Doc* b = s.Open(dir.filePath("B.enf"));
+        ASSERT_TRUE(a && b && a->GetNotavia4View() && b->GetNotavia4View());
+        CFrameWnd* frameA = a->GetNotavia4View()->GetParentFrame();
+        CFrameWnd* frameB = b->GetNotavia4View()->GetParentFrame();
+        ASSERT_TRUE(frameA && frameB);
+
+        a->OnMidiConsole();
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        CView* proxy = CMidiConsole::m_pInstance->GetViewProxy();
+        EXPECT_EQ(a->ConsoleViewOfThis(), proxy);
+        EXPECT_EQ(b->ConsoleViewOfThis(), nullptr);
+
+        // B's frame after A's: the console closes without offering anything and opens for B.
+        frameB->OnActivate(1, frameA, false);
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        EXPECT_EQ(CMidiConsole::m_pInstance->GetMidi(), b->GetMidi());
+        EXPECT_EQ(a->ConsoleViewOfThis(), nullptr);
+        EXPECT_NE(b->ConsoleViewOfThis(), nullptr);
+        // The same document's frame again changes nothing.
+        CMidiConsole* console = CMidiConsole::m_pInstance;
+        frameB->OnActivate(1, frameB, false);
+        EXPECT_EQ(CMidiConsole::m_pInstance, console);
+
+        // Record disarmed: the consoles hear hint 13, the mini console showing the play state on its command.
+        b->SetRecordView(b->GetNotavia4View());
+        b->OnRecord();
+        EXPECT_EQ(b->GetRecordView(), nullptr);
+        NVQtAction* play = NVQtActionManager::Get()->GetOrCreateAction(1173);
+        ASSERT_NE(play, nullptr);
+        EXPECT_TRUE(play->isCheckable());
+        EXPECT_FALSE(play->isChecked());
+
+        // B's last frame goes: the hidden view follows, B closes and takes the console with it.
+        const int open = CNotavia4App::GetInstance()->EnumerateDocuments(1);
+        frameB->DestroyWindow();
+        EXPECT_EQ(CNotavia4App::GetInstance()->EnumerateDocuments(1), open - 1);
+        EXPECT_EQ(CMidiConsole::m_pInstance, nullptr);
+    });
+}
+
+// A format-0 Standard MIDI File of one note.
+QByteArray OneNoteMidiFile() {
+    const QByteArray track("\x00\x90\x3C\x64\x60\x80\x3C\x40\x00\xFF\x2F\x00", 12);
+    return QByteArray("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + QByteArray("MTrk\x00\x00\x00", 7) +
+           QByteArray(1, static_cast<char>(track.size())) + track;
+}
+
+// The console follows a MIDI view's frame from a score's frame; closed over a document read from a MIDI file, it
+// offers the conversion to notation.
+TEST(MidiConsoleCommandDeathTest, FollowsAMidiFrameAndOffersTheConversionOfAMidiFile) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        nvtest::WriteAll(dir.filePath("Score.enf"), nvtest::MusicScoreFile(1, 4));
+        nvtest::WriteAll(dir.filePath("Song.mid"), OneNoteMidiFile());
+        CNotavia4Doc* score = s.Open(dir.filePath("Score.enf"));
+        // The notice that comes with a MIDI file is answered with OK, the conversion's dialog with Cancel.
+        std::string offered;
+        const auto answer = [&offered](QWidget* dialog) {
+            const bool conversion = dialog->objectName() == "CMidi2ScoreDialog";
+            if (conversion)
+                offered = dialog->objectName().toStdString();
+            dialog->findChild<QDialogButtonBox*>("buttonBox")
+                ->button(conversion ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok)
+                ->click();
+        };
+        nvtest::ModalAnswerer answerer;
+        answerer.Handle(answer).Handle(answer);
+        CNotavia4Doc* song = s.Open(dir.filePath("Song.mid"));
+        ASSERT_TRUE(score && song);
+        CFrameWnd* scoreFrame = score->GetNotavia4View()->GetParentFrame();
+        POSITION pos = song->GetFirstViewPosition();
+        CView* songView = pos ? song->GetNextView(pos) : nullptr;
+        ASSERT_TRUE(songView && songView->GetParentFrame());
+
+        score->OnMidiConsole();
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        songView->GetParentFrame()->OnActivate(1, scoreFrame, false);
+        ASSERT_NE(CMidiConsole::m_pInstance, nullptr);
+        EXPECT_EQ(CMidiConsole::m_pInstance->GetMidi(), song->GetMidi());
+        EXPECT_EQ(song->ConsoleViewOfThis(), CMidiConsole::m_pInstance->GetViewProxy());
+
+        CMidiConsole::Close();
+        EXPECT_EQ(offered, "CMidi2ScoreDialog");
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+        EXPECT_EQ(song->ConsoleViewOfThis(), nullptr);
     });
 }
 

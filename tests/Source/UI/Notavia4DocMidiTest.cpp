@@ -2,8 +2,10 @@
 // model, and a file that fails is told in a "MIDI file" box with the position where reading stopped.
 #include "Source/UI/Notavia4Doc.h"
 
+#include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/UI/Notavia4App.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
@@ -12,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -83,6 +88,47 @@ TEST(Notavia4DocMidiDeathTest, AMidiFileReadsIntoTheDocumentsModel) {
             ASSERT_EQ(midi->GetNumParts(), 1);
             EXPECT_EQ(midi->GetPart(0)->GetNumSystems(), 1);
             EXPECT_FALSE(midi->IsSplitDone()); // a format-0 file
+        }
+    });
+}
+
+// The automatic drum track waits for drums: enabled once the model's percussion plays a note; its dialog starts from
+// the document's drum data.
+TEST(Notavia4DocMidiDeathTest, TheAutomaticDrumTrackNeedsPercussionNotesAndStartsFromTheDrumData) {
+    NV_EXPECT_CHILD_PASSES([] {
+        CStartedApp s;
+        QTemporaryDir dir;
+        struct CEnableCmdUI : CCmdUI {
+            void Enable(bool on) override { enabled = on; }
+            bool enabled = false;
+        };
+        const struct {
+            const char* name;
+            QByteArray body;
+            bool enabled;
+        } cases[] = {{"Piano.mid", kNote, false},
+                     {"Drums.mid", QByteArray("\x00\x99\x24\x64\x60\x89\x24\x40\x00\xFF\x2F\x00", 12), true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            nvtest::WriteAll(dir.filePath(c.name), Smf(c.body));
+            auto doc = std::make_unique<CNotavia4Doc>();
+            ASSERT_TRUE(doc->OnOpenDocument(dir.filePath(c.name).toUtf8().constData()));
+            CEnableCmdUI state;
+            state.enabled = !c.enabled;
+            doc->OnUpdateCreateAutoDrumTrack(&state);
+            EXPECT_EQ(state.enabled, c.enabled);
+            if (!c.enabled)
+                continue;
+            doc->GetDrumData().SetName("Swing");
+            nvtest::ModalAnswerer answerer;
+            QString shown;
+            answerer.Handle([&shown](QWidget* dialog) {
+                shown = dialog->findChild<QLineEdit*>("lineEditName")->text();
+                dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+            });
+            doc->OnCreateAutoDrumTrack();
+            EXPECT_EQ(shown, QStringLiteral("Swing"));
+            EXPECT_EQ(doc->GetDrumData().GetName(), CString("Swing")) << "Cancel keeps the drum data";
         }
     });
 }

@@ -14,8 +14,10 @@
 #include "Source/MIDI/Playback/MidiPlaybackHookImpl.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Timer/Timer16.h"
+#include "Source/MIDI/Views/MidiConsoleViewProxy.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/Source/MIDI/Views/MidiViewFixture.h"
 #include "tests/support/HiddenSettingsScope.h"
 #include "tests/support/MidiTestDoubles.h"
 #include "tests/support/QtApp.h"
@@ -262,6 +264,104 @@ TEST_F(ConsoleTest, ButtonsRunTheDocumentsCommandsAndClosingOffersConversionOfAM
     CMidiConsole::Close();
     EXPECT_EQ(RecordingDocument::offers, 1);
     CMidiConsole::InstallDocumentHooks({});
+}
+
+// The views of a framework document, the console's hidden one among them.
+std::vector<CView*> ViewsOf(CDocument& doc) {
+    std::vector<CView*> views;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos;)
+        views.push_back(doc.GetNextView(pos));
+    return views;
+}
+
+TEST_F(ConsoleTest, ItsHiddenViewHearsItsDocumentAndMovesWithIt) {
+    nvtest::CMidiViewDocument doc(2, 2);
+    doc.Note(1, 0, 0, 120, 60);
+    nvtest::CMidiViewDocument other(1, 1);
+    auto* console = new CMidiConsole(&doc.m_Midi);
+    ASSERT_TRUE(console->Create(nullptr));
+    CMidiConsoleViewProxy* proxy = console->GetViewProxy();
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(ViewsOf(doc), std::vector<CView*>{proxy});
+    EXPECT_EQ(proxy->GetMidi(), &doc.m_Midi);
+    EXPECT_EQ(proxy->GetSafeHwnd(), static_cast<QWidget*>(proxy)) << "the view stands for its own widget";
+    EXPECT_FALSE(proxy->isVisible());
+    ASSERT_EQ(console->GetTrackRows().GetRowCount(), 1);
+
+    // The document's update of a new track reaches the console's rows.
+    doc.Note(2, 1, 0, 120, 64);
+    doc.UpdateAllViews(nullptr, 6, nullptr);
+    EXPECT_EQ(console->GetTrackRows().GetRowCount(), 2);
+
+    console->SetMidi(&other.m_Midi);
+    EXPECT_TRUE(ViewsOf(doc).empty());
+    EXPECT_EQ(ViewsOf(other), std::vector<CView*>{proxy});
+    CMidiConsole::Close();
+    EXPECT_TRUE(ViewsOf(other).empty()) << "closing takes the hidden view out";
+}
+
+TEST_F(ConsoleTest, AnActivatedFrameOfAnotherDocumentClosesAFollowingConsoleWithoutTheOffer) {
+    RecordingDocument::offers = 0;
+    CMidiConsole::InstallDocumentHooks(RecordingDocument::Hooks());
+    nvtest::CMidiTestModel other(1, 1);
+    EXPECT_FALSE(CMidiConsole::LeaveForActivated(&other.m_Midi)) << "no console";
+    const struct {
+        bool follow, shown, sameModel, leaves;
+    } cases[] = {
+        {true, true, true, false}, {true, true, false, true}, {true, false, true, true}, {false, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.follow) + std::to_string(c.shown) + std::to_string(c.sameModel));
+        CMidiConsole* console = Open();
+        console->m_bFollowActiveDocument = c.follow;
+        if (!c.shown)
+            console->ShowWindow(SW_HIDE);
+        EXPECT_EQ(CMidiConsole::LeaveForActivated(c.sameModel ? &m_pModel->m_Midi : &other.m_Midi), c.leaves);
+        EXPECT_EQ(CMidiConsole::m_pInstance == nullptr, c.leaves);
+        if (CMidiConsole::m_pInstance)
+            CMidiConsole::Close();
+    }
+    EXPECT_EQ(RecordingDocument::offers, 2) << "only the closes at the end of each case offered";
+    CMidiConsole::InstallDocumentHooks({});
+}
+
+TEST_F(ConsoleTest, RowsComeAndGoOneAtATimeInTheOrderOfTheTrackNames) {
+    m_pModel->Track(1)->SetName("Bass");
+    m_pModel->Track(2)->SetName("Drums");
+    CMidiConsole* console = Open();
+    CTrPlDlg& rows = console->GetTrackRows();
+    ASSERT_EQ(rows.GetRowCount(), 2);
+    const auto track = [this](const char* name) {
+        auto* added = new CMidiTrack(m_pModel->m_Midi.GenID(), m_pModel->m_pPart, false);
+        m_pModel->m_pPart->AppendTrack(added);
+        added->SetName(name);
+        return added;
+    };
+    const auto names = [&rows] {
+        std::vector<std::string> listed;
+        for (int i = 0; i < rows.GetRowCount(); ++i)
+            listed.push_back(rows.GetRow(i)->GetTrack()->GetName().GetString());
+        return listed;
+    };
+    // Display names lead with the track's number: "3" goes in before "4", which came first.
+    CMidiInstrument* piano = m_pModel->Instrument(5);
+    CMidiTrack* alto = track("Alto");
+    CMidiTrack* zither = track("Zither");
+    EXPECT_TRUE(console->InsertTrackChannel(zither, piano));
+    EXPECT_TRUE(console->InsertTrackChannel(alto, piano));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bass", "Drums", "Alto", "Zither"}));
+    EXPECT_FALSE(console->InsertTrackChannel(m_pModel->Track(2), piano)) << "listed after a smaller name";
+    EXPECT_EQ(rows.GetRowCount(), 4);
+    // Every row stands where its place says, with the ids of that place.
+    for (int r = 0; r < rows.GetRowCount(); ++r)
+        EXPECT_EQ(GetDlgCtrlID(rows.GetRow(r)->GetWidget(kTrackLabel)), 21200 + 16 * r) << r;
+
+    EXPECT_TRUE(console->DeleteTrackChannel(m_pModel->Track(1), nullptr));
+    EXPECT_FALSE(console->DeleteTrackChannel(m_pModel->Track(1), nullptr));
+    EXPECT_FALSE(console->DeleteTrack(zither, m_pModel->Instrument(9))) << "another device and channel";
+    EXPECT_TRUE(console->DeleteTrack(zither, piano));
+    EXPECT_TRUE(console->DeleteTrack(alto, nullptr));
+    EXPECT_FALSE(console->DeleteTrack(alto, nullptr));
+    EXPECT_EQ(names(), std::vector<std::string>{"Drums"});
 }
 
 } // namespace nv::midiconsoletest

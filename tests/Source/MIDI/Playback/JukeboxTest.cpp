@@ -14,17 +14,21 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacOthers/System/ProfileStore.h"
 #include "tests/Source/MIDI/Timer/MidiEngineFixture.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/MidiTestDoubles.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/SettingsSandbox.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
@@ -296,6 +300,27 @@ TEST_F(JukeboxTest, TheDialogRemovesTheFirstEntryOfAPathAndMovesRowsWithinTheLis
     dialog.OnBnClickedMoveDown();
     EXPECT_EQ(m_pJukebox->m_files, (std::vector<std::string>{"/b/y.mid", "/a/x.mid"}));
     EXPECT_EQ(list->currentRow(), 1);
+    dialog.OnCancel();
+}
+
+TEST_F(JukeboxTest, AddAsksForSeveralFilesAndAppendsTheChosenOne) {
+    m_pJukebox->m_files = {"/a/x.mid"};
+    CJukeboxDialog dialog;
+    ASSERT_TRUE(dialog.Create(CJukeboxDialog::kTemplateId, nullptr));
+    QTemporaryDir folder;
+    const QString song = folder.filePath("Song.mid");
+    QFile(song).open(QIODevice::WriteOnly);
+    nvtest::ModalAnswerer answerer;
+    nvtest::FileDialogSeen seen;
+    answerer.Handle(nvtest::AcceptFileDialog(song, &seen));
+    dialog.OnBnClickedAdd();
+    EXPECT_TRUE(seen.wasFileDialog);
+    EXPECT_EQ(seen.caption, "Select one or more files to open");
+    EXPECT_TRUE(seen.nameFilters.contains("MIDI Files (*.rmi *.mid)"));
+    EXPECT_EQ(m_pJukebox->m_files, (std::vector<std::string>{"/a/x.mid", song.toStdString()}));
+    answerer.Handle(nvtest::RejectFileDialog());
+    dialog.OnBnClickedAdd();
+    EXPECT_EQ(m_pJukebox->m_files.size(), 2u) << "cancelled, nothing added";
     dialog.OnCancel();
 }
 
