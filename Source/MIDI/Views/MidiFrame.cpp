@@ -1,5 +1,6 @@
 #include "Source/MIDI/Views/MidiFrame.h"
 
+#include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -101,6 +102,16 @@ void CMidiFrame::OnSize(unsigned nType, int cx, int cy) {
     } else {
         m_wndSplitter.MoveWindow(0, 0, cx, cy);
     }
+}
+
+bool CMidiFrame::OnCreateClient(CCreateContext* pContext) {
+    // Child, visible, both scroll bars, dynamic splitting.
+    constexpr unsigned kSplitterStyle = 0x50300001;
+    constexpr int kLeastPane = 10;
+    m_wndSplitter.m_pRowClass[0] = pContext ? pContext->m_pNewViewClass : nullptr;
+    m_wndSplitter.m_pRowClass[1] = RUNTIME_CLASS(CMidiControllersView);
+    return m_wndSplitter.Create(this, 2, 1, CSize(kLeastPane, kLeastPane), pContext, kSplitterStyle,
+                                AFX_IDW_PANE_FIRST);
 }
 
 void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {

@@ -33,6 +33,9 @@ public:
 
     // The status bar along the bottom (20 high), the splitter above it; without one the splitter fills the frame.
     void OnSize(unsigned nType, int cx, int cy) override;
+    // The template's view above, the controllers lane below: a dynamic splitter of two rows whose upper row the
+    // upper view opens when it first shows.
+    bool OnCreateClient(CCreateContext* pContext) override;
     // Every pane of the splitter's column gets its initial update; the upper one ends active. No notice here.
     void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) override;
     void MDIDestroy() override;

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CObject.h"
 #include "Source/Mac/MacMFC/CView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nv {
@@ -42,6 +43,21 @@ void CMidiSplitter::DeleteRow(int rowDelete) {
     if (GetRowCount() <= 1)
         return;
     CSplitterWnd::DeleteRow(rowDelete <= 0 ? 1 : rowDelete);
+}
+
+bool CMidiSplitter::SplitRow(int cyBefore) {
+    if (GetRowCount() == 1 && m_nMaxRows >= 2 && m_pRowClass[1]) {
+        m_nRows = 2;
+        int width = 0, least = 0;
+        GetColumnInfo(0, width, least);
+        // No context: the new pane shows the upper pane's document and gets its initial update.
+        if (!CreateView(1, 0, m_pRowClass[1], CSize(std::max(width, 0), 0), nullptr)) {
+            m_nRows = 1;
+            return false;
+        }
+        RecalcLayout();
+    }
+    return CSplitterWnd::SplitRow(cyBefore);
 }
 
 int CMidiSplitter::ProportionalLowerHeight(int h, int h0, int h1, int m0, int m1) {
