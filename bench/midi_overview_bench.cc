@@ -15,6 +15,7 @@
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Score.h"
+#include "bench/MidiViewBench.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
@@ -33,34 +34,8 @@ using namespace nv;
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
 
-// A score document that owns the score's MIDI model, as the views reach it.
-class CBenchOverviewDocument : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
-public:
-    CBenchOverviewDocument() { m_bAutoDelete = 0; }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return m_pScore; }
-    CMidi* GetMidi() override { return m_pMidi; }
-    void SetModifiedState(bool) override {}
-    CScore* m_pScore = nullptr;
-    CMidi* m_pMidi = nullptr;
-};
-
-class CBenchFrame : public CFrameWnd {
-public:
-    CBenchFrame() {
-        m_pWidget = std::make_unique<QWidget>();
-        new QVBoxLayout(m_pWidget.get());
-        m_pWidget->resize(1600, 1000);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QWidget> m_pWidget;
-};
+using CBenchOverviewDocument = nvbench::CBenchMidiViewDocument;
+using nvbench::CBenchFrame;
 
 class CBenchOverView : public CMidiOverView {
 public:

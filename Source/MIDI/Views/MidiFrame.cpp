@@ -13,6 +13,8 @@
 #include "Source/UI/StatusBarMac.h"
 
 #include <QCoreApplication>
+#include <QLayout>
+#include <QMdiSubWindow>
 
 namespace nv {
 
@@ -114,8 +116,20 @@ bool CMidiFrame::OnCreateClient(CCreateContext* pContext) {
                                 AFX_IDW_PANE_FIRST);
 }
 
+void CMidiFrame::LayOutPanes() {
+    // A hidden window's layout waits for its first show; the panes' initial updates need their heights now.
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(GetSafeHwnd());
+    if (!subWindow)
+        return;
+    if (QLayout* outer = subWindow->layout())
+        outer->activate();
+    if (QWidget* inner = subWindow->widget(); inner && inner->layout())
+        inner->layout()->activate();
+}
+
 void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
     if (bMakeVisible) {
+        LayOutPanes();
         for (int row = 0; row < m_wndSplitter.GetRowCount(); ++row) {
             if (auto* view = dynamic_cast<CView*>(m_wndSplitter.GetPane(row, 0))) {
                 view->OnInitialUpdate();

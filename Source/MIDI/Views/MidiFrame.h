@@ -39,6 +39,11 @@ public:
     // Every pane of the splitter's column gets its initial update; the upper one ends active. No notice here.
     void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) override;
     void MDIDestroy() override;
+
+private:
+    // Gives the splitter its size before the frame first shows, so that the upper pane's initial update can
+    // open its row to a share of the height.
+    void LayOutPanes();
 };
 
 // The application's side of the MIDI views: its MIDI clipboard, the document's view titles and undo list.

@@ -200,6 +200,23 @@ TEST_F(MidiControllersViewFixture, TheLaneShowsTheFirstTrackAfterTheTempoTrackAn
     EXPECT_EQ(view.GetDisplayedTrack(), doc.m_pPart->GetTrack(0));
 }
 
+TEST_F(MidiControllersViewFixture, ATrackAboutToGoMovesTheLaneToTheNextTrackOrThePreviousOne) {
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    CMidiTrack* first = doc.m_pPart->GetTrack(1);
+    CMidiTrack* second = doc.m_pPart->GetTrack(2);
+    CMidiTrackRemoveHint other(CMidiTrackRemoveHint::kAboutToRemove, second, second->GetID());
+    view.OnUpdate(nullptr, kMidiHintTrackRemoving, &other);
+    EXPECT_EQ(view.GetDisplayedTrack(), first) << "another track's removal leaves the lane alone";
+    CMidiTrackRemoveHint shown(CMidiTrackRemoveHint::kAboutToRemove, first, first->GetID());
+    view.OnUpdate(nullptr, kMidiHintTrackRemoving, &shown);
+    EXPECT_EQ(view.GetDisplayedTrack(), second);
+    CMidiTrackRemoveHint last(CMidiTrackRemoveHint::kAboutToRemove, second, second->GetID());
+    view.OnUpdate(nullptr, kMidiHintTrackRemoving, &last);
+    EXPECT_EQ(view.GetDisplayedTrack(), first);
+    EXPECT_STREQ(host.m_strTitle.GetString(), first->GetDisplayName(false).GetString());
+}
+
 TEST_F(MidiControllersViewFixture, VelocitySticksStandAtEachNoteStartButOnlyTheFirstOfATieChain) {
     CMidiNote* loud = doc.Note(1, 0, 60, 60, 60);
     loud->SetVelocity(100, false);
