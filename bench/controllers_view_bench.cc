@@ -36,53 +36,15 @@ using namespace nv;
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
 
-using CBenchLaneDocument = nvbench::CBenchMidiViewDocument;
-using nvbench::CBenchFrame;
-
-class CBenchLaneView : public CMidiControllersView {
-public:
-    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 1600, 400); }
-};
-
-struct CBenchLane {
-    CBenchLane() {
-        doc.m_pScore = &score;
-        doc.m_pMidi = &midi;
-        score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
-        score.SetupTimePositions();
-        midi.SetNewCorrespondingScore(&score);
-        view = new CBenchLaneView;
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
-                     nullptr);
-        doc.AddView(view);
-        view->OnInitialUpdate();
-    }
-    ~CBenchLane() {
-        doc.RemoveView(view);
-        view->OnDestroy();
-        delete view;
-        midi.SetNewCorrespondingScore(nullptr);
-    }
+struct CBenchLane : nvbench::CBenchMidiView<CMidiControllersView, 1600, 400> {
+    CBenchLane() : CBenchMidiView(kRows, kBars) {}
     bool Ready() const { return midi.GetNumParts() == 1 && view->GetDisplayedTrack() && !view->GetLines().empty(); }
-    void ShowBar(long bar) { view->ScrollToTime(static_cast<long>((bar - 1) * 4 * midi.GetDivision()), true, 1, 0); }
-    void Paint() {
-        CDC dc(view, new QPainter(&image), nullptr);
-        view->OnDraw(&dc);
-    }
     size_t Rects() const {
         size_t rects = 0;
         for (const CMidiMeasureRect& cell : view->GetLines()[0])
             rects += cell.m_lstRects.size();
         return rects;
     }
-
-    CBenchLaneDocument doc;
-    CScore score;
-    CMidi midi;
-    CBenchFrame frame;
-    CBenchLaneView* view = nullptr;
-    QImage image{1600, 400, QImage::Format_RGB32};
 };
 
 void BM_LanePaint(benchmark::State& state) {

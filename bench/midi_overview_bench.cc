@@ -34,55 +34,16 @@ using namespace nv;
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
 
-using CBenchOverviewDocument = nvbench::CBenchMidiViewDocument;
-using nvbench::CBenchFrame;
-
-class CBenchOverView : public CMidiOverView {
-public:
-    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 1600, 1000); }
-};
-
-struct CBenchOverview {
-    CBenchOverview() {
-        doc.m_pScore = &score;
-        doc.m_pMidi = &midi;
-        score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
-        score.SetupTimePositions();
-        midi.SetNewCorrespondingScore(&score);
-        view = new CBenchOverView;
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
-                     nullptr);
-        doc.AddView(view);
-        view->OnInitialUpdate();
-    }
-    ~CBenchOverview() {
-        doc.RemoveView(view);
-        view->OnDestroy();
-        delete view;
-        midi.SetNewCorrespondingScore(nullptr);
-    }
-    void Paint() {
-        CDC dc(view, new QPainter(&image), nullptr);
-        view->OnDraw(&dc);
-    }
-
-    CBenchOverviewDocument doc;
-    CScore score;
-    CMidi midi;
-    CBenchFrame frame;
-    CBenchOverView* view = nullptr;
-    QImage image{1600, 1000, QImage::Format_RGB32};
-};
+using CBenchOverview = nvbench::CBenchMidiView<CMidiOverView, 1600, 1000>;
 
 void BM_OverviewPaint(benchmark::State& state) {
-    CBenchOverview bench;
+    CBenchOverview bench(kRows, kBars);
     if (bench.midi.GetNumParts() != 1 || bench.view->GetLines().size() < 2) {
         state.SkipWithError("the score did not convert");
         return;
     }
     const long bar = state.range(0);
-    bench.view->ScrollToTime(static_cast<long>((bar - 1) * 4 * bench.midi.GetDivision()), true, 1, 0);
+    bench.ShowBar(bar);
     for (auto _ : state) {
         bench.Paint();
         benchmark::ClobberMemory();
@@ -92,7 +53,7 @@ void BM_OverviewPaint(benchmark::State& state) {
 BENCHMARK(BM_OverviewPaint)->Arg(1)->Arg(900)->Unit(benchmark::kMillisecond);
 
 void BM_OverviewRebuild(benchmark::State& state) {
-    CBenchOverview bench;
+    CBenchOverview bench(kRows, kBars);
     size_t rects = 0;
     for (auto _ : state) {
         bench.view->OnUpdate(nullptr, kMidiHintRebuild, nullptr);

@@ -20,6 +20,7 @@
 #include "Source/UI/NotaviaMultiDocTemplate.h"
 #include "tests/support/ChildChecks.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/MidiTrackTestView.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ShownWindow.h"
@@ -33,54 +34,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace nv {
-
-// One track's notes as the upper pane: it shows a part's first track beside the tempo track and, once shown,
-// opens its row to six tenths of the splitter, as the piano roll does.
-class CLaneFrameUpperView : public CMidiViewBase, public CMidiPerTrackView {
-    DECLARE_DYNCREATE(CLaneFrameUpperView)
-public:
-    // The keyboard's width, which the lane below takes on.
-    CLaneFrameUpperView() { SetMargins(100, 20); }
-    int GetLineCount() override { return m_pTrack ? 1 : 0; }
-    int GetLineHeight(int) override { return 256; }
-    CMidiMeasure* GetMeasureForLine(CMidiSystem* system, int) override {
-        return m_pTrack ? system->GetMeasureByTrack(m_pTrack) : nullptr;
-    }
-    void SetDisplayedPart(CMidiPart* part) override {
-        m_pTrack = nullptr;
-        CMidiViewBase::SetDisplayedPart(part);
-        SetDisplayedTrack(part && part->GetNumTracks(false) > 1 ? part->GetTrack(1) : nullptr);
-    }
-    CMidiTrack* GetTrack() override { return m_pTrack; }
-    void SetDisplayedTrack(CMidiTrack* track) override {
-        if (track == m_pTrack)
-            return;
-        m_pTrack = nullptr;
-        if (track)
-            CMidiViewBase::SetDisplayedPart(track->GetPart());
-        m_pTrack = track;
-        if (CMidiFrameSync* frame = GetMidiFrame())
-            frame->SyncMidiViewsOnPartTrackChange(this);
-    }
-    void OnInitialUpdate() override {
-        CMidiViewBase::OnInitialUpdate();
-        if (CMidiFrameSync* frame = GetMidiFrame()) {
-            CRect client;
-            frame->m_wndSplitter.GetClientRect(&client);
-            m_nSplitHeight = client.Height();
-            frame->m_wndSplitter.SplitRow(client.Height() * 6 / 10);
-        }
-    }
-
-    CMidiTrack* m_pTrack = nullptr;
-    int m_nSplitHeight = -1;
-};
-
-IMPLEMENT_DYNCREATE(CLaneFrameUpperView, CMidiViewBase)
-
-} // namespace nv
 
 namespace midi_lane_frame_test {
 
@@ -113,14 +66,14 @@ TEST(MidiLaneFrameDeathTest, APianoRollFrameHasTheLaneBelowOnTheSameTrackAndTheM
         nvtest::ModalAnswerer answerer;
 
         CNotaviaMultiDocTemplate rollTemplate(CNotavia4App::kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc),
-                                              RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CLaneFrameUpperView));
+                                              RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiTrackTestView));
         auto* frame = dynamic_cast<CMidiFrame*>(rollTemplate.CreateNewFrame(doc, nullptr));
         ASSERT_NE(frame, nullptr);
         rollTemplate.InitialUpdateFrame(frame, doc, true);
         QTest::qWait(300);
         CMidiSplitter& splitter = frame->m_wndSplitter;
         ASSERT_EQ(splitter.GetRowCount(), 2);
-        auto* upper = dynamic_cast<CLaneFrameUpperView*>(splitter.GetPane(0, 0));
+        auto* upper = dynamic_cast<CMidiTrackTestView*>(splitter.GetPane(0, 0));
         auto* lane = dynamic_cast<CMidiControllersView*>(splitter.GetPane(1, 0));
         ASSERT_TRUE(upper && lane);
         EXPECT_EQ(frame->GetActiveView(), upper);

@@ -6,58 +6,16 @@
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiTempoEvents.h"
-#include "Source/MIDI/NoteSnapping.h"
 #include "Source/MIDI/Views/MidiSplitter.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
+#include "tests/support/MidiTrackTestView.h"
 
 #include <QComboBox>
-#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
 namespace nv {
-
-// The notes of one track in one line, as the pane above the lane: it shows a part's first track beside the tempo
-// track, and a note snap sets the grid and snaps its selected notes.
-class CLaneUpperTestView : public CMidiViewBase, public CMidiPerTrackView {
-    DECLARE_DYNCREATE(CLaneUpperTestView)
-public:
-    int GetLineCount() override { return m_pTrack ? 1 : 0; }
-    int GetLineHeight(int) override { return 100; }
-    CMidiMeasure* GetMeasureForLine(CMidiSystem* system, int) override {
-        return m_pTrack ? system->GetMeasureByTrack(m_pTrack) : nullptr;
-    }
-    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 600, 200); }
-    void SetDisplayedPart(CMidiPart* part) override {
-        m_pTrack = nullptr;
-        CMidiViewBase::SetDisplayedPart(part);
-        SetDisplayedTrack(part && part->GetNumTracks(false) > 1 ? part->GetTrack(1) : nullptr);
-    }
-    CMidiTrack* GetTrack() override { return m_pTrack; }
-    void SetDisplayedTrack(CMidiTrack* track) override {
-        if (track == m_pTrack)
-            return;
-        m_pTrack = nullptr;
-        if (track)
-            CMidiViewBase::SetDisplayedPart(track->GetPart());
-        m_pTrack = track;
-        if (CMidiFrameSync* frame = GetMidiFrame())
-            frame->SyncMidiViewsOnPartTrackChange(this);
-    }
-    void OnNoteSnap(unsigned id) override {
-        CMidiViewBase::OnNoteSnap(id);
-        if (!m_pTrack)
-            return;
-        CNoteSnapping snapper;
-        snapper.m_bSelectedOnly = true;
-        snapper.SnapBeginEnd(m_pTrack, GetSnapGrid(), GetSnapGrid());
-    }
-
-    CMidiTrack* m_pTrack = nullptr;
-};
-
-IMPLEMENT_DYNCREATE(CLaneUpperTestView, CMidiViewBase)
 
 namespace {
 
@@ -317,33 +275,18 @@ TEST_F(MidiControllersViewFixture, TheVelocityLanePaintsGreenSticks) {
 
 // ---- In a split frame
 
-class CLaneTestFrame : public CFrameWnd, public CMidiFrameSync {
-public:
-    CLaneTestFrame() {
-        m_pWidget = std::make_unique<QMdiSubWindow>();
-        auto* inner = new QWidget;
-        new QVBoxLayout(inner);
-        m_pWidget->setWidget(inner);
-        m_pWidget->resize(700, 500);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CLaneTestFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QMdiSubWindow> m_pWidget;
-};
-
 struct LaneFrame {
     explicit LaneFrame(nvtest::CMidiViewDocument& doc) {
         CCreateContext context;
         context.m_pCurrentDoc = &doc;
-        frame.m_wndSplitter.m_pRowClass[0] = RUNTIME_CLASS(CLaneUpperTestView);
+        frame.m_wndSplitter.m_pRowClass[0] = RUNTIME_CLASS(CMidiTrackTestView);
         frame.m_wndSplitter.m_pRowClass[1] = RUNTIME_CLASS(CMidiControllersView);
         frame.m_wndSplitter.CreateStatic(&frame, 2, 1, 0x50300000);
-        frame.m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CLaneUpperTestView), CSize(600, 200), &context);
-        frame.m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CLaneUpperTestView), CSize(600, 200), &context);
+        frame.m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CMidiTrackTestView), CSize(600, 200), &context);
+        frame.m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CMidiTrackTestView), CSize(600, 200), &context);
         frame.m_pWidget->show();
         QApplication::processEvents();
-        upper = dynamic_cast<CLaneUpperTestView*>(frame.m_wndSplitter.GetPane(0, 0));
+        upper = dynamic_cast<CMidiTrackTestView*>(frame.m_wndSplitter.GetPane(0, 0));
         lane = dynamic_cast<CMidiControllersView*>(frame.m_wndSplitter.GetPane(1, 0));
         if (upper)
             upper->OnInitialUpdate();
@@ -355,8 +298,8 @@ struct LaneFrame {
             frame.m_wndSplitter.DeleteView(row, 0);
     }
     bool app = (nvtest::EnsureApplication(), true);
-    CLaneTestFrame frame;
-    CLaneUpperTestView* upper = nullptr;
+    nvtest::CMidiSplitTestFrame frame;
+    CMidiTrackTestView* upper = nullptr;
     CMidiControllersView* lane = nullptr;
 };
 
