@@ -20,7 +20,7 @@ CWnd* CMidiSplitter::GetOtherPane(CWnd* wnd) const {
 
 bool CMidiSplitter::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
     const int slot = row <= 0 ? 0 : 1;
-    if (!m_pRowClass[slot])
+    if (!m_pRowClass[slot] || !m_pRowClass[slot]->IsDerivedFrom(RUNTIME_CLASS(CView)))
         m_pRowClass[slot] = pViewClass;
     CRuntimeClass* viewClass = m_pRowClass[slot];
     auto* top = row > 0 ? dynamic_cast<CMidiViewBase*>(GetPane(0, 0)) : nullptr;
