@@ -1,6 +1,7 @@
 #include "Source/MIDI/Views/MidiNewView.h"
 
 #include "Source/MIDI/Dialogs/MidiDialogField.h"
+#include "Source/MIDI/Dialogs/MidiNewTrackDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
@@ -101,12 +102,7 @@ int CMidiNewView::SelectedType() const {
 }
 
 CMidiTrack* CMidiNewView::GetFirstTrack(CMidi* midi, bool skipTempo) {
-    if (!midi)
-        return nullptr;
-    for (CMidiTrack* track = midi->GetNextTrack(nullptr); track; track = midi->GetNextTrack(track))
-        if (!skipTempo || !track->IsTempoTrack())
-            return track;
-    return nullptr;
+    return CMidiNewTrackDialog::GetFirstTrack(midi, skipTempo);
 }
 
 void CMidiNewView::OnSelchangeComboViewType() {
@@ -116,12 +112,33 @@ void CMidiNewView::OnSelchangeComboViewType() {
     SetTracks();
 }
 
-int CMidiNewView::SetTracks() {
-    if (m_nViewType == MidiOverviewView)
-        return SetParts();
+void CMidiNewView::ClearList() {
     m_nTrackIndex = -1;
     m_lstTracks.SetRedraw(false);
     m_lstTracks.ResetContent();
+}
+
+void CMidiNewView::AddEntry(const CString& text, CMidiTrack* track) {
+    const int entry = m_lstTracks.AddString(text.GetString());
+    m_lstTracks.SetItemDataPtr(entry, track);
+    if (track == m_pTrack && m_nTrackIndex < 0)
+        m_nTrackIndex = entry;
+}
+
+void CMidiNewView::SelectEntry() {
+    m_lstTracks.SetRedraw(true);
+    if (m_nTrackIndex < 0 && m_lstTracks.GetCount() > 0)
+        m_nTrackIndex = 0;
+    m_lstTracks.SetCurSel(m_nTrackIndex);
+    m_cmbViewType.SetCurSel(m_nViewType);
+    if (m_nTrackIndex >= 0)
+        m_pTrack = static_cast<CMidiTrack*>(m_lstTracks.GetItemDataPtr(m_nTrackIndex));
+}
+
+int CMidiNewView::SetTracks() {
+    if (m_nViewType == MidiOverviewView)
+        return SetParts();
+    ClearList();
     if (CMidi* midi = Midi()) {
         // A piano roll has nothing to show of a tempo track kept apart from the notes; a format-0 file keeps
         // its notes in it.
@@ -132,46 +149,25 @@ int CMidiNewView::SetTracks() {
                 CMidiTrack* track = part->GetTrack(static_cast<unsigned>(t));
                 if (track->IsTempoTrack() && (p > 0 || (m_nViewType == MidiPianoRollView && separateTempo)))
                     continue;
-                const int entry = m_lstTracks.AddString(track->GetDisplayName(false).GetString());
-                m_lstTracks.SetItemDataPtr(entry, track);
-                if (track == m_pTrack)
-                    m_nTrackIndex = entry;
+                AddEntry(track->GetDisplayName(false), track);
             }
         }
     }
-    m_lstTracks.SetRedraw(true);
-    if (m_nTrackIndex < 0 && m_lstTracks.GetCount() > 0)
-        m_nTrackIndex = 0;
-    m_lstTracks.SetCurSel(m_nTrackIndex);
-    m_cmbViewType.SetCurSel(m_nViewType);
-    if (m_nTrackIndex >= 0)
-        m_pTrack = static_cast<CMidiTrack*>(m_lstTracks.GetItemDataPtr(m_nTrackIndex));
+    SelectEntry();
     m_lstTracks.EnableWindow(m_nViewType != MidiKaraokeView);
     return 1;
 }
 
 int CMidiNewView::SetParts() {
-    m_nTrackIndex = -1;
-    m_lstTracks.SetRedraw(false);
-    m_lstTracks.ResetContent();
+    ClearList();
     if (CMidi* midi = Midi()) {
         for (int p = 0; p < midi->GetNumParts(); ++p) {
             CMidiPart* part = midi->GetPart(p);
-            if (part->GetNumTracks(false) < 1)
-                continue;
-            CMidiTrack* first = part->GetTrack(0);
-            const int entry = m_lstTracks.AddString(part->GetDisplayName(false).GetString());
-            m_lstTracks.SetItemDataPtr(entry, first);
-            if (first == m_pTrack)
-                m_nTrackIndex = entry;
+            if (part->GetNumTracks(false) >= 1)
+                AddEntry(part->GetDisplayName(false), part->GetTrack(0));
         }
     }
-    m_lstTracks.SetRedraw(true);
-    if (m_nTrackIndex < 0 && m_lstTracks.GetCount() > 0)
-        m_nTrackIndex = 0;
-    m_lstTracks.SetCurSel(m_nTrackIndex);
-    m_cmbViewType.SetCurSel(m_nViewType);
-    m_pTrack = m_nTrackIndex >= 0 ? static_cast<CMidiTrack*>(m_lstTracks.GetItemDataPtr(m_nTrackIndex)) : nullptr;
+    SelectEntry();
     return 1;
 }
 

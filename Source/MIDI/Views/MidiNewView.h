@@ -5,6 +5,7 @@
 
 #include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/CDialog.h"
+#include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 
 namespace nv {
@@ -56,6 +57,11 @@ public:
 private:
     CMidi* Midi() const;
     int SelectedType() const;
+    // Filling the list: emptied, an entry a track (the first one of m_pTrack is remembered), then the remembered
+    // entry or the first selected with the type, and m_pTrack that entry's track.
+    void ClearList();
+    void AddEntry(const CString& text, CMidiTrack* track);
+    void SelectEntry();
 };
 
 } // namespace nv
