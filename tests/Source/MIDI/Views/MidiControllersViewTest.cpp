@@ -19,7 +19,8 @@ namespace nv {
 
 namespace {
 
-using Lane = nvtest::CPinnedView<CMidiControllersView>;
+// The window pins the view's client size and mouse point.
+using Lane = CMidiControllersView;
 
 class CTitleHost : public IMidiViewHost {
 public:
@@ -261,6 +262,30 @@ TEST_F(MidiControllersViewFixture, InDisplayTimeAClickInTheLaneChangesNothingInR
     view.OnLButtonUp(0, CPoint(300, 200));
     EXPECT_GE(doc.m_Midi.GetEditMarkTime(), 0);
     CMidiViewBase::SetShuttleOn(true);
+}
+
+TEST_F(MidiControllersViewFixture, OnlyTheTopMarginAndTheBarLinesCanBeDraggedInTheLane) {
+    nvtest::MidiViewWindow<Lane> window(doc);
+    auto& view = *window.view;
+    const int lm = view.GetLeftMargin();
+    const int tm = view.GetTopMargin();
+    const int bar = lm + static_cast<int>(480 * view.GetXZoom());
+    const int laneBottom = tm + static_cast<int>(128 * view.GetYZoom());
+    const struct {
+        CPoint mouse;
+        int line, column;
+    } cases[] = {
+        {CPoint(40, tm), 0, -1},         // the header strip's lower edge
+        {CPoint(bar, tm / 2), -1, 1},    // the first bar line in the header strip
+        {CPoint(lm, tm + 100), -1, -1},  // the header column's edge keeps its width for the scale
+        {CPoint(40, laneBottom), -1, -1} // the lane's own lower edge
+    };
+    for (const auto& c : cases) {
+        view.m_cursor = c.mouse;
+        EXPECT_TRUE(view.OnSetCursor(&view, 1, 0));
+        EXPECT_EQ(view.GetLineHandle(), c.line) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_EQ(view.GetColumnHandle(), c.column) << c.mouse.x << "," << c.mouse.y;
+    }
 }
 
 TEST_F(MidiControllersViewFixture, TheVelocityLanePaintsGreenSticks) {
