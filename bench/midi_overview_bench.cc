@@ -15,6 +15,7 @@
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Score.h"
+#include "bench/MidiViewBench.h"
 #include "tests/support/ScoreBuilder.h"
 #include "tests/support/ScoreDocumentDouble.h"
 
@@ -33,81 +34,16 @@ using namespace nv;
 constexpr int kRows = 8;
 constexpr int kBars = 1000;
 
-// A score document that owns the score's MIDI model, as the views reach it.
-class CBenchOverviewDocument : public nvtest::CTestScoreDocument, public IMidiDocument, public IOperationDocument {
-public:
-    CBenchOverviewDocument() { m_bAutoDelete = 0; }
-    CScoreIdGenerator& GetIDGenerator() override { return m_IDGen; }
-    CInstrumentList* GetInstrumentList() override { return m_pInstruments; }
-    CScoreOperator* GetScoreOperator() override { return nullptr; }
-    bool IsRecordChecked() const override { return false; }
-    void UpdateMidiViews(CView*, long long, CObject*) override {}
-    CScore* GetScore() override { return m_pScore; }
-    CMidi* GetMidi() override { return m_pMidi; }
-    void SetModifiedState(bool) override {}
-    CScore* m_pScore = nullptr;
-    CMidi* m_pMidi = nullptr;
-};
-
-class CBenchFrame : public CFrameWnd {
-public:
-    CBenchFrame() {
-        m_pWidget = std::make_unique<QWidget>();
-        new QVBoxLayout(m_pWidget.get());
-        m_pWidget->resize(1600, 1000);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CBenchFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QWidget> m_pWidget;
-};
-
-class CBenchOverView : public CMidiOverView {
-public:
-    void GetClientRect(RECT* lpRect) const override { *lpRect = CRect(0, 0, 1600, 1000); }
-};
-
-struct CBenchOverview {
-    CBenchOverview() {
-        doc.m_pScore = &score;
-        doc.m_pMidi = &midi;
-        score.CreateScoreEmpty(&doc);
-        nvtest::BuildMusicScore(score, nvtest::BenchmarkMusic(kRows, kBars));
-        score.SetupTimePositions();
-        midi.SetNewCorrespondingScore(&score);
-        view = new CBenchOverView;
-        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, CFrameWnd::AFX_IDW_PANE_FIRST,
-                     nullptr);
-        doc.AddView(view);
-        view->OnInitialUpdate();
-    }
-    ~CBenchOverview() {
-        doc.RemoveView(view);
-        view->OnDestroy();
-        delete view;
-        midi.SetNewCorrespondingScore(nullptr);
-    }
-    void Paint() {
-        CDC dc(view, new QPainter(&image), nullptr);
-        view->OnDraw(&dc);
-    }
-
-    CBenchOverviewDocument doc;
-    CScore score;
-    CMidi midi;
-    CBenchFrame frame;
-    CBenchOverView* view = nullptr;
-    QImage image{1600, 1000, QImage::Format_RGB32};
-};
+using CBenchOverview = nvbench::CBenchMidiView<CMidiOverView, 1600, 1000>;
 
 void BM_OverviewPaint(benchmark::State& state) {
-    CBenchOverview bench;
+    CBenchOverview bench(kRows, kBars);
     if (bench.midi.GetNumParts() != 1 || bench.view->GetLines().size() < 2) {
         state.SkipWithError("the score did not convert");
         return;
     }
     const long bar = state.range(0);
-    bench.view->ScrollToTime(static_cast<long>((bar - 1) * 4 * bench.midi.GetDivision()), true, 1, 0);
+    bench.ShowBar(bar);
     for (auto _ : state) {
         bench.Paint();
         benchmark::ClobberMemory();
@@ -117,7 +53,7 @@ void BM_OverviewPaint(benchmark::State& state) {
 BENCHMARK(BM_OverviewPaint)->Arg(1)->Arg(900)->Unit(benchmark::kMillisecond);
 
 void BM_OverviewRebuild(benchmark::State& state) {
-    CBenchOverview bench;
+    CBenchOverview bench(kRows, kBars);
     size_t rects = 0;
     for (auto _ : state) {
         bench.view->OnUpdate(nullptr, kMidiHintRebuild, nullptr);

@@ -16,6 +16,7 @@
 
 #include "Source/MIDI/DrumPatternList.h"
 #include "Source/MIDI/MidiClipboard.h"
+#include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiOverView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
@@ -148,6 +149,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CMidiScrView", &CMidiScrView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiViewBase", &CMidiViewBase::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiOverView", &CMidiOverView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiControllersView", &CMidiControllersView::RegisterActions);
     // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
     IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();

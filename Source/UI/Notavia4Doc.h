@@ -300,9 +300,12 @@ public:
     void SetRecordChecked(bool on) { m_bRecordChecked = on; }
     // Every MIDI view of the document but the sender.
     void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) override;
-    // The overview of a model of one part, on that part (a model of several parts waits for the MIDI views
-    // dialog); nothing without a part.
+    // The overview of a model of one part, on that part; of several parts, on the part chosen in the "MIDI
+    // Views" dialog; nothing without a part.
     virtual void OnMidiOverview();
+    // The "MIDI Views" dialog preset to a view type; on OK a new frame of the chosen type on the chosen track.
+    // The new view, or null (cancelled, no template of the type, or its view is no MIDI view).
+    CView* OpenMidiViewFromDialog(int viewType);
     // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet.
     void NewMidiDoc();
 

@@ -9,6 +9,7 @@
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/MIDI/Views/MidiConsoleViewProxy.h"
+#include "Source/MIDI/Views/MidiNewView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
@@ -16,6 +17,7 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/MidiDevices.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/UI/ChildFrm.h"
@@ -429,18 +431,39 @@ void CNotavia4Doc::OnUpdateOptionsSwingPlayback(CCmdUI* pCmdUI) {
 
 void CNotavia4Doc::OnMidiOverview() {
     CMidi* midi = GetMidi();
-    if (!midi || midi->GetNumParts() != 1)
+    if (!midi || midi->GetNumParts() < 1)
         return;
+    if (midi->GetNumParts() > 1) {
+        OpenMidiViewFromDialog(MidiOverviewView);
+        return;
+    }
     CNotavia4App* app = CNotavia4App::GetInstance();
     CDocTemplate* pTemplate = app ? app->GetMidiTemplate(MidiOverviewView) : nullptr;
     CFrameWnd* frame = pTemplate ? pTemplate->CreateNewFrame(this, nullptr) : nullptr;
     if (!frame)
         return;
     pTemplate->InitialUpdateFrame(frame, this, true);
-    if (auto* view = dynamic_cast<CMidiViewBase*>(frame->GetActiveView())) {
-        view->SetDisplayedPart(midi->GetPart(0));
-        view->OnUpdate(nullptr, kMidiHintRebuild, nullptr);
-    }
+    if (auto* view = dynamic_cast<CMidiView*>(frame->GetActiveView()))
+        CMidiNewView::SetupView(view, midi->GetPart(0), nullptr);
+}
+
+CView* CNotavia4Doc::OpenMidiViewFromDialog(int viewType) {
+    CMidiNewView dialog(this, AfxGetMainWnd());
+    dialog.m_nViewType = viewType;
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    CDocTemplate* pTemplate = app ? app->GetMidiTemplate(dialog.m_nViewType) : nullptr;
+    CFrameWnd* frame = pTemplate ? pTemplate->CreateNewFrame(this, nullptr) : nullptr;
+    if (!frame)
+        return nullptr;
+    pTemplate->InitialUpdateFrame(frame, this, true);
+    CView* view = frame->GetActiveView();
+    auto* midiView = dynamic_cast<CMidiView*>(view);
+    if (!midiView)
+        return nullptr;
+    dialog.SetupView(midiView);
+    return view;
 }
 
 } // namespace nv

@@ -1,5 +1,6 @@
 #include "Source/MIDI/Views/MidiFrame.h"
 
+#include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CView.h"
@@ -14,6 +15,8 @@
 #include "Source/UI/tools/MiniConsole.h"
 
 #include <QCoreApplication>
+#include <QLayout>
+#include <QMdiSubWindow>
 
 namespace nv {
 
@@ -122,8 +125,30 @@ void CMidiFrame::OnSize(unsigned nType, int cx, int cy) {
     }
 }
 
+bool CMidiFrame::OnCreateClient(CCreateContext* pContext) {
+    // Child, visible, both scroll bars, dynamic splitting.
+    constexpr unsigned kSplitterStyle = 0x50300001;
+    constexpr int kLeastPane = 10;
+    m_wndSplitter.m_pRowClass[0] = pContext ? pContext->m_pNewViewClass : nullptr;
+    m_wndSplitter.m_pRowClass[1] = RUNTIME_CLASS(CMidiControllersView);
+    return m_wndSplitter.Create(this, 2, 1, CSize(kLeastPane, kLeastPane), pContext, kSplitterStyle,
+                                AFX_IDW_PANE_FIRST);
+}
+
+void CMidiFrame::LayOutPanes() {
+    // A hidden window's layout waits for its first show; the panes' initial updates need their heights now.
+    auto* subWindow = qobject_cast<QMdiSubWindow*>(GetSafeHwnd());
+    if (!subWindow)
+        return;
+    if (QLayout* outer = subWindow->layout())
+        outer->activate();
+    if (QWidget* inner = subWindow->widget(); inner && inner->layout())
+        inner->layout()->activate();
+}
+
 void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
     if (bMakeVisible) {
+        LayOutPanes();
         for (int row = 0; row < m_wndSplitter.GetRowCount(); ++row) {
             if (auto* view = dynamic_cast<CView*>(m_wndSplitter.GetPane(row, 0))) {
                 view->OnInitialUpdate();

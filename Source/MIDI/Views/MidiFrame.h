@@ -35,9 +35,17 @@ public:
 
     // The status bar along the bottom (20 high), the splitter above it; without one the splitter fills the frame.
     void OnSize(unsigned nType, int cx, int cy) override;
+    // The template's view above, the controllers lane below: a dynamic splitter of two rows whose upper row the
+    // upper view opens when it first shows.
+    bool OnCreateClient(CCreateContext* pContext) override;
     // Every pane of the splitter's column gets its initial update; the upper one ends active. No notice here.
     void InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) override;
     void MDIDestroy() override;
+
+private:
+    // Gives the splitter its size before the frame first shows, so that the upper pane's initial update can
+    // open its row to a share of the height.
+    void LayOutPanes();
 };
 
 // The application's side of the MIDI views: its MIDI clipboard, the document's view titles and undo list.

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CObject.h"
 #include "Source/Mac/MacMFC/CView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nv {
@@ -19,7 +20,7 @@ CWnd* CMidiSplitter::GetOtherPane(CWnd* wnd) const {
 
 bool CMidiSplitter::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
     const int slot = row <= 0 ? 0 : 1;
-    if (!m_pRowClass[slot])
+    if (!m_pRowClass[slot] || !m_pRowClass[slot]->IsDerivedFrom(RUNTIME_CLASS(CView)))
         m_pRowClass[slot] = pViewClass;
     CRuntimeClass* viewClass = m_pRowClass[slot];
     auto* top = row > 0 ? dynamic_cast<CMidiViewBase*>(GetPane(0, 0)) : nullptr;
@@ -42,6 +43,21 @@ void CMidiSplitter::DeleteRow(int rowDelete) {
     if (GetRowCount() <= 1)
         return;
     CSplitterWnd::DeleteRow(rowDelete <= 0 ? 1 : rowDelete);
+}
+
+bool CMidiSplitter::SplitRow(int cyBefore) {
+    if (GetRowCount() == 1 && m_nMaxRows >= 2 && m_pRowClass[1]) {
+        m_nRows = 2;
+        int width = 0, least = 0;
+        GetColumnInfo(0, width, least);
+        // No context: the new pane shows the upper pane's document and gets its initial update.
+        if (!CreateView(1, 0, m_pRowClass[1], CSize(std::max(width, 0), 0), nullptr)) {
+            m_nRows = 1;
+            return false;
+        }
+        RecalcLayout();
+    }
+    return CSplitterWnd::SplitRow(cyBefore);
 }
 
 int CMidiSplitter::ProportionalLowerHeight(int h, int h0, int h1, int m0, int m1) {

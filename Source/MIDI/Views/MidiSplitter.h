@@ -21,6 +21,9 @@ public:
     bool CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) override;
     // Row 0 (or below) asks for row 1: the upper view always stays. Nothing with one row.
     void DeleteRow(int rowDelete) override;
+    // Opens the upper row cyBefore high; a lower row deleted before is made anew from the row-1 class first, and
+    // comes aligned with the upper view. False when that view cannot be made.
+    bool SplitRow(int cyBefore) override;
     void OnSize(unsigned nType, int cx, int cy) override;
     // The heights the panes keep their proportion by: the lower row's new height for an inner height h of two
     // rows now h0 and h1 high with least heights m0 and m1. Two positive heights keep their proportion; otherwise

@@ -2,8 +2,6 @@
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
 
-#include <QMdiSubWindow>
-
 #include <gtest/gtest.h>
 
 namespace nv {
@@ -24,22 +22,7 @@ IMPLEMENT_DYNCREATE(CPaneTestView, CMidiViewBase)
 
 namespace {
 
-// A frame that keeps its two panes in step, as the piano-roll frame does; its window is an MDI sub-window, where
-// the framework's splitter lives.
-class CSyncTestFrame : public CFrameWnd, public CMidiFrameSync {
-public:
-    CSyncTestFrame() {
-        m_pWidget = std::make_unique<QMdiSubWindow>();
-        auto* inner = new QWidget;
-        new QVBoxLayout(inner);
-        m_pWidget->setWidget(inner);
-        m_pWidget->resize(700, 500);
-        m_hWnd = m_pWidget.get();
-    }
-    ~CSyncTestFrame() override { m_hWnd = nullptr; }
-    void PostNcDestroy() override {}
-    std::unique_ptr<QMdiSubWindow> m_pWidget;
-};
+using CSyncTestFrame = nvtest::CMidiSplitTestFrame;
 
 struct SplitFrame {
     explicit SplitFrame(nvtest::CMidiViewDocument& doc) {

@@ -2,6 +2,7 @@
 // picture of what it paints. The view reaches its model through the document.
 #pragma once
 
+#include "Source/MIDI/Views/MidiSplitter.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -29,6 +31,23 @@ public:
     ~CMidiTestFrame() override { m_hWnd = nullptr; }
     void PostNcDestroy() override {}
     std::unique_ptr<QWidget> m_pWidget;
+};
+
+// A frame that keeps its two panes in step, as the piano-roll frame does; its window is an MDI sub-window, where
+// the framework's splitter lives.
+class CMidiSplitTestFrame : public nv::CFrameWnd, public nv::CMidiFrameSync {
+public:
+    CMidiSplitTestFrame() {
+        m_pWidget = std::make_unique<QMdiSubWindow>();
+        auto* inner = new QWidget;
+        new QVBoxLayout(inner);
+        m_pWidget->setWidget(inner);
+        m_pWidget->resize(700, 500);
+        m_hWnd = m_pWidget.get();
+    }
+    ~CMidiSplitTestFrame() override { m_hWnd = nullptr; }
+    void PostNcDestroy() override {}
+    std::unique_ptr<QMdiSubWindow> m_pWidget;
 };
 
 // Pins the client size, and the mouse point the autoscroll timer reads, whatever the platform shows.

@@ -1,0 +1,386 @@
+// The controllers lane: its chooser's texts, the tempo mapping and the scale, the sticks and lines each lane lays
+// out from the track's events, the value array across a part change, and the lane as the lower pane of a split
+// frame whose upper pane owns the notes.
+#include "Source/MIDI/Views/MidiControllersView.h"
+
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiHints.h"
+#include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/Views/MidiSplitter.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
+#include "tests/Source/MIDI/Views/MidiViewWindow.h"
+#include "tests/support/MidiTrackTestView.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace nv {
+
+namespace {
+
+// The window pins the view's client size and mouse point.
+using Lane = CMidiControllersView;
+
+class CTitleHost : public IMidiViewHost {
+public:
+    CTitleHost() { IMidiViewHost::Install(this); }
+    ~CTitleHost() override { IMidiViewHost::Install(nullptr); }
+    CMidiClipboard* GetMidiClipboard() override { return nullptr; }
+    void SetViewTitle(CView*, const CString& text) override { m_strTitle = text; }
+    CUndoManager* GetUndoManager(CDocument*) override { return nullptr; }
+    CString m_strTitle;
+};
+
+// The logic rectangles of the lane, in order, each moved by its cell's left edge.
+std::vector<CRect> LaneRects(const CMidiControllersView& view) {
+    std::vector<CRect> rects;
+    for (const CMidiMeasureRect& cell : view.GetLines()[0])
+        for (const CMidiRect* rect : cell.m_lstRects)
+            rects.push_back(rect->GetLogicRect());
+    return rects;
+}
+
+CMidiTempo* Tempo(nvtest::CMidiViewDocument& doc, int bar, long tick, long bpm) {
+    auto* tempo = new CMidiTempo(doc.m_Midi.GenID());
+    tempo->SetBPM(bpm);
+    tempo->SetTimes(tick, tick);
+    doc.Measure(0, bar)->InsertEvent(tempo);
+    return tempo;
+}
+
+CMidiControlEvent* Control(nvtest::CMidiViewDocument& doc, int bar, long tick, int controller, int value) {
+    auto* control = new CMidiControlEvent(doc.m_Midi.GenID());
+    control->SetControllerNumber(controller);
+    // Controllers below 32 keep 14 bits: the lane shows their upper seven.
+    if (controller < 32)
+        control->SetMSBValue(value);
+    else
+        control->SetValue(value);
+    control->SetTimes(tick, tick);
+    doc.Measure(1, bar)->InsertEvent(control);
+    return control;
+}
+
+void ChooseLane(CMidiControllersView& view, int lane) {
+    ASSERT_NE(view.GetControllerCmb(), nullptr);
+    view.GetControllerCmb()->SetCurSel(lane);
+    view.OnControllerCmbChange();
+}
+
+TEST(MidiControllersViewTest, TheChooserListsVelocityTempoAndTheControllersByNumberAndName) {
+    nvtest::CMidiViewDocument doc(2, 1);
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CGrCtControllerCmb* combo = window.view->GetControllerCmb();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 129);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    const struct {
+        int index;
+        const char* text;
+        DWORD_PTR data;
+    } cases[] = {{0, "VELOCITY", 255},      {1, "TEMPO", 254},
+                 {2, " 1 - Modulation", 1}, {4, " 3", 3},
+                 {8, " 7 - Volume", 7},     {65, " 64 - Damper pedal", 64},
+                 {72, " 71 - Sound 2", 71}, {93, " 92 - Effects 2", 92},
+                 {99, " 98", 98},           {101, "100", 100},
+                 {128, "127", 127}};
+    for (const auto& c : cases) {
+        CString text;
+        combo->GetLBText(c.index, text);
+        EXPECT_STREQ(text.GetString(), c.text) << c.index;
+        EXPECT_EQ(combo->GetItemData(c.index), c.data) << c.index;
+    }
+}
+
+TEST(MidiControllersViewTest, TempoMapsFromTwentyAtTheBottomToThreeHundredAtTheTop) {
+    const struct {
+        long bpm;
+        int y;
+    } cases[] = {{20, 127}, {120, 82}, {300, 0}, {160, 64}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CMidiControllersView::TempoHeight(c.bpm), c.y) << c.bpm;
+}
+
+TEST(MidiControllersViewTest, TheScaleStepsByDensityAndGoesOnInOneTwoFiveBeyondTheTable) {
+    const struct {
+        int density, step;
+    } cases[] = {{0, 1},   {1, 1},   {2, 2},    {3, 5},     {5, 5},     {6, 10},    {10, 10},    {11, 20},    {20, 20},
+                 {21, 50}, {50, 50}, {51, 100}, {100, 100}, {101, 200}, {201, 500}, {501, 1000}, {1001, 2000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CMidiControllersView::ScaleStep(c.density), c.step) << c.density;
+}
+
+std::vector<int> TickValues(int top, int bottom, int min, int max) {
+    std::vector<int> values;
+    for (const auto& [value, y] : CMidiControllersView::ScaleTicks(top, bottom, min, max))
+        values.push_back(value);
+    return values;
+}
+
+TEST(MidiControllersViewTest, ScaleTicksFollowTheLaneHeight) {
+    EXPECT_EQ(TickValues(0, 128, 0, 128), (std::vector<int>{0, 20, 40, 60, 80, 100, 120}));
+    EXPECT_EQ(TickValues(0, 280, 20, 300),
+              (std::vector<int>{20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 260, 280}));
+    // The ticks stand at their value's height: the lowest at the bottom.
+    const auto ticks = CMidiControllersView::ScaleTicks(10, 138, 0, 128);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks.front().second, 138);
+    EXPECT_EQ(ticks[1].second, 118);
+    // A low tempo lane needs 210 units per label: the step is 500, past the whole scale, so no label.
+    EXPECT_TRUE(TickValues(0, 20, 20, 300).empty());
+    EXPECT_EQ(TickValues(0, 40, 0, 2000), (std::vector<int>{0, 1000}));
+    // No height, no scale.
+    EXPECT_TRUE(TickValues(50, 50, 0, 128).empty());
+}
+
+struct MidiControllersViewFixture : ::testing::Test {
+    CTitleHost host;
+    nvtest::CMidiViewDocument doc{4, 2};
+};
+
+TEST_F(MidiControllersViewFixture, TheLaneShowsTheFirstTrackAfterTheTempoTrackAndFillsThePane) {
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    EXPECT_EQ(view.GetDisplayedTrack(), doc.m_pPart->GetTrack(1));
+    EXPECT_EQ(view.GetTrack(), view.GetDisplayedTrack());
+    EXPECT_STREQ(host.m_strTitle.GetString(), doc.m_pPart->GetTrack(1)->GetDisplayName(false).GetString());
+    // 500 pixels less the 20 of the header strip, for 128 units.
+    EXPECT_DOUBLE_EQ(view.GetYZoom(), 480.0 / 128);
+    EXPECT_DOUBLE_EQ(view.GetXZoom(), 0.25);
+    EXPECT_EQ(view.GetLeftMargin(), 100);
+    ASSERT_EQ(view.GetLines().size(), 1u);
+    EXPECT_EQ(view.GetLines()[0].size(), 4u);
+
+    view.OnNextPage();
+    EXPECT_EQ(view.GetDisplayedTrack(), doc.m_pPart->GetTrack(2));
+    view.OnPrevPage();
+    view.OnPrevPage();
+    EXPECT_EQ(view.GetDisplayedTrack(), doc.m_pPart->GetTrack(0));
+}
+
+TEST_F(MidiControllersViewFixture, ATrackAboutToGoMovesTheLaneToTheNextTrackOrThePreviousOne) {
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    CMidiTrack* first = doc.m_pPart->GetTrack(1);
+    CMidiTrack* second = doc.m_pPart->GetTrack(2);
+    CMidiTrackRemoveHint other(CMidiTrackRemoveHint::kAboutToRemove, second, second->GetID());
+    view.OnUpdate(nullptr, kMidiHintTrackRemoving, &other);
+    EXPECT_EQ(view.GetDisplayedTrack(), first) << "another track's removal leaves the lane alone";
+    CMidiTrackRemoveHint shown(CMidiTrackRemoveHint::kAboutToRemove, first, first->GetID());
+    view.OnUpdate(nullptr, kMidiHintTrackRemoving, &shown);
+    EXPECT_EQ(view.GetDisplayedTrack(), second);
+    CMidiTrackRemoveHint last(CMidiTrackRemoveHint::kAboutToRemove, second, second->GetID());
+    view.OnUpdate(nullptr, kMidiHintTrackRemoving, &last);
+    EXPECT_EQ(view.GetDisplayedTrack(), first);
+    EXPECT_STREQ(host.m_strTitle.GetString(), first->GetDisplayName(false).GetString());
+}
+
+TEST_F(MidiControllersViewFixture, VelocitySticksStandAtEachNoteStartButOnlyTheFirstOfATieChain) {
+    CMidiNote* loud = doc.Note(1, 0, 60, 60, 60);
+    loud->SetVelocity(100, false);
+    loud->SetDisplayVelocity(100, false);
+    // Tied over the bar line: the piece in bar 1 gets no stick.
+    doc.Note(1, 0, 240, 480, 62);
+    // A note standing at the bar's very end belongs to no stick of that bar.
+    auto* atEnd = new CMidiNote(doc.m_Midi.GenID(), 64, 90, 480, 10);
+    doc.Measure(1, 2)->InsertEvent(atEnd);
+    doc.Note(2, 0, 0, 60, 60);
+    nvtest::MidiViewWindow<Lane> window(doc);
+    const std::vector<CRect> sticks = LaneRects(*window.view);
+    ASSERT_EQ(sticks.size(), 2u);
+    EXPECT_EQ(sticks[0], CRect(59, 27, 61, 128));
+    EXPECT_EQ(sticks[1], CRect(239, 37, 241, 128));
+}
+
+TEST_F(MidiControllersViewFixture, TheTempoLaneStepsAtEachChangeAndCarriesTheTempoOn) {
+    Tempo(doc, 1, 240, 160);
+    // At the bar's very end: still this bar's, where the next one starts from.
+    Tempo(doc, 1, 480, 300);
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    ChooseLane(view, CMidiControllersView::kLaneTempo);
+    EXPECT_EQ(view.GetController(), 1);
+    const std::vector<CRect> segments = LaneRects(view);
+    ASSERT_EQ(segments.size(), 2u);
+    // From the bar's start at the tempo before the change (120 from bar 0), then at 160 up to the end.
+    EXPECT_EQ(segments[0], CRect(480, 82, 720, 82));
+    EXPECT_EQ(segments[1], CRect(720, 64, 960, 64));
+    EXPECT_EQ(view.GetLastValues(), (std::vector<std::int32_t>{120, 300, 300, 300}));
+}
+
+TEST_F(MidiControllersViewFixture, AControllerLaneShowsItsOwnNumberAndStartsFromTheFirstValue) {
+    Control(doc, 0, 120, 7, 100);
+    Control(doc, 0, 240, 10, 5);
+    Control(doc, 0, 360, 7, 40);
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    ChooseLane(view, 8); // controller 7
+    const std::vector<CRect> segments = LaneRects(view);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0], CRect(0, 27, 120, 27));
+    EXPECT_EQ(segments[1], CRect(120, 27, 360, 27));
+    EXPECT_EQ(view.GetLastValues(), (std::vector<std::int32_t>{40, 40, 40, 40}));
+    ChooseLane(view, 11); // controller 10
+    ASSERT_EQ(LaneRects(view).size(), 1u);
+    EXPECT_EQ(view.GetLastValues()[0], 5);
+    ChooseLane(view, 3); // controller 2: nothing of it, the lane's starting value
+    EXPECT_TRUE(LaneRects(view).empty());
+    EXPECT_EQ(view.GetLastValues(), (std::vector<std::int32_t>{85, 85, 85, 85}));
+}
+
+TEST_F(MidiControllersViewFixture, TheChoosersFieldFitsTheHeaderStrip) {
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    QWidget* combo = view.GetControllerCmb()->GetSafeHwnd();
+    ASSERT_NE(combo, nullptr);
+    const struct { int margin, field; } cases[] = {{16, 15}, {18, 17}, {24, 20}, {40, 20}};
+    for (const auto& c : cases) {
+        view.SetTopMargin(c.margin);
+        EXPECT_EQ(combo->height(), c.field) << c.margin;
+        EXPECT_EQ(combo->geometry().bottom() + 1, c.margin) << c.margin;
+        EXPECT_EQ(combo->width(), view.GetLeftMargin()) << c.margin;
+    }
+}
+
+TEST_F(MidiControllersViewFixture, InDisplayTimeAClickInTheLaneChangesNothingInRealTimeItSetsTheEditMark) {
+    CMidiNote* note = doc.Note(1, 0, 0, 60, 60);
+    note->Select();
+    nvtest::MidiViewWindow<Lane> window(doc);
+    CMidiControllersView& view = *window.view;
+    CMidiViewBase::SetShuttleOn(false);
+    doc.m_Midi.SetEditMarkTime(-1);
+    ASSERT_EQ(view.GetTimeType(), MidiTimeDisplay);
+    view.OnLButtonDown(0, CPoint(300, 200));
+    view.OnLButtonUp(0, CPoint(300, 200));
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_EQ(doc.m_Midi.GetEditMarkTime(), -1);
+    EXPECT_TRUE(note->IsSelected());
+
+    view.SetTimeType(MidiTimeReal);
+    view.OnLButtonDown(0, CPoint(300, 200));
+    view.OnLButtonUp(0, CPoint(300, 200));
+    EXPECT_GE(doc.m_Midi.GetEditMarkTime(), 0);
+    CMidiViewBase::SetShuttleOn(true);
+}
+
+TEST_F(MidiControllersViewFixture, OnlyTheTopMarginAndTheBarLinesCanBeDraggedInTheLane) {
+    nvtest::MidiViewWindow<Lane> window(doc);
+    auto& view = *window.view;
+    const int lm = view.GetLeftMargin();
+    const int tm = view.GetTopMargin();
+    const int bar = lm + static_cast<int>(480 * view.GetXZoom());
+    const int laneBottom = tm + static_cast<int>(128 * view.GetYZoom());
+    const struct {
+        CPoint mouse;
+        int line, column;
+    } cases[] = {
+        {CPoint(40, tm), 0, -1},         // the header strip's lower edge
+        {CPoint(bar, tm / 2), -1, 1},    // the first bar line in the header strip
+        {CPoint(lm, tm + 100), -1, -1},  // the header column's edge keeps its width for the scale
+        {CPoint(40, laneBottom), -1, -1} // the lane's own lower edge
+    };
+    for (const auto& c : cases) {
+        view.m_cursor = c.mouse;
+        EXPECT_TRUE(view.OnSetCursor(&view, 1, 0));
+        EXPECT_EQ(view.GetLineHandle(), c.line) << c.mouse.x << "," << c.mouse.y;
+        EXPECT_EQ(view.GetColumnHandle(), c.column) << c.mouse.x << "," << c.mouse.y;
+    }
+}
+
+TEST_F(MidiControllersViewFixture, TheVelocityLanePaintsGreenSticks) {
+    doc.Note(1, 0, 0, 120, 60)->SetDisplayVelocity(127, false);
+    nvtest::MidiViewWindow<Lane> window(doc);
+    const QImage image = window.Paint();
+    // The stick of a note at tick 0 stands at the lane's left edge, from its top down.
+    const int x = window.view->GetLeftMargin();
+    EXPECT_EQ(image.pixel(x, 300), nvtest::Pixel(CMidiControllersView::kVelocityColor));
+    EXPECT_EQ(image.pixel(x + 40, 300), nvtest::Pixel(0x00FFFFFF));
+}
+
+// ---- In a split frame
+
+struct LaneFrame {
+    explicit LaneFrame(nvtest::CMidiViewDocument& doc) {
+        CCreateContext context;
+        context.m_pCurrentDoc = &doc;
+        frame.m_wndSplitter.m_pRowClass[0] = RUNTIME_CLASS(CMidiTrackTestView);
+        frame.m_wndSplitter.m_pRowClass[1] = RUNTIME_CLASS(CMidiControllersView);
+        frame.m_wndSplitter.CreateStatic(&frame, 2, 1, 0x50300000);
+        frame.m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CMidiTrackTestView), CSize(600, 200), &context);
+        frame.m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CMidiTrackTestView), CSize(600, 200), &context);
+        frame.m_pWidget->show();
+        QApplication::processEvents();
+        upper = dynamic_cast<CMidiTrackTestView*>(frame.m_wndSplitter.GetPane(0, 0));
+        lane = dynamic_cast<CMidiControllersView*>(frame.m_wndSplitter.GetPane(1, 0));
+        if (upper)
+            upper->OnInitialUpdate();
+        if (lane)
+            lane->OnInitialUpdate();
+    }
+    ~LaneFrame() {
+        for (int row = frame.m_wndSplitter.GetRowCount() - 1; row >= 0; --row)
+            frame.m_wndSplitter.DeleteView(row, 0);
+    }
+    bool app = (nvtest::EnsureApplication(), true);
+    nvtest::CMidiSplitTestFrame frame;
+    CMidiTrackTestView* upper = nullptr;
+    CMidiControllersView* lane = nullptr;
+};
+
+TEST(MidiControllersViewFrameTest, ASnapChosenInTheLaneSnapsTheNotesOfThePaneAbove) {
+    nvtest::CMidiViewDocument doc(2, 2);
+    CMidiNote* selected = doc.Note(1, 0, 50, 60, 60);
+    selected->Select();
+    CMidiNote* other = doc.Note(1, 0, 170, 60, 62);
+    LaneFrame split(doc);
+    ASSERT_TRUE(split.upper && split.lane);
+    EXPECT_EQ(split.lane->GetDisplayedTrack(), split.upper->GetTrack());
+    doc.m_Midi.SetNoteSnap(CMidi::kSnapNone);
+    split.lane->OnNoteSnap(CMidiView::kCmdSnapEighth);
+    EXPECT_EQ(doc.m_Midi.GetNoteSnapCommand(), CMidiView::kCmdSnapEighth);
+    EXPECT_EQ(selected->GetTime(), 60);
+    EXPECT_EQ(other->GetTime(), 170) << "only the selection snaps";
+}
+
+TEST(MidiControllersViewFrameTest, TheLaneFollowsTheUpperPanesTrackAndTimeType) {
+    nvtest::CMidiViewDocument doc(2, 2);
+    LaneFrame split(doc);
+    ASSERT_TRUE(split.upper && split.lane);
+    split.upper->SetDisplayedTrack(doc.m_pPart->GetTrack(2));
+    EXPECT_EQ(split.lane->GetDisplayedTrack(), doc.m_pPart->GetTrack(2));
+    split.upper->SetTimeType(MidiTimeReal);
+    EXPECT_EQ(split.lane->GetTimeType(), MidiTimeReal);
+    split.lane->SetXZoom(0.5);
+    EXPECT_EQ(split.upper->GetXZoom(), 0.5);
+    EXPECT_EQ(split.lane->GetLeftMargin(), split.upper->GetLeftMargin());
+}
+
+TEST(MidiControllersViewFrameTest, APartRemovedUnderTheLaneLaysTheNextPartOutOverAnArrayOfItsOwnSize) {
+    nvtest::CMidiViewDocument doc(2, 1);
+    CMidiPart* longer = doc.m_Midi.InsertNewPart(1);
+    longer->AppendTrack(new CMidiTrack(doc.m_Midi.GenID(), longer, false));
+    for (int i = 0; i < 12; ++i)
+        longer->AppendNewSystem(true);
+    auto* tempo = new CMidiTempo(doc.m_Midi.GenID());
+    tempo->SetBPM(200);
+    longer->GetSystem(9)->GetMeasure(0)->InsertEvent(tempo);
+    LaneFrame split(doc);
+    ASSERT_TRUE(split.upper && split.lane);
+    ChooseLane(*split.lane, CMidiControllersView::kLaneTempo);
+    ASSERT_EQ(split.lane->GetLastValues().size(), 2u);
+
+    // The hint reaches the lane first: it moves on, and the frame brings the pane above along.
+    CMidiPartRemoveHint removing(CMidiPartRemoveHint::kAboutToRemove, doc.m_pPart, doc.m_pPart->GetID());
+    split.lane->OnUpdate(nullptr, kMidiHintPartRemoving, &removing);
+    EXPECT_EQ(split.lane->GetDisplayedPart(), longer);
+    EXPECT_EQ(split.upper->GetDisplayedPart(), longer);
+    const std::vector<std::int32_t>& values = split.lane->GetLastValues();
+    ASSERT_EQ(values.size(), 12u);
+    EXPECT_EQ(values[8], 120);
+    EXPECT_EQ(values[9], 200);
+    EXPECT_EQ(values[11], 200);
+}
+
+} // namespace
+} // namespace nv

@@ -1,0 +1,136 @@
+// The two-pane MIDI frame in the running program: the template's view above (here a small view of one track's
+// notes, as the piano roll is), the controllers lane below on the same part, track and time type, the upper pane
+// opened to six tenths of the height; the lower row deleted and split off again comes back aligned. Then the
+// overview of a model of two parts through the "MIDI Views" dialog. With NV_SCREENSHOT_DIR naming a folder,
+// pictures of the frame and the dialog go there:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='MidiLaneFrameDeathTest.*'
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiControllersView.h"
+#include "Source/MIDI/Views/MidiFrame.h"
+#include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/Mac/MacMFC/Controls/NVQtSplitter.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "Source/UI/NotaviaMultiDocTemplate.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/MidiTrackTestView.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownWindow.h"
+#include "tests/support/StartedApp.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace midi_lane_frame_test {
+
+using namespace nv;
+
+void Shot(QWidget* widget, const char* name) {
+    if (!nvtest::ScreenshotsWanted() || !widget)
+        return;
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath(name)));
+}
+
+double UpperShare(CMidiSplitter& splitter) {
+    auto* qt = dynamic_cast<NVQtSplitter*>(splitter.GetSafeHwnd());
+    if (!qt || qt->sizes().size() < 2)
+        return -1;
+    const QList<int> sizes = qt->sizes();
+    return static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]);
+}
+
+TEST(MidiLaneFrameDeathTest, APianoRollFrameHasTheLaneBelowOnTheSameTrackAndTheMidiViewsDialogChoosesAPart) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 24));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        nvtest::ModalAnswerer answerer;
+
+        CNotaviaMultiDocTemplate rollTemplate(CNotavia4App::kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc),
+                                              RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiTrackTestView));
+        auto* frame = dynamic_cast<CMidiFrame*>(rollTemplate.CreateNewFrame(doc, nullptr));
+        ASSERT_NE(frame, nullptr);
+        rollTemplate.InitialUpdateFrame(frame, doc, true);
+        QTest::qWait(300);
+        CMidiSplitter& splitter = frame->m_wndSplitter;
+        ASSERT_EQ(splitter.GetRowCount(), 2);
+        auto* upper = dynamic_cast<CMidiTrackTestView*>(splitter.GetPane(0, 0));
+        auto* lane = dynamic_cast<CMidiControllersView*>(splitter.GetPane(1, 0));
+        ASSERT_TRUE(upper && lane);
+        EXPECT_EQ(frame->GetActiveView(), upper);
+        ASSERT_NE(upper->GetTrack(), nullptr);
+        EXPECT_EQ(lane->GetDisplayedPart(), upper->GetDisplayedPart());
+        EXPECT_EQ(lane->GetDisplayedTrack(), upper->GetTrack());
+        EXPECT_EQ(lane->GetTimeType(), upper->GetTimeType());
+        EXPECT_EQ(lane->GetLeftMargin(), upper->GetLeftMargin());
+        EXPECT_EQ(lane->GetXZoom(), upper->GetXZoom());
+        EXPECT_GT(upper->m_nSplitHeight, 0) << "the splitter has its height when the panes first show";
+        EXPECT_NEAR(UpperShare(splitter), 0.6, 0.02);
+        EXPECT_FALSE(lane->GetLines().empty() || lane->GetLines()[0].empty());
+        Shot(s.Main(), "lane_1_frame");
+        Shot(lane->GetSafeHwnd(), "lane_2_velocity_lane");
+
+        // The lower row goes (asking for row 0 still keeps the upper one) and comes back aligned.
+        upper->SetXZoom(0.4);
+        splitter.DeleteRow(0);
+        ASSERT_EQ(splitter.GetRowCount(), 1);
+        EXPECT_EQ(splitter.GetPane(0, 0), upper);
+        ASSERT_TRUE(splitter.SplitRow(200));
+        ASSERT_EQ(splitter.GetRowCount(), 2);
+        auto* again = dynamic_cast<CMidiControllersView*>(splitter.GetPane(1, 0));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetDisplayedTrack(), upper->GetTrack());
+        EXPECT_EQ(again->GetXZoom(), 0.4);
+        frame->DestroyWindow();
+        QTest::qWait(100);
+
+        // Two parts: View > Overview asks which.
+        CMidi* midi = doc->GetMidi();
+        CMidiPart* second = midi->InsertNewPart(midi->GetNumParts());
+        second->AppendTrack(new CMidiTrack(midi->GenID(), second, false));
+        for (int i = 0; i < 4; ++i)
+            second->AppendNewSystem(true);
+        int listed = -1;
+        answerer.Handle([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "MIDI Views");
+            auto* list = dialog->findChild<QListWidget*>("listWidget");
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(dialog->findChild<QComboBox*>("comboBox")->currentIndex(), MidiOverviewView);
+            listed = list->count();
+            list->setCurrentRow(1);
+            Shot(dialog, "lane_3_midi_views_dialog");
+            dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdMidiOverview)->trigger();
+        QTest::qWait(200);
+        EXPECT_EQ(listed, midi->GetNumParts());
+        CMidiOverView* overview = nullptr;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+            if (auto* view = dynamic_cast<CMidiOverView*>(doc->GetNextView(pos)))
+                overview = view;
+        ASSERT_NE(overview, nullptr);
+        EXPECT_EQ(overview->GetDisplayedPart(), midi->GetPart(1));
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+} // namespace midi_lane_frame_test
