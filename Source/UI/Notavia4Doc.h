@@ -32,6 +32,7 @@ namespace nv {
 
 class CCmdUI;
 class CMidi;
+class CMidiKaraokeView;
 class CMidiTrack;
 class CNewEmfDlg;
 class CNotavia4View;
@@ -282,6 +283,13 @@ public:
     // The overview of a model of one part, on that part (a model of several parts waits for the MIDI views
     // dialog); nothing without a part.
     virtual void OnMidiOverview();
+    // The karaoke view, as a toggle: the active score frame moves to the lower two thirds of the MDI area; an open
+    // karaoke view of the document closes, otherwise one opens across the top third.
+    virtual void OnMidiKaraoke();
+    // Enabled as the MIDI functions; checked while the document has a karaoke view.
+    virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);
+    // The document's first karaoke view; null without one.
+    CMidiKaraokeView* GetKaraokeView();
     // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet.
     void NewMidiDoc();
 

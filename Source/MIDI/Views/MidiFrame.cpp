@@ -2,14 +2,17 @@
 
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/Dialogs/NVColorDlg.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/StatusBarMac.h"
+#include "Source/UI/Themes/Theme.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +20,7 @@ namespace nv {
 
 IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
 IMPLEMENT_DYNCREATE(CMidiFrame, CMidiBaseFrame)
+IMPLEMENT_DYNCREATE(CMidiKaraokeFrame, CMidiBaseFrame)
 
 // ---- CAppMidiViewHost
 
@@ -61,6 +65,30 @@ void CAppMidiViewHost::GraphicViewActivated() {
     constexpr int kGraphicMidiViewKind = 30;
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->ViewActivated(kGraphicMidiViewKind, false);
+}
+
+unsigned CAppMidiViewHost::GetKaraokeViewColor(int role) {
+    CTheme* theme = CTheme::Get();
+    return theme ? theme->GetKaraokeViewColor(static_cast<CTheme::KaraokeViewRole>(role)) : 0;
+}
+
+void CAppMidiViewHost::SetKaraokeViewColor(int role, unsigned color) {
+    if (CTheme* theme = CTheme::Get())
+        theme->SetKaraokeViewColor(static_cast<CTheme::KaraokeViewRole>(role), color);
+}
+
+bool CAppMidiViewHost::ChooseColor(CWnd* parent, unsigned& color) {
+    CNVColorDlg dialog(color, 0, parent);
+    // 1: closed with OK.
+    if (dialog.DoModal() != 1)
+        return false;
+    color = dialog.GetColor();
+    return true;
+}
+
+void CAppMidiViewHost::ViewActivated(int kind, bool alternate) {
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->ViewActivated(kind, alternate);
 }
 
 // ---- CMidiBaseFrame
@@ -128,6 +156,22 @@ void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
 void CMidiFrame::MDIDestroy() {
     m_wndSplitter.MacDestroy();
     CMidiBaseFrame::MDIDestroy();
+}
+
+// ---- CMidiKaraokeFrame
+
+bool CMidiKaraokeFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CMidiBaseFrame::PreCreateWindow(cs))
+        return false;
+    CRect area;
+    if (CWinApp* app = AfxGetApp())
+        if (auto* main = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd))
+            area = main->GetMaximizeRect();
+    cs.x = area.left;
+    cs.y = area.top;
+    cs.cx = area.Width();
+    cs.cy = area.Height() / 3;
+    return true;
 }
 
 } // namespace nv
