@@ -18,6 +18,7 @@
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
+#include "Source/Operations/Operation.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"

@@ -30,6 +30,7 @@
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
+#include <QColorDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -192,6 +193,22 @@ TEST(MidiKaraokeWalkThroughDeathTest, LyricsOfTwoStavesFollowThePlayTimeInBothSc
         EXPECT_TRUE(view->IsShowDashes());
         view->GetSafeHwnd()->repaint();
         KaraokeShot(s.Main(), "karaoke_7_ball_dashes");
+
+        // Options > Colors: the chosen colour becomes the theme's for its role; a cancelled choice changes nothing.
+        const unsigned before = view->GetCurrentLyricColor();
+        answerer.Handle([](QWidget* shown) {
+            auto* dialog = qobject_cast<QColorDialog*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+            dialog->accept();
+        });
+        Trigger(CMidiKaraokeView::kCmdColorBackground);
+        EXPECT_EQ(view->GetBackgroundColor(), 0x302010u);
+        answerer.Handle([](QWidget* shown) { qobject_cast<QDialog*>(shown)->reject(); });
+        Trigger(CMidiKaraokeView::kCmdColorCurrentLyric);
+        EXPECT_EQ(view->GetCurrentLyricColor(), before);
+        view->GetSafeHwnd()->repaint();
+        KaraokeShot(s.Main(), "karaoke_8_background_colour");
 
         // The command again closes the view.
         Trigger(CNotavia4Doc::kCmdMidiKaraoke);
