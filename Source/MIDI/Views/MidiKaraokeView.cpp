@@ -1,6 +1,7 @@
 #include "Source/MIDI/Views/MidiKaraokeView.h"
 
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiIterator.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
@@ -27,23 +28,9 @@ IMPLEMENT_DYNCREATE(CMidiKaraokeView, CMidiScrView)
 
 namespace {
 
-constexpr unsigned kKaraokeTextFormat = DT_LEFT | DT_SINGLELINE | DT_NOCLIP;
 constexpr int kFontWeightNormal = 400;
 constexpr unsigned kTrueTypePrecision = 4;
 constexpr unsigned kDefaultCharSet = 1;
-
-// A bar that repeats the previous bar sings that bar's lyrics; the walk back is bounded by the track's measures,
-// so a damaged chain can't loop.
-const CMidiMeasure* KaraokeSungMeasure(const CMidiMeasure* measure) {
-    const int limit = measure && measure->GetTrack() ? measure->GetTrack()->GetNumMeasures() : 0;
-    for (int step = 0; measure && measure->GetRepeatLastMeasure() && step < limit; ++step) {
-        const CMidiMeasure* previous = measure->GetPrevMeasure();
-        if (!previous)
-            break;
-        measure = previous;
-    }
-    return measure;
-}
 
 int KaraokeChannel(unsigned color, int shift) {
     return static_cast<int>((color >> shift) & 0xFF);
@@ -262,7 +249,7 @@ void CMidiKaraokeView::PrepareLine(CKaraokeLine& line, CPlaybackOrder* order) {
     CMidiTrack* track = line.m_pTrack;
     CMidiPart* part = track ? track->GetPart() : nullptr;
     auto addMeasure = [&](CMidiSystem* system, long playTime, int verse) {
-        const CMidiMeasure* bar = system ? KaraokeSungMeasure(system->GetMeasureByTrack(track)) : nullptr;
+        const CMidiMeasure* bar = system ? SoundingMeasure(system->GetMeasureByTrack(track)) : nullptr;
         if (!bar)
             return;
         const std::vector<CMidiSyllabe> sung = PickVerse(bar->GetMeasureLyrics(), verse);
@@ -446,19 +433,22 @@ void CMidiKaraokeView::DrawForTime(CDC* pDC, long t) {
     DrawBall(pDC, CRect(bx, 0, bx + kBallSize, ballHeight), t);
 
     const COLORREF oldColor = pDC->SetTextColor(0);
+    // Text is placed by its baseline: no measuring for each syllable drawn.
+    const unsigned oldAlign = pDC->SetTextAlign(TA_BASELINE);
     int top = ballHeight;
     for (CKaraokeLine* line : drawn) {
         const int o = line->m_nOffset;
         const int bottom = top + line->m_nHeight;
+        // Where a line of text in the row's height stands; the row's rectangle runs from xStart to xEnd.
+        const int baseline = top + 3 * line->m_nHeight / 4;
         const int count = static_cast<int>(line->m_aSyllables.size());
         auto draw = [&](int index, unsigned color) {
             const CKaraokeSyllabe& s = line->m_aSyllables[static_cast<size_t>(index)];
             const CString text = GetSyllable(s);
             if (text.IsEmpty())
                 return;
-            CRect box(s.xStart - o, top, s.xEnd - o, bottom);
             pDC->SetTextColor(color);
-            pDC->DrawText(text, &box, kKaraokeTextFormat);
+            pDC->TextOut(s.xStart - o, baseline, text);
         };
         const int c = line->m_nCurrent;
         if (c >= 0 && c < count)
@@ -476,6 +466,7 @@ void CMidiKaraokeView::DrawForTime(CDC* pDC, long t) {
         }
         top = bottom;
     }
+    pDC->SetTextAlign(oldAlign);
     pDC->SetTextColor(oldColor);
     pDC->SelectObject(oldFont);
 }
