@@ -9,6 +9,7 @@
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiKaraokeView.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -96,6 +97,17 @@ void SendPlayTime(CNotavia4Doc* doc, long t) {
     QTest::qWait(100);
 }
 
+// The check mark of View > Karaoke View.
+int KaraokeCheck(CNotavia4Doc* doc) {
+    struct CCheckUI : CCmdUI {
+        void SetCheck(int nCheck) override { check = nCheck; }
+        int check = -1;
+    } ui;
+    ui.m_nID = CNotavia4Doc::kCmdMidiKaraoke;
+    doc->OnUpdateMidiKaraoke(&ui);
+    return ui.check;
+}
+
 void Trigger(unsigned id) {
     NVQtActionManager::Get()->GetAction(id)->trigger();
     QTest::qWait(100);
@@ -157,6 +169,12 @@ TEST(MidiKaraokeWalkThroughDeathTest, LyricsOfTwoStavesFollowThePlayTimeInBothSc
         }
         EXPECT_LT(current[0], current[1]);
         EXPECT_LT(current[1], current[2]);
+        // At time 0 the ball rests on the bottom of its area, the top third of the view.
+        CRect client;
+        view->GetClientRect(&client);
+        EXPECT_EQ(ballTops[0], client.Height() / 3 - CMidiKaraokeView::kBallSize);
+        EXPECT_EQ(view->GetBallPoint().x, client.Width() / 10);
+        EXPECT_EQ(KaraokeCheck(doc), 1);
 
         // The Options menu: text sizes from largest to smallest, ball frequencies, ball scrolling.
         IPropertiesOwner* settings = CGProperties::getInstance();
@@ -213,6 +231,7 @@ TEST(MidiKaraokeWalkThroughDeathTest, LyricsOfTwoStavesFollowThePlayTimeInBothSc
         // The command again closes the view.
         Trigger(CNotavia4Doc::kCmdMidiKaraoke);
         EXPECT_EQ(doc->GetKaraokeView(), nullptr);
+        EXPECT_EQ(KaraokeCheck(doc), 0);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
