@@ -912,6 +912,12 @@ def d_kara_ball(c):
     c.fill(circle(12, 12, 4), "paper")
 
 
+# The ball's other frame: flattened as it lands.
+def d_kara_ball2(c):
+    c.fill("M4 22A12 8 0 1 1 28 22A12 8 0 1 1 4 22Z", "accent")
+    c.fill(circle(12, 19, 3), "paper")
+
+
 def d_play(c):
     c.unit(3).fill("M7 4L19 12L7 20Z", "ink")
 
@@ -1012,7 +1018,7 @@ DRAWINGS = {
     "FacingDouble": d_status("FacingDouble"), "Long": d_status("Long"),
     "guch_dot": d_guch("dot"), "guch_x": d_guch("x"), "guch_arc": d_guch("arc"), "guch_fret": d_guch("fret"),
     "guch_copy": d_guch("copy"), "guch_paste": d_guch("paste"),
-    "kara_ball": d_kara_ball, "play": d_play, "rewind": d_rewind, "stop": d_stop,
+    "kara_ball": d_kara_ball, "kara_ball2": d_kara_ball2, "play": d_play, "rewind": d_rewind, "stop": d_stop,
     "faderBar": d_fader_bar, "faderBarMeasure": d_fader_bar, "faderKnob": d_fader_knob, "roundKnob": d_round_knob,
     "MiniConsole": d_mini_console, "btnSettings": d_btn_settings, "arrow": d_arrow, "option": d_option,
     "expandArrow": d_expand_arrow,

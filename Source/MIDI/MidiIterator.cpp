@@ -14,10 +14,7 @@
 
 namespace nv {
 
-namespace {
-
-// A bar that repeats the previous bar plays that bar's events; a run of such bars goes back to the first bar
-// that holds its own events. The walk is bounded by the track's measures, so a damaged chain can't loop.
+// The walk is bounded by the track's measures, so a damaged chain can't loop.
 CMidiMeasure* SoundingMeasure(CMidiMeasure* measure) {
     const int limit = measure && measure->GetTrack() ? measure->GetTrack()->GetNumMeasures() : 0;
     for (int step = 0; measure && measure->GetRepeatLastMeasure() && step < limit; ++step) {
@@ -28,8 +25,6 @@ CMidiMeasure* SoundingMeasure(CMidiMeasure* measure) {
     }
     return measure;
 }
-
-} // namespace
 
 long CMidiLocation::GetEventTime(MidiTimeType type) const {
     if (!m_pEvent)

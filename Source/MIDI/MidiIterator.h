@@ -53,6 +53,10 @@ public:
     virtual bool IsForward() const = 0;
 };
 
+// A bar that repeats the previous bar plays that bar's events: a run of such bars goes back to the first bar that
+// holds its own events. Null for null.
+CMidiMeasure* SoundingMeasure(CMidiMeasure* measure);
+
 class CMidiTrackIterator : public IMidiIterator {
 public:
     // With an order, systems come in playback order; without, in the part's order. The order is deleted with the

@@ -18,6 +18,7 @@
 #include "Source/MIDI/MidiClipboard.h"
 #include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiFrame.h"
+#include "Source/MIDI/Views/MidiKaraokeView.h"
 #include "Source/MIDI/Views/MidiOverView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
@@ -49,6 +50,7 @@
 #include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/MenuTables.h"
+#include "Source/UI/MultiExtDocTemplate.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/Notavia4View.h"
 #include "Source/UI/NotaviaMultiDocTemplate.h"
@@ -150,6 +152,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CMidiViewBase", &CMidiViewBase::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiOverView", &CMidiOverView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiControllersView", &CMidiControllersView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiKaraokeView", &CMidiKaraokeView::RegisterActions);
     // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
     IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();
@@ -303,6 +306,11 @@ void CNotavia4App::RegisterDocumentTemplates() {
     m_pMidiTemplates[MidiOverviewView] = new CNotaviaMultiDocTemplate(
         kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
     AddDocTemplate(m_pMidiTemplates[MidiOverviewView]);
+    // The karaoke template: its frame opens across the top third of the main window.
+    m_pMidiTemplates[MidiKaraokeView] =
+        new CMultiExtDocTemplate(kKaraokeTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiKaraokeFrame),
+                                 RUNTIME_CLASS(CMidiKaraokeView));
+    AddDocTemplate(m_pMidiTemplates[MidiKaraokeView]);
 }
 
 CDocTemplate* CNotavia4App::GetMidiTemplate(int type) const {

@@ -271,6 +271,7 @@ public:
     static constexpr unsigned kScoreTemplateId = 129;
     // Resource id of the MIDI templates but the karaoke view's.
     static constexpr unsigned kMidiTemplateId = 20753;
+    static constexpr unsigned kKaraokeTemplateId = 271;
     // The MIDI template of a view kind (MIDI_VIEW_TYPE), null when that kind has none yet.
     CDocTemplate* GetMidiTemplate(int type) const;
     // "New MIDI": an empty MIDI document shown in the overview.

@@ -32,6 +32,7 @@ namespace nv {
 
 class CCmdUI;
 class CMidi;
+class CMidiKaraokeView;
 class CMidiTrack;
 class CNewEmfDlg;
 class CNotavia4View;
@@ -306,6 +307,13 @@ public:
     // The "MIDI Views" dialog preset to a view type; on OK a new frame of the chosen type on the chosen track.
     // The new view, or null (cancelled, no template of the type, or its view is no MIDI view).
     CView* OpenMidiViewFromDialog(int viewType);
+    // The karaoke view, as a toggle: the active score frame moves to the lower two thirds of the MDI area; an open
+    // karaoke view of the document closes, otherwise one opens across the top third.
+    virtual void OnMidiKaraoke();
+    // Enabled as the MIDI functions; checked while the document has a karaoke view.
+    virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);
+    // The document's first karaoke view; null without one.
+    CMidiKaraokeView* GetKaraokeView();
     // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet.
     void NewMidiDoc();
 

@@ -10,9 +10,11 @@
 #include "Source/MIDI/Playback/PlaybackStyles.h"
 #include "Source/MIDI/Views/MidiConsoleViewProxy.h"
 #include "Source/MIDI/Views/MidiNewView.h"
+#include "Source/MIDI/Views/MidiKaraokeView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/Document/CDocTemplate.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -73,7 +75,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdConvertMidiToEnf, &D::OnConvertMidiToEnf, &D::OnUpdateConvertMidiToEnf},
         {kCmdEnfView, nullptr, nullptr},
         {kCmdMidiOverview, &D::OnMidiOverview, &D::OnUpdateMidiFunctions},
-        {kCmdMidiKaraoke, nullptr, nullptr},
+        {kCmdMidiKaraoke, &D::OnMidiKaraoke, &D::OnUpdateMidiKaraoke},
         {kCmdMidiPianoroll, nullptr, nullptr},
         {kCmdMidiEventlist, nullptr, nullptr},
         {kCmdNewMidiView, nullptr, nullptr},
@@ -464,6 +466,46 @@ CView* CNotavia4Doc::OpenMidiViewFromDialog(int viewType) {
         return nullptr;
     dialog.SetupView(midiView);
     return view;
+}
+
+// ---- Karaoke view
+
+CMidiKaraokeView* CNotavia4Doc::GetKaraokeView() {
+    for (POSITION pos = GetFirstViewPosition(); pos;)
+        if (auto* view = dynamic_cast<CMidiKaraokeView*>(GetNextView(pos)))
+            return view;
+    return nullptr;
+}
+
+void CNotavia4Doc::OnMidiKaraoke() {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (main) {
+        // The score makes room: it takes the lower two thirds, under the karaoke frame.
+        const CRect area = main->GetMaximizeRect();
+        CMDIChildWnd* active = main->MDIGetActive();
+        if (active && dynamic_cast<CNotavia4View*>(active->GetActiveView())) {
+            if (active->IsZoomed())
+                main->MDIRestore(active);
+            active->MoveWindow(area.left, area.top + area.Height() / 3, area.Width(), 2 * area.Height() / 3, true);
+        }
+    }
+    if (CMidiKaraokeView* view = GetKaraokeView()) {
+        if (CFrameWnd* frame = view->GetParentFrame()) {
+            PreCloseFrame(frame);
+            frame->DestroyWindow();
+        }
+        return;
+    }
+    CDocTemplate* pTemplate = app ? app->GetMidiTemplate(MidiKaraokeView) : nullptr;
+    CFrameWnd* frame = pTemplate ? pTemplate->CreateNewFrame(this, nullptr) : nullptr;
+    if (frame)
+        pTemplate->InitialUpdateFrame(frame, this, true);
+}
+
+void CNotavia4Doc::OnUpdateMidiKaraoke(CCmdUI* pCmdUI) {
+    OnUpdateMidiFunctions(pCmdUI);
+    pCmdUI->SetCheck(GetKaraokeView() != nullptr);
 }
 
 } // namespace nv

@@ -3,15 +3,18 @@
 #include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
+#include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/Dialogs/NVColorDlg.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/StatusBarMac.h"
+#include "Source/UI/Themes/Theme.h"
 #include "Source/UI/tools/MiniConsole.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,7 @@ namespace nv {
 
 IMPLEMENT_DYNCREATE(CMidiBaseFrame, CChildFrame)
 IMPLEMENT_DYNCREATE(CMidiFrame, CMidiBaseFrame)
+IMPLEMENT_DYNCREATE(CMidiKaraokeFrame, CMidiBaseFrame)
 
 // ---- CAppMidiViewHost
 
@@ -71,6 +75,30 @@ void CAppMidiViewHost::GraphicViewActivated() {
 void CAppMidiViewHost::ToolbarDropDown(unsigned id, CView* view) {
     if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
         frame->OnToolbarDropDown(static_cast<int>(id), view);
+}
+
+unsigned CAppMidiViewHost::GetKaraokeViewColor(int role) {
+    CTheme* theme = CTheme::Get();
+    return theme ? theme->GetKaraokeViewColor(static_cast<CTheme::KaraokeViewRole>(role)) : 0;
+}
+
+void CAppMidiViewHost::SetKaraokeViewColor(int role, unsigned color) {
+    if (CTheme* theme = CTheme::Get())
+        theme->SetKaraokeViewColor(static_cast<CTheme::KaraokeViewRole>(role), color);
+}
+
+bool CAppMidiViewHost::ChooseColor(CWnd* parent, unsigned& color) {
+    CNVColorDlg dialog(color, 0, parent);
+    // 1: closed with OK.
+    if (dialog.DoModal() != 1)
+        return false;
+    color = dialog.GetColor();
+    return true;
+}
+
+void CAppMidiViewHost::ViewActivated(int kind, bool alternate) {
+    if (CNotavia4App* app = CNotavia4App::GetInstance())
+        app->ViewActivated(kind, alternate);
 }
 
 // ---- CMidiBaseFrame
@@ -172,6 +200,22 @@ void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
 void CMidiFrame::MDIDestroy() {
     m_wndSplitter.MacDestroy();
     CMidiBaseFrame::MDIDestroy();
+}
+
+// ---- CMidiKaraokeFrame
+
+bool CMidiKaraokeFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CMidiBaseFrame::PreCreateWindow(cs))
+        return false;
+    CRect area;
+    if (CWinApp* app = AfxGetApp())
+        if (auto* main = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd))
+            area = main->GetMaximizeRect();
+    cs.x = area.left;
+    cs.y = area.top;
+    cs.cx = area.Width();
+    cs.cy = area.Height() / 3;
+    return true;
 }
 
 } // namespace nv

@@ -59,6 +59,20 @@ public:
     void SetStatusText(CFrameWnd* frame, int pane, const CString& text) override;
     void GraphicViewActivated() override;
     void ToolbarDropDown(unsigned id, CView* view) override;
+    unsigned GetKaraokeViewColor(int role) override;
+    void SetKaraokeViewColor(int role, unsigned color) override;
+    bool ChooseColor(CWnd* parent, unsigned& color) override;
+    void ViewActivated(int kind, bool alternate) override;
+};
+
+// The karaoke view's frame: it opens across the top third of the main window's MDI area, over the score.
+class CMidiKaraokeFrame : public CMidiBaseFrame {
+    DECLARE_DYNCREATE(CMidiKaraokeFrame)
+public:
+    CMidiKaraokeFrame() = default;
+    ~CMidiKaraokeFrame() override = default;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
 };
 
 } // namespace nv

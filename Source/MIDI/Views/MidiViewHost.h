@@ -11,6 +11,7 @@ class CMidiClipboard;
 class CString;
 class CUndoManager;
 class CView;
+class CWnd;
 
 class IMidiViewHost {
 public:
@@ -32,6 +33,15 @@ public:
     virtual void GraphicViewActivated() {}
     // The main window opens the drop-down list of its tool bar button id (undo or redo) for the view.
     virtual void ToolbarDropDown(unsigned, CView*) {}
+
+    // The karaoke view's colours are the theme's, one set per theme: role 0 background, 1 current lyric, 2 lyric
+    // text. Without a host the light theme's defaults, and nothing is stored.
+    virtual unsigned GetKaraokeViewColor(int role) { return role == 0 ? 0xFFFFFFu : role == 1 ? 0x8000FFu : 0x800040u; }
+    virtual void SetKaraokeViewColor(int, unsigned) {}
+    // The program's colour chooser over parent, started on colour; true, with colour the choice, after OK.
+    virtual bool ChooseColor(CWnd*, unsigned&) { return false; }
+    // A view of the kind became active: the main window lays out its tool bars for it.
+    virtual void ViewActivated(int, bool) {}
 
     // The host installed (not owned), or null.
     static IMidiViewHost* Get();

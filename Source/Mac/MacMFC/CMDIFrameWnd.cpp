@@ -292,7 +292,8 @@ bool CMDIChildWnd::Create(const char* lpszClassName, const char* lpszWindowName,
     cs.style &= ~(WS_VISIBLE | WS_MAXIMIZE);
     if (OnCreate(&cs) == -1)
         return false;
-    pSubWindow->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    // Where PreCreateWindow put the frame: a frame class may place itself.
+    pSubWindow->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
     return true;
 }
 

@@ -202,12 +202,12 @@ TEST(BitmapList, EveryFolderHoldsItsFamiliesEntries) {
 }
 
 // The entries that name no embedded file: the grey sub-window buttons, every member kept directly in "toolbars",
-// a few retired commands, the single pictures but the karaoke ball, and of the palettes the grace note, the two
-// placeholders and the rehearsal-mark letters.
+// a few retired commands, the single pictures but the karaoke ball's two frames, and of the palettes the grace note,
+// the two placeholders and the rehearsal-mark letters.
 bool NamesNoFile(int id, const std::string& path) {
-    static const std::set<int> singles = {132,   148,   149,   150,   175,   259,   334,   366,   860,
-                                          861,   862,   863,   20754, 20817, 20819, 41706, 41707, 64243,
-                                          64735, 64739, 64743, 64747, 41052, 41053, 41054, 41096, 41744};
+    static const std::set<int> singles = {132,   148,   149,   150,   175,   259,   334,   860,   861,
+                                          862,   863,   20754, 20817, 20819, 41706, 41707, 64243, 64735,
+                                          64739, 64743, 64747, 41052, 41053, 41054, 41096, 41744};
     if (id >= 41577 && id <= 41655)
         return true;
     static const int retiredBases[] = {717, 856, 64725, 681, 544, 556, 64250, 64254};
@@ -288,7 +288,8 @@ TEST(BitmapList, EachEntryNamesAPictureOfItsFamilysSizeWhereOneIsMeant) {
         const QImage image(QString::fromStdString(path));
         EXPECT_EQ(image.size(), FamilySize(path)) << id << " " << path;
     }
-    EXPECT_EQ(withFile, 1328 - 182);
+    // The karaoke ball's second frame (366) is drawn as well.
+    EXPECT_EQ(withFile, 1328 - 181);
     // Pictures that code names by path rather than by id.
     for (const char* path :
          {":/icons/palettes/expandArrow_grey.svg", ":/icons/palettes/expandArrow_white.svg",
