@@ -18,6 +18,10 @@
 #include "Source/MIDI/MidiClipboard.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiOverView.h"
+// The event list.
+#include "Source/MIDI/Dialogs/MidiEventDialog.h"
+#include "Source/MIDI/Views/MidiEventList.h"
+#include "Source/MIDI/Views/MidiParamControls.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -148,6 +152,11 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CMidiScrView", &CMidiScrView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiViewBase", &CMidiViewBase::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiOverView", &CMidiOverView::RegisterActions);
+    // The event list's commands, and the event list's way of applying edited parameters to the event dialog.
+    NVQtActionManager::SetRegisterActions("CMidiFormView", &CMidiFormView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiEventList", &CMidiEventList::RegisterActions);
+    CMidiEventDialog::SetParamsApplier(&CMidiEventListBox::HandleUserOperation);
+    IMidiParamEditors::Install(&CMidiParamEditorFactory::Instance());
     // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
     IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();
@@ -301,6 +310,10 @@ void CNotavia4App::RegisterDocumentTemplates() {
     m_pMidiTemplates[MidiOverviewView] = new CNotaviaMultiDocTemplate(
         kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
     AddDocTemplate(m_pMidiTemplates[MidiOverviewView]);
+    // The event list, opened for a track from the MIDI views commands.
+    m_pMidiTemplates[MidiEventListView] = new CNotaviaMultiDocTemplate(
+        kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiEventList));
+    AddDocTemplate(m_pMidiTemplates[MidiEventListView]);
 }
 
 CDocTemplate* CNotavia4App::GetMidiTemplate(int type) const {

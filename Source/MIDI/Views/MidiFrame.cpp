@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
+#include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "Source/UI/StatusBarMac.h"
@@ -61,6 +62,11 @@ void CAppMidiViewHost::GraphicViewActivated() {
     constexpr int kGraphicMidiViewKind = 30;
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->ViewActivated(kGraphicMidiViewKind, false);
+}
+
+void CAppMidiViewHost::ToolbarDropDown(int id, CView* view) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->OnToolbarDropDown(id, view);
 }
 
 // ---- CMidiBaseFrame

@@ -48,6 +48,7 @@ public:
     void PrepareStatusBar(CFrameWnd* frame) override;
     void SetStatusText(CFrameWnd* frame, int pane, const CString& text) override;
     void GraphicViewActivated() override;
+    void ToolbarDropDown(int id, CView* view) override;
 };
 
 } // namespace nv

@@ -2,11 +2,15 @@
 
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/Score.h"
 
 namespace nv {
 
@@ -127,6 +131,21 @@ void CMidiScrView::RegisterActions() {
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI) {
     const unsigned current = midi ? midi->GetNoteSnapCommand() : CMidiView::kCmdSnapEighth;
     pCmdUI->SetRadio(pCmdUI->m_nID == current);
+}
+
+CUndoManager* MidiUndoListOf(CDocument* document) {
+    IMidiViewHost* host = IMidiViewHost::Get();
+    return host && document ? host->GetUndoManager(document) : nullptr;
+}
+
+void StepMidiUndoList(CDocument* document, bool redo) {
+    CUndoManager* undo = MidiUndoListOf(document);
+    if (!undo || !(redo ? undo->Redo() : undo->Undo()))
+        return;
+    auto* scoreDocument = dynamic_cast<IOperationDocument*>(document);
+    if (scoreDocument && scoreDocument->GetScore())
+        scoreDocument->GetScore()->RearrangePages(nullptr);
+    document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
 }
 
 bool IsSynchronizeOn() {

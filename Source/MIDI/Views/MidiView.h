@@ -14,6 +14,8 @@
 namespace nv {
 
 class CCmdUI;
+class CDocument;
+class CUndoManager;
 class CMidi;
 class CMidiPart;
 class CMidiTrack;
@@ -121,6 +123,10 @@ public:
 
 // The radio mark of a note-snap command for a model (22404 without one).
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);
+// The undo list of a view's document, through the views' host; null without one.
+CUndoManager* MidiUndoListOf(CDocument* document);
+// Undo (or redo) takes the document's list one step; a score's pages follow, and every view is rebuilt.
+void StepMidiUndoList(CDocument* document, bool redo);
 // The synchronize setting (1444), read and toggled through the application's settings.
 bool IsSynchronizeOn();
 void ToggleSynchronize();

@@ -30,6 +30,8 @@ public:
     virtual void SetStatusText(CFrameWnd*, int, const CString&) {}
     // A graphic MIDI view became active: the main window lays out its tool bars for it.
     virtual void GraphicViewActivated() {}
+    // The main window's drop-down list of a tool-bar command (undo, redo) for a view; nothing without one.
+    virtual void ToolbarDropDown(int, CView*) {}
 
     // The host installed (not owned), or null.
     static IMidiViewHost* Get();
