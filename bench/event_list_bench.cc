@@ -1,6 +1,6 @@
 // The event list over one track of 100,000 events (50,000 notes with their note-offs, 20 to a bar): rebuilding
 // the rows with every kind shown (target under 100 ms) and with the default filter, and scrolling to a time near
-// the end of the track (target under 5 ms).
+// the start and near the end of the track (target under 5 ms).
 //
 // Run: QT_QPA_PLATFORM=offscreen build/.../event_list_bench
 #include <benchmark/benchmark.h>
@@ -105,18 +105,20 @@ void BM_EventListScrollToTime(benchmark::State& state) {
     CMidiEventListBox& box = bench.view->GetList();
     box.SetFilter(0x7FFF);
     box.ResetList();
-    const long end = static_cast<long>(kBars - 2) * 480;
-    bool far = false;
+    // Near the end the whole track is searched; each step starts from the other end, so that the list moves.
+    const long target = state.range(0) ? static_cast<long>(kBars - 2) * 480 : 480;
+    const long other = state.range(0) ? 0 : static_cast<long>(kBars - 2) * 480;
     for (auto _ : state) {
-        // Between the start and near the end, so that every step really moves the list.
-        box.ScrollToTime(far ? 0 : end);
-        far = !far;
+        state.PauseTiming();
+        box.ScrollToTime(other);
+        state.ResumeTiming();
+        box.ScrollToTime(target);
         benchmark::ClobberMemory();
     }
     state.counters["rows"] = box.GetCount();
     state.counters["top"] = box.GetTopIndex();
 }
-BENCHMARK(BM_EventListScrollToTime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventListScrollToTime)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,16 +91,20 @@ CMidiEventListBox::CMidiEventListBox()
     : m_aColumnRects(kColumns), m_aEditControls(kColumns, nullptr), m_aEditParams(kColumns, nullptr) {}
 
 CMidiEventListBox::~CMidiEventListBox() {
+    ReleaseEditors();
+    // The bar belongs to the Qt list.
+    m_wndVScroll.DisconnectScrollActions();
+    m_wndVScroll.Detach();
+}
+
+void CMidiEventListBox::ReleaseEditors() {
     for (int i = 0; i < kColumns; ++i) {
-        delete m_aEditParams[static_cast<size_t>(i)];
-        if (CWnd* control = m_aEditControls[static_cast<size_t>(i)]) {
+        delete std::exchange(m_aEditParams[static_cast<size_t>(i)], nullptr);
+        if (CWnd* control = std::exchange(m_aEditControls[static_cast<size_t>(i)], nullptr)) {
             control->DestroyWindow();
             delete control;
         }
     }
-    // The bar belongs to the Qt list.
-    m_wndVScroll.DisconnectScrollActions();
-    m_wndVScroll.Detach();
 }
 
 QListWidget* CMidiEventListBox::List() const {
@@ -245,8 +249,12 @@ void CMidiEventListBox::Init() {
 // ---- Rows
 
 CMidiTrackEvent* CMidiEventListBox::GetRowEvent(int row) const {
-    if (row < 0 || row >= GetCount())
+    const int count = GetCount();
+    if (row < 0 || row >= count)
         return nullptr;
+    // The rows' events as the last rebuild listed them, while the list still holds those rows.
+    if (static_cast<int>(m_aRowEvents.size()) == count)
+        return m_aRowEvents[static_cast<size_t>(row)];
     return static_cast<CMidiTrackEvent*>(GetItemDataPtr(row));
 }
 
@@ -259,6 +267,10 @@ void CMidiEventListBox::ResetList() {
     SwitchRedraw(false);
 
     std::vector<CMidiTrackEvent*> rows;
+    // Each row's time in both time bases, read while its event is at hand: scrolling to a time then reads
+    // no event.
+    std::vector<long> realTimes;
+    std::vector<long> displayTimes;
     bool editedListed = false;
     if (m_pTrack) {
         for (CMidiMeasure* measure = m_pTrack->GetFirstMeasure(); measure;
@@ -275,6 +287,8 @@ void CMidiEventListBox::ResetList() {
                 if (!IsEventOfKind(event, m_nFilter))
                     continue;
                 rows.push_back(event);
+                realTimes.push_back(event->GetAbsTime());
+                displayTimes.push_back(event->GetAbsDisplayTime());
                 editedListed = editedListed || event == m_pEditEvent;
             }
         }
@@ -287,27 +301,28 @@ void CMidiEventListBox::ResetList() {
         list->clear();
         list->addItems(QStringList(static_cast<qsizetype>(rows.size()), QString()));
         const QSignalBlocker quiet(list->model());
-        const QSize size(100, m_nItemHeight);
+        m_aRowEvents.clear();
+        m_aRowTimes[MidiTimeReal].clear();
+        m_aRowTimes[MidiTimeDisplay].clear();
         for (size_t i = 0; i < rows.size(); ++i) {
             QListWidgetItem* item = list->item(static_cast<int>(i));
             item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<DWORD_PTR>(rows[i])));
-            item->setSizeHint(size);
         }
+        // With uniform sizes the list lays every row out at the first row's size.
+        if (!rows.empty())
+            list->item(0)->setSizeHint(QSize(100, m_nItemHeight));
     }
     list->doItemsLayout();
+    m_aRowEvents = std::move(rows);
+    m_aRowTimes[MidiTimeReal] = std::move(realTimes);
+    m_aRowTimes[MidiTimeDisplay] = std::move(displayTimes);
 
     if (m_pEditEvent) {
         bool sameTimeType = true;
         for (CMidiParam* param : m_aEditParams)
             sameTimeType = sameTimeType && (!param || param->GetTimeType() == m_timeType);
         if (!editedListed) {
-            for (int i = 0; i < kColumns; ++i) {
-                delete std::exchange(m_aEditParams[static_cast<size_t>(i)], nullptr);
-                if (CWnd* control = std::exchange(m_aEditControls[static_cast<size_t>(i)], nullptr)) {
-                    control->DestroyWindow();
-                    delete control;
-                }
-            }
+            ReleaseEditors();
             m_pEditEvent = nullptr;
             m_nEditRow = -1;
         } else if (!sameTimeType) {
@@ -553,7 +568,11 @@ void CMidiEventListBox::ScrollToTime(long time) {
     const int count = GetCount();
     if (count > 0) {
         int target = -1;
-        if (time >= -1) {
+        const std::vector<long>& times = m_aRowTimes[m_timeType == MidiTimeDisplay ? MidiTimeDisplay : MidiTimeReal];
+        if (time >= -1 && static_cast<int>(times.size()) == count && static_cast<int>(m_aRowEvents.size()) == count) {
+            const auto found = std::find_if(times.begin(), times.end(), [time](long t) { return t >= time; });
+            target = found == times.end() ? -1 : static_cast<int>(found - times.begin());
+        } else if (time >= -1) {
             for (int row = 0; row < count && target < 0; ++row) {
                 const CMidiTrackEvent* event = GetRowEvent(row);
                 if (event && event->GetAbsTime(m_timeType) >= time)
@@ -624,13 +643,7 @@ void CMidiEventListBox::EndEditInLine(int) {
     m_bEndingEdit = 1;
     const bool changed =
         m_timeType == MidiTimeDisplay && HandleUserOperation(m_pEditEvent, m_aEditParams, m_aEditControls);
-    for (int i = 0; i < kColumns; ++i) {
-        delete std::exchange(m_aEditParams[static_cast<size_t>(i)], nullptr);
-        if (CWnd* control = std::exchange(m_aEditControls[static_cast<size_t>(i)], nullptr)) {
-            control->DestroyWindow();
-            delete control;
-        }
-    }
+    ReleaseEditors();
     m_pEditEvent = nullptr;
     m_nEditRow = -1;
     m_bEndingEdit = 0;

@@ -133,6 +133,8 @@ protected:
     CRect ColumnRect(int column, const CRect& row) const;
     // Selects the listed partner of each selected note and note-off (the far end of its tie chain).
     void SelectTiePartners();
+    // Deletes every column's parameter object and editor.
+    void ReleaseEditors();
     // The list's drawing off or back on, as m_bRedraw says.
     void SwitchRedraw(bool on);
 
@@ -157,6 +159,10 @@ protected:
     CScrollBar m_wndVScroll;
     bool m_bScrolling = false;
     CMidiEventList* m_pView = nullptr; // not owned
+    // The event of each row beside the list's item data: searching the rows reads no Qt item.
+    std::vector<CMidiTrackEvent*> m_aRowEvents;
+    // The rows' absolute times as the last rebuild read them, by time type (real, display).
+    std::vector<long> m_aRowTimes[2];
     WeakPtrFactory<CMidiEventListBox> m_weakFactory{this};
 };
 

@@ -54,16 +54,9 @@ void CMidiFormView::OnEditSelect() {
 }
 
 void CMidiFormView::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
-    using V = CMidiFormView;
-    manager->RegisterAction<V>(CMidiView::kCmdShowActualPlayback,
-                               NVQtActionManager::CreateCallback(0, &V::OnViewPlaybackDetails),
-                               &V::OnUpdateViewPlaybackDetails);
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
-    manager->RegisterAction<V>(CMidiView::kCmdSynchronize, NVQtActionManager::CreateCallback(0, &V::OnViewSynchronize),
-                               &V::OnUpdateViewSynchronize);
-    manager->RegisterAction<V>(kCmdSelect, NVQtActionManager::CreateCallback(0, &V::OnEditSelect), nullptr);
+    RegisterMidiViewActions<CMidiFormView>();
+    NVQtActionManager::Get()->RegisterAction<CMidiFormView>(
+        kCmdSelect, NVQtActionManager::CreateCallback(0, &CMidiFormView::OnEditSelect), nullptr);
 }
 
 } // namespace nv

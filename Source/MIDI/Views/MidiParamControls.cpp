@@ -91,12 +91,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut) {
-            if (m_bList) {
-                if (auto* combo = dynamic_cast<CMidiParamCombo*>(m_pEditor))
-                    combo->OnEnKillfocus();
-                else if (auto* colour = dynamic_cast<CMidiColorParamCombo*>(m_pEditor))
-                    colour->OnEnKillfocus();
-            } else if (auto* edit = dynamic_cast<CMidiParamEdit*>(m_pEditor)) {
+            if (auto* combo = dynamic_cast<CMidiParamListEditor<CComboBox>*>(m_pEditor))
+                combo->OnEnKillfocus();
+            else if (auto* colour = dynamic_cast<CMidiParamListEditor<CColorCombo>*>(m_pEditor))
+                colour->OnEnKillfocus();
+            else if (auto* edit = dynamic_cast<CMidiParamEdit*>(m_pEditor)) {
                 edit->OnEnKillfocus();
             }
             return false;
@@ -152,73 +151,43 @@ void CMidiParamEdit::OnEnKillfocus() {
     KillFocus(this, m_pParam, false);
 }
 
-// ---- CMidiParamCombo
+// ---- The drop-down editors
+
+template <class Combo> int CMidiParamListEditor<Combo>::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (Combo::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (m_pParam)
+        this->SetCurSel(m_pParam->GetValueIndex());
+    if (QWidget* widget = this->GetSafeHwnd())
+        new CParamEditorKeys(widget, this, m_pParam, true);
+    return 0;
+}
+
+template <class Combo> void CMidiParamListEditor<Combo>::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (!CharAllowed(m_pParam, nChar)) {
+        Beep();
+        return;
+    }
+    Combo::OnChar(nChar, nRepCnt, nFlags);
+}
+
+template <class Combo> bool CMidiParamListEditor<Combo>::PreTranslateMessage(tagMSG* pMsg) {
+    return ListKey(this, m_pParam, pMsg) || Combo::PreTranslateMessage(pMsg);
+}
+
+template <class Combo> void CMidiParamListEditor<Combo>::OnEnKillfocus() {
+    KillFocus(this, m_pParam, true);
+}
+
+template <class Combo> void CMidiParamListEditor<Combo>::OnCbnSelchange() {
+    TakeValue(this, m_pParam, true);
+}
+
+template class CMidiParamListEditor<CComboBox>;
+template class CMidiParamListEditor<CColorCombo>;
 
 CMidiParamCombo::~CMidiParamCombo() = default;
-
-int CMidiParamCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CComboBox::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    if (m_pParam)
-        SetCurSel(m_pParam->GetValueIndex());
-    if (QWidget* widget = GetSafeHwnd())
-        new CParamEditorKeys(widget, this, m_pParam, true);
-    return 0;
-}
-
-void CMidiParamCombo::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
-    if (!CharAllowed(m_pParam, nChar)) {
-        Beep();
-        return;
-    }
-    CComboBox::OnChar(nChar, nRepCnt, nFlags);
-}
-
-bool CMidiParamCombo::PreTranslateMessage(tagMSG* pMsg) {
-    return ListKey(this, m_pParam, pMsg) || CComboBox::PreTranslateMessage(pMsg);
-}
-
-void CMidiParamCombo::OnEnKillfocus() {
-    KillFocus(this, m_pParam, true);
-}
-
-void CMidiParamCombo::OnCbnSelchange() {
-    TakeValue(this, m_pParam, true);
-}
-
-// ---- CMidiColorParamCombo
-
 CMidiColorParamCombo::~CMidiColorParamCombo() = default;
-
-int CMidiColorParamCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CColorCombo::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    if (m_pParam)
-        SetCurSel(m_pParam->GetValueIndex());
-    if (QWidget* widget = GetSafeHwnd())
-        new CParamEditorKeys(widget, this, m_pParam, true);
-    return 0;
-}
-
-void CMidiColorParamCombo::OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
-    if (!CharAllowed(m_pParam, nChar)) {
-        Beep();
-        return;
-    }
-    CColorCombo::OnChar(nChar, nRepCnt, nFlags);
-}
-
-bool CMidiColorParamCombo::PreTranslateMessage(tagMSG* pMsg) {
-    return ListKey(this, m_pParam, pMsg) || CColorCombo::PreTranslateMessage(pMsg);
-}
-
-void CMidiColorParamCombo::OnEnKillfocus() {
-    KillFocus(this, m_pParam, true);
-}
-
-void CMidiColorParamCombo::OnCbnSelchange() {
-    TakeValue(this, m_pParam, true);
-}
 
 // ---- Factory
 
@@ -261,9 +230,9 @@ CWnd* CMidiParamEditorFactory::CreateList(CMidiNumericParam* param, const CRect&
     // A new choice of the user's is taken at once.
     if (auto* combo = qobject_cast<QComboBox*>(list->GetSafeHwnd())) {
         QObject::connect(combo, &QComboBox::activated, combo, [list] {
-            if (auto* plain = dynamic_cast<CMidiParamCombo*>(list))
+            if (auto* plain = dynamic_cast<CMidiParamListEditor<CComboBox>*>(list))
                 plain->OnCbnSelchange();
-            else if (auto* colour = dynamic_cast<CMidiColorParamCombo*>(list))
+            else if (auto* colour = dynamic_cast<CMidiParamListEditor<CColorCombo>*>(list))
                 colour->OnCbnSelchange();
         });
     }

@@ -26,12 +26,12 @@ public:
     CMidiParam* m_pParam; // not owned
 };
 
-class CMidiParamCombo : public CComboBox {
-    DECLARE_DYNCREATE(CMidiParamCombo)
+// What both drop-down editors do, over a plain or a colour combo.
+template <class Combo> class CMidiParamListEditor : public Combo {
 public:
-    explicit CMidiParamCombo(CMidiNumericParam* param = nullptr) : m_pParam(param) {}
-    ~CMidiParamCombo() override;
+    explicit CMidiParamListEditor(CMidiNumericParam* param) : m_pParam(param) {}
 
+    // The entry of the parameter's value is selected.
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     // Enter takes the value, Escape puts the event's value back; both are consumed.
@@ -42,19 +42,18 @@ public:
     CMidiNumericParam* m_pParam; // not owned
 };
 
-class CMidiColorParamCombo : public CColorCombo {
+class CMidiParamCombo : public CMidiParamListEditor<CComboBox> {
+    DECLARE_DYNCREATE(CMidiParamCombo)
+public:
+    explicit CMidiParamCombo(CMidiNumericParam* param = nullptr) : CMidiParamListEditor(param) {}
+    ~CMidiParamCombo() override;
+};
+
+class CMidiColorParamCombo : public CMidiParamListEditor<CColorCombo> {
     DECLARE_DYNCREATE(CMidiColorParamCombo)
 public:
-    explicit CMidiColorParamCombo(CMidiNumericParam* param = nullptr) : m_pParam(param) {}
+    explicit CMidiColorParamCombo(CMidiNumericParam* param = nullptr) : CMidiParamListEditor(param) {}
     ~CMidiColorParamCombo() override;
-
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
-    bool PreTranslateMessage(tagMSG* pMsg) override;
-    virtual void OnEnKillfocus();
-    virtual void OnCbnSelchange();
-
-    CMidiNumericParam* m_pParam; // not owned
 };
 
 // How the parameters make their editors; the application installs it at start-up.

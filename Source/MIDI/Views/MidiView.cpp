@@ -115,15 +115,7 @@ void CMidiScrView::OnUpdateViewSynchronize(CCmdUI* pCmdUI) {
 }
 
 void CMidiScrView::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
-    using V = CMidiScrView;
-    manager->RegisterAction<V>(CMidiView::kCmdShowActualPlayback,
-                               NVQtActionManager::CreateCallback(0, &V::OnViewPlaybackDetails),
-                               &V::OnUpdateViewPlaybackDetails);
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
-    manager->RegisterAction<V>(CMidiView::kCmdSynchronize, NVQtActionManager::CreateCallback(0, &V::OnViewSynchronize),
-                               &V::OnUpdateViewSynchronize);
+    RegisterMidiViewActions<CMidiScrView>();
 }
 
 // ---- Shared command states

@@ -9,6 +9,7 @@
 
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/ScrView.h"
 
 namespace nv {
@@ -120,6 +121,19 @@ public:
     // Every MIDI view of the document but the sender, and the console, through the model's document.
     void UpdateMidiViews(CView* sender, long long hint, CObject* hintObject) const;
 };
+
+// The commands every MIDI view base offers (show actual playback, the note-snap family, synchronize), registered
+// for the view class V with its handlers of those names.
+template <class V> void RegisterMidiViewActions() {
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    manager->RegisterAction<V>(CMidiView::kCmdShowActualPlayback,
+                               NVQtActionManager::CreateCallback(0, &V::OnViewPlaybackDetails),
+                               &V::OnUpdateViewPlaybackDetails);
+    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
+        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
+    manager->RegisterAction<V>(CMidiView::kCmdSynchronize, NVQtActionManager::CreateCallback(0, &V::OnViewSynchronize),
+                               &V::OnUpdateViewSynchronize);
+}
 
 // The radio mark of a note-snap command for a model (22404 without one).
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);

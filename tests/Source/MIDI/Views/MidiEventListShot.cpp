@@ -1,14 +1,17 @@
 // A picture of the event list for a review, not a check: with NV_SHOT_DIR set, the event list of a two-staff
 // score (the shared music generator, 8 bars, as its MIDI rendering) is shown in a window, and once it is exposed
-// its grab goes to NV_SHOT_DIR/event_list.png. Without the variable the test is skipped.
+// its grab goes to NV_SHOT_DIR/event_list.png. Two note rows are then copied and the system clipboard is read
+// back by xclip into NV_SHOT_DIR/clipboard.txt. Without the variable the test is skipped.
 //
 // Run (one line): NV_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24"
 // build/test/tests/nv_midi_tests --gtest_filter='MidiEventListShot.*'
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiClipboard.h"
 #include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/Views/MidiEventList.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Score/Score.h"
@@ -19,8 +22,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QPixmap>
+#include <QProcess>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -48,6 +53,16 @@ public:
     CMidi* m_pMidi = nullptr;
 };
 
+class CShotHost : public IMidiViewHost {
+public:
+    CShotHost() { IMidiViewHost::Install(this); }
+    ~CShotHost() override { IMidiViewHost::Install(nullptr); }
+    CMidiClipboard* GetMidiClipboard() override { return &m_Clipboard; }
+    void SetViewTitle(CView*, const CString&) override {}
+    CUndoManager* GetUndoManager(CDocument*) override { return nullptr; }
+    CMidiClipboard m_Clipboard;
+};
+
 class CShotFrame : public CFrameWnd {
 public:
     CShotFrame() {
@@ -67,6 +82,7 @@ TEST(MidiEventListShot, TwoStaffScore) {
     if (folder.isEmpty())
         GTEST_SKIP() << "NV_SHOT_DIR not set";
     nvtest::EnsureApplication();
+    CShotHost host;
     CShotDocument doc;
     CScore score;
     CMidi midi;
@@ -86,9 +102,26 @@ TEST(MidiEventListShot, TwoStaffScore) {
     QApplication::processEvents();
     view->OnInitialUpdate();
     view->SetDisplayedTrack(midi.GetPart(0)->GetTrack(1));
-    // Two rows selected, to show both backgrounds.
-    view->GetList().SetSel(3, true);
-    view->GetList().SetSel(4, true);
+    // The first two note rows selected, to show both backgrounds, and copied.
+    CMidiEventListBox& list = view->GetList();
+    int selected = 0;
+    for (int row = 0; row < list.GetCount() && selected < 2; ++row)
+        if (list.GetRowEvent(row)->GetEventType() == CMidiTrackEvent::MidiNote) {
+            list.SetSel(row, true);
+            ++selected;
+        }
+    list.ListToDocSel();
+    EXPECT_TRUE(view->CopyTrackToClipboard());
+    QProcess xclip;
+    xclip.start("xclip", {"-o", "-selection", "clipboard"});
+    QElapsedTimer reading;
+    reading.start();
+    // The clipboard is served from this event loop while xclip asks.
+    while (xclip.state() != QProcess::NotRunning && reading.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QFile text(folder + "/clipboard.txt");
+    if (text.open(QIODevice::WriteOnly))
+        text.write(xclip.readAllStandardOutput());
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < 1500)

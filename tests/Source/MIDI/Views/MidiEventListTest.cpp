@@ -366,6 +366,39 @@ TEST_F(MidiEventListFixture, NextAndPreviousPagesWrapRoundTheTracks) {
     EXPECT_EQ(window.view->GetDisplayedTrack(), doc.m_pPart->GetTrack(2));
 }
 
+TEST_F(MidiEventListFixture, ShowActualPlaybackStaysEnabledAndSwitchesTheRowsTimes) {
+    EventListWindow window(doc);
+    CRecordingCmdUI ui;
+    window.view->OnUpdateViewPlaybackDetails(&ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_FALSE(ui.checked);
+    window.view->OnViewPlaybackDetails();
+    window.view->OnUpdateViewPlaybackDetails(&ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_TRUE(ui.checked);
+    EXPECT_EQ(window.Box().GetTimeType(), MidiTimeReal);
+}
+
+TEST_F(MidiEventListFixture, RemovingTheShownTrackMovesToTheNextOrThePreviousTrack) {
+    EventListWindow window(doc, 1);
+    const struct {
+        int removed;
+        int shown;
+    } cases[] = {{1, 2}, {2, 1}};
+    for (const auto& c : cases) {
+        CMidiTrack* removed = doc.m_pPart->GetTrack(static_cast<unsigned>(c.removed));
+        window.view->SetDisplayedTrack(removed);
+        CMidiTrackRemoveHint hint(CMidiTrackRemoveHint::kAboutToRemove, removed, removed->GetID());
+        window.view->OnUpdate(nullptr, kMidiHintTrackRemoving, &hint);
+        EXPECT_EQ(window.view->GetDisplayedTrack(), doc.m_pPart->GetTrack(static_cast<unsigned>(c.shown))) << c.removed;
+    }
+    // Another track's removal leaves the list where it is.
+    CMidiTrack* other = doc.m_pPart->GetTrack(2);
+    CMidiTrackRemoveHint hint(CMidiTrackRemoveHint::kAboutToRemove, other, other->GetID());
+    window.view->OnUpdate(nullptr, kMidiHintTrackRemoving, &hint);
+    EXPECT_EQ(window.view->GetDisplayedTrack(), doc.m_pPart->GetTrack(1));
+}
+
 TEST_F(MidiEventListFixture, EraseDeletesTheSelectionAsOneUndoStep) {
     CMidiNote* kept = doc.Note(1, 0, 0, 120, 60);
     doc.Note(1, 0, 240, 120, 62);
