@@ -32,11 +32,10 @@ public:
 };
 
 struct MidiParamControlsFixture : ::testing::Test {
-    void SetUp() override {
-        nvtest::EnsureApplication();
-        IMidiParamEditors::Install(&CMidiParamEditorFactory::Instance());
-    }
+    void SetUp() override { IMidiParamEditors::Install(&CMidiParamEditorFactory::Instance()); }
     void TearDown() override { IMidiParamEditors::Install(nullptr); }
+    // The application goes first: the owner window is a widget.
+    bool app = (nvtest::EnsureApplication(), true);
     nvtest::CMidiViewDocument doc{1, 1};
     COwnerWindow owner;
 };
