@@ -3,6 +3,7 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiInstrumentManagerHook.h"
 #include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
@@ -576,6 +577,110 @@ void CMidiHexDataParam::UpdateFromEvent() {
 bool CMidiHexDataParam::UpdateFromControl(CWnd* control) {
     CString text;
     return EditBoxText(control, text) && Set(text);
+}
+
+// ---- editing controls
+
+namespace {
+
+IMidiParamEditors* g_paramEditors = nullptr;
+
+CWnd* MakeEdit(CMidiParam* param, const CRect& rect, CWnd* parent, unsigned id) {
+    IMidiParamEditors* editors = IMidiParamEditors::Get();
+    return editors ? editors->CreateEdit(param, rect, parent, id) : nullptr;
+}
+
+CWnd* MakeList(CMidiNumericParam* param, const CRect& rect, CWnd* parent, unsigned id,
+               const std::vector<CString>& texts, const std::vector<unsigned>* colors = nullptr) {
+    IMidiParamEditors* editors = IMidiParamEditors::Get();
+    return editors ? editors->CreateList(param, rect, parent, id, texts, colors) : nullptr;
+}
+
+// The values from first to last as decimal texts.
+std::vector<CString> NumberTexts(long first, long last) {
+    std::vector<CString> texts;
+    for (long value = first; value <= last; ++value) {
+        CString text;
+        text.Format("%ld", value);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+IMidiParamEditors* IMidiParamEditors::Get() {
+    return g_paramEditors;
+}
+
+void IMidiParamEditors::Install(IMidiParamEditors* editors) {
+    g_paramEditors = editors;
+}
+
+CWnd* CMidiNumericParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    return MakeEdit(this, rect, parent, id);
+}
+
+CWnd* CMidiStringParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    return MakeEdit(this, rect, parent, id);
+}
+
+CWnd* CMidiHexDataParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    return MakeEdit(this, rect, parent, id);
+}
+
+CWnd* CMidiPitchParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    std::vector<CString> texts;
+    for (int pitch = 127; pitch >= 0; --pitch)
+        texts.push_back(CMidiNote::GetReadableNote(pitch));
+    return MakeList(this, rect, parent, id, texts);
+}
+
+CWnd* CMidiChannelParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    // Channels and voices are shown counted from 1.
+    const std::vector<CString> texts = NumberTexts(GetMinimum() + 1, GetMaximum() + 1);
+    std::vector<unsigned> colors;
+    for (long channel = GetMinimum(); channel <= GetMaximum(); ++channel)
+        colors.push_back(IMidiInstrumentManager::GetChannelColor(static_cast<int>(channel)));
+    return MakeList(this, rect, parent, id, texts, &colors);
+}
+
+CWnd* CMidiInstrumentParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    return MakeList(this, rect, parent, id, NumberTexts(GetMinimum(), GetMaximum()));
+}
+
+CWnd* CMidiKeySignatureParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    std::vector<CString> texts;
+    for (long key = -7; key <= 7; ++key)
+        texts.push_back(KeyText(key));
+    return MakeList(this, rect, parent, id, texts);
+}
+
+CWnd* CMidiTonalityParam::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    const std::vector<CString> texts = {CString::LoadString_(CMidiMetaKeySignature::kTextMajor),
+                                        CString::LoadString_(CMidiMetaKeySignature::kTextMinor)};
+    return MakeList(this, rect, parent, id, texts);
+}
+
+CWnd* CMidiMetrumNumerator::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    return MakeList(this, rect, parent, id, NumberTexts(GetMinimum(), GetMaximum()));
+}
+
+CWnd* CMidiMetrumDenominator::CreateControl(const CRect& rect, CWnd* parent, unsigned id) {
+    std::vector<CString> texts;
+    for (long denominator = 1; denominator <= GetMaximum(); denominator *= 2) {
+        CString text;
+        text.Format("%ld", denominator);
+        texts.push_back(text);
+    }
+    return MakeList(this, rect, parent, id, texts);
+}
+
+int CMidiMetrumDenominator::GetValueIndex() const {
+    int index = 0;
+    for (long value = GetValue(); value > 1; value /= 2)
+        ++index;
+    return index;
 }
 
 } // namespace nv

@@ -20,6 +20,28 @@ class CScoreOperator;
 class CWnd;
 class CRect;
 
+class CMidiNumericParam;
+
+// The editing controls of the parameters live with the event list above the model, which installs how they are
+// made. Until it does, no parameter makes a control.
+class IMidiParamEditors {
+public:
+    IMidiParamEditors() = default;
+    virtual ~IMidiParamEditors() = default;
+    IMidiParamEditors(const IMidiParamEditors&) = delete;
+    IMidiParamEditors& operator=(const IMidiParamEditors&) = delete;
+
+    // An edit box showing the parameter's text.
+    virtual CWnd* CreateEdit(CMidiParam* param, const CRect& rect, CWnd* parent, unsigned id) = 0;
+    // A drop-down list with one entry per text, the parameter's value index selected; with colours (one per
+    // entry) each entry shows its colour before its text.
+    virtual CWnd* CreateList(CMidiNumericParam* param, const CRect& rect, CWnd* parent, unsigned id,
+                             const std::vector<CString>& texts, const std::vector<unsigned>* colors) = 0;
+
+    static IMidiParamEditors* Get();
+    static void Install(IMidiParamEditors* editors);
+};
+
 class CMidiParam {
 public:
     CMidiParam(CMidiTrackEvent* event, int index, unsigned nameID);
@@ -75,6 +97,10 @@ public:
     void UpdateFromEvent() override;
     // A list's entry i is the value i.
     bool UpdateFromControl(CWnd* control) override;
+    // An edit box.
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
+    // The entry of a drop-down list that stands for the value.
+    virtual int GetValueIndex() const { return static_cast<int>(GetValue()); }
 
     virtual long GetValue() const { return m_nValue; }
     virtual bool IsInRange(long) const { return true; }
@@ -153,6 +179,7 @@ public:
     void SetValue(long value) override;
     // A list's entry i is the minimum + i.
     bool UpdateFromControl(CWnd* control) override;
+    int GetValueIndex() const override { return static_cast<int>(GetValue() - m_nMinimum); }
 
     long GetMinimum() const { return m_nMinimum; }
     long GetMaximum() const { return m_nMaximum; }
@@ -179,6 +206,9 @@ public:
     void UpdateFromEvent() override;
     // The list runs from 127 down; only a list is taken.
     bool UpdateFromControl(CWnd* control) override;
+    // A list of the note names from 127 down.
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
+    int GetValueIndex() const override { return static_cast<int>(127 - GetValue()); }
 };
 
 // A channel 0-15, or a voice 0-3 for an event in a track that mirrors a staff.
@@ -187,6 +217,8 @@ public:
     CMidiChannelParam(int value, CMidiTrackEvent* event, int index, unsigned nameID);
     CMidiChannelParam(int value, CMidiTrackEvent* event, int index, CString name);
     void UpdateFromEvent() override;
+    // A list of the channels (or voices), each in its channel's colour.
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
     bool IsVoice() const { return m_bVoice; }
 
 private:
@@ -199,6 +231,7 @@ public:
     CMidiInstrumentParam(int value, CMidiTrackEvent* event, int index, unsigned nameID);
     CMidiInstrumentParam(int value, CMidiTrackEvent* event, int index, CString name);
     void UpdateFromEvent() override;
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
 };
 
 class CMidiKeySignatureParam : public CMidiNumericBoundParam {
@@ -209,6 +242,7 @@ public:
     void UpdateFromEvent() override;
     // The list runs from 7 flats to 7 sharps; only a list is taken.
     bool UpdateFromControl(CWnd* control) override;
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
     // "3 b", "2 #" or "C".
     static CString KeyText(long key);
 };
@@ -219,6 +253,7 @@ public:
     CMidiTonalityParam(CMidiMetaKeySignature* event, int index, CString name);
     CString GetString() const override;
     void UpdateFromEvent() override;
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
 };
 
 class CMidiMetrumNumerator : public CMidiNumericBoundParam {
@@ -226,6 +261,7 @@ public:
     CMidiMetrumNumerator(CMidiTimeSignature* event, int index, unsigned nameID);
     CMidiMetrumNumerator(CMidiTimeSignature* event, int index, CString name);
     void UpdateFromEvent() override;
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
 };
 
 class CMidiMetrumDenominator : public CMidiNumericBoundParam {
@@ -235,6 +271,8 @@ public:
     void UpdateFromEvent() override;
     // Entry i of the list is 2 to the power i; only a list is taken.
     bool UpdateFromControl(CWnd* control) override;
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
+    int GetValueIndex() const override;
 };
 
 class CMidiStringParam : public CMidiParam {
@@ -248,6 +286,7 @@ public:
     // The text, cut to the maximum length in bytes.
     bool Set(CString text) override;
     bool HasChanged() const override;
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
     // The event's text as it stands, without the length limit.
     void UpdateFromEvent() override;
     bool UpdateFromControl(CWnd* control) override;
@@ -272,6 +311,7 @@ public:
     bool IsValid(CString text) const override;
     bool Set(CString text) override;
     bool HasChanged() const override { return m_Bytes != m_SavedBytes; }
+    CWnd* CreateControl(const CRect& rect, CWnd* parent, unsigned id) override;
     void UpdateFromEvent() override;
     bool UpdateFromControl(CWnd* control) override;
 

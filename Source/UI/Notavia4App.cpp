@@ -20,6 +20,10 @@
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiKaraokeView.h"
 #include "Source/MIDI/Views/MidiOverView.h"
+// The event list.
+#include "Source/MIDI/Dialogs/MidiEventDialog.h"
+#include "Source/MIDI/Views/MidiEventList.h"
+#include "Source/MIDI/Views/MidiParamControls.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -153,6 +157,11 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CMidiOverView", &CMidiOverView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiControllersView", &CMidiControllersView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiKaraokeView", &CMidiKaraokeView::RegisterActions);
+    // The event list's commands, and the event list's way of applying edited parameters to the event dialog.
+    NVQtActionManager::SetRegisterActions("CMidiFormView", &CMidiFormView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiEventList", &CMidiEventList::RegisterActions);
+    CMidiEventDialog::SetParamsApplier(&CMidiEventListBox::HandleUserOperation);
+    IMidiParamEditors::Install(&CMidiParamEditorFactory::Instance());
     // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
     IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();
@@ -306,6 +315,10 @@ void CNotavia4App::RegisterDocumentTemplates() {
     m_pMidiTemplates[MidiOverviewView] = new CNotaviaMultiDocTemplate(
         kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
     AddDocTemplate(m_pMidiTemplates[MidiOverviewView]);
+    // The event list, opened for a track from the MIDI views commands.
+    m_pMidiTemplates[MidiEventListView] = new CNotaviaMultiDocTemplate(
+        kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiEventList));
+    AddDocTemplate(m_pMidiTemplates[MidiEventListView]);
     // The karaoke template: its frame opens across the top third of the main window.
     m_pMidiTemplates[MidiKaraokeView] =
         new CMultiExtDocTemplate(kKaraokeTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiKaraokeFrame),

@@ -1,5 +1,6 @@
 // A list box whose entries each pair a colour with a text, the colour shown as a square swatch before the text.
-// Each entry's item data is its record, owned by the list box.
+// Each entry's item data is its record, owned by the list box. Entries are drawn by the list box itself once its
+// list draws through its owner (SetupCustomDrawing).
 #pragma once
 
 #include "Source/Mac/MacMFC/CString.h"
@@ -28,6 +29,12 @@ public:
     Item* GetItem(int index) const;
     // Every record goes with the entries.
     void OnDestroy() override;
+    // Fixed-height owner-drawn entries; the list keeps no strings of its own.
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    void MeasureItem(MEASUREITEMSTRUCT* lpMeasureItemStruct) override;
+    // The entry on the theme's highlight (selected or focused) or base colours, a square swatch of its colour
+    // and its text after it.
+    void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override;
 
 private:
     std::vector<std::unique_ptr<Item>> m_Items;

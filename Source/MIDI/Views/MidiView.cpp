@@ -13,11 +13,13 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CView.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Operations/UndoManager.h"
 #include "Source/Score/Score.h"
 
 namespace nv {
@@ -203,16 +205,9 @@ void CMidiScrView::OnEditSelect() {
 }
 
 void CMidiScrView::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
-    using V = CMidiScrView;
-    manager->RegisterAction<V>(CMidiView::kCmdShowActualPlayback,
-                               NVQtActionManager::CreateCallback(0, &V::OnViewPlaybackDetails),
-                               &V::OnUpdateViewPlaybackDetails);
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
-    manager->RegisterAction<V>(CMidiView::kCmdSynchronize, NVQtActionManager::CreateCallback(0, &V::OnViewSynchronize),
-                               &V::OnUpdateViewSynchronize);
-    manager->RegisterAction<V>(CMidiView::kCmdSelect, NVQtActionManager::CreateCallback(0, &V::OnEditSelect), nullptr);
+    RegisterMidiViewActions<CMidiScrView>();
+    NVQtActionManager::Get()->RegisterAction<CMidiScrView>(
+        CMidiView::kCmdSelect, NVQtActionManager::CreateCallback(0, &CMidiScrView::OnEditSelect), nullptr);
 }
 
 void UpdateAllViewsOf(CMidi* midi) {
@@ -229,6 +224,21 @@ void UpdateAllViewsOf(CMidi* midi) {
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI) {
     const unsigned current = midi ? midi->GetNoteSnapCommand() : CMidiView::kCmdSnapEighth;
     pCmdUI->SetRadio(pCmdUI->m_nID == current);
+}
+
+CUndoManager* MidiUndoListOf(CDocument* document) {
+    IMidiViewHost* host = IMidiViewHost::Get();
+    return host && document ? host->GetUndoManager(document) : nullptr;
+}
+
+void StepMidiUndoList(CDocument* document, bool redo) {
+    CUndoManager* undo = MidiUndoListOf(document);
+    if (!undo || !(redo ? undo->Redo() : undo->Undo()))
+        return;
+    auto* scoreDocument = dynamic_cast<IOperationDocument*>(document);
+    if (scoreDocument && scoreDocument->GetScore())
+        scoreDocument->GetScore()->RearrangePages(nullptr);
+    document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
 }
 
 bool IsSynchronizeOn() {

@@ -10,11 +10,14 @@
 #include "Source/MIDI/Dialogs/MidiSnapSource.h"
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiTrackEvent.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/ScrView.h"
 
 namespace nv {
 
 class CCmdUI;
+class CDocument;
+class CUndoManager;
 class CMidi;
 class CMidiPart;
 class CMidiTrack;
@@ -140,9 +143,25 @@ public:
 // Every view of the model's document learns that anything may have changed (the MIDI views alone when the document
 // is no framework document).
 void UpdateAllViewsOf(CMidi* midi);
+// The commands every MIDI view base offers (show actual playback, the note-snap family, synchronize), registered
+// for the view class V with its handlers of those names.
+template <class V> void RegisterMidiViewActions() {
+    NVQtActionManager* manager = NVQtActionManager::Get();
+    manager->RegisterAction<V>(CMidiView::kCmdShowActualPlayback,
+                               NVQtActionManager::CreateCallback(0, &V::OnViewPlaybackDetails),
+                               &V::OnUpdateViewPlaybackDetails);
+    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
+        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
+    manager->RegisterAction<V>(CMidiView::kCmdSynchronize, NVQtActionManager::CreateCallback(0, &V::OnViewSynchronize),
+                               &V::OnUpdateViewSynchronize);
+}
 
 // The radio mark of a note-snap command for a model (22404 without one).
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);
+// The undo list of a view's document, through the views' host; null without one.
+CUndoManager* MidiUndoListOf(CDocument* document);
+// Undo (or redo) takes the document's list one step; a score's pages follow, and every view is rebuilt.
+void StepMidiUndoList(CDocument* document, bool redo);
 // The synchronize setting (1444), read and toggled through the application's settings.
 bool IsSynchronizeOn();
 void ToggleSynchronize();

@@ -161,41 +161,21 @@ void CMidiViewBase::OnUpdateShuttleOn(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_bShuttle);
 }
 
-namespace {
-
-CUndoManager* UndoListOf(CDocument* document) {
-    IMidiViewHost* host = IMidiViewHost::Get();
-    return host && document ? host->GetUndoManager(document) : nullptr;
-}
-
-// Undo and redo take the document's list one step; a score's pages follow, and every view is rebuilt.
-void StepUndoList(CDocument* document, bool redo) {
-    CUndoManager* undo = UndoListOf(document);
-    if (!undo || !(redo ? undo->Redo() : undo->Undo()))
-        return;
-    auto* scoreDocument = dynamic_cast<IOperationDocument*>(document);
-    if (scoreDocument && scoreDocument->GetScore())
-        scoreDocument->GetScore()->RearrangePages(nullptr);
-    document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
-}
-
-} // namespace
-
 void CMidiViewBase::OnEditUndo() {
-    StepUndoList(GetDocument(), false);
+    StepMidiUndoList(GetDocument(), false);
 }
 
 void CMidiViewBase::OnUpdateEditUndo(CCmdUI* pCmdUI) {
-    CUndoManager* undo = UndoListOf(GetDocument());
+    CUndoManager* undo = MidiUndoListOf(GetDocument());
     pCmdUI->Enable(undo && undo->CanUndo());
 }
 
 void CMidiViewBase::OnEditRedo() {
-    StepUndoList(GetDocument(), true);
+    StepMidiUndoList(GetDocument(), true);
 }
 
 void CMidiViewBase::OnUpdateEditRedo(CCmdUI* pCmdUI) {
-    CUndoManager* undo = UndoListOf(GetDocument());
+    CUndoManager* undo = MidiUndoListOf(GetDocument());
     pCmdUI->Enable(undo && undo->CanRedo());
 }
 
