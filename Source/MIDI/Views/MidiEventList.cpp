@@ -18,6 +18,7 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/LocalMemory.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Mac/MacOthers/System/MacPasteboard.h"
 #include "Source/Operations/OperationDocument.h"

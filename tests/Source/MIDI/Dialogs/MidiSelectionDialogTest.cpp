@@ -3,9 +3,11 @@
 #include "Source/MIDI/Dialogs/MidiSelectionDialog.h"
 
 #include "Source/MIDI/MidiInstrument.h"
+#include "Source/MIDI/MidiMeasure.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "tests/Source/MIDI/Dialogs/DialogDriver.h"
 #include "tests/support/MidiTestDoubles.h"
 
