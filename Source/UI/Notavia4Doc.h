@@ -307,6 +307,8 @@ public:
     // The "MIDI Views" dialog preset to a view type; on OK a new frame of the chosen type on the chosen track.
     // The new view, or null (cancelled, no template of the type, or its view is no MIDI view).
     CView* OpenMidiViewFromDialog(int viewType);
+    // The event list of the track chosen in the "MIDI Views" dialog, preset to the event list.
+    virtual void OnMidiEventlist();
     // The karaoke view, as a toggle: the active score frame moves to the lower two thirds of the MDI area; an open
     // karaoke view of the document closes, otherwise one opens across the top third.
     virtual void OnMidiKaraoke();

@@ -77,7 +77,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdMidiOverview, &D::OnMidiOverview, &D::OnUpdateMidiFunctions},
         {kCmdMidiKaraoke, &D::OnMidiKaraoke, &D::OnUpdateMidiKaraoke},
         {kCmdMidiPianoroll, nullptr, nullptr},
-        {kCmdMidiEventlist, nullptr, nullptr},
+        {kCmdMidiEventlist, &D::OnMidiEventlist, &D::OnUpdateMidiFunctions},
         {kCmdNewMidiView, nullptr, nullptr},
         {kCmdRecord, &D::OnRecord, &D::OnUpdateRecord},
         {kCmdRecordNew, &D::OnRecordNew, &D::OnUpdateRecordNew},
@@ -466,6 +466,10 @@ CView* CNotavia4Doc::OpenMidiViewFromDialog(int viewType) {
         return nullptr;
     dialog.SetupView(midiView);
     return view;
+}
+
+void CNotavia4Doc::OnMidiEventlist() {
+    OpenMidiViewFromDialog(MidiEventListView);
 }
 
 // ---- Karaoke view

@@ -496,6 +496,7 @@ void CMidiEventList::RegisterActions() {
         {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
         {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
         {kCmdPrevPage, &V::OnViewPrevpage, &V::OnUpdateViewPrevpage},
+        {kCmdFileSettings, &V::OnFileSettings, nullptr},
         {kCmdNextPage, &V::OnViewNextpage, &V::OnUpdateViewNextpage},
         {kCmdUndo, &V::OnEditUndo, &V::OnUpdateEditUndo},
         {kCmdUndoList, &V::OnEditUndoNarrow, nullptr},
@@ -680,6 +681,16 @@ void CMidiEventList::OnViewPrevpage() {
         SetDisplayedTrack(track);
         OnUpdate(nullptr, kMidiHintRebuild, nullptr);
     }
+}
+
+void CMidiEventList::OnFileSettings() {
+    if (m_pTrack)
+        FileSettings(m_pTrack->GetPart(), m_pTrack);
+}
+
+void CMidiEventList::OnEventDoubleClicked(CMidiTrackEvent* event) {
+    if (event)
+        EditEvent(event, this, nullptr, false);
 }
 
 void CMidiEventList::OnUpdateViewNextpage(CCmdUI* pCmdUI) {

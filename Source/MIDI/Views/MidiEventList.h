@@ -107,6 +107,8 @@ public:
     virtual void OnUpdateViewNextpage(CCmdUI* pCmdUI);
     virtual void OnViewPrevpage();
     virtual void OnUpdateViewPrevpage(CCmdUI* pCmdUI);
+    // The file settings of the shown track's part, the track given; nothing without a track.
+    virtual void OnFileSettings();
     virtual void OnEditUndo();
     // Nothing here: only the graphic views open the undo drop-down.
     virtual void OnEditUndoNarrow() {}
@@ -114,6 +116,10 @@ public:
     virtual void OnEditRedo();
     virtual void OnEditRedoNarrow();
     virtual void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // The event editor for one event, without an operator of the caller's: its OK is the editor's own step. Nothing
+    // calls it yet: a double click on a row edits nothing.
+    void OnEventDoubleClicked(CMidiTrackEvent* event);
 
     // The frame's title shows the displayed track's name.
     void UpdateTitle();

@@ -10,13 +10,17 @@
 #include "Source/Mac/MacOthers/System/MacPasteboard.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
 #include "tests/support/HiddenSettingsScope.h"
+#include "tests/support/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -364,6 +368,23 @@ TEST_F(MidiEventListFixture, NextAndPreviousPagesWrapRoundTheTracks) {
     EXPECT_EQ(host.m_strTitle, first->GetDisplayName(false));
     window.view->OnViewPrevpage();
     EXPECT_EQ(window.view->GetDisplayedTrack(), doc.m_pPart->GetTrack(2));
+}
+
+TEST_F(MidiEventListFixture, GlobalSettingsOpenTheFileSettingsOfTheShownTracksPartAndNothingWithoutATrack) {
+    EventListWindow window(doc);
+    nvtest::ModalAnswerer answerer;
+    answerer.Handle([](QWidget* shown) {
+        shown->findChild<QComboBox*>("comboBoxTimeBase")->setCurrentText("240");
+        shown->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+    window.view->OnFileSettings();
+    EXPECT_EQ(doc.m_Midi.GetDivision(), 240);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
+
+    window.view->SetDisplayedTrack(nullptr);
+    window.view->OnFileSettings();
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.UnexpectedCount(), 0);
 }
 
 TEST_F(MidiEventListFixture, ShowActualPlaybackStaysEnabledAndSwitchesTheRowsTimes) {

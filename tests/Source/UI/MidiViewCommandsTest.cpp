@@ -1,0 +1,79 @@
+// The document's View-menu commands that open a MIDI view of one track: each asks the "MIDI Views" dialog with its
+// view type preset, and on OK opens a frame of the chosen type on the chosen track; Cancel opens nothing.
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiEventList.h"
+#include "Source/Mac/MacMFC/NVQtAction.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ShownWindow.h"
+#include "tests/support/StartedApp.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace midi_view_commands_test {
+
+using namespace nv;
+
+CMidiEventList* EventListOf(CNotavia4Doc* doc) {
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+        if (auto* view = dynamic_cast<CMidiEventList*>(doc->GetNextView(pos)))
+            return view;
+    return nullptr;
+}
+
+TEST(MidiViewCommandsDeathTest, EventListOpensOnTheTrackChosenInMidiViewsAndCancelOpensNothing) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 8));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        nvtest::ModalAnswerer answerer;
+        QAction* command = NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdMidiEventlist);
+        ASSERT_NE(command, nullptr);
+
+        const auto answer = [&](bool ok, int row, int* type) {
+            answerer.Handle([=](QWidget* dialog) {
+                EXPECT_EQ(dialog->windowTitle(), "MIDI Views");
+                *type = dialog->findChild<QComboBox*>("comboBox")->currentIndex();
+                if (auto* list = dialog->findChild<QListWidget*>("listWidget"); list && row >= 0)
+                    list->setCurrentRow(row);
+                auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+                box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            });
+        };
+        int type = -1;
+        answer(false, -1, &type);
+        command->trigger();
+        QTest::qWait(200);
+        EXPECT_EQ(type, MidiEventListView);
+        EXPECT_EQ(EventListOf(doc), nullptr);
+
+        // The event list can show the tempo track too: it is the list's first row, the first staff's track the second.
+        answer(true, 1, &type);
+        command->trigger();
+        QTest::qWait(200);
+        CMidiEventList* list = EventListOf(doc);
+        ASSERT_NE(list, nullptr);
+        CMidiPart* part = doc->GetMidi()->GetPart(0);
+        ASSERT_GE(part->GetNumTracks(false), 2);
+        EXPECT_EQ(list->GetDisplayedTrack(), part->GetTrack(1));
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+} // namespace midi_view_commands_test
