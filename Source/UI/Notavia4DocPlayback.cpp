@@ -484,16 +484,19 @@ CMidiKaraokeView* CNotavia4Doc::GetKaraokeView() {
 void CNotavia4Doc::OnMidiKaraoke() {
     CNotavia4App* app = CNotavia4App::GetInstance();
     auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
-    if (main) {
-        // The score makes room: it takes the lower two thirds, under the karaoke frame.
+    // The score makes room: it takes the lower two thirds, under the karaoke frame.
+    CMDIChildWnd* score = main ? main->MDIGetActive() : nullptr;
+    if (score && !dynamic_cast<CNotavia4View*>(score->GetActiveView()))
+        score = nullptr;
+    const auto placeScore = [main, score] {
+        if (!score)
+            return;
         const CRect area = main->GetMaximizeRect();
-        CMDIChildWnd* active = main->MDIGetActive();
-        if (active && dynamic_cast<CNotavia4View*>(active->GetActiveView())) {
-            if (active->IsZoomed())
-                main->MDIRestore(active);
-            active->MoveWindow(area.left, area.top + area.Height() / 3, area.Width(), 2 * area.Height() / 3, true);
-        }
-    }
+        if (score->IsZoomed())
+            main->MDIRestore(score);
+        score->MoveWindow(area.left, area.top + area.Height() / 3, area.Width(), 2 * area.Height() / 3, true);
+    };
+    placeScore();
     if (CMidiKaraokeView* view = GetKaraokeView()) {
         if (CFrameWnd* frame = view->GetParentFrame()) {
             PreCloseFrame(frame);
@@ -503,8 +506,16 @@ void CNotavia4Doc::OnMidiKaraoke() {
     }
     CDocTemplate* pTemplate = app ? app->GetMidiTemplate(MidiKaraokeView) : nullptr;
     CFrameWnd* frame = pTemplate ? pTemplate->CreateNewFrame(this, nullptr) : nullptr;
-    if (frame)
-        pTemplate->InitialUpdateFrame(frame, this, true);
+    if (!frame)
+        return;
+    pTemplate->InitialUpdateFrame(frame, this, true);
+    // Showing a new frame arranges every window of the main window as the user chose (side by side by default);
+    // the karaoke layout the user asked for is put back over it: lyrics across the top third, the score below.
+    if (main) {
+        const CRect area = main->GetMaximizeRect();
+        frame->MoveWindow(area.left, area.top, area.Width(), area.Height() / 3, true);
+    }
+    placeScore();
 }
 
 void CNotavia4Doc::OnUpdateMidiKaraoke(CCmdUI* pCmdUI) {

@@ -20,6 +20,7 @@
 #include "Source/Score/System.h"
 #include "Source/Score/SystemManager.h"
 #include "Source/Score/VerticalEvent.h"
+#include "Source/UI/EMFFrame.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "tests/support/AtomHarness.h"
@@ -141,6 +142,13 @@ TEST(MidiKaraokeWalkThroughDeathTest, LyricsOfTwoStavesFollowThePlayTimeInBothSc
         ASSERT_TRUE(dynamic_cast<CMidiKaraokeFrame*>(view->GetParentFrame())->PreCreateWindow(cs));
         EXPECT_EQ(CRect(cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy),
                   CRect(area.left, area.top, area.right, area.top + area.Height() / 3));
+        // And stands there once shown, over the score in the lower two thirds, whatever arrangement the main
+        // window applies to a new window.
+        QTest::qWait(100);
+        const QRect karaokeAt = view->GetParentFrame()->GetSafeHwnd()->geometry();
+        EXPECT_EQ(karaokeAt, QRect(area.left, area.top, area.Width(), area.Height() / 3));
+        const QRect scoreAt = nvtest::ScoreFrameOf(doc)->GetSafeHwnd()->geometry();
+        EXPECT_EQ(scoreAt, QRect(area.left, area.top + area.Height() / 3, area.Width(), 2 * area.Height() / 3));
 
         // One line per track; the repeat's second pass sings the second verse.
         const std::vector<CKaraokeLine>& lines = view->GetLines();
