@@ -939,14 +939,7 @@ void CMidiTrack::OpRemove(CScoreOperator* op) {
         if (GetFirstMeasure() == before)
             break;
     }
-    auto* atom = new COpMidiTrackDel(this);
-    if (CScoreOperator::IsRecording(op)) {
-        op->ExecuteAtom(atom);
-    } else {
-        atom->SetDocument(op->GetDocument());
-        atom->Execute();
-        delete atom;
-    }
+    RecordOrExecute(op, new COpMidiTrackDel(this));
     op->FinishOperation();
 }
 
