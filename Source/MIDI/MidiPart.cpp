@@ -27,6 +27,10 @@ namespace nv {
 CMidiPart::CMidiPart(unsigned id, CMidi* midi) : CMidiRangeSelectionObject(id), m_pMidi(midi) {}
 
 CMidiPart::~CMidiPart() {
+    DeleteTracksAndSystems();
+}
+
+void CMidiPart::DeleteTracksAndSystems() {
     for (CMidiTrack* track : m_Tracks)
         delete track;
     m_Tracks.clear();
@@ -40,14 +44,7 @@ CMidiPart::~CMidiPart() {
 // ---- tracks
 
 void CMidiPart::ClearPart() {
-    for (CMidiTrack* track : m_Tracks)
-        delete track;
-    m_Tracks.clear();
-    m_pAutoDrumTrack = nullptr;
-    for (CMidiSystem* system : m_Systems)
-        delete system;
-    m_Systems.clear();
-    m_SystemsByID.clear();
+    DeleteTracksAndSystems();
     m_pFirstSystem = m_pLastSystem = nullptr;
     m_nNumSystems = 0;
     InsertTrack(0, new CMidiTrack(m_pMidi ? m_pMidi->GenID() : 0, this, true));
