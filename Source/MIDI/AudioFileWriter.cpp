@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -208,31 +209,27 @@ namespace {
 constexpr unsigned kAiffProgressMessage = 63068;
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
-au::AudioStreamBasicDescription RenderedFormat() {
+// Interleaved stereo linear PCM at 44.1 kHz, one frame per packet, of the given sample flags and width.
+au::AudioStreamBasicDescription StereoLinearPcm(std::uint32_t flags, std::uint32_t bitsPerChannel) {
     au::AudioStreamBasicDescription format;
     format.mSampleRate = 44100;
     format.mFormatID = au::kAudioFormatLinearPCM;
-    format.mFormatFlags = au::kAudioFormatFlagIsFloat | au::kAudioFormatFlagIsPacked;
-    format.mBytesPerPacket = 8;
-    format.mFramesPerPacket = 1;
-    format.mBytesPerFrame = 8;
+    format.mFormatFlags = flags;
     format.mChannelsPerFrame = 2;
-    format.mBitsPerChannel = 32;
+    format.mBitsPerChannel = bitsPerChannel;
+    format.mBytesPerFrame = format.mChannelsPerFrame * bitsPerChannel / 8;
+    format.mFramesPerPacket = 1;
+    format.mBytesPerPacket = format.mBytesPerFrame;
     return format;
 }
 
+au::AudioStreamBasicDescription RenderedFormat() {
+    return StereoLinearPcm(au::kAudioFormatFlagIsFloat | au::kAudioFormatFlagIsPacked, 32);
+}
+
 au::AudioStreamBasicDescription FileFormat() {
-    au::AudioStreamBasicDescription format;
-    format.mSampleRate = 44100;
-    format.mFormatID = au::kAudioFormatLinearPCM;
-    format.mFormatFlags =
-        au::kAudioFormatFlagIsBigEndian | au::kAudioFormatFlagIsSignedInteger | au::kAudioFormatFlagIsPacked;
-    format.mBytesPerPacket = 4;
-    format.mFramesPerPacket = 1;
-    format.mBytesPerFrame = 4;
-    format.mChannelsPerFrame = 2;
-    format.mBitsPerChannel = 16;
-    return format;
+    return StereoLinearPcm(
+        au::kAudioFormatFlagIsBigEndian | au::kAudioFormatFlagIsSignedInteger | au::kAudioFormatFlagIsPacked, 16);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "Source/Score/ScoreIdGenerator.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace nv {
 
@@ -506,18 +507,24 @@ void CMidi::SetTransposition(int semitones) {
 
 // ---- selection
 
+namespace {
+
+// The model's flag operations walk its parts.
+auto EachPartOfModel(const std::vector<CMidiPart*>& parts) {
+    return [&parts](auto f) {
+        for (CMidiPart* part : parts)
+            f(part);
+    };
+}
+
+} // namespace
+
 void CMidi::HighlightAll(bool self) {
-    if (self)
-        Highlight();
-    for (CMidiPart* part : m_Parts)
-        part->HighlightAll(self);
+    HighlightTree(self, EachPartOfModel(m_Parts));
 }
 
 void CMidi::UnhighlightAll(bool self) {
-    for (CMidiPart* part : m_Parts)
-        part->UnhighlightAll(self);
-    if (self)
-        Unhighlight();
+    UnhighlightTree(self, EachPartOfModel(m_Parts));
 }
 
 void CMidi::SelectRange(long start, long end, unsigned mask) {
@@ -531,33 +538,19 @@ void CMidi::SelectRange(long start, long end, unsigned mask) {
 }
 
 void CMidi::SelectAll(bool self) {
-    SetRange(-1, -1);
-    if (self)
-        Select();
-    for (CMidiPart* part : m_Parts)
-        part->SelectAll(self);
+    SelectTree(self, EachPartOfModel(m_Parts));
 }
 
 void CMidi::UnselectAll(bool self) {
-    SetRange(-1, -1);
-    for (CMidiPart* part : m_Parts)
-        part->UnselectAll(self);
-    if (self)
-        Unselect();
+    UnselectTree(self, EachPartOfModel(m_Parts));
 }
 
 void CMidi::ToCopyAll(bool value, bool self) {
-    for (CMidiPart* part : m_Parts)
-        part->ToCopyAll(value, self);
-    if (self)
-        SetToCopy(value);
+    ToCopyTree(value, self, EachPartOfModel(m_Parts));
 }
 
 void CMidi::SelectedToCopyAll(bool self) {
-    for (CMidiPart* part : m_Parts)
-        part->SelectedToCopyAll(self);
-    if (self)
-        SelectedToCopy();
+    SelectedToCopyTree(self, EachPartOfModel(m_Parts));
 }
 
 // ---- time

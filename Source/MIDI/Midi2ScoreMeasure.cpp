@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace nv {
 
@@ -126,6 +128,22 @@ template <class Insert> void SplitByValues(int start, int length, Insert insert)
         start += piece;
         length -= piece;
     }
+}
+
+// [start, start + length) cut at every split point strictly inside it, in order, as [from, to) pairs: a note or rest
+// never runs across a point where the score must start a new value.
+std::vector<std::pair<int, int>> PiecesBetweenSplits(int start, int length, const std::vector<int>* splitPoints) {
+    std::vector<std::pair<int, int>> pieces;
+    int from = start;
+    const int end = start + length;
+    if (splitPoints)
+        for (int q : *splitPoints)
+            if (q > from && q < end) {
+                pieces.emplace_back(from, q);
+                from = q;
+            }
+    pieces.emplace_back(from, end);
+    return pieces;
 }
 
 } // namespace
@@ -518,16 +536,7 @@ void CMidi2Score::DivideOnDivTimesInsertNoteToMeasure(CScoreOperator* op, CMeasu
     first = last = nullptr;
     if (length <= 0)
         return;
-    std::vector<std::pair<int, int>> pieces;
-    int from = start;
-    const int end = start + length;
-    if (splitPoints)
-        for (int q : *splitPoints)
-            if (q > from && q < end) {
-                pieces.emplace_back(from, q);
-                from = q;
-            }
-    pieces.emplace_back(from, end);
+    const std::vector<std::pair<int, int>> pieces = PiecesBetweenSplits(start, length, splitPoints);
     const bool tabulature = measure->IsTabulatureMeasure();
     for (const auto& [a, b] : pieces) {
         CNoteBaseChunk* pieceFirst = nullptr;
@@ -594,16 +603,7 @@ void CMidi2Score::DivideOnDivTimesInsertRestToMeasure(CScoreOperator* op, CMeasu
                                                       const std::vector<int>* splitPoints) {
     if (length <= 0)
         return;
-    std::vector<std::pair<int, int>> pieces;
-    int from = start;
-    const int end = start + length;
-    if (splitPoints)
-        for (int q : *splitPoints)
-            if (q > from && q < end) {
-                pieces.emplace_back(from, q);
-                from = q;
-            }
-    pieces.emplace_back(from, end);
+    const std::vector<std::pair<int, int>> pieces = PiecesBetweenSplits(start, length, splitPoints);
     for (const auto& [a, b] : pieces) {
         const int size = b - a;
         if (!IsDurationDottable(size)) {

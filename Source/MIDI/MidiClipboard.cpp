@@ -16,6 +16,7 @@
 #include "Source/Score/Staff.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace nv {
@@ -39,6 +40,25 @@ bool IsClipboardTieContinuation(const CMidiTrackEvent* event) {
 bool IsClipboardEndOfTrack(const CMidiTrackEvent* event) {
     return event->GetEventType() == CMidiTrackEvent::MidiMeta &&
            event->GetEventSubType() == CMidiMetaEvent::MetaEndOfTrack;
+}
+
+// Where a cut or a move finds an event: a note as its whole tie chain (first is the chain's first note) from its
+// start to the chain's end, any other event at its instant (first null). False for the events neither ever moves:
+// program changes and the end of track (none).
+struct CClipboardSpan {
+    CMidiNote* first = nullptr;
+    long start = 0;
+    long end = 0;
+};
+std::optional<CClipboardSpan> ClipboardSpanOf(CMidiTrackEvent* event) {
+    if (event->GetEventType() == CMidiTrackEvent::MidiProgramChange || IsClipboardEndOfTrack(event))
+        return std::nullopt;
+    auto* note = dynamic_cast<CMidiNote*>(event);
+    CClipboardSpan span;
+    span.first = note ? note->GetFirstTiedNote() : nullptr;
+    span.start = span.first ? span.first->GetAbsDisplayTime() : event->GetAbsDisplayTime();
+    span.end = span.first ? span.start + span.first->GetTotalDuration(MidiTimeDisplay) : span.start;
+    return span;
 }
 
 // The instrument a channel event or an instrument-name text refers to, and the same event given another one.
@@ -602,12 +622,10 @@ void CMidiClipboard::CutMeasure(long time, long length, CMidiMeasure* measure) {
 }
 
 void CMidiClipboard::CutEvent(long time, long length, CMidiTrackEvent* event) {
-    if (event->GetEventType() == CMidiTrackEvent::MidiProgramChange || IsClipboardEndOfTrack(event))
+    const std::optional<CClipboardSpan> span = ClipboardSpanOf(event);
+    if (!span)
         return;
-    auto* note = dynamic_cast<CMidiNote*>(event);
-    CMidiNote* first = note ? note->GetFirstTiedNote() : nullptr;
-    const long s = first ? first->GetAbsDisplayTime() : event->GetAbsDisplayTime();
-    const long e = first ? s + first->GetTotalDuration(MidiTimeDisplay) : s;
+    const auto [first, s, e] = *span;
     const long end = time + length;
     if (e < time || s > end)
         return;
@@ -671,12 +689,10 @@ void CMidiClipboard::MoveMeasure(long time, long length, CMidiMeasure* measure) 
 }
 
 void CMidiClipboard::MoveEvent(long time, long length, CMidiTrackEvent* event) {
-    if (event->GetEventType() == CMidiTrackEvent::MidiProgramChange || IsClipboardEndOfTrack(event))
+    const std::optional<CClipboardSpan> span = ClipboardSpanOf(event);
+    if (!span)
         return;
-    auto* note = dynamic_cast<CMidiNote*>(event);
-    CMidiNote* first = note ? note->GetFirstTiedNote() : nullptr;
-    const long s = first ? first->GetAbsDisplayTime() : event->GetAbsDisplayTime();
-    const long e = first ? s + first->GetTotalDuration(MidiTimeDisplay) : s;
+    const auto [first, s, e] = *span;
     if (e < time)
         return;
     if (event->IsAutomatic()) {

@@ -96,6 +96,16 @@ bool CMidiFileHelper::ReadBytes(int n, unsigned char* dst) {
     return true;
 }
 
+bool CMidiFileHelper::ReadBody(int n, std::vector<unsigned char>& bytes) {
+    if (n < 0 || Remaining() < n)
+        return false;
+    std::vector<unsigned char> body(static_cast<size_t>(n));
+    if (!ReadBytes(n, body.data()))
+        return false;
+    bytes.swap(body);
+    return true;
+}
+
 bool CMidiFileHelper::WriteBytes(int n, const unsigned char* src) {
     if (n <= 0)
         return true;

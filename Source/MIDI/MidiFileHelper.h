@@ -12,6 +12,7 @@
 
 #include <compare>
 #include <memory>
+#include <vector>
 
 namespace nv {
 
@@ -49,6 +50,9 @@ public:
     // Grows the buffer when fewer than n bytes follow the position.
     bool SpaceAfterPointer(int n);
     bool ReadBytes(int n, unsigned char* dst);
+    // The next n bytes as an event body, into bytes; false, bytes kept and the position not moved, when n is
+    // negative or fewer remain. n comes from the file: it is held against the buffer before anything is allocated.
+    bool ReadBody(int n, std::vector<unsigned char>& bytes);
     bool WriteBytes(int n, const unsigned char* src);
     // The next n raw bytes; empty and not moved for n < 1 or when fewer remain.
     CString ReadString(int n);

@@ -156,27 +156,31 @@ bool CMidiInstrumentManager::GetChannelState(int device, int channel, CChannelSt
 
 // ---- channels
 
-bool CMidiInstrumentManager::StepChannel(int& dev, int& ch, bool percussion, const DevChanMap* taken,
-                                         bool first) const {
-    int d = first || dev < 0 ? 0 : dev;
-    int c = first || dev < 0 ? 0 : std::max(ch + 1, 0);
+template <class TFits> bool CMidiInstrumentManager::FindChannelFrom(int d, int c, int& dev, int& ch, TFits fits) const {
     for (; d < static_cast<int>(m_Devices.size()); ++d, c = 0) {
         if (!IsMaskedDevice(d))
             continue;
         const CMidiOutDev& device = m_Devices[static_cast<std::size_t>(d)];
-        for (; c < kChannels; ++c) {
-            if (device.IsPercussionChannel(c) != percussion)
-                continue;
-            if (taken && taken->count(DevChan(d, static_cast<unsigned char>(c))) != 0)
-                continue;
-            dev = d;
-            ch = c;
-            return true;
-        }
+        for (; c < kChannels; ++c)
+            if (fits(device, d, c)) {
+                dev = d;
+                ch = c;
+                return true;
+            }
     }
     dev = 0;
     ch = 0;
     return false;
+}
+
+bool CMidiInstrumentManager::StepChannel(int& dev, int& ch, bool percussion, const DevChanMap* taken,
+                                         bool first) const {
+    const int d = first || dev < 0 ? 0 : dev;
+    const int c = first || dev < 0 ? 0 : std::max(ch + 1, 0);
+    return FindChannelFrom(d, c, dev, ch, [percussion, taken](const CMidiOutDev& device, int dd, int cc) {
+        return device.IsPercussionChannel(cc) == percussion &&
+               !(taken && taken->count(DevChan(dd, static_cast<unsigned char>(cc))) != 0);
+    });
 }
 
 bool CMidiInstrumentManager::FirstChannel(int& dev, int& ch, bool percussion) const {
@@ -200,20 +204,9 @@ bool CMidiInstrumentManager::GetDefaultDrumDeviceAndChannel(int& dev, int& ch) c
 }
 
 bool CMidiInstrumentManager::FindFreeChannel(int& dev, int& ch, bool percussion) const {
-    for (int d = 0; d < static_cast<int>(m_Devices.size()); ++d) {
-        if (!IsMaskedDevice(d))
-            continue;
-        const CMidiOutDev& device = m_Devices[static_cast<std::size_t>(d)];
-        for (int c = 0; c < kChannels; ++c)
-            if (device.m_aChannels[c].bValue1 == kFreeProgram && device.IsPercussionChannel(c) == percussion) {
-                dev = d;
-                ch = c;
-                return true;
-            }
-    }
-    dev = 0;
-    ch = 0;
-    return false;
+    return FindChannelFrom(0, 0, dev, ch, [percussion](const CMidiOutDev& device, int, int c) {
+        return device.m_aChannels[c].bValue1 == kFreeProgram && device.IsPercussionChannel(c) == percussion;
+    });
 }
 
 void CMidiInstrumentManager::GetPorts(int& melodic, int& percussion) const {
@@ -579,31 +572,27 @@ void CMidiInstrumentManager::UpdateInstrumentsOnDevChan(int dev, int ch) {
         it->second->UpdateFromDevice();
 }
 
-void CMidiInstrumentManager::UpdatePan(int pan, CMidiInstrument* instrument) {
+template <class TSet> void CMidiInstrumentManager::UpdateSlot(CMidiInstrument* instrument, TSet set) {
     if (!IsInstrumentRealized(instrument))
         return;
     if (CMidiChannelRec* slot = Slot(instrument->GetDevice(), instrument->GetChannel())) {
-        slot->nValue3 = pan;
+        set(*slot);
         UpdateInstrumentsOnDevChan(instrument->GetDevice(), instrument->GetChannel());
     }
+}
+
+void CMidiInstrumentManager::UpdatePan(int pan, CMidiInstrument* instrument) {
+    UpdateSlot(instrument, [pan](CMidiChannelRec& slot) { slot.nValue3 = pan; });
 }
 
 void CMidiInstrumentManager::UpdateVolume(int volume, CMidiInstrument* instrument) {
-    if (!IsInstrumentRealized(instrument))
-        return;
-    if (CMidiChannelRec* slot = Slot(instrument->GetDevice(), instrument->GetChannel())) {
-        slot->nValue2 = volume;
-        UpdateInstrumentsOnDevChan(instrument->GetDevice(), instrument->GetChannel());
-    }
+    UpdateSlot(instrument, [volume](CMidiChannelRec& slot) { slot.nValue2 = volume; });
 }
 
 void CMidiInstrumentManager::UpdateTransposition(int transposition, CMidiInstrument* instrument) {
-    if (!IsInstrumentRealized(instrument))
-        return;
-    if (CMidiChannelRec* slot = Slot(instrument->GetDevice(), instrument->GetChannel())) {
-        slot->bValue4 = static_cast<unsigned char>(static_cast<signed char>(transposition));
-        UpdateInstrumentsOnDevChan(instrument->GetDevice(), instrument->GetChannel());
-    }
+    UpdateSlot(instrument, [transposition](CMidiChannelRec& slot) {
+        slot.bValue4 = static_cast<unsigned char>(static_cast<signed char>(transposition));
+    });
 }
 
 void CMidiInstrumentManager::UpdateInstrument(int program, CMidiInstrument* instrument) {
@@ -614,10 +603,7 @@ void CMidiInstrumentManager::UpdateInstrument(int program, CMidiInstrument* inst
             AssignInstrumentsForMidi(midi);
         return;
     }
-    if (CMidiChannelRec* slot = Slot(instrument->GetDevice(), instrument->GetChannel())) {
-        slot->bValue1 = static_cast<unsigned char>(program);
-        UpdateInstrumentsOnDevChan(instrument->GetDevice(), instrument->GetChannel());
-    }
+    UpdateSlot(instrument, [program](CMidiChannelRec& slot) { slot.bValue1 = static_cast<unsigned char>(program); });
 }
 
 } // namespace nv

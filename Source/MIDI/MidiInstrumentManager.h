@@ -103,8 +103,14 @@ private:
     bool IsMaskedDevice(int dev) const;
     bool HasMaskedDevice() const;
     CMidiChannelRec* Slot(int dev, int ch);
+    // Writes one value into the channel slot of a realised instrument (set does the writing) and tells every
+    // instrument on that channel; nothing for an instrument that holds no channel.
+    template <class TSet> void UpdateSlot(CMidiInstrument* instrument, TSet set);
     // The channel after (dev, ch) of the kind, or the first when first is set.
     bool StepChannel(int& dev, int& ch, bool percussion, const DevChanMap* taken, bool first) const;
+    // The first channel of a device in the mask, from channel c of device d on, that fits(device, d, c); (0, 0)
+    // and false when none does.
+    template <class TFits> bool FindChannelFrom(int d, int c, int& dev, int& ch, TFits fits) const;
     bool AssignNormal(CMidi* midi, bool percussion);
     bool AssignWithNotesNormal(CMidi* midi, bool percussion);
     void RemoveOccupant(CMidiInstrument* instrument, DevChan pair);

@@ -889,14 +889,7 @@ CMidiMeasure* CMidiMeasure::OpInsert(CScoreOperator* op, CMidiTrack* track, CMid
     if (op == nullptr || track == nullptr || system == nullptr)
         return nullptr;
     op->BeginOperation(kStepAddMeasure);
-    auto* atom = new COpMidiMeasureIns(track, system, op->GetNewID());
-    if (CScoreOperator::IsRecording(op)) {
-        op->ExecuteAtom(atom);
-    } else {
-        atom->SetDocument(op->GetDocument());
-        atom->Execute();
-        delete atom;
-    }
+    RecordOrExecute(op, new COpMidiMeasureIns(track, system, op->GetNewID()));
     op->FinishOperation();
     return system->GetMeasureByTrack(track);
 }
@@ -906,14 +899,7 @@ void CMidiMeasure::OpRemove(CScoreOperator* op) {
         return;
     op->BeginOperation(kStepRemoveMeasure);
     OpRemoveAllEvents(op);
-    auto* atom = new COpMidiMeasureDel(this);
-    if (CScoreOperator::IsRecording(op)) {
-        op->ExecuteAtom(atom);
-    } else {
-        atom->SetDocument(op->GetDocument());
-        atom->Execute();
-        delete atom;
-    }
+    RecordOrExecute(op, new COpMidiMeasureDel(this));
     op->FinishOperation();
 }
 

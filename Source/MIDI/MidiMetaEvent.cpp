@@ -131,14 +131,7 @@ bool CMidiMetaData::Write(CMidiFileHelper* file, MidiTimeType) {
 }
 
 bool CMidiMetaData::Read(int length, CMidiFileHelper* file) {
-    // The length comes from the file: it is held against what the buffer still has before anything is kept.
-    if (length < 0 || file->Remaining() < length)
-        return false;
-    std::vector<unsigned char> bytes(static_cast<size_t>(length));
-    if (!file->ReadBytes(length, bytes.data()))
-        return false;
-    m_Data.swap(bytes);
-    return true;
+    return file->ReadBody(length, m_Data);
 }
 
 CString CMidiMetaData::GetParamString(int kind, MidiTimeType type) const {

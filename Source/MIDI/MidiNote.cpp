@@ -148,6 +148,10 @@ void CMidiDurationEvent::RemoveEnd() {
 CString CMidiDurationEvent::GetParamString(int kind, MidiTimeType type) const {
     if (kind != ParamDuration)
         return CMidiEvent::GetParamString(kind, type);
+    return MeasureBeatText(type, GetDuration(type));
+}
+
+CString CMidiDurationEvent::MeasureBeatText(MidiTimeType type, long duration) const {
     const CMidiMeasure* measure = GetMeasure();
     const CMidiSystem* system = measure ? measure->GetSystem() : nullptr;
     if (!system)
@@ -155,7 +159,7 @@ CString CMidiDurationEvent::GetParamString(int kind, MidiTimeType type) const {
     int measures = 0;
     int beats = 0;
     int ticks = 0;
-    system->GetMeasureBeatDuration(GetAbsTime(type), GetDuration(type), measures, beats, &ticks);
+    system->GetMeasureBeatDuration(GetAbsTime(type), duration, measures, beats, &ticks);
     CString text;
     text.Format("%d:%d:%04d", measures, beats, ticks);
     return text;
@@ -445,28 +449,26 @@ int CMidiNote::GetTransposedPitch() const {
     return ClampPitch(m_nPitch + (instrument ? instrument->GetTransposition() : 0));
 }
 
-void CMidiNote::SetVelocity(int velocity, bool chain) {
-    m_nVelocity = ClampVelocity(velocity);
+void CMidiNote::SetChainVelocity(int CMidiNote::*field, int velocity, bool chain) {
+    this->*field = ClampVelocity(velocity);
     if (chain)
-        ForTiedNeighbours([this](CMidiNote* n) { n->m_nVelocity = m_nVelocity; });
+        ForTiedNeighbours([this, field](CMidiNote* n) { n->*field = this->*field; });
+}
+
+void CMidiNote::SetVelocity(int velocity, bool chain) {
+    SetChainVelocity(&CMidiNote::m_nVelocity, velocity, chain);
 }
 
 void CMidiNote::SetDisplayVelocity(int velocity, bool chain) {
-    m_nDisplayVelocity = ClampVelocity(velocity);
-    if (chain)
-        ForTiedNeighbours([this](CMidiNote* n) { n->m_nDisplayVelocity = m_nDisplayVelocity; });
+    SetChainVelocity(&CMidiNote::m_nDisplayVelocity, velocity, chain);
 }
 
 void CMidiNote::SetOffVelocity(int velocity, bool chain) {
-    m_nOffVelocity = ClampVelocity(velocity);
-    if (chain)
-        ForTiedNeighbours([this](CMidiNote* n) { n->m_nOffVelocity = m_nOffVelocity; });
+    SetChainVelocity(&CMidiNote::m_nOffVelocity, velocity, chain);
 }
 
 void CMidiNote::SetDisplayOffVelocity(int velocity, bool chain) {
-    m_nDisplayOffVelocity = ClampVelocity(velocity);
-    if (chain)
-        ForTiedNeighbours([this](CMidiNote* n) { n->m_nDisplayOffVelocity = m_nDisplayOffVelocity; });
+    SetChainVelocity(&CMidiNote::m_nDisplayOffVelocity, velocity, chain);
 }
 
 void CMidiNote::SetVelocities(int velocity, int displayVelocity, bool chain) {
@@ -709,20 +711,10 @@ CString CMidiNote::GetParamString(int kind, MidiTimeType type) const {
     }
     if (kind == ParamDuration) {
         const long total = GetTotalDuration(type);
+        if (!CMidi::IsTimeInTicks())
+            return MeasureBeatText(type, total);
         CString text;
-        if (CMidi::IsTimeInTicks()) {
-            text.Format("%d", static_cast<int>(total));
-            return text;
-        }
-        const CMidiMeasure* measure = GetMeasure();
-        const CMidiSystem* system = measure ? measure->GetSystem() : nullptr;
-        if (!system)
-            return CString();
-        int measures = 0;
-        int beats = 0;
-        int ticks = 0;
-        system->GetMeasureBeatDuration(GetAbsTime(type), total, measures, beats, &ticks);
-        text.Format("%d:%d:%04d", measures, beats, ticks);
+        text.Format("%d", static_cast<int>(total));
         return text;
     }
     return CMidiDurationEvent::GetParamString(kind, type);

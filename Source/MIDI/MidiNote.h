@@ -61,6 +61,8 @@ protected:
     // Sets the end event's time from this event's and puts it behind this event.
     void PlaceEnd();
     void SetEndPointer(CMidiDurationEndEvent* end) { m_pEnd = end; }
+    // A length from this event's start as the event list shows it, "measures:beats:ticks" (empty outside a system).
+    CString MeasureBeatText(MidiTimeType type, long duration) const;
 
 private:
     MidiEventType m_nEndKind;
@@ -236,6 +238,8 @@ private:
     template <class F> void ForWholeChain(F f) const;
     // Every tied note before and after this one.
     template <class F> void ForTiedNeighbours(F f);
+    // One of the four velocities, held within range, and (chain) the same on every tied note.
+    void SetChainVelocity(int CMidiNote::*field, int velocity, bool chain);
 
     int m_nPitch = 0;
     int m_nVelocity = 0;

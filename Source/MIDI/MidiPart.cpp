@@ -21,12 +21,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace nv {
 
 CMidiPart::CMidiPart(unsigned id, CMidi* midi) : CMidiRangeSelectionObject(id), m_pMidi(midi) {}
 
 CMidiPart::~CMidiPart() {
+    DeleteTracksAndSystems();
+}
+
+void CMidiPart::DeleteTracksAndSystems() {
     for (CMidiTrack* track : m_Tracks)
         delete track;
     m_Tracks.clear();
@@ -40,14 +45,7 @@ CMidiPart::~CMidiPart() {
 // ---- tracks
 
 void CMidiPart::ClearPart() {
-    for (CMidiTrack* track : m_Tracks)
-        delete track;
-    m_Tracks.clear();
-    m_pAutoDrumTrack = nullptr;
-    for (CMidiSystem* system : m_Systems)
-        delete system;
-    m_Systems.clear();
-    m_SystemsByID.clear();
+    DeleteTracksAndSystems();
     m_pFirstSystem = m_pLastSystem = nullptr;
     m_nNumSystems = 0;
     InsertTrack(0, new CMidiTrack(m_pMidi ? m_pMidi->GenID() : 0, this, true));
@@ -594,20 +592,25 @@ void CMidiPart::SortByTime(int type) {
 
 // ---- selection
 
+namespace {
+
+// A part's flag operations walk its tracks.
+auto EachTrackOfPart(const std::vector<CMidiTrack*>& tracks) {
+    return [&tracks](auto f) {
+        for (CMidiTrack* track : tracks)
+            if (track)
+                f(track);
+    };
+}
+
+} // namespace
+
 void CMidiPart::HighlightAll(bool self) {
-    if (self)
-        Highlight();
-    for (CMidiTrack* track : m_Tracks)
-        if (track)
-            track->HighlightAll(self);
+    HighlightTree(self, EachTrackOfPart(m_Tracks));
 }
 
 void CMidiPart::UnhighlightAll(bool self) {
-    for (CMidiTrack* track : m_Tracks)
-        if (track)
-            track->UnhighlightAll(self);
-    if (self)
-        Unhighlight();
+    UnhighlightTree(self, EachTrackOfPart(m_Tracks));
 }
 
 void CMidiPart::SelectRange(long start, long end, unsigned mask) {
@@ -622,37 +625,19 @@ void CMidiPart::SelectRange(long start, long end, unsigned mask) {
 }
 
 void CMidiPart::SelectAll(bool self) {
-    SetRange(-1, -1);
-    if (self)
-        Select();
-    for (CMidiTrack* track : m_Tracks)
-        if (track)
-            track->SelectAll(self);
+    SelectTree(self, EachTrackOfPart(m_Tracks));
 }
 
 void CMidiPart::UnselectAll(bool self) {
-    SetRange(-1, -1);
-    for (CMidiTrack* track : m_Tracks)
-        if (track)
-            track->UnselectAll(self);
-    if (self)
-        Unselect();
+    UnselectTree(self, EachTrackOfPart(m_Tracks));
 }
 
 void CMidiPart::ToCopyAll(bool value, bool self) {
-    for (CMidiTrack* track : m_Tracks)
-        if (track)
-            track->ToCopyAll(value, self);
-    if (self)
-        SetToCopy(value);
+    ToCopyTree(value, self, EachTrackOfPart(m_Tracks));
 }
 
 void CMidiPart::SelectedToCopyAll(bool self) {
-    for (CMidiTrack* track : m_Tracks)
-        if (track)
-            track->SelectedToCopyAll(self);
-    if (self)
-        SelectedToCopy();
+    SelectedToCopyTree(self, EachTrackOfPart(m_Tracks));
 }
 
 // ---- program changes in force

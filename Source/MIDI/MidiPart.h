@@ -159,6 +159,8 @@ public:
 private:
     friend class CMidiSystem;
     void RenumberSystems(int from);
+    // Deletes every track and system the part owns and empties their lists.
+    void DeleteTracksAndSystems();
     // Drops the system's entry from the id index (its id may have changed since it came in).
     void ForgetSystemID(const CMidiSystem* system);
     void RefreshFirstTrackNumbers();

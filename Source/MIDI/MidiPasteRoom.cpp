@@ -17,16 +17,6 @@ namespace nv {
 
 namespace {
 
-// Executes the atom on a recording operator; otherwise applies it to the operator's document and drops it.
-bool RunPasteRoomAtom(CScoreOperator* op, CAtomOperation* atom) {
-    if (CScoreOperator::IsRecording(op))
-        return op->ExecuteAtom(atom);
-    atom->SetDocument(op->GetDocument());
-    const bool done = atom->Execute();
-    delete atom;
-    return done;
-}
-
 // A part that mirrors a score part gets its tracks from the score's staves: a new staff where the staff giving
 // the track at index stands (after the last one when none does), named after the track, and its track.
 CMidiTrack* InsertScoreTrack(CScoreOperator* op, CPart* scorePart, int index, const CString& name) {
@@ -53,7 +43,7 @@ CMidiTrack* CMidiTrack::OpInsert(CScoreOperator* op, CMidiPart* part, int index,
     op->BeginOperation(kStepAddTrack);
     const unsigned id = op->GetNewID();
     CMidiTrack* track = nullptr;
-    if (RunPasteRoomAtom(op, new COpMidiTrackIns(part, id, index, name))) {
+    if (RecordOrExecute(op, new COpMidiTrackIns(part, id, index, name))) {
         track = part->GetTrackByID(id);
         for (CMidiSystem* system = part->GetFirstSystem(); track && system; system = system->GetNextSystem())
             CMidiMeasure::OpInsert(op, track, system);

@@ -1,4 +1,9 @@
 // A MIDI-model node that holds a selected tick range and the recursive flag operations over its children.
+//
+// A level whose children are nodes too (the model over its parts, a part over its tracks, a track over its
+// measures) writes each flag operation as one call of the matching ...Tree helper below, handing it a walk of its
+// children: each(f) calls f on every child. A new level needs only that walk; SelectRange stays its own, as each
+// level maps the range onto its children differently.
 #pragma once
 
 #include "Source/MIDI/MidiObject.h"
@@ -26,6 +31,41 @@ protected:
     void SetRange(long start, long end) {
         m_nRangeStart = start;
         m_nRangeEnd = end;
+    }
+
+    // A node takes a flag before its children and loses it after them; selecting or unselecting the whole
+    // clears the range.
+    template <class TEach> void HighlightTree(bool self, TEach each) {
+        if (self)
+            Highlight();
+        each([self](CMidiRangeSelectionObject* child) { child->HighlightAll(self); });
+    }
+    template <class TEach> void UnhighlightTree(bool self, TEach each) {
+        each([self](CMidiRangeSelectionObject* child) { child->UnhighlightAll(self); });
+        if (self)
+            Unhighlight();
+    }
+    template <class TEach> void SelectTree(bool self, TEach each) {
+        SetRange(-1, -1);
+        if (self)
+            Select();
+        each([self](CMidiRangeSelectionObject* child) { child->SelectAll(self); });
+    }
+    template <class TEach> void UnselectTree(bool self, TEach each) {
+        SetRange(-1, -1);
+        each([self](CMidiRangeSelectionObject* child) { child->UnselectAll(self); });
+        if (self)
+            Unselect();
+    }
+    template <class TEach> void ToCopyTree(bool value, bool self, TEach each) {
+        each([value, self](CMidiRangeSelectionObject* child) { child->ToCopyAll(value, self); });
+        if (self)
+            SetToCopy(value);
+    }
+    template <class TEach> void SelectedToCopyTree(bool self, TEach each) {
+        each([self](CMidiRangeSelectionObject* child) { child->SelectedToCopyAll(self); });
+        if (self)
+            SelectedToCopy();
     }
 
 private:

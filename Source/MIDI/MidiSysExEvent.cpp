@@ -21,18 +21,6 @@ constexpr CSysExTypeName kSysExTypeNames[] = {
 };
 constexpr unsigned kTextSimpleSystem = 20496;
 
-// Reads length bytes into bytes; false, nothing taken, when the buffer holds fewer. The length is the file's, so it
-// is checked against the buffer before anything is allocated for it.
-bool ReadSysExBody(CMidiFileHelper* file, int length, std::vector<unsigned char>& bytes) {
-    if (length < 0 || file->Remaining() < length)
-        return false;
-    std::vector<unsigned char> body(static_cast<size_t>(length));
-    if (!file->ReadBytes(length, body.data()))
-        return false;
-    bytes.swap(body);
-    return true;
-}
-
 } // namespace
 
 CString CMidiSysExEvent::GetSysExTypeName(int kind) {
@@ -56,7 +44,7 @@ bool CMidiSysExEvent::Write(CMidiFileHelper* file, MidiTimeType) {
 }
 
 bool CMidiSysExEvent::Read(int length, CMidiFileHelper* file) {
-    return ReadSysExBody(file, length, m_Data);
+    return file->ReadBody(length, m_Data);
 }
 
 CString CMidiSysExEvent::GetParamName(int kind) const {
@@ -108,7 +96,7 @@ bool CMidiSysCommon::Write(CMidiFileHelper* file, MidiTimeType) {
 
 bool CMidiSysCommon::Read(int length, CMidiFileHelper* file) {
     std::vector<unsigned char> body;
-    if (!ReadSysExBody(file, length, body))
+    if (!file->ReadBody(length, body))
         return false;
     SetSysExData(body);
     return true;

@@ -313,20 +313,6 @@ void CMidiSystem::UpdateStartTime() {
 
 // ---- undoable edits
 
-namespace {
-
-// Executes the atom on a recording operator; otherwise applies it to the operator's document and drops it.
-bool RunSystemAtom(CScoreOperator* op, CAtomOperation* atom) {
-    if (CScoreOperator::IsRecording(op))
-        return op->ExecuteAtom(atom);
-    atom->SetDocument(op->GetDocument());
-    const bool done = atom->Execute();
-    delete atom;
-    return done;
-}
-
-} // namespace
-
 CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int index) {
     if (op == nullptr || part == nullptr)
         return nullptr;
@@ -337,7 +323,7 @@ CMidiSystem* CMidiSystem::OpInsert(CScoreOperator* op, CMidiPart* part, int inde
     }
     op->BeginOperation(kStepAddSystem);
     CMidiSystem* system = nullptr;
-    if (RunSystemAtom(op, new COpMidiSystemIns(part, op->GetNewID(), index))) {
+    if (RecordOrExecute(op, new COpMidiSystemIns(part, op->GetNewID(), index))) {
         system = part->GetSystem(static_cast<unsigned>(std::clamp(index, 0, part->GetNumSystems() - 1)));
         if (CMidiSystem* prev = system->GetPrevSystem())
             system->OpChangeTimeSignature(op, prev->GetSignature());
@@ -361,7 +347,7 @@ void CMidiSystem::OpRemove(CScoreOperator* op) {
             measure->OpRemove(op);
     // The signature goes back with the bar on undo: the atom's inverse runs after the bar is made again.
     OpChangeTimeSignature(op, GetSignature());
-    RunSystemAtom(op, new COpMidiSystemDel(this));
+    RecordOrExecute(op, new COpMidiSystemDel(this));
     op->FinishOperation();
 }
 
@@ -371,7 +357,7 @@ CMidiTimeSignature* CMidiSystem::OpChangeTimeSignature(CScoreOperator* op, const
     if (CSystem* bar = GetCorrespondingScoreSystem()) {
         bar->SetTimeSignature(op, data.m_nNumerator, data.m_nDenominator);
     } else if (op) {
-        RunSystemAtom(op, new COpMidiTimeSignatureChg(this, data));
+        RecordOrExecute(op, new COpMidiTimeSignatureChg(this, data));
     } else {
         SetSignature(data);
     }

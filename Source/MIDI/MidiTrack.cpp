@@ -238,18 +238,24 @@ void CMidiTrack::SetCorrespondingStaff(CStaff* staff) {
 
 // ---- selection
 
+namespace {
+
+// A track's flag operations walk its measures.
+auto EachMeasureOfTrack(const CMidiTrack* track) {
+    return [track](auto f) {
+        for (CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure())
+            f(m);
+    };
+}
+
+} // namespace
+
 void CMidiTrack::HighlightAll(bool self) {
-    if (self)
-        Highlight();
-    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
-        m->HighlightAll(self);
+    HighlightTree(self, EachMeasureOfTrack(this));
 }
 
 void CMidiTrack::UnhighlightAll(bool self) {
-    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
-        m->UnhighlightAll(self);
-    if (self)
-        Unhighlight();
+    UnhighlightTree(self, EachMeasureOfTrack(this));
 }
 
 void CMidiTrack::SelectRange(long start, long end, unsigned mask) {
@@ -270,33 +276,19 @@ void CMidiTrack::SelectRange(long start, long end, unsigned mask) {
 }
 
 void CMidiTrack::SelectAll(bool self) {
-    SetRange(-1, -1);
-    if (self)
-        Select();
-    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
-        m->SelectAll(self);
+    SelectTree(self, EachMeasureOfTrack(this));
 }
 
 void CMidiTrack::UnselectAll(bool self) {
-    SetRange(-1, -1);
-    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
-        m->UnselectAll(self);
-    if (self)
-        Unselect();
+    UnselectTree(self, EachMeasureOfTrack(this));
 }
 
 void CMidiTrack::ToCopyAll(bool value, bool self) {
-    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
-        m->ToCopyAll(value, self);
-    if (self)
-        SetToCopy(value);
+    ToCopyTree(value, self, EachMeasureOfTrack(this));
 }
 
 void CMidiTrack::SelectedToCopyAll(bool self) {
-    for (CMidiMeasure* m = GetFirstMeasure(); m; m = m->GetNextMeasure())
-        m->SelectedToCopyAll(self);
-    if (self)
-        SelectedToCopy();
+    SelectedToCopyTree(self, EachMeasureOfTrack(this));
 }
 
 bool CMidiTrack::HasSelected() const {
@@ -972,14 +964,7 @@ void CMidiTrack::OpRemove(CScoreOperator* op) {
         if (GetFirstMeasure() == before)
             break;
     }
-    auto* atom = new COpMidiTrackDel(this);
-    if (CScoreOperator::IsRecording(op)) {
-        op->ExecuteAtom(atom);
-    } else {
-        atom->SetDocument(op->GetDocument());
-        atom->Execute();
-        delete atom;
-    }
+    RecordOrExecute(op, new COpMidiTrackDel(this));
     op->FinishOperation();
 }
 

@@ -119,8 +119,6 @@ public:
     // False without a model.
     bool Execute() override;
     COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation*) override { return false; }
-    bool JoinWith(COperation*) override { return false; }
 
 private:
     long m_nOldDivision;
@@ -158,8 +156,6 @@ public:
                         unsigned measureAfter);
     bool Execute() override;
     COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation*) override { return false; }
-    bool JoinWith(COperation*) override { return false; }
 
 private:
     long m_nOldTime;

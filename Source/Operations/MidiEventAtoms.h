@@ -28,8 +28,6 @@ public:
     // event.
     bool Execute() override;
     COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation*) override { return false; }
-    bool JoinWith(COperation*) override { return false; }
 
     static bool DoIt(CMidiMeasure* measure, unsigned id, long time, int kind, int subKind);
     // An empty event of the class that the status kind (and for 0xFF the meta type) names; null for a kind that
@@ -51,8 +49,6 @@ public:
     // False when the event is gone or is a note's end event (which goes with its note).
     bool Execute() override;
     COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation*) override { return false; }
-    bool JoinWith(COperation*) override { return false; }
 
     // The sub-kind an event is re-created from: its meta or system type, 0 for a channel event.
     static int SubKindOf(const CMidiTrackEvent* event);
@@ -93,8 +89,6 @@ public:
 
     bool Execute() override;
     COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation*) override { return false; }
-    bool JoinWith(COperation*) override { return false; }
 
 private:
     Values m_Old;

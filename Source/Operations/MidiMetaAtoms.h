@@ -108,8 +108,6 @@ public:
 
     bool Execute() override;
     COperation* CreateInverted() override;
-    bool IsJoinableWith(COperation*) override { return false; }
-    bool JoinWith(COperation*) override { return false; }
 
 private:
     CMidiTimeSignatureData m_Old;

@@ -72,7 +72,8 @@ public:
     virtual COperation* CreateInverted() = 0;
     // Applies the operation; false when its target is missing (nothing was changed then).
     virtual bool Execute() = 0;
-    // Whether other (an operation that just ran after this one) can be merged into this one.
+    // Whether other (an operation that just ran after this one) can be merged into this one. Never, unless a class
+    // says how it joins: an atom that never joins does not override these two.
     virtual bool IsJoinableWith(COperation* other);
     // Takes other's new values, deletes other and answers true. Answers false, leaving other alone, when it
     // does not join.

@@ -75,4 +75,12 @@ unsigned CScoreOperator::GetNewID() {
     return m_pIDGenerator->GetNewID();
 }
 
+bool RecordOrExecute(CScoreOperator* op, CAtomOperation* atom) {
+    if (CScoreOperator::IsRecording(op))
+        return op->ExecuteAtom(atom);
+    std::unique_ptr<CAtomOperation> owned(atom);
+    owned->SetDocument(op->GetDocument());
+    return owned->Execute();
+}
+
 } // namespace nv

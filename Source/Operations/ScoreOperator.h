@@ -79,4 +79,8 @@ template <class Atom, class... Args> bool RecordOrApply(CScoreOperator* op, Args
     return true;
 }
 
+// The same for a change that has no DoIt of its own (the atom is the only code that makes it): the atom handed to
+// op when op records, otherwise executed on op's document and deleted. Answers the atom's execution. op is not null.
+bool RecordOrExecute(CScoreOperator* op, CAtomOperation* atom);
+
 } // namespace nv

@@ -87,6 +87,11 @@ protected:
     // A new piece of the kind with that id.
     virtual CLongChunk* CreateChunkFromSelf(unsigned id) = 0;
     CLongChunk* CreatePiece(unsigned id) override { return CreateChunkFromSelf(id); }
+    // A level the MIDI crescendo plays: set, and the crescendo follows at once.
+    void SetLevel(int& level, int value) {
+        level = value;
+        RecalculateCorrespondingMidi();
+    }
 
 private:
     const ChunkTypes& m_Types;
@@ -112,14 +117,8 @@ public:
     int GetBeginPermill() const { return m_nBeginPermill; }
     int GetEndPermill() const { return m_nEndPermill; }
     // The MIDI crescendo follows at once.
-    void SetBeginPermill(int permill) {
-        m_nBeginPermill = permill;
-        RecalculateCorrespondingMidi();
-    }
-    void SetEndPermill(int permill) {
-        m_nEndPermill = permill;
-        RecalculateCorrespondingMidi();
-    }
+    void SetBeginPermill(int permill) { SetLevel(m_nBeginPermill, permill); }
+    void SetEndPermill(int permill) { SetLevel(m_nEndPermill, permill); }
     // One undo step "Dynamics properties".
     void ChangeBeginEndPermill(CScoreOperator* op, int begin, int end);
 
@@ -209,14 +208,8 @@ public:
     using CLongChunkData::Remove;
     int GetBeginVelocity() const override { return m_nBeginVelocity; }
     int GetEndVelocity() const override { return m_nEndVelocity; }
-    void SetBeginVelocity(int velocity) {
-        m_nBeginVelocity = velocity;
-        RecalculateCorrespondingMidi();
-    }
-    void SetEndVelocity(int velocity) {
-        m_nEndVelocity = velocity;
-        RecalculateCorrespondingMidi();
-    }
+    void SetBeginVelocity(int velocity) { SetLevel(m_nBeginVelocity, velocity); }
+    void SetEndVelocity(int velocity) { SetLevel(m_nEndVelocity, velocity); }
     // One undo step "Dynamics properties".
     void ChangeBeginEndVelocity(CScoreOperator* op, int begin, int end);
 

@@ -75,9 +75,7 @@ void CMidiChunk::ChangeData(CScoreOperator* op, const CMidiChunkData& data) {
 void CMidiChunk::ChangeVoice(CScoreOperator* op, int voice) {
     if (voice == m_Data.voice)
         return;
-    CMidiChunkData data = m_Data;
-    data.voice = voice;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::voice, voice);
 }
 
 void CMidiChunk::SetTimePosDirect(unsigned time) {
@@ -117,9 +115,7 @@ CChanPressureChunk* CChanPressureChunk::Create(CScoreOperator* op, CMeasure* mea
 }
 
 void CChanPressureChunk::SetPressure(CScoreOperator* op, int pressure) {
-    CMidiChunkData data = m_Data;
-    data.valueB = pressure;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::valueB, pressure);
 }
 
 void CChanPressureChunk::Load(CENFLoader& loader) {
@@ -139,9 +135,7 @@ CKeyPressureChunk* CKeyPressureChunk::Create(CScoreOperator* op, CMeasure* measu
 }
 
 void CKeyPressureChunk::SetKey(CScoreOperator* op, int key) {
-    CMidiChunkData data = m_Data;
-    data.valueA = key;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::valueA, key);
 }
 
 void CKeyPressureChunk::Load(CENFLoader& loader) {
@@ -177,17 +171,13 @@ void CControlEvChunk::SaveContents(CENFSaver& saver, bool selectedOnly) {
 void CControlEvChunk::OpSetValue(CScoreOperator* op, int, int value) {
     if (value == m_Data.valueB)
         return;
-    CMidiChunkData data = m_Data;
-    data.valueB = value;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::valueB, value);
 }
 
 void CControlEvChunk::OpSetMidiTimePos(CScoreOperator* op, CMidiSystem*, int, unsigned time) {
     if (!GetParentMeasure() || time == m_Data.time)
         return;
-    CMidiChunkData data = m_Data;
-    data.time = time;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::time, time);
 }
 
 // --- pitch bend ---
@@ -199,9 +189,7 @@ CPitchBendChunk* CPitchBendChunk::Create(CScoreOperator* op, CMeasure* measure, 
 }
 
 void CPitchBendChunk::SetBend(CScoreOperator* op, int bend) {
-    CMidiChunkData data = m_Data;
-    data.valueA = bend;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::valueA, bend);
 }
 
 void CPitchBendChunk::Load(CENFLoader& loader) {
@@ -226,9 +214,7 @@ CProgramChangeChunk* CProgramChangeChunk::Create(CScoreOperator* op, CMeasure* m
 void CProgramChangeChunk::SetInstrumentType(CScoreOperator* op, int program) {
     if ((program & 0xFF) == (m_Data.valueA & 0xFF))
         return;
-    CMidiChunkData data = m_Data;
-    data.valueA = program & 0xFF;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::valueA, program & 0xFF);
 }
 
 void CProgramChangeChunk::Load(CENFLoader& loader) {
@@ -291,9 +277,7 @@ CMetaEvChunk* CMetaEvChunk::CreateText(CScoreOperator* op, CMeasure* measure, un
 }
 
 void CMetaEvChunk::SetMetaData(CScoreOperator* op, const std::vector<unsigned char>& bytes) {
-    CMidiChunkData data = m_Data;
-    data.data = bytes;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::data, bytes);
 }
 
 CString CMetaEvChunk::GetTextData() const {
@@ -331,9 +315,7 @@ CSysExEvChunk* CSysExEvChunk::Create(CScoreOperator* op, CMeasure* measure, unsi
 }
 
 void CSysExEvChunk::SetSysExData(CScoreOperator* op, const std::vector<unsigned char>& bytes) {
-    CMidiChunkData data = m_Data;
-    data.data = bytes;
-    ChangeData(op, data);
+    ChangeField(op, &CMidiChunkData::data, bytes);
 }
 
 void CSysExEvChunk::Load(CENFLoader& loader) {

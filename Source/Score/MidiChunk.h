@@ -2,6 +2,9 @@
 // control change, pitch bend, program change, meta event and system message. They keep the event in the score
 // (and in its file) so that the MIDI side can be built again from the measure they stand in.
 //
+// A new kind gives its tag, its Create (a CMidiChunkData handed to CreateFilled), the fields its record appends
+// (Load / SaveContents after the common part) and setters that are one ChangeField each.
+//
 // IControlChange is the common face of every symbol that produces MIDI controller events (control changes,
 // pedal marks): each event is addressed by an index below GetEventCount.
 #pragma once
@@ -9,6 +12,8 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Score/MeasureChunk.h"
 
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace nv {
@@ -99,6 +104,12 @@ protected:
                                     const CMidiChunkData& data);
     // The position at which a symbol of the given time stands in measure.
     static int PosForTime(CMeasure* measure, unsigned time);
+    // A ChangeData with one field of the data set to value: how each kind's setter changes its own field.
+    template <class T> void ChangeField(CScoreOperator* op, T CMidiChunkData::*field, std::type_identity_t<T> value) {
+        CMidiChunkData data = m_Data;
+        data.*field = std::move(value);
+        ChangeData(op, data);
+    }
 
     CMidiChunkData m_Data;
 };

@@ -109,7 +109,7 @@ int CMidiPlayState::PartIndexOf(const CMidiLocation& location) const {
     return midi->FindPart(track->GetPart());
 }
 
-void CMidiPlayState::UpdateLocations(bool byScoreTime, long t) {
+template <class TTimes> void CMidiPlayState::MoveIteratorTo(bool byScoreTime, const TTimes& times) {
     UnhighlightNotes();
     CMidi* midi = Model();
     if (!midi)
@@ -120,27 +120,18 @@ void CMidiPlayState::UpdateLocations(bool byScoreTime, long t) {
     if (!m_pIterator)
         m_pIterator = std::make_unique<CMidiFlatIterator>(true, midi, useOrder);
     if (byScoreTime)
-        m_pIterator->ResetScoreTime(MidiTimeReal, t);
+        m_pIterator->ResetScoreTime(MidiTimeReal, times);
     else
-        m_pIterator->Reset(MidiTimeReal, t);
+        m_pIterator->Reset(MidiTimeReal, times);
     m_pIterator->MoveNext();
 }
 
+void CMidiPlayState::UpdateLocations(bool byScoreTime, long t) {
+    MoveIteratorTo(byScoreTime, t);
+}
+
 void CMidiPlayState::UpdateLocations(bool byScoreTime, const std::vector<long>& partTimes) {
-    UnhighlightNotes();
-    CMidi* midi = Model();
-    if (!midi)
-        return;
-    const bool useOrder = !m_pState->IsRecording() && !m_pState->IsShuttle();
-    if (m_pIterator && (m_pIterator->GetOrderForPart(0) != nullptr) != useOrder)
-        m_pIterator.reset();
-    if (!m_pIterator)
-        m_pIterator = std::make_unique<CMidiFlatIterator>(true, midi, useOrder);
-    if (byScoreTime)
-        m_pIterator->ResetScoreTime(MidiTimeReal, partTimes);
-    else
-        m_pIterator->Reset(MidiTimeReal, partTimes);
-    m_pIterator->MoveNext();
+    MoveIteratorTo(byScoreTime, partTimes);
 }
 
 void CMidiPlayState::PutEngineEvent(long long time, unsigned forward, unsigned backward, unsigned long long forwardKey,

@@ -86,6 +86,9 @@ private:
     };
 
     CMidi* Model() const;
+    // Both UpdateLocations: the iterator (made again when its ordering no longer fits the run) moved to the time or
+    // to each part's time.
+    template <class TTimes> void MoveIteratorTo(bool byScoreTime, const TTimes& times);
     int PartIndexOf(const CMidiLocation& location) const;
     // The note-off table slot of a note: channel * 128 + pitch; -1 outside the table.
     static int NoteOffSlot(const CMidiNote& note);

@@ -694,16 +694,16 @@ void CInstrumentTemplatesDialog::OnDefault() {
         m_voices.LoadTemplate();
         SaveDefault(&m_voices);
     }
-    const int selected = m_list.GetCurSel();
-    FillList();
-    m_list.SetCurSel(selected >= 0 && selected < m_list.GetCount() ? selected : 0);
-    EnableAdd();
-    RepaintSwatches();
+    ShowReloadedVoices();
 }
 
 void CInstrumentTemplatesDialog::OnResetDefault() {
     m_voices.LoadTemplate();
     SaveDefault(&m_voices);
+    ShowReloadedVoices();
+}
+
+void CInstrumentTemplatesDialog::ShowReloadedVoices() {
     const int selected = m_list.GetCurSel();
     FillList();
     m_list.SetCurSel(selected >= 0 && selected < m_list.GetCount() ? selected : 0);

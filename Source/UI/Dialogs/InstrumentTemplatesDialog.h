@@ -123,6 +123,8 @@ private:
     void DrawVoiceItem(DRAWITEMSTRUCT* lpDrawItemStruct);
     int EditorOf(int column, const int* table) const;
     void EnableAdd();
+    // The list filled again from the voices just loaded, on the row that was selected (the first when it is gone).
+    void ShowReloadedVoices();
     // The list's top-left corner in dialog coordinates.
     QPoint ListOrigin() const;
 
