@@ -10,6 +10,7 @@
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
+#include "Source/UI/Dialogs/TaskDlg.h"
 #include "Source/UI/MainFrm.h"
 #include "Source/UI/Notavia4App.h"
 #include "Source/UI/Notavia4Doc.h"
@@ -99,6 +100,18 @@ bool CAppMidiViewHost::ChooseColor(CWnd* parent, unsigned& color) {
 void CAppMidiViewHost::ViewActivated(int kind, bool alternate) {
     if (CNotavia4App* app = CNotavia4App::GetInstance())
         app->ViewActivated(kind, alternate);
+}
+
+void CAppMidiViewHost::CloseTaskWindow() {
+    CTaskDlg::CloseTaskDlg();
+}
+
+bool CAppMidiViewHost::TakeConvertAfterOpen() {
+    CNotavia4App* app = CNotavia4App::GetInstance();
+    if (!app || !(app->m_nFlags & CNotavia4App::kFlagConvertMidi))
+        return false;
+    app->m_nFlags &= ~CNotavia4App::kFlagConvertMidi;
+    return true;
 }
 
 // ---- CMidiBaseFrame

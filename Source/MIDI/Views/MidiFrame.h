@@ -63,6 +63,8 @@ public:
     void SetKaraokeViewColor(int role, unsigned color) override;
     bool ChooseColor(CWnd* parent, unsigned& color) override;
     void ViewActivated(int kind, bool alternate) override;
+    void CloseTaskWindow() override;
+    bool TakeConvertAfterOpen() override;
 };
 
 // The karaoke view's frame: it opens across the top third of the main window's MDI area, over the score.

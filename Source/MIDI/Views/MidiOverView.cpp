@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/NoteSnapping.h"
+#include "Source/MIDI/Views/MidiViewHost.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
@@ -34,6 +35,19 @@ CMidiOverView::CMidiOverView() {
     m_dYZoom = 0.25;
     m_crBackground = 0x00FFFFFF;
     m_nMaxLineFontPoints = 100;
+}
+
+int CMidiOverView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CMidiViewBase::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    IMidiViewHost* host = IMidiViewHost::Get();
+    if (!host)
+        return 0;
+    host->CloseTaskWindow();
+    // Posted: the conversion asks its own dialog once the frame is shown, not while it is being made.
+    if (host->TakeConvertAfterOpen())
+        PostMessage(WM_COMMAND, kCmdConvertMidiToEnf, 0);
+    return 0;
 }
 
 bool CMidiOverView::IsFormat0(const CMidi* midi) {

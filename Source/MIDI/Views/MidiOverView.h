@@ -38,6 +38,8 @@ public:
     ~CMidiOverView() override = default;
 
     static void RegisterActions();
+    // The command that converts the model to notation, posted by a new overview of a file opened for conversion.
+    static constexpr unsigned kCmdConvertMidiToEnf = 32890;
     // The band of a track whose notes lie from minPitch to maxPitch (-1 for none).
     static PitchBand MakePitchBand(int minPitch, int maxPitch);
 
@@ -54,6 +56,8 @@ public:
     void SelectRect(const CRect& band) override;
     void OnUpdate(CView* sender, long long hint, CObject* hintObject) override;
     void OnNoteSnap(unsigned id) override;
+    // A new overview closes the start-up task window; on a file opened for conversion it posts the conversion.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     // On a track's name, that track's properties.
     void OnRButtonUp(unsigned nFlags, CPoint point) override;

@@ -42,6 +42,10 @@ public:
     virtual bool ChooseColor(CWnd*, unsigned&) { return false; }
     // A view of the kind became active: the main window lays out its tool bars for it.
     virtual void ViewActivated(int, bool) {}
+    // A tracks overview was created: the start-up task window closes (nothing without one).
+    virtual void CloseTaskWindow() {}
+    // Whether the file that opened now was asked for to be converted to notation; the request is taken (cleared).
+    virtual bool TakeConvertAfterOpen() { return false; }
 
     // The host installed (not owned), or null.
     static IMidiViewHost* Get();
