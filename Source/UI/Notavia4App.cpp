@@ -18,6 +18,7 @@
 #include "Source/MIDI/MidiClipboard.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -148,6 +149,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CMidiScrView", &CMidiScrView::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiViewBase", &CMidiViewBase::RegisterActions);
     NVQtActionManager::SetRegisterActions("CMidiOverView", &CMidiOverView::RegisterActions);
+    NVQtActionManager::SetRegisterActions("CMidiPianoRoll", &CMidiPianoRoll::RegisterActions);
     // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
     IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();
@@ -301,6 +303,10 @@ void CNotavia4App::RegisterDocumentTemplates() {
     m_pMidiTemplates[MidiOverviewView] = new CNotaviaMultiDocTemplate(
         kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
     AddDocTemplate(m_pMidiTemplates[MidiOverviewView]);
+    // The piano roll comes third, in a frame whose lower pane holds the controllers lanes.
+    m_pMidiTemplates[MidiPianoRollView] = new CNotaviaMultiDocTemplate(
+        kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll));
+    AddDocTemplate(m_pMidiTemplates[MidiPianoRollView]);
 }
 
 CDocTemplate* CNotavia4App::GetMidiTemplate(int type) const {

@@ -32,7 +32,9 @@ namespace nv {
 
 class CCmdUI;
 class CMidi;
+class CMidiPart;
 class CMidiTrack;
+class CMidiView;
 class CNewEmfDlg;
 class CNotavia4View;
 class COperation;
@@ -241,7 +243,7 @@ public:
     virtual void OnUpdateConvertMidiToEnf(CCmdUI* pCmdUI);
     // Starts a recording into the track (and the second one, for keys above the split).
     void OnRecord2(CMidiTrack* track, int voice, CMidiTrack* track2, int voice2, int split);
-    bool CanRecord() const { return false; }
+    bool CanRecord() const override { return false; }
     bool IsRecording() const;
     // The MIDI-to-notation road of a new document: the converter fills the new score; its result.
     int NewDocMidiToScore();
@@ -282,8 +284,23 @@ public:
     // The overview of a model of one part, on that part (a model of several parts waits for the MIDI views
     // dialog); nothing without a part.
     virtual void OnMidiOverview();
-    // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet.
-    void NewMidiDoc();
+    // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet;
+    // with a view, a piano roll opens on that track and becomes the record target.
+    void NewMidiDoc(bool withView = false);
+
+    // ---- MIDI views (Notavia4DocMidiViews.cpp)
+    // A new frame from the MIDI template of the type, its view shown on the part and track (either may be null);
+    // the view, or null without a template or when the frame's view is not a MIDI view.
+    CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
+    // The MIDI track dialog's view buttons open their views through the document.
+    static void InstallMidiViewHooks();
+    CView* GetRecordView(int slot) const override {
+        return slot == 0 ? m_pRecordView : slot == 1 ? m_pRecordView2 : nullptr;
+    }
+    void SetRecordViews(CView* first, CView* second) override {
+        m_pRecordView = first;
+        m_pRecordView2 = second;
+    }
 
     // The lower-cased extension of the path's file name (the text after its last "."), empty without one.
     static CString FileExtension(const CString& path);

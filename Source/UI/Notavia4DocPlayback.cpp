@@ -49,6 +49,7 @@ void TriggerAndShowPlaybackTab(unsigned id) {
 
 void CNotavia4Doc::RegisterActions() {
     InstallConsoleHooks();
+    InstallMidiViewHooks();
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
     // The MIDI-view and drum-track commands need the dialogs and views of their own subsystems: until those exist

@@ -104,6 +104,11 @@ void CMidiFrame::OnSize(unsigned nType, int cx, int cy) {
 }
 
 void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
+    // Until the splitter is made the frame's client is the template's view alone, updated as in any frame.
+    if (!m_wndSplitter.GetSafeHwnd()) {
+        CChildFrame::InitialUpdateFrame(pDoc, bMakeVisible);
+        return;
+    }
     if (bMakeVisible) {
         for (int row = 0; row < m_wndSplitter.GetRowCount(); ++row) {
             if (auto* view = dynamic_cast<CView*>(m_wndSplitter.GetPane(row, 0))) {

@@ -297,19 +297,6 @@ void CMidiOverView::GenerateRects() {
     CMidiViewBase::GenerateRects();
 }
 
-namespace {
-
-// The rectangle of the nearest tied neighbour that already has one in this view.
-CMidiRect* FindTiedRect(CMidiNote* note, bool forward, const void* view) {
-    auto step = [forward](CMidiNote* n) { return forward ? n->GetNextTiedNote() : n->GetPrevTiedNote(); };
-    for (CMidiNote* n = step(note); n; n = step(n))
-        if (CMidiRect* rect = n->GetViewRect(view))
-            return rect;
-    return nullptr;
-}
-
-} // namespace
-
 void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* measure, int line) {
     cell.Clear();
     if (!measure || line < 0 || !m_pPart)
@@ -348,18 +335,7 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* me
                 rect->bottom = kLineHeight;
             }
         }
-        if (CMidiRect* prev = FindTiedRect(note, false, this)) {
-            if (prev->m_pNextTied)
-                prev->m_pNextTied->m_pPrevTied = nullptr;
-            prev->m_pNextTied = rect;
-            rect->m_pPrevTied = prev;
-        }
-        if (CMidiRect* next = FindTiedRect(note, true, this)) {
-            if (next->m_pPrevTied)
-                next->m_pPrevTied->m_pNextTied = nullptr;
-            rect->m_pNextTied = next;
-            next->m_pPrevTied = rect;
-        }
+        LinkTiedRects(rect, note, this);
         if (CMidiInstrument* instrument = note->GetInstrument())
             rect->m_crNormal = instrument->GetColor();
         cell.Add(rect);

@@ -1,8 +1,11 @@
 #include "Source/MIDI/Views/MidiView.h"
 
+#include "Source/MIDI/Dialogs/MidiEventDialog.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiDocument.h"
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
+#include "Source/Mac/MacMFC/CView.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/OperationDocument.h"
@@ -62,6 +65,28 @@ void CMidiView::DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator*
     if (event)
         event->OpRemove(op);
     op->FinishOperation();
+    if (midi && midi->GetDocument())
+        midi->GetDocument()->UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete) {
+    if (!event)
+        return;
+    auto* change = dynamic_cast<CMidiProgramChange*>(event);
+    const bool showDelete = allowDelete && change && !change->IsDefault();
+    CMidiEventDialog dialog(event, parent, showDelete);
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result == CMidiEventDialog::kIdDelete) {
+        DeleteEvent(midi, event, op);
+        return;
+    }
+    if (result != 1) {
+        if (op)
+            op->CancelOperation();
+        return;
+    }
+    if (op)
+        op->FinishOperation();
     if (midi && midi->GetDocument())
         midi->GetDocument()->UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
 }

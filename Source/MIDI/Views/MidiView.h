@@ -89,6 +89,13 @@ public:
 
     // Removes one event as one undo step "Delete midi event"; an operation the caller opened is cancelled first.
     static void DeleteEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op);
+    // The event's dialog over parent, inside the operation the caller opened on op (when given): OK finishes it
+    // and rebuilds every view, Cancel undoes it, Delete removes the event instead. Only a program change that is
+    // not its track's default one gets the Delete button, and only when the caller allows it.
+    void EditEvent(CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete) {
+        EditEvent(GetMidi(), event, parent, op, allowDelete);
+    }
+    static void EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete);
 
 protected:
     MidiTimeType m_timeType = MidiTimeDisplay;

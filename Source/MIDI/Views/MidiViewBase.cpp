@@ -1155,7 +1155,7 @@ void CMidiViewBase::ScrollToTime(long time, bool forward, int kind, int offset) 
 
 // ---- Dragged notes
 
-bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, long time) {
+bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, long time, int pitch) {
     if (!event || !event->GetTrack())
         return false;
     auto* document = dynamic_cast<IOperationDocument*>(GetDocument());
@@ -1218,6 +1218,17 @@ bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, l
                 note->OpChangeTimeAndDuration(op, time, d);
             else
                 event->OpChangeTime(op, time);
+            changed = true;
+        }
+        if (note && pitch >= 0 && pitch <= 127 && pitch != note->GetPitch()) {
+            // Every piece of the tie chain sounds the new pitch. A note of the score changes on the MIDI side
+            // only: the reconversion below brings the notation along in the document's step.
+            for (CMidiNote* piece = note; piece; piece = piece->GetNextTiedNote()) {
+                if (inScore)
+                    piece->SetPitch(pitch);
+                else
+                    piece->OpChangePitch(op, pitch);
+            }
             changed = true;
         }
         break;

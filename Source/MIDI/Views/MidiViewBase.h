@@ -114,9 +114,10 @@ public:
     CSize GetScrollOutside(CPoint point) const;
     // The model's edit mark moves to the snapped time; the other MIDI views are told.
     void SetEditMark(long time);
-    // A note's start, end or position dragged to time (44152 start, 44153 end, 44154 move). False when nothing
-    // changed, and for a change that would leave the note no duration.
-    bool HandleUserOperation(CMidiTrackEvent* event, int operation, long time);
+    // A note's start, end or position dragged to time (44152 start, 44153 end, 44154 move; a move may give the
+    // note's new pitch as well, -1 keeps it). False when nothing changed, and for a change that would leave the
+    // note no duration.
+    bool HandleUserOperation(CMidiTrackEvent* event, int operation, long time, int pitch = -1);
     // Shows text as a tool tip at the last mouse position; an empty text hides it.
     void PopupToolTip(const CString& text, bool);
     // Sets a standard cursor (32512 arrow, 32644 W-E, 32645 N-S ...) on the view.

@@ -28,7 +28,13 @@ public:
     }
     ~CMidiTestFrame() override { m_hWnd = nullptr; }
     void PostNcDestroy() override {}
+    // A view that closes its window is counted; the window itself stays for the test to take down.
+    bool DestroyWindow() override {
+        ++m_nDestroyed;
+        return true;
+    }
     std::unique_ptr<QWidget> m_pWidget;
+    int m_nDestroyed = 0;
 };
 
 // Pins the client size, and the mouse point the autoscroll timer reads, whatever the platform shows.
