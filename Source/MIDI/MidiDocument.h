@@ -34,11 +34,6 @@ public:
     // A recording into the document's model has ended: the recorded tracks become notation. A document without
     // notation has nothing to do.
     virtual void OnStopRecord() {}
-    // Whether the document can record at all; a document that cannot keeps every record command disabled.
-    virtual bool CanRecord() const { return false; }
-    // The two record-target views (null for none): a view is the target while either slot holds it.
-    virtual CView* GetRecordView(int /*slot*/) const { return nullptr; }
-    virtual void SetRecordViews(CView* /*first*/, CView* /*second*/) {}
 };
 
 } // namespace nv

@@ -243,7 +243,7 @@ public:
     virtual void OnUpdateConvertMidiToEnf(CCmdUI* pCmdUI);
     // Starts a recording into the track (and the second one, for keys above the split).
     void OnRecord2(CMidiTrack* track, int voice, CMidiTrack* track2, int voice2, int split);
-    bool CanRecord() const override { return false; }
+    bool CanRecord() const { return false; }
     bool IsRecording() const;
     // The MIDI-to-notation road of a new document: the converter fills the new score; its result.
     int NewDocMidiToScore();
@@ -294,10 +294,8 @@ public:
     CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
     // The MIDI track dialog's view buttons open their views through the document.
     static void InstallMidiViewHooks();
-    CView* GetRecordView(int slot) const override {
-        return slot == 0 ? m_pRecordView : slot == 1 ? m_pRecordView2 : nullptr;
-    }
-    void SetRecordViews(CView* first, CView* second) override {
+    CView* GetRecordView(int slot) const { return slot == 0 ? m_pRecordView : slot == 1 ? m_pRecordView2 : nullptr; }
+    void SetRecordViews(CView* first, CView* second) {
         m_pRecordView = first;
         m_pRecordView2 = second;
     }

@@ -63,6 +63,21 @@ void CAppMidiViewHost::GraphicViewActivated() {
         app->ViewActivated(kGraphicMidiViewKind, false);
 }
 
+bool CAppMidiViewHost::CanRecord(CDocument* document) {
+    auto* doc = dynamic_cast<CNotavia4Doc*>(document);
+    return doc && doc->CanRecord();
+}
+
+CView* CAppMidiViewHost::GetRecordView(CDocument* document, int slot) {
+    auto* doc = dynamic_cast<CNotavia4Doc*>(document);
+    return doc ? doc->GetRecordView(slot) : nullptr;
+}
+
+void CAppMidiViewHost::SetRecordViews(CDocument* document, CView* first, CView* second) {
+    if (auto* doc = dynamic_cast<CNotavia4Doc*>(document))
+        doc->SetRecordViews(first, second);
+}
+
 // ---- CMidiBaseFrame
 
 void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {

@@ -48,6 +48,9 @@ public:
     void PrepareStatusBar(CFrameWnd* frame) override;
     void SetStatusText(CFrameWnd* frame, int pane, const CString& text) override;
     void GraphicViewActivated() override;
+    bool CanRecord(CDocument* document) override;
+    CView* GetRecordView(CDocument* document, int slot) override;
+    void SetRecordViews(CDocument* document, CView* first, CView* second) override;
 };
 
 } // namespace nv

@@ -221,10 +221,7 @@ void CMidiOverView::OnNoteSnap(unsigned id) {
     op->BeginOperation(kStepSnapNotes);
     const long grid = GetSnapGrid();
     CNoteSnapping snapper;
-    snapper.m_nRoundMode = 1;
-    snapper.m_bSelectedOnly = true;
-    snapper.m_pOperator = op;
-    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+    PrepareSelectionSnap(snapper, op, grid);
     snapper.SnapBeginDuration(m_pPart, grid, grid);
     if (m_pPart->GetCorrespondingPart()) {
         CMidi2Score::ReconvertPart(m_pPart, op);

@@ -4,7 +4,6 @@
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/Midi2Score.h"
-#include "Source/MIDI/MidiDocument.h"
 #include "Source/MIDI/MidiEvent.h"
 #include "Source/MIDI/MidiHints.h"
 #include "Source/MIDI/MidiInstrument.h"
@@ -60,8 +59,7 @@ CMidiPianoRoll::CMidiPianoRoll() {
 
 CMidiPianoRoll::~CMidiPianoRoll() {
     if (IsRecordTarget())
-        if (auto* document = dynamic_cast<IMidiDocument*>(GetDocument()))
-            document->SetRecordViews(nullptr, nullptr);
+        IMidiViewHost::Get()->SetRecordViews(GetDocument(), nullptr, nullptr);
     m_pHotRect = nullptr;
     m_pPrevHotRect = nullptr;
     m_lstPChMeasureRects.clear();
@@ -705,26 +703,8 @@ void CMidiPianoRoll::SelectRect(const CRect& band) {
         midi->UnselectAll(true);
     if (m_lines.empty() || m_lines[0].empty())
         return;
-    const CPoint s = GetScrollPosition();
-    CRect zoomed(band);
-    zoomed.OffsetRect(s.x - GetLeftMargin(), s.y - GetTopMargin());
-    bool any = false;
-    long earliest = 0;
-    for (const CMidiMeasureRect& cell : m_lines[0])
-        for (CMidiRect* rect : cell.m_lstRects) {
-            // Each piece is tested with its whole chain, so that touching any piece selects the tied note.
-            const CRect tied = rect->GetTiedLogicRect();
-            const CRect z(ZoomX(tied.left), ZoomY(tied.top), ZoomX(tied.right), ZoomY(tied.bottom));
-            CRect common;
-            if (!rect->m_pEvent || !common.IntersectRect(&z, &zoomed))
-                continue;
-            rect->m_pEvent->Select();
-            const long t = rect->m_pEvent->GetAbsTime(m_timeType);
-            if (!any || t < earliest)
-                earliest = t;
-            any = true;
-        }
-    SetEditMark(any ? earliest : ScreenToLogic(CPoint(band.left, band.top)).x);
+    // Each piece is tested with its whole tied chain, so that touching any piece selects the tied note.
+    CMidiViewBase::SelectRect(band);
 }
 
 // ---- Program changes
@@ -869,24 +849,27 @@ void CMidiPianoRoll::OnUpdatePrevPage(CCmdUI* pCmdUI) {
 }
 
 bool CMidiPianoRoll::IsRecordTarget() const {
-    auto* document = dynamic_cast<IMidiDocument*>(GetDocument());
-    return document && (document->GetRecordView(0) == this || document->GetRecordView(1) == this);
+    IMidiViewHost* host = IMidiViewHost::Get();
+    CDocument* document = GetDocument();
+    return host && document && (host->GetRecordView(document, 0) == this || host->GetRecordView(document, 1) == this);
 }
 
 void CMidiPianoRoll::OnRecord() {
-    auto* document = dynamic_cast<IMidiDocument*>(GetDocument());
-    if (!document)
+    IMidiViewHost* host = IMidiViewHost::Get();
+    CDocument* document = GetDocument();
+    if (!host || !document)
         return;
     if (IsRecordTarget())
-        document->SetRecordViews(nullptr, nullptr);
+        host->SetRecordViews(document, nullptr, nullptr);
     else
-        document->SetRecordViews(this, nullptr);
+        host->SetRecordViews(document, this, nullptr);
 }
 
 void CMidiPianoRoll::OnUpdateRecord(CCmdUI* pCmdUI) {
-    auto* document = dynamic_cast<IMidiDocument*>(GetDocument());
-    pCmdUI->Enable(GetMidi() && document && document->CanRecord());
-    pCmdUI->SetCheck(m_pTrack && document && document->GetRecordView(0) == this);
+    IMidiViewHost* host = IMidiViewHost::Get();
+    CDocument* document = GetDocument();
+    pCmdUI->Enable(GetMidi() && host && document && host->CanRecord(document));
+    pCmdUI->SetCheck(m_pTrack && host && document && host->GetRecordView(document, 0) == this);
 }
 
 void CMidiPianoRoll::OnDeleteTrack() {
@@ -989,11 +972,7 @@ void CMidiPianoRoll::OnNoteSnap(unsigned id) {
     op->BeginOperation(kStepSnapNotes);
     const long grid = GetSnapGrid();
     CNoteSnapping snapper;
-    snapper.m_nRoundMode = 1;
-    snapper.m_bSelectedOnly = true;
-    snapper.m_bDetectArythmic = false;
-    snapper.m_pOperator = op;
-    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+    PrepareSelectionSnap(snapper, op, grid);
     snapper.SnapBeginDuration(m_pTrack, grid, grid);
     if (m_pTrack->GetCorrespondingStaff() && m_pTrack->GetPart()) {
         CMidi2Score::ReconvertTrack(m_pTrack, op);

@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/NoteSnapping.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiSplitter.h"
@@ -20,7 +21,10 @@
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/System.h"
 
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 
@@ -1153,7 +1157,40 @@ void CMidiViewBase::ScrollToTime(long time, bool forward, int kind, int offset) 
     CallFrameSyncronize();
 }
 
+void CMidiViewBase::PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid) {
+    snapper.m_nRoundMode = 1;
+    snapper.m_bSelectedOnly = true;
+    snapper.m_bDetectArythmic = false;
+    snapper.m_pOperator = op;
+    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+}
+
 // ---- Dragged notes
+
+namespace {
+
+// A drag changes one or two bars of one part: that part's pages are laid out again from the earliest of them on.
+// Without a bar to start from the whole score is laid out.
+void RearrangePagesFrom(CMidiTrack* track, const std::vector<CMidiMeasure*>& measures, CScore* score) {
+    CPart* part = track->GetPart() ? track->GetPart()->GetCorrespondingPart() : nullptr;
+    CSystem* earliest = nullptr;
+    for (CMidiMeasure* measure : measures) {
+        CMeasure* bar = measure ? measure->GetCorrespondingScoreMeasure() : nullptr;
+        CSystem* system = bar ? bar->GetSystem() : nullptr;
+        if (!system) {
+            earliest = nullptr;
+            break;
+        }
+        if (!earliest || system->GetIndex() < earliest->GetIndex())
+            earliest = system;
+    }
+    if (part && earliest)
+        part->RearrangePagesAfterEdit(earliest);
+    else if (score)
+        score->RearrangePages(nullptr);
+}
+
+} // namespace
 
 bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, long time, int pitch) {
     if (!event || !event->GetTrack())
@@ -1244,8 +1281,7 @@ bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, l
         else if (event->GetMeasure())
             measures.push_back(event->GetMeasure());
         CMidi2Score::ReconvertMeasures(measures, docOperator);
-        if (CScore* score = document->GetScore())
-            score->RearrangePages(nullptr);
+        RearrangePagesFrom(track, measures, document->GetScore());
     } else {
         event->RepairInstrumentsAfterMove(docOperator);
     }

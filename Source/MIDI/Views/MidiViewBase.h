@@ -24,6 +24,7 @@ namespace nv {
 class CMidiFrameSync;
 class CMidiMeasure;
 class CMidiSystem;
+class CNoteSnapping;
 
 class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
     DECLARE_DYNCREATE(CMidiViewBase)
@@ -152,6 +153,9 @@ protected:
     virtual void EndShuttle();
     // Where the mouse is, in client coordinates (the autoscroll timer asks).
     virtual CPoint CursorClientPoint() const;
+    // A snapper for the "Snap notes" step of the views: the selected events' starts to the nearest grid point and
+    // their durations up to whole grid steps, within a third of the grid (a tick below 3), through op.
+    static void PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid);
     void ResizeFonts(CDC* dc);
     void DrawSelectionRect(CDC* dc, CPoint point);
     // The visible part of the measure area in zoomed logic pixels: scroll position to scroll position + client

@@ -30,6 +30,11 @@ public:
     virtual void SetStatusText(CFrameWnd*, int, const CString&) {}
     // A graphic MIDI view became active: the main window lays out its tool bars for it.
     virtual void GraphicViewActivated() {}
+    // Whether the document can record at all; one that cannot keeps the record commands disabled.
+    virtual bool CanRecord(CDocument*) { return false; }
+    // The document's two record-target views (null for none): a view is the target while either slot holds it.
+    virtual CView* GetRecordView(CDocument*, int /*slot*/) { return nullptr; }
+    virtual void SetRecordViews(CDocument*, CView* /*first*/, CView* /*second*/) {}
 
     // The host installed (not owned), or null.
     static IMidiViewHost* Get();

@@ -43,22 +43,19 @@ public:
     CMidiClipboard* GetMidiClipboard() override { return &m_Clipboard; }
     void SetViewTitle(CView*, const CString& text) override { m_strTitle = text; }
     CUndoManager* GetUndoManager(CDocument*) override { return m_pUndo; }
-    CMidiClipboard m_Clipboard;
-    CString m_strTitle;
-    CUndoManager* m_pUndo = nullptr;
-};
-
-// The test document with the two record-target slots a document keeps.
-class CRollDocument : public nvtest::CMidiViewDocument {
-public:
-    using CMidiViewDocument::CMidiViewDocument;
-    CView* GetRecordView(int slot) const override { return m_pRecord[slot == 1 ? 1 : 0]; }
-    void SetRecordViews(CView* first, CView* second) override {
+    // One document's two record-target slots.
+    CView* GetRecordView(CDocument*, int slot) override { return m_pRecord[slot == 1 ? 1 : 0]; }
+    void SetRecordViews(CDocument*, CView* first, CView* second) override {
         m_pRecord[0] = first;
         m_pRecord[1] = second;
     }
+    CMidiClipboard m_Clipboard;
+    CString m_strTitle;
+    CUndoManager* m_pUndo = nullptr;
     CView* m_pRecord[2] = {nullptr, nullptr};
 };
+
+using CRollDocument = nvtest::CMidiViewDocument;
 
 // Every note rectangle of the roll, in order, in logic units of the part.
 std::vector<CRect> NoteRects(const CMidiPianoRoll& view) {
@@ -383,18 +380,15 @@ TEST_F(MidiPianoRollTest, RecordTogglesTheTargetAndAnotherRollTakesItOver) {
     Window first(doc);
     Window second(doc);
     first.view->OnRecord();
-    EXPECT_EQ(doc.m_pRecord[0], first.view);
+    EXPECT_EQ(host.m_pRecord[0], first.view);
     CRollCmdUI ui;
     first.view->OnUpdateRecord(&ui);
     EXPECT_TRUE(ui.checked);
     EXPECT_FALSE(ui.enabled) << "the document cannot record";
     second.view->OnRecord();
-    EXPECT_EQ(doc.m_pRecord[0], second.view);
+    EXPECT_EQ(host.m_pRecord[0], second.view);
     second.view->OnRecord();
-    EXPECT_EQ(doc.m_pRecord[0], nullptr);
-    first.view->OnRecord();
-    doc.RemoveView(first.view);
-    doc.AddView(first.view);
+    EXPECT_EQ(host.m_pRecord[0], nullptr);
 }
 
 TEST_F(MidiPianoRollTest, ABandOverAnyPieceOfATieSelectsTheChainAndOneOverNothingMovesTheMark) {
