@@ -376,6 +376,54 @@ TEST_F(MidiPianoRollTest, ProgramChangeEditsTheOneAtTheMarkOrInsertsOneWithTheIn
     EXPECT_EQ(answerer.Seen().size(), 2u);
 }
 
+TEST_F(MidiPianoRollTest, TheProgramChangeStripMarksTheChangeUnderTheMouseOnlyInDisplayTime) {
+    CMidiInstrument* organ = doc.m_Instruments.MakeInstrument();
+    CMidiProgramChange* change = ProgramChange(doc, 1, 1, 0, organ); // bar 2's start, 120 pixels in
+    Window window(doc);
+    CMidiPianoRoll& view = *window.view;
+    view.Zoom(0.25, 0.1);
+    view.SetScrollPosition(CPoint(0, 0));
+    const CPoint mark(view.GetLeftMargin() + 120 + 2, view.GetTopMargin() / 2 + 2);
+    for (MidiTimeType type : {MidiTimeReal, MidiTimeDisplay}) {
+        view.SetTimeType(type);
+        view.OnUpdate(nullptr, kMidiHintRebuild, nullptr);
+        window.view->m_cursor = mark;
+        view.OnSetCursor(&view, 1, 0);
+        if (type == MidiTimeReal) {
+            EXPECT_EQ(view.GetHotRect(), nullptr);
+            continue;
+        }
+        ASSERT_NE(view.GetHotRect(), nullptr);
+        EXPECT_EQ(view.GetHotRect()->m_pEvent, change);
+        EXPECT_EQ(view.GetHotRect()->m_nSelectCount, 1);
+    }
+    window.view->m_cursor = CPoint(view.GetLeftMargin() + 300, view.GetTopMargin() / 2 + 2);
+    view.OnSetCursor(&view, 1, 0);
+    EXPECT_EQ(view.GetHotRect(), nullptr);
+    EXPECT_EQ(change->GetViewRect(&view)->m_nSelectCount, 0);
+}
+
+TEST_F(MidiPianoRollTest, OnTheKeyboardsRightQuarterOnlyWhiteKeyEdgesAndBlackKeyMiddlesAreHandles) {
+    Window window(doc);
+    CMidiPianoRoll& view = *window.view;
+    view.Zoom(0.25, 0.1); // 25.6 pixels a line
+    view.SetScrollPosition(CPoint(0, 0));
+    const int tm = view.GetTopMargin();
+    const struct {
+        int x, y, handle;
+    } cases[] = {
+        {90, 167, 7},  // the middle of C# (line 6)
+        {90, 204, 8},  // between C and B: two white keys
+        {90, 179, -1}, // between C# and C: no edge drawn there
+        {20, 179, 7},  // left of the right quarter the lines keep their boundaries
+    };
+    for (const auto& c : cases) {
+        window.view->m_cursor = CPoint(c.x, tm + c.y);
+        view.OnSetCursor(&view, 1, 0);
+        EXPECT_EQ(view.GetLineHandle(), c.handle) << c.x << " " << c.y;
+    }
+}
+
 TEST_F(MidiPianoRollTest, RecordTogglesTheTargetAndAnotherRollTakesItOver) {
     Window first(doc);
     Window second(doc);
