@@ -201,13 +201,11 @@ void CMidiOverView::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
 }
 
 void CMidiOverView::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    CMidiClipboard* clipboard = GetMidiViewsClipboard();
-    pCmdUI->Enable(clipboard && !clipboard->IsEmpty());
+    UpdateHasClipboard(pCmdUI, true);
 }
 
 void CMidiOverView::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    CMidiClipboard* clipboard = GetMidiViewsClipboard();
-    pCmdUI->Enable(m_timeType == MidiTimeDisplay && clipboard && !clipboard->IsEmpty());
+    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
 }
 
 void CMidiOverView::OnNoteSnap(unsigned id) {

@@ -952,13 +952,11 @@ void CMidiPianoRoll::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
 }
 
 void CMidiPianoRoll::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    CMidiClipboard* clipboard = GetMidiViewsClipboard();
-    pCmdUI->Enable(clipboard && !clipboard->IsEmpty());
+    UpdateHasClipboard(pCmdUI, true);
 }
 
 void CMidiPianoRoll::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    CMidiClipboard* clipboard = GetMidiViewsClipboard();
-    pCmdUI->Enable(m_timeType == MidiTimeDisplay && clipboard && !clipboard->IsEmpty());
+    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
 }
 
 void CMidiPianoRoll::OnNoteSnap(unsigned id) {
