@@ -24,6 +24,7 @@
 #include "Source/MIDI/Dialogs/MidiEventDialog.h"
 #include "Source/MIDI/Views/MidiEventList.h"
 #include "Source/MIDI/Views/MidiParamControls.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/AfxState.h"
 #include "Source/Mac/MacMFC/CDialog.h"
@@ -162,6 +163,7 @@ CNotavia4App::CNotavia4App(int& argc, char** argv) : CWinApp("Notavia Reader", a
     NVQtActionManager::SetRegisterActions("CMidiEventList", &CMidiEventList::RegisterActions);
     CMidiEventDialog::SetParamsApplier(&CMidiEventListBox::HandleUserOperation);
     IMidiParamEditors::Install(&CMidiParamEditorFactory::Instance());
+    NVQtActionManager::SetRegisterActions("CMidiPianoRoll", &CMidiPianoRoll::RegisterActions);
     // The MIDI views reach the clipboard, the frames' titles and the undo lists through the application.
     IMidiViewHost::Install(&CAppMidiViewHost::Instance());
     CNotavia4View::InstallAudioExportHooks();
@@ -315,6 +317,10 @@ void CNotavia4App::RegisterDocumentTemplates() {
     m_pMidiTemplates[MidiOverviewView] = new CNotaviaMultiDocTemplate(
         kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiOverView));
     AddDocTemplate(m_pMidiTemplates[MidiOverviewView]);
+    // The piano roll comes third, in a frame whose lower pane holds the controllers lanes.
+    m_pMidiTemplates[MidiPianoRollView] = new CNotaviaMultiDocTemplate(
+        kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiFrame), RUNTIME_CLASS(CMidiPianoRoll));
+    AddDocTemplate(m_pMidiTemplates[MidiPianoRollView]);
     // The event list, opened for a track from the MIDI views commands.
     m_pMidiTemplates[MidiEventListView] = new CNotaviaMultiDocTemplate(
         kMidiTemplateId, RUNTIME_CLASS(CNotavia4Doc), RUNTIME_CLASS(CMidiBaseFrame), RUNTIME_CLASS(CMidiEventList));

@@ -10,6 +10,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiPlayRangeDialog.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiPerPartView.h"
 #include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CFrameWnd.h"
@@ -49,6 +50,8 @@ constexpr unsigned kTextUnexpectedFormat = 61728;
 constexpr unsigned kNewDocMidiToScore = 0x2;
 constexpr unsigned kNewDocScoreStructure = 0x2000;
 constexpr unsigned kNewDocMidi = 0x20000;
+// With kNewDocMidi: the new document opens a piano roll on its track.
+constexpr unsigned kNewDocMidiView = 0x40000;
 constexpr unsigned kNewDocDrumTemplate = 0x100000;
 constexpr unsigned kNewDocDrumPattern = 0x200000;
 // In the order they are served: the MIDI converter, an empty MIDI document, then (after the built-in drum
@@ -169,9 +172,10 @@ bool CNotavia4Doc::OnNewDocument() {
         result = NewDocMidiToScore() != 0;
     } else if ((requested & kNewDocMidi) && !(requested & kNewDocMidiToScore)) {
         // An empty MIDI document has a model and no score.
-        *flags &= ~kNewDocMidi;
+        const bool withView = (requested & kNewDocMidiView) != 0;
+        *flags &= ~(kNewDocMidi | kNewDocMidiView);
         m_pScore.reset();
-        NewMidiDoc();
+        NewMidiDoc(withView);
         return true;
     } else if (const unsigned road = requested & kUnbuiltNewDocRoads; road != 0) {
         // These roads build their documents from the MIDI model, which can't make a document yet: the request is taken,
@@ -537,15 +541,23 @@ void CNotavia4Doc::UpdateMidiViews(CView* sender, long long hint, CObject* hintO
         CMidiConsole::UpdateData(this, hint, hintObject);
 }
 
-void CNotavia4Doc::NewMidiDoc() {
-    if (m_pMidi)
-        return;
-    m_pMidi = std::make_unique<CMidi>();
-    m_Instruments.SetOtherMidi(m_pMidi.get());
-    m_pMidi->CreateMidi(this);
-    CMidiPart* part = m_pMidi->InsertNewPart(0);
-    part->InsertTrack(1, new CMidiTrack(m_pMidi->GenID(), part, false));
-    part->AppendNewSystem(true);
+void CNotavia4Doc::NewMidiDoc(bool withView) {
+    CMidiPart* part = nullptr;
+    CMidiTrack* track = nullptr;
+    if (!m_pMidi) {
+        m_pMidi = std::make_unique<CMidi>();
+        m_Instruments.SetOtherMidi(m_pMidi.get());
+        m_pMidi->CreateMidi(this);
+        part = m_pMidi->InsertNewPart(0);
+        track = new CMidiTrack(m_pMidi->GenID(), part, false);
+        part->InsertTrack(1, track);
+        part->AppendNewSystem(true);
+    }
+    if (withView && part) {
+        CMidiView* view = NewMidiView(MidiPianoRollView, part, track);
+        m_pRecordView = dynamic_cast<CMidiPerTrackView*>(view) ? dynamic_cast<CView*>(view) : nullptr;
+        m_pRecordView2 = nullptr;
+    }
 }
 
 } // namespace nv

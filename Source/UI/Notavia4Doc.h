@@ -33,7 +33,9 @@ namespace nv {
 class CCmdUI;
 class CMidi;
 class CMidiKaraokeView;
+class CMidiPart;
 class CMidiTrack;
+class CMidiView;
 class CNewEmfDlg;
 class CNotavia4View;
 class COperation;
@@ -307,7 +309,8 @@ public:
     // The "MIDI Views" dialog preset to a view type; on OK a new frame of the chosen type on the chosen track.
     // The new view, or null (cancelled, no template of the type, or its view is no MIDI view).
     CView* OpenMidiViewFromDialog(int viewType);
-    // The event list of the track chosen in the "MIDI Views" dialog, preset to the event list.
+    // The piano roll, or the event list, of the track chosen in the "MIDI Views" dialog, preset to that view.
+    virtual void OnMidiPianoroll();
     virtual void OnMidiEventlist();
     // The karaoke view, as a toggle: the active score frame moves to the lower two thirds of the MDI area; an open
     // karaoke view of the document closes, otherwise one opens across the top third.
@@ -316,8 +319,21 @@ public:
     virtual void OnUpdateMidiKaraoke(CCmdUI* pCmdUI);
     // The document's first karaoke view; null without one.
     CMidiKaraokeView* GetKaraokeView();
-    // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet.
-    void NewMidiDoc();
+    // An empty MIDI model of one part with one track beside the tempo track and one bar, when there is none yet;
+    // with a view, a piano roll opens on that track and becomes the record target.
+    void NewMidiDoc(bool withView = false);
+
+    // ---- MIDI views (Notavia4DocMidiViews.cpp)
+    // A new frame from the MIDI template of the type, its view shown on the part and track (either may be null);
+    // the view, or null without a template or when the frame's view is not a MIDI view.
+    CMidiView* NewMidiView(int type, CMidiPart* part, CMidiTrack* track);
+    // The MIDI track dialog's view buttons open their views through the document.
+    static void InstallMidiViewHooks();
+    CView* GetRecordView(int slot) const { return slot == 0 ? m_pRecordView : slot == 1 ? m_pRecordView2 : nullptr; }
+    void SetRecordViews(CView* first, CView* second) {
+        m_pRecordView = first;
+        m_pRecordView2 = second;
+    }
 
     // The lower-cased extension of the path's file name (the text after its last "."), empty without one.
     static CString FileExtension(const CString& path);

@@ -54,6 +54,7 @@ void TriggerAndShowPlaybackTab(unsigned id) {
 
 void CNotavia4Doc::RegisterActions() {
     InstallConsoleHooks();
+    InstallMidiViewHooks();
     NVQtActionManager* manager = NVQtActionManager::Get();
     using D = CNotavia4Doc;
     // The MIDI-view and drum-track commands need the dialogs and views of their own subsystems: until those exist
@@ -76,7 +77,7 @@ void CNotavia4Doc::RegisterActions() {
         {kCmdEnfView, nullptr, nullptr},
         {kCmdMidiOverview, &D::OnMidiOverview, &D::OnUpdateMidiFunctions},
         {kCmdMidiKaraoke, &D::OnMidiKaraoke, &D::OnUpdateMidiKaraoke},
-        {kCmdMidiPianoroll, nullptr, nullptr},
+        {kCmdMidiPianoroll, &D::OnMidiPianoroll, &D::OnUpdateMidiFunctions},
         {kCmdMidiEventlist, &D::OnMidiEventlist, &D::OnUpdateMidiFunctions},
         {kCmdNewMidiView, nullptr, nullptr},
         {kCmdRecord, &D::OnRecord, &D::OnUpdateRecord},
@@ -466,6 +467,10 @@ CView* CNotavia4Doc::OpenMidiViewFromDialog(int viewType) {
         return nullptr;
     dialog.SetupView(midiView);
     return view;
+}
+
+void CNotavia4Doc::OnMidiPianoroll() {
+    OpenMidiViewFromDialog(MidiPianoRollView);
 }
 
 void CNotavia4Doc::OnMidiEventlist() {

@@ -114,6 +114,21 @@ bool CAppMidiViewHost::TakeConvertAfterOpen() {
     return true;
 }
 
+bool CAppMidiViewHost::CanRecord(CDocument* document) {
+    auto* doc = dynamic_cast<CNotavia4Doc*>(document);
+    return doc && doc->CanRecord();
+}
+
+CView* CAppMidiViewHost::GetRecordView(CDocument* document, int slot) {
+    auto* doc = dynamic_cast<CNotavia4Doc*>(document);
+    return doc ? doc->GetRecordView(slot) : nullptr;
+}
+
+void CAppMidiViewHost::SetRecordViews(CDocument* document, CView* first, CView* second) {
+    if (auto* doc = dynamic_cast<CNotavia4Doc*>(document))
+        doc->SetRecordViews(first, second);
+}
+
 // ---- CMidiBaseFrame
 
 void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
@@ -188,6 +203,11 @@ void CMidiFrame::LayOutPanes() {
 }
 
 void CMidiFrame::InitialUpdateFrame(CDocument* pDoc, bool bMakeVisible) {
+    // Until the splitter is made the frame's client is the template's view alone, updated as in any frame.
+    if (!m_wndSplitter.GetSafeHwnd()) {
+        CChildFrame::InitialUpdateFrame(pDoc, bMakeVisible);
+        return;
+    }
     if (bMakeVisible) {
         LayOutPanes();
         for (int row = 0; row < m_wndSplitter.GetRowCount(); ++row) {

@@ -65,6 +65,9 @@ public:
     void ViewActivated(int kind, bool alternate) override;
     void CloseTaskWindow() override;
     bool TakeConvertAfterOpen() override;
+    bool CanRecord(CDocument* document) override;
+    CView* GetRecordView(CDocument* document, int slot) override;
+    void SetRecordViews(CDocument* document, CView* first, CView* second) override;
 };
 
 // The karaoke view's frame: it opens across the top third of the main window's MDI area, over the score.

@@ -227,13 +227,11 @@ void CMidiOverView::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
 }
 
 void CMidiOverView::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    CMidiClipboard* clipboard = GetMidiViewsClipboard();
-    pCmdUI->Enable(clipboard && !clipboard->IsEmpty());
+    UpdateHasClipboard(pCmdUI, true);
 }
 
 void CMidiOverView::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    CMidiClipboard* clipboard = GetMidiViewsClipboard();
-    pCmdUI->Enable(m_timeType == MidiTimeDisplay && clipboard && !clipboard->IsEmpty());
+    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
 }
 
 void CMidiOverView::OnNoteSnap(unsigned id) {
@@ -247,10 +245,7 @@ void CMidiOverView::OnNoteSnap(unsigned id) {
     op->BeginOperation(kStepSnapNotes);
     const long grid = GetSnapGrid();
     CNoteSnapping snapper;
-    snapper.m_nRoundMode = 1;
-    snapper.m_bSelectedOnly = true;
-    snapper.m_pOperator = op;
-    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+    PrepareSelectionSnap(snapper, op, grid);
     snapper.SnapBeginDuration(m_pPart, grid, grid);
     if (m_pPart->GetCorrespondingPart()) {
         CMidi2Score::ReconvertPart(m_pPart, op);
@@ -323,19 +318,6 @@ void CMidiOverView::GenerateRects() {
     CMidiViewBase::GenerateRects();
 }
 
-namespace {
-
-// The rectangle of the nearest tied neighbour that already has one in this view.
-CMidiRect* FindTiedRect(CMidiNote* note, bool forward, const void* view) {
-    auto step = [forward](CMidiNote* n) { return forward ? n->GetNextTiedNote() : n->GetPrevTiedNote(); };
-    for (CMidiNote* n = step(note); n; n = step(n))
-        if (CMidiRect* rect = n->GetViewRect(view))
-            return rect;
-    return nullptr;
-}
-
-} // namespace
-
 void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* measure, int line) {
     cell.Clear();
     if (!measure || line < 0 || !m_pPart)
@@ -374,18 +356,7 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* me
                 rect->bottom = kLineHeight;
             }
         }
-        if (CMidiRect* prev = FindTiedRect(note, false, this)) {
-            if (prev->m_pNextTied)
-                prev->m_pNextTied->m_pPrevTied = nullptr;
-            prev->m_pNextTied = rect;
-            rect->m_pPrevTied = prev;
-        }
-        if (CMidiRect* next = FindTiedRect(note, true, this)) {
-            if (next->m_pPrevTied)
-                next->m_pPrevTied->m_pNextTied = nullptr;
-            rect->m_pNextTied = next;
-            next->m_pPrevTied = rect;
-        }
+        LinkTiedRects(rect, note, this);
         if (CMidiInstrument* instrument = note->GetInstrument())
             rect->m_crNormal = instrument->GetColor();
         cell.Add(rect);

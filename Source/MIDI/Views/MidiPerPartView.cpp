@@ -9,6 +9,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Views/MidiView.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/Document/CDocument.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -107,6 +108,11 @@ void IMidiViewHost::Install(IMidiViewHost* host) {
 
 CMidiClipboard* GetMidiViewsClipboard() {
     return g_pHost ? g_pHost->GetMidiClipboard() : nullptr;
+}
+
+void UpdateHasClipboard(CCmdUI* pCmdUI, bool timeTypeAllows) {
+    CMidiClipboard* clipboard = GetMidiViewsClipboard();
+    pCmdUI->Enable(timeTypeAllows && clipboard && !clipboard->IsEmpty());
 }
 
 // ---- CMidiPerPartView

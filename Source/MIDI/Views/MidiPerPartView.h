@@ -8,6 +8,7 @@
 
 namespace nv {
 
+class CCmdUI;
 class CWnd;
 
 class CMidi;
@@ -99,5 +100,7 @@ protected:
 
 // The application's MIDI clipboard, through the views' host; null without one.
 CMidiClipboard* GetMidiViewsClipboard();
+// The paste commands' state: enabled while that clipboard holds something and the view's time base allows it.
+void UpdateHasClipboard(CCmdUI* pCmdUI, bool timeTypeAllows);
 
 } // namespace nv

@@ -1,6 +1,7 @@
 #include "Source/MIDI/Views/MidiRect.h"
 
 #include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
@@ -194,6 +195,36 @@ void CMidiMeasureRect::Clear() {
         delete rect;
     }
     m_lstRects.clear();
+}
+
+namespace {
+
+// The rectangle of the nearest tied neighbour that already has one in the view.
+CMidiRect* FindTiedViewRect(CMidiNote* note, bool forward, const void* view) {
+    auto step = [forward](CMidiNote* n) { return forward ? n->GetNextTiedNote() : n->GetPrevTiedNote(); };
+    for (CMidiNote* n = step(note); n; n = step(n))
+        if (CMidiRect* rect = n->GetViewRect(view))
+            return rect;
+    return nullptr;
+}
+
+} // namespace
+
+void LinkTiedRects(CMidiRect* rect, CMidiNote* note, const void* view) {
+    if (!rect || !note)
+        return;
+    if (CMidiRect* prev = FindTiedViewRect(note, false, view)) {
+        if (prev->m_pNextTied)
+            prev->m_pNextTied->m_pPrevTied = nullptr;
+        prev->m_pNextTied = rect;
+        rect->m_pPrevTied = prev;
+    }
+    if (CMidiRect* next = FindTiedViewRect(note, true, view)) {
+        if (next->m_pPrevTied)
+            next->m_pPrevTied->m_pNextTied = nullptr;
+        rect->m_pNextTied = next;
+        next->m_pPrevTied = rect;
+    }
 }
 
 bool MidiRectComparer(const CRect* a, const CRect* b) {

@@ -102,6 +102,10 @@ private:
 
 bool MidiRectComparer(const CRect* a, const CRect* b);
 
+// Links a new note rectangle with the nearest note before and after it in its tie chain that has a rectangle in the
+// view, taking that neighbour's old link away; a chain whose middle piece has no rectangle stays one chain.
+void LinkTiedRects(CMidiRect* rect, CMidiNote* note, const void* view);
+
 struct CMidiPoint {
     CMidiPoint(int value, CMidiNote* note) : m_pNote(note), m_nValue(value) {}
     CMidiNote* m_pNote;

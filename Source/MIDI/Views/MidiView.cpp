@@ -104,6 +104,8 @@ int CMidiView::EditEvent(CMidiTrackEvent* event, CView* parent, CScoreOperator* 
 }
 
 int CMidiView::EditEvent(CMidi* midi, CMidiTrackEvent* event, CView* parent, CScoreOperator* op, bool allowDelete) {
+    if (!event)
+        return kEventCancel;
     CMidiEventDialog dialog(event, parent, OffersDelete(event, allowDelete));
     const int result = static_cast<int>(dialog.DoModal());
     if (result == kEventOk) {

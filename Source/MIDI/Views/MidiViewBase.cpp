@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/NoteSnapping.h"
 #include "Source/MIDI/Playback/MidiState.h"
 #include "Source/MIDI/Playback/PlayHints.h"
 #include "Source/MIDI/Views/MidiSplitter.h"
@@ -23,7 +24,10 @@
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
 #include "Source/Score/Pagging/EMFPalettes.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
+#include "Source/Score/System.h"
 
 #include "Source/Mac/MacOthers/System/MacCursor.h"
 
@@ -1254,9 +1258,42 @@ void CMidiViewBase::ScrollToTime(long time, bool forward, int kind, int offset) 
     CallFrameSyncronize();
 }
 
+void CMidiViewBase::PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid) {
+    snapper.m_nRoundMode = 1;
+    snapper.m_bSelectedOnly = true;
+    snapper.m_bDetectArythmic = false;
+    snapper.m_pOperator = op;
+    snapper.m_nTolerance = grid < 3 ? 1 : grid / 3;
+}
+
 // ---- Dragged notes
 
-bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, long time) {
+namespace {
+
+// A drag changes one or two bars of one part: that part's pages are laid out again from the earliest of them on.
+// Without a bar to start from the whole score is laid out.
+void RearrangePagesFrom(CMidiTrack* track, const std::vector<CMidiMeasure*>& measures, CScore* score) {
+    CPart* part = track->GetPart() ? track->GetPart()->GetCorrespondingPart() : nullptr;
+    CSystem* earliest = nullptr;
+    for (CMidiMeasure* measure : measures) {
+        CMeasure* bar = measure ? measure->GetCorrespondingScoreMeasure() : nullptr;
+        CSystem* system = bar ? bar->GetSystem() : nullptr;
+        if (!system) {
+            earliest = nullptr;
+            break;
+        }
+        if (!earliest || system->GetIndex() < earliest->GetIndex())
+            earliest = system;
+    }
+    if (part && earliest)
+        part->RearrangePagesAfterEdit(earliest);
+    else if (score)
+        score->RearrangePages(nullptr);
+}
+
+} // namespace
+
+bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, long time, int pitch) {
     if (!event || !event->GetTrack())
         return false;
     auto* document = dynamic_cast<IOperationDocument*>(GetDocument());
@@ -1321,6 +1358,17 @@ bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, l
                 event->OpChangeTime(op, time);
             changed = true;
         }
+        if (note && pitch >= 0 && pitch <= 127 && pitch != note->GetPitch()) {
+            // Every piece of the tie chain sounds the new pitch. A note of the score changes on the MIDI side
+            // only: the reconversion below brings the notation along in the document's step.
+            for (CMidiNote* piece = note; piece; piece = piece->GetNextTiedNote()) {
+                if (inScore)
+                    piece->SetPitch(pitch);
+                else
+                    piece->OpChangePitch(op, pitch);
+            }
+            changed = true;
+        }
         break;
     default:
         break;
@@ -1334,8 +1382,7 @@ bool CMidiViewBase::HandleUserOperation(CMidiTrackEvent* event, int operation, l
         else if (event->GetMeasure())
             measures.push_back(event->GetMeasure());
         CMidi2Score::ReconvertMeasures(measures, docOperator);
-        if (CScore* score = document->GetScore())
-            score->RearrangePages(nullptr);
+        RearrangePagesFrom(track, measures, document->GetScore());
     } else {
         event->RepairInstrumentsAfterMove(docOperator);
     }

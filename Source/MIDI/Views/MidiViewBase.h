@@ -24,6 +24,7 @@ namespace nv {
 class CMidiFrameSync;
 class CMidiMeasure;
 class CMidiSystem;
+class CNoteSnapping;
 
 class CMidiViewBase : public CMidiScrView, public CMidiPerPartView {
     DECLARE_DYNCREATE(CMidiViewBase)
@@ -135,9 +136,10 @@ public:
     CSize GetScrollOutside(CPoint point) const;
     // The model's edit mark moves to the snapped time; the other MIDI views are told.
     void SetEditMark(long time);
-    // A note's start, end or position dragged to time (44152 start, 44153 end, 44154 move). False when nothing
-    // changed, and for a change that would leave the note no duration.
-    bool HandleUserOperation(CMidiTrackEvent* event, int operation, long time);
+    // A note's start, end or position dragged to time (44152 start, 44153 end, 44154 move; a move may give the
+    // note's new pitch as well, -1 keeps it). False when nothing changed, and for a change that would leave the
+    // note no duration.
+    bool HandleUserOperation(CMidiTrackEvent* event, int operation, long time, int pitch = -1);
     // Shows text as a tool tip at the last mouse position; an empty text hides it.
     void PopupToolTip(const CString& text, bool);
     // Sets a standard cursor (32512 arrow, 32644 W-E, 32645 N-S ...) on the view.
@@ -172,6 +174,9 @@ protected:
     virtual void EndShuttle();
     // Where the mouse is, in client coordinates (the autoscroll timer asks).
     virtual CPoint CursorClientPoint() const;
+    // A snapper for the "Snap notes" step of the views: the selected events' starts to the nearest grid point and
+    // their durations up to whole grid steps, within a third of the grid (a tick below 3), through op.
+    static void PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid);
     void ResizeFonts(CDC* dc);
     // The zoom tool's click at a client point, by factor on the axes of where it fell: both in the measure area,
     // the horizontal one in the header strip, the vertical one in the header column.

@@ -46,6 +46,11 @@ public:
     virtual void CloseTaskWindow() {}
     // Whether the file that opened now was asked for to be converted to notation; the request is taken (cleared).
     virtual bool TakeConvertAfterOpen() { return false; }
+    // Whether the document can record at all; one that cannot keeps the record commands disabled.
+    virtual bool CanRecord(CDocument*) { return false; }
+    // The document's two record-target views (null for none): a view is the target while either slot holds it.
+    virtual CView* GetRecordView(CDocument*, int /*slot*/) { return nullptr; }
+    virtual void SetRecordViews(CDocument*, CView* /*first*/, CView* /*second*/) {}
 
     // The host installed (not owned), or null.
     static IMidiViewHost* Get();

@@ -30,7 +30,13 @@ public:
     }
     ~CMidiTestFrame() override { m_hWnd = nullptr; }
     void PostNcDestroy() override {}
+    // A view that closes its window is counted; the window itself stays for the test to take down.
+    bool DestroyWindow() override {
+        ++m_nDestroyed;
+        return true;
+    }
     std::unique_ptr<QWidget> m_pWidget;
+    int m_nDestroyed = 0;
 };
 
 // A frame that keeps its two panes in step, as the piano-roll frame does; its window is an MDI sub-window, where

@@ -1,0 +1,145 @@
+// The piano roll in the running program as a user meets it: a score of two staves named on the command line, the
+// piano roll opened on its first staff's track as the MIDI views dialog's OK opens it, a note dragged a beat later
+// and a tone up with the mouse, then Undo. The score's note follows the MIDI note in the same step. With
+// NV_SCREENSHOT_DIR naming a folder, pictures before, after and undone go there:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='PianoRollWalkThroughDeathTest.*'
+#include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSystem.h"
+#include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
+#include "Source/Mac/MacMFC/Document/CDocTemplate.h"
+#include "Source/Operations/UndoManager.h"
+#include "Source/Score/NoteChunk.h"
+#include "Source/UI/MainFrm.h"
+#include "Source/UI/Notavia4App.h"
+#include "Source/UI/Notavia4Doc.h"
+#include "base/command_line.h"
+#include "tests/support/ChildChecks.h"
+#include "tests/support/FileContents.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownWindow.h"
+#include "tests/support/StartedApp.h"
+
+#include <QAbstractScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace piano_roll_walk_through_test {
+
+using namespace nv;
+
+void RollShot(QWidget* widget, const char* name) {
+    if (!nvtest::ScreenshotsWanted() || !widget)
+        return;
+    EXPECT_TRUE(widget->grab().save(nvtest::ScreenshotPath(name)));
+}
+
+// The earliest note of the track's first measure.
+CMidiNote* FirstNote(CMidiTrack* track) {
+    CMidiMeasure* measure = track ? track->GetFirstMeasure() : nullptr;
+    CMidiNote* first = nullptr;
+    for (CMidiTrackEvent* event : measure ? measure->GetEvents() : std::vector<CMidiTrackEvent*>{})
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note && (!first || note->GetTime() < first->GetTime()))
+            first = note;
+    return first;
+}
+
+// The note of the track at that display time and pitch, or null.
+CMidiNote* NoteAt(CMidiTrack* track, long time, int pitch) {
+    for (CMidiMeasure* measure = track->GetFirstMeasure(); measure; measure = measure->GetNextMeasure())
+        for (CMidiTrackEvent* event : measure->GetEvents())
+            if (auto* note = dynamic_cast<CMidiNote*>(event);
+                note && note->GetAbsDisplayTime() == time && note->GetPitch() == pitch)
+                return note;
+    return nullptr;
+}
+
+TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOneStepThatUndoPutsBack) {
+    NV_EXPECT_CHILD_PASSES([] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Duet.enf");
+        nvtest::WriteAll(path, nvtest::MusicScoreFile(2, 8));
+        const std::string file = path.toStdString();
+        const char* const args[] = {"notavia", file.c_str()};
+        base::CommandLine::Init(2, args);
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        for (int i = 0; i < 50 && s.app.GetOpenDocumentCount() < 1; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        CDocTemplate* scores = s.app.GetTemplate(1);
+        POSITION pos = scores ? scores->GetFirstDocPosition() : nullptr;
+        auto* doc = pos ? dynamic_cast<CNotavia4Doc*>(scores->GetNextDoc(pos)) : nullptr;
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        CMidi* midi = doc->GetMidi();
+        ASSERT_NE(midi, nullptr);
+
+        // What OK in the MIDI views dialog opens for the piano roll: the first track that is not a tempo track.
+        CMidiTrack* track = midi->GetNextTrack(nullptr);
+        while (track && track->IsTempoTrack())
+            track = midi->GetNextTrack(track);
+        ASSERT_NE(track, nullptr);
+        auto* roll = dynamic_cast<CMidiPianoRoll*>(doc->NewMidiView(MidiPianoRollView, nullptr, track));
+        ASSERT_NE(roll, nullptr);
+        EXPECT_EQ(roll->GetDisplayedTrack(), track);
+        QTest::qWait(300);
+        RollShot(s.Main(), "roll_1_before");
+
+        CMidiNote* note = FirstNote(track);
+        ASSERT_NE(note, nullptr);
+        CNoteBaseChunk* scoreNote = note->GetCorrespondingScoreNote();
+        ASSERT_NE(scoreNote, nullptr) << "the track mirrors a staff";
+        const long start = note->GetAbsDisplayTime();
+        const int pitch = note->GetPitch();
+        const long beat = midi->GetDivision();
+        const int scorePitch = scoreNote->GetMidiPitch(false);
+        EXPECT_EQ(scorePitch, pitch);
+
+        // The middle of the note's bar, and the place a beat later and a tone up.
+        roll->OnNoteSnap(22406); // quarter notes
+        const long length = note->GetTotalDuration(MidiTimeDisplay);
+        const CPoint middle = roll->LogicToScreen(
+            CPoint(static_cast<int>(start + length / 2), CMidiPianoRoll::GetLogicYPosForPitch(pitch) + 128));
+        const CPoint target = roll->LogicToScreen(
+            CPoint(static_cast<int>(start + length / 2 + beat), CMidiPianoRoll::GetLogicYPosForPitch(pitch + 2) + 128));
+        // The view's mouse arrives on its scroll area's viewport, in client coordinates.
+        auto* area = qobject_cast<QAbstractScrollArea*>(roll->GetSafeHwnd());
+        ASSERT_NE(area, nullptr);
+        QWidget* widget = area->viewport();
+        ASSERT_EQ(roll->NoteDragModeAt(middle), CMidiViewBase::kStepMoveNote);
+        const int steps = doc->GetUndoManager().GetUndoStackLength();
+        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+        EXPECT_TRUE(roll->IsNoteDragging());
+        QTest::mouseMove(widget, QPoint((middle.x + target.x) / 2, (middle.y + target.y) / 2));
+        QTest::mouseMove(widget, QPoint(target.x, target.y));
+        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(target.x, target.y));
+        QTest::qWait(200);
+
+        EXPECT_EQ(NoteAt(track, start, pitch), nullptr) << "the note left its place";
+        note = NoteAt(track, start + beat, pitch + 2);
+        ASSERT_NE(note, nullptr) << "a beat later and a tone up";
+        ASSERT_NE(note->GetCorrespondingScoreNote(), nullptr);
+        EXPECT_EQ(note->GetCorrespondingScoreNote()->GetMidiPitch(false), pitch + 2) << "the score's note follows";
+        EXPECT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps + 1) << "one step";
+        RollShot(s.Main(), "roll_2_after");
+
+        roll->OnEditUndo();
+        QTest::qWait(200);
+        EXPECT_EQ(NoteAt(track, start + beat, pitch + 2), nullptr);
+        note = NoteAt(track, start, pitch);
+        ASSERT_NE(note, nullptr) << "back in its place";
+        ASSERT_NE(note->GetCorrespondingScoreNote(), nullptr);
+        EXPECT_EQ(note->GetCorrespondingScoreNote()->GetMidiPitch(false), scorePitch);
+        EXPECT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps);
+        RollShot(s.Main(), "roll_3_undone");
+    });
+}
+
+} // namespace piano_roll_walk_through_test
