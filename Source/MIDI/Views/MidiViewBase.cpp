@@ -1,4 +1,5 @@
 #include "Source/MIDI/Views/MidiViewBase.h"
+#include "Source/MIDI/MidiDocument.h"
 
 #include "Source/MIDI/Dialogs/MidiSystemDialog.h"
 #include "Source/MIDI/Midi.h"
@@ -23,8 +24,8 @@
 #include "Source/Operations/OperationDocument.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Operations/UndoManager.h"
-#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Measure.h"
+#include "Source/Score/Pagging/EMFPalettes.h"
 #include "Source/Score/Part.h"
 #include "Source/Score/Score.h"
 #include "Source/Score/System.h"
