@@ -142,4 +142,36 @@ TEST(MidiOverviewWalkThroughDeathTest, AScoresOverviewOpensWithoutNoticeAndAMidi
     });
 }
 
+// File > Open MIDI to convert: the file opens in its overview, which closes the start-up task window and offers
+// the conversion once the frame is there; the request is used up, so the next MIDI file only opens.
+TEST(MidiOverviewWalkThroughDeathTest, AFileOpenedForConversionOffersTheConversionOnce) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        if (IPropertiesOwner* program = CGProperties::getInstance())
+            program->SetHiddenPropertyValue_bool(CMidiBaseFrame::kSettingMidiNotice, false);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Two tracks.mid");
+        WriteTwoTrackFile(file);
+        nvtest::ModalAnswerer answerer;
+        QString offered;
+        answerer.Handle([&](QWidget* dialog) {
+            offered = dialog->objectName();
+            dialog->close();
+        });
+        s.app.m_nFlags |= CNotavia4App::kFlagConvertMidi;
+        ASSERT_NE(s.Open(file), nullptr);
+        QTest::qWait(300);
+        EXPECT_EQ(offered, "CMidi2ScoreDialog");
+        EXPECT_EQ(s.app.m_nFlags & CNotavia4App::kFlagConvertMidi, 0u);
+
+        const QString other = dir.filePath("Two more tracks.mid");
+        WriteTwoTrackFile(other);
+        ASSERT_NE(s.Open(other), nullptr);
+        QTest::qWait(300);
+        EXPECT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
 } // namespace midi_overview_walk_through_test

@@ -3,7 +3,10 @@
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiEventList.h"
+#include "Source/MIDI/Views/MidiFrame.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Notavia4Doc.h"
 #include "tests/support/ChildChecks.h"
@@ -25,11 +28,15 @@ namespace midi_view_commands_test {
 
 using namespace nv;
 
-CMidiEventList* EventListOf(CNotavia4Doc* doc) {
+template <class V> V* ViewOf(CNotavia4Doc* doc) {
     for (POSITION pos = doc->GetFirstViewPosition(); pos;)
-        if (auto* view = dynamic_cast<CMidiEventList*>(doc->GetNextView(pos)))
+        if (auto* view = dynamic_cast<V*>(doc->GetNextView(pos)))
             return view;
     return nullptr;
+}
+
+CMidiEventList* EventListOf(CNotavia4Doc* doc) {
+    return ViewOf<CMidiEventList>(doc);
 }
 
 TEST(MidiViewCommandsDeathTest, EventListOpensOnTheTrackChosenInMidiViewsAndCancelOpensNothing) {
@@ -72,6 +79,38 @@ TEST(MidiViewCommandsDeathTest, EventListOpensOnTheTrackChosenInMidiViewsAndCanc
         CMidiPart* part = doc->GetMidi()->GetPart(0);
         ASSERT_GE(part->GetNumTracks(false), 2);
         EXPECT_EQ(list->GetDisplayedTrack(), part->GetTrack(1));
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+TEST(MidiViewCommandsDeathTest, PianoRollOpensOnTheFirstStaffsTrackWithTheLaneBelow) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Etude.enf");
+        nvtest::WriteAll(score, nvtest::MusicScoreFile(2, 8));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        nvtest::ModalAnswerer answerer;
+        int type = -1;
+        answerer.Handle([&](QWidget* dialog) {
+            type = dialog->findChild<QComboBox*>("comboBox")->currentIndex();
+            dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        NVQtActionManager::Get()->GetAction(CNotavia4Doc::kCmdMidiPianoroll)->trigger();
+        QTest::qWait(300);
+        EXPECT_EQ(type, MidiPianoRollView);
+        auto* roll = ViewOf<CMidiPianoRoll>(doc);
+        ASSERT_NE(roll, nullptr);
+        // The piano roll lists no tempo track: the first row is the first staff's track.
+        EXPECT_EQ(roll->GetDisplayedTrack(), doc->GetMidi()->GetPart(0)->GetTrack(1));
+        auto* frame = dynamic_cast<CMidiFrame*>(roll->GetParentFrame());
+        ASSERT_NE(frame, nullptr);
+        auto* lane = dynamic_cast<CMidiControllersView*>(frame->GetOtherView(roll));
+        ASSERT_NE(lane, nullptr);
+        EXPECT_EQ(lane->GetDisplayedTrack(), roll->GetDisplayedTrack());
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
     });
 }
