@@ -13,6 +13,7 @@
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Score2Midi.h"
+#include "Source/Operations/MidiStructureAtoms.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Measure.h"
 #include "Source/Score/NoteChunk.h"
@@ -104,6 +105,10 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
             if (scratchOp)
                 scratchOp->BeginOperation(0);
 
+            // Undo and redo end by making each measure's MIDI from the notation they put back.
+            for (const auto& [midiMeasure, measure] : pairs)
+                RecordOrExecute(op, new COpMidiMeasureRenew(midiMeasure, false));
+
             // Each MIDI measure meets its old notation in the copy, at the bar index of its score measure (a
             // list of measures that are not neighbours still finds each its own).
             std::vector<CMeasure*> scratchMeasures(pairs.size(), nullptr);
@@ -178,6 +183,8 @@ void CMidi2Score::ReconvertMeasures(const std::vector<CMidiMeasure*>& measures, 
                 CScore2Midi::InternalConvertMeasure(measure, midiMeasure);
             if (CStaff* first = pairs.front().second->GetStaff())
                 first->CheckLongSymbols();
+            for (const auto& [midiMeasure, measure] : pairs)
+                RecordOrExecute(op, new COpMidiMeasureRenew(midiMeasure, false));
             scratchOp.reset();
             scratch.reset();
         }

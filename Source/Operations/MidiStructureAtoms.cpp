@@ -4,6 +4,9 @@
 #include "Source/MIDI/MidiPart.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTrack.h"
+#include "Source/MIDI/Score2Midi.h"
+#include "Source/Score/Measure.h"
+#include "Source/Score/Staff.h"
 
 #include <algorithm>
 
@@ -62,6 +65,42 @@ bool COpMidiMeasureIns::Execute() {
 
 COperation* COpMidiMeasureIns::CreateInverted() {
     return MakeInverse<COpMidiMeasureDel>(m_IDs);
+}
+
+COpMidiMeasureRenew::COpMidiMeasureRenew(CMidiMeasure* measure, bool armed) : m_bArmed(armed) {
+    SetMeasure(measure, m_IDs, m_Pointers);
+    SetDepth(3);
+}
+
+COpMidiMeasureRenew::COpMidiMeasureRenew(const unsigned* ids, bool armed) : m_bArmed(armed) {
+    std::copy(ids, ids + kLevels, m_IDs);
+    SetDepth(3);
+}
+
+bool COpMidiMeasureRenew::Execute() {
+    // The edit that records it converts its bars itself: only a later run (a redo) converts.
+    if (!m_bArmed) {
+        m_bArmed = true;
+        return true;
+    }
+    if (m_IDs[plMeasure] == 0 || !ResolveAt(*this, 3))
+        return false;
+    CMidiMeasure* midi = GetMeasure();
+    CMeasure* measure = midi->GetCorrespondingScoreMeasure();
+    if (!measure)
+        return false;
+    // The restored symbols know neither their times nor the dynamic in force over them yet.
+    measure->SetupTimePositions(false);
+    measure->SetupDynamicsInVEs();
+    midi->RemoveAllEvents(true);
+    CScore2Midi::InternalConvertMeasure(measure, midi);
+    if (CMidiTrack* track = midi->GetTrack())
+        track->UpdateEOTFromScore();
+    return true;
+}
+
+COperation* COpMidiMeasureRenew::CreateInverted() {
+    return MakeInverse<COpMidiMeasureRenew>(m_IDs, true);
 }
 
 COpMidiMeasureDel::COpMidiMeasureDel(CMidiMeasure* measure) {

@@ -41,6 +41,24 @@ public:
     COperation* CreateInverted() override;
 };
 
+// Makes a measure's MIDI the image of its notation again: its events go and the score measure, its time positions
+// worked out first, is converted anew. An edit that rewrites a bar's notation from its MIDI records one first and
+// one last in its step, unarmed (doing nothing then): their inverses are armed, so undo and redo both end by
+// converting the notation they restored. Without them the restored symbols would make their
+// MIDI one by one as they come back, before the bar knows their times. An unarmed atom arms itself by its first
+// run, so that a redo running the recorded atom again converts too.
+class COpMidiMeasureRenew : public CMidiStructureAtom {
+public:
+    COpMidiMeasureRenew(CMidiMeasure* measure, bool armed);
+    COpMidiMeasureRenew(const unsigned* ids, bool armed);
+    // False when the measure or its score measure is gone; true without a change on an unarmed atom's first run.
+    bool Execute() override;
+    COperation* CreateInverted() override;
+
+private:
+    bool m_bArmed;
+};
+
 // A new system without measures at an index of a part, with the signature of the bar before it: the part's id and
 // the new system's id at the system level (resolved to the part only).
 class COpMidiSystemIns : public CMidiStructureAtom {

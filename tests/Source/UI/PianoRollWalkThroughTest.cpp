@@ -31,6 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace piano_roll_walk_through_test {
 
 using namespace nv;
@@ -49,6 +54,17 @@ CMidiNote* FirstNote(CMidiTrack* track) {
         if (auto* note = dynamic_cast<CMidiNote*>(event); note && (!first || note->GetTime() < first->GetTime()))
             first = note;
     return first;
+}
+
+// Every note of the track's first measure as start, pitch and velocity, in order.
+std::vector<std::tuple<long, int, int>> FirstMeasureNotes(CMidiTrack* track) {
+    std::vector<std::tuple<long, int, int>> notes;
+    CMidiMeasure* measure = track ? track->GetFirstMeasure() : nullptr;
+    for (CMidiTrackEvent* event : measure ? measure->GetEvents() : std::vector<CMidiTrackEvent*>{})
+        if (auto* note = dynamic_cast<CMidiNote*>(event))
+            notes.emplace_back(note->GetAbsTime(), note->GetPitch(), note->GetVelocity());
+    std::sort(notes.begin(), notes.end());
+    return notes;
 }
 
 // The note of the track at that display time and pitch, or null.
@@ -92,6 +108,7 @@ TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOn
         QTest::qWait(300);
         RollShot(s.Main(), "roll_1_before");
 
+        const auto before = FirstMeasureNotes(track);
         CMidiNote* note = FirstNote(track);
         ASSERT_NE(note, nullptr);
         CNoteBaseChunk* scoreNote = note->GetCorrespondingScoreNote();
@@ -129,6 +146,7 @@ TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOn
         EXPECT_EQ(note->GetCorrespondingScoreNote()->GetMidiPitch(false), pitch + 2) << "the score's note follows";
         EXPECT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps + 1) << "one step";
         RollShot(s.Main(), "roll_2_after");
+        const auto afterDrag = FirstMeasureNotes(track);
 
         roll->OnEditUndo();
         QTest::qWait(200);
@@ -138,7 +156,20 @@ TEST(PianoRollWalkThroughDeathTest, ANoteDraggedLaterAndUpMovesTheScoresNoteInOn
         ASSERT_NE(note->GetCorrespondingScoreNote(), nullptr);
         EXPECT_EQ(note->GetCorrespondingScoreNote()->GetMidiPitch(false), scorePitch);
         EXPECT_EQ(doc->GetUndoManager().GetUndoStackLength(), steps);
+        EXPECT_EQ(FirstMeasureNotes(track), before) << "the bar's other notes keep their times and velocities";
         RollShot(s.Main(), "roll_3_undone");
+
+        // Redo gives the drag back: the bar's notes at the times and pitches they had after the drag.
+        roll->OnEditRedo();
+        QTest::qWait(200);
+        EXPECT_NE(NoteAt(track, start + beat, pitch + 2), nullptr);
+        const auto placesOf = [](const std::vector<std::tuple<long, int, int>>& notes) {
+            std::vector<std::pair<long, int>> places;
+            for (const auto& [time, key, velocity] : notes)
+                places.emplace_back(time, key);
+            return places;
+        };
+        EXPECT_EQ(placesOf(FirstMeasureNotes(track)), placesOf(afterDrag));
     });
 }
 
