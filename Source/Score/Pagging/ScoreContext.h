@@ -665,6 +665,9 @@ public:
     void TrillProperties();
     // The highlighted tuplet's numbers, number text and visibility, one step "Properties" on OK.
     void TupletProperties();
+    // The highlighted MIDI event symbol's event in the MIDI event editor, in one step "Properties" that the
+    // editor's Cancel undoes; without an event the step is cancelled.
+    void MidiProperties();
     // The stored defaults of dynamic marks (kinds 0 to 15, else 85) and tempo marks (kinds 1 to 9, else 120);
     // a kind without a setting of its own is never written, so it cannot reach a neighbour's setting.
     static int GetProfileDynaVal(int kind);

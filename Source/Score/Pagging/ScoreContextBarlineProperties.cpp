@@ -1,4 +1,5 @@
 // The properties of barlines, repeat endings, arpeggios, trills and tuplets opened by the arrow tool.
+#include "Source/MIDI/MidiEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/ArpeggioChunk.h"
@@ -134,6 +135,18 @@ void CScoreContext::TrillProperties() {
         ChangeAllTrillsProp(level & 0x3F);
     else
         trill->ChangeValue(m_pOperator, level & 0x3F);
+}
+
+void CScoreContext::MidiProperties() {
+    CChunk* chunk = m_pHilighted ? m_pHilighted->GetChunk() : nullptr;
+    if (!chunk || !m_pOperator)
+        return;
+    m_pOperator->BeginOperation(IDS_PROPERTIES);
+    auto* event = dynamic_cast<CMidiTrackEvent*>(chunk->GetCorrespondingMidiObject());
+    IScoreDialogs* dialogs = IScoreDialogs::Get();
+    CMidi* midi = m_pScore ? m_pScore->GetCorrespondingMidi() : nullptr;
+    if (!event || !dialogs || !dialogs->EditMidiEvent(midi, event, m_pOperator))
+        m_pOperator->CancelOperation();
 }
 
 void CScoreContext::TupletProperties() {

@@ -74,6 +74,7 @@ const CScoreContext::CPropertiesRoute kPropertiesRoutes[] = {
     {MakeTag("guch"), &CScoreContext::GuitarChordProperties, false},
     {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
     {MakeTag("note"), &CScoreContext::NoteProperties, true},
+    {MakeTag("pchg"), &CScoreContext::MidiProperties, true},
     {MakeTag("rest"), &CScoreContext::NoteProperties, true},
     {MakeTag("slu~"), &CScoreContext::SlurProperties, true},
     {MakeTag("temk"), &CScoreContext::TempoMarkProperties, true},

@@ -12,6 +12,9 @@ namespace nv {
 
 enum ENF_DURATION : int;
 class CDrumData;
+class CMidi;
+class CMidiTrackEvent;
+class CScoreOperator;
 class CDrumSet;
 class CDrumPatternList;
 class CPart;
@@ -150,6 +153,11 @@ public:
     virtual int RunStaffPropertiesDialog(CStaffPropDialogValues& /*values*/) { return 2; }
     // The bracketing dialog over the working flags: 1 OK (the flags are the dialog's), 2 Cancel.
     virtual int RunBracketingDialog(CBracketingInfo& /*info*/) { return 2; }
+
+    // ---- MIDI events
+    // The MIDI event editor over a score symbol's MIDI event, inside the step the caller opened on op: OK
+    // finishes the step, Cancel undoes it. False when no editor could be shown (the caller then cancels).
+    virtual bool EditMidiEvent(CMidi* /*midi*/, CMidiTrackEvent* /*event*/, CScoreOperator* /*op*/) { return false; }
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
 #include "Source/MIDI/DrumTrackDialogs.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
 #include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
@@ -319,6 +320,13 @@ int CScoreDialogs::RunUnifyScoreDialog(int& dontLaunch, CPart::UnifyScoreOptions
 CScoreDialogs& CScoreDialogs::Instance() {
     static CScoreDialogs dialogs;
     return dialogs;
+}
+
+bool CScoreDialogs::EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) {
+    if (!event)
+        return false;
+    CMidiView::EditEvent(midi, event, nullptr, op, false);
+    return true;
 }
 
 } // namespace nv

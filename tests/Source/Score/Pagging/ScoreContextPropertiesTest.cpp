@@ -156,6 +156,7 @@ TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLets
         {MakeTag("guch"), &CScoreContext::GuitarChordProperties, false},
         {MakeTag("kysg"), &CScoreContext::KeySignatureProperties, true},
         {MakeTag("note"), &CScoreContext::NoteProperties, true},
+        {MakeTag("pchg"), &CScoreContext::MidiProperties, true},
         {MakeTag("rest"), &CScoreContext::NoteProperties, true},
         {MakeTag("slu~"), &CScoreContext::SlurProperties, true},
         {MakeTag("temk"), &CScoreContext::TempoMarkProperties, true},
@@ -170,9 +171,8 @@ TEST(ScoreContextPropertiesTest, EachTypeTagReachesItsOpenerAndTheExpressionLets
         EXPECT_TRUE(route->open == r.open) << std::hex << r.tag;
         EXPECT_EQ(route->answer, r.answer) << std::hex << r.tag;
     }
-    // Symbols without properties of their own here: the stem belongs to its note, the clef has none; the MIDI
-    // event has its own elsewhere.
-    for (unsigned tag : {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc"), MakeTag("pchg")})
+    // Symbols without properties of their own here: the stem belongs to its note, the clef has none.
+    for (unsigned tag : {MakeTag("stem"), MakeTag("clef"), MakeTag("beam"), MakeTag("lyrc")})
         EXPECT_EQ(CScoreContext::FindPropertiesRoute(tag), nullptr) << std::hex << tag;
 }
 
