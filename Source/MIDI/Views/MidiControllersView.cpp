@@ -582,6 +582,24 @@ std::vector<CMidiTrackEvent*> CMidiControllersView::LaneEventsBetween(long lo, l
     return events;
 }
 
+std::vector<CMidiTrackEvent*> CMidiControllersView::LaneEventsAt(CMidiMeasure* measure, long t, bool tempo) const {
+    std::vector<CMidiTrackEvent*> events;
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        int value = 0;
+        if (event->GetTime(MidiTimeReal) == t && IsLaneEvent(event, tempo, &value))
+            events.push_back(event);
+    }
+    return events;
+}
+
+const CMidiMeasureRect* CMidiControllersView::ReplaceBetween(CScoreOperator* op, CPoint from, CPoint to, bool tempo,
+                                                             long* t) {
+    const long hi = std::max(from.x, to.x);
+    for (CMidiTrackEvent* event : LaneEventsBetween(std::min(from.x, to.x), hi, tempo))
+        event->OpRemove(op);
+    return InsertionCell(hi, t);
+}
+
 const CMidiMeasureRect* CMidiControllersView::InsertionCell(long x, long* t) const {
     const CMidiMeasureRect* cell = CellAt(x);
     CMidiSystem* system = cell && cell->m_pMeasure ? cell->m_pMeasure->GetSystem() : nullptr;
@@ -628,12 +646,8 @@ void CMidiControllersView::UpdateTempoController(CPoint from, CPoint to) {
     CScoreOperator* op = DragOperator(CMidiTempo::kStepTempoProperties);
     if (!op)
         return;
-    const long lo = std::min(from.x, to.x);
-    const long hi = std::max(from.x, to.x);
-    for (CMidiTrackEvent* event : LaneEventsBetween(lo, hi, true))
-        event->OpRemove(op);
     long t = 0;
-    if (const CMidiMeasureRect* cell = InsertionCell(hi, &t))
+    if (const CMidiMeasureRect* cell = ReplaceBetween(op, from, to, true, &t))
         InsertTempoSymbol(cell->m_pMeasure->GetSystem(), t, DragTempo(to.y));
 }
 
@@ -643,12 +657,10 @@ void CMidiControllersView::InsertTempoSymbol(CMidiSystem* system, long t, long b
     if (!measure || !op)
         return;
     const long tempo = CMidiTempo::BPMToMidiTempo(bpm);
-    for (CMidiTrackEvent* event : measure->GetEvents()) {
-        int value = 0;
-        if (event->GetTime(MidiTimeReal) == t && IsLaneEvent(event, true, &value)) {
-            static_cast<CMidiTempo*>(event)->OpChangeTempo(op, tempo);
-            return;
-        }
+    const std::vector<CMidiTrackEvent*> standing = LaneEventsAt(measure, t, true);
+    if (!standing.empty()) {
+        static_cast<CMidiTempo*>(standing.front())->OpChangeTempo(op, tempo);
+        return;
     }
     CMidiTempo::OpInsert(op, measure, system->GetStartTime() + t, tempo);
 }
@@ -657,12 +669,8 @@ void CMidiControllersView::UpdateOtherController(CPoint from, CPoint to) {
     CScoreOperator* op = DragOperator(kStepChangeController);
     if (!op || !m_pTrack || m_nController <= kLaneTempo)
         return;
-    const long lo = std::min(from.x, to.x);
-    const long hi = std::max(from.x, to.x);
-    for (CMidiTrackEvent* event : LaneEventsBetween(lo, hi, false))
-        event->OpRemove(op);
     long t = 0;
-    if (const CMidiMeasureRect* cell = InsertionCell(hi, &t))
+    if (const CMidiMeasureRect* cell = ReplaceBetween(op, from, to, false, &t))
         InsertOtherSymbol(cell->m_pMeasure, t, 127 - std::clamp(static_cast<int>(to.y), 0, 127));
     if (CMidi* midi = GetMidi())
         midi->UpdateInstrumentAssignment();
@@ -675,14 +683,9 @@ void CMidiControllersView::InsertOtherSymbol(CMidiMeasure* measure, long t, int 
         return;
     const int controller = m_nController - 1;
     const int stored = DragControllerValue(controller, 127 - value);
-    std::vector<CMidiControlEvent*> standing;
-    for (CMidiTrackEvent* event : measure->GetEvents()) {
-        int shown = 0;
-        if (event->GetTime(MidiTimeReal) == t && IsLaneEvent(event, false, &shown))
-            standing.push_back(static_cast<CMidiControlEvent*>(event));
-    }
-    for (CMidiControlEvent* control : standing)
-        control->OpChangeControl(op, controller, stored);
+    const std::vector<CMidiTrackEvent*> standing = LaneEventsAt(measure, t, false);
+    for (CMidiTrackEvent* event : standing)
+        static_cast<CMidiControlEvent*>(event)->OpChangeControl(op, controller, stored);
     if (!standing.empty())
         return;
     for (CMidiInstrument* instrument : NewControlInstruments())

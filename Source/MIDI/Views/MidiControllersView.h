@@ -205,6 +205,11 @@ private:
     // The cell of logic x and the real time there from its system's start; null outside a plain (single-measure)
     // system.
     const CMidiMeasureRect* InsertionCell(long x, long* t) const;
+    // The lane's events in measure at real time t from its system's start.
+    std::vector<CMidiTrackEvent*> LaneEventsAt(CMidiMeasure* measure, long t, bool tempo) const;
+    // Removes the lane's events strictly between the two x; answers the cell of the right-hand point with the
+    // time there in t, or null where nothing is to be set (outside the lane, in a multi-measure system).
+    const CMidiMeasureRect* ReplaceBetween(CScoreOperator* op, CPoint from, CPoint to, bool tempo, long* t);
     // The instruments a new controller event of the displayed track plays on.
     std::vector<CMidiInstrument*> NewControlInstruments();
 };
