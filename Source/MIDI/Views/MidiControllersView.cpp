@@ -19,6 +19,7 @@
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/ScoreOperator.h"
+#include "Source/Score/Staff.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -399,23 +400,12 @@ void CMidiControllersView::GenerateValueRects(CMidiMeasureRect& cell, CMidiMeasu
     auto& values = m_pnLastValues;
     const size_t at = static_cast<size_t>(s);
     CMidiMeasure* source = tempo ? system->GetTempoMeasure() : measure;
-    const int controller = m_nController - 1;
     bool taken = false;
     long previousX = 0;
     for (CMidiTrackEvent* event : source ? source->GetEvents() : std::vector<CMidiTrackEvent*>{}) {
         int value = 0;
-        if (tempo) {
-            auto* change = dynamic_cast<CMidiTempo*>(event);
-            if (!change || change->GetMetaType() != kMetaTempo || !ShowEvent(event))
-                continue;
-            value = static_cast<int>(change->GetBPM());
-        } else {
-            auto* control = dynamic_cast<CMidiControlEvent*>(event);
-            if (!control || event->GetEventType() != CMidiTrackEvent::MidiControlChange || !ShowEvent(event) ||
-                control->GetControllerNumber() != controller)
-                continue;
-            value = control->GetDisplayValue();
-        }
+        if (!IsLaneEvent(event, tempo, &value))
+            continue;
         const long x = event->GetTime(MidiTimeReal) - offset;
         if (x < 0)
             continue;
@@ -433,6 +423,22 @@ void CMidiControllersView::GenerateValueRects(CMidiMeasureRect& cell, CMidiMeasu
     }
     if (!taken && s > 0)
         values[at] = values[at - 1];
+}
+
+bool CMidiControllersView::IsLaneEvent(CMidiTrackEvent* event, bool tempo, int* value) const {
+    if (tempo) {
+        auto* change = dynamic_cast<CMidiTempo*>(event);
+        if (!change || change->GetMetaType() != kMetaTempo || !ShowEvent(event))
+            return false;
+        *value = static_cast<int>(change->GetBPM());
+        return true;
+    }
+    auto* control = dynamic_cast<CMidiControlEvent*>(event);
+    if (!control || event->GetEventType() != CMidiTrackEvent::MidiControlChange || !ShowEvent(event) ||
+        control->GetControllerNumber() != m_nController - 1)
+        return false;
+    *value = control->GetDisplayValue();
+    return true;
 }
 
 void CMidiControllersView::SetupScrollSizes() {
@@ -477,8 +483,17 @@ void CMidiControllersView::OnLButtonDown(unsigned nFlags, CPoint point) {
 
 void CMidiControllersView::OnMouseMove(unsigned nFlags, CPoint point) {
     CMidiViewBase::OnMouseMove(nFlags, point);
-    if (m_bDragging)
-        m_ptLastDrag = point;
+    if (!m_bDragging)
+        return;
+    const CPoint from = DragPoint(m_ptLastDrag);
+    const CPoint to = DragPoint(point);
+    if (m_nController == kLaneVelocity)
+        OnVelocityChange(from, to);
+    else if (m_nController == kLaneTempo)
+        OnTempoChange(from, to);
+    else
+        UpdateOtherController(from, to);
+    m_ptLastDrag = point;
 }
 
 void CMidiControllersView::OnLButtonUp(unsigned nFlags, CPoint point) {
@@ -496,6 +511,202 @@ void CMidiControllersView::OnLButtonUp(unsigned nFlags, CPoint point) {
     ReleaseCapture();
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+// ---- The value drag
+
+long CMidiControllersView::DragTempo(int y) {
+    return (127 - y) * 280L / 127 + kTempoScaleMin;
+}
+
+int CMidiControllersView::DragControllerValue(int controller, int y) {
+    const int value = 127 - std::clamp(y, 0, 127);
+    // The coarse byte of a fourteen-bit controller: what the lane shows of it.
+    return controller < 32 ? value << 7 : value;
+}
+
+CPoint CMidiControllersView::DragPoint(CPoint client) const {
+    CPoint logic = ScreenToLogic(client);
+    // Left of the lane is its start: the header column holds no time to change.
+    logic.x = std::max(0, static_cast<int>(logic.x));
+    logic.y = std::clamp(static_cast<int>(logic.y), 0, 127);
+    return logic;
+}
+
+CScoreOperator* CMidiControllersView::DragOperator(unsigned step) {
+    CMidi* midi = GetMidi();
+    CScoreOperator* op = midi ? midi->GetOperator() : nullptr;
+    // Every movement of one drag joins one step; the release closes it.
+    if (op && op->GetDepth() == 0)
+        op->BeginOperation(step);
+    return op;
+}
+
+const CMidiMeasureRect* CMidiControllersView::CellAt(long x) const {
+    if (m_lines.empty())
+        return nullptr;
+    for (const CMidiMeasureRect& cell : m_lines[0])
+        if (cell.left <= x && x < cell.right)
+            return &cell;
+    return nullptr;
+}
+
+namespace {
+
+// A multi-measure system is one cell per measure over one set of events: a time in one cell is a time in all.
+bool IsPlainSystem(const CMidiSystem* system) {
+    return system && system->GetMultiRest() == 1;
+}
+
+} // namespace
+
+std::vector<CMidiTrackEvent*> CMidiControllersView::LaneEventsBetween(long lo, long hi, bool tempo) const {
+    std::vector<CMidiTrackEvent*> events;
+    if (m_lines.empty())
+        return events;
+    for (const CMidiMeasureRect& cell : m_lines[0]) {
+        CMidiSystem* system = cell.m_pMeasure ? cell.m_pMeasure->GetSystem() : nullptr;
+        if (cell.right <= lo || cell.left >= hi || !IsPlainSystem(system))
+            continue;
+        CMidiMeasure* source = tempo ? system->GetTempoMeasure() : cell.m_pMeasure;
+        const long offset = cell.left - system->GetStartTime();
+        for (CMidiTrackEvent* event : source ? source->GetEvents() : std::vector<CMidiTrackEvent*>{}) {
+            int value = 0;
+            const long x = cell.left + event->GetTime(MidiTimeReal) - offset;
+            // An event is removed once, however many cells show it.
+            if (lo < x && x < hi && IsLaneEvent(event, tempo, &value) &&
+                std::find(events.begin(), events.end(), event) == events.end())
+                events.push_back(event);
+        }
+    }
+    return events;
+}
+
+std::vector<CMidiTrackEvent*> CMidiControllersView::LaneEventsAt(CMidiMeasure* measure, long t, bool tempo) const {
+    std::vector<CMidiTrackEvent*> events;
+    for (CMidiTrackEvent* event : measure->GetEvents()) {
+        int value = 0;
+        if (event->GetTime(MidiTimeReal) == t && IsLaneEvent(event, tempo, &value))
+            events.push_back(event);
+    }
+    return events;
+}
+
+const CMidiMeasureRect* CMidiControllersView::ReplaceBetween(CScoreOperator* op, CPoint from, CPoint to, bool tempo,
+                                                             long* t) {
+    const long hi = std::max(from.x, to.x);
+    for (CMidiTrackEvent* event : LaneEventsBetween(std::min(from.x, to.x), hi, tempo))
+        event->OpRemove(op);
+    return InsertionCell(hi, t);
+}
+
+const CMidiMeasureRect* CMidiControllersView::InsertionCell(long x, long* t) const {
+    const CMidiMeasureRect* cell = CellAt(x);
+    CMidiSystem* system = cell && cell->m_pMeasure ? cell->m_pMeasure->GetSystem() : nullptr;
+    if (!IsPlainSystem(system) || cell->Width() <= 0)
+        return nullptr;
+    *t = static_cast<long>(static_cast<long long>(x - cell->left) * system->GetMeasureDuration() / cell->Width());
+    return cell;
+}
+
+void CMidiControllersView::OnVelocityChange(CPoint from, CPoint to) {
+    if (m_lines.empty())
+        return;
+    const long lo = std::min(from.x, to.x);
+    const long hi = std::max(from.x, to.x);
+    std::vector<std::pair<CMidiNote*, int>> changes;
+    for (const CMidiMeasureRect& cell : m_lines[0]) {
+        for (const CMidiRect* stick : cell.m_lstRects) {
+            const long x = stick->GetLogicRect().left + 1;
+            auto* note = dynamic_cast<CMidiNote*>(stick->m_pEvent);
+            if (!note || x < lo || x > hi)
+                continue;
+            const long y = from.x == to.x ? to.y : from.y + (to.y - from.y) * (x - from.x) / (to.x - from.x);
+            changes.emplace_back(note, static_cast<int>(std::clamp(127 - y, 0L, 127L)));
+        }
+    }
+    if (changes.empty())
+        return;
+    CScoreOperator* op = DragOperator(kStepChangeVelocity);
+    if (!op)
+        return;
+    for (const auto& [note, velocity] : changes)
+        note->OpChangeVelocity(op, velocity);
+    GenerateRects();
+    Invalidate();
+}
+
+void CMidiControllersView::OnTempoChange(CPoint from, CPoint to) {
+    UpdateTempoController(from, to);
+    UpdateMidiViews(nullptr, kMidiHintTempo, nullptr);
+    UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiControllersView::UpdateTempoController(CPoint from, CPoint to) {
+    CScoreOperator* op = DragOperator(CMidiTempo::kStepTempoProperties);
+    if (!op)
+        return;
+    long t = 0;
+    if (const CMidiMeasureRect* cell = ReplaceBetween(op, from, to, true, &t))
+        InsertTempoSymbol(cell->m_pMeasure->GetSystem(), t, DragTempo(to.y));
+}
+
+void CMidiControllersView::InsertTempoSymbol(CMidiSystem* system, long t, long bpm) {
+    CMidiMeasure* measure = system ? system->GetTempoMeasure() : nullptr;
+    CScoreOperator* op = DragOperator(CMidiTempo::kStepTempoProperties);
+    if (!measure || !op)
+        return;
+    const long tempo = CMidiTempo::BPMToMidiTempo(bpm);
+    const std::vector<CMidiTrackEvent*> standing = LaneEventsAt(measure, t, true);
+    if (!standing.empty()) {
+        static_cast<CMidiTempo*>(standing.front())->OpChangeTempo(op, tempo);
+        return;
+    }
+    CMidiTempo::OpInsert(op, measure, system->GetStartTime() + t, tempo);
+}
+
+void CMidiControllersView::UpdateOtherController(CPoint from, CPoint to) {
+    CScoreOperator* op = DragOperator(kStepChangeController);
+    if (!op || !m_pTrack || m_nController <= kLaneTempo)
+        return;
+    long t = 0;
+    if (const CMidiMeasureRect* cell = ReplaceBetween(op, from, to, false, &t))
+        InsertOtherSymbol(cell->m_pMeasure, t, 127 - std::clamp(static_cast<int>(to.y), 0, 127));
+    if (CMidi* midi = GetMidi())
+        midi->UpdateInstrumentAssignment();
+    UpdateMidiViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
+void CMidiControllersView::InsertOtherSymbol(CMidiMeasure* measure, long t, int value) {
+    CScoreOperator* op = DragOperator(kStepChangeController);
+    if (!measure || !op || m_nController <= kLaneTempo)
+        return;
+    const int controller = m_nController - 1;
+    const int stored = DragControllerValue(controller, 127 - value);
+    const std::vector<CMidiTrackEvent*> standing = LaneEventsAt(measure, t, false);
+    for (CMidiTrackEvent* event : standing)
+        static_cast<CMidiControlEvent*>(event)->OpChangeControl(op, controller, stored);
+    if (!standing.empty())
+        return;
+    for (CMidiInstrument* instrument : NewControlInstruments())
+        CMidiControlEvent::OpInsert(op, measure, instrument, t, controller, stored);
+}
+
+std::vector<CMidiInstrument*> CMidiControllersView::NewControlInstruments() {
+    if (!m_pTrack)
+        return {};
+    CStaff* staff = m_pTrack->GetCorrespondingStaff();
+    if (!staff)
+        return {m_pTrack->GetDefaultInstrumentForTrack()};
+    if (CMidiFrameSync* frame = GetMidiFrame())
+        if (auto* selection = dynamic_cast<IMidiInstrumentSelection*>(frame->GetOtherView(this)))
+            if (CMidiInstrument* chosen = selection->GetSelectedInstrument())
+                return {chosen};
+    // No pane chose one: the staff's voices each play the change.
+    std::vector<CMidiInstrument*> voices;
+    for (int voice = 0; voice < CStaff::kInstrumentSlots; ++voice)
+        voices.push_back(staff->GetInstrument(voice, GetDocument()));
+    return voices;
 }
 
 bool CMidiControllersView::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) {

@@ -1,6 +1,6 @@
 // The controllers lane: its chooser's texts, the tempo mapping and the scale, the sticks and lines each lane lays
 // out from the track's events, the value array across a part change, and the lane as the lower pane of a split
-// frame whose upper pane owns the notes.
+// frame whose upper pane owns the notes; the value drag that rewrites velocities, tempi and controller values.
 #include "Source/MIDI/Views/MidiControllersView.h"
 
 #include "Source/MIDI/MidiEvent.h"
@@ -8,10 +8,14 @@
 #include "Source/MIDI/MidiTempoEvents.h"
 #include "Source/MIDI/Views/MidiSplitter.h"
 #include "Source/MIDI/Views/MidiViewHost.h"
+#include "Source/Score/Staff.h"
 #include "tests/Source/MIDI/Views/MidiViewWindow.h"
 #include "tests/support/MidiTrackTestView.h"
 
 #include <QComboBox>
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -301,13 +305,13 @@ TEST_F(MidiControllersViewFixture, TheVelocityLanePaintsGreenSticks) {
 // ---- In a split frame
 
 struct LaneFrame {
-    explicit LaneFrame(nvtest::CMidiViewDocument& doc) {
+    explicit LaneFrame(nvtest::CMidiViewDocument& doc, CRuntimeClass* upperClass = RUNTIME_CLASS(CMidiTrackTestView)) {
         CCreateContext context;
         context.m_pCurrentDoc = &doc;
-        frame.m_wndSplitter.m_pRowClass[0] = RUNTIME_CLASS(CMidiTrackTestView);
+        frame.m_wndSplitter.m_pRowClass[0] = upperClass;
         frame.m_wndSplitter.m_pRowClass[1] = RUNTIME_CLASS(CMidiControllersView);
         frame.m_wndSplitter.CreateStatic(&frame, 2, 1, 0x50300000);
-        frame.m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CMidiTrackTestView), CSize(600, 200), &context);
+        frame.m_wndSplitter.CreateView(0, 0, upperClass, CSize(600, 200), &context);
         frame.m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CMidiTrackTestView), CSize(600, 200), &context);
         frame.m_pWidget->show();
         QApplication::processEvents();
@@ -380,6 +384,281 @@ TEST(MidiControllersViewFrameTest, APartRemovedUnderTheLaneLaysTheNextPartOutOve
     EXPECT_EQ(values[8], 120);
     EXPECT_EQ(values[9], 200);
     EXPECT_EQ(values[11], 200);
+}
+
+// ---- The value drag
+
+// Nothing in the program starts a value drag: the test does, from a client point.
+class CDragLane : public CMidiControllersView {
+public:
+    void StartDrag(CPoint client) {
+        m_bDragging = true;
+        m_ptLastDrag = client;
+    }
+    bool IsValueDragging() const { return m_bDragging; }
+    CPoint LastDrag() const { return m_ptLastDrag; }
+};
+
+// The client point of a lane point in the pinned window: left margin 100 at a quarter pixel per tick, top margin
+// 20 at 480 / 128 pixels per unit (rounded up, so that the way back truncates to the same unit).
+CPoint LaneClient(long x, long y) {
+    return CPoint(100 + x / 4, 20 + (y * 15 + 3) / 4);
+}
+
+std::vector<CMidiTempo*> Tempi(CMidiMeasure* measure) {
+    std::vector<CMidiTempo*> tempi;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (auto* tempo = dynamic_cast<CMidiTempo*>(event); tempo && tempo->GetMetaType() == 0x51)
+            tempi.push_back(tempo);
+    return tempi;
+}
+
+std::vector<CMidiControlEvent*> Controls(CMidiMeasure* measure, int controller) {
+    std::vector<CMidiControlEvent*> controls;
+    for (CMidiTrackEvent* event : measure->GetEvents())
+        if (auto* control = dynamic_cast<CMidiControlEvent*>(event);
+            control && control->GetControllerNumber() == controller)
+            controls.push_back(control);
+    return controls;
+}
+
+// The drag's release closes its step, so that undo takes the whole drag back.
+void Release(CDragLane& view, nvtest::CMidiViewDocument& doc, CPoint client) {
+    view.OnLButtonUp(0, client);
+    EXPECT_FALSE(view.IsValueDragging());
+    EXPECT_EQ(doc.m_Operator.GetDepth(), 0);
+}
+
+using MidiControllersDragFixture = MidiControllersViewFixture;
+
+TEST_F(MidiControllersDragFixture, SticksBetweenTheTwoPointsTakeTheVelocityOfTheLineClamped) {
+    std::vector<CMidiNote*> notes;
+    for (long tick : {0L, 120L, 240L, 360L})
+        notes.push_back(doc.Note(1, 0, tick, 60, 60));
+    nvtest::MidiViewWindow<CDragLane> window(doc);
+    CDragLane& view = *window.view;
+    const struct {
+        CPoint from, to;
+        int velocities[4];
+    } cases[] = {
+        // From 100 at x 100 down to 20 at x 300: the line is at 92 over the stick at 120, at 44 over 240.
+        {CPoint(100, 27), CPoint(300, 107), {90, 92, 44, 90}},
+        // Drawn right to left, the same line.
+        {CPoint(300, 107), CPoint(100, 27), {90, 92, 44, 90}},
+        // Straight down on a stick: the height of the point reached.
+        {CPoint(120, 0), CPoint(120, 127), {90, 0, 90, 90}},
+        // A line that leaves the lane holds at its top and bottom.
+        {CPoint(0, -100), CPoint(240, 300), {127, 27, 0, 90}},
+    };
+    for (const auto& c : cases) {
+        for (CMidiNote* note : notes)
+            note->SetVelocities(90, 90, false);
+        view.GenerateRects();
+        view.OnVelocityChange(c.from, c.to);
+        for (size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(notes[i]->GetVelocity(), c.velocities[i]) << c.from.x << " to " << c.to.x << ", note " << i;
+            EXPECT_EQ(notes[i]->GetDisplayVelocity(), c.velocities[i]) << c.from.x << " to " << c.to.x;
+        }
+        doc.m_Operator.CancelOperation();
+    }
+}
+
+TEST_F(MidiControllersDragFixture, ADragOfManyMovesIsOneUndoStepAndItsMouseHeightStaysInTheLane) {
+    CMidiNote* first = doc.Note(1, 0, 120, 60, 60);
+    CMidiNote* second = doc.Note(1, 0, 240, 60, 62);
+    nvtest::MidiViewWindow<CDragLane> window(doc);
+    CDragLane& view = *window.view;
+    const int undoBefore = doc.m_Undo.GetUndoStackLength();
+    view.StartDrag(LaneClient(100, 27));
+    view.OnMouseMove(0, LaneClient(160, 47));
+    EXPECT_EQ(first->GetVelocity(), 94);
+    EXPECT_EQ(view.LastDrag(), LaneClient(160, 47));
+    // Below the lane: its bottom, velocity 0.
+    view.OnMouseMove(0, CPoint(LaneClient(240, 0).x, 499));
+    EXPECT_EQ(second->GetVelocity(), 0);
+    EXPECT_EQ(first->GetVelocity(), 94) << "the second move starts where the first ended";
+    EXPECT_EQ(view.GetLines()[0].front().m_lstRects.back()->top, 127) << "the stick shows its new height";
+    Release(view, doc, CPoint(160, 499));
+    EXPECT_EQ(doc.m_Undo.GetUndoStackLength(), undoBefore + 1);
+    ASSERT_TRUE(doc.m_Undo.Undo());
+    EXPECT_EQ(first->GetVelocity(), 90);
+    EXPECT_EQ(second->GetVelocity(), 90);
+}
+
+TEST_F(MidiControllersDragFixture, TheTempoLineReplacesTheChangesBetweenThePointsByOneAtTheRightHandPoint) {
+    Tempo(doc, 1, 240, 160);
+    CMidiTempo* later = Tempo(doc, 1, 400, 200);
+    nvtest::MidiViewWindow<CDragLane> window(doc);
+    CDragLane& view = *window.view;
+    ChooseLane(view, CMidiControllersView::kLaneTempo);
+    const struct {
+        int y;
+        long bpm;
+    } heights[] = {{0, 300}, {127, 20}, {82, 119}, {64, 158}};
+    for (const auto& h : heights)
+        EXPECT_EQ(CMidiControllersView::DragTempo(h.y), h.bpm) << h.y;
+
+    doc.m_Hints.clear();
+    // From tick 100 to 300 of bar 1: the change at 240 goes, one at 300 comes, the one at 400 stays.
+    view.StartDrag(LaneClient(580, 60));
+    view.OnMouseMove(0, LaneClient(780, 0));
+    std::vector<CMidiTempo*> tempi = Tempi(doc.Measure(0, 1));
+    ASSERT_EQ(tempi.size(), 2u);
+    EXPECT_EQ(tempi[0]->GetTime(), 300);
+    EXPECT_EQ(tempi[0]->GetBPM(), 300);
+    EXPECT_EQ(tempi[1], later);
+    EXPECT_EQ(doc.m_Hints, (std::vector<long long>{kMidiHintTempo, kMidiHintRebuild}));
+    // Straight down on it: the same change takes the new tempo.
+    CMidiTempo* placed = tempi[0];
+    view.OnMouseMove(0, LaneClient(780, 127));
+    tempi = Tempi(doc.Measure(0, 1));
+    ASSERT_EQ(tempi.size(), 2u);
+    EXPECT_EQ(tempi[0], placed);
+    EXPECT_EQ(tempi[0]->GetTime(), 300);
+    EXPECT_EQ(tempi[0]->GetBPM(), 20);
+    EXPECT_EQ(view.GetLastValues()[1], 200) << "the lane shows the new line";
+    Release(view, doc, LaneClient(780, 127));
+
+    ASSERT_TRUE(doc.m_Undo.Undo());
+    tempi = Tempi(doc.Measure(0, 1));
+    ASSERT_EQ(tempi.size(), 2u);
+    EXPECT_EQ(tempi[0]->GetTime(), 240);
+    EXPECT_EQ(tempi[0]->GetBPM(), 160);
+    EXPECT_EQ(tempi[1], later);
+}
+
+TEST_F(MidiControllersDragFixture, AMultiMeasureSystemKeepsItsTempoAndControllerValues) {
+    Tempo(doc, 2, 100, 160);
+    Control(doc, 2, 100, 7, 50);
+    doc.m_pPart->GetSystem(2)->SetMultiRest(2);
+    nvtest::MidiViewWindow<CDragLane> window(doc);
+    CDragLane& view = *window.view;
+    const struct {
+        int lane;
+        CMidiMeasure* measure;
+    } lanes[] = {{CMidiControllersView::kLaneTempo, doc.Measure(0, 2)}, {8, doc.Measure(1, 2)}};
+    for (const auto& l : lanes) {
+        ChooseLane(view, l.lane);
+        const size_t before = l.measure->GetEvents().size();
+        // Into the system's second measure, past the events of its first.
+        view.StartDrag(LaneClient(900, 0));
+        view.OnMouseMove(0, LaneClient(1500, 0));
+        Release(view, doc, LaneClient(1500, 0));
+        EXPECT_EQ(l.measure->GetEvents().size(), before) << l.lane;
+    }
+    ASSERT_EQ(Tempi(doc.Measure(0, 2)).size(), 1u);
+    EXPECT_EQ(Tempi(doc.Measure(0, 2)).front()->GetBPM(), 160);
+    ASSERT_EQ(Controls(doc.Measure(1, 2), 7).size(), 1u);
+    EXPECT_EQ(Controls(doc.Measure(1, 2), 7).front()->GetDisplayValue(), 50);
+}
+
+TEST_F(MidiControllersDragFixture, AControllerLineReplacesItsOwnEventsAndStoresTheValueByTheControllersWidth) {
+    const struct {
+        int controller;
+        int stored;
+    } cases[] = {{7, 100 << 7}, {31, 100 << 7}, {32, 100}, {64, 100}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CMidiControllersView::DragControllerValue(c.controller, 27), c.stored) << c.controller;
+
+    for (const auto& c : cases) {
+        nvtest::CMidiViewDocument own(4, 2);
+        own.Note(1, 0, 0, 60, 60);
+        Control(own, 0, 120, c.controller, 10);
+        CMidiControlEvent* other = Control(own, 0, 240, c.controller == 7 ? 10 : 7, 5);
+        CMidiControlEvent* after = Control(own, 0, 400, c.controller, 40);
+        nvtest::MidiViewWindow<CDragLane> window(own);
+        CDragLane& view = *window.view;
+        ChooseLane(view, c.controller + 1);
+        own.m_Hints.clear();
+        view.StartDrag(LaneClient(100, 90));
+        view.OnMouseMove(0, LaneClient(300, 27));
+        std::vector<CMidiControlEvent*> controls = Controls(own.Measure(1, 0), c.controller);
+        ASSERT_EQ(controls.size(), 2u) << c.controller;
+        EXPECT_EQ(controls[0]->GetTime(), 300) << c.controller;
+        EXPECT_EQ(controls[0]->GetValue(), c.stored) << c.controller;
+        EXPECT_EQ(controls[0]->GetDisplayValue(), 100) << c.controller;
+        EXPECT_EQ(controls[0]->GetInstrument(), own.m_pPiano) << "the track's own instrument";
+        EXPECT_EQ(controls[1], after);
+        EXPECT_EQ(Controls(own.Measure(1, 0), other->GetControllerNumber()).size(), 1u) << "another controller";
+        EXPECT_EQ(own.m_Hints, (std::vector<long long>{kMidiHintRebuild}));
+        // Straight up on an event of its own: that one changes.
+        view.OnMouseMove(0, LaneClient(400, 0));
+        ASSERT_EQ(Controls(own.Measure(1, 0), c.controller).size(), 2u);
+        EXPECT_EQ(after->GetDisplayValue(), 127) << c.controller;
+        Release(view, own, LaneClient(400, 0));
+        ASSERT_TRUE(own.m_Undo.Undo());
+        controls = Controls(own.Measure(1, 0), c.controller);
+        ASSERT_EQ(controls.size(), 2u);
+        EXPECT_EQ(controls[0]->GetTime(), 120);
+        EXPECT_EQ(after->GetDisplayValue(), 40);
+    }
+}
+
+} // namespace
+
+// A staff's track: a pane beside the lane may choose the instrument of new controller events.
+class CLaneChoosingTestView : public CMidiTrackTestView, public IMidiInstrumentSelection {
+    DECLARE_DYNCREATE(CLaneChoosingTestView)
+public:
+    CMidiInstrument* GetSelectedInstrument() override { return s_pChosen; }
+    static inline CMidiInstrument* s_pChosen = nullptr;
+};
+
+IMPLEMENT_DYNCREATE(CLaneChoosingTestView, CMidiTrackTestView)
+
+namespace {
+
+// The track leaves its staff before the staff goes.
+struct StaffTrack {
+    StaffTrack(nvtest::CMidiViewDocument& doc, CMidiTrack* staffTrack) : track(staffTrack) {
+        for (int voice = 0; voice < CStaff::kInstrumentSlots; ++voice) {
+            voices[voice] = doc.m_Instruments.MakeInstrument();
+            voices[voice]->SetChannel(voice);
+            staff.SetInstrument(voices[voice], voice);
+        }
+        track->SetCorrespondingStaff(&staff);
+    }
+    ~StaffTrack() { track->SetCorrespondingStaff(nullptr); }
+    CStaff staff{900};
+    CMidiTrack* track;
+    CMidiInstrument* voices[CStaff::kInstrumentSlots] = {};
+};
+
+TEST(MidiControllersViewFrameTest, AStaffsControllerGoesToThePanesInstrumentElseToEachOfItsFourVoices) {
+    nvtest::CMidiViewDocument doc(2, 2);
+    StaffTrack staff(doc, doc.m_pPart->GetTrack(1));
+    CMidiInstrument* chosen = doc.m_Instruments.MakeInstrument();
+    chosen->SetChannel(9);
+    const struct {
+        CMidiInstrument* selected;
+        std::vector<CMidiInstrument*> instruments;
+    } cases[] = {
+        {chosen, {chosen}},
+        {nullptr, {staff.voices[0], staff.voices[1], staff.voices[2], staff.voices[3]}},
+    };
+    for (const auto& c : cases) {
+        CLaneChoosingTestView::s_pChosen = c.selected;
+        {
+            LaneFrame split(doc, RUNTIME_CLASS(CLaneChoosingTestView));
+            ASSERT_TRUE(split.lane);
+            ASSERT_EQ(split.lane->GetDisplayedTrack(), staff.track);
+            ChooseLane(*split.lane, 8);
+            split.lane->UpdateOtherController(CPoint(0, 0), CPoint(200, 27));
+            doc.m_Operator.FinishOperation();
+        }
+        std::vector<CMidiInstrument*> instruments;
+        for (CMidiControlEvent* control : Controls(doc.Measure(1, 0), 7)) {
+            EXPECT_EQ(control->GetTime(), 200);
+            instruments.push_back(control->GetInstrument());
+        }
+        std::sort(instruments.begin(), instruments.end());
+        std::vector<CMidiInstrument*> expected = c.instruments;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(instruments, expected) << (c.selected ? "chosen" : "voices");
+        ASSERT_TRUE(doc.m_Undo.Undo());
+        EXPECT_TRUE(Controls(doc.Measure(1, 0), 7).empty());
+    }
+    CLaneChoosingTestView::s_pChosen = nullptr;
 }
 
 } // namespace
