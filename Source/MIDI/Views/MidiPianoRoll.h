@@ -8,6 +8,7 @@
 // one undo step at the release.
 #pragma once
 
+#include "Source/MIDI/Views/MidiControllersView.h"
 #include "Source/MIDI/Views/MidiPerPartView.h"
 #include "Source/MIDI/Views/MidiViewBase.h"
 
@@ -19,7 +20,7 @@ class CMidiInstrument;
 class CMidiNote;
 class CMidiProgramChange;
 
-class CMidiPianoRoll : public CMidiViewBase, public CMidiPerTrackView {
+class CMidiPianoRoll : public CMidiViewBase, public CMidiPerTrackView, public IMidiInstrumentSelection {
     DECLARE_DYNCREATE(CMidiPianoRoll)
 public:
     static constexpr unsigned kCmdNextPage = 32808;
@@ -98,8 +99,9 @@ public:
     bool IsKeyPlaying() const { return m_bKeyPlaying; }
     int GetLastKeyPitch() const { return m_nLastKeyPitch; }
 
-    // The displayed track's instrument for voice 0, found or made in the model's instrument list.
-    CMidiInstrument* GetSelectedInstrument();
+    // The displayed track's instrument for voice 0, found or made in the model's instrument list; the lane below
+    // gives new controller events this instrument.
+    CMidiInstrument* GetSelectedInstrument() override;
     // The track's program change exactly at time, or a new one inserted there with the instrument in force then.
     // A new one is made inside an operation "Insert midi event" left open for the caller; op receives that
     // operator (null when none was opened), created whether the change is new.
