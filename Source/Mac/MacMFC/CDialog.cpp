@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WidgetUtils.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -81,6 +82,10 @@ CDialog::CDialog(CWnd* pParentWnd) : m_nKey(0xFFFFFFFFu), m_lpszTemplateName(Res
 
 CDialog::~CDialog() {
     RemoveDialog();
+    // The dialog's own filters call members of the derived dialog, which is gone by now: taking the window down
+    // moves the focus and would run them on it.
+    if (QWidget* window = GetSafeHwnd())
+        qDeleteAll(window->findChildren<LambdaEventFilter*>());
     if (GetSafeHwnd())
         DestroyWindow();
     Store().functions.erase(m_nKey);
