@@ -6,9 +6,17 @@
 //     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
 //         build/test/tests/nv_ui_tests --gtest_filter='MidiKaraokeWalkThroughDeathTest.*'
 #include "Source/MIDI/Midi.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiNote.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "Source/MIDI/Playback/PlayHints.h"
+#include "Source/MIDI/Views/MidiControllersView.h"
+#include "Source/MIDI/Views/MidiEventList.h"
 #include "Source/MIDI/Views/MidiFrame.h"
 #include "Source/MIDI/Views/MidiKaraokeView.h"
+#include "Source/MIDI/Views/MidiOverView.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CMDIFrameWnd.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
@@ -32,7 +40,11 @@
 #include "tests/support/ShownWindow.h"
 #include "tests/support/StartedApp.h"
 
+#include <QAbstractScrollArea>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -241,6 +253,131 @@ TEST(MidiKaraokeWalkThroughDeathTest, LyricsOfTwoStavesFollowThePlayTimeInBothSc
         EXPECT_EQ(doc->GetKaraokeView(), nullptr);
         EXPECT_EQ(KaraokeCheck(doc), 0);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
+    });
+}
+
+template <class V> V* ViewOf(CNotavia4Doc* doc) {
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+        if (auto* view = dynamic_cast<V*>(doc->GetNextView(pos)))
+            return view;
+    return nullptr;
+}
+
+// The earliest note of the track's first measure.
+CMidiNote* FirstNoteOf(CMidiTrack* track) {
+    CMidiMeasure* measure = track ? track->GetFirstMeasure() : nullptr;
+    CMidiNote* first = nullptr;
+    for (CMidiTrackEvent* event : measure ? measure->GetEvents() : std::vector<CMidiTrackEvent*>{})
+        if (auto* note = dynamic_cast<CMidiNote*>(event); note && (!first || note->GetTime() < first->GetTime()))
+            first = note;
+    return first;
+}
+
+// Whether a row of the list shows a note of that display time and pitch.
+bool ListShowsNote(CMidiEventList* list, long time, int pitch) {
+    CMidiEventListBox& box = list->GetList();
+    for (int row = 0; row < box.GetCount(); ++row)
+        if (auto* note = dynamic_cast<CMidiNote*>(box.GetRowEvent(row));
+            note && note->GetAbsDisplayTime() == time && note->GetPitch() == pitch)
+            return true;
+    return false;
+}
+
+// Every MIDI view of a score from its View menu: the piano roll with its lane and the event list on the first
+// staff's track (OK in "MIDI Views"), the overview (one part: no dialog) and the karaoke view following play times;
+// a note dragged in the roll moves in the list, and Undo puts it back in both. With NV_SCREENSHOT_DIR set:
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb NV_SCREENSHOT_DIR=/tmp/shots
+//         build/test/tests/nv_ui_tests --gtest_filter='MidiKaraokeWalkThroughDeathTest.EveryMidiView*'
+TEST(MidiKaraokeWalkThroughDeathTest, EveryMidiViewOpensFromTheViewMenuAndARollDragReachesTheList) {
+    NV_EXPECT_CHILD_PASSES([] {
+        nvtest::CStartedApp<> s;
+        ASSERT_TRUE(s.started);
+        QTemporaryDir dir;
+        const QString score = dir.filePath("Twinkle.enf");
+        size_t perPass[2] = {};
+        nvtest::WriteAll(score, KaraokeScoreFile(perPass));
+        CNotavia4Doc* doc = s.Open(score);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(nvtest::ShowMainWindow(s.Main(), 300));
+        nvtest::ModalAnswerer answerer;
+        const auto okMidiViews = [&answerer](int row) {
+            answerer.Handle([row](QWidget* dialog) {
+                EXPECT_EQ(dialog->windowTitle(), "MIDI Views");
+                if (auto* list = dialog->findChild<QListWidget*>("listWidget"); list && row >= 0)
+                    list->setCurrentRow(row);
+                dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+            });
+        };
+
+        okMidiViews(-1);
+        Trigger(CNotavia4Doc::kCmdMidiPianoroll);
+        QTest::qWait(200);
+        auto* roll = ViewOf<CMidiPianoRoll>(doc);
+        ASSERT_NE(roll, nullptr);
+        CMidiTrack* track = roll->GetDisplayedTrack();
+        ASSERT_EQ(track, doc->GetMidi()->GetPart(0)->GetTrack(1));
+        auto* frame = dynamic_cast<CMidiFrame*>(roll->GetParentFrame());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NE(dynamic_cast<CMidiControllersView*>(frame->GetOtherView(roll)), nullptr);
+        KaraokeShot(s.Main(), "all_1_piano_roll");
+
+        okMidiViews(1); // the event list lists the tempo track first
+        Trigger(CNotavia4Doc::kCmdMidiEventlist);
+        QTest::qWait(200);
+        auto* list = ViewOf<CMidiEventList>(doc);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetDisplayedTrack(), track);
+        KaraokeShot(s.Main(), "all_2_event_list");
+
+        Trigger(CNotavia4Doc::kCmdMidiOverview);
+        EXPECT_NE(ViewOf<CMidiOverView>(doc), nullptr);
+        KaraokeShot(s.Main(), "all_3_overview");
+
+        Trigger(CNotavia4Doc::kCmdMidiKaraoke);
+        CMidiKaraokeView* karaoke = doc->GetKaraokeView();
+        ASSERT_NE(karaoke, nullptr);
+        std::vector<int> current;
+        for (const long t : {0L, 480L, 960L}) {
+            SendPlayTime(doc, t);
+            karaoke->GetSafeHwnd()->repaint();
+            current.push_back(karaoke->GetLines()[1].m_nCurrent);
+            const std::string name = "all_4_karaoke_t" + std::to_string(t);
+            KaraokeShot(s.Main(), name.c_str());
+        }
+        EXPECT_LT(current[0], current[1]);
+        EXPECT_LT(current[1], current[2]);
+        EXPECT_EQ(answerer.UnexpectedCount(), 0);
+
+        // A note dragged a beat later and a tone up in the roll moves in the list; Undo puts it back in both.
+        CMidiNote* note = FirstNoteOf(track);
+        ASSERT_NE(note, nullptr);
+        const long start = note->GetAbsDisplayTime();
+        const int pitch = note->GetPitch();
+        const long beat = doc->GetMidi()->GetDivision();
+        EXPECT_TRUE(ListShowsNote(list, start, pitch));
+        roll->OnNoteSnap(22406); // quarter notes
+        const long length = note->GetTotalDuration(MidiTimeDisplay);
+        const CPoint middle = roll->LogicToScreen(
+            CPoint(static_cast<int>(start + length / 2), CMidiPianoRoll::GetLogicYPosForPitch(pitch) + 128));
+        const CPoint target = roll->LogicToScreen(
+            CPoint(static_cast<int>(start + length / 2 + beat), CMidiPianoRoll::GetLogicYPosForPitch(pitch + 2) + 128));
+        auto* area = qobject_cast<QAbstractScrollArea*>(roll->GetSafeHwnd());
+        ASSERT_NE(area, nullptr);
+        QWidget* viewport = area->viewport();
+        ASSERT_EQ(roll->NoteDragModeAt(middle), CMidiViewBase::kStepMoveNote);
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+        QTest::mouseMove(viewport, QPoint(target.x, target.y));
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(target.x, target.y));
+        QTest::qWait(200);
+        EXPECT_TRUE(ListShowsNote(list, start + beat, pitch + 2)) << "the list shows the moved note";
+        EXPECT_FALSE(ListShowsNote(list, start, pitch));
+        KaraokeShot(s.Main(), "all_5_dragged");
+        roll->OnEditUndo();
+        QTest::qWait(200);
+        EXPECT_TRUE(ListShowsNote(list, start, pitch)) << "Undo puts it back in the list";
+        EXPECT_FALSE(ListShowsNote(list, start + beat, pitch + 2));
+        KaraokeShot(s.Main(), "all_6_undone");
     });
 }
 
