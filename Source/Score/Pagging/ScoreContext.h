@@ -600,6 +600,9 @@ public:
     // "Change automatic drum track pattern", Modify hands the chosen pattern to a new document, New Pattern makes
     // a new document.
     void EditAutomaticDrumTrack();
+    // The program change of the current row's track at x in the MIDI event editor (through the installed
+    // dialogs), then the pages laid out again; nothing without a row, a view or a MIDI model.
+    void ProgramChange(int x);
 
     // ---- Symbol properties from the arrow tool (ScoreContextProperties.cpp), through the dialogs the user
     // interface installs (IScoreDialogs); without them nothing is asked and nothing changes.

@@ -13,6 +13,7 @@ namespace nv {
 enum ENF_DURATION : int;
 class CDrumData;
 class CMidi;
+class CMidiTrack;
 class CMidiTrackEvent;
 class CScoreOperator;
 class CDrumSet;
@@ -158,6 +159,9 @@ public:
     // The MIDI event editor over a score symbol's MIDI event, inside the step the caller opened on op: OK
     // finishes the step, Cancel undoes it. False when no editor could be shown (the caller then cancels).
     virtual bool EditMidiEvent(CMidi* /*midi*/, CMidiTrackEvent* /*event*/, CScoreOperator* /*op*/) { return false; }
+    // The program change of a track at a time in the MIDI event editor: the one standing there, or a new one
+    // with the instrument in force then (its step cancelled when the editor is). False when nothing was edited.
+    virtual bool EditProgramChangeAt(CMidi* /*midi*/, CMidiTrack* /*track*/, long /*time*/) { return false; }
 
     // The installed dialogs, or null.
     static IScoreDialogs* Get();

@@ -1,7 +1,10 @@
 #include "Source/UI/Dialogs/ScoreDialogs.h"
 
 #include "Source/MIDI/DrumTrackDialogs.h"
+#include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/Views/MidiPianoRoll.h"
 #include "Source/MIDI/Views/MidiView.h"
+#include "Source/Operations/ScoreOperator.h"
 #include "Source/Score/Pagging/SymbolDialogValues.h"
 #include "Source/UI/Dialogs/AddEmptyPagesDlg.h"
 #include "Source/UI/Dialogs/DialogDocumentPageSetup.h"
@@ -326,6 +329,19 @@ bool CScoreDialogs::EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOpe
     if (!event)
         return false;
     CMidiView::EditEvent(midi, event, nullptr, op, false);
+    return true;
+}
+
+bool CScoreDialogs::EditProgramChangeAt(CMidi* midi, CMidiTrack* track, long time) {
+    CScoreOperator* op = nullptr;
+    bool created = false;
+    CMidiProgramChange* change = CMidiPianoRoll::GetProgramChangeForTime(midi, track, 0, op, time, &created);
+    if (!change) {
+        if (op)
+            op->CancelOperation();
+        return false;
+    }
+    CMidiView::EditEvent(midi, change, nullptr, op, !created);
     return true;
 }
 

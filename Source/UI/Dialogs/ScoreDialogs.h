@@ -34,6 +34,7 @@ public:
     // The staff properties dialog (no parent) filled from the values as its opener fills it, read back after.
     int RunStaffPropertiesDialog(CStaffPropDialogValues& values) override;
     bool EditMidiEvent(CMidi* midi, CMidiTrackEvent* event, CScoreOperator* op) override;
+    bool EditProgramChangeAt(CMidi* midi, CMidiTrack* track, long time) override;
     // The bracketing dialog (no parent) over the working flags.
     int RunBracketingDialog(CBracketingInfo& info) override;
 
