@@ -236,27 +236,20 @@ void CMidiOverView::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
 
 void CMidiOverView::OnNoteSnap(unsigned id) {
     CMidiViewBase::OnNoteSnap(id);
-    CMidi* midi = GetMidi();
-    if (!m_pPart || !midi || m_timeType != MidiTimeDisplay || !m_pPart->HasSelected())
+    if (!m_pPart)
         return;
-    CScoreOperator* op = midi->GetOperator();
-    if (!op)
-        return;
-    op->BeginOperation(kStepSnapNotes);
-    const long grid = GetSnapGrid();
-    CNoteSnapping snapper;
-    PrepareSelectionSnap(snapper, op, grid);
-    snapper.SnapBeginDuration(m_pPart, grid, grid);
-    if (m_pPart->GetCorrespondingPart()) {
-        CMidi2Score::ReconvertPart(m_pPart, op);
-        m_pPart->RearrangeScorePages();
-        m_pPart->RearrangeScorePages();
-    } else {
-        m_pPart->CorrectInstruments(op);
-    }
-    op->FinishOperation();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+    SnapSelectedNotes(
+        m_pPart->HasSelected(),
+        [this](CNoteSnapping& snapper, long grid) { snapper.SnapBeginDuration(m_pPart, grid, grid); },
+        [this](CScoreOperator* op) {
+            if (m_pPart->GetCorrespondingPart()) {
+                CMidi2Score::ReconvertPart(m_pPart, op);
+                m_pPart->RearrangeScorePages();
+                m_pPart->RearrangeScorePages();
+            } else {
+                m_pPart->CorrectInstruments(op);
+            }
+        });
 }
 
 // ---- Lines

@@ -961,27 +961,21 @@ void CMidiPianoRoll::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
 
 void CMidiPianoRoll::OnNoteSnap(unsigned id) {
     CMidiViewBase::OnNoteSnap(id);
-    CMidi* midi = GetMidi();
-    if (!m_pTrack || !midi || m_timeType != MidiTimeDisplay || !m_pTrack->HasSelected())
+    if (!m_pTrack)
         return;
-    CScoreOperator* op = midi->GetOperator();
-    if (!op)
-        return;
-    op->BeginOperation(kStepSnapNotes);
-    const long grid = GetSnapGrid();
-    CNoteSnapping snapper;
-    PrepareSelectionSnap(snapper, op, grid);
-    snapper.SnapBeginDuration(m_pTrack, grid, grid);
-    if (m_pTrack->GetCorrespondingStaff() && m_pTrack->GetPart()) {
-        CMidi2Score::ReconvertTrack(m_pTrack, op);
-        m_pTrack->GetPart()->RearrangeScorePages();
-        m_pTrack->GetPart()->RearrangeScorePages();
-    } else if (m_pTrack->GetPart()) {
-        m_pTrack->GetPart()->CorrectInstruments(op);
-    }
-    op->FinishOperation();
-    if (GetDocument())
-        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+    SnapSelectedNotes(
+        m_pTrack->HasSelected(),
+        [this](CNoteSnapping& snapper, long grid) { snapper.SnapBeginDuration(m_pTrack, grid, grid); },
+        [this](CScoreOperator* op) {
+            CMidiPart* part = m_pTrack->GetPart();
+            if (m_pTrack->GetCorrespondingStaff() && part) {
+                CMidi2Score::ReconvertTrack(m_pTrack, op);
+                part->RearrangeScorePages();
+                part->RearrangeScorePages();
+            } else if (part) {
+                part->CorrectInstruments(op);
+            }
+        });
 }
 
 } // namespace nv

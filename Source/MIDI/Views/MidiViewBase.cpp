@@ -1259,6 +1259,25 @@ void CMidiViewBase::ScrollToTime(long time, bool forward, int kind, int offset) 
     CallFrameSyncronize();
 }
 
+void CMidiViewBase::SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
+                                      const std::function<void(CScoreOperator*)>& writeBack) {
+    CMidi* midi = GetMidi();
+    if (!hasSelection || !midi || m_timeType != MidiTimeDisplay)
+        return;
+    CScoreOperator* op = midi->GetOperator();
+    if (!op)
+        return;
+    op->BeginOperation(kStepSnapSelection);
+    const long grid = GetSnapGrid();
+    CNoteSnapping snapper;
+    PrepareSelectionSnap(snapper, op, grid);
+    snap(snapper, grid);
+    writeBack(op);
+    op->FinishOperation();
+    if (GetDocument())
+        GetDocument()->UpdateAllViews(nullptr, kMidiHintRebuild, nullptr);
+}
+
 void CMidiViewBase::PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid) {
     snapper.m_nRoundMode = 1;
     snapper.m_bSelectedOnly = true;

@@ -16,6 +16,7 @@
 #include "Source/Mac/MacMFC/GDI/CFont.h"
 #include "Source/Mac/MacMFC/GDI/CPen.h"
 
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -177,6 +178,12 @@ protected:
     // A snapper for the "Snap notes" step of the views: the selected events' starts to the nearest grid point and
     // their durations up to whole grid steps, within a third of the grid (a tick below 3), through op.
     static void PrepareSelectionSnap(CNoteSnapping& snapper, CScoreOperator* op, long grid);
+    static constexpr unsigned kStepSnapSelection = 44198; // "Snap notes"
+    // The "Snap notes" step of a view's selection (44198), in display time only and with something selected:
+    // snap runs the prepared snapper over the shown part or track at the grid, writeBack hands the result to the
+    // notation (or corrects the instruments) in the same step; then every view is rebuilt.
+    void SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
+                           const std::function<void(CScoreOperator*)>& writeBack);
     void ResizeFonts(CDC* dc);
     // The zoom tool's click at a client point, by factor on the axes of where it fell: both in the measure area,
     // the horizontal one in the header strip, the vertical one in the header column.
