@@ -211,33 +211,25 @@ void CMidiControllersView::UpdateTitle() {
 }
 
 void CMidiControllersView::OnNextPage() {
-    CMidi* midi = GetMidi();
-    if (!m_pTrack || !midi)
-        return;
-    if (CMidiTrack* next = midi->GetNextTrack(m_pTrack)) {
+    if (CMidiTrack* next = NeighbourTrackOf(GetMidi(), m_pTrack, true)) {
         SetDisplayedTrack(next);
         OnUpdate(nullptr, kMidiHintRebuild, nullptr);
     }
 }
 
 void CMidiControllersView::OnPrevPage() {
-    CMidi* midi = GetMidi();
-    if (!m_pTrack || !midi)
-        return;
-    if (CMidiTrack* prev = midi->GetPrevTrack(m_pTrack)) {
+    if (CMidiTrack* prev = NeighbourTrackOf(GetMidi(), m_pTrack, false)) {
         SetDisplayedTrack(prev);
         OnUpdate(nullptr, kMidiHintRebuild, nullptr);
     }
 }
 
 void CMidiControllersView::OnUpdateNextPage(CCmdUI* pCmdUI) {
-    CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pTrack && midi && midi->GetNextTrack(m_pTrack));
+    pCmdUI->Enable(NeighbourTrackOf(GetMidi(), m_pTrack, true) != nullptr);
 }
 
 void CMidiControllersView::OnUpdatePrevPage(CCmdUI* pCmdUI) {
-    CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pTrack && midi && midi->GetPrevTrack(m_pTrack));
+    pCmdUI->Enable(NeighbourTrackOf(GetMidi(), m_pTrack, false) != nullptr);
 }
 
 void CMidiControllersView::OnNoteSnap(unsigned id) {

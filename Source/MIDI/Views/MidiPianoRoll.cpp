@@ -819,33 +819,25 @@ void CMidiPianoRoll::RegisterActions() {
 }
 
 void CMidiPianoRoll::OnNextPage() {
-    CMidi* midi = GetMidi();
-    if (!m_pTrack || !midi)
-        return;
-    if (CMidiTrack* next = midi->GetNextTrack(m_pTrack)) {
+    if (CMidiTrack* next = NeighbourTrackOf(GetMidi(), m_pTrack, true)) {
         SetDisplayedTrack(next);
         OnUpdate(nullptr, kMidiHintRebuild, nullptr);
     }
 }
 
 void CMidiPianoRoll::OnPrevPage() {
-    CMidi* midi = GetMidi();
-    if (!m_pTrack || !midi)
-        return;
-    if (CMidiTrack* prev = midi->GetPrevTrack(m_pTrack)) {
+    if (CMidiTrack* prev = NeighbourTrackOf(GetMidi(), m_pTrack, false)) {
         SetDisplayedTrack(prev);
         OnUpdate(nullptr, kMidiHintRebuild, nullptr);
     }
 }
 
 void CMidiPianoRoll::OnUpdateNextPage(CCmdUI* pCmdUI) {
-    CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pTrack && midi && midi->GetNextTrack(m_pTrack));
+    pCmdUI->Enable(NeighbourTrackOf(GetMidi(), m_pTrack, true) != nullptr);
 }
 
 void CMidiPianoRoll::OnUpdatePrevPage(CCmdUI* pCmdUI) {
-    CMidi* midi = GetMidi();
-    pCmdUI->Enable(m_pTrack && midi && midi->GetPrevTrack(m_pTrack));
+    pCmdUI->Enable(NeighbourTrackOf(GetMidi(), m_pTrack, false) != nullptr);
 }
 
 bool CMidiPianoRoll::IsRecordTarget() const {

@@ -223,6 +223,12 @@ void UpdateAllViewsOf(CMidi* midi) {
 
 // ---- Shared command states
 
+CMidiTrack* NeighbourTrackOf(CMidi* midi, CMidiTrack* track, bool next) {
+    if (!midi || !track)
+        return nullptr;
+    return next ? midi->GetNextTrack(track) : midi->GetPrevTrack(track);
+}
+
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI) {
     const unsigned current = midi ? midi->GetNoteSnapCommand() : CMidiView::kCmdSnapEighth;
     pCmdUI->SetRadio(pCmdUI->m_nID == current);

@@ -158,6 +158,9 @@ template <class V> void RegisterMidiViewActions() {
 
 // The radio mark of a note-snap command for a model (22404 without one).
 void UpdateNoteSnapCommand(CMidi* midi, CCmdUI* pCmdUI);
+// The track after (next) or before a shown track in the model, for the per-track views' page commands; null at
+// either end, without a track or without a model.
+CMidiTrack* NeighbourTrackOf(CMidi* midi, CMidiTrack* track, bool next);
 // The undo list of a view's document, through the views' host; null without one.
 CUndoManager* MidiUndoListOf(CDocument* document);
 // Undo (or redo) takes the document's list one step; a score's pages follow, and every view is rebuilt.
