@@ -12,6 +12,7 @@
 #include "Source/MIDI/Playback/MidiPlayback.h"
 #include "Source/MIDI/Playback/MidiRecState.h"
 #include "Source/MIDI/Playback/MidiState.h"
+#include "Source/MIDI/Views/MidiView.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -154,8 +155,9 @@ void CNotavia4Doc::OnStopRecord() {
     m_pMidi->StopPlayback();
     const bool withScore = HasScore();
     if (m_pRecordView) {
-        // Only the MIDI views have a snap grid of their own; any other view records on the division.
-        const long grid = m_pMidi->GetDivision();
+        // The notes snap to the record view's grid; a view without one records on the division.
+        auto* midiView = dynamic_cast<CMidiView*>(m_pRecordView);
+        const long grid = midiView ? midiView->GetSnapGrid() : m_pMidi->GetDivision();
         CNoteSnapping snapping;
         snapping.m_nRoundMode = withScore ? kSnapModeScore : kSnapModeMidi;
         snapping.m_nTolerance = RecordSnapTolerance(grid);
