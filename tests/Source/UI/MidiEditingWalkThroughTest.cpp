@@ -269,6 +269,8 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         EXPECT_EQ(undo.GetUndoStackLength(), steps) << "selecting is no step";
         QTest::qWait(100);
         Shot(main, "edit_6_selected_bars_2_3");
+        QWidget* score = nvtest::ScoreFrameOf(doc)->GetSafeHwnd();
+        Shot(score, "edit_6_score");
 
         // (c) Velocity/Duration at 50 %: the selected notes' velocities halve, the others keep theirs.
         AnswerNext(
@@ -294,12 +296,14 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         }
         EXPECT_EQ(undo.GetUndoStackLength(), steps + 1) << "one step for every note";
         Shot(main, "edit_8_velocities_halved");
+        Shot(score, "edit_8_score");
         Trigger(CMidiEventList::kCmdUndo);
         now = VelocitiesOf(track);
         EXPECT_EQ(now.midi, start.midi) << "one Undo gives every velocity back";
         EXPECT_EQ(now.score, start.score);
         EXPECT_EQ(undo.GetUndoStackLength(), steps);
         Shot(main, "edit_9_halving_undone");
+        Shot(score, "edit_9_score");
     });
 }
 
