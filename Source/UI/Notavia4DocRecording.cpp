@@ -100,10 +100,14 @@ void CNotavia4Doc::OnCreateAutoDrumTrack() {
         return;
     CDrumTrackCreateDialog dialog(m_pMidi.get(), AfxGetMainWnd());
     dialog.m_strName = m_DrumData.GetName();
+    dialog.m_nStyle = m_DrumData.GetStyle();
     if (m_DrumData.GetMeasures() != 0)
         dialog.m_nLength = m_DrumData.GetMeasures();
-    if (dialog.DoModal() == IDOK)
-        m_DrumData.SetName(dialog.m_strName);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_DrumData.SetName(dialog.m_strName);
+    // The style list's index is the style's number.
+    m_DrumData.SetStyle(static_cast<uint8_t>(std::max(dialog.m_nStyle, 0)));
 }
 
 void CNotavia4Doc::OnUpdateCreateAutoDrumTrack(CCmdUI* pCmdUI) {
