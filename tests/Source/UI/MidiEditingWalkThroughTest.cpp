@@ -172,21 +172,13 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         CMidiTrack* track = FirstStaffTrack(midi, &trackRow);
         ASSERT_NE(track, nullptr);
         nvtest::ModalAnswerer answerer;
-        const auto okMidiViews = [&answerer](int row) {
-            answerer.Handle([row](QWidget* dialog) {
-                EXPECT_EQ(dialog->windowTitle(), "MIDI Views");
-                if (auto* list = dialog->findChild<QListWidget*>("listWidget"); list && row >= 0)
-                    list->setCurrentRow(row);
-                dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-            });
-        };
         // View > Piano Roll and View > Event List on the first staff's track.
-        okMidiViews(-1);
+        nvtest::AnswerMidiViewsOk(answerer, -1);
         Trigger(CNotavia4Doc::kCmdMidiPianoroll);
         auto* roll = ViewOf<CMidiPianoRoll>(doc);
         ASSERT_NE(roll, nullptr);
         EXPECT_EQ(roll->GetDisplayedTrack(), track);
-        okMidiViews(trackRow); // the event list lists the tempo track too
+        nvtest::AnswerMidiViewsOk(answerer, trackRow); // the event list lists the tempo track too
         Trigger(CNotavia4Doc::kCmdMidiEventlist);
         auto* list = ViewOf<CMidiEventList>(doc);
         ASSERT_NE(list, nullptr);
@@ -198,6 +190,15 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         const Velocities start = VelocitiesOf(track);
         ASSERT_GE(start.midi.size(), 8u);
         ASSERT_EQ(start.score.size(), start.midi.size()) << "every note of the track stands in the score";
+        // Edit > Undo once: every velocity, in the MIDI notes and the score's, as it was at the start.
+        const auto undoAll = [&](const char* shot) {
+            Trigger(CMidiEventList::kCmdUndo);
+            const Velocities undone = VelocitiesOf(track);
+            EXPECT_EQ(undone.midi, start.midi) << shot;
+            EXPECT_EQ(undone.score, start.score) << shot;
+            EXPECT_EQ(undo.GetUndoStackLength(), steps) << shot;
+            Shot(main, shot);
+        };
 
         // (a) The first note's event dialog: "Velocity" set to 64, OK.
         CMidiNote* note = NotesOf(track).front();
@@ -222,12 +223,7 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         EXPECT_EQ(now.score.at(first), 64) << "the score's note plays the new velocity";
         EXPECT_EQ(undo.GetUndoStackLength(), steps + 1) << "one step";
         Shot(main, "edit_3_velocity_64");
-        Trigger(CMidiEventList::kCmdUndo);
-        now = VelocitiesOf(track);
-        EXPECT_EQ(now.midi, start.midi) << "one Undo gives the velocity back";
-        EXPECT_EQ(now.score, start.score);
-        EXPECT_EQ(undo.GetUndoStackLength(), steps);
-        Shot(main, "edit_4_velocity_undone");
+        undoAll("edit_4_velocity_undone");
 
         // (b) Edit > Select: the track, bars 2 and 3.
         CMidiSystem* bar2 = track->GetPart()->GetSystem(1);
@@ -297,12 +293,7 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         EXPECT_EQ(undo.GetUndoStackLength(), steps + 1) << "one step for every note";
         Shot(main, "edit_8_velocities_halved");
         Shot(score, "edit_8_score");
-        Trigger(CMidiEventList::kCmdUndo);
-        now = VelocitiesOf(track);
-        EXPECT_EQ(now.midi, start.midi) << "one Undo gives every velocity back";
-        EXPECT_EQ(now.score, start.score);
-        EXPECT_EQ(undo.GetUndoStackLength(), steps);
-        Shot(main, "edit_9_halving_undone");
+        undoAll("edit_9_halving_undone");
         Shot(score, "edit_9_score");
     });
 }
