@@ -35,6 +35,7 @@
 #include "tests/support/StartedApp.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
@@ -358,7 +359,15 @@ TEST(MidiEditingWalkThroughDeathTest, TheScoresProgramChangePlaceEditsTheChangeT
         EXPECT_EQ(ProgramChangesOf(track), changes);
         EXPECT_EQ(undo.GetUndoStackLength(), steps);
         AnswerNext(
-            answerer, "Program Change", "pc_2_new", [](QWidget*) {}, QDialogButtonBox::Ok);
+            answerer, "Program Change", "pc_2_new",
+            [](QWidget* shown) {
+                // The instrument list names the programs; the staff plays a piano.
+                auto* instrument = shown->findChild<QWidget*>("frameP2")->findChild<QComboBox*>();
+                ASSERT_NE(instrument, nullptr);
+                EXPECT_EQ(instrument->count(), 128);
+                EXPECT_EQ(instrument->currentText().toStdString(), "Grand Piano");
+            },
+            QDialogButtonBox::Ok);
         context->ProgramChange(middleOfBar(1).x);
         EXPECT_EQ(answerer.UnexpectedCount(), 0);
         auto* made =
