@@ -161,9 +161,12 @@ void CNoteBaseChunk::SetVelocity(CScoreOperator* op, int v) {
     // The base that plays back as v under the governing mark; see GetVelocity. Under a very soft mark that base
     // can exceed the byte the note's record keeps it in: it is held to that byte, so that the score saves what
     // it plays.
+    // GetVelocity truncates, so the base is rounded up: a truncated base would play one below v (64 as 63).
     long long base = v;
     if (const CDynaSymbolChunk* dyna = GoverningDynamics(this)) {
-        base = base * CDynaSymbolChunk::kNeutralVolume / std::max(dyna->GetVolume(), 1);
+        const long long volume = std::max(dyna->GetVolume(), 1);
+        const long long scaled = base * CDynaSymbolChunk::kNeutralVolume;
+        base = scaled >= 0 ? (scaled + volume - 1) / volume : scaled / volume;
         base = std::clamp<long long>(base, 0, 0xFF);
     }
     SetBaseVelocity(op, static_cast<int>(base));

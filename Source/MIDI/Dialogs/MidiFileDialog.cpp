@@ -126,7 +126,9 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTem
         SetControlID(pUI->radioButtonMinor, kIdMinor, kKindRadioButton);
         SetControlID(pUI->comboBoxIdSystem, kIdInstrumentSet, kKindComboBox);
         QObject::connect(pUI->lineEdit, &QLineEdit::textEdited, this, [this] { OnUpdateEditTempo(); });
-        auto* filter = new LambdaEventFilter(pUI->lineEdit);
+        // The filters go with this object, not with the form: its widgets outlive it until the event loop deletes
+        // them, and a late focus change must not reach a dialog that is gone.
+        auto* filter = new LambdaEventFilter(this);
         filter->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditTempo(); });
         filter->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditTempo(); });
         pUI->lineEdit->installEventFilter(filter);

@@ -149,11 +149,13 @@ CMidiSelectionDialog::CMidiSelectionDialog(CMidi* midi, CWnd* parent)
                          [this] { OnSelchangeListVoices(); });
         QObject::connect(pUI->lineEditTimeTo, &QLineEdit::textChanged, this, [this] { OnUpdateEditTimeTo(); });
         QObject::connect(pUI->lineEditTimeFrom, &QLineEdit::textChanged, this, [this] { OnUpdateEditTimeFrom(); });
-        auto* to = new LambdaEventFilter(pUI->lineEditTimeTo);
+        // The filters go with this object, not with the form: its widgets outlive it until the event loop deletes
+        // them, and a late focus change must not reach a dialog that is gone.
+        auto* to = new LambdaEventFilter(this);
         to->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditTimeTo(); });
         to->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditTimeTo(); });
         pUI->lineEditTimeTo->installEventFilter(to);
-        auto* from = new LambdaEventFilter(pUI->lineEditTimeFrom);
+        auto* from = new LambdaEventFilter(this);
         from->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditTimeFrom(); });
         from->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditTimeFrom(); });
         pUI->lineEditTimeFrom->installEventFilter(from);

@@ -112,11 +112,13 @@ CMidiVelocityDurationDialog::CMidiVelocityDurationDialog(CWnd* pParent)
         m_fieldDuration.Attach(pUI->editDuration);
         QObject::connect(pUI->editVelocity, &QLineEdit::textChanged, this, [this] { OnUpdateEditVelocity(); });
         QObject::connect(pUI->editDuration, &QLineEdit::textChanged, this, [this] { OnUpdateEditDuration(); });
-        auto* velocityFilter = new LambdaEventFilter(pUI->editVelocity);
+        // The filters go with this object, not with the form: its widgets outlive it until the event loop deletes
+        // them, and a late focus change must not reach a dialog that is gone.
+        auto* velocityFilter = new LambdaEventFilter(this);
         velocityFilter->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditVelocity(); });
         velocityFilter->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditVelocity(); });
         pUI->editVelocity->installEventFilter(velocityFilter);
-        auto* durationFilter = new LambdaEventFilter(pUI->editDuration);
+        auto* durationFilter = new LambdaEventFilter(this);
         durationFilter->RegisterLambdaFilter(QEvent::FocusIn, [this] { OnSetfocusEditDuration(); });
         durationFilter->RegisterLambdaFilter(QEvent::FocusOut, [this] { OnKillfocusEditDuration(); });
         pUI->editDuration->installEventFilter(durationFilter);
