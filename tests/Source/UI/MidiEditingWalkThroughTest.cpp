@@ -160,6 +160,13 @@ struct OpenedScore {
     CNotavia4Doc* doc = nullptr;
 };
 
+int ProgramChangesOf(CMidiTrack* track) {
+    int n = 0;
+    for (CMidiTrackEvent* event = track->GetNextEvent(nullptr); event; event = track->GetNextEvent(event))
+        n += event->GetEventType() == CMidiTrackEvent::MidiProgramChange ? 1 : 0;
+    return n;
+}
+
 TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitiesEachUndoInOneStep) {
     NV_EXPECT_CHILD_PASSES([] {
         OpenedScore opened;
@@ -189,6 +196,7 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
         CUndoManager& undo = doc->GetUndoManager();
         const int steps = undo.GetUndoStackLength();
         const Velocities start = VelocitiesOf(track);
+        const int programChanges = ProgramChangesOf(track);
         ASSERT_GE(start.midi.size(), 8u);
         ASSERT_EQ(start.score.size(), start.midi.size()) << "every note of the track stands in the score";
         // Edit > Undo once: every velocity, in the MIDI notes and the score's, as it was at the start.
@@ -198,6 +206,7 @@ TEST(MidiEditingWalkThroughDeathTest, AVelocityARangeSelectionAndHalvedVelocitie
             EXPECT_EQ(undone.midi, start.midi) << shot;
             EXPECT_EQ(undone.score, start.score) << shot;
             EXPECT_EQ(undo.GetUndoStackLength(), steps) << shot;
+            EXPECT_EQ(ProgramChangesOf(track), programChanges) << shot;
             Shot(main, shot);
         };
 
@@ -317,13 +326,6 @@ Place MiddleOfBar(CENFStaff* row, int bar) {
     place.time = system->GetStartTime() + static_cast<long>(static_cast<double>(system->GetMeasureBaseDuration()) *
                                                             local / measure->GetCurrentWidth());
     return place;
-}
-
-int ProgramChangesOf(CMidiTrack* track) {
-    int n = 0;
-    for (CMidiTrackEvent* event = track->GetNextEvent(nullptr); event; event = track->GetNextEvent(event))
-        n += event->GetEventType() == CMidiTrackEvent::MidiProgramChange ? 1 : 0;
-    return n;
 }
 
 TEST(MidiEditingWalkThroughDeathTest, TheScoresProgramChangePlaceEditsTheChangeThereOrMakesOneWithTheInstrumentInUse) {
