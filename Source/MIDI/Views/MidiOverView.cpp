@@ -19,6 +19,7 @@
 
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 
 namespace nv {
 
@@ -27,6 +28,14 @@ IMPLEMENT_DYNCREATE(CMidiOverView, CMidiViewBase)
 namespace {
 
 constexpr unsigned kTrackNameFormat = 0x8024; // one line, vertically centred, ellipsis at the end
+
+// The note an event is, or null. A layout asks this of every note of the part: the exact class is a pointer
+// comparison where a cast walks the class tree.
+CMidiNote* AsMidiNote(CMidiTrackEvent* event) {
+    if (typeid(*event) == typeid(CMidiNote))
+        return static_cast<CMidiNote*>(event);
+    return dynamic_cast<CMidiNote*>(event);
+}
 
 } // namespace
 
@@ -320,10 +329,18 @@ void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* me
     if (line < static_cast<int>(m_pitchBands.size()))
         m_pitchBands[static_cast<size_t>(line)] = band;
     const long length = measure->GetSystem()->GetMeasureBaseDuration();
-    for (CMidiTrackEvent* event : measure->GetEvents()) {
+    const std::vector<CMidiTrackEvent*>& events = measure->GetEvents();
+    for (size_t k = 0; k < events.size(); ++k) {
+        // The events and their score notes lie all over the heap: asking for some ahead lets the loads overlap
+        // (an event asked for four steps ago is in by now, so its score note can be asked for too).
+        if (k + 8 < events.size())
+            __builtin_prefetch(events[k + 8]);
+        if (k + 4 < events.size())
+            __builtin_prefetch(events[k + 4]->GetCorrespondingScoreObject());
+        CMidiTrackEvent* event = events[k];
         if (event->GetEventType() != CMidiTrackEvent::MidiNote || !ShowEvent(event))
             continue;
-        auto* note = dynamic_cast<CMidiNote*>(event);
+        CMidiNote* note = AsMidiNote(event);
         if (!note)
             continue;
         const long start = note->GetAbsTime(m_timeType) - cell.left;
@@ -416,6 +433,24 @@ void CMidiOverView::OnRButtonUp(unsigned nFlags, CPoint point) {
         return;
     }
     CMidiViewBase::OnRButtonUp(nFlags, point);
+}
+
+bool CMidiOverView::OnSetCursor(CWnd* pWnd, unsigned nHitTest, unsigned message) {
+    if (m_bHandleDrag)
+        return true;
+    const bool result = CMidiViewBase::OnSetCursor(pWnd, nHitTest, message);
+    // The base found the hovered bar only over the measure area and outside the zoom tool.
+    const CMidiTrackEvent* event = m_pHotRect ? m_pHotRect->m_pEvent : nullptr;
+    if (nHitTest != 1 || !event || event->GetEventType() != CMidiTrackEvent::MidiNote)
+        return result;
+    const CPoint p = CursorClientPoint();
+    const CPoint s = GetScrollPosition();
+    RectFrameState state =
+        GetRectFrameState(m_pHotRect, CPoint(p.x + s.x - GetLeftMargin(), p.y + s.y - GetTopMargin()));
+    if (state == FrameTop || state == FrameBottom)
+        state = FrameMove;
+    SetStandardCursor(GetCursorForFrame(state));
+    return result;
 }
 
 void CMidiOverView::OnMouseMove(unsigned nFlags, CPoint point) {

@@ -145,6 +145,23 @@ public:
     void PopupToolTip(const CString& text, bool);
     // Sets a standard cursor (32512 arrow, 32644 W-E, 32645 N-S ...) on the view.
     void SetStandardCursor(int id);
+    // Which edges of a rectangle under the mouse a drag would take (bits), or the whole rectangle.
+    enum RectFrameState : int {
+        FrameNone = 0,
+        FrameLeft = 1,
+        FrameTop = 2,
+        FrameRight = 4,
+        FrameBottom = 8,
+        FrameMove = 15,
+    };
+    // The sizing cursor of a frame state: W-E for a side, N-S for top or bottom, the diagonals for corners, size
+    // all for a move, the arrow for anything else.
+    static int GetCursorForFrame(RectFrameState state);
+    // How many zoomed pixels from an edge of a rectangle still grip that edge.
+    static constexpr int kFrameGrip = 3;
+    // The frame state of a point in zoomed logic pixels over a rectangle's whole tied chain: the edges within
+    // the grip; a chain too short (or too low) for two grips and a middle offers no edge on that axis.
+    RectFrameState GetRectFrameState(const CMidiRect* rect, CPoint zoomed) const;
     int GetLineHandle() const { return m_nLineHandle; }
     int GetColumnHandle() const { return m_nColumnHandle; }
     CMidiRect* GetHotRect() const { return m_pHotRect; }
@@ -158,7 +175,7 @@ public:
     double GetXZoom() const { return m_dXZoom; }
     double GetYZoom() const { return m_dYZoom; }
     long long GetTotalTicks() const { return m_nTotalTicks; }
-    const std::vector<std::list<CMidiMeasureRect>>& GetLines() const { return m_lines; }
+    const std::vector<CMidiMeasureLine>& GetLines() const { return m_lines; }
     long long GetPlaybackMarkTime() const { return m_nPlaybackMarkTime; }
     static bool IsShuttleOn() { return m_bShuttle; }
     static void SetShuttleOn(bool on) { m_bShuttle = on; }
@@ -208,7 +225,7 @@ protected:
     double m_dMaxYZoom = 100;
     long long m_nTotalTicks = 0;
     CMidiPart* m_pPart = nullptr;
-    std::vector<std::list<CMidiMeasureRect>> m_lines;
+    std::vector<CMidiMeasureLine> m_lines;
     CMidiRect* m_pHotRect = nullptr;
     CMidiRect* m_pPrevHotRect = nullptr;
     int m_nLineHandle = -1;
