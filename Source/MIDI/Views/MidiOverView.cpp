@@ -66,33 +66,8 @@ bool CMidiOverView::IsFormat0(const CMidi* midi) {
 // ---- Commands
 
 void CMidiOverView::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
     using V = CMidiOverView;
-    const struct {
-        unsigned id;
-        void (V::*command)();
-        void (V::*update)(CCmdUI*);
-    } commands[] = {
-        {kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0},
-        {kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
-        {kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
-        {kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
-        {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
-        {kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
-        {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
-        {kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
-        {kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
-    };
-    for (const auto& c : commands) {
-        if (c.update)
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), c.update);
-        else
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), nullptr);
-    }
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), nullptr);
+    RegisterEditCommands<V>({{kCmdViewTrack0, &V::OnViewTrack0, &V::OnUpdateViewTrack0}}, nullptr);
 }
 
 void CMidiOverView::OnViewTrack0() {
@@ -228,19 +203,19 @@ void CMidiOverView::OnEditSelectAll() {
 }
 
 void CMidiOverView::OnUpdateHasSel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pPart && m_pPart->HasSelected());
+    UpdateHasSelection(pCmdUI, m_pPart, false);
 }
 
 void CMidiOverView::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pPart && m_pPart->HasSelected() && m_timeType == MidiTimeDisplay);
+    UpdateHasSelection(pCmdUI, m_pPart, true);
 }
 
 void CMidiOverView::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, true);
+    UpdateHasClipboardState(pCmdUI, false);
 }
 
 void CMidiOverView::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
+    UpdateHasClipboardState(pCmdUI, true);
 }
 
 void CMidiOverView::OnNoteSnap(unsigned id) {

@@ -17,6 +17,7 @@
 #include "Source/Mac/MacMFC/GDI/CPen.h"
 
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <vector>
 
@@ -99,6 +100,49 @@ public:
     virtual void OnUpdateZoom(CCmdUI* pCmdUI);
     // The palette's zoom tool, shared with the score view.
     static bool IsZoomToolOn();
+
+    // ---- The editing commands the piano roll and the overview share, over what each shows (a track, a part)
+    // A row of a view's command table; a null update leaves the manager's default update.
+    template <class V> struct CCommandRow {
+        unsigned id;
+        void (V::*command)();
+        void (V::*update)(CCmdUI*);
+    };
+    // Registers the shared rows (the clipboard family, select all, velocity and duration, delete track, paging),
+    // then the view's own rows, then the note-snap family with snapUpdate.
+    template <class V>
+    static void RegisterEditCommands(std::initializer_list<CCommandRow<V>> own, void (V::*snapUpdate)(CCmdUI*)) {
+        NVQtActionManager* manager = NVQtActionManager::Get();
+        const CCommandRow<V> shared[] = {
+            {V::kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
+            {V::kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
+            {V::kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
+            {V::kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
+            {V::kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
+            {V::kCmdSelectAll, &V::OnEditSelectAll, nullptr},
+            {V::kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
+            {V::kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
+            {V::kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
+            {V::kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
+        };
+        const auto add = [manager](const CCommandRow<V>& row) {
+            manager->RegisterAction<V>(row.id, NVQtActionManager::CreateCallback(row.id, row.command), row.update);
+        };
+        for (const CCommandRow<V>& row : shared)
+            add(row);
+        for (const CCommandRow<V>& row : own)
+            add(row);
+        for (unsigned id = kCmdSnapFirst; id <= kCmdSnapLast; ++id)
+            manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), snapUpdate);
+    }
+    // Copy wants a selection in what the view shows; cut, erase and velocity/duration want display time too.
+    template <class Shown> void UpdateHasSelection(CCmdUI* pCmdUI, const Shown* shown, bool needsDisplayTime) const {
+        pCmdUI->Enable(shown && shown->HasSelected() && (!needsDisplayTime || m_timeType == MidiTimeDisplay));
+    }
+    // Paste wants a clipboard, and the pastes display time.
+    void UpdateHasClipboardState(CCmdUI* pCmdUI, bool needsDisplayTime) const {
+        UpdateHasClipboard(pCmdUI, !needsDisplayTime || m_timeType == MidiTimeDisplay);
+    }
 
     // CMidiPerPartView
     CMidiPart* GetPart() override { return GetDisplayedPart(); }
