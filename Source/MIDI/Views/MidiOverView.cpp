@@ -288,11 +288,15 @@ CMidiOverView::PitchBand CMidiOverView::MakePitchBand(int minPitch, int maxPitch
 void CMidiOverView::GenerateRects() {
     if (!m_pPart)
         return;
-    const int count = GetLineCount();
-    for (int i = std::max(0, GetFirstLine()); i < count; ++i)
-        m_pPart->GetTrack(static_cast<unsigned>(i))->UpdateMinMaxPitch();
-    m_pitchBands.resize(static_cast<size_t>(std::max(0, count)));
+    m_pitchBands.resize(static_cast<size_t>(std::max(0, GetLineCount())));
     CMidiViewBase::GenerateRects();
+}
+
+void CMidiOverView::PrepareLine(int line) {
+    // Every shown track's pitch range is brought up to date just before its line is laid out, while its events
+    // are still at hand.
+    if (m_pPart)
+        m_pPart->GetTrack(static_cast<unsigned>(line))->UpdateMinMaxPitch();
 }
 
 void CMidiOverView::GenerateMeasureRect(CMidiMeasureRect& cell, CMidiMeasure* measure, int line) {

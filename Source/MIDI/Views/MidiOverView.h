@@ -108,6 +108,8 @@ public:
     static bool IsFormat0(const CMidi* midi);
 
 protected:
+    void PrepareLine(int line) override;
+
     std::vector<PitchBand> m_pitchBands;
     int m_nMinNoteHalfHeight = 3;
     bool m_bDisplay0Track = false;

@@ -332,25 +332,28 @@ void CMidiViewBase::GenerateRects() {
     const int n = GetLineCount();
     const int f = GetFirstLine();
     m_lines.resize(static_cast<size_t>(std::max(0, n)));
-    double x = 0;
-    for (CMidiSystem* system = m_pPart->GetFirstSystem(); system; system = system->GetNextSystem()) {
-        for (int repeat = 0; repeat < system->GetMultiRest(); ++repeat) {
-            const double d = static_cast<double>(system->GetMeasureBaseDuration());
-            double y = 0;
-            for (int i = std::max(0, f); i < n; ++i) {
-                if (static_cast<size_t>(i) < old.size() && !old[static_cast<size_t>(i)].empty())
-                    old[static_cast<size_t>(i)].pop_front();
-                const int h = GetLineHeight(i);
+    // Line by line: what a line's preparation reads of its events is still at hand when its cells are made.
+    double y = 0;
+    for (int i = std::max(0, f); i < n; ++i) {
+        PrepareLine(i);
+        const int h = GetLineHeight(i);
+        CMidiMeasureLine* previous = static_cast<size_t>(i) < old.size() ? &old[static_cast<size_t>(i)] : nullptr;
+        double x = 0;
+        for (CMidiSystem* system = m_pPart->GetFirstSystem(); system; system = system->GetNextSystem()) {
+            for (int repeat = 0; repeat < system->GetMultiRest(); ++repeat) {
+                const double d = static_cast<double>(system->GetMeasureBaseDuration());
+                if (previous && !previous->empty())
+                    previous->pop_front();
                 CMidiMeasure* measure = GetMeasureForLine(system, i);
                 CMidiMeasureRect& cell = m_lines[i].emplace_back(measure, this);
                 cell.SetRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + d),
                              static_cast<int>(y + h));
                 if (measure)
                     GenerateMeasureRect(cell, measure, i);
-                y += h;
+                x += d;
             }
-            x += d;
         }
+        y += h;
     }
 }
 

@@ -245,6 +245,8 @@ protected:
     // notation (or corrects the instruments) in the same step; then every view is rebuilt.
     void SnapSelectedNotes(bool hasSelection, const std::function<void(CNoteSnapping&, long)>& snap,
                            const std::function<void(CScoreOperator*)>& writeBack);
+    // Called before the cells of each shown line are made, line after line.
+    virtual void PrepareLine(int) {}
     void ResizeFonts(CDC* dc);
     // The zoom tool's click at a client point, by factor on the axes of where it fell: both in the measure area,
     // the horizontal one in the header strip, the vertical one in the header column.
