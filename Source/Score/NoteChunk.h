@@ -118,6 +118,7 @@ public:
     virtual CLongChunkData* TieWith(CScoreOperator*, CNoteBaseChunk*, bool) { return nullptr; }
     virtual CLongChunkData* TieWith(CScoreOperator*, CNoteBaseChunk*, bool, bool) { return nullptr; }
     virtual bool IsGrace() const { return false; }
+    bool IsGraceNote() const override { return IsGrace(); }
 
     // Joins stem: false when it is already the parent; otherwise the parent becomes stem and the stem takes the
     // note (which calls back and ends there).

@@ -848,34 +848,10 @@ void CMidiPianoRoll::OnUpdateEditProgramChange(CCmdUI* pCmdUI) {
 // ---- Commands
 
 void CMidiPianoRoll::RegisterActions() {
-    NVQtActionManager* manager = NVQtActionManager::Get();
     using V = CMidiPianoRoll;
-    const struct {
-        unsigned id;
-        void (V::*command)();
-        void (V::*update)(CCmdUI*);
-    } commands[] = {
-        {kCmdNextPage, &V::OnNextPage, &V::OnUpdateNextPage},
-        {kCmdPrevPage, &V::OnPrevPage, &V::OnUpdatePrevPage},
-        {kCmdPasteSpecial, &V::OnEditPastespecial, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCopy, &V::OnEditCopy, &V::OnUpdateHasSel},
-        {kCmdPaste, &V::OnEditPaste, &V::OnUpdateHasClipboardAndTimeType},
-        {kCmdCut, &V::OnEditCut, &V::OnUpdateHasSelAndTimeType},
-        {kCmdErase, &V::OnEditDelete, &V::OnUpdateHasSelAndTimeType},
-        {kCmdSelectAll, &V::OnEditSelectAll, nullptr},
-        {kCmdDeleteTrack, &V::OnDeleteTrack, &V::OnUpdateDeleteTrack},
-        {kCmdProgramChange, &V::OnEditProgramChange, &V::OnUpdateEditProgramChange},
-        {kCmdVelocityDuration, &V::OnEditVelocityDuration, &V::OnUpdateHasSelAndTimeType},
-        {kCmdRecord, &V::OnRecord, &V::OnUpdateRecord},
-    };
-    for (const auto& c : commands) {
-        if (c.update)
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), c.update);
-        else
-            manager->RegisterAction<V>(c.id, NVQtActionManager::CreateCallback(c.id, c.command), nullptr);
-    }
-    for (unsigned id = CMidiView::kCmdSnapFirst; id <= CMidiView::kCmdSnapLast; ++id)
-        manager->RegisterAction<V>(id, NVQtActionManager::CreateCallback(id, &V::OnNoteSnap), &V::OnUpdateNoteSnap);
+    RegisterEditCommands<V>({{kCmdProgramChange, &V::OnEditProgramChange, &V::OnUpdateEditProgramChange},
+                             {kCmdRecord, &V::OnRecord, &V::OnUpdateRecord}},
+                            &V::OnUpdateNoteSnap);
 }
 
 void CMidiPianoRoll::OnNextPage() {
@@ -996,19 +972,19 @@ void CMidiPianoRoll::OnEditVelocityDuration() {
 }
 
 void CMidiPianoRoll::OnUpdateHasSel(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pTrack && m_pTrack->HasSelected());
+    UpdateHasSelection(pCmdUI, m_pTrack, false);
 }
 
 void CMidiPianoRoll::OnUpdateHasSelAndTimeType(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_pTrack && m_pTrack->HasSelected() && m_timeType == MidiTimeDisplay);
+    UpdateHasSelection(pCmdUI, m_pTrack, true);
 }
 
 void CMidiPianoRoll::OnUpdateHasClipboard(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, true);
+    UpdateHasClipboardState(pCmdUI, false);
 }
 
 void CMidiPianoRoll::OnUpdateHasClipboardAndTimeType(CCmdUI* pCmdUI) {
-    UpdateHasClipboard(pCmdUI, m_timeType == MidiTimeDisplay);
+    UpdateHasClipboardState(pCmdUI, true);
 }
 
 void CMidiPianoRoll::OnNoteSnap(unsigned id) {
