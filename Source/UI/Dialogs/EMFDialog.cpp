@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
+#include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <vector>
@@ -316,5 +318,34 @@ bool CEMFPrevNextDialog::PreChangePrevNextWithAsk() {
 void CEMFPrevNextDialog::PostChangePrevNext() {}
 
 void CEMFPrevNextDialog::OnApply() {}
+
+void CEMFDialog::ForwardListPresses(QListWidget* list, const std::function<void(CPoint)>& onPress) {
+    auto* clicks = new LambdaEventFilter(list->viewport());
+    clicks->RegisterLambdaFilter(QEvent::MouseButtonPress, [this, list, onPress](QEvent* event) {
+        const QPoint at = list->viewport()->mapTo(GetSafeHwnd(), static_cast<QMouseEvent*>(event)->pos());
+        onPress(CPoint(at.x(), at.y()));
+    });
+    list->viewport()->installEventFilter(clicks);
+}
+
+int CEMFDialog::SelectListRowAt(QListWidget* list, CListBox& listBox, CPoint point, QPoint& at) {
+    QWidget* dialog = GetSafeHwnd();
+    if (!list || !dialog)
+        return -1;
+    QWidget* viewport = list->viewport();
+    at = viewport->mapFrom(dialog, QPoint(point.x, point.y));
+    if (!viewport->rect().contains(at))
+        return -1;
+    QListWidgetItem* item = list->itemAt(at);
+    if (!item)
+        return -1;
+    const int row = list->row(item);
+    if (listBox.GetCurSel() != row) {
+        list->setUpdatesEnabled(false);
+        listBox.SetCurSel(row);
+        list->setUpdatesEnabled(true);
+    }
+    return row;
+}
 
 } // namespace nv

@@ -21,6 +21,7 @@
 #include "Source/Score/Voices.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "Source/UI/Dialogs/EMFSystemDlg.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/InstrumentTemplatesDialog.h"
 #include "Source/UI/Strings/StringIds.h"
 
@@ -265,11 +266,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
             return false;
         });
         f.widgetList->installEventFilter(sizer);
-        const struct {
-            QWidget* widget;
-            int id;
-            unsigned kind;
-        } ids[] = {
+        SetFormControlIDs({
             {f.btnAddPart, kIdAddPart, kKindButton},
             {f.btnInstrumentTemplates, kIdInstrumentTemplates, kKindButton},
             {f.btnFormatScore, kIdFormatScore, kKindButton},
@@ -294,9 +291,7 @@ CEMFSystemDlg::CEMFSystemDlg(CWnd* pParent) : CEMFPrevNextDialog(kTemplateId, pP
             {f.popupComboBoxVoices, kIdVoiceEditor, kKindComboBox},
             {f.popupLineEditDummy, kIdDummyEdit, kKindEdit},
             {f.popupComboBoxDummy, kIdDummyCombo, kKindComboBox},
-        };
-        for (const auto& entry : ids)
-            SetControlID(entry.widget, entry.id, entry.kind);
+        });
         if (QWidget* navigation = GetPrevNextWidget())
             f.prevNextBtnLayout->addWidget(navigation);
         QObject::connect(f.btnAddPart, &QPushButton::clicked, this, [this] { OnAddPart(); });
@@ -380,15 +375,12 @@ bool CEMFSystemDlg::OnInitDialog() {
     RegisterForQtEvents({QEvent::MouseButtonPress, QEvent::Show});
     CForm& f = *m_pForm;
     // A press on the list selects the row as usual; the dialog then looks at the cell under it.
-    auto* clicks = new LambdaEventFilter(f.listWidget->viewport());
-    clicks->RegisterLambdaFilter(QEvent::MouseButtonPress, [this, &f](QEvent* event) {
-        const QPoint at = f.listWidget->viewport()->mapTo(GetSafeHwnd(), static_cast<QMouseEvent*>(event)->pos());
+    ForwardListPresses(f.listWidget, [this](CPoint at) {
         NVQtPostTask([weak = m_weakFactory.GetWeakPtr(), at] {
             if (auto dialog = weak.lock())
-                dialog->OnLButtonDown(0, CPoint(at.x(), at.y()));
+                dialog->OnLButtonDown(0, at);
         });
     });
-    f.listWidget->viewport()->installEventFilter(clicks);
     NVQtPostTask(m_weakFactory.GetWeakPtr(), &CEMFSystemDlg::AdjustTabStops);
 
     m_list.SetupCustomDrawing();
@@ -896,23 +888,12 @@ void CEMFSystemDlg::OnLButtonDown(unsigned nFlags, CPoint point) {
         return;
     if (IsListEditMode())
         OnOK();
-    if (m_pForm && dialog) {
-        QWidget* viewport = m_pForm->listWidget->viewport();
-        const QPoint at = viewport->mapFrom(dialog, QPoint(point.x, point.y));
-        if (viewport->rect().contains(at)) {
-            if (QListWidgetItem* item = m_pForm->listWidget->itemAt(at)) {
-                const int row = m_pForm->listWidget->row(item);
-                if (m_list.GetCurSel() != row) {
-                    m_pForm->listWidget->setUpdatesEnabled(false);
-                    m_list.SetCurSel(row);
-                    m_pForm->listWidget->setUpdatesEnabled(true);
-                }
-                m_bHasClick = true;
-                m_ptClick = point;
-                TryToBeginListEdit();
-                m_bHasClick = false;
-            }
-        }
+    QPoint at;
+    if (m_pForm && SelectListRowAt(m_pForm->listWidget, m_list, point, at) >= 0) {
+        m_bHasClick = true;
+        m_ptClick = point;
+        TryToBeginListEdit();
+        m_bHasClick = false;
     }
     CDialog::OnLButtonDown(nFlags, point);
 }

@@ -11,6 +11,7 @@
 #include "Source/Mac/MacMFC/WinApi/Input.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
+#include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
 
 #include <QCheckBox>
@@ -231,11 +232,7 @@ CInstrumentTemplatesDialog::CInstrumentTemplatesDialog(CWnd* pParent) : CDialog(
         auto* pDialog = new NVQtInstrumentTemplatesDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
         m_pForm = pUI;
         CInstrumentTemplatesForm& f = *pUI;
-        const struct {
-            QWidget* widget;
-            int id;
-            unsigned kind;
-        } ids[] = {
+        SetFormControlIDs({
             {f.labelName, kIdNameHeading, kKindStatic},
             {f.labelAbbr, kIdAbbrHeading, kKindStatic},
             {f.labelInstrument, kIdInstrumentHeading, kKindStatic},
@@ -255,9 +252,7 @@ CInstrumentTemplatesDialog::CInstrumentTemplatesDialog(CWnd* pParent) : CDialog(
             {f.comboBoxInstrument, kIdInstrumentSet, kKindComboBox},
             {f.checkBoxApplySettings, kIdApplySettings, kKindCheckBox},
             {f.hiddenStc2, kIdHiddenLabel, kKindStatic},
-        };
-        for (const auto& entry : ids)
-            SetControlID(entry.widget, entry.id, entry.kind);
+        });
         // The dialog does all clicking on the list itself.
         f.listWidget->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
         QObject::connect(f.btnAdd, &QPushButton::clicked, this, [this] { OnAdd(); });
