@@ -79,9 +79,7 @@ struct CMidiEventForm {
             frames[i]->hide();
         }
         auto* buttons = new QVBoxLayout;
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         buttons->addWidget(buttonBox);
         deleteBtn = NamedDialogWidget(new QPushButton(EventText("Delete"), dialog), "deleteBtn");
         deleteBtn->setAutoDefault(false);

@@ -78,8 +78,7 @@ struct CMidiNewTrackForm {
         btnAddTrack->setAutoDefault(false);
         add->addWidget(btnAddTrack);
         grid->addLayout(add, 2, 0, 1, 3);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
+        buttonBox = DialogOkCancel(dialog, Qt::Horizontal);
         grid->addWidget(buttonBox, 3, 1, 1, 2);
         dialog->setWindowTitle(NewTrackText("Choose track to record"));
     }

@@ -111,9 +111,7 @@ struct CMidiPasteForm {
             Stepper(groupBox3, lineEditStartTime, "lineEditStartTime", scrollBarStartTime, "scrollBarStartTime"));
         grid->addWidget(groupBox3, 1, 1);
 
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         grid->addWidget(buttonBox, 0, 2, 2, 1);
         dialog->setWindowTitle(PasteText("Paste Special"));
     }

@@ -105,9 +105,7 @@ struct CMidiSelectionForm {
         grid->addWidget(time, 0, 2);
 
         auto* buttons = new QVBoxLayout;
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         buttons->addWidget(buttonBox);
         btnAll = NamedDialogWidget(new QPushButton(SelectText("All"), dialog), "btnAll");
         btnAll->setAutoDefault(false);

@@ -58,9 +58,7 @@ void CMidiTempoForm::MakeModeButtons(QDialog* dialog, const char* context, const
 }
 
 void CMidiTempoForm::AddButtonBox(QGridLayout* grid, QDialog* dialog, int rows) {
-    buttonBox =
-        NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
-    buttonBox->setOrientation(Qt::Vertical);
+    buttonBox = DialogOkCancel(dialog, Qt::Vertical);
     grid->addWidget(buttonBox, 0, 5, rows, 1);
 }
 

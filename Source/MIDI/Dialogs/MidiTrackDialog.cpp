@@ -64,9 +64,7 @@ struct CMidiTrackForm {
         grid->addWidget(btnDelete, 5, 2);
         for (QPushButton* button : {btnPianoRoll, btnNew, btnEventList, btnDelete})
             button->setAutoDefault(false);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         grid->addWidget(buttonBox, 0, 2, 2, 1);
         dialog->setWindowTitle(TrackText("Track Properties"));
     }

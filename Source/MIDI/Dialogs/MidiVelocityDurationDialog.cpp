@@ -85,9 +85,7 @@ struct CMidiVelocityDurationForm {
         grid->addWidget(radioLeft, 4, 1);
         grid->addWidget(radioCenter, 4, 3);
         grid->addWidget(radioRight, 4, 5);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         grid->addWidget(buttonBox, 0, 8, 5, 1);
         dialog->setWindowTitle(VDText("Velocity and Duration"));
     }

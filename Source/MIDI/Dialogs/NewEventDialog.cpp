@@ -68,9 +68,7 @@ struct CNewEventForm {
         comboBoxEventSubtype = NamedDialogWidget(new QComboBox(dialog), "comboBoxEventSubtype");
         gridLayout->addWidget(comboBoxEventSubtype, 3, 0);
         gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0);
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         gridLayout->addWidget(buttonBox, 0, 1, 5, 1);
         dialog->setWindowTitle(NewEventText("Create New Event"));
     }
