@@ -80,16 +80,9 @@ CMidiFileDialog::CMidiFileDialog(CMidiPart* pPart, CWnd* pParent) : CDialog(kTem
         m_nInstrumentSet = midi->GetCorrespondingScore() && list ? list->GetInstrumentSet() : 0;
     }
     DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
-        auto* pUI = new NVQtDialogUIImpl<CMidiFileForm>;
-        m_pForm = pUI;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
-        CMidiTempoControls::Wire(
-            pUI, this, [this] { OnUpdateEditTempo(); }, [this] { OnSetfocusEditTempo(); },
-            [this] { OnKillfocusEditTempo(); });
-        SetControlID(pUI->comboBoxTimeBase, kIdTimeBase, kKindEditComboBox);
-        SetControlID(pUI->comboBoxIdSystem, kIdInstrumentSet, kKindComboBox);
-        QObject::connect(pDialog, &QObject::destroyed, this, [this] { m_pForm = nullptr; });
+        NVQtDialog* pDialog = CMidiTempoControls::MakeDialog(this, m_pParentWnd, m_pForm);
+        SetControlID(m_pForm->comboBoxTimeBase, kIdTimeBase, kKindEditComboBox);
+        SetControlID(m_pForm->comboBoxIdSystem, kIdInstrumentSet, kKindComboBox);
         return pDialog;
     });
 }
@@ -133,13 +126,13 @@ bool CMidiFileDialog::OnInitDialog() {
         return false;
     if (!m_pForm)
         return true;
-    QObject::connect(&m_barTempo, &CScrollBar::scrollActionTriggered, this,
-                     [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); });
     // The members keep the values until OK exchanges the entries into them.
     int numerator = -1;
     int denominator = -1;
-    m_tempo.Open(m_pForm->lineEdit, &m_barTempo, m_pForm->comboBoxTimeSignNum, m_pForm->comboBoxTimeSignDen,
-                 m_nNumerator, m_nDenominator, m_nTempo, numerator, denominator);
+    m_tempo.Open(
+        *m_pForm, &m_barTempo, this,
+        [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); }, m_nNumerator,
+        m_nDenominator, m_nTempo, numerator, denominator);
     SetHeightConstraint(SizeConstraintFixed);
     return true;
 }

@@ -49,17 +49,8 @@ struct CMidiSystemForm : CMidiTempoForm {
 IMPLEMENT_DYNAMIC(CMidiSystemDialog, CDialog)
 
 CMidiSystemDialog::CMidiSystemDialog(CWnd* pParent) : CDialog(kTemplateId, MainWindowIfNull(pParent)) {
-    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback([this] {
-        auto* pUI = new NVQtDialogUIImpl<CMidiSystemForm>;
-        m_pForm = pUI;
-        CWnd* pParentWnd = MainWindowIfNull(m_pParentWnd);
-        auto* pDialog = new NVQtDialog(pUI, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, this);
-        CMidiTempoControls::Wire(
-            pUI, this, [this] { OnUpdateEditTempo(); }, [this] { OnSetfocusEditTempo(); },
-            [this] { OnKillfocusEditTempo(); });
-        QObject::connect(pDialog, &QObject::destroyed, this, [this] { m_pForm = nullptr; });
-        return pDialog;
-    });
+    DO_NOT_CALL_DIRECTLY_StoreQDialogCreationCallback(
+        [this] { return CMidiTempoControls::MakeDialog(this, m_pParentWnd, m_pForm); });
 }
 
 CMidiSystemDialog::CMidiSystemDialog(CMidiSystem* system, CWnd* pParent) : CMidiSystemDialog(pParent) {
@@ -92,10 +83,10 @@ bool CMidiSystemDialog::OnInitDialog() {
         return false;
     if (!m_pForm)
         return true;
-    QObject::connect(&m_barTempo, &CScrollBar::scrollActionTriggered, this,
-                     [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); });
-    m_tempo.Open(m_pForm->lineEdit, &m_barTempo, m_pForm->comboBoxTimeSignNum, m_pForm->comboBoxTimeSignDen,
-                 m_nNumerator, m_nDenominator, m_nTempo, m_nNumerator, m_nDenominator);
+    m_tempo.Open(
+        *m_pForm, &m_barTempo, this,
+        [this](unsigned code, unsigned pos, CScrollBar* bar) { OnHScroll(code, pos, bar); }, m_nNumerator,
+        m_nDenominator, m_nTempo, m_nNumerator, m_nDenominator);
     SetWidthConstraint(SizeConstraintFixed);
     return true;
 }

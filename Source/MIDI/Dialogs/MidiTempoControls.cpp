@@ -129,6 +129,14 @@ void CMidiTempoControls::Open(QLineEdit* edit, CScrollBar* bar, QComboBox* numer
     m_field.ResetUndo();
 }
 
+void CMidiTempoControls::Open(const CMidiTempoForm& form, CScrollBar* bar, QObject* context,
+                              const std::function<void(unsigned, unsigned, CScrollBar*)>& onScroll, long numerator,
+                              long denominator, long long tempo, int& numeratorIndex, int& denominatorIndex) {
+    QObject::connect(bar, &CScrollBar::scrollActionTriggered, context, onScroll);
+    Open(form.lineEdit, bar, form.comboBoxTimeSignNum, form.comboBoxTimeSignDen, numerator, denominator, tempo,
+         numeratorIndex, denominatorIndex);
+}
+
 void CMidiTempoControls::OnUpdate() {
     m_field.Check([](const QString& text) { return CMidiDialogField::IsCount(text, true); });
 }

@@ -6,6 +6,10 @@
 #pragma once
 
 #include "Source/MIDI/Dialogs/MidiDialogField.h"
+#include "Source/Mac/MacMFC/CDialog.h"
+#include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+
+#include <QObject>
 
 #include <functional>
 
@@ -73,6 +77,19 @@ public:
     // the dialog's handlers (context ends the connections).
     static void Wire(CMidiTempoForm* form, QObject* context, const std::function<void()>& onEdited,
                      const std::function<void()>& onFocusIn, const std::function<void()>& onFocusOut);
+    // The window of a tempo dialog over a new form of TForm, made when the dialog's window is: the shared widgets
+    // wired to the dialog's tempo handlers, and form cleared again when the window goes.
+    template <class TForm, class TDialog> static NVQtDialog* MakeDialog(TDialog* dialog, CWnd* parent, TForm*& form) {
+        auto* ui = new NVQtDialogUIImpl<TForm>;
+        form = ui;
+        CWnd* owner = CDialog::MainWindowIfNull(parent);
+        auto* window = new NVQtDialog(ui, owner ? owner->GetSafeHwnd() : nullptr, dialog);
+        Wire(
+            ui, dialog, [dialog] { dialog->OnUpdateEditTempo(); }, [dialog] { dialog->OnSetfocusEditTempo(); },
+            [dialog] { dialog->OnKillfocusEditTempo(); });
+        QObject::connect(window, &QObject::destroyed, dialog, [&form] { form = nullptr; });
+        return window;
+    }
     // The exchange of the five shared controls.
     static void ExchangeControls(CDataExchange* pDX, CEdit& edit, CScrollBar& bar, CComboBox& numerators,
                                  CComboBox& denominators, CComboBox& keys);
@@ -90,6 +107,10 @@ public:
     // the field's undo history started. Answers the two entries.
     void Open(QLineEdit* edit, CScrollBar* bar, QComboBox* numerators, QComboBox* denominators, long numerator,
               long denominator, long long tempo, int& numeratorIndex, int& denominatorIndex);
+    // The same over the shared form, with the bar's actions sent to the dialog's handler first.
+    void Open(const CMidiTempoForm& form, CScrollBar* bar, QObject* context,
+              const std::function<void(unsigned, unsigned, CScrollBar*)>& onScroll, long numerator, long denominator,
+              long long tempo, int& numeratorIndex, int& denominatorIndex);
     // Typing: digits, not only zeros; the empty text too.
     void OnUpdate();
     void OnSetFocus() { m_field.SelectAll(); }
