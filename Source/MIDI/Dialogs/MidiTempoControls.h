@@ -31,26 +31,29 @@ class CEdit;
 class CScrollBar;
 class NVQtRadioButtonG;
 
-// The widgets of the tempo, signature and key rows, named as both forms name them.
+// The widgets of the tempo, signature and key rows, named as both forms name them, each beside what makes it.
 struct CMidiTempoForm {
+    // Row 0: the label, the field and its bar over three columns.
     QLineEdit* lineEdit = nullptr;
     QScrollBar* scrollBar = nullptr;
+    void AddTempoRow(QGridLayout* grid, QDialog* dialog, QLabel* label);
+
+    // The label, the numerators, a ":" label of that name and the denominators.
     QComboBox* comboBoxTimeSignNum = nullptr;
     QComboBox* comboBoxTimeSignDen = nullptr;
+    void AddSignatureRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, const char* colonName);
+
+    // The label and the list of keys over keyColumns columns.
     QComboBox* comboBoxKeySign = nullptr;
+    void AddKeyRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, int keyColumns);
+
+    // The two mode buttons in one group (named when groupName is given), laid out by the caller.
     NVQtRadioButtonG* radioButtonMajor = nullptr;
     QRadioButton* radioButtonMinor = nullptr;
-    QDialogButtonBox* buttonBox = nullptr;
-
-    // Row 0: the label, the field and its bar over three columns.
-    void AddTempoRow(QGridLayout* grid, QDialog* dialog, QLabel* label);
-    // The label, the numerators, a ":" label of that name and the denominators.
-    void AddSignatureRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, const char* colonName);
-    // The label and the list of keys over keyColumns columns.
-    void AddKeyRow(QGridLayout* grid, QDialog* dialog, int row, QLabel* label, int keyColumns);
-    // The two mode buttons in one group (named when groupName is given), laid out by the caller.
     void MakeModeButtons(QDialog* dialog, const char* context, const char* groupName);
+
     // OK and Cancel in a column at the right, over the rows.
+    QDialogButtonBox* buttonBox = nullptr;
     void AddButtonBox(QGridLayout* grid, QDialog* dialog, int rows);
 };
 
