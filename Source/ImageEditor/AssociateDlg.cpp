@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -38,7 +39,7 @@ struct CAssociateForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CAssociateDlg", text); };
+        constexpr CFormText tr{"CAssociateDlg"};
         dialog->setObjectName("CAssociateDlg");
         dialog->resize(932, 518);
         dialog->setWindowTitle(tr("Associate Image Files"));

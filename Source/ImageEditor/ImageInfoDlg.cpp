@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -51,7 +52,7 @@ struct CImageInfoForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CImageInfoDlg", text); };
+        constexpr CFormText tr{"CImageInfoDlg"};
         dialog->setObjectName("CImageInfoDlg");
         dialog->resize(582, 418);
         dialog->setWindowTitle(tr("Image Info"));

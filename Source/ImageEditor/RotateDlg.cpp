@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ struct CRotateForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CRotateDlg", text); };
+        constexpr CFormText tr{"CRotateDlg"};
         dialog->setObjectName("CRotateDlg");
         dialog->resize(249, 168);
         gridLayout = new QGridLayout(dialog);

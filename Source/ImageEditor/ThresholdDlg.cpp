@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ struct CThresholdForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CThresholdDlg", text); };
+        constexpr CFormText tr{"CThresholdDlg"};
         dialog->setObjectName("CThresholdDlg");
         dialog->resize(450, 300);
         dialog->setMinimumSize(450, 300);

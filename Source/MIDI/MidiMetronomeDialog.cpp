@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString MetronomeText(const char* text) {
-    return QCoreApplication::translate("CMidiMetronomeDialog", text);
-}
+constexpr CFormText MetronomeText{"CMidiMetronomeDialog"};
 
 // The form "CMidiMetronomeDialog", built in code.
 struct CMidiMetronomeForm {

@@ -1,5 +1,6 @@
 #include "Source/UI/DrumPatternBanner.h"
 
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,7 @@ namespace nv {
 
 namespace {
 
-QString DrumBannerText(const char* text) {
-    return QCoreApplication::translate("CDrumPatternBanner", text);
-}
+constexpr CFormText DrumBannerText{"CDrumPatternBanner"};
 
 // The form "CDrumPatternBanner", built in code.
 struct CDrumPatternBannerForm {

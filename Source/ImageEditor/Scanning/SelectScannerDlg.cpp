@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ struct CSelectScannerForm {
     QPushButton* btnSelectScanner = nullptr;
 
     void setupUi(QDialog* dialog) {
-        const auto tr = [](const char* text) { return QCoreApplication::translate("CSelectScannerDlg", text); };
+        constexpr CFormText tr{"CSelectScannerDlg"};
         dialog->setObjectName("CSelectScannerDlg");
         dialog->resize(418, 138);
         dialog->setWindowTitle(tr("Select Scanner"));

@@ -10,6 +10,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QComboBox>
@@ -23,9 +24,7 @@ namespace nv {
 
 namespace {
 
-QString FileText(const char* text) {
-    return QCoreApplication::translate("CMidiFileDialog", text);
-}
+constexpr CFormText FileText{"CMidiFileDialog"};
 
 } // namespace
 

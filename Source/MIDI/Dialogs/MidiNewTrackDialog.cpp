@@ -8,6 +8,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/OperationDocument.h"
 
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString NewTrackText(const char* text) {
-    return QCoreApplication::translate("CMidiNewTrackDlg", text);
-}
+constexpr CFormText NewTrackText{"CMidiNewTrackDlg"};
 
 } // namespace
 

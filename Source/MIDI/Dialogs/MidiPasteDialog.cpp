@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString PasteText(const char* text) {
-    return QCoreApplication::translate("CMidiPasteDialog", text);
-}
+constexpr CFormText PasteText{"CMidiPasteDialog"};
 
 // A field and its stepper bar in one container whose sheet hides the bar's handle.
 QWidget* Stepper(QWidget* parent, QLineEdit*& edit, const char* editName, QScrollBar*& bar, const char* barName) {

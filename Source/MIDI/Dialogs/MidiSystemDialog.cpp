@@ -9,6 +9,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/ScoreOperator.h"
 
@@ -22,9 +23,7 @@ namespace nv {
 
 namespace {
 
-QString SystemText(const char* text) {
-    return QCoreApplication::translate("CMidiSystemDialog", text);
-}
+constexpr CFormText SystemText{"CMidiSystemDialog"};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Operations/ScoreOperator.h"
@@ -23,9 +24,7 @@ namespace nv {
 
 namespace {
 
-QString TrackText(const char* text) {
-    return QCoreApplication::translate("CMidiTrackDialog", text);
-}
+constexpr CFormText TrackText{"CMidiTrackDialog"};
 
 CMidiTrackDialog::NewMidiViewHook g_newMidiView = nullptr;
 

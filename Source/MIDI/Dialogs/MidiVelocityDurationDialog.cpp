@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
@@ -26,9 +27,7 @@ namespace nv {
 
 namespace {
 
-QString VDText(const char* text) {
-    return QCoreApplication::translate("CMidiVelocityDurationDialog", text);
-}
+constexpr CFormText VDText{"CMidiVelocityDurationDialog"};
 
 } // namespace
 

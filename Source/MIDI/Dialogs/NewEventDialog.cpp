@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CCmdTarget.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QComboBox>
@@ -24,9 +25,7 @@ constexpr unsigned kTextMetaUndefined = 20521;       // "# Undefined"
 constexpr unsigned kTextControllerUndefined = 20583; // "@ Undefined"
 constexpr unsigned kComboSelectionChanged = 1;
 
-QString NewEventText(const char* text) {
-    return QCoreApplication::translate("CNewEventDialog", text);
-}
+constexpr CFormText NewEventText{"CNewEventDialog"};
 
 // The event types in the order offered, each with the kind-filter bits that admit it.
 struct NewEventType {

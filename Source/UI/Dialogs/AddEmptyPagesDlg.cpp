@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
@@ -20,9 +21,7 @@ namespace nv {
 
 namespace {
 
-QString AddEmptyPagesText(const char* text) {
-    return QCoreApplication::translate("CAddEmptyPagesDlg", text);
-}
+constexpr CFormText AddEmptyPagesText{"CAddEmptyPagesDlg"};
 
 // A spin box whose arrows keep to a range while any number may be typed.
 class CTypedBeyondArrowsSpinBox : public NVQtSpinBox {

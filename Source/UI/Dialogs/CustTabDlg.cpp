@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/TemplateDlgs.h"
@@ -23,9 +24,7 @@ namespace {
 
 constexpr int kRows = 10;
 
-QString CustTabText(const char* text) {
-    return QCoreApplication::translate("CCustTabDlg", text);
-}
+constexpr CFormText CustTabText{"CCustTabDlg"};
 
 // The form "CCustTabDlg": the number of strings and the template buttons above two columns of ten string lists.
 struct CCustTabForm {

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -98,9 +99,7 @@ int AppSetting(unsigned id) {
     return owner ? owner->GetPropertyValue_int(id) : 0;
 }
 
-QString PageSetupText(const char* text) {
-    return QCoreApplication::translate("CDialogDocumentPageSetup", text);
-}
+constexpr CFormText PageSetupText{"CDialogDocumentPageSetup"};
 
 // The form "CDialogDocumentPageSetup", built in code.
 struct CDialogDocumentPageSetupForm {

@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/DialogPaste.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Clipboard.h"
 
@@ -16,9 +17,7 @@ namespace nv {
 
 namespace {
 
-QString PasteText(const char* text) {
-    return QCoreApplication::translate("CDialogPaste", text);
-}
+constexpr CFormText PasteText{"CDialogPaste"};
 
 // The form "CDialogPaste", built in code.
 struct CDialogPasteForm {

@@ -7,6 +7,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CBrush.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/GDI/GdiTypes.h"
@@ -548,9 +549,7 @@ void CDrumStatic::OnRButtonDown(unsigned nFlags, CPoint point) {
 
 namespace {
 
-QString DrumSetText(const char* text) {
-    return QCoreApplication::translate("CDrumSetDlg", text);
-}
+constexpr CFormText DrumSetText{"CDrumSetDlg"};
 
 } // namespace
 

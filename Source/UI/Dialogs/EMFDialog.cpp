@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CWinApp.h"
 #include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/Input.h"
@@ -24,9 +25,7 @@ namespace nv {
 
 namespace {
 
-QString PrevNextText(const char* text) {
-    return QCoreApplication::translate("CEMFPrevNextWidget", text);
-}
+constexpr CFormText PrevNextText{"CEMFPrevNextWidget"};
 
 QListWidget* EMFListWidget(CListBox* pList) {
     return pList ? qobject_cast<QListWidget*>(pList->GetSafeHwnd()) : nullptr;

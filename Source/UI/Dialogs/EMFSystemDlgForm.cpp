@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/ScrView.h"
@@ -46,9 +47,7 @@ namespace nv {
 
 namespace {
 
-QString SystemDlgText(const char* text) {
-    return QCoreApplication::translate("CEMFSystemDlg", text);
-}
+constexpr CFormText SystemDlgText{"CEMFSystemDlg"};
 
 QString SystemDlgTrimmed(const CString& text) {
     return QString(text).trimmed();

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
 
@@ -19,9 +20,7 @@ namespace nv {
 
 namespace {
 
-QString ExpressionDlgText(const char* text) {
-    return QCoreApplication::translate("CExpressionDlg", text);
-}
+constexpr CFormText ExpressionDlgText{"CExpressionDlg"};
 
 // The form "CExpressionDlg", built in code.
 struct CExpressionForm {

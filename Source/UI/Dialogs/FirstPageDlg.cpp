@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/CFontDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
 #include "Source/UI/Dialogs/NVColorDlg.h"
@@ -18,9 +19,7 @@ namespace nv {
 
 namespace {
 
-QString FirstPageText(const char* text) {
-    return QCoreApplication::translate("CFirstPageDlg", text);
-}
+constexpr CFormText FirstPageText{"CFirstPageDlg"};
 
 // The form "CFirstPageDlg", built in code: one row each for title, composer and part name, then the buttons.
 struct CFirstPageForm {

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/Pagging/ScoreContext.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr unsigned kRealValueText = 61713; // "Please enter an real value"
 
-QString FormatScoreText(const char* text) {
-    return QCoreApplication::translate("CFormatScoreDlg", text);
-}
+constexpr CFormText FormatScoreText{"CFormatScoreDlg"};
 
 // The form "CFormatScoreDlg", built in code: a grid of five columns.
 struct CFormatScoreForm {

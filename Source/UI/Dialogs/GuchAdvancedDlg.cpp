@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CString.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/GuchLibrary.h"
 
@@ -17,9 +18,7 @@ namespace nv {
 
 namespace {
 
-QString GuchAdvancedText(const char* text) {
-    return QCoreApplication::translate("CGuchAdvancedDlg", text);
-}
+constexpr CFormText GuchAdvancedText{"CGuchAdvancedDlg"};
 
 struct CGuchAdvancedForm {
     QGridLayout* gridLayout_5 = nullptr;

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -36,9 +37,7 @@ void* CGuchEditDlg::m_hCursor = nullptr;
 
 namespace {
 
-QString GuchEditText(const char* text) {
-    return QCoreApplication::translate("CGuchEditDlg", text);
-}
+constexpr CFormText GuchEditText{"CGuchEditDlg"};
 
 constexpr const char* kGuchSizeTexts[16] = {"6 x 3", "6 x 4", "6 x 5", "6 x 6", "4 x 4", "4 x 5", "4 x 6", "5 x 4",
                                             "5 x 5", "5 x 6", "7 x 4", "7 x 5", "7 x 6", "8 x 4", "8 x 5", "8 x 6"};

@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Dialogs/FormWidgets.h"
@@ -37,9 +38,7 @@ CGuitarChordChunk CGuchMainDlg::m_lastguch;
 
 namespace {
 
-QString GuchMainText(const char* text) {
-    return QCoreApplication::translate("CGuchMainDlg", text);
-}
+constexpr CFormText GuchMainText{"CGuchMainDlg"};
 
 // The edit signal that the dialog's own move of a spin box raised is passed over once: true, and the flag that
 // marked the move is cleared.

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -14,9 +15,7 @@ namespace nv {
 
 namespace {
 
-QString ImageNotFoundText(const char* text) {
-    return QCoreApplication::translate("CImageAssociateNotFoundDlg", text);
-}
+constexpr CFormText ImageNotFoundText{"CImageAssociateNotFoundDlg"};
 
 // The form "CImageAssociateNotFoundDlg", built in code.
 struct CImageAssociateNotFoundForm {

@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
 #include "Source/Mac/MacMFC/Controls/ScrollListBox.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/PathUtils.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
@@ -36,9 +37,7 @@ namespace nv {
 
 namespace {
 
-QString TemplatesText(const char* text) {
-    return QCoreApplication::translate("CInstrumentTemplatesDlg", text);
-}
+constexpr CFormText TemplatesText{"CInstrumentTemplatesDlg"};
 
 // Text cut to whole characters whose UTF-8 form fits the record's field, terminator included.
 void CopyTemplateField(char* field, size_t size, const QString& text) {

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/Score.h"
@@ -30,9 +31,7 @@ namespace nv {
 
 namespace {
 
-QString NewEmfText(const char* text) {
-    return QCoreApplication::translate("CNewEmfDlg", text);
-}
+constexpr CFormText NewEmfText{"CNewEmfDlg"};
 
 // The list entries in catalogue order. Each begins with its code: "+" offered for parts or "-" not, a two-digit
 // count (00 removes the entry), "T" for tablature and "P" for percussion.

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Qt2MfcEventFilter.h"
 #include "Source/Mac/MacMFC/QtTaskEvent.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
@@ -55,9 +56,7 @@ constexpr unsigned kCursorNS = 32645;
 constexpr int kMinSizeInches = 40, kMaxSizeInches = 160;
 constexpr int kMinSizeCm = 100, kMaxSizeCm = 400;
 
-QString TemplateEditorText(const char* text) {
-    return QCoreApplication::translate("CPageTemplateSettings", text);
-}
+constexpr CFormText TemplateEditorText{"CPageTemplateSettings"};
 
 // One length field of the form: its label, edit, arrows-only spin box and unit label.
 struct CLengthField {

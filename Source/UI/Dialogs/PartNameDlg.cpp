@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCoreApplication>
@@ -15,9 +16,7 @@ namespace nv {
 
 namespace {
 
-QString PartNameText(const char* text) {
-    return QCoreApplication::translate("CPartNameDlg", text);
-}
+constexpr CFormText PartNameText{"CPartNameDlg"};
 
 // The form "CPartNameDlg", built in code: the label and the edit in a row, the buttons centred below.
 struct CPartNameForm {

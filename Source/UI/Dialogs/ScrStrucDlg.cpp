@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Menu.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
@@ -30,9 +31,7 @@ namespace nv {
 
 namespace {
 
-QString StrucText(const char* text) {
-    return QCoreApplication::translate("CScrStrucDlg", text);
-}
+constexpr CFormText StrucText{"CScrStrucDlg"};
 
 // The key held for multi-selection (mouse flag 8) is Control here; the hint names it so.
 constexpr const char* kMultiSelectKey = "Ctrl";

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -14,9 +15,7 @@ namespace nv {
 
 namespace {
 
-QString PresetsText(const char* text) {
-    return QCoreApplication::translate("CSelectPresetsDlg", text);
-}
+constexpr CFormText PresetsText{"CSelectPresetsDlg"};
 
 // The form "CSelectPresetsDlg", built in code. The texts keep their double and trailing blanks.
 struct CSelectPresetsForm {

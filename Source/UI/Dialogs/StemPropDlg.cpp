@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/Controls.h"
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/Score/DurationChunk.h"
@@ -31,9 +32,7 @@ namespace nv {
 
 namespace {
 
-QString StemText(const char* text) {
-    return QCoreApplication::translate("CStemPropDlg", text);
-}
+constexpr CFormText StemText{"CStemPropDlg"};
 
 // What each page kind shows and stores: the tab title, the three texts, the range, whether the percentage is
 // shown above 100, and the stored default with its factory value.

@@ -2,6 +2,7 @@
 
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QCheckBox>
@@ -22,9 +23,7 @@ constexpr unsigned kLargestCountText = 63034;
 constexpr unsigned kSmallestOnPageText = 63035;
 constexpr unsigned kSmallestCountText = 63036;
 
-QString SummaryText(const char* text) {
-    return QCoreApplication::translate("CSummaryAfterRecogDlg", text);
-}
+constexpr CFormText SummaryText{"CSummaryAfterRecogDlg"};
 
 // The form "CSummaryAfterRecogDlg", built in code.
 struct CSummaryAfterRecogForm {

@@ -1,6 +1,7 @@
 #include "Source/UI/Dialogs/TaskDlg.h"
 
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/NVQtAction.h"
 #include "Source/UI/Themes/IconStyleSheets.h"
 #include "Source/UI/Themes/Theme.h"
@@ -21,9 +22,7 @@ namespace nv {
 
 namespace {
 
-QString TaskText(const char* text) {
-    return QCoreApplication::translate("CTaskDlg", text);
-}
+constexpr CFormText TaskText{"CTaskDlg"};
 
 // One task button: where it sits, its label, its command and the string that describes it.
 struct CTaskButtonRow {

@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/SystemServices.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -25,9 +26,7 @@ namespace nv {
 
 namespace {
 
-QString TempoText(const char* text) {
-    return QCoreApplication::translate("CTempoDlg", text);
-}
+constexpr CFormText TempoText{"CTempoDlg"};
 
 // Item data of the four beats: dots x 256 + note value.
 constexpr int kTempoBaseData[4] = {5, 4, 260, 3};

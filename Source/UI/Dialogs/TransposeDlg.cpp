@@ -5,6 +5,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/DrawingShims.h"
@@ -48,9 +49,7 @@ CTransposeDlg*& ActiveTransposeDialog() {
     return active;
 }
 
-QString TransposeText(const char* text) {
-    return QCoreApplication::translate("CTransposeDlg", text);
-}
+constexpr CFormText TransposeText{"CTransposeDlg"};
 
 IPropertiesOwner* TransposeSettings() {
     return CGProperties::getInstance();

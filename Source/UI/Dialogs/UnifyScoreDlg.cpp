@@ -3,6 +3,7 @@
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtRadioButtonG.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 
 #include <QButtonGroup>
@@ -17,9 +18,7 @@ namespace nv {
 
 namespace {
 
-QString UnifyScoreText(const char* text) {
-    return QCoreApplication::translate("CUnifyScoreDlg", text);
-}
+constexpr CFormText UnifyScoreText{"CUnifyScoreDlg"};
 
 // The form "CUnifyScoreDlg", built in code: one column, the choices that depend on a box indented under it.
 struct CUnifyScoreForm {

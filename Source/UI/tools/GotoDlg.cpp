@@ -4,6 +4,7 @@
 #include "Source/Mac/MacMFC/Controls/NVQtAdapterWidgets.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtPaintFrame.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/GDI/CDC.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
 #include "Source/UI/Notavia4App.h"
@@ -27,9 +28,7 @@ namespace nv {
 
 namespace {
 
-QString GotoText(const char* text) {
-    return QCoreApplication::translate("CGotoDlg", text);
-}
+constexpr CFormText GotoText{"CGotoDlg"};
 
 // The form "CGotoDlg", built in code.
 struct CGotoForm {

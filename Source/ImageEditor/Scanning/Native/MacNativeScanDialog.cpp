@@ -5,6 +5,7 @@
 #include "Source/ImageEditor/Scanning/ScannerDeviceManagerPimplSane.h"
 #include "Source/Mac/MacMFC/AfxGlobals.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/UI/Dialogs/CheckedMessageBox.h"
 #include "base/logging.h"
@@ -29,9 +30,7 @@ namespace nv {
 
 namespace {
 
-QString ScanDialogText(const char* text) {
-    return QCoreApplication::translate("CMacNativeScanDialog", text);
-}
+constexpr CFormText ScanDialogText{"CMacNativeScanDialog"};
 
 // The form "CMacNativeScanDialog", built in code.
 struct CMacNativeScanForm {
