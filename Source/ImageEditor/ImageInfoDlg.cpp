@@ -57,8 +57,7 @@ struct CImageInfoForm {
         dialog->resize(582, 418);
         dialog->setWindowTitle(tr("Image Info"));
         auto* top = new QHBoxLayout(dialog);
-        framePreview = new NVQtPaintFrame(dialog);
-        framePreview->setObjectName("framePreview");
+        framePreview = NamedFormWidget(new NVQtPaintFrame(dialog), "framePreview");
         framePreview->setMinimumSize(300, 400);
         framePreview->setFrameShape(QFrame::StyledPanel);
         framePreview->setFrameShadow(QFrame::Sunken);
@@ -122,8 +121,7 @@ struct CImageInfoForm {
         }
         right->addWidget(unitBox);
         right->addStretch(1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok, dialog), "buttonBox");
         right->addWidget(buttonBox);
     }
 };

@@ -2,6 +2,8 @@
 // of these under a name of its own, in place of a translating function written out again in every file:
 //     constexpr CFormText TaskText{"CTaskDlg"};
 //     label->setText(TaskText("Progress"));
+// Each widget of such a form carries the object name its dialog and the tests find it by, given as it is made:
+//     static0 = NamedFormWidget(new QLabel(TaskText("Pages:"), dialog), "static0");
 #pragma once
 
 #include <QCoreApplication>
@@ -14,5 +16,10 @@ struct CFormText {
 
     QString operator()(const char* text) const { return QCoreApplication::translate(m_pContext, text); }
 };
+
+template <class T> T* NamedFormWidget(T* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
 
 } // namespace nv
