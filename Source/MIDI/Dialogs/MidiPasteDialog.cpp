@@ -89,8 +89,7 @@ struct CMidiPasteForm {
             NamedDialogWidget(new QRadioButton(PasteText("Start from track:"), groupBox), "radioButtonStartFrom");
         radioButtonAllToTrack =
             NamedDialogWidget(new QRadioButton(PasteText("All to track:"), groupBox), "radioButtonAllToTrack");
-        auto* targets = new QButtonGroup(groupBox);
-        targets->setObjectName("buttonGroup_2");
+        auto* targets = NamedFormWidget(new QButtonGroup(groupBox), "buttonGroup_2");
         targets->addButton(radioButtonStartFrom);
         targets->addButton(radioButtonAllToTrack);
         target->addWidget(radioButtonStartFrom, 0, 0);

@@ -53,8 +53,7 @@ struct CMidiVelocityDurationForm {
             const char* scale[] = {"1", "50", "100", "150", "200"};
             for (int i = 0; i < 5; ++i) {
                 const QByteArray name = "static" + QByteArray::number(firstScale + i);
-                auto* label = new QLabel(scale[i], dialog);
-                label->setObjectName(name);
+                auto* label = NamedFormWidget(new QLabel(scale[i], dialog), name);
                 grid->addWidget(label, r, 3 + i);
                 if (i == 1 || i == 3)
                     label->hide();

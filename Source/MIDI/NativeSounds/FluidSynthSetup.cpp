@@ -3,6 +3,7 @@
 #include "Source/MIDI/NativeSounds/FluidSynthDevice.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
 #include "Source/Mac/MacMFC/Controls/NVQtFileDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/WinApi/MessageBox.h"
 
 #include <fluidsynth.h>
@@ -34,8 +35,7 @@ QString Text(const char* context, const char* text) {
 }
 
 template <class T> T* Make(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(name);
+    auto* widget = NamedFormWidget(new T(parent), name);
     return widget;
 }
 
@@ -94,14 +94,12 @@ struct CFluidSynthPlaybackSetupForm {
     void setupUi(QWidget* widget) {
         static constexpr const char* kContext = "CFluidSynthPlaybackSetupWidget";
         StartForm(widget, kContext, 411, 425, "FluidSynth Playback Setup");
-        auto* grid = new QGridLayout(widget);
-        grid->setObjectName("gridLayout_2");
+        auto* grid = NamedFormWidget(new QGridLayout(widget), "gridLayout_2");
         tabWidget = Make<QTabWidget>(widget, "tabWidget");
         grid->addWidget(tabWidget, 0, 0);
 
         auto* synthTab = Make<QWidget>(nullptr, "synthTab");
-        auto* synthGrid = new QGridLayout(synthTab);
-        synthGrid->setObjectName("gridLayout_3");
+        auto* synthGrid = NamedFormWidget(new QGridLayout(synthTab), "gridLayout_3");
         synthGrid->addWidget(MakeLabel(synthTab, "label_2", kContext, "Volume"), 0, 0);
         spinBoxSynthGain = Make<QDoubleSpinBox>(synthTab, "spinBoxSynthGain");
         synthGrid->addWidget(spinBoxSynthGain, 0, 2);
@@ -118,8 +116,7 @@ struct CFluidSynthPlaybackSetupForm {
         tabWidget->addTab(synthTab, Text(kContext, "Synth settings"));
 
         auto* chorusTab = Make<QWidget>(nullptr, "chorusTab");
-        auto* form = new QFormLayout(chorusTab);
-        form->setObjectName("formLayout_4");
+        auto* form = NamedFormWidget(new QFormLayout(chorusTab), "formLayout_4");
         checkChorusEnable = MakeWithText<QCheckBox>(chorusTab, "checkChorusEnable", kContext, "Enable");
         form->addRow(checkChorusEnable);
         spinBoxChorusDepth = Make<QDoubleSpinBox>(chorusTab, "spinBoxChorusDepth");
@@ -147,8 +144,7 @@ struct CFluidSynthSoundfontsLibraryForm {
     void setupUi(QDialog* dialog) {
         static constexpr const char* kContext = "CFluidSynthSoundfontsLibraryDlg";
         StartForm(dialog, kContext, 442, 262, "Soundfonts Library");
-        auto* grid = new QGridLayout(dialog);
-        grid->setObjectName("gridLayout");
+        auto* grid = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         listWidgetSoundfonts = Make<QListWidget>(dialog, "listWidgetSoundfonts");
         grid->addWidget(listWidgetSoundfonts, 0, 0, 4, 1);
         btnAddSoundfont = MakeWithText<QPushButton>(dialog, "btnAddSoundfont", kContext, "Add");
@@ -171,12 +167,10 @@ struct CDeveloperAdditionalSettingsForm {
     void setupUi(QDialog* dialog) {
         static constexpr const char* kContext = "CDeveloperAdditionalSettingsDlg";
         StartForm(dialog, kContext, 473, 274, "Dialog");
-        auto* layout = new QVBoxLayout(dialog);
-        layout->setObjectName("verticalLayout");
+        auto* layout = NamedFormWidget(new QVBoxLayout(dialog), "verticalLayout");
         auto* tabs = Make<QTabWidget>(dialog, "tabWidget");
         auto* tab = Make<QWidget>(nullptr, "fluidsynthTab");
-        auto* form = new QFormLayout(tab);
-        form->setObjectName("formLayout");
+        auto* form = NamedFormWidget(new QFormLayout(tab), "formLayout");
         comboBoxAudioDriver = Make<QComboBox>(tab, "comboBoxAudioDriver");
         form->addRow(MakeLabel(tab, "label", kContext, "Audio Driver"), comboBoxAudioDriver);
         tabs->addTab(tab, Text(kContext, "Fluidsynth"));

@@ -153,12 +153,10 @@ struct CEMFPrevNextDialog::CPrevNextForm {
     void setupUi(QWidget* widget) {
         widget->setObjectName("CEMFPrevNextWidget");
         widget->setWindowTitle(PrevNextText("Form"));
-        gridLayout = new QGridLayout(widget);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(widget), "gridLayout");
         gridLayout->setContentsMargins(0, 0, 0, 0);
         const auto button = [&](QPushButton*& target, const char* name, const char* text, int row, int column) {
-            target = new QPushButton(PrevNextText(text), widget);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QPushButton(PrevNextText(text), widget), name);
             target->setAutoDefault(false);
             gridLayout->addWidget(target, row, column);
         };

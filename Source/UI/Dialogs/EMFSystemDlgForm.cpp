@@ -96,11 +96,9 @@ struct CEMFSystemDlg::CForm {
     void setupUi(QDialog* dialog) {
         dialog->setObjectName("CEMFSystemDlg");
         dialog->resize(760, 480);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         const auto push = [dialog](QPushButton*& target, const char* name, const char* text) {
-            target = new QPushButton(SystemDlgText(text), dialog);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QPushButton(SystemDlgText(text), dialog), name);
             target->setAutoDefault(false);
             return target;
         };
@@ -118,8 +116,7 @@ struct CEMFSystemDlg::CForm {
         auto* headers = new QHBoxLayout;
         headers->setSpacing(0);
         const auto header = [dialog, headers](QLabel*& target, const char* name, const char* text, int stretch) {
-            target = new QLabel(SystemDlgText(text), dialog);
-            target->setObjectName(name);
+            target = NamedFormWidget(new QLabel(SystemDlgText(text), dialog), name);
             target->setFrameShape(QFrame::Panel);
             target->setAlignment(Qt::AlignCenter);
             headers->addWidget(target, stretch);
@@ -136,38 +133,28 @@ struct CEMFSystemDlg::CForm {
             header(labelVoice[v], voiceNames[v], voiceTexts[v], 2);
         gridLayout->addLayout(headers, 1, 0);
 
-        widgetList = new QWidget(dialog);
-        widgetList->setObjectName("widgetList");
+        widgetList = NamedFormWidget(new QWidget(dialog), "widgetList");
         widgetList->setMinimumHeight(200);
-        listWidget = new QListWidget(widgetList);
-        listWidget->setObjectName("listWidget");
-        popupComboBoxPartName = new QComboBox(widgetList);
-        popupComboBoxPartName->setObjectName("popupComboBoxPartName");
+        listWidget = NamedFormWidget(new QListWidget(widgetList), "listWidget");
+        popupComboBoxPartName = NamedFormWidget(new QComboBox(widgetList), "popupComboBoxPartName");
         popupComboBoxPartName->setEditable(true);
         popupComboBoxPartName->setInsertPolicy(QComboBox::NoInsert);
-        popupLineEditAbbr = new QLineEdit(widgetList);
-        popupLineEditAbbr->setObjectName("popupLineEditAbbr");
-        popupComboBoxVoices = new QComboBox(widgetList);
-        popupComboBoxVoices->setObjectName("popupComboBoxVoices");
+        popupLineEditAbbr = NamedFormWidget(new QLineEdit(widgetList), "popupLineEditAbbr");
+        popupComboBoxVoices = NamedFormWidget(new QComboBox(widgetList), "popupComboBoxVoices");
         popupComboBoxVoices->setMinimumContentsLength(6);
-        popupLineEditDummy = new QLineEdit(widgetList);
-        popupLineEditDummy->setObjectName("popupLineEditDummy");
-        popupComboBoxDummy = new QComboBox(widgetList);
-        popupComboBoxDummy->setObjectName("popupComboBoxDummy");
+        popupLineEditDummy = NamedFormWidget(new QLineEdit(widgetList), "popupLineEditDummy");
+        popupComboBoxDummy = NamedFormWidget(new QComboBox(widgetList), "popupComboBoxDummy");
         gridLayout->addWidget(widgetList, 2, 0);
 
         // The visibility column: the two line pictures and the voice keep boxes.
         auto* side = new QVBoxLayout;
-        label = new QLabel(SystemDlgText("Visibility"), dialog);
-        label->setObjectName("label");
+        label = NamedFormWidget(new QLabel(SystemDlgText("Visibility"), dialog), "label");
         side->addWidget(label);
         auto* pictures = new QHBoxLayout;
-        label_2 = new QLabel(dialog);
-        label_2->setObjectName("label_2");
+        label_2 = NamedFormWidget(new QLabel(dialog), "label_2");
         label_2->setPixmap(QIcon(":/icons/other/relinkVisibilityLine.svg").pixmap(16, 16));
         pictures->addWidget(label_2);
-        labelLine = new QLabel(dialog);
-        labelLine->setObjectName("labelLine");
+        labelLine = NamedFormWidget(new QLabel(dialog), "labelLine");
         labelLine->setPixmap(QIcon(":/icons/other/systemVisibilityLine.svg").pixmap(16, 16));
         pictures->addWidget(labelLine);
         side->addLayout(pictures);
@@ -182,32 +169,25 @@ struct CEMFSystemDlg::CForm {
 
         auto* bottom = new QHBoxLayout;
         auto* scope = new QVBoxLayout;
-        label_10 = new QLabel(SystemDlgText("Controlling System"), dialog);
-        label_10->setObjectName("label_10");
+        label_10 = NamedFormWidget(new QLabel(SystemDlgText("Controlling System"), dialog), "label_10");
         label_10->setWordWrap(true);
         scope->addWidget(label_10);
-        comboBoxControllingSystem = new QComboBox(dialog);
-        comboBoxControllingSystem->setObjectName("comboBoxControllingSystem");
+        comboBoxControllingSystem = NamedFormWidget(new QComboBox(dialog), "comboBoxControllingSystem");
         comboBoxControllingSystem->addItems({SystemDlgText("Active"), SystemDlgText("Super")});
         scope->addWidget(comboBoxControllingSystem);
         bottom->addLayout(scope);
-        groupBox = new QGroupBox(SystemDlgText("Apply"), dialog);
-        groupBox->setObjectName("groupBox");
+        groupBox = NamedFormWidget(new QGroupBox(SystemDlgText("Apply"), dialog), "groupBox");
         auto* applyLayout = new QGridLayout(groupBox);
-        checkBoxVisibility = new QCheckBox(SystemDlgText("Visibility"), groupBox);
-        checkBoxVisibility->setObjectName("checkBoxVisibility");
+        checkBoxVisibility =
+            NamedFormWidget(new QCheckBox(SystemDlgText("Visibility"), groupBox), "checkBoxVisibility");
         applyLayout->addWidget(checkBoxVisibility, 0, 0);
-        checkBoxPartNames = new QCheckBox(SystemDlgText("Part names"), groupBox);
-        checkBoxPartNames->setObjectName("checkBoxPartNames");
+        checkBoxPartNames = NamedFormWidget(new QCheckBox(SystemDlgText("Part names"), groupBox), "checkBoxPartNames");
         applyLayout->addWidget(checkBoxPartNames, 0, 1);
-        checkBoxVoices = new QCheckBox(SystemDlgText("Voices"), groupBox);
-        checkBoxVoices->setObjectName("checkBoxVoices");
+        checkBoxVoices = NamedFormWidget(new QCheckBox(SystemDlgText("Voices"), groupBox), "checkBoxVoices");
         applyLayout->addWidget(checkBoxVoices, 0, 2);
-        label_9 = new QLabel(SystemDlgText("Apply To"), groupBox);
-        label_9->setObjectName("label_9");
+        label_9 = NamedFormWidget(new QLabel(SystemDlgText("Apply To"), groupBox), "label_9");
         applyLayout->addWidget(label_9, 1, 0);
-        comboBoxApplyTo = new QComboBox(groupBox);
-        comboBoxApplyTo->setObjectName("comboBoxApplyTo");
+        comboBoxApplyTo = NamedFormWidget(new QComboBox(groupBox), "comboBoxApplyTo");
         comboBoxApplyTo->addItems({SystemDlgText("System"), SystemDlgText("System +"), SystemDlgText("Score \\ Part"),
                                    SystemDlgText("Super System"), SystemDlgText("All")});
         applyLayout->addWidget(comboBoxApplyTo, 1, 1, 1, 2);
@@ -218,8 +198,8 @@ struct CEMFSystemDlg::CForm {
         auto* buttons = new QVBoxLayout;
         buttons->addWidget(push(btnApply, "btnApply", "Apply"));
         buttons->addWidget(push(btnApplyToNew, "btnApplyToNew", "Apply to New"));
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = NamedFormWidget(
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, dialog), "buttonBox");
         buttons->addWidget(buttonBox);
         bottom->addLayout(buttons);
         gridLayout->addLayout(bottom, 3, 0, 1, 2);

@@ -40,8 +40,7 @@ struct CFirstPageForm {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CFirstPageDlg");
         dialog->resize(632, 136);
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         checkBoxTitle = NewNamedWidget<QCheckBox>(dialog, "checkBoxTitle");
         lineEditTitle = NewNamedWidget<QLineEdit>(dialog, "lineEditTitle");
         btnTitleFont = NewNamedWidget<QPushButton>(dialog, "btnTitleFont");
@@ -65,8 +64,8 @@ struct CFirstPageForm {
         gridLayout->addWidget(btnComposerColor, 1, 3);
         gridLayout->addWidget(checkBoxPartName, 2, 0);
         gridLayout->addWidget(lineEditPartName, 2, 1);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox =
+            NamedFormWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog), "buttonBox");
         gridLayout->addWidget(buttonBox, 3, 1);
 
         dialog->setWindowTitle(FirstPageText("Header"));

@@ -71,8 +71,7 @@ struct CFormatScoreForm {
     void setupUi(QDialog* dialog) {
         if (dialog->objectName().isEmpty())
             dialog->setObjectName("CFormatScoreDlg");
-        gridLayout = new QGridLayout(dialog);
-        gridLayout->setObjectName("gridLayout");
+        gridLayout = NamedFormWidget(new QGridLayout(dialog), "gridLayout");
         checkBoxScaleScore = NewNamedWidget<QCheckBox>(dialog, "checkBoxScaleScore");
         gridLayout->addWidget(checkBoxScaleScore, 2, 0, 1, 5);
         btnFingOptimal = NewNamedWidget<QPushButton>(dialog, "btnFingOptimal");

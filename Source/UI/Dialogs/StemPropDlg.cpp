@@ -95,8 +95,7 @@ struct CStemPropForm {
     QDialogButtonBox* buttonBox = nullptr;
 
     static QComboBox* Combo(QWidget* parent, const char* name, std::initializer_list<const char*> rows) {
-        auto* combo = new QComboBox(parent);
-        combo->setObjectName(name);
+        auto* combo = NamedFormWidget(new QComboBox(parent), name);
         for (const char* row : rows)
             combo->addItem(StemText(row));
         return combo;
