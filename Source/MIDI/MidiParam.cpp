@@ -3,6 +3,7 @@
 #include "Source/MIDI/InstrumentList.h"
 #include "Source/MIDI/Midi.h"
 #include "Source/MIDI/MidiEvent.h"
+#include "Source/MIDI/MidiEventTexts.h"
 #include "Source/MIDI/MidiInstrument.h"
 #include "Source/MIDI/MidiInstrumentManagerHook.h"
 #include "Source/MIDI/MidiInstruments.h"
@@ -533,13 +534,7 @@ CString CMidiHexDataParam::GetAllowedChars() const {
 }
 
 CString CMidiHexDataParam::GetString() const {
-    CString text;
-    for (unsigned char byte : m_Bytes) {
-        CString one;
-        one.Format("%02X ", static_cast<unsigned>(byte));
-        text += one;
-    }
-    return text;
+    return MidiHexBytes(m_Bytes);
 }
 
 bool CMidiHexDataParam::IsValid(CString text) const {

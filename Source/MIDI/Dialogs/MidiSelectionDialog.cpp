@@ -7,6 +7,7 @@
 #include "Source/MIDI/MidiTrack.h"
 #include "Source/Mac/MacMFC/CDataExchange.h"
 #include "Source/Mac/MacMFC/Controls/NVQtDialog.h"
+#include "Source/Mac/MacMFC/FormText.h"
 #include "Source/Mac/MacMFC/QtEventFilters.h"
 #include "Source/Mac/MacMFC/Settings/PropertiesOwner.h"
 #include "Source/Mac/MacMFC/WinApi/WindowControls.h"
@@ -28,9 +29,7 @@ namespace nv {
 
 namespace {
 
-QString SelectText(const char* text) {
-    return QCoreApplication::translate("CMidiSelectionDialog", text);
-}
+constexpr CFormText SelectText{"CMidiSelectionDialog"};
 
 // The dialog's own changes of a box run none of its handlers.
 void SetChecked(QCheckBox* box, bool checked) {
@@ -105,9 +104,7 @@ struct CMidiSelectionForm {
         grid->addWidget(time, 0, 2);
 
         auto* buttons = new QVBoxLayout;
-        buttonBox = NamedDialogWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog),
-                                      "buttonBox");
-        buttonBox->setOrientation(Qt::Vertical);
+        buttonBox = DialogOkCancel(dialog, Qt::Vertical);
         buttons->addWidget(buttonBox);
         btnAll = NamedDialogWidget(new QPushButton(SelectText("All"), dialog), "btnAll");
         btnAll->setAutoDefault(false);
