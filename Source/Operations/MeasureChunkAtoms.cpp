@@ -111,12 +111,12 @@ template <class TMake> bool InsertIntoPathMeasure(CScoreAtomOperation& atom, uns
 // --- COpMeasureChunkIns ---
 
 COpMeasureChunkIns::COpMeasureChunkIns(CMeasure* measure, unsigned tag, int position, unsigned id, int subType)
-    : m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(0) {
+    : CMeasureSymbolAtom(tag, subType, position) {
     atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpMeasureChunkIns::COpMeasureChunkIns(const unsigned* ids, int position, unsigned tag, int subType, unsigned nextId)
-    : CScoreAtomOperation(ids, 0), m_nPosition(position), m_nTag(tag), m_nSubType(subType), m_nNextId(nextId) {}
+    : CMeasureSymbolAtom(ids, 0, tag, subType, position, nextId) {}
 
 bool COpMeasureChunkIns::Execute() {
     return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
@@ -153,19 +153,17 @@ CMeasureChunk* COpMeasureChunkIns::DoIt(unsigned tag, unsigned id, CMeasure* mea
 // --- COpMeasureChunkDel ---
 
 COpMeasureChunkDel::COpMeasureChunkDel(CMeasureChunk* chunk)
-    : m_nPosition(chunk->GetLogicalPos()), m_nTag(chunk->GetTag()), m_nSubType(chunk->GetChunkSubType()) {
+    : CMeasureSymbolAtom(chunk->GetTag(), chunk->GetChunkSubType(), chunk->GetLogicalPos()) {
     atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
 }
 
 COpMeasureChunkDel::COpMeasureChunkDel(const unsigned* ids, int position, unsigned tag, int subType)
-    : CScoreAtomOperation(ids, 1), m_nPosition(position), m_nTag(tag), m_nSubType(subType) {}
+    : CMeasureSymbolAtom(ids, 1, tag, subType, position, 0) {}
 
 bool COpMeasureChunkDel::Execute() {
-    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
+    auto* chunk = FindAndNoteFollower<CMeasureChunk>();
     if (!chunk)
         return false;
-    if (const CMeasure* measure = chunk->GetParentMeasure())
-        m_nNextId = measure->GetFollowerID(chunk);
     DoIt(chunk);
     return true;
 }
@@ -317,22 +315,22 @@ void COpMeasureChunkSetUncommonName::DoIt(CMeasureChunk* chunk, CString const& n
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
                                                    int position)
-    : m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(0) {
+    : CMeasureSymbolAtom(tag, symbolType, position) {
     atompath::CNewSymbolInMeasure::Fill(*this, measure, id, m_IDs, m_Pointers);
 }
 
 COpSimpleMeasureChunkIns::COpSimpleMeasureChunkIns(const unsigned* ids, unsigned tag, int symbolType, int position,
                                                    unsigned nextId)
-    : CScoreAtomOperation(ids, 0), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position), m_nNextId(nextId) {}
+    : CMeasureSymbolAtom(ids, 0, tag, symbolType, position, nextId) {}
 
 bool COpSimpleMeasureChunkIns::Execute() {
     return InsertIntoPathMeasure(*this, m_nNextId, [this](CMeasure* measure) {
-        return DoIt(measure, m_nTag, m_nSymbolType, GetID(plChunk), m_nPosition);
+        return DoIt(measure, m_nTag, m_nSubType, GetID(plChunk), m_nPosition);
     });
 }
 
 COperation* COpSimpleMeasureChunkIns::CreateInverted() {
-    return MakeInverse<COpSimpleMeasureChunkDel>(m_IDs, m_nTag, m_nSymbolType, m_nPosition);
+    return MakeInverse<COpSimpleMeasureChunkDel>(m_IDs, m_nTag, m_nSubType, m_nPosition);
 }
 
 CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned tag, int symbolType, unsigned id,
@@ -351,25 +349,24 @@ CSimpleMeasureChunk* COpSimpleMeasureChunkIns::DoIt(CMeasure* measure, unsigned 
 // --- COpSimpleMeasureChunkDel ---
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(CSimpleMeasureChunk* chunk)
-    : m_nTag(chunk->GetTag()), m_nSymbolType(chunk->GetSubType()), m_nPosition(chunk->GetLogicalPos()) {
+    : CMeasureSymbolAtom(chunk->GetTag(), chunk->GetSubType(), chunk->GetLogicalPos()) {
     atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
 }
 
 COpSimpleMeasureChunkDel::COpSimpleMeasureChunkDel(const unsigned* ids, unsigned tag, int symbolType, int position)
-    : CScoreAtomOperation(ids, 1), m_nTag(tag), m_nSymbolType(symbolType), m_nPosition(position) {}
+    : CMeasureSymbolAtom(ids, 1, tag, symbolType, position, 0) {}
 
 bool COpSimpleMeasureChunkDel::Execute() {
-    auto* chunk = atompath::CSymbolInMeasure<CSimpleMeasureChunk>::Find(*this);
+    auto* chunk = FindAndNoteFollower<CSimpleMeasureChunk>();
     if (!chunk)
         return false;
-    m_nNextId = GetMeasure()->GetFollowerID(chunk);
     chunk->RemoveSelfFromMeasure(GetMeasure(), true, nullptr);
     RecalculateDynamicsAfter(m_nTag, GetMeasure()->GetStaff());
     return true;
 }
 
 COperation* COpSimpleMeasureChunkDel::CreateInverted() {
-    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSymbolType, m_nPosition, m_nNextId);
+    return MakeInverse<COpSimpleMeasureChunkIns>(m_IDs, m_nTag, m_nSubType, m_nPosition, m_nNextId);
 }
 
 // --- COpHideChunk, COpHideDurationChunk ---
