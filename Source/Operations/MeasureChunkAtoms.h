@@ -223,7 +223,7 @@ public:
 class COpHideChunk : public TSetAtom<COpHideChunk, atompath::CSymbolInMeasure<CChunk>, bool> {
 public:
     COpHideChunk(CMeasureChunk* chunk, bool hidden);
-    COpHideChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CChunk* chunk, bool hidden);
 };
@@ -232,7 +232,7 @@ public:
 class COpHideDurationChunk : public TSetAtom<COpHideDurationChunk, atompath::CDurationInEvent<CDurationChunk>, bool> {
 public:
     COpHideDurationChunk(CDurationChunk* chunk, bool hidden);
-    COpHideDurationChunk(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CDurationChunk* chunk, bool hidden);
 };
@@ -281,7 +281,7 @@ public:
 class COpHideMeasure : public TSetAtom<COpHideMeasure, atompath::CMeasureItself, bool> {
 public:
     COpHideMeasure(CMeasure* measure, bool hidden);
-    COpHideMeasure(const unsigned* ids, bool oldHidden, bool newHidden) : TSetAtom(ids, oldHidden, newHidden) {}
+    using TSetAtom::TSetAtom;
 
     static void DoIt(CMeasure* measure, bool hidden);
 };
