@@ -84,7 +84,7 @@ struct CNewSymbolInMeasure {
     static CMeasure* Find(CScoreAtomOperation& atom);
 };
 
-// A stem or rest of a vertical event, at the sub-chunk level.
+// A stem or rest of a vertical event (or the event's arpeggio), at the sub-chunk level.
 template <class T> struct CDurationInEvent {
     static constexpr int kDepth = 2;
     template <class TChunk> static void Fill(CScoreAtomOperation& atom, TChunk* chunk, unsigned* ids, void** pointers) {
