@@ -1,7 +1,6 @@
 #include "Source/Operations/ArpeggioAtoms.h"
 
 #include "Source/Operations/AtomPath.h"
-
 #include "Source/Score/VerticalEvent.h"
 
 #include <algorithm>

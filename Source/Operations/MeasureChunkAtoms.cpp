@@ -30,7 +30,6 @@ namespace nv {
 namespace {
 
 using atompath::CopyPath;
-using atompath::Names;
 
 // The MIDI event symbols, by tag; meta events and system messages take their kind from the sub-kind.
 CMeasureChunk* CreateMidiChunk(unsigned tag, unsigned id, int subType) {
@@ -185,9 +184,7 @@ void COpMeasureChunkDel::DoIt(CMeasureChunk* chunk) {
 
 COpMeasureChunkMove::COpMeasureChunkMove(CMeasureChunk* chunk, int position)
     : m_nOldPosition(chunk->GetLogicalPos()), m_nNewPosition(position), m_nNextId(0) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
     SetKind(okMeasureChunkMove);
 }
 
@@ -197,9 +194,7 @@ COpMeasureChunkMove::COpMeasureChunkMove(const unsigned* ids, int oldPosition, i
 }
 
 bool COpMeasureChunkMove::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
     if (!chunk)
         return false;
     if (const CMeasure* measure = chunk->GetParentMeasure())
@@ -247,9 +242,7 @@ void COpMeasureChunkMove::DoIt(CMeasureChunk* chunk, int position, unsigned next
 // --- COpMeasureChunkChangeMeasure ---
 
 COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(CMeasureChunk* chunk, CMeasure* destination) : m_nNextId(0) {
-    SetMeasure(chunk->GetParentMeasure(), m_IDs, m_Pointers);
-    SetChunk(plChunk, chunk);
-    SetDepth(1);
+    atompath::CSymbolInMeasure<CMeasureChunk>::Fill(*this, chunk, m_IDs, m_Pointers);
     SetMeasure(destination, m_DestinationIDs, m_DestinationPointers);
 }
 
@@ -262,9 +255,7 @@ COpMeasureChunkChangeMeasure::COpMeasureChunkChangeMeasure(const unsigned* ids, 
 }
 
 bool COpMeasureChunkChangeMeasure::Execute() {
-    if (!Names(*this, {plPart, plMeasure, plChunk}) || !ResolvePath())
-        return false;
-    auto* chunk = GetChunkAs<CMeasureChunk>(plChunk);
+    auto* chunk = atompath::CSymbolInMeasure<CMeasureChunk>::Find(*this);
     if (!chunk || m_DestinationIDs[plMeasure] == 0)
         return false;
     std::fill(m_DestinationPointers, m_DestinationPointers + kLevels, nullptr);
