@@ -92,6 +92,21 @@ bool AlterationOfSign(unsigned char sign, int& alteration) {
 
 // --- CNoteBaseChunk ---
 
+static_assert(CNoteChunk::leCount == CNoteBaseChunk::kLoadLinkIds, "a note's link slots are its load list's");
+
+void CNoteBaseChunk::PrepareNoteLoadLists() {
+    CChunk::PrepareLoadData();
+    GetLoadIDLists()[llStem].resize(1);
+    GetLoadIDLists()[llLinks].resize(kLoadLinkIds);
+}
+
+bool CNoteBaseChunk::DestroyUnclaimed(CScoreObjectList* removed) {
+    if (removed)
+        removed->push_back(this);
+    delete this;
+    return true;
+}
+
 bool CNoteBaseChunk::IsHighlighted() const {
     if (CChunk::IsHighlighted())
         return true;
@@ -280,19 +295,14 @@ void CNoteChunk::ConnectSelfTo(CScoreObject* object) {
 }
 
 void CNoteChunk::PrepareLoadData() {
-    CNoteBaseChunk::PrepareLoadData();
-    GetLoadIDLists()[llStem].resize(1);
-    GetLoadIDLists()[llLinks].resize(leCount);
+    PrepareNoteLoadLists();
 }
 
 bool CNoteChunk::RemoveSelfIfInvalid(CScoreObjectList* removed) {
     if (m_pStem && m_pStem->GetNotes().GetPosNum(this) >= 0)
         return false;
     m_pStem = nullptr;
-    if (removed)
-        removed->push_back(this);
-    delete this;
-    return true;
+    return DestroyUnclaimed(removed);
 }
 
 void CNoteChunk::CreateEditShapePoints(CRectManager<CEditShapePoint>* pool, std::list<int>& indexes, CStaffRect* rect) {
