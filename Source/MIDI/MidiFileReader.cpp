@@ -233,6 +233,13 @@ bool CMidiFileReader::ReadTracks(int count) {
                                [s](const TrackReadState* other) { return other->m_nTime >= s->m_nTime; });
         list.insert(at, s);
     }
+    // A note whose chunk ended without its note-off or an end of track has no length.
+    for (ChannelState& channel : m_Channels)
+        for (std::vector<OpenNote>& open : channel.m_OpenNotes) {
+            for (const OpenNote& entry : open)
+                entry.m_pNote->SetDurations(0, 0);
+            open.clear();
+        }
     // A dropped chunk's text stays, but a read that succeeds shows nothing.
     return true;
 }
@@ -380,8 +387,10 @@ bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* trac
 void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
     note->SetOffVelocity(offVelocity, false);
     // An end at a barline belongs to the bar before it: a note that ends the piece makes no bar after it.
-    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state))
-        return; // past the bars a file may make: the note keeps the length it has
+    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state)) {
+        note->SetDurations(0, 0); // past the bars a file may make: the note has no length
+        return;
+    }
     state.m_pTrack->SetNoteLength(note, time - note->GetAbsTime());
     note->SetOffVelocity(offVelocity, true);
 }
@@ -501,6 +510,9 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
     default:
         break;
     }
+    // A sounding note has no length yet: its end event comes with its note-off, in its place at once.
+    if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+        static_cast<CMidiNote*>(event)->SetDurations(-1, -1);
     if (!AddEventLogic(time, state, event)) {
         delete event;
         return false;
