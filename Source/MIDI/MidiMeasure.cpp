@@ -118,9 +118,15 @@ void CMidiMeasure::InsertEventBehind(CMidiTrackEvent* event, CMidiTrackEvent* af
 }
 
 void CMidiMeasure::AppendPending(CMidiTrackEvent* event, long tie) {
+    const CMidiEventOrderKey key = event->m_PlacedKey = MidiTrackEventOrderKey(event);
+    // Events mostly arrive in time order (a file is read so): one that sorts after the whole list, or with the last
+    // one and after its equals, is in its place at the end already.
+    const bool inPlace =
+        m_PendingTies.empty() && (m_Keys.empty() || m_Keys.back() < key || (tie > 0 && !(key < m_Keys.back())));
     m_Events.push_back(event);
-    m_Keys.push_back(event->m_PlacedKey = MidiTrackEventOrderKey(event));
-    m_PendingTies.push_back(tie);
+    m_Keys.push_back(key);
+    if (!inPlace)
+        m_PendingTies.push_back(tie);
 }
 
 void CMidiMeasure::Flush() const {
