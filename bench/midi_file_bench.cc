@@ -5,6 +5,9 @@
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "tests/support/MidiDocumentDouble.h"
 
 #include <QDir>
@@ -143,6 +146,33 @@ void BM_MidiFileReadIntoModel(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * File().m_nSize);
 }
 BENCHMARK(BM_MidiFileReadIntoModel)->Unit(benchmark::kMillisecond);
+
+// The read and then every measure's events once, as the first view or the writer asks for them: a measure puts
+// the insertions that came out of order in their places when it is first read, so that part of the work shows here.
+void BM_MidiFileReadIntoModelAndWalk(benchmark::State& state) {
+    for (auto _ : state) {
+        nvtest::CPlainMidiDocument doc;
+        CMidi midi;
+        midi.CreateMidi(&doc);
+        CMidiFileReader reader(File().Path());
+        if (!reader.ReadFromDisk(&midi))
+            state.SkipWithError(reader.GetFailureText().GetString());
+        size_t events = 0;
+        for (int p = 0; p < midi.GetNumParts(); ++p) {
+            const CMidiPart* part = midi.GetPart(p);
+            for (int t = 0; t < part->GetNumTracks(false); ++t)
+                for (const CMidiMeasure* m = part->GetTrack(static_cast<unsigned>(t))->GetFirstMeasure(); m;
+                     m = m->GetNextMeasure())
+                    events += m->GetEvents().size();
+        }
+        benchmark::DoNotOptimize(events);
+        state.PauseTiming();
+        midi.ClearMidi();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * File().m_nSize);
+}
+BENCHMARK(BM_MidiFileReadIntoModelAndWalk)->Unit(benchmark::kMillisecond);
 
 void BM_MidiFileWriteFromModel(benchmark::State& state) {
     nvtest::CPlainMidiDocument doc;
