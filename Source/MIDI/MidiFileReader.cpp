@@ -105,6 +105,9 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     midi->ClearMidi();
     m_Tracks.clear();
     m_States.clear();
+    // What a read before this one left names a model that may be gone.
+    m_Channels = {};
+    m_bTooManyBars = false;
     int headerLength = 0;
     if (!ReadChunkHeader(kMThd, headerLength) || headerLength < 6 || Remaining() < 6) {
         SetError(kTextNotMidi);

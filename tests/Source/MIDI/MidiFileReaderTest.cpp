@@ -367,6 +367,25 @@ TEST(MidiFileReaderTest, ARiffFileSkipsItsOtherSubChunks) {
     }
 }
 
+TEST(MidiFileReaderTest, AReaderReadsASecondTimeAsItReadTheFirst) {
+    // The instruments and open notes of the first read belong to a model that is gone by the second.
+    const Bytes bytes = File(0, 96, {Cat({On(0, 60, 100), On(0, 62, 90), {0x10, 0x80, 60, 64}, EndOfTrack(20)})});
+    CMidiFileReader reader(static_cast<int>(bytes.size()), bytes.data());
+    {
+        Model first;
+        ASSERT_TRUE(reader.ReadFromBuffer(&first.m_Midi));
+    }
+    Model second;
+    ASSERT_TRUE(reader.ReadFromBuffer(&second.m_Midi));
+    CMidiTrack* track = second.m_Midi.GetPart(0)->GetTrack(0);
+    EXPECT_EQ(Events(track), (std::vector<std::string>{"0 90 643C90 len 16", "0 90 5A3E90 len 36"}));
+    for (const CMidiTrackEvent* e : track->GetFirstMeasure()->GetEvents())
+        if (auto* note = dynamic_cast<const CMidiNote*>(e)) {
+            ASSERT_NE(note->GetInstrument(), nullptr);
+            EXPECT_EQ(note->GetInstrument()->GetChannel(), 0);
+        }
+}
+
 TEST(MidiFileReaderTest, AFileThatCannotBeOpenedDoesNotExist) {
     Model model;
     CMidiFileReader reader(CString("/nonexistent/folder/a.mid"));
