@@ -131,25 +131,10 @@ void BM_MidiFileBytesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MidiFileBytesOnly)->Unit(benchmark::kMillisecond);
 
-void BM_MidiFileReadIntoModel(benchmark::State& state) {
-    for (auto _ : state) {
-        nvtest::CPlainMidiDocument doc;
-        CMidi midi;
-        midi.CreateMidi(&doc);
-        CMidiFileReader reader(File().Path());
-        if (!reader.ReadFromDisk(&midi))
-            state.SkipWithError(reader.GetFailureText().GetString());
-        state.PauseTiming(); // the model's teardown is not part of the read
-        midi.ClearMidi();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * File().m_nSize);
-}
-BENCHMARK(BM_MidiFileReadIntoModel)->Unit(benchmark::kMillisecond);
-
-// The read and then every measure's events once, as the first view or the writer asks for them: a measure puts
-// the insertions that came out of order in their places when it is first read, so that part of the work shows here.
-void BM_MidiFileReadIntoModelAndWalk(benchmark::State& state) {
+// The read, and with walk every measure's events once after it, as the first view or the writer asks for them: a
+// measure puts the insertions that came out of order in their places when it is first read, so that part of the
+// work shows there.
+void ReadIntoModel(benchmark::State& state, bool walk) {
     for (auto _ : state) {
         nvtest::CPlainMidiDocument doc;
         CMidi midi;
@@ -158,7 +143,7 @@ void BM_MidiFileReadIntoModelAndWalk(benchmark::State& state) {
         if (!reader.ReadFromDisk(&midi))
             state.SkipWithError(reader.GetFailureText().GetString());
         size_t events = 0;
-        for (int p = 0; p < midi.GetNumParts(); ++p) {
+        for (int p = 0; walk && p < midi.GetNumParts(); ++p) {
             const CMidiPart* part = midi.GetPart(p);
             for (int t = 0; t < part->GetNumTracks(false); ++t)
                 for (const CMidiMeasure* m = part->GetTrack(static_cast<unsigned>(t))->GetFirstMeasure(); m;
@@ -166,11 +151,20 @@ void BM_MidiFileReadIntoModelAndWalk(benchmark::State& state) {
                     events += m->GetEvents().size();
         }
         benchmark::DoNotOptimize(events);
-        state.PauseTiming();
+        state.PauseTiming(); // the model's teardown is not part of the read
         midi.ClearMidi();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * File().m_nSize);
+}
+
+void BM_MidiFileReadIntoModel(benchmark::State& state) {
+    ReadIntoModel(state, false);
+}
+BENCHMARK(BM_MidiFileReadIntoModel)->Unit(benchmark::kMillisecond);
+
+void BM_MidiFileReadIntoModelAndWalk(benchmark::State& state) {
+    ReadIntoModel(state, true);
 }
 BENCHMARK(BM_MidiFileReadIntoModelAndWalk)->Unit(benchmark::kMillisecond);
 
