@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <list>
 
 namespace nv {
@@ -228,13 +229,15 @@ bool CMidiFileReader::ReadTracks(int count) {
         }
         if (!ReadTrackEvent(*s))
             return false;
-        list.pop_front();
-        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack)
+        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack) {
+            list.pop_front();
             continue;
-        // The chunk just read goes before the other chunks of the same time.
-        auto at = std::find_if(list.begin(), list.end(),
+        }
+        // The chunk just read goes before the other chunks of the same time; its entry moves there, so that an
+        // event costs no allocation.
+        auto at = std::find_if(std::next(list.begin()), list.end(),
                                [s](const TrackReadState* other) { return other->m_nTime >= s->m_nTime; });
-        list.insert(at, s);
+        list.splice(at, list, list.begin());
     }
     // A note whose chunk ended without its note-off or an end of track has no length.
     for (ChannelState& channel : m_Channels)
