@@ -5,6 +5,9 @@
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiFileReader.h"
 #include "Source/MIDI/MidiFileWriter.h"
+#include "Source/MIDI/MidiMeasure.h"
+#include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiTrack.h"
 #include "tests/support/MidiDocumentDouble.h"
 
 #include <QDir>
@@ -128,7 +131,10 @@ void BM_MidiFileBytesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MidiFileBytesOnly)->Unit(benchmark::kMillisecond);
 
-void BM_MidiFileReadIntoModel(benchmark::State& state) {
+// The read, and with walk every measure's events once after it, as the first view or the writer asks for them: a
+// measure puts the insertions that came out of order in their places when it is first read, so that part of the
+// work shows there.
+void ReadIntoModel(benchmark::State& state, bool walk) {
     for (auto _ : state) {
         nvtest::CPlainMidiDocument doc;
         CMidi midi;
@@ -136,13 +142,31 @@ void BM_MidiFileReadIntoModel(benchmark::State& state) {
         CMidiFileReader reader(File().Path());
         if (!reader.ReadFromDisk(&midi))
             state.SkipWithError(reader.GetFailureText().GetString());
+        size_t events = 0;
+        for (int p = 0; walk && p < midi.GetNumParts(); ++p) {
+            const CMidiPart* part = midi.GetPart(p);
+            for (int t = 0; t < part->GetNumTracks(false); ++t)
+                for (const CMidiMeasure* m = part->GetTrack(static_cast<unsigned>(t))->GetFirstMeasure(); m;
+                     m = m->GetNextMeasure())
+                    events += m->GetEvents().size();
+        }
+        benchmark::DoNotOptimize(events);
         state.PauseTiming(); // the model's teardown is not part of the read
         midi.ClearMidi();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * File().m_nSize);
 }
+
+void BM_MidiFileReadIntoModel(benchmark::State& state) {
+    ReadIntoModel(state, false);
+}
 BENCHMARK(BM_MidiFileReadIntoModel)->Unit(benchmark::kMillisecond);
+
+void BM_MidiFileReadIntoModelAndWalk(benchmark::State& state) {
+    ReadIntoModel(state, true);
+}
+BENCHMARK(BM_MidiFileReadIntoModelAndWalk)->Unit(benchmark::kMillisecond);
 
 void BM_MidiFileWriteFromModel(benchmark::State& state) {
     nvtest::CPlainMidiDocument doc;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <list>
 
 namespace nv {
@@ -105,6 +106,9 @@ bool CMidiFileReader::ReadMidiData(CMidi* midi) {
     midi->ClearMidi();
     m_Tracks.clear();
     m_States.clear();
+    // What a read before this one left names a model that may be gone.
+    m_Channels = {};
+    m_bTooManyBars = false;
     int headerLength = 0;
     if (!ReadChunkHeader(kMThd, headerLength) || headerLength < 6 || Remaining() < 6) {
         SetError(kTextNotMidi);
@@ -225,14 +229,23 @@ bool CMidiFileReader::ReadTracks(int count) {
         }
         if (!ReadTrackEvent(*s))
             return false;
-        list.pop_front();
-        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack)
+        if (s->m_nPosition >= s->m_nEnd || s->m_bEndOfTrack) {
+            list.pop_front();
             continue;
-        // The chunk just read goes before the other chunks of the same time.
-        auto at = std::find_if(list.begin(), list.end(),
+        }
+        // The chunk just read goes before the other chunks of the same time; its entry moves there, so that an
+        // event costs no allocation.
+        auto at = std::find_if(std::next(list.begin()), list.end(),
                                [s](const TrackReadState* other) { return other->m_nTime >= s->m_nTime; });
-        list.insert(at, s);
+        list.splice(at, list, list.begin());
     }
+    // A note whose chunk ended without its note-off or an end of track has no length.
+    for (ChannelState& channel : m_Channels)
+        for (std::vector<OpenNote>& open : channel.m_OpenNotes) {
+            for (const OpenNote& entry : open)
+                entry.m_pNote->SetDurations(0, 0);
+            open.clear();
+        }
     // A dropped chunk's text stays, but a read that succeeds shows nothing.
     return true;
 }
@@ -380,8 +393,10 @@ bool CMidiFileReader::SetDuration(CMidiNote* note, long length, CMidiTrack* trac
 void CMidiFileReader::EndNote(CMidiNote* note, long time, int offVelocity, TrackReadState& state) {
     note->SetOffVelocity(offVelocity, false);
     // An end at a barline belongs to the bar before it: a note that ends the piece makes no bar after it.
-    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state))
-        return; // past the bars a file may make: the note keeps the length it has
+    if (!GetMeasureForTime(time > note->GetAbsTime() ? time - 1 : time, state)) {
+        note->SetDurations(0, 0); // past the bars a file may make: the note has no length
+        return;
+    }
     state.m_pTrack->SetNoteLength(note, time - note->GetAbsTime());
     note->SetOffVelocity(offVelocity, true);
 }
@@ -501,6 +516,9 @@ bool CMidiFileReader::ReadVoiceEvent(long time, unsigned char status, TrackReadS
     default:
         break;
     }
+    // A sounding note has no length yet: its end event comes with its note-off, in its place at once.
+    if (event->GetEventType() == CMidiTrackEvent::MidiNote)
+        static_cast<CMidiNote*>(event)->SetDurations(-1, -1);
     if (!AddEventLogic(time, state, event)) {
         delete event;
         return false;

@@ -106,7 +106,7 @@ bool CMidiFileWriter::WriteAllTracks() {
     return WriteTrackHeaders();
 }
 
-bool CMidiFileWriter::EndOpenTies(int index, std::list<CMidiNote*>& ties, long time) {
+bool CMidiFileWriter::EndOpenTies(int index, Ties& ties, long time) {
     for (CMidiNote* note : ties)
         if (CMidiTrackEvent* end = note->GetTiedEnd())
             if (!WriteTrackEvent(index, end, time))
@@ -116,7 +116,7 @@ bool CMidiFileWriter::EndOpenTies(int index, std::list<CMidiNote*>& ties, long t
 }
 
 bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, long time, CMidiSystem* playedBefore,
-                                    std::list<CMidiNote*>& ties, bool keepEndOfTrack) {
+                                    Ties& ties, bool keepEndOfTrack) {
     CMidiTrackEvent* event = location.m_pEvent;
     if (!event) // a jump: what still sounds ends here
         return EndOpenTies(index, ties, time);
@@ -139,7 +139,7 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, lo
     } else if (auto* end = noteOff ? dynamic_cast<CMidiDurationEndEvent*>(event) : nullptr) {
         auto* owner = dynamic_cast<CMidiNote*>(end->GetOwner());
         CMidiNote* first = owner ? owner->GetFirstTiedNote() : nullptr;
-        ties.remove(first);
+        std::erase(ties, first);
     } else if (keepEndOfTrack && IsEndOfTrack(event)) {
         m_pKeptEnd = event;
         m_nKeptEndTime = time;
@@ -150,7 +150,7 @@ bool CMidiFileWriter::WritePosition(int index, const CMidiLocation& location, lo
 
 bool CMidiFileWriter::WriteTrack(int index, CMidiTrack* track) {
     BeginRecord(index);
-    std::list<CMidiNote*> ties;
+    Ties ties;
     CPlaybackOrder* order = track->GetPart() ? track->GetPart()->GetPlaybackOrder() : nullptr;
     CMidiTrackIterator it(true, track, order, true);
     it.Reset(m_nTimeType, 0);
@@ -179,7 +179,7 @@ bool CMidiFileWriter::WriteMidi0() {
                 tracks.push_back(track);
     }
     BeginRecord(0);
-    std::vector<std::list<CMidiNote*>> ties(static_cast<size_t>(std::max(m_pMidi->GetNumParts(), 1)));
+    std::vector<Ties> ties(static_cast<size_t>(std::max(m_pMidi->GetNumParts(), 1)));
     m_pKeptEnd = nullptr;
     CMidiFlatIterator it(true, tracks, true);
     it.Reset(m_nTimeType, 0);

@@ -7,7 +7,6 @@
 #include "Source/MIDI/MidiFileHelper.h"
 #include "Source/MIDI/MidiTrackEvent.h"
 
-#include <list>
 #include <vector>
 
 namespace nv {
@@ -45,9 +44,12 @@ public:
 
 private:
     // What the walk does with one position; false when a write failed.
-    bool WritePosition(int index, const CMidiLocation& location, long time, CMidiSystem* playedBefore,
-                       std::list<CMidiNote*>& ties, bool keepEndOfTrack);
-    bool EndOpenTies(int index, std::list<CMidiNote*>& ties, long time);
+    // The notes that sound, each by the first note of its chain, in the order they began: a few at a time, so a
+    // list that keeps its room (a node per note would cost an allocation per note).
+    using Ties = std::vector<CMidiNote*>;
+    bool WritePosition(int index, const CMidiLocation& location, long time, CMidiSystem* playedBefore, Ties& ties,
+                       bool keepEndOfTrack);
+    bool EndOpenTies(int index, Ties& ties, long time);
     // Closes a chunk with an end-of-track event when the model held none for it.
     bool CloseTrack(int index);
     void BeginRecord(int index);

@@ -36,6 +36,9 @@ bool TimeBelow(const CMidiTrackEvent* e, long t) {
     return e->GetTime() < t;
 }
 
+// How far from the end of its list an insertion is looked for at once; one further in waits for the merge.
+constexpr size_t kNearEnd = 8;
+
 } // namespace
 
 CMidiMeasure::~CMidiMeasure() {
@@ -118,8 +121,23 @@ void CMidiMeasure::InsertEventBehind(CMidiTrackEvent* event, CMidiTrackEvent* af
 }
 
 void CMidiMeasure::AppendPending(CMidiTrackEvent* event, long tie) {
+    const CMidiEventOrderKey key = event->m_PlacedKey = MidiTrackEventOrderKey(event);
+    if (m_PendingTies.empty()) {
+        // Events mostly arrive in time order (a file is read so), or a few places early (a note's end after the
+        // other events of its tick): such an event goes straight to its place, found from the end, and the list
+        // needs no merge later.
+        auto goesBefore = [&](size_t i) { return tie > 0 ? key < m_Keys[i] : !(m_Keys[i] < key); };
+        size_t at = m_Keys.size();
+        while (at > 0 && m_Keys.size() - at < kNearEnd && goesBefore(at - 1))
+            --at;
+        if (at == 0 || !goesBefore(at - 1)) {
+            m_Events.insert(m_Events.begin() + static_cast<long>(at), event);
+            m_Keys.insert(m_Keys.begin() + static_cast<long>(at), key);
+            return;
+        }
+    }
     m_Events.push_back(event);
-    m_Keys.push_back(event->m_PlacedKey = MidiTrackEventOrderKey(event));
+    m_Keys.push_back(key);
     m_PendingTies.push_back(tie);
 }
 

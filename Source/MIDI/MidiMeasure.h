@@ -204,7 +204,7 @@ private:
     void InsertAt(size_t index, CMidiTrackEvent* event);
     void RefreshKeys();
     // Appends an event to the insertions not yet in place; tie orders it among events of an equal key (below 0
-    // before them, above 0 after them).
+    // before them, above 0 after them). An event whose place is near the end of the list takes it at once.
     void AppendPending(CMidiTrackEvent* event, long tie);
     // Puts the pending insertions in their places, as one after the other would have gone. Every reader of the
     // list calls it first, so that no one sees the list out of order.

@@ -71,8 +71,11 @@ bool CMidiDurationEvent::SetDuration(long duration) {
     if (duration == m_nDuration)
         return true;
     m_nDuration = duration;
+    // An end event made just now stands in its place already.
+    const bool hadEnd = m_pEnd != nullptr;
     UpdateEndEvent();
-    PlaceEnd();
+    if (hadEnd)
+        PlaceEnd();
     return true;
 }
 
@@ -355,6 +358,15 @@ void CMidiNote::ShouldHaveEnd(bool& last, bool& shouldEnd) const {
     }
     last = m_pNextTied == nullptr;
     shouldEnd = true;
+    // A chain whose last note has a negative length is still sounding (so a file reader holds a note until its
+    // note-off): its end event comes with that length.
+    const CMidiNote* lastNote = this;
+    while (lastNote->m_pNextTied)
+        lastNote = lastNote->m_pNextTied;
+    if (lastNote->GetDuration() < 0) {
+        shouldEnd = false;
+        return;
+    }
     // A score note whose tied pieces add up to nothing sounds nothing.
     if (GetCorrespondingScoreNote() && GetTotalDuration(MidiTimeReal) <= 0)
         last = shouldEnd = false;

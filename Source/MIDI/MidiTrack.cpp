@@ -765,9 +765,11 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigne
     if (CMidiMeasure* own = note->GetMeasure(); own && length >= 0 && !note->GetNextTiedNote() &&
                                                 !note->GetPrevTiedNote() &&
                                                 own->GetMeasureDuration() - note->GetTime() >= length) {
+        // A note without an end event yet (one still sounding while a file is read) gets it here.
         CMidiDurationEndEvent* end = note->GetEnd();
-        if (end && end->GetMeasure() == own && end->GetOwner() == note) {
-            end->SetHeadNote(nullptr);
+        if (!end || (end->GetMeasure() == own && end->GetOwner() == note)) {
+            if (end)
+                end->SetHeadNote(nullptr);
             note->SetDurations(length, length);
             return true;
         }
@@ -783,6 +785,9 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigne
         end->SetOwner(nullptr);
         end->SetHeadNote(nullptr);
     }
+    // A note still sounding (negative length, no pieces) stays so until its last piece has its length: so its
+    // chain makes one end event, at its end.
+    const bool sounding = !end && note->GetDuration() < 0 && !note->GetNextTiedNote();
     CMidiNote* current = note;
     CMidiMeasure* measure = note->GetMeasure();
     long room = measure ? measure->GetMeasureDuration() - note->GetTime() : length;
@@ -791,7 +796,8 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigne
         CMidiMeasure* next = measure->GetNextMeasure();
         if (!next)
             break;
-        current->SetDurations(room, room);
+        if (!sounding)
+            current->SetDurations(room, room);
         CMidiNote* piece = current->GetNextTiedNote();
         if (!piece) {
             CMidi* midi = m_pPart ? m_pPart->GetMidi() : nullptr;
@@ -808,6 +814,8 @@ bool CMidiTrack::SetNoteLength(CMidiNote* note, long length, std::vector<unsigne
             piece->SetInstrumentInternal(current->GetInstrument());
             next->InsertEvent(piece);
             piece->SetPrevTiedNote(current);
+            if (sounding)
+                current->SetDurations(room, room);
         } else if (piece->GetMeasure() == next) {
             piece->SetTimes(0, 0);
             next->SortEvent(piece, nullptr);

@@ -10,8 +10,10 @@
 #include "Source/MIDI/MidiMetaEvent.h"
 #include "Source/MIDI/MidiNote.h"
 #include "Source/MIDI/MidiPart.h"
+#include "Source/MIDI/MidiSysExEvent.h"
 #include "Source/MIDI/MidiSystem.h"
 #include "Source/MIDI/MidiTempoEvents.h"
+#include "Source/MIDI/MidiTextEvents.h"
 #include "Source/MIDI/MidiTrack.h"
 #include "tests/Source/MIDI/SmfBytes.h"
 #include "tests/support/MidiTestDoubles.h"
@@ -365,11 +367,233 @@ TEST(MidiFileReaderTest, ARiffFileSkipsItsOtherSubChunks) {
     }
 }
 
+TEST(MidiFileReaderTest, AReaderReadsASecondTimeAsItReadTheFirst) {
+    // The instruments and open notes of the first read belong to a model that is gone by the second.
+    const Bytes bytes = File(0, 96, {Cat({On(0, 60, 100), On(0, 62, 90), {0x10, 0x80, 60, 64}, EndOfTrack(20)})});
+    CMidiFileReader reader(static_cast<int>(bytes.size()), bytes.data());
+    {
+        Model first;
+        ASSERT_TRUE(reader.ReadFromBuffer(&first.m_Midi));
+    }
+    Model second;
+    ASSERT_TRUE(reader.ReadFromBuffer(&second.m_Midi));
+    CMidiTrack* track = second.m_Midi.GetPart(0)->GetTrack(0);
+    EXPECT_EQ(Events(track), (std::vector<std::string>{"0 90 643C90 len 16", "0 90 5A3E90 len 36"}));
+    for (const CMidiTrackEvent* e : track->GetFirstMeasure()->GetEvents())
+        if (auto* note = dynamic_cast<const CMidiNote*>(e)) {
+            ASSERT_NE(note->GetInstrument(), nullptr);
+            EXPECT_EQ(note->GetInstrument()->GetChannel(), 0);
+        }
+}
+
 TEST(MidiFileReaderTest, AFileThatCannotBeOpenedDoesNotExist) {
     Model model;
     CMidiFileReader reader(CString("/nonexistent/folder/a.mid"));
     EXPECT_FALSE(reader.ReadFromDisk(&model.m_Midi));
     EXPECT_STREQ(reader.GetError().GetString(), "MIDI File does not exist.");
+}
+
+// One event of a track for the test below, from which both the file's bytes and the same model built by the
+// reader's placing members are made. Ticks are absolute; a channel event leaves its status byte out (running
+// status) unless asked.
+struct Step {
+    enum Kind { On, Off, Control, Program, Text, SysEx, End } kind;
+    unsigned tick;
+    int a = 0; // key, controller or program
+    int b = 0; // velocity or value
+    bool status = true;
+};
+
+Bytes TrackBytes(const std::vector<Step>& steps) {
+    Bytes out;
+    unsigned last = 0;
+    for (const Step& s : steps) {
+        out = Cat({out, Vlq(s.tick - last)});
+        last = s.tick;
+        const auto a = static_cast<unsigned char>(s.a);
+        const auto b = static_cast<unsigned char>(s.b);
+        switch (s.kind) {
+        case Step::On:
+        case Step::Off:
+        case Step::Control:
+            if (s.status)
+                out.push_back(s.kind == Step::On ? 0x90 : s.kind == Step::Off ? 0x80 : 0xB0);
+            out = Cat({out, {a, b}});
+            break;
+        case Step::Program:
+            out = Cat({out, {0xC0, a}});
+            break;
+        case Step::Text:
+            out = Cat({out, {0xFF, 0x01, 0x02, 't', 'x'}});
+            break;
+        case Step::SysEx:
+            out = Cat({out, {0xF0, 0x03, 0x7E, 0x01, 0xF7}});
+            break;
+        case Step::End:
+            out = Cat({out, {0xFF, 0x2F, 0x00}});
+            break;
+        }
+    }
+    return out;
+}
+
+// The same events put into the track one at a time through AddEvent and SetDuration, each note with its end event
+// from the start, moved as its length is set: notes pair with their ends as the reader pairs them.
+void PlaceSteps(CMidiFileReader& placer, CMidi& midi, CMidiTrack* track, const std::vector<Step>& steps) {
+    std::vector<CMidiNote*> open[128];
+    auto end = [&](CMidiNote* note, long t, int release) {
+        note->SetOffVelocity(release, false);
+        ASSERT_TRUE(placer.SetDuration(note, t - note->GetAbsTime(), track));
+        note->SetOffVelocity(release, true);
+    };
+    for (const Step& s : steps) {
+        const long t = s.tick;
+        if ((s.kind == Step::On && s.b == 0) || s.kind == Step::Off) {
+            if (!open[s.a].empty()) {
+                end(open[s.a].back(), t, s.b == 0 ? 64 : s.b);
+                open[s.a].pop_back();
+            }
+            continue;
+        }
+        CMidiTrackEvent* event = nullptr;
+        switch (s.kind) {
+        case Step::On: {
+            auto* note = new CMidiNote(midi.GenID(), CMidiTrackEvent::MidiNote);
+            note->SetPitch(s.a);
+            note->SetVelocities(s.b, s.b, false);
+            open[s.a].push_back(note);
+            event = note;
+            break;
+        }
+        case Step::Control: {
+            auto* control = new CMidiControlEvent(midi.GenID());
+            control->SetControllerNumber(s.a);
+            if (control->IsMSB())
+                control->SetMSBValue(s.b);
+            else
+                control->SetLSBValue(s.b);
+            event = control;
+            break;
+        }
+        case Step::Program: {
+            auto* change = new CMidiProgramChange(midi.GenID());
+            change->SetInstrumentType(static_cast<unsigned char>(s.a));
+            event = change;
+            break;
+        }
+        case Step::Text:
+            event = new CMidiMetaText(midi.GenID(), CMidiMetaEvent::MetaText);
+            break;
+        case Step::SysEx:
+            event = new CMidiSysExEvent(midi.GenID());
+            break;
+        default:
+            // What still sounds ends with the track, released as fast as it was struck.
+            for (std::vector<CMidiNote*>& notes : open) {
+                for (CMidiNote* note : notes)
+                    end(note, t, note->GetVelocity());
+                notes.clear();
+            }
+            track->SetEOT(t);
+            continue;
+        }
+        ASSERT_TRUE(placer.AddEvent(t, track, event));
+    }
+}
+
+// Every event of the track in its measure's order: the bar, the time, the kind, and for notes and their ends what
+// ties them together.
+std::vector<std::string> Layout(const CMidiTrack* track) {
+    std::vector<std::string> out;
+    int bar = 0;
+    for (const CMidiMeasure* m = track->GetFirstMeasure(); m; m = m->GetNextMeasure(), ++bar)
+        for (const CMidiTrackEvent* e : m->GetEvents()) {
+            std::string line = std::to_string(bar) + " " + std::to_string(e->GetTime()) + " " +
+                               std::to_string(e->GetEventType()) + "/" + std::to_string(e->GetEventSubType());
+            if (const auto* note = dynamic_cast<const CMidiNote*>(e))
+                line += " key " + std::to_string(note->GetPitch()) + " vel " + std::to_string(note->GetVelocity()) +
+                        " off " + std::to_string(note->GetOffVelocity()) + " len " +
+                        std::to_string(note->GetDuration()) + (note->GetPrevTiedNote() ? " <" : "") +
+                        (note->GetNextTiedNote() ? " >" : "") + (note->GetEnd() ? " ends" : "");
+            if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(e)) {
+                auto* owner = dynamic_cast<CMidiNote*>(end->GetOwner());
+                line += owner ? " end of " + std::to_string(owner->GetPitch()) + " from " +
+                                    std::to_string(owner->GetFirstTiedNote()->GetAbsTime())
+                              : " end of nothing";
+            }
+            out.push_back(line);
+        }
+    return out;
+}
+
+TEST(MidiFileReaderTest, AReadModelIsTheOneThatPlacingEachEventInTurnMakes) {
+    // Bars of 480 ticks. Overlapping notes of one key, note-offs as note-ons of velocity 0 and as note-offs, events
+    // of several kinds at one tick (a note that ends where it starts among them), running status on across meta
+    // and system-exclusive events, notes across one and two barlines, one ending at a barline, one that the end of
+    // track ends; and a second track playing the same key at the same ticks, sustain pedals at one tick, and
+    // two notes ending together in a bar of their own.
+    const std::vector<Step> first = {
+        {Step::On, 0, 60, 100},
+        {Step::Control, 0, 10, 64},
+        {Step::Program, 0, 5},
+        {Step::On, 0, 64, 80},
+        {Step::Text, 0},
+        {Step::On, 0, 60, 70, false},
+        {Step::On, 100, 60, 0, false},
+        {Step::On, 100, 67, 90, false},
+        {Step::On, 100, 67, 0, false},
+        {Step::SysEx, 100},
+        {Step::On, 100, 64, 0, false},
+        {Step::Off, 380, 60, 33},
+        {Step::On, 380, 62, 96},
+        {Step::On, 680, 62, 0, false},
+        {Step::On, 680, 72, 70, false},
+        {Step::On, 1380, 72, 0, false},
+        {Step::On, 1380, 74, 50, false},
+        {Step::On, 1440, 74, 0, false},
+        {Step::On, 1440, 76, 40, false},
+        {Step::End, 1500},
+    };
+    const std::vector<Step> second = {
+        {Step::On, 50, 60, 90},
+        {Step::Text, 100},
+        {Step::On, 100, 60, 0},
+        {Step::On, 100, 60, 30, false},
+        {Step::Control, 100, 7, 99},
+        {Step::On, 480, 60, 0},
+        {Step::Control, 480, 64, 127},
+        {Step::Control, 480, 64, 0, false},
+        {Step::Control, 480, 64, 90, false},
+        {Step::On, 480, 61, 20},
+        {Step::On, 500, 61, 0, false},
+        {Step::On, 1000, 65, 80, false},
+        {Step::On, 1000, 66, 80, false},
+        {Step::On, 1100, 65, 0, false},
+        {Step::On, 1100, 66, 0, false},
+        {Step::End, 1200},
+    };
+    Model read;
+    bool ok = false;
+    Read(read, File(1, 120, {TrackBytes(first), TrackBytes(second)}), &ok);
+    ASSERT_TRUE(ok);
+    CMidiPart* part = read.m_Midi.GetPart(0);
+    ASSERT_EQ(part->GetNumTracks(false), 2);
+
+    nvtest::CMidiTestModel placed(0, 1);
+    CMidiFileReader placer(0, nullptr);
+    PlaceSteps(placer, placed.m_Midi, placed.Track(0), first);
+    PlaceSteps(placer, placed.m_Midi, placed.Track(1), second);
+
+    EXPECT_EQ(part->GetNumSystems(), placed.m_pPart->GetNumSystems());
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const std::vector<std::string> layout = Layout(part->GetTrack(static_cast<unsigned>(t)));
+        EXPECT_EQ(layout, Layout(placed.Track(t)));
+        // Each note and each piece of a tied one is there, with one end event per chain.
+        const auto ends = std::count_if(layout.begin(), layout.end(),
+                                        [](const std::string& line) { return line.find(" end of ") != line.npos; });
+        EXPECT_EQ(ends, t == 0 ? 8 : 5);
+    }
 }
 
 // The reader's placing members on their own: an event goes into the bar that holds its time (bars made), a late
