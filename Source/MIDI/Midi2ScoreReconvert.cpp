@@ -143,7 +143,8 @@ CVerticalEventChunk* NewHomeOf(const COldLyrics& old) {
     return old.notes.empty() ? old.measure->FindVEforTime(old.time, false) : nullptr;
 }
 
-// Two notes that became one sing both syllables, in their order, rather than lose one.
+// Two notes that became one sing both syllables, in their order, rather than lose one: a word that ended keeps
+// its blank before the next.
 void GiveLyrics(CScoreOperator* op, const COldLyrics& old) {
     CVerticalEventChunk* home = NewHomeOf(old);
     if (!home)
@@ -152,12 +153,17 @@ void GiveLyrics(CScoreOperator* op, const COldLyrics& old) {
         const CLyricSyllabe& syllable = old.lines[line];
         if (syllable.IsEmpty())
             continue;
-        CLyricSyllabe there = home->GetLyric(static_cast<int>(line));
-        if (there.IsEmpty())
-            there = syllable;
-        else
-            there.JoinWith(syllable);
-        home->SetLyricLine(op, static_cast<int>(line), there);
+        const int verse = static_cast<int>(line);
+        const CLyricSyllabe there = home->GetLyric(verse);
+        if (there.IsEmpty()) {
+            home->SetLyricLine(op, verse, syllable);
+            continue;
+        }
+        CString text = there.GetText();
+        if (there.GetSeparator() == ' ')
+            text += CString(" ");
+        text += syllable.GetText();
+        home->SetLyricLine(op, verse, CLyricSyllabe(text, syllable.GetSeparator(), there.GetLine()));
     }
 }
 

@@ -434,4 +434,32 @@ TEST_F(Midi2ScoreReconversionTest, ADraggedNoteKeepsTheBarsLyricsAndItsVelocityT
     doc.RemoveView(&view);
 }
 
+TEST_F(Midi2ScoreReconversionTest, TwoNotesMovedOntoOneEventSingBothSyllablesInTheirOrder) {
+    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+    CPart* part = BuildSungScore(doc);
+    doc.m_bAutoDelete = 0;
+    CDragView view;
+    doc.AddView(&view);
+    CMeasure* bar = MeasureAt(part, 0);
+    CMidiMeasure* midiBar = bar->GetCorrespondingMidiMeasure();
+    ASSERT_NE(midiBar, nullptr);
+    // The eighth of the second beat a beat later, onto the start of the quarter of the third.
+    CMidiNote* eighth = nullptr;
+    for (CMidiNote* note : NotesOf(midiBar))
+        if (note->GetAbsDisplayTime() == 120)
+            eighth = note;
+    ASSERT_NE(eighth, nullptr);
+    ASSERT_TRUE(view.HandleUserOperation(eighth, CMidiViewBase::kStepMoveNote, 240, eighth->GetPitch()));
+
+    const std::multiset<std::string> expected = {"0:v0s00-", "0:v0s01 v0s03 ", "0:v0s02-",
+                                                 "1:v1s00-", "1:v1s01 v1s03 ", "1:v1s02-"};
+    EXPECT_EQ(SyllablesOf(bar).onNotes, expected);
+    EXPECT_TRUE(SyllablesOf(bar).elsewhere.empty());
+    ASSERT_TRUE(doc.m_undo.Undo());
+    EXPECT_EQ(SyllablesOf(bar).onNotes.count("0:v0s03 "), 1u);
+    ASSERT_TRUE(doc.m_undo.Redo());
+    EXPECT_EQ(SyllablesOf(bar).onNotes, expected);
+    doc.RemoveView(&view);
+}
+
 } // namespace midi2_score_reconversion_test
