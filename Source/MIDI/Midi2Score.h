@@ -134,6 +134,8 @@ public:
 // The options of one measure's conversion.
 struct SCMP {
     bool first = true;
+    // Write the MIDI measure's key signature; the track conversion has written every key before the notes.
+    bool keySignature = true;
     bool autoVoices = false;
     bool autoStemDirs = false;
     bool autoBeams = false;

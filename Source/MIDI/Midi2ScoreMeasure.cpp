@@ -197,7 +197,8 @@ CMeasure* CMidi2Score::ConvertMeasure(CMidiMeasure* midiMeasure, CMeasure* measu
     if (!midiMeasure || !measure)
         return measure;
     midiMeasure->SortEventsByDisplayTime();
-    ConvertKeySignature(midiMeasure, measure, op);
+    if (options.keySignature)
+        ConvertKeySignature(midiMeasure, measure, op);
 
     std::list<CMidiTrackEvent*> voices[4];
     bool hasNotes = false;
