@@ -348,18 +348,30 @@ CPart* BuildSungScore(CLinkedDocument& doc) {
     return doc.m_score.GetPart(0);
 }
 
-// The piano roll's entry for a dragged note, on the document's model.
-class CDragView : public CMidiViewBase {};
+// The piano roll's entry for a dragged note (a view of the document), with the sung score's first bar of the
+// first staff. The test owns the document: the view leaving it must not close it.
+class CDragView : public CMidiViewBase {
+public:
+    explicit CDragView(CLinkedDocument& document) : m_Doc(document) {
+        CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
+        bar = MeasureAt(BuildSungScore(document), 0);
+        midiBar = bar->GetCorrespondingMidiMeasure();
+        document.m_bAutoDelete = 0;
+        document.AddView(this);
+    }
+    ~CDragView() override { m_Doc.RemoveView(this); }
+
+    CMeasure* bar = nullptr;
+    CMidiMeasure* midiBar = nullptr;
+
+private:
+    CLinkedDocument& m_Doc;
+};
 
 TEST_F(Midi2ScoreReconversionTest, ADraggedNoteKeepsTheBarsLyricsAndItsVelocityThroughUndoAndRedo) {
-    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
-    CPart* part = BuildSungScore(doc);
-    // The test owns the document: the view leaving it must not close it.
-    doc.m_bAutoDelete = 0;
-    CDragView view;
-    doc.AddView(&view);
-    CMeasure* bar = MeasureAt(part, 0);
-    CMidiMeasure* midiBar = bar->GetCorrespondingMidiMeasure();
+    CDragView view(doc);
+    CMeasure* bar = view.bar;
+    CMidiMeasure* midiBar = view.midiBar;
     ASSERT_NE(midiBar, nullptr);
     const CSung sung = SyllablesOf(bar);
     ASSERT_EQ(sung.onNotes.size(), 8u);
@@ -431,17 +443,12 @@ TEST_F(Midi2ScoreReconversionTest, ADraggedNoteKeepsTheBarsLyricsAndItsVelocityT
         const std::vector<std::string> faults = nvtest::CheckMidiInvariants(doc.m_midi);
         EXPECT_TRUE(faults.empty()) << (faults.empty() ? std::string() : faults.front());
     }
-    doc.RemoveView(&view);
 }
 
 TEST_F(Midi2ScoreReconversionTest, TwoNotesMovedOntoOneEventSingBothSyllablesInTheirOrder) {
-    CMidi2Score::SetScratchMaker(&CMidi2ScoreScratch::Make);
-    CPart* part = BuildSungScore(doc);
-    doc.m_bAutoDelete = 0;
-    CDragView view;
-    doc.AddView(&view);
-    CMeasure* bar = MeasureAt(part, 0);
-    CMidiMeasure* midiBar = bar->GetCorrespondingMidiMeasure();
+    CDragView view(doc);
+    CMeasure* bar = view.bar;
+    CMidiMeasure* midiBar = view.midiBar;
     ASSERT_NE(midiBar, nullptr);
     // The eighth of the second beat a beat later, onto the start of the quarter of the third.
     CMidiNote* eighth = nullptr;
@@ -459,7 +466,6 @@ TEST_F(Midi2ScoreReconversionTest, TwoNotesMovedOntoOneEventSingBothSyllablesInT
     EXPECT_EQ(SyllablesOf(bar).onNotes.count("0:v0s03 "), 1u);
     ASSERT_TRUE(doc.m_undo.Redo());
     EXPECT_EQ(SyllablesOf(bar).onNotes, expected);
-    doc.RemoveView(&view);
 }
 
 } // namespace midi2_score_reconversion_test
